@@ -1,0 +1,48 @@
+# Compiler settings shared by every target of the project.
+
+find_program(KX_CCACHE ccache)
+if(KX_CCACHE)
+  set(CMAKE_C_COMPILER_LAUNCHER ${KX_CCACHE})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${KX_CCACHE})
+endif()
+
+# All text in the program is GBK; GB18030 writes every GBK character as GBK does.
+add_compile_options(-fexec-charset=GB18030 -Wall -Wextra)
+
+if(QUILLON_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# A shared library of our own exports only its flat functions; the static
+# libraries built into it stay private to it.
+function(kx_hide_internals target)
+  set_target_properties(${target} PROPERTIES
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+  target_link_options(${target} PRIVATE -Wl,--exclude-libs,ALL -Wl,-Bsymbolic)
+endfunction()
+
+# kx_add_test(<name> SOURCES ... LIBS ...): one GoogleTest program per area, one CTest entry.
+function(kx_add_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1"
+    TIMEOUT 600)
+endfunction()
+
+# Adds every direct subfolder of <dir> that has a CMakeLists.txt, in name order,
+# except the ones listed after it.
+function(kx_add_subdirectories dir)
+  file(GLOB children RELATIVE ${dir} CONFIGURE_DEPENDS ${dir}/*/CMakeLists.txt)
+  list(SORT children)
+  foreach(child ${children})
+    get_filename_component(sub ${child} DIRECTORY)
+    if(NOT sub IN_LIST ARGN)
+      add_subdirectory(${dir}/${sub})
+    endif()
+  endforeach()
+endfunction()

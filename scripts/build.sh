@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Configures and builds one build tree.
+#   scripts/build.sh release   optimised program and libraries   -> build/release
+#   scripts/build.sh test      sanitizer build with the tests    -> build/test
+#   scripts/build.sh bench     Release build of the benchmarks   -> build/bench
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+kind="${1:-release}"
+
+export CCACHE_BASEDIR="$root"
+export CCACHE_NOHASHDIR=1
+
+case "$kind" in
+  release) args=(-DCMAKE_BUILD_TYPE=Release -DQUILLON_TESTS=OFF) ;;
+  test)    args=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" -DQUILLON_SANITIZE=ON) ;;
+  bench)   args=(-DCMAKE_BUILD_TYPE=Release -DQUILLON_TESTS=OFF -DQUILLON_BENCH=ON) ;;
+  *) echo "usage: $0 release|test|bench" >&2; exit 2 ;;
+esac
+
+dir="$root/build/$kind"
+cmake -S "$root" -B "$dir" -G Ninja "${args[@]}" >/dev/null
+cmake --build "$dir"
