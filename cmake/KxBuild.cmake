@@ -23,11 +23,12 @@ function(kx_hide_internals target)
   target_link_options(${target} PRIVATE -Wl,--exclude-libs,ALL -Wl,-Bsymbolic)
 endfunction()
 
-# kx_add_test(<name> SOURCES ... LIBS ...): one GoogleTest program per area, one CTest entry.
+# kx_add_test(<name> SOURCES ... LIBS ...): one GoogleTest program per area, one
+# CTest entry. Its main creates the Qt application object the platform layer runs on.
 function(kx_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} kx_core_test_main GTest::gtest)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1"

@@ -1,1 +1,1 @@
-
+void kx_placeholder_for_configure_support() {}

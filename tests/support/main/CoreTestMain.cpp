@@ -1,0 +1,11 @@
+// Test entry for headless suites: the platform layer runs on Qt's event loop,
+// which needs an application object on the main thread.
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
