@@ -23,12 +23,18 @@ function(kx_hide_internals target)
   target_link_options(${target} PRIVATE -Wl,--exclude-libs,ALL -Wl,-Bsymbolic)
 endfunction()
 
-# kx_add_test(<name> SOURCES ... LIBS ...): one GoogleTest program per area, one
-# CTest entry. Its main creates the Qt application object the platform layer runs on.
+# kx_add_test(<name> [GUI] SOURCES ... LIBS ...): one GoogleTest program per area,
+# one CTest entry. Its main creates the Qt application object the platform layer
+# runs on: a core application, or with GUI a widget application.
 function(kx_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} kx_core_test_main GTest::gtest)
+  if(ARG_GUI)
+    set(test_main kx_gui_test_main)
+  else()
+    set(test_main kx_core_test_main)
+  endif()
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} ${test_main} GTest::gtest)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1"
