@@ -1,0 +1,18 @@
+// The application object's profile (Setting\JovixStar.ini), as far as the
+// helpers here read it. The application installs its profile at start-up;
+// until then (and in the libraries, which have no application object) the
+// helpers behave as without an application object.
+#pragma once
+
+#include <string>
+
+class ApplicationProfile {
+public:
+    virtual ~ApplicationProfile() = default;
+    virtual int GetProfileInt(const char* section, const char* key, int defaultValue) = 0;
+    virtual std::string GetProfileString(const char* section, const char* key, const char* defaultValue) = 0;
+};
+
+// The profile stays owned by the caller and must outlive its installation.
+void SetApplicationProfile(ApplicationProfile* profile);
+ApplicationProfile* GetApplicationProfile();

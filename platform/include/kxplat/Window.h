@@ -1,0 +1,153 @@
+// The framework's window object on the platform layer's message core.
+//
+// A CWnd owns one window handle (HWND, a 32-bit id from the window table). The
+// window belongs to the thread that created it: its window procedure runs on
+// that thread only; other threads reach it with SendMessage and PostMessage.
+// Without a widget the window is headless (message-only): it receives sent and
+// posted messages and timers, which is all that notification windows, socket
+// windows and the communication library's windows need.
+//
+// The widget layer attaches a real window through kx::WindowBackend: a backend
+// factory, installed once, makes a backend for every window that is not
+// message-only, and the backend lives and dies with the window. The message
+// core (handles, dispatch, threads, timers) does not change for it.
+#pragma once
+
+#include <memory>
+
+#include "kxplat/MessageMap.h"
+
+class CWnd;
+
+// Window creation parameters, passed with WM_CREATE.
+struct CREATESTRUCT {
+    LPVOID lpCreateParams = nullptr;
+    LPVOID hInstance = nullptr;
+    UINT_PTR hMenu = 0;      // menu handle, or the child window's control id
+    HWND hwndParent;
+    int cy = 0;
+    int cx = 0;
+    int y = 0;
+    int x = 0;
+    LONG style = 0;
+    LPCSTR lpszName = nullptr;
+    LPCSTR lpszClass = nullptr;
+    DWORD dwExStyle = 0;
+};
+using LPCREATESTRUCT = CREATESTRUCT*;
+
+namespace kx {
+
+// What a window is besides its place in the message core (the widget layer's
+// part). The core calls these on the window's thread.
+class KXPLAT_API WindowBackend {
+public:
+    virtual ~WindowBackend() = default;
+    // After WM_DESTROY has been handled, before the handle is released.
+    virtual void OnDestroy() {}
+    // Default processing of a message no map entry took (CWnd::DefWindowProc
+    // asks here first): true with *result when the backend handled it.
+    virtual bool DefaultProc(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+    {
+        (void)message, (void)wParam, (void)lParam, (void)result;
+        return false;
+    }
+};
+
+// Makes the backend of a window that is not message-only, after the handle is
+// assigned and before WM_CREATE; null leaves the window headless.
+using WindowBackendFactory = std::unique_ptr<WindowBackend> (*)(CWnd& wnd, const CREATESTRUCT& cs);
+KXPLAT_API void SetWindowBackendFactory(WindowBackendFactory factory);
+
+} // namespace kx
+
+class KXPLAT_API CWnd : public CCmdTarget {
+    DECLARE_DYNCREATE(CWnd)
+public:
+    CWnd();
+    ~CWnd() override;
+
+    // The window handle; NULL before creation and after destruction.
+    HWND m_hWnd;
+
+    // Creates the window on the calling thread, which then owns it. hWndParent
+    // HWND_MESSAGE (or NULL, while no widget layer is installed) makes a
+    // message-only window. Sends WM_CREATE; a handler that returns -1 destroys
+    // the window again and creation fails.
+    virtual BOOL CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle,
+                          int x, int y, int nWidth, int nHeight, HWND hWndParent, UINT_PTR nIDorHMenu,
+                          LPVOID lpParam = nullptr);
+    // A message-only window: the usual creation of notification windows.
+    BOOL CreateMessageWindow(LPCSTR lpszWindowName = nullptr);
+
+    // Sends WM_DESTROY and WM_NCDESTROY, destroys child windows, releases the
+    // handle and calls PostNcDestroy. Only the owning thread can destroy.
+    virtual BOOL DestroyWindow();
+
+    HWND GetSafeHwnd() const { return m_hWnd; }
+    // The CWnd of a live window, or null (also for windows of the widget layer
+    // that have no CWnd, and for stale handles).
+    static CWnd* FromHandle(HWND hWnd);
+    static CWnd* FromHandlePermanent(HWND hWnd) { return FromHandle(hWnd); }
+
+    LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
+    BOOL PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
+    UINT_PTR SetTimer(UINT_PTR nIDEvent, UINT nElapse, TIMERPROC lpfnTimer = nullptr);
+    BOOL KillTimer(UINT_PTR nIDEvent);
+
+    CWnd* GetParent() const;
+    HWND GetParentHwnd() const;
+    int GetDlgCtrlID() const;
+    BOOL IsMessageOnly() const;
+
+    kx::WindowBackend* GetBackend() const { return m_backend.get(); }
+    void SetBackend(std::unique_ptr<kx::WindowBackend> backend);
+
+    // Handles a command (WM_COMMAND) or a notification (WM_NOTIFY) through OnCmdMsg.
+    virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
+    virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+
+protected:
+    // The window procedure: OnWndMsg through the message maps, DefWindowProc
+    // for what no entry handles.
+    virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    virtual BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+    // Default handling: the backend's first (kx::WindowBackend::DefaultProc);
+    // then WM_CLOSE destroys the window and anything else gives 0.
+    virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    // DefWindowProc for the message being handled (for handlers that want the default).
+    LRESULT Default();
+
+    virtual BOOL PreCreateWindow(CREATESTRUCT& cs);
+    // Called after the handle is released; a window allocated with new and
+    // owned by nobody deletes itself here.
+    virtual void PostNcDestroy();
+
+    // Handlers of the standard messages (ON_WM_CREATE, ...). Virtual, so that a
+    // subclass takes one over by overriding it; each default calls Default().
+    afx_msg virtual int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    afx_msg virtual void OnDestroy();
+    afx_msg virtual void OnNcDestroy();
+    afx_msg virtual void OnClose();
+    afx_msg virtual void OnTimer(UINT_PTR nIDEvent);
+    afx_msg virtual void OnSize(UINT nType, int cx, int cy);
+    afx_msg virtual void OnMove(int x, int y);
+    afx_msg virtual void OnShowWindow(BOOL bShow, UINT nStatus);
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    friend LRESULT KxCallWindowProc(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lParam, bool fromOtherThread);
+    void ReleaseHandle();
+
+    std::unique_ptr<kx::WindowBackend> m_backend;
+};
+
+// m_hWnd of a possibly null window object.
+inline HWND KxSafeHwnd(const CWnd* wnd) { return wnd ? wnd->m_hWnd : HWND(); }
+
+// The parent of a window (NULL for top-level and message-only windows or when
+// hWnd is not a window) and the control id it was created with.
+HWND GetParent(HWND hWnd);
+int GetDlgCtrlID(HWND hWnd);
+BOOL DestroyWindow(HWND hWnd);

@@ -1,1 +1,0 @@
-void kx_placeholder_for_configure() {}
