@@ -20,6 +20,8 @@ public:
 
     void* Data() const { return m_data; }
     size_t Size() const { return m_memory ? GlobalSize(m_memory) : 0; }
+    // The block's id, for the 32-bit slots of records that name host memory.
+    HGLOBAL Handle() const { return m_memory; }
 
 private:
     HGLOBAL m_memory;

@@ -5,7 +5,6 @@
 #include <kxplat/FileSystem.h>
 #include <kxplat/Text.h>
 
-#include <ctime>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -30,22 +29,16 @@ private:
     int m_fd;
 };
 
-// Local time; a time that cannot be converted prints 0 for the date and -1
-// for the time of day.
+RunLogClock g_clock = nullptr;
+
 std::string TimeStamp()
 {
-    const time_t now = std::time(nullptr);
-    std::tm t{};
-    int year = 0, month = 0, day = 0, hour = -1, minute = -1, second = -1;
-    if (localtime_r(&now, &t)) {
-        year = t.tm_year + 1900;
-        month = t.tm_mon + 1;
-        day = t.tm_mday;
-        hour = t.tm_hour;
-        minute = t.tm_min;
-        second = t.tm_sec;
-    }
-    return kx::Format("%04d-%02d-%02d %02d:%02d:%02d", year, month, day, hour, minute, second);
+    SYSTEMTIME t{};
+    if (g_clock)
+        t = g_clock();
+    else
+        GetLocalTime(&t);
+    return kx::Format("%04d-%02d-%02d %02d:%02d:%02d", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond);
 }
 
 }  // namespace
@@ -55,6 +48,8 @@ const std::string& GetRunLogPath()
     static const std::string path = GetSysPath(SysPathSetting) + "runlog.dat";
     return path;
 }
+
+void SetRunLogClock(RunLogClock clock) { g_clock = clock; }
 
 void WriteRunLog(const std::string& text)
 {

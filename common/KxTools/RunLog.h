@@ -3,6 +3,8 @@
 // never shown.
 #pragma once
 
+#include <kxplat/Time.h>
+
 #include <cstdint>
 #include <string>
 
@@ -11,6 +13,10 @@ constexpr int64_t kRunLogLimit = 10485760;  // a file of exactly this size is ke
 // Appends "yyyy-mm-dd hh:mm:ss\t<text>\r\n". Lines of concurrent callers,
 // threads and modules alike, never interleave.
 void WriteRunLog(const std::string& text);
+// The clock of this module's run-log lines; by default the platform's local
+// time. A library whose times follow another zone installs its own.
+using RunLogClock = SYSTEMTIME (*)();
+void SetRunLogClock(RunLogClock clock);
 const std::string& GetRunLogPath();
 
 // The error report line: module, source file, line number, description.

@@ -405,6 +405,19 @@ std::optional<std::string> PathOf(HKEY key) {
     return path;
 }
 
+// Runs fn(registry, path of the open key) under the registry lock, with the
+// file's latest contents; an unknown handle is ERROR_INVALID_HANDLE.
+template <class Fn>
+LONG WithKey(HKEY key, Fn&& fn) {
+    Registry& reg = TheRegistry();
+    std::lock_guard lock(reg.mutex);
+    reg.Refresh();
+    std::optional<std::string> path = PathOf(key);
+    if (!path)
+        return ERROR_INVALID_HANDLE;
+    return fn(reg, *path);
+}
+
 std::string Join(const std::string& base, LPCSTR subKey) {
     std::string path = base;
     if (subKey)
@@ -451,22 +464,18 @@ LONG RegOpenKeyEx(HKEY key, LPCSTR subKey, DWORD, REGSAM, PHKEY result) {
     if (!result)
         return ERROR_INVALID_PARAMETER;
     *result = HKEY();
-    Registry& reg = TheRegistry();
-    std::lock_guard lock(reg.mutex);
-    reg.Refresh();
-    std::optional<std::string> base = PathOf(key);
-    if (!base)
-        return ERROR_INVALID_HANDLE;
-    std::string path = Join(*base, subKey);
-    if (!reg.Exists(path))
-        return ERROR_FILE_NOT_FOUND;
-    if (IsRootPath(path) && RootName(key) && path == *base) {
-        *result = key;
+    return WithKey(key, [&](Registry& reg, const std::string& base) -> LONG {
+        std::string path = Join(base, subKey);
+        if (!reg.Exists(path))
+            return ERROR_FILE_NOT_FOUND;
+        if (IsRootPath(path) && RootName(key) && path == base) {
+            *result = key;
+            return ERROR_SUCCESS;
+        }
+        Key* k = reg.Find(path);
+        *result = Handles().Add(k ? k->path : path);
         return ERROR_SUCCESS;
-    }
-    Key* k = reg.Find(path);
-    *result = Handles().Add(k ? k->path : path);
-    return ERROR_SUCCESS;
+    });
 }
 
 LONG RegOpenKey(HKEY key, LPCSTR subKey, PHKEY result) { return RegOpenKeyEx(key, subKey, 0, KEY_ALL_ACCESS, result); }
@@ -475,24 +484,20 @@ LONG RegCreateKeyEx(HKEY key, LPCSTR subKey, DWORD, LPSTR, DWORD, REGSAM, void*,
     if (!result)
         return ERROR_INVALID_PARAMETER;
     *result = HKEY();
-    Registry& reg = TheRegistry();
-    std::lock_guard lock(reg.mutex);
-    reg.Refresh();
-    std::optional<std::string> base = PathOf(key);
-    if (!base)
-        return ERROR_INVALID_HANDLE;
-    std::string path = Join(*base, subKey);
-    bool created = reg.Create(path);
-    if (created && !reg.Save())
-        return ERROR_ACCESS_DENIED;
-    if (disposition)
-        *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
-    if (IsRootPath(path)) {
-        *result = key;
+    return WithKey(key, [&](Registry& reg, const std::string& base) -> LONG {
+        std::string path = Join(base, subKey);
+        bool created = reg.Create(path);
+        if (created && !reg.Save())
+            return ERROR_ACCESS_DENIED;
+        if (disposition)
+            *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
+        if (IsRootPath(path)) {
+            *result = key;
+            return ERROR_SUCCESS;
+        }
+        *result = Handles().Add(reg.Find(path)->path);
         return ERROR_SUCCESS;
-    }
-    *result = Handles().Add(reg.Find(path)->path);
-    return ERROR_SUCCESS;
+    });
 }
 
 LONG RegCreateKey(HKEY key, LPCSTR subKey, PHKEY result) {
@@ -506,99 +511,79 @@ LONG RegCloseKey(HKEY key) {
 }
 
 LONG RegQueryValueEx(HKEY key, LPCSTR valueName, DWORD*, DWORD* type, BYTE* data, DWORD* size) {
-    Registry& reg = TheRegistry();
-    std::lock_guard lock(reg.mutex);
-    reg.Refresh();
-    std::optional<std::string> path = PathOf(key);
-    if (!path)
-        return ERROR_INVALID_HANDLE;
-    Key* k = reg.Find(*path);
-    Value* v = k ? k->FindValue(valueName ? valueName : "") : nullptr;
-    if (!v)
-        return ERROR_FILE_NOT_FOUND;
-    return CopyData(*v, type, data, size);
+    return WithKey(key, [&](Registry& reg, const std::string& path) -> LONG {
+        Key* k = reg.Find(path);
+        Value* v = k ? k->FindValue(valueName ? valueName : "") : nullptr;
+        if (!v)
+            return ERROR_FILE_NOT_FOUND;
+        return CopyData(*v, type, data, size);
+    });
 }
 
 LONG RegSetValueEx(HKEY key, LPCSTR valueName, DWORD, DWORD type, const BYTE* data, DWORD size) {
     if (!data && size > 0)
         return ERROR_INVALID_PARAMETER;
-    Registry& reg = TheRegistry();
-    std::lock_guard lock(reg.mutex);
-    reg.Refresh();
-    std::optional<std::string> path = PathOf(key);
-    if (!path)
-        return ERROR_INVALID_HANDLE;
-    if (IsRootPath(*path))
-        return ERROR_ACCESS_DENIED;  // values live in keys below the roots
-    Key* k = reg.Find(*path);
-    if (!k)
-        return ERROR_FILE_NOT_FOUND;  // deleted meanwhile
-    Value v;
-    v.name = valueName ? valueName : "";
-    v.type = type;
-    if (type == REG_SZ || type == REG_EXPAND_SZ)
-        v.bytes = ToSzBytes(data, size);
-    else if (size > 0)
-        v.bytes.assign(reinterpret_cast<const char*>(data), size);
-    if (Value* existing = k->FindValue(v.name)) {
-        existing->type = v.type;
-        existing->bytes = std::move(v.bytes);
-    } else {
-        k->values.push_back(std::move(v));
-    }
-    return reg.Save() ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
+    return WithKey(key, [&](Registry& reg, const std::string& path) -> LONG {
+        if (IsRootPath(path))
+            return ERROR_ACCESS_DENIED;  // values live in keys below the roots
+        Key* k = reg.Find(path);
+        if (!k)
+            return ERROR_FILE_NOT_FOUND;  // deleted meanwhile
+        Value v;
+        v.name = valueName ? valueName : "";
+        v.type = type;
+        if (type == REG_SZ || type == REG_EXPAND_SZ)
+            v.bytes = ToSzBytes(data, size);
+        else if (size > 0)
+            v.bytes.assign(reinterpret_cast<const char*>(data), size);
+        if (Value* existing = k->FindValue(v.name)) {
+            existing->type = v.type;
+            existing->bytes = std::move(v.bytes);
+        } else {
+            k->values.push_back(std::move(v));
+        }
+        return reg.Save() ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
+    });
 }
 
 LONG RegDeleteValue(HKEY key, LPCSTR valueName) {
-    Registry& reg = TheRegistry();
-    std::lock_guard lock(reg.mutex);
-    reg.Refresh();
-    std::optional<std::string> path = PathOf(key);
-    if (!path)
-        return ERROR_INVALID_HANDLE;
-    Key* k = reg.Find(*path);
-    Value* v = k ? k->FindValue(valueName ? valueName : "") : nullptr;
-    if (!v)
-        return ERROR_FILE_NOT_FOUND;
-    k->values.erase(k->values.begin() + (v - k->values.data()));
-    return reg.Save() ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
+    return WithKey(key, [&](Registry& reg, const std::string& path) -> LONG {
+        Key* k = reg.Find(path);
+        Value* v = k ? k->FindValue(valueName ? valueName : "") : nullptr;
+        if (!v)
+            return ERROR_FILE_NOT_FOUND;
+        k->values.erase(k->values.begin() + (v - k->values.data()));
+        return reg.Save() ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
+    });
 }
 
 LONG RegDeleteKey(HKEY key, LPCSTR subKey) {
-    Registry& reg = TheRegistry();
-    std::lock_guard lock(reg.mutex);
-    reg.Refresh();
-    std::optional<std::string> base = PathOf(key);
-    if (!base)
-        return ERROR_INVALID_HANDLE;
-    std::string path = Join(*base, subKey);
-    if (IsRootPath(path))
-        return ERROR_ACCESS_DENIED;
-    if (!reg.Find(path))
-        return ERROR_FILE_NOT_FOUND;
-    if (!reg.Children(path).empty())
-        return ERROR_ACCESS_DENIED;
-    reg.Erase(path);
-    return reg.Save() ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
+    return WithKey(key, [&](Registry& reg, const std::string& base) -> LONG {
+        std::string path = Join(base, subKey);
+        if (IsRootPath(path))
+            return ERROR_ACCESS_DENIED;
+        if (!reg.Find(path))
+            return ERROR_FILE_NOT_FOUND;
+        if (!reg.Children(path).empty())
+            return ERROR_ACCESS_DENIED;
+        reg.Erase(path);
+        return reg.Save() ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
+    });
 }
 
 LONG RegEnumKeyEx(HKEY key, DWORD index, LPSTR name, DWORD* nameLength, DWORD*, LPSTR keyClass, DWORD* classLength,
                   void*) {
-    Registry& reg = TheRegistry();
-    std::lock_guard lock(reg.mutex);
-    reg.Refresh();
-    std::optional<std::string> path = PathOf(key);
-    if (!path)
-        return ERROR_INVALID_HANDLE;
-    std::vector<const Key*> children = reg.Children(*path);
-    if (index >= children.size())
-        return ERROR_NO_MORE_ITEMS;
-    if (keyClass && classLength && *classLength > 0) {
-        keyClass[0] = '\0';
-        *classLength = 0;
-    }
-    const std::string& full = children[index]->path;
-    return CopyName(std::string_view(full).substr(kx::ReverseFindChar(full, '\\') + 1), name, nameLength);
+    return WithKey(key, [&](Registry& reg, const std::string& path) -> LONG {
+        std::vector<const Key*> children = reg.Children(path);
+        if (index >= children.size())
+            return ERROR_NO_MORE_ITEMS;
+        if (keyClass && classLength && *classLength > 0) {
+            keyClass[0] = '\0';
+            *classLength = 0;
+        }
+        const std::string& full = children[index]->path;
+        return CopyName(std::string_view(full).substr(kx::ReverseFindChar(full, '\\') + 1), name, nameLength);
+    });
 }
 
 LONG RegEnumKey(HKEY key, DWORD index, LPSTR name, DWORD nameSize) {
@@ -608,20 +593,16 @@ LONG RegEnumKey(HKEY key, DWORD index, LPSTR name, DWORD nameSize) {
 
 LONG RegEnumValue(HKEY key, DWORD index, LPSTR valueName, DWORD* valueNameLength, DWORD*, DWORD* type, BYTE* data,
                   DWORD* size) {
-    Registry& reg = TheRegistry();
-    std::lock_guard lock(reg.mutex);
-    reg.Refresh();
-    std::optional<std::string> path = PathOf(key);
-    if (!path)
-        return ERROR_INVALID_HANDLE;
-    Key* k = reg.Find(*path);
-    if (!k || index >= k->values.size())
-        return ERROR_NO_MORE_ITEMS;
-    const Value& v = k->values[index];
-    LONG result = CopyName(v.name, valueName, valueNameLength);
-    if (result != ERROR_SUCCESS)
-        return result;
-    return CopyData(v, type, data, size);
+    return WithKey(key, [&](Registry& reg, const std::string& path) -> LONG {
+        Key* k = reg.Find(path);
+        if (!k || index >= k->values.size())
+            return ERROR_NO_MORE_ITEMS;
+        const Value& v = k->values[index];
+        LONG result = CopyName(v.name, valueName, valueNameLength);
+        if (result != ERROR_SUCCESS)
+            return result;
+        return CopyData(v, type, data, size);
+    });
 }
 
 namespace kx {

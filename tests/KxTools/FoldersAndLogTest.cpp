@@ -118,6 +118,16 @@ TEST(RunLog, LineFormatAndSizeCap)
     kx::DeleteFilePath(GetRunLogPath());
 }
 
+TEST(RunLog, ModuleClockStampsTheLine)
+{
+    kx::DeleteFilePath(GetRunLogPath());
+    SetRunLogClock([] { return SYSTEMTIME{2024, 1, 2, 2, 3, 4, 5, 0}; });
+    WriteRunLog("zoned");
+    SetRunLogClock(nullptr);
+    EXPECT_EQ(ReadFileBytes(GetRunLogPath()), "2024-01-02 03:04:05\tzoned\r\n");
+    kx::DeleteFilePath(GetRunLogPath());
+}
+
 TEST(RunLog, ConcurrentLinesStayWhole)
 {
     kx::DeleteFilePath(GetRunLogPath());
