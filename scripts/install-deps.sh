@@ -7,6 +7,7 @@ packages=(
   qt6-base-dev libgl-dev zlib1g-dev libminizip-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-microhei
+  dante-server microsocks tinyproxy   # real proxies the tests start on loopback
 )
 
 missing=()
