@@ -81,6 +81,8 @@ public:
     virtual void RemoveAllData();
 
     void SetStock(const StockRequestRecord* stock, int32_t kind);
+    // The period code of the data (0 when no chart set one).
+    int32_t GetKind() const { return m_kind; }
     const StockRequestRecord& GetStock() const { return m_stock; }
     LRESULT SendRequest(WPARAM code, LPARAM argument) const;
     int32_t GetRootFlags(int32_t mask) const;

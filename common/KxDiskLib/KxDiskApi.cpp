@@ -1,4 +1,5 @@
 #include "KxDiskApi.h"
+#include "LocalDataFiles.h"
 
 #include <RegisteredMessages.h>
 
@@ -70,6 +71,7 @@ int CKxDiskApi::Connect(ConnectParams* params)
     }
     session->SetHandle(handle);
     StoreHandleVariable(params->handleVariable, handle);
+    InstallLocalStore();
     return 1;
 }
 

@@ -5,7 +5,35 @@
 #include <FormulaLine.h>
 
 namespace {
-class CompilerTest : public FormulaEngineTest {};
+class CompilerTest : public FormulaEngineTest {
+protected:
+    // The engine holds no price handlers: these tests bind CLOSE to one that
+    // lends the data source's close series, as the built-in library does.
+    void BindClose()
+    {
+        CExpressionMap* functions = m_functions.get();
+        RegisterBuiltinFunctions(&functions, [](const char* name) -> BuiltinHandler {
+            return std::string(name) == "CLOSE" ? &LendClose : nullptr;
+        });
+    }
+
+    static SeriesValue* LendClose(SeriesValue* result, CExpression* formula, FunArgList*, CalcParam* param, int32_t*)
+    {
+        CKxDataSource* dataSource = GetCalcDataSource(param, formula);
+        SeriesValue* close = dataSource ? dataSource->GetSeries(kSeriesClose) : nullptr;
+        result->value = kInvalidValue;
+        if (!close)
+            return result;
+        if (param->TestFlag(CalcParam::kOneBar)) {
+            if (param->nIndex >= 0 && param->nIndex < dataSource->GetBarCount())
+                result->value = close[param->nIndex].value;
+            return result;
+        }
+        param->BorrowResult(close, dataSource->GetBarCount());
+        result->value = kSeriesMarker;
+        return result;
+    }
+};
 
 TEST_F(CompilerTest, ErrorTable)
 {
@@ -170,6 +198,7 @@ TEST_F(CompilerTest, SelfReferenceEndsInAnError)
 
 TEST_F(CompilerTest, FormulaReferenceComputesTheReferencedLine)
 {
+    BindClose();
     DataSourceFixture host;
     auto dataSource = host.MakeDataSource("600000");
     AddSharedFormula("TWO", CExpression::kTech, "A:CLOSE;B:A*2;");
@@ -200,6 +229,7 @@ TEST_F(CompilerTest, DeepNestingIsRefusedNotRecursedInto)
 
 TEST_F(CompilerTest, DollarCallReadsTheNamedSecurity)
 {
+    BindClose();
     DataSourceFixture host;
     auto shown = host.MakeDataSource("000001");
     CExpression formula;

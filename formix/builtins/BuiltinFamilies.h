@@ -1,0 +1,19 @@
+// The handlers of each family of built-in functions, by name.
+#pragma once
+
+#include "HandlerSupport.h"
+
+namespace builtins {
+std::span<const Binding> PriceSeriesBindings();
+std::span<const Binding> MovingAverageBindings();
+std::span<const Binding> ReferenceBindings();
+std::span<const Binding> BarCounterBindings();
+std::span<const Binding> LogicBindings();
+std::span<const Binding> IntervalBindings();
+std::span<const Binding> RoundingBindings();
+std::span<const Binding> ValueBindings();
+std::span<const Binding> WindowStatisticsBindings();
+std::span<const Binding> RegressionBindings();
+std::span<const Binding> QuoteBindings();
+std::span<const Binding> StyleBindings();
+}  // namespace builtins

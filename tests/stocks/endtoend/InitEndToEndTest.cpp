@@ -1,0 +1,195 @@
+// A market initialisation answer from a loopback quote server, through the
+// real communication library and the connection manager, to the
+// initialisation worker and the market file; a later run loads the market
+// back without a server.
+#include <CommDataManager.h>
+#include <DataInitThread.h>
+#include <IniProfile.h>
+#include <QuoteServer.h>
+#include <RegisteredMessages.h>
+#include <StockManager.h>
+#include <SysPath.h>
+
+#include <kxplat/FileSystem.h>
+#include <kxplat/MessageLoop.h>
+#include <kxplat/MessageMap.h>
+#include <kxplat/Window.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+template <size_t N>
+void Store(char (&field)[N], const std::string& text)
+{
+    std::memset(field, 0, N);
+    std::memcpy(field, text.data(), std::min(text.size(), N - 1));
+}
+
+template <class T>
+void Append(std::string& bytes, const T& value)
+{
+    bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+// An initialisation answer with one Shanghai market of two stocks.
+std::string InitAnswer()
+{
+    std::string bytes(16, '\0');
+    bytes[0] = 0x01;
+    bytes[1] = 0x01;
+    Append<int16_t>(bytes, 1);
+    Append<int16_t>(bytes, 1);  // pushed
+    MarketBlockHead head{};
+    Store(head.name, "上海");
+    head.marketType = 0x1100;
+    head.subMarketCount = 1;
+    head.date = 20240102;
+    Append(bytes, head);
+    SubMarketInfo sub{};
+    Store(sub.name, "上证A股");
+    sub.marketType = 0x1101;
+    sub.stockCount = 2;
+    sub.totalMinutes = 240;
+    std::memset(sub.sessions, 0xFF, sizeof sub.sessions);
+    sub.sessions[0][0] = 570;
+    sub.sessions[0][1] = 690;
+    Append(bytes, sub);
+    Append<int16_t>(bytes, 2);
+    Append<int16_t>(bytes, 0);
+    for (const char* code : {"600000", "600001"}) {
+        InitStockRecord record{};
+        Store(record.name, std::string("股票") + code);
+        record.code.marketType = 0x1101;
+        std::memcpy(record.code.code, code, 6);
+        record.prevClose = 1000;
+        Append(bytes, record);
+    }
+    return bytes;
+}
+
+// Timers that run only when the test ticks them.
+std::set<UINT_PTR> g_timers;
+const CommTimerService kManualTimers{
+    [](HWND, UINT_PTR id, UINT, TIMERPROC) -> UINT_PTR { return g_timers.insert(id), id; },
+    [](HWND, UINT_PTR id) -> BOOL { return g_timers.erase(id) != 0; },
+};
+
+// The page frame's part: initialisation answers go to the worker.
+class InitReceiver : public CommNotifyReceiver {
+public:
+    int OnQuoteNotify(WPARAM, CommNotify* notify) override
+    {
+        if (notify->kind == kNotifyLoginAccepted)
+            ++logins;
+        const auto* data = static_cast<const uint8_t*>(notify->data);
+        if (notify->size == 36 && notify->kind == kNotifyReceived && notify->event == kEventComplete && data &&
+            notify->currentLength > 2 && data[0] == 0x01 && data[1] == 0x01)
+            PostInitPacket(InitJob::FromAnswer(data, static_cast<size_t>(notify->currentLength)));
+        return 0;
+    }
+    int OnInfoNotify(WPARAM, CommNotify*) override { return 0; }
+    int logins = 0;
+};
+
+class RoutingWindow : public CWnd {
+public:
+    RoutingWindow(CCommDataManager& manager, CommNotifyReceiver& receiver) : m_manager(manager), m_receiver(receiver)
+    {
+        CreateMessageWindow();
+    }
+    ~RoutingWindow() override { DestroyWindow(); }
+
+protected:
+    LRESULT OnCommData(WPARAM wParam, LPARAM lParam) { return m_manager.OnCommData(&m_receiver, wParam, lParam); }
+    DECLARE_MESSAGE_MAP()
+
+private:
+    CCommDataManager& m_manager;
+    CommNotifyReceiver& m_receiver;
+};
+
+BEGIN_MESSAGE_MAP(RoutingWindow, CWnd)
+    ON_REGISTERED_MESSAGE(g_msgQuorCommData, &RoutingWindow::OnCommData)
+END_MESSAGE_MAP()
+
+void WriteSettings(uint16_t port)
+{
+    const std::string file = GetSysPath(SysPathSetting) + "Communication.ini";
+    kx::DeleteFilePath(file);
+    SiteCommonRecord site{};
+    Store(site.currentServer[0], "行情-一");
+    site.mainLogin[0] = 1;
+    site.autoConnect = 1;
+    site.commonAccount = 1;
+    site.commonSavePassword = 1;
+    Store(site.commonUser, "tester");
+    Store(site.commonPassword, "secret");
+    CIniProfile profile;
+    ASSERT_TRUE(profile.WriteSiteCommon(site, file.c_str()));
+    ServerRecord server{};
+    Store(server.key, "行情-一");
+    Store(server.address, kxtest::QuoteServer::address());
+    server.port = port;
+    server.savePassword = 1;
+    ASSERT_TRUE(profile.WriteServerRecord(server.key, server, file.c_str()));
+}
+
+TEST(InitEndToEnd, AnAnswerFromTheServerIsAppliedSavedAndLoadedAgain)
+{
+#ifndef KX_HAVE_COMMLET
+    GTEST_SKIP() << "the communication library is not part of this build";
+#endif
+    kx::RemoveFolderTree(GetSysPath(SysPathInitDat));
+    ReleaseAllMarkets();
+    std::atomic<bool> done{false};
+    kxtest::QuoteServer server([&](kxtest::QuoteConnection& c) {
+        c.readLogin(5s);
+        c.answerLogin(kxtest::QuoteHeartbeatAnswer());
+        c.sendFrame(InitAnswer());
+        while (!done)
+            c.readFrame(50ms);
+    });
+    WriteSettings(server.port());
+    ProgramSiteRecord() = SiteCommonRecord{};
+
+    SetCommTimerService(&kManualTimers);
+    {
+        CCommDataManager manager;
+        InitReceiver receiver;
+        RoutingWindow window(manager, receiver);
+        ASSERT_EQ(manager.OpenMarketConnections(window.m_hWnd, true, false, false, false, false, false, false, nullptr),
+                  1);
+        CommThreadData* entry = nullptr;
+        ASSERT_NE(manager.GetConnection(1, &entry), nullptr) << "the library did not load";
+        CommThreadData::TimerProc(window.m_hWnd, WM_TIMER, reinterpret_cast<UINT_PTR>(entry), 0);
+
+        const StockCode code{0x1101, {'6', '0', '0', '0', '0', '1'}};
+        const std::string marketFile = GetSysPath(SysPathInitDat) + "4352.int";
+        EXPECT_TRUE(KxPumpMessagesUntil([&] { return GetStock(&code, false) && kx::FileExists(marketFile); }, 10000));
+        EXPECT_EQ(receiver.logins, 1);
+        done = true;
+        manager.CloseAll();
+    }
+    SetCommTimerService(nullptr);
+    StopInitWorker();
+
+    // The next run, without a server.
+    ReleaseAllMarkets();
+    LoadAllMarketFiles("");
+    const StockCode code{0x1101, {'6', '0', '0', '0', '0', '0'}};
+    const StockCodeInfo* stock = GetStock(&code, false);
+    ASSERT_NE(stock, nullptr);
+    EXPECT_EQ(stock->GetName(), "股票600000");
+    EXPECT_EQ(+GetMarketInfo(0x1100)->date, 20240102);
+    ReleaseAllMarkets();
+    kx::RemoveFolderTree(GetSysPath(SysPathInitDat));
+    kx::RemoveFolderTree(GetSysPath(SysPathSetting));
+}
+
+}  // namespace
