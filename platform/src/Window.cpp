@@ -117,6 +117,42 @@ BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
     ON_WM_SIZE()
     ON_WM_MOVE()
     ON_WM_SHOWWINDOW()
+    // Input and painting (handlers in WidgetWnd.cpp).
+    ON_WM_PAINT()
+    ON_WM_ERASEBKGND()
+    ON_WM_NCPAINT()
+    ON_WM_NCHITTEST()
+    ON_WM_NCLBUTTONDOWN()
+    ON_WM_NCLBUTTONUP()
+    ON_WM_NCLBUTTONDBLCLK()
+    ON_WM_NCMOUSEMOVE()
+    ON_WM_MOUSEMOVE()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONUP()
+    ON_WM_LBUTTONDBLCLK()
+    ON_WM_RBUTTONDOWN()
+    ON_WM_RBUTTONUP()
+    ON_WM_RBUTTONDBLCLK()
+    ON_WM_MBUTTONDOWN()
+    ON_WM_MBUTTONUP()
+    ON_WM_MBUTTONDBLCLK()
+    ON_WM_MOUSEWHEEL()
+    ON_WM_MOUSELEAVE()
+    ON_WM_SETCURSOR()
+    ON_WM_CONTEXTMENU()
+    ON_WM_KEYDOWN()
+    ON_WM_KEYUP()
+    ON_WM_CHAR()
+    ON_WM_SYSKEYDOWN()
+    ON_WM_SYSKEYUP()
+    ON_WM_SYSCHAR()
+    ON_WM_SETFOCUS()
+    ON_WM_KILLFOCUS()
+    ON_WM_ACTIVATE()
+    ON_WM_ENABLE()
+    ON_WM_CAPTURECHANGED()
+    ON_WM_CANCELMODE()
+    ON_WM_DROPFILES()
 END_MESSAGE_MAP()
 
 CWnd::CWnd() = default;
@@ -180,6 +216,8 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName
         DestroyWindow();
         return FALSE;
     }
+    if (IsWindow(hwnd) && m_backend)  // a WM_CREATE handler may have destroyed it again
+        m_backend->OnCreated();
     return TRUE;
 }
 

@@ -2,11 +2,13 @@
 // through the layer's own calls, and saves as a PNG a reviewer can look at.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "kxplat/Dc.h"
 #include "kxplat/Picture.h"
+#include "kxplat/Window.h"
 
 #include <ostream>
 
@@ -43,5 +45,50 @@ private:
     int m_height;
     CBitmap* m_oldBitmap = nullptr;
 };
+
+// ---------------------------------------------------------------- windows
+// A window that records the messages it receives (only those named, when
+// watch is set), then handles them as a plain window does.
+class LoggingWnd : public CWnd {
+public:
+    std::vector<MSG> log;
+    std::vector<UINT> watch;
+
+    // The recorded message numbers, in order.
+    std::vector<UINT> Messages() const;
+    // The last record of a message (message 0 when none came).
+    MSG Last(UINT message) const;
+    // Creates a visible top-level window without frame, or a child when parent is given.
+    BOOL CreateAt(CRect rect, CWnd* parent = nullptr, DWORD style = 0, UINT id = 0);
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+};
+
+// A picture of the window with its visible children, frame included, as the
+// screen shows it (the windows paint what is invalid first).
+std::unique_ptr<TestCanvas> CaptureWindow(HWND hwnd);
+
+// Simulated input: real Qt events sent to the widget under the point, so they
+// take the layer's whole translation path. Points are in the client
+// coordinates of hwnd; button is MK_LBUTTON, MK_RBUTTON or MK_MBUTTON. Keys
+// held with KeyDown (VK_SHIFT, VK_CONTROL, VK_MENU) ride along as modifiers.
+void MouseMove(HWND hwnd, CPoint point);
+void MouseDown(HWND hwnd, CPoint point, UINT button = MK_LBUTTON);
+void MouseUp(HWND hwnd, CPoint point, UINT button = MK_LBUTTON);
+void Click(HWND hwnd, CPoint point, UINT button = MK_LBUTTON);
+void DoubleClick(HWND hwnd, CPoint point, UINT button = MK_LBUTTON);
+// One wheel step is WHEEL_DELTA; away from the user is positive.
+void Wheel(HWND hwnd, CPoint point, int delta);
+// The mouse leaves the program's windows.
+void MouseLeave(HWND hwnd);
+// A key of the virtual-key code; text is what it types (UTF-8), if anything.
+void KeyDown(HWND hwnd, UINT vk, const char* text = nullptr);
+void KeyUp(HWND hwnd, UINT vk);
+void PressKey(HWND hwnd, UINT vk, const char* text = nullptr);
+// Text committed by an input method (UTF-8), as Chinese input arrives.
+void CommitText(HWND hwnd, const char* utf8);
+// Files dropped at the point (UTF-8 paths).
+void DropFiles(HWND hwnd, CPoint point, const std::vector<std::string>& paths);
 
 }  // namespace kxtest

@@ -14,8 +14,11 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "kxplat/MessageMap.h"
+#include "kxplat/WidgetWindow.h"
+#include "kxplat/WindowDc.h"
 
 class CWnd;
 
@@ -43,6 +46,8 @@ namespace kx {
 class KXPLAT_API WindowBackend {
 public:
     virtual ~WindowBackend() = default;
+    // After WM_CREATE succeeded (a window shows itself here when it has WS_VISIBLE).
+    virtual void OnCreated() {}
     // After WM_DESTROY has been handled, before the handle is released.
     virtual void OnDestroy() {}
     // Default processing of a message no map entry took (CWnd::DefWindowProc
@@ -107,6 +112,86 @@ public:
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
     virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult);
 
+    // ------------------------------------------------------------ the widget layer's part
+    // (WidgetWindow.h: flat functions of the same names; all act on the
+    // window of the GUI thread and are safe on a window without a widget.)
+    virtual BOOL Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
+                        CWnd* pParentWnd, UINT nID, void* pContext = nullptr);
+    BOOL CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
+                  CWnd* pParentWnd, UINT nID, LPVOID lpParam = nullptr);
+
+    DWORD GetStyle() const;
+    DWORD GetExStyle() const;
+    // nFlags, when not 0, are SetWindowPos flags applied afterwards (SWP_FRAMECHANGED).
+    BOOL ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags = 0);
+    BOOL ModifyStyleEx(DWORD dwRemove, DWORD dwAdd, UINT nFlags = 0);
+
+    BOOL ShowWindow(int nCmdShow);
+    BOOL IsWindowVisible() const;
+    BOOL IsIconic() const;
+    BOOL IsZoomed() const;
+    void MoveWindow(int x, int y, int nWidth, int nHeight, BOOL bRepaint = TRUE);
+    void MoveWindow(LPCRECT lpRect, BOOL bRepaint = TRUE);
+    BOOL SetWindowPos(const CWnd* pWndInsertAfter, int x, int y, int cx, int cy, UINT nFlags);
+    void GetWindowRect(LPRECT lpRect) const;
+    void GetClientRect(LPRECT lpRect) const;
+    void ClientToScreen(LPPOINT lpPoint) const;
+    void ClientToScreen(LPRECT lpRect) const;
+    void ScreenToClient(LPPOINT lpPoint) const;
+    void ScreenToClient(LPRECT lpRect) const;
+    void MapWindowPoints(CWnd* pwndTo, LPPOINT lpPoint, UINT nCount) const;
+    void MapWindowPoints(CWnd* pwndTo, LPRECT lpRect) const;
+    void CenterWindow(CWnd* pAlternateOwner = nullptr);
+    void BringWindowToTop();
+
+    BOOL EnableWindow(BOOL bEnable = TRUE);
+    BOOL IsWindowEnabled() const;
+    CWnd* SetFocus();
+    static CWnd* GetFocus();
+    CWnd* SetActiveWindow();
+    static CWnd* GetActiveWindow();
+    BOOL SetForegroundWindow();
+    CWnd* SetCapture();
+    static CWnd* GetCapture();
+
+    void SetWindowText(LPCSTR lpszString);
+    int GetWindowText(LPSTR lpszStringBuf, int nMaxCount) const;
+    void GetWindowText(std::string& rString) const;
+    int GetWindowTextLength() const;
+    void SetFont(CFont* pFont, BOOL bRedraw = TRUE);
+    CFont* GetFont() const;
+
+    void Invalidate(BOOL bErase = TRUE);
+    void InvalidateRect(LPCRECT lpRect, BOOL bErase = TRUE);
+    void InvalidateRgn(CRgn* pRgn, BOOL bErase = TRUE);
+    void ValidateRect(LPCRECT lpRect);
+    void UpdateWindow();
+    BOOL RedrawWindow(LPCRECT lpRectUpdate = nullptr, CRgn* prgnUpdate = nullptr,
+                      UINT flags = RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
+    BOOL GetUpdateRect(LPRECT lpRect, BOOL bErase = FALSE);
+    // Window DCs (WindowDc.h); each one goes back with ReleaseDC.
+    CDC* GetDC();
+    CDC* GetWindowDC();
+    int ReleaseDC(CDC* pDC);
+    CDC* BeginPaint(LPPAINTSTRUCT lpPaint);
+    void EndPaint(LPPAINTSTRUCT lpPaint);
+    int SetWindowRgn(HRGN hRgn, BOOL bRedraw);
+    int GetWindowRgn(HRGN hRgn) const;
+
+    CWnd* GetWindow(UINT nCmd) const;
+    CWnd* GetNextWindow(UINT nFlag = GW_HWNDNEXT) const;
+    CWnd* GetTopWindow() const;
+    CWnd* GetDlgItem(int nID) const;
+    CWnd* GetOwner() const;
+    void SetOwner(CWnd* pOwnerWnd);
+    CWnd* GetTopLevelParent() const;
+    BOOL IsChild(const CWnd* pWnd) const;
+    void DragAcceptFiles(BOOL bAccept = TRUE);
+
+    // Input messages on their way to this window go through here first, then
+    // through the parents' up to the top-level window; TRUE swallows one.
+    virtual BOOL PreTranslateMessage(MSG* pMsg);
+
 protected:
     // The window procedure: OnWndMsg through the message maps, DefWindowProc
     // for what no entry handles.
@@ -133,6 +218,41 @@ protected:
     afx_msg virtual void OnSize(UINT nType, int cx, int cy);
     afx_msg virtual void OnMove(int x, int y);
     afx_msg virtual void OnShowWindow(BOOL bShow, UINT nStatus);
+    afx_msg virtual void OnPaint();
+    afx_msg virtual BOOL OnEraseBkgnd(CDC* pDC);
+    afx_msg virtual void OnNcPaint();
+    afx_msg virtual LRESULT OnNcHitTest(CPoint point);
+    afx_msg virtual void OnNcLButtonDown(UINT nHitTest, CPoint point);
+    afx_msg virtual void OnNcLButtonUp(UINT nHitTest, CPoint point);
+    afx_msg virtual void OnNcLButtonDblClk(UINT nHitTest, CPoint point);
+    afx_msg virtual void OnNcMouseMove(UINT nHitTest, CPoint point);
+    afx_msg virtual void OnMouseMove(UINT nFlags, CPoint point);
+    afx_msg virtual void OnLButtonDown(UINT nFlags, CPoint point);
+    afx_msg virtual void OnLButtonUp(UINT nFlags, CPoint point);
+    afx_msg virtual void OnLButtonDblClk(UINT nFlags, CPoint point);
+    afx_msg virtual void OnRButtonDown(UINT nFlags, CPoint point);
+    afx_msg virtual void OnRButtonUp(UINT nFlags, CPoint point);
+    afx_msg virtual void OnRButtonDblClk(UINT nFlags, CPoint point);
+    afx_msg virtual void OnMButtonDown(UINT nFlags, CPoint point);
+    afx_msg virtual void OnMButtonUp(UINT nFlags, CPoint point);
+    afx_msg virtual void OnMButtonDblClk(UINT nFlags, CPoint point);
+    afx_msg virtual BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+    afx_msg virtual void OnMouseLeave();
+    afx_msg virtual BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+    afx_msg virtual void OnContextMenu(CWnd* pWnd, CPoint pos);
+    afx_msg virtual void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg virtual void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg virtual void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg virtual void OnSysKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg virtual void OnSysKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg virtual void OnSysChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+    afx_msg virtual void OnSetFocus(CWnd* pOldWnd);
+    afx_msg virtual void OnKillFocus(CWnd* pNewWnd);
+    afx_msg virtual void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
+    afx_msg virtual void OnEnable(BOOL bEnable);
+    afx_msg virtual void OnCaptureChanged(CWnd* pWnd);
+    afx_msg virtual void OnCancelMode();
+    afx_msg virtual void OnDropFiles(HDROP hDropInfo);
 
     DECLARE_MESSAGE_MAP()
 

@@ -1,0 +1,155 @@
+// Keyboard focus, activation and the pre-translation of input messages.
+#include "WidgetBackend.h"
+#include "kxplat/WinApp.h"
+
+namespace kx::gui {
+
+InputState& Input()
+{
+    static InputState state;  // GUI thread only
+    return state;
+}
+
+HWND TopLevelOf(HWND hwnd)
+{
+    for (WidgetBackend* b = WidgetBackend::Of(hwnd); b; b = b->parent())
+        if (!b->isChild())
+            return b->hwnd;
+    return hwnd;
+}
+
+void ForgetInputWindow(HWND hwnd)
+{
+    InputState& in = Input();
+    if (in.focus == hwnd || ::IsChild(hwnd, in.focus))
+        in.focus = HWND();
+    if (in.capture == hwnd || ::IsChild(hwnd, in.capture))
+        in.capture = HWND();
+    if (in.active == hwnd)
+        in.active = HWND();
+    if (in.lastMouse == hwnd)
+        in.lastMouse = HWND();
+}
+
+HWND Activate(HWND hwnd, UINT how)
+{
+    InputState& in = Input();
+    const HWND old = in.active;
+    if (old == hwnd)
+        return old;
+    in.active = hwnd;
+    if (WidgetBackend* b = WidgetBackend::Of(old)) {
+        b->invalidateFrame();  // the caption shows the change
+        ::SendMessage(old, WM_ACTIVATE, WA_INACTIVE, static_cast<LPARAM>(hwnd.id));
+    }
+    if (WidgetBackend* b = WidgetBackend::Of(hwnd)) {
+        b->invalidateFrame();
+        if (QWidget* w = b->widget(); w && w->isVisible()) {
+            in.requestedActive = hwnd;
+            in.requestedAt = std::chrono::steady_clock::now();
+            w->activateWindow();  // a desktop raises the window it activates
+        }
+        ::SendMessage(hwnd, WM_ACTIVATE, MAKEWPARAM(int(how), (b->style & WS_MINIMIZE) ? 1 : 0),
+                      static_cast<LPARAM>(old.id));
+    }
+    return old;
+}
+
+void FollowPlatformActivation(HWND hwnd)
+{
+    InputState& in = Input();
+    if (in.requestedActive) {
+        // Reports of our own requests come back late; the latest request
+        // holds until the platform confirms it or a moment has passed.
+        const bool recent = std::chrono::steady_clock::now() - in.requestedAt < std::chrono::milliseconds(500);
+        const bool confirms = hwnd == in.requestedActive;
+        if (confirms || recent) {
+            if (confirms)
+                in.requestedActive = HWND();
+            return;
+        }
+        in.requestedActive = HWND();
+    }
+    if (hwnd != in.active)
+        Activate(hwnd, WA_ACTIVE);
+}
+
+bool PreTranslateInput(MSG& msg)
+{
+    for (HWND hwnd = msg.hwnd; hwnd; hwnd = ::GetParent(hwnd)) {
+        CWnd* wnd = CWnd::FromHandle(hwnd);
+        if (wnd && wnd->PreTranslateMessage(&msg))
+            return true;
+        const WidgetBackend* b = WidgetBackend::Of(hwnd);
+        if (!b || !b->isChild())
+            break;
+    }
+    CWinApp* app = AfxGetApp();
+    return app && app->PreTranslateMessage(&msg);
+}
+
+bool SendInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    MSG msg{hwnd, message, wParam, lParam, 0};
+    if (PreTranslateInput(msg))
+        return false;
+    const LRESULT r = ::SendMessage(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+    if (result)
+        *result = r;
+    return true;
+}
+
+} // namespace kx::gui
+
+using kx::gui::Input;
+using kx::gui::WidgetBackend;
+
+HWND SetFocus(HWND hwnd)
+{
+    kx::gui::InputState& in = Input();
+    const HWND old = in.focus;
+    if (hwnd == old)
+        return old;
+    WidgetBackend* b = WidgetBackend::Of(hwnd);
+    if (hwnd && !b)
+        return HWND();  // headless windows take no keyboard
+    if (b) {
+        // Focus lives in the active window: activate it first (which may
+        // focus the top-level window on the way).
+        const HWND top = kx::gui::TopLevelOf(hwnd);
+        if (top != in.active)
+            kx::gui::Activate(top, WA_ACTIVE);
+        if (in.focus == hwnd)
+            return old;
+    }
+    const HWND previous = in.focus;
+    in.focus = hwnd;
+    if (IsWindow(previous))
+        ::SendMessage(previous, WM_KILLFOCUS, hwnd.id, 0);
+    if (b && in.focus == hwnd) {
+        if (QWidget* w = b->widget())
+            w->setFocus(Qt::OtherFocusReason);
+        ::SendMessage(hwnd, WM_SETFOCUS, previous.id, 0);
+    }
+    return old;
+}
+
+HWND GetFocus() { return IsWindow(Input().focus) ? Input().focus : HWND(); }
+
+HWND GetActiveWindow() { return IsWindow(Input().active) ? Input().active : HWND(); }
+
+HWND SetActiveWindow(HWND hwnd)
+{
+    const HWND top = kx::gui::TopLevelOf(hwnd);
+    return WidgetBackend::Of(top) ? kx::gui::Activate(top, WA_ACTIVE) : HWND();
+}
+
+BOOL SetForegroundWindow(HWND hwnd)
+{
+    if (!WidgetBackend::Of(hwnd))
+        return FALSE;
+    SetActiveWindow(hwnd);
+    return TRUE;
+}
+
+HWND GetForegroundWindow() { return GetActiveWindow(); }

@@ -1,0 +1,17 @@
+// Pictures of windows: the widget renders itself and its children, which
+// makes each window paint what is invalid first.
+#include "kxplat/ScreenCapture.h"
+
+#include <QPixmap>
+
+#include "PictureCodec.h"
+#include "WidgetBackend.h"
+
+HBITMAP KxCaptureWindow(HWND hwnd)
+{
+    QWidget* widget = KxWidgetOf(hwnd);
+    if (!widget || widget->size().isEmpty())
+        return nullptr;
+    const QImage image = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return image.isNull() ? nullptr : kxdraw::MakeBitmap(image);
+}
