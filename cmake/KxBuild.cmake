@@ -53,3 +53,16 @@ function(kx_add_subdirectories dir)
     endif()
   endforeach()
 endfunction()
+
+# Makes a test program run from a program folder of its own beside a copy of
+# the communication library: the settings it writes under that folder's
+# Setting\ are the ones the library reads, and no other test shares them.
+function(kx_test_program_folder_with_commlet target)
+  set(folder ${CMAKE_CURRENT_BINARY_DIR}/${target}-program)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${folder})
+  add_custom_command(OUTPUT ${folder}/libCommlet.so
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:Commlet> ${folder}/libCommlet.so
+    DEPENDS Commlet)
+  add_custom_target(${target}_commlet DEPENDS ${folder}/libCommlet.so)
+  add_dependencies(${target} ${target}_commlet)
+endfunction()

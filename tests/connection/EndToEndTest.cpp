@@ -3,6 +3,7 @@
 // rotate to the next one.
 #include "ConnectionTestSupport.h"
 
+#include <CommRoutingWindow.h>
 #include <QuoteServer.h>
 #include <RegisteredMessages.h>
 
@@ -60,27 +61,6 @@ private:
     }
 };
 
-// The page frame's part: every "QUOR Comm Data" goes to the manager.
-class RoutingWindow : public CWnd {
-public:
-    RoutingWindow(CCommDataManager& manager, CommNotifyReceiver& receiver) : m_manager(manager), m_receiver(receiver)
-    {
-        CreateMessageWindow();
-    }
-    ~RoutingWindow() override { DestroyWindow(); }
-
-protected:
-    LRESULT OnCommData(WPARAM wParam, LPARAM lParam) { return m_manager.OnCommData(&m_receiver, wParam, lParam); }
-    DECLARE_MESSAGE_MAP()
-
-private:
-    CCommDataManager& m_manager;
-    CommNotifyReceiver& m_receiver;
-};
-
-BEGIN_MESSAGE_MAP(RoutingWindow, CWnd)
-    ON_REGISTERED_MESSAGE(g_msgQuorCommData, &RoutingWindow::OnCommData)
-END_MESSAGE_MAP()
 
 // A quote server that logs in the common account, answers requests with
 // its name in front, and goes away when told.
@@ -117,9 +97,6 @@ void Store(char (&field)[N], const char* text)
 
 TEST(ConnectionEndToEnd, LogsInRoutesAnswersAndRotatesAfterTheServerIsLost)
 {
-#ifndef KX_HAVE_COMMLET
-    GTEST_SKIP() << "the communication library is not part of this build";
-#endif
     NamedServer first("first");
     NamedServer second("second");
     SiteCommonRecord site = SiteWithCurrentQuoteServer("行情-一");
@@ -134,7 +111,7 @@ TEST(ConnectionEndToEnd, LogsInRoutesAnswersAndRotatesAfterTheServerIsLost)
     FakeTimers timers;
     CCommDataManager manager;
     RecordingReceiver receiver;
-    RoutingWindow window(manager, receiver);
+    kxtest::CommRoutingWindow window(manager, receiver);
     ASSERT_EQ(manager.OpenMarketConnections(window.m_hWnd, true, false, false, false, false, false, false, nullptr),
               1);
     CommThreadData* entry = nullptr;

@@ -5,6 +5,7 @@
 #include <CommDataManager.h>
 #include <DataInitThread.h>
 #include <IniProfile.h>
+#include <CommRoutingWindow.h>
 #include <QuoteServer.h>
 #include <RegisteredMessages.h>
 #include <StockManager.h>
@@ -97,26 +98,6 @@ public:
     int logins = 0;
 };
 
-class RoutingWindow : public CWnd {
-public:
-    RoutingWindow(CCommDataManager& manager, CommNotifyReceiver& receiver) : m_manager(manager), m_receiver(receiver)
-    {
-        CreateMessageWindow();
-    }
-    ~RoutingWindow() override { DestroyWindow(); }
-
-protected:
-    LRESULT OnCommData(WPARAM wParam, LPARAM lParam) { return m_manager.OnCommData(&m_receiver, wParam, lParam); }
-    DECLARE_MESSAGE_MAP()
-
-private:
-    CCommDataManager& m_manager;
-    CommNotifyReceiver& m_receiver;
-};
-
-BEGIN_MESSAGE_MAP(RoutingWindow, CWnd)
-    ON_REGISTERED_MESSAGE(g_msgQuorCommData, &RoutingWindow::OnCommData)
-END_MESSAGE_MAP()
 
 void WriteSettings(uint16_t port)
 {
@@ -142,9 +123,6 @@ void WriteSettings(uint16_t port)
 
 TEST(InitEndToEnd, AnAnswerFromTheServerIsAppliedSavedAndLoadedAgain)
 {
-#ifndef KX_HAVE_COMMLET
-    GTEST_SKIP() << "the communication library is not part of this build";
-#endif
     kx::RemoveFolderTree(GetSysPath(SysPathInitDat));
     ReleaseAllMarkets();
     std::atomic<bool> done{false};
@@ -162,7 +140,7 @@ TEST(InitEndToEnd, AnAnswerFromTheServerIsAppliedSavedAndLoadedAgain)
     {
         CCommDataManager manager;
         InitReceiver receiver;
-        RoutingWindow window(manager, receiver);
+        kxtest::CommRoutingWindow window(manager, receiver);
         ASSERT_EQ(manager.OpenMarketConnections(window.m_hWnd, true, false, false, false, false, false, false, nullptr),
                   1);
         CommThreadData* entry = nullptr;
