@@ -4,6 +4,7 @@
 #include "CommletApp.h"
 #include "DataSocket.h"
 #include "LibraryTime.h"
+#include "ProxyWatchdog.h"
 
 #include <IniProfile.h>
 #include <RunLog.h>
@@ -137,10 +138,6 @@ void CExSession::OnConnected(bool success)
     m_proxy ? StartProxyHandshake() : StartLogin();
 }
 
-// The proxy handshakes come with proxy support; until then a session that
-// must go through a proxy fails as an unreachable proxy does.
-void CExSession::StartProxyHandshake() { ConnectFailed(); }
-
 void CExSession::ConnectFailed()
 {
     const std::string text = m_proxy ? "无法连接SOCKS代理服务器。" : "连接站点失败";
@@ -192,6 +189,7 @@ void CExSession::CarryOutPendingClose()
 void CExSession::Close()
 {
     m_closePending = false;
+    m_watchdog.reset();
     if (m_socket) {
         m_socket->Close();
         m_socket.reset();
@@ -227,10 +225,11 @@ void CExSession::SetOption(int value)
 
 int CExSession::ReadRecvData(void* buffer, int size) const
 {
-    if (!buffer || size <= 0 || m_receiveBuffer.empty())
+    const std::vector<uint8_t>& received = IsTunnel() ? m_tunnelBody : m_receiveBuffer;
+    if (!buffer || size <= 0 || received.empty())
         return 0;
-    const size_t count = std::min(static_cast<size_t>(size), m_receiveBuffer.size());
-    std::memcpy(buffer, m_receiveBuffer.data(), count);
+    const size_t count = std::min(static_cast<size_t>(size), received.size());
+    std::memcpy(buffer, received.data(), count);
     return static_cast<int>(count);
 }
 
@@ -247,14 +246,14 @@ void CExSession::Trace(const char* direction, const uint8_t* data, int length, T
     m_trace->Write(direction, data, length, m_traceSwitch, content);
 }
 
-void CExSession::Enqueue(std::vector<uint8_t> packet, bool framed, TraceContent trace)
+void CExSession::Enqueue(std::vector<uint8_t> packet, bool framed, TraceContent trace, size_t traced)
 {
     const int32_t length = static_cast<int32_t>(packet.size());
     bool drainNow = true;
     const uint8_t* queued = nullptr;
     {
         std::lock_guard lock(m_queueLock);
-        m_queue.push_back(SendBuffer{std::move(packet), 0, trace});
+        m_queue.push_back(SendBuffer{std::move(packet), 0, trace, traced});
         queued = m_queue.back().data.data();
         if (framed) {
             drainNow = !m_sending;
@@ -320,7 +319,7 @@ bool CExSession::DrainChunk()
     // a send from the owner's handler starts with the next one.
     const SendBuffer done = std::move(head);
     m_queue.pop_front();
-    Trace("S", done.data.data(), length, done.trace);
+    Trace("S", done.data.data(), static_cast<int>(std::min(done.data.size(), done.traced)), done.trace);
     NotifyTraffic(kNotifySent, kEventComplete, length, length, done.data.data());
     if (m_queue.empty())
         m_sending = false;

@@ -1,9 +1,12 @@
 // The connection object of a session: its socket, send queue, receive state
 // and protocol state. Sockets events, the drain of the queue, closing and the
 // notifications are in ExSession.cpp; the wire protocol (framing,
-// compression, login, keep-alive) in ExSessionProtocol.cpp.
+// compression, login, keep-alive) in ExSessionProtocol.cpp; the proxy
+// handshakes and the HTTP tunnel in ExSessionProxy.cpp.
 #pragma once
 
+#include "HttpRequest.h"
+#include "ProxyHandshake.h"
 #include "Session.h"
 #include "TrafficTrace.h"
 
@@ -12,6 +15,7 @@
 #include <kxplat/Types.h>
 
 #include <cstdint>
+#include <limits>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -22,6 +26,7 @@
 namespace commlet {
 
 class CDataSocket;
+class CProxyWatchdog;
 
 // Send kinds of WritePacket.
 constexpr int kSendNormal = 0;
@@ -57,12 +62,15 @@ public:
     void OnReceive();
     void OnSend();
     void OnError();
+    // The proxy has not answered within its time limit.
+    void OnProxyTimeout();
 
 private:
     struct SendBuffer {
         std::vector<uint8_t> data;
         size_t sent = 0;
         TraceContent trace = TraceContent::Packet;
+        size_t traced = std::numeric_limits<size_t>::max();  // bytes the trace may show
     };
     // The frame being received.
     struct IncomingPacket {
@@ -83,6 +91,11 @@ private:
     // Connecting and the login step.
     void ConnectFailed();
     void StartProxyHandshake();
+    void StartTunnel();
+    void RunHandshakeStep(const CProxyHandshake::Step& step);
+    void ReceiveProxyAnswer(const std::vector<uint8_t>& bytes);
+    void EndProxyPhase();
+    void RefuseProxy(const std::string& answer);
     void StartLogin();
     void BuildCookieLogin();
     std::vector<uint8_t> BuildLoginRecord() const;
@@ -95,11 +108,15 @@ private:
     // Sending.
     int WriteProbe();
     int QueuePacket(const void* data, int length, int sendKind, TraceContent trace);
-    void Enqueue(std::vector<uint8_t> packet, bool framed, TraceContent trace);
+    int QueueTunnelRequest(const uint8_t* data, int length, TraceContent trace);
+    void Enqueue(std::vector<uint8_t> packet, bool framed, TraceContent trace,
+                 size_t traced = std::numeric_limits<size_t>::max());
     bool DrainChunk();
 
     // Receiving.
     void ReceiveBare(std::vector<uint8_t> bytes);
+    void ReceiveTunnel(const std::vector<uint8_t>& bytes);
+    bool DeliverTunnelBody(std::vector<uint8_t> body);
     void ScanFrames(std::vector<uint8_t> held);
     bool ReceiveMore(std::vector<uint8_t>& held);
     bool CompletePacket();
@@ -108,6 +125,7 @@ private:
     void Trace(const char* direction, const uint8_t* data, int length, TraceContent content);
 
     int ProxyType() const { return m_proxy ? m_proxy->type : 0; }
+    bool IsTunnel() const { return m_proxy && IsTunnelType(m_proxy->type); }
     bool HasFlag(int flag) const { return (m_target.flags & flag) != 0; }
     void TouchLastData();
 
@@ -123,7 +141,9 @@ private:
 
     std::optional<IncomingPacket> m_packet;
     std::vector<uint8_t> m_receiveBuffer;  // the last bytes of bare-message and query-login sessions
-    std::vector<uint8_t> m_tunnelBody;     // error texts of bare-message mode
+    std::vector<uint8_t> m_tunnelBody;     // error texts and tunnel bodies of bare-message mode
+    std::vector<uint8_t> m_tunnelHeld;     // tunnel responses received and not yet taken
+    CHttpRequest m_response;               // the head of the tunnel response being read
 
     int m_notifyDepth = 0;
     bool m_closePending = false;
@@ -131,7 +151,9 @@ private:
     int32_t m_state = kStateClosed;
 
     SessionTarget m_target;
-    std::optional<ProxySettings> m_proxy;
+    std::optional<ProxySettings> m_proxy;  // kept by tunnels, freed after a handshake
+    std::unique_ptr<CProxyHandshake> m_handshake;
+    std::unique_ptr<CProxyWatchdog> m_watchdog;
     ConnectParams* m_record = nullptr;
 
     int m_traceSwitch = 0;

@@ -89,6 +89,8 @@ int CExSession::QueuePacket(const void* data, int length, int sendKind, TraceCon
     if (!data || length <= 0)
         return 0;
     const auto* bytes = static_cast<const uint8_t*>(data);
+    if (IsTunnel())
+        return QueueTunnelRequest(bytes, length, trace);
     if (m_proxy || sendKind == kSendUnframed || HasFlag(kFlagRaw)) {
         Enqueue(std::vector<uint8_t>(bytes, bytes + length), false, trace);
         return 1;
@@ -314,9 +316,10 @@ void CExSession::OnReceive()
         return;
     }
     bytes.resize(static_cast<size_t>(count));
-    if (m_proxy) {
-        // Proxy answers come with proxy support; the handshake never starts
-        // without it.
+    if (IsTunnel()) {
+        ReceiveTunnel(bytes);
+    } else if (m_proxy) {
+        ReceiveProxyAnswer(bytes);
     } else if (HasFlag(kFlagBareMessages)) {
         ReceiveBare(std::move(bytes));
     } else if (HasFlag(kFlagQueryLogin)) {
