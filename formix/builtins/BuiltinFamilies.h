@@ -16,4 +16,17 @@ std::span<const Binding> WindowStatisticsBindings();
 std::span<const Binding> RegressionBindings();
 std::span<const Binding> QuoteBindings();
 std::span<const Binding> StyleBindings();
+std::span<const Binding> TvswBindings();
+std::span<const Binding> SmoothedLineBindings();
+std::span<const Binding> OscillatorBindings();
+std::span<const Binding> AngleSignalBindings();
+std::span<const Binding> WinnerBindings();
+std::span<const Binding> ZigZagBindings();
+std::span<const Binding> TurningPointBindings();
+std::span<const Binding> ConditionalMarkBindings();
+std::span<const Binding> LinesAndBandsBindings();
+std::span<const Binding> PositionedTextBindings();
+std::span<const Binding> TextFunctionBindings();
+std::span<const Binding> PowAndSoundBindings();
+std::span<const Binding> StockDataBindings();
 }  // namespace builtins

@@ -13,6 +13,11 @@ const FamilyBindings kFamilies[] = {
     &builtins::BarCounterBindings,  &builtins::LogicBindings,         &builtins::IntervalBindings,
     &builtins::RoundingBindings,    &builtins::ValueBindings,         &builtins::WindowStatisticsBindings,
     &builtins::RegressionBindings,  &builtins::QuoteBindings,         &builtins::StyleBindings,
+    &builtins::TvswBindings,        &builtins::SmoothedLineBindings,  &builtins::OscillatorBindings,
+    &builtins::AngleSignalBindings, &builtins::WinnerBindings,        &builtins::ZigZagBindings,
+    &builtins::TurningPointBindings, &builtins::ConditionalMarkBindings, &builtins::LinesAndBandsBindings,
+    &builtins::PositionedTextBindings, &builtins::TextFunctionBindings, &builtins::PowAndSoundBindings,
+    &builtins::StockDataBindings,
 };
 
 const std::map<std::string_view, BuiltinHandler>& HandlersByName()
