@@ -246,13 +246,15 @@ bool CExSession::ParseCookieReply(const uint8_t* text, int length)
             break;
         const size_t valueStart = static_cast<size_t>(equals - text) + 1;
         const uint8_t* newline = static_cast<const uint8_t*>(std::memchr(text + valueStart, '\n', end - valueStart));
-        const size_t valueEnd = newline ? static_cast<size_t>(newline - text) : end;
+        if (!newline)
+            break;  // a value counts only once its line has ended
+        const size_t valueEnd = static_cast<size_t>(newline - text);
         values.emplace(std::string(reinterpret_cast<const char*>(text + i), equals - text - i),
                        std::string(reinterpret_cast<const char*>(text + valueStart), valueEnd - valueStart));
         i = valueEnd + 1;
     }
-    const auto errorNumber = values.find("errno");
-    if (errorNumber != values.end() && errorNumber->second == "0") {
+    const auto errorNumber = values.lower_bound("errno");  // the first one decides
+    if (errorNumber != values.end() && errorNumber->first == "errno" && errorNumber->second == "0") {
         BuildCookieLogin();
     } else {
         m_cookieState = 0;

@@ -1,10 +1,12 @@
 #include "LocalDataFile.h"
 
+#include "LocalDataFiles.h"
 #include "LocalDataRequest.h"
 
 #include <MarketRecords.h>
 #include <commlet/Commlet.h>
 
+#include <kxplat/FileSystem.h>
 #include <kxplat/Messages.h>
 
 #include <cstring>
@@ -72,11 +74,23 @@ int CLocalDataFile::Open(const char* path, int32_t*)
     return 1;
 }
 
-const DataBuffer* CLocalDataFile::GetDayRecords(const void*, int32_t)
+const DataBuffer* CLocalDataFile::GetDayRecords(const void* request, int32_t)
 {
-    // The local K-line files and their path rule come with the store's
-    // readers; until then a folder holds no records.
-    return nullptr;
+    // A package folder holds one day-record file per code, named by the code.
+    if (!request || m_path.empty())
+        return nullptr;
+    StockCode code;
+    std::memcpy(&code, static_cast<const uint8_t*>(request) + kRequestCodesOffset, sizeof code);
+    std::string bytes;
+    const std::string path = GetLocalDataPath(&code, kDayKLine, 0, kx::WithTrailingSeparator(m_path), nullptr);
+    if (path.empty() || !kx::ReadWholeFile(path, bytes) || bytes.size() < sizeof(DayRecord))
+        return nullptr;
+    thread_local DataBuffer records;
+    const int32_t count = static_cast<int32_t>(bytes.size() / sizeof(DayRecord));
+    if (!records.AllocRecords(count))
+        return nullptr;
+    std::memcpy(records.Data(), bytes.data(), sizeof(DayRecord) * static_cast<size_t>(count));
+    return &records;
 }
 
 int CLocalDataFile::HandleRequest(const uint8_t* packet, int32_t length, int32_t answerAll)

@@ -1,5 +1,11 @@
 #include "LocalDataFiles.h"
 
+#include "DataJobRunner.h"
+#include "ExRights.h"
+#include "FinanceData.h"
+#include "HistoryFiles.h"
+#include "InfoFiles.h"
+#include "KxDiskWriteData.h"
 #include "LocalDataFile.h"
 #include "LocalDataRequest.h"
 #include "SnapshotFile.h"
@@ -457,6 +463,29 @@ void InstallLocalAnswerer(uint16_t type, LocalAnswerer answerer)
         SetLocalAnswerer(type, answerer);
 }
 
+namespace {
+
+// A finance value as the snapshot answers want it: 0 when invalid.
+double ValidOrZero(double value) { return value == kInvalidValue ? 0 : value; }
+
+void InstallTableHooks()
+{
+    LocalStoreHooks hooks = GetLocalStoreHooks();
+    if (!hooks.applyExRights)
+        hooks.applyExRights = &ApplyExRights;
+    if (!hooks.stockInfoPercent)
+        hooks.stockInfoPercent = [](const StockCode* code) {
+            return ValidOrZero(GetStockInfoPercent(GetFinanceData(code), code));
+        };
+    if (!hooks.financeField)
+        hooks.financeField = [](const StockCode* code, int column) {
+            return ValidOrZero(GetFinanceField(GetFinanceData(code), column));
+        };
+    SetLocalStoreHooks(hooks);
+}
+
+}  // namespace
+
 void InstallLocalStore()
 {
     static std::once_flag once;
@@ -464,5 +493,11 @@ void InstallLocalStore()
         InitLocalDataRoots();
         RegisterLocalFileAnswerers();
         RegisterSnapshotAnswerers();
+        RegisterHistoryAnswerers();
+        if (!GetLocalStoreWriter())
+            SetLocalStoreWriter(&SaveAnswerToStore);
+        InstallTableHooks();
+        InstallInformationStore();
+        InstallDataJobHooks();
     });
 }

@@ -69,6 +69,18 @@ std::string QuoteLoginAnswerPayload(const QuoteLoginAnswer& answer)
     return answer.compress ? QuoteCompressed(payload) : payload;
 }
 
+std::string QuoteCookieReply(std::string_view text, std::optional<int32_t> statedLength)
+{
+    return QuoteUInt16(0x1DBB) + QuoteInt32(statedLength.value_or(static_cast<int32_t>(24 + text.size()))) +
+           std::string(24, '\0') + std::string(text);
+}
+
+std::string QuoteCookieBlock(std::string_view name, std::string_view value, std::optional<int32_t> statedLength)
+{
+    return "[" + std::string(name) + "]{" + QuoteInt32(statedLength.value_or(static_cast<int32_t>(value.size()))) +
+           "}" + std::string(value);
+}
+
 QuoteLogin QuoteConnection::readLogin(Milliseconds timeout)
 {
     QuoteLogin login;

@@ -41,6 +41,14 @@ struct QuoteLoginAnswer {
 std::string QuoteLoginAnswerPayload(const QuoteLoginAnswer& answer);
 QuoteLoginAnswer QuoteHeartbeatAnswer();  // accepted, heartbeat on
 
+// The server's answer to a cookie login (sent without frame): uint16 0x1DBB,
+// int32 24 + the text's length, 24 zero bytes, the text. statedLength, when
+// given, replaces the int32.
+std::string QuoteCookieReply(std::string_view text, std::optional<int32_t> statedLength = std::nullopt);
+// A block of a cookie reply's text: "[name]{", int32 length, "}", the value.
+std::string QuoteCookieBlock(std::string_view name, std::string_view value,
+                             std::optional<int32_t> statedLength = std::nullopt);
+
 enum class QuoteLoginForm { None, Record, Short, Query, Cookie };
 struct QuoteLogin {
     QuoteLoginForm form = QuoteLoginForm::None;

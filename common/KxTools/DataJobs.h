@@ -1,0 +1,52 @@
+// The job record of the data management sheet and the progress protocol of
+// its jobs: progress records sent with "QUOR_DOWNLOADDATA_MSG" (wParam 2) to
+// the sheet's progress window, and the job's log text (wParam 8).
+#pragma once
+
+#include <kxplat/Types.h>
+
+#include <cstdint>
+#include <string>
+
+enum DataJobFlags : int16_t {
+    kJobInstall = 0x0008,
+    kJobGenerate = 0x0800,
+    kJobSeveralFiles = 0x2000,
+    kJobFinanceStatement = static_cast<int16_t>(0x8000),
+};
+
+struct DataJobRecord {
+    int16_t flags = 0;
+    HWND progressWindow = nullptr;
+    std::string path;  // install: the package file or folder
+    // generate
+    int32_t startDate = 0;  // YYYYMMDD
+    int32_t span = 0;       // 0 collect, 1..9999999 days, above: end date
+    std::string outputPath;
+    int32_t unused = 0;
+    int32_t minuteFlag = 0;
+};
+
+enum DataJobProgressKind : int32_t {
+    kProgressStart = 0,
+    kProgressEnd = 2,
+    kProgressStep = 5,
+    kProgressStoppedOnError = 7,
+    kProgressFileFailed = 8,
+};
+
+struct DataJobProgress {
+    int32_t kind = 0;
+    int32_t total = 0;
+    int32_t position = 0;
+    std::string text;
+    int16_t tag = 2;
+};
+
+// The window that receives progress; survives between jobs until an error.
+void SetJobProgressWindow(HWND window);
+HWND GetJobProgressWindow();
+// Sends one record to the progress window; for kind 0 the window's answer,
+// the address of its keep-running flag (null without one).
+int32_t* SendJobProgress(int32_t kind, int32_t total, int32_t position, const std::string& text = {});
+void SendJobLog(const std::string& log);
