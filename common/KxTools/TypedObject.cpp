@@ -108,6 +108,19 @@ TypedFreeHook GetTypedFreeHook()
     return g_freeHook;
 }
 
+void DataSourceBuffer::Release()
+{
+    if (attached) {
+        if (TypedFreeHook release = GetTypedFreeHook())
+            release(attached, TypedBytes);
+        else
+            FreeTypedObject(attached, TypedBytes);
+        attached = nullptr;
+    }
+    data.reset();
+    size = 0;
+}
+
 LinkedItem* LinkedItem::GetNext(int n)
 {
     LinkedItem* node = next;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,22 @@ using TypedFreeHook = int (*)(void* object, int kind);
 void InstallTypedObjectHooks(TypedAllocHook alloc, TypedFreeHook release);
 TypedAllocHook GetTypedAllocHook();
 TypedFreeHook GetTypedFreeHook();
+
+// A data block with an attached object, as the formula library's data source
+// holds them. The attached object is released through the process-wide hook
+// with kind 0 when one is installed, else as a kind-0 block.
+struct DataSourceBuffer {
+    std::unique_ptr<uint8_t[]> data;
+    int32_t size = 0;
+    void* attached = nullptr;
+
+    DataSourceBuffer() = default;
+    DataSourceBuffer(const DataSourceBuffer&) = delete;
+    DataSourceBuffer& operator=(const DataSourceBuffer&) = delete;
+    ~DataSourceBuffer() { Release(); }
+
+    void Release();
+};
 
 // Node of a singly linked chain.
 struct LinkedItem {

@@ -288,6 +288,33 @@ TEST(TypedObject, FormulaKindsGoThroughInstalledAllocators)
     InstallFormulaValueAllocators({});
 }
 
+TEST(TypedObject, DataSourceBufferReleasesThroughTheHook)
+{
+    static std::vector<std::pair<void*, int>> released;
+    released.clear();
+    DataSourceBuffer buffer;
+    EXPECT_EQ(buffer.size, 0);
+    EXPECT_EQ(buffer.attached, nullptr);
+    buffer.data = std::make_unique<uint8_t[]>(8);
+    buffer.size = 8;
+    buffer.attached = AllocTypedObject(4, TypedBytes);
+    void* const attached = buffer.attached;
+
+    InstallTypedObjectHooks(nullptr, [](void* object, int kind) {
+        released.emplace_back(object, kind);
+        return FreeTypedObject(object, kind);
+    });
+    buffer.Release();
+    InstallTypedObjectHooks(nullptr, nullptr);
+    EXPECT_EQ(released, (std::vector<std::pair<void*, int>>{{attached, TypedBytes}}));
+    EXPECT_EQ(buffer.data, nullptr);
+    EXPECT_EQ(buffer.size, 0);
+    EXPECT_EQ(buffer.attached, nullptr);
+
+    // Without a hook the destructor frees the attached block as a kind-0 block.
+    buffer.attached = AllocTypedObject(4, TypedBytes);
+}
+
 TEST(TypedObject, LinkedChains)
 {
     LinkedItemArray chains;
