@@ -29,4 +29,6 @@ std::span<const Binding> PositionedTextBindings();
 std::span<const Binding> TextFunctionBindings();
 std::span<const Binding> PowAndSoundBindings();
 std::span<const Binding> StockDataBindings();
+std::span<const Binding> IntervalChangeBindings();
+std::span<const Binding> BlockStatisticsBindings();
 }  // namespace builtins

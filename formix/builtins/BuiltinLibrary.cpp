@@ -17,7 +17,7 @@ const FamilyBindings kFamilies[] = {
     &builtins::AngleSignalBindings, &builtins::WinnerBindings,        &builtins::ZigZagBindings,
     &builtins::TurningPointBindings, &builtins::ConditionalMarkBindings, &builtins::LinesAndBandsBindings,
     &builtins::PositionedTextBindings, &builtins::TextFunctionBindings, &builtins::PowAndSoundBindings,
-    &builtins::StockDataBindings,
+    &builtins::StockDataBindings, &builtins::IntervalChangeBindings, &builtins::BlockStatisticsBindings,
 };
 
 const std::map<std::string_view, BuiltinHandler>& HandlersByName()

@@ -15,13 +15,14 @@ inline constexpr int32_t kAskVolume1 = 31;  // to 33
 inline constexpr int32_t kAskPrice1 = 34;   // to 36
 }  // namespace quote_item
 
-// The quote record as far as these items reach: the shares per lot are the
-// last field read.
-inline constexpr size_t kQuoteRecordReadSize = 184;
+// The whole current-data record the host hands over: the share and earnings
+// bases and the minute count close it.
+inline constexpr size_t kQuoteRecordReadSize = 208;
 
-// The value of one item: a price is the stored integer over the price unit,
-// a volume the stored share count over the shares per lot (integer
-// division). Items not listed above give the missing-data value.
+// The value of item 3 to 40 of a record of kQuoteRecordReadSize bytes: a
+// price is the stored integer over the price unit, a volume the stored share
+// count over the shares per lot (integer division). Unlisted items give the
+// missing-data value, a computed item whose divisor is 0 the invalid value.
 double GetQuoteItem(const uint8_t* record, int32_t item, int32_t priceUnit);
 
 // Asks the host for the current quote of the data source's stock and its
