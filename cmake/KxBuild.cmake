@@ -35,6 +35,7 @@ function(kx_add_test name)
     set(test_main kx_core_test_main)
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} ${test_main} GTest::gtest)
+  kx_test_program_folder(${name})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1"
@@ -54,12 +55,17 @@ function(kx_add_subdirectories dir)
   endforeach()
 endfunction()
 
-# Makes a test program run from a program folder of its own beside a copy of
-# the communication library: the settings it writes under that folder's
-# Setting\ are the ones the library reads, and no other test shares them.
+# Every test program runs from a program folder of its own: the settings it
+# writes under that folder's Setting\ are read by no other test program that
+# ctest runs at the same time.
+function(kx_test_program_folder target)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/testbin/${target})
+endfunction()
+
+# The same, with a copy of the communication library beside the program, for
+# tests that bind it from the program folder as the program does.
 function(kx_test_program_folder_with_commlet target)
-  set(folder ${CMAKE_CURRENT_BINARY_DIR}/${target}-program)
-  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${folder})
+  set(folder ${CMAKE_BINARY_DIR}/testbin/${target})
   add_custom_command(OUTPUT ${folder}/libCommlet.so
     COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:Commlet> ${folder}/libCommlet.so
     DEPENDS Commlet)
