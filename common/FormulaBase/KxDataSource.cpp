@@ -1,7 +1,11 @@
 #include "KxDataSource.h"
 
+#include "CalcParam.h"
 #include "SharedObjects.h"
 #include "TypedHooks.h"
+
+#include <FinanceData.h>
+#include <QuoteFields.h>
 
 #include <kxplat/Text.h>
 
@@ -20,6 +24,25 @@ int32_t ReadInt32(const uint8_t* record, size_t offset)
 }
 
 constexpr int32_t kInvalidField = 2147483647;
+
+// Run-log lines of an unknown statement identifier.
+constexpr int32_t kProfFinIdLine = 993;
+constexpr int32_t kBlockIdLine = 1104;
+constexpr char kUnknownId[] = ":Cann't know ID!";
+
+// The key of a time-reference element, or none without an extension.
+bool ElementKey(const SeriesValue& element, int32_t date, int32_t& key)
+{
+    if (!element.ext)
+        return false;
+    key = date * 10000 + TruncToInt32(element.ext->number);
+    return true;
+}
+
+bool HasTimeReference(const StatementRange& range)
+{
+    return range.timeReference && range.timeReference->pResult && range.timeReference->nCount > 0;
+}
 
 struct SeriesSource {
     uint16_t type;
@@ -317,4 +340,167 @@ void CKxDataSource::SelectMarketIndex(CKxDataSource* reference)
         m_stock.SetCode("2A01");
     else if (code == "2A01" && referenceMarket == 0x1100)
         m_stock.SetCode("1A0001");
+}
+
+SeriesValue CKxDataSource::GetStockInfoValue(int32_t column)
+{
+    if (!LoadFinanceIfMissing())
+        return SeriesValue(kMissingData);
+    FinanceBlock block;
+    static_assert(sizeof block == sizeof m_finance);
+    std::memcpy(&block, m_finance, sizeof block);
+    return SeriesValue(GetFinanceField(&block, column));
+}
+
+SeriesValue CKxDataSource::GetStockInfoPercent()
+{
+    const uint16_t market = m_stock.GetMarketType();
+    if (market == 0 && m_stock.GetCode().empty())
+        return SeriesValue(0.0);
+    const uint16_t subType = market & 0xF;
+    const bool exchangeStock = (market & 0xF000) == 0x1000 && (market & 0xF00) != 0;
+    if (subType != 2 && exchangeStock && (subType == 0 || subType == 0xE))
+        return SeriesValue(0.0);
+    const SeriesValue value = GetStockInfoValue(subType == 2 ? 11155 : 11157);
+    return value.value == kMissingData ? value : SeriesValue(value.value * 100);
+}
+
+SeriesValue CKxDataSource::GetFinanceValue(int32_t column, const char* code)
+{
+    char text[sizeof(StockCode::code)] = {};
+    const std::string own = m_stock.GetCode();
+    const char* source = code ? code : own.c_str();
+    std::memcpy(text, source, strnlen(source, sizeof text));
+    const LRESULT answer = SendRequest(kRequestQuote, reinterpret_cast<LPARAM>(text));
+    if (!answer)
+        return SeriesValue(kMissingData);
+    const auto* record = reinterpret_cast<const QuoteRecord*>(answer);
+    const StockCode stock = record->stock.code;
+    const LRESULT divisor = SendRequest(kRequestPriceDivisor, reinterpret_cast<LPARAM>(&stock));
+    return SeriesValue(GetQuoteFieldValue(record, column, double(divisor)));
+}
+
+bool CKxDataSource::LoadFinanceStatement(const std::string& code, StatementDataFile* target)
+{
+    const std::string owner = code.empty() ? m_stock.GetCode() : code;
+    std::vector<FinanceStatementRecord> records;
+    const bool read = ReadStatementFile(owner, records) && !records.empty();
+    (target ? *target : m_statements).Load(read ? owner : std::string(), std::move(records));
+    return read;
+}
+
+int32_t CKxDataSource::FindStatementColumn(const std::string& id, int32_t logLine) const
+{
+    const int32_t column = StatementDataFile::FindId(id);
+    if (column < 0)
+        WriteFormulaErrorLog(logLine, id + kUnknownId);
+    return column;
+}
+
+void CKxDataSource::FillStatementSeries(CalcParam* result, int32_t column, const StatementRange& range) const
+{
+    const auto fill = [&](int32_t element, int32_t record) {
+        const FinanceStatementRecord* statement = m_statements.GetAt(record);
+        result->pResult[element] = StatementDataFile::GetValue(*statement, column);
+        result->pResult[element].CreateExt(nullptr, true)->number = StatementKey(*statement);
+    };
+    if (!HasTimeReference(range)) {
+        const auto [first, end] = m_statements.FindRange(range.firstKey, range.lastKey);
+        if (first < 0)
+            return;
+        result->SetResult(end - first, SeriesValue());
+        for (int32_t k = 0; k < end - first; ++k)
+            fill(k, first + k);
+        return;
+    }
+    const int32_t count = range.timeReference->nCount;
+    result->SetResult(count, SeriesValue());
+    for (int32_t i = 0; i < count; ++i) {
+        int32_t key = 0;
+        if (!ElementKey(range.timeReference->pResult[i], range.date, key))
+            continue;
+        if (const int32_t record = m_statements.Find(key); record >= 0)
+            fill(i, record);
+    }
+}
+
+double CKxDataSource::LoadProfFinData(CalcParam* result, const std::string& id, const std::string& code,
+                                      const StatementRange& range)
+{
+    result->ReleaseResult();
+    const std::string owner = code.empty() ? m_stock.GetCode() : code;
+    if (!m_statements.Holds(owner) && !LoadFinanceStatement(owner))
+        return kSeriesMarker;
+    const int32_t column = FindStatementColumn(id, kProfFinIdLine);
+    if (column >= 0)
+        FillStatementSeries(result, column, range);
+    return kSeriesMarker;
+}
+
+int32_t CKxDataSource::LoadBlockAverage(const std::string& block, int32_t firstKey, int32_t lastKey)
+{
+    // A path character marks a block owner, never a code.
+    const std::string owner = "\\" + block + "\\" + std::to_string(firstKey) + "-" + std::to_string(lastKey);
+    if (m_statements.Holds(owner))
+        return m_statements.GetCount();
+    std::vector<std::string> members;
+    ReadBlockMembers(block, members);
+    std::vector<FinanceStatementRecord> sums;
+    std::vector<int32_t> contributors;
+    std::vector<FinanceStatementRecord> records;
+    for (const std::string& member : members) {
+        ReadStatementFile(member, records);
+        for (const FinanceStatementRecord& record : records) {
+            const int32_t key = StatementKey(record);
+            if (key < firstKey || key > lastKey)
+                continue;
+            const auto same = std::find_if(sums.begin(), sums.end(),
+                                           [key](const auto& sum) { return StatementKey(sum) == key; });
+            if (same == sums.end()) {
+                sums.push_back(record);
+                contributors.push_back(1);
+                continue;
+            }
+            for (size_t v = 0; v < kFinanceValueCount; ++v)
+                same->values[v] = same->values[v] + record.values[v];
+            ++contributors[size_t(same - sums.begin())];
+        }
+    }
+    for (size_t i = 0; i < sums.size(); ++i)
+        for (size_t v = 0; v < kFinanceValueCount; ++v)
+            sums[i].values[v] = sums[i].values[v] / float(contributors[i]);
+    m_statements.Load(owner, std::move(sums));
+    return m_statements.GetCount();
+}
+
+double CKxDataSource::LoadBlockData(CalcParam* result, const std::string& id, const std::string& block,
+                                    const StatementRange& range)
+{
+    result->ReleaseResult();
+    const int32_t column = FindStatementColumn(id, kBlockIdLine);
+    if (column < 0)
+        return kSeriesMarker;
+    int32_t firstKey = range.firstKey, lastKey = range.lastKey;
+    if (HasTimeReference(range)) {
+        const SeriesValue* elements = range.timeReference->pResult;
+        firstKey = lastKey = range.date * 10000;
+        ElementKey(elements[0], range.date, firstKey);
+        ElementKey(elements[range.timeReference->nCount - 1], range.date, lastKey);
+    }
+    LoadBlockAverage(block, firstKey, lastKey);
+    FillStatementSeries(result, column, range);
+    return kSeriesMarker;
+}
+
+SeriesValue CKxDataSource::CalcFinanceItem(const std::string& item, const std::string& block, int32_t p1,
+                                           int32_t p2, const CalcParam* argument, int32_t p4, CalcParam* result)
+{
+    return SeriesValue(LoadBlockData(result, item, block, StatementRange{p1, p2, argument, p4}));
+}
+
+SeriesValue CKxDataSource::CalcFinanceItemByCode(const std::string& item, const std::string& code, int32_t p1,
+                                                 int32_t p2, const CalcParam* argument, int32_t p4,
+                                                 CalcParam* result)
+{
+    return SeriesValue(LoadProfFinData(result, item, code, StatementRange{p1, p2, argument, p4}));
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "SeriesValue.h"
+#include "StatementDataFile.h"
 
 #include <MarketRecords.h>
 #include <kxplat/Object.h>
@@ -52,6 +53,16 @@ inline constexpr size_t kDate = 0, kOpen = 4, kHigh = 8, kLow = 12, kClose = 16,
 struct DayRecordsAnswer {
     const uint8_t* records;  // day records sorted by date
     int32_t count;
+};
+
+// The records a finance-statement or block series is taken from: the keys in
+// [firstKey, lastKey], or with a time reference (an array whose extensions
+// hold a time value) the key date x 10000 + time value of each element.
+struct StatementRange {
+    int32_t firstKey = 0;
+    int32_t lastKey = 0;
+    const CalcParam* timeReference = nullptr;
+    int32_t date = 0;
 };
 
 // Data types of the series cache.
@@ -103,6 +114,36 @@ public:
     // The finance float for index -1 to 37, else the missing-data value.
     SeriesValue GetStockInfoByIndex(int32_t index);
 
+    // A column of the finance record by column id, the record requested on
+    // first use; the missing-data value without a record or for other ids.
+    SeriesValue GetStockInfoValue(int32_t column);
+    // The tradable shares x 100 (B shares for sub-type 2); 0 without a stock
+    // and for Shanghai and Shenzhen classes of sub-type 0 or 0xE.
+    SeriesValue GetStockInfoPercent();
+    // A field of the current quote record of code (null: this stock) by column
+    // id, prices over the security's price divisor.
+    SeriesValue GetFinanceValue(int32_t column, const char* code = nullptr);
+
+    // Finance-statement and block series. The loaders leave the result
+    // without array, or partly filled, on every failure and give the series
+    // marker. Codes and block names are single file-name components.
+    bool LoadFinanceStatement(const std::string& code, StatementDataFile* target = nullptr);
+    double LoadProfFinData(CalcParam* result, const std::string& id, const std::string& code,
+                           const StatementRange& range);
+    // Averages the statement records of the block's members per key into the
+    // data file; the number of averaged records.
+    int32_t LoadBlockAverage(const std::string& block, int32_t firstKey, int32_t lastKey);
+    double LoadBlockData(CalcParam* result, const std::string& id, const std::string& block,
+                         const StatementRange& range);
+    // PROFFINON and BLOCKCALC: the item's column of a block (of a security
+    // for the ByCode form) for keys p1 to p2, or at date p4 along the time
+    // reference in argument's result, written into result.
+    SeriesValue CalcFinanceItem(const std::string& item, const std::string& block, int32_t p1, int32_t p2,
+                                const CalcParam* argument, int32_t p4, CalcParam* result);
+    SeriesValue CalcFinanceItemByCode(const std::string& item, const std::string& code, int32_t p1, int32_t p2,
+                                      const CalcParam* argument, int32_t p4, CalcParam* result);
+    const StatementDataFile& GetStatementData() const { return m_statements; }
+
     // 1 loaded, 0 code unknown to the host, -1 no reference or host,
     // -2 no stock, -3 no day records.
     int LoadIndexData(const std::string& code);
@@ -114,6 +155,8 @@ public:
     int16_t GetDecimals() const { return m_decimals; }
 
 private:
+    int32_t FindStatementColumn(const std::string& id, int32_t logLine) const;
+    void FillStatementSeries(CalcParam* result, int32_t column, const StatementRange& range) const;
     void ConvertBars(const uint8_t* records, int32_t first, int32_t count, uint16_t type);
     bool LoadFinanceIfMissing();
 
@@ -133,5 +176,6 @@ private:
     CKxDataSource* m_pParent = nullptr;
     std::vector<void*> m_exRights;        // the host's records, not owned
     float m_finance[40] = {};
+    StatementDataFile m_statements;
     std::vector<std::string> m_texts;
 };

@@ -1,12 +1,12 @@
 #include "KxDiskWriteData.h"
 
-#include "ExRights.h"
-#include "FinanceData.h"
 #include "HistoryFiles.h"
 #include "MassDataFile.h"
 #include "SnapshotFile.h"
 #include "ZipBinding.h"
 
+#include <ExRights.h>
+#include <FinanceData.h>
 #include <MarketHelpers.h>
 #include <RegisteredMessages.h>
 #include <RunLog.h>

@@ -1,8 +1,6 @@
 #include "LocalDataFiles.h"
 
 #include "DataJobRunner.h"
-#include "ExRights.h"
-#include "FinanceData.h"
 #include "HistoryFiles.h"
 #include "InfoFiles.h"
 #include "KxDiskWriteData.h"
@@ -11,6 +9,8 @@
 #include "SnapshotFile.h"
 
 #include <ApplicationProfile.h>
+#include <ExRights.h>
+#include <FinanceData.h>
 #include <MarketHelpers.h>
 #include <RunLog.h>
 #include <ServerSettings.h>
@@ -466,7 +466,7 @@ void InstallLocalAnswerer(uint16_t type, LocalAnswerer answerer)
 namespace {
 
 // A finance value as the snapshot answers want it: 0 when invalid.
-double ValidOrZero(double value) { return value == kInvalidValue ? 0 : value; }
+double ValidOrZero(double value) { return value == kMissingFinanceValue ? 0 : value; }
 
 void InstallTableHooks()
 {

@@ -8,6 +8,7 @@
 #include "DataBuffer.h"
 #include "LocalDataFile.h"
 
+#include <DayRecord.h>
 #include <MarketRecords.h>
 
 #include <kxplat/File.h>
@@ -18,22 +19,6 @@
 #include <vector>
 
 #pragma pack(push, 1)
-
-// One bar of every K-line file; files hold records oldest first, no header.
-struct DayRecord {
-    int32_t date;  // YYYYMMDD (minute files: the bar's date-time number)
-    int32_t open;
-    int32_t high;
-    int32_t low;
-    int32_t close;
-    int32_t volume;
-    uint32_t amount;
-    int32_t extraPrice;  // adjusted with the prices; kNoExtraPrice = none
-    uint16_t flags;      // 0x2000 | 0x0080 on an ex-rights date
-    uint16_t reserved34;
-    int32_t reserved36;  // a note list of the K-line chart in memory
-};
-static_assert(sizeof(DayRecord) == 40);
 
 // The 20 bytes after a history request's count (request +20).
 struct HistoryBody {
@@ -48,7 +33,6 @@ static_assert(sizeof(HistoryBody) == 20);
 
 #pragma pack(pop)
 
-constexpr int32_t kNoExtraPrice = 2147483647;
 constexpr size_t kHistoryBodyAt = 20;
 constexpr size_t kKLineAnswerRecord = 32;   // the first 32 bytes of a DayRecord
 constexpr size_t kFinanceRecord = 160;

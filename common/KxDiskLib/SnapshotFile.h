@@ -12,6 +12,7 @@
 
 #include <CodeMap.h>
 #include <MarketRecords.h>
+#include <QuoteRecord.h>
 #include <StockManager.h>
 
 #include <kxplat/File.h>
@@ -40,12 +41,6 @@ struct FenIndexBlock {
 };
 static_assert(sizeof(FenIndexBlock) == 16);
 
-// Six values that precede the real-time body in quote answers.
-struct QuoteExtra {
-    int32_t values[6];
-};
-static_assert(sizeof(QuoteExtra) == 24);
-
 struct FenStockBlock {
     FenIndexBlock index;
     QuoteExtra extra;
@@ -68,17 +63,6 @@ struct FenMinuteEntry {
     int32_t valueC;
 };
 static_assert(sizeof(FenMinuteEntry) == 36);
-
-// What GetStockSnapshot answers for the formula library.
-struct StockSnapshot {
-    StockRecordImage stock;
-    QuoteExtra extra;
-    uint8_t body[112];
-    double sharePercent;
-    double financeColumn;
-    int32_t minutePoints;
-};
-static_assert(sizeof(StockSnapshot) == 208);
 
 #pragma pack(pop)
 

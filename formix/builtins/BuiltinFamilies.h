@@ -31,4 +31,5 @@ std::span<const Binding> PowAndSoundBindings();
 std::span<const Binding> StockDataBindings();
 std::span<const Binding> IntervalChangeBindings();
 std::span<const Binding> BlockStatisticsBindings();
+std::span<const Binding> FinanceStatementBindings();
 }  // namespace builtins

@@ -18,6 +18,7 @@ const FamilyBindings kFamilies[] = {
     &builtins::TurningPointBindings, &builtins::ConditionalMarkBindings, &builtins::LinesAndBandsBindings,
     &builtins::PositionedTextBindings, &builtins::TextFunctionBindings, &builtins::PowAndSoundBindings,
     &builtins::StockDataBindings, &builtins::IntervalChangeBindings, &builtins::BlockStatisticsBindings,
+    &builtins::FinanceStatementBindings,
 };
 
 const std::map<std::string_view, BuiltinHandler>& HandlersByName()

@@ -254,7 +254,7 @@ TEST(FinanceDataTest, ColumnsAndFirstRecordWins)
     const FinanceBlock* block = GetFinanceData(&code);
     ASSERT_NE(block, nullptr);
     for (int column : {11150, 11160, 11171, 11200})
-        EXPECT_EQ(GetFinanceField(block, column), kInvalidValue) << column;
+        EXPECT_EQ(GetFinanceField(block, column), kMissingFinanceValue) << column;
     EXPECT_EQ(GetFinanceField(block, 11151), 3.0);
     EXPECT_EQ(GetFinanceField(block, 11172), 12.0);
     EXPECT_EQ(GetStockInfoPercent(block, &code), 100 * GetFinanceField(block, 11157));
@@ -271,9 +271,9 @@ TEST(QuoteFieldsTest, OrderImbalanceAndVolumeGuards)
     put(144, 500);                  // ask volumes: 500
     put(180, 100);
     EXPECT_EQ(GetQuoteFieldValue(&record, 16, 1), 10);
-    EXPECT_EQ(GetQuoteFieldValue(&record, 11, 1), kInvalidValue);  // no volume
+    EXPECT_EQ(GetQuoteFieldValue(&record, 11, 1), kMissingFinanceValue);  // no volume
     put(144, 1500);
-    EXPECT_EQ(GetQuoteFieldValue(&record, 15, 1), kInvalidValue);  // balanced
+    EXPECT_EQ(GetQuoteFieldValue(&record, 15, 1), kMissingFinanceValue);  // balanced
     put(180, 0), put(92, 12345);
     EXPECT_EQ(GetQuoteFieldValue(&record, 8, 1), 123);  // lot 0 counts as 100
 }

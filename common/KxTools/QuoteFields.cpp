@@ -63,7 +63,7 @@ private:
 double GetQuoteFieldValue(const QuoteRecord* record, int column, double x)
 {
     if (!record)
-        return kInvalidValue;
+        return kMissingFinanceValue;
     if (x <= 0)
         x = 1;
     const QuoteReader q(*record);
@@ -85,22 +85,22 @@ double GetQuoteFieldValue(const QuoteRecord* record, int column, double x)
     case 8: case 10051: return perLot(volume);
     case 9: case 10052: return perLot(q.UInt(kQuantityA));
     case 10: case 10067: return amount * 0.0001;
-    case 11: case 10069: return volume == 0 ? kInvalidValue : x * amount / volume / x;
+    case 11: case 10069: return volume == 0 ? kMissingFinanceValue : x * amount / volume / x;
     case 12: case 10050: return price(last - prevClose);
     case 13: case 10070:
-        return prevClose == 0 ? kInvalidValue : (q.Int(kHigh) - q.Int(kLow)) * 100.0 / prevClose;
+        return prevClose == 0 ? kMissingFinanceValue : (q.Int(kHigh) - q.Int(kLow)) * 100.0 / prevClose;
     case 14: case 10057:
-        return prevClose == 0 || last == 0 ? kInvalidValue : (last - prevClose) * 100.0 / prevClose;
+        return prevClose == 0 || last == 0 ? kMissingFinanceValue : (last - prevClose) * 100.0 / prevClose;
     case 15: case 10071: {
         const int64_t b = q.Sum(kBidVolume1), s = q.Sum(kAskVolume1);
-        return b + s == 0 || b == s ? kInvalidValue : (b - s) * 10000.0 / (b + s) * 0.01;
+        return b + s == 0 || b == s ? kMissingFinanceValue : (b - s) * 10000.0 / (b + s) * 0.01;
     }
     case 16: case 10072:
         return static_cast<double>((q.Sum(kBidVolume1) - q.Sum(kAskVolume1)) / static_cast<int64_t>(lot));
     case 17: case 10060: {
         const uint32_t reference = q.UInt(kReferenceVolume);
         if (reference == 0)
-            return kInvalidValue;
+            return kMissingFinanceValue;
         const double elapsed = q.At<uint16_t>(kElapsedMinutes);
         return q.Int(kMinutePoints) * static_cast<double>(volume) * 100 / ((elapsed + 1) * reference) * 0.0001;
     }
@@ -127,9 +127,9 @@ double GetQuoteFieldValue(const QuoteRecord* record, int column, double x)
     case 38: case 10123: return perLot(q.UInt(kReferenceVolume));
     case 39: case 10124: {
         const double e = x * q.At<double>(kEarningsBase);
-        return e == 0 || last == 0 ? kInvalidValue : x * (last / e / x);
+        return e == 0 || last == 0 ? kMissingFinanceValue : x * (last / e / x);
     }
     case 40: case 10125: return q.Level(kBidPrice1, 1) < last ? 1 : 0;
-    default: return kInvalidValue;
+    default: return kMissingFinanceValue;
     }
 }

@@ -4,9 +4,8 @@
 // (backward) or only the marking of ex-rights days.
 #pragma once
 
-#include "LocalDataFiles.h"
-
-#include <MarketRecords.h>
+#include "DayRecord.h"
+#include "MarketRecords.h"
 
 #include <cstdint>
 #include <memory>

@@ -102,18 +102,18 @@ const FinanceBlock* GetFinanceDataOf(const StockCode* code) { return GetFinanceD
 double GetFinanceField(const FinanceBlock* block, int column)
 {
     if (!block)
-        return kInvalidValue;
+        return kMissingFinanceValue;
     if (column >= 11151 && column <= 11159)
         return Slot(*block, column - 11148);
     if (column >= 11172 && column <= 11199)
         return Slot(*block, column - 11160);
-    return kInvalidValue;
+    return kMissingFinanceValue;
 }
 
 double GetStockInfoPercent(const FinanceBlock* block, const StockCode* code)
 {
     if (!code)
-        return kInvalidValue;
+        return kMissingFinanceValue;
     double value;
     if ((code->marketType & MarketType::SubTypeMask) == 0x2)
         value = GetFinanceField(block, 11155);
@@ -121,5 +121,5 @@ double GetStockInfoPercent(const FinanceBlock* block, const StockCode* code)
         return 0;
     else
         value = GetFinanceField(block, 11157);
-    return std::trunc(value) == kInvalidValue ? value : value * 100;
+    return std::trunc(value) == kMissingFinanceValue ? value : value * 100;
 }

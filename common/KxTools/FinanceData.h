@@ -28,7 +28,8 @@ static_assert(sizeof(FinanceFileRecord) == 166);
 
 #pragma pack(pop)
 
-constexpr double kInvalidValue = -2147483648.0;
+// A column this table does not hold, or a code without a record.
+constexpr double kMissingFinanceValue = -2147483648.0;
 
 // A path other than the default file is imported (empty: the default file
 // is read) and copied to the default file; gives the number of codes. The

@@ -3,11 +3,8 @@
 // price-earnings ratio.
 #pragma once
 
-#include "SnapshotFile.h"
+#include "QuoteRecord.h"
 
-// The 208-byte current-data record of one security.
-using QuoteRecord = StockSnapshot;
-
-// The value of a column, or kInvalidValue; prices are divided by divisor
+// The value of a column, or kMissingFinanceValue; prices are divided by divisor
 // (1 when 0 or below).
 double GetQuoteFieldValue(const QuoteRecord* record, int column, double divisor);
