@@ -130,7 +130,13 @@ int CWinApp::Run()
     return ExitInstance();
 }
 
-BOOL CWinApp::OnIdle(LONG) { return FALSE; }
+BOOL CWinApp::OnIdle(LONG lCount)
+{
+    // The first idle call after work lets the main frame update its bars.
+    if (lCount == 0 && m_pMainWnd && m_pMainWnd->m_hWnd)
+        m_pMainWnd->SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+    return FALSE;
+}
 
 int CWinApp::ExitInstance()
 {

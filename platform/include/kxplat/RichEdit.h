@@ -1,0 +1,65 @@
+// Rich edit controls: text with per-run colour and format. Text is appended
+// by putting the caret at the end (SetSel(-1, -1)), setting the selection's
+// format and replacing the empty selection. Runs formatted with CFE_LINK are
+// links: with ENM_LINK in the event mask, mouse messages over them reach the
+// parent as EN_LINK records carrying the link's character range. Positions
+// count characters, a line break as one.
+#pragma once
+
+#include <string>
+
+#include "kxplat/ControlWnd.h"
+
+#pragma GCC visibility push(default)
+
+class CRichEditCtrl : public CControlWnd {
+    DECLARE_DYNAMIC(CRichEditCtrl)
+public:
+    BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
+    {
+        return CreateControl("RichEdit20A", "", dwStyle, rect, pParentWnd, nID);
+    }
+    void SetSel(long nStartChar, long nEndChar)
+    {
+        CHARRANGE range{LONG(nStartChar), LONG(nEndChar)};
+        SendMessage(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
+    }
+    void GetSel(long& nStartChar, long& nEndChar) const
+    {
+        CHARRANGE range;
+        SendMessage(EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&range));
+        nStartChar = range.cpMin, nEndChar = range.cpMax;
+    }
+    std::string GetSelText() const;
+    void ReplaceSel(LPCSTR lpszNewText, BOOL bCanUndo = FALSE)
+    {
+        SendMessage(EM_REPLACESEL, bCanUndo, reinterpret_cast<LPARAM>(lpszNewText));
+    }
+    BOOL SetSelectionCharFormat(CHARFORMAT& cf)
+    {
+        return BOOL(SendMessage(EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&cf)));
+    }
+    BOOL SetDefaultCharFormat(CHARFORMAT& cf)
+    {
+        return BOOL(SendMessage(EM_SETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&cf)));
+    }
+    // The format of the selection's first character; dwMask says what is shown.
+    DWORD GetSelectionCharFormat(CHARFORMAT& cf) const
+    {
+        return DWORD(SendMessage(EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&cf)));
+    }
+    // bHide hides the selection; the original's bPerm (also while focused) is implied.
+    void HideSelection(BOOL bHide, BOOL bPerm) { SendMessage(EM_HIDESELECTION, bHide, bPerm); }
+    DWORD SetEventMask(DWORD dwEventMask) { return DWORD(SendMessage(EM_SETEVENTMASK, 0, LPARAM(dwEventMask))); }
+    DWORD GetEventMask() const { return DWORD(SendMessage(EM_GETEVENTMASK)); }
+    COLORREF SetBackgroundColor(BOOL bSysColor, COLORREF cr)
+    {
+        return COLORREF(SendMessage(EM_SETBKGNDCOLOR, bSysColor, LPARAM(cr)));
+    }
+    long GetTextLength() const { return long(SendMessage(WM_GETTEXTLENGTH)); }
+    int GetLineCount() const { return int(SendMessage(EM_GETLINECOUNT)); }
+    BOOL LineScroll(int nLines, int nChars = 0) { return BOOL(SendMessage(EM_LINESCROLL, WPARAM(nChars), LPARAM(nLines))); }
+    BOOL SetReadOnly(BOOL bReadOnly = TRUE) { return BOOL(SendMessage(EM_SETREADONLY, bReadOnly)); }
+};
+
+#pragma GCC visibility pop

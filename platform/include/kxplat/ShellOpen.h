@@ -1,0 +1,31 @@
+// Opening a web address or a document with the desktop's handler.
+//
+// Only opening is done: a web address (http, https, ftp, mailto; "www." is
+// taken as http) or an existing file or folder that is not a program. Other
+// operations, other address schemes and program files are refused, so text
+// that reaches here from a document or the network can never start a program.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "kxplat/Window.h"
+
+#pragma GCC visibility push(default)
+
+// ShellExecute results: above 32 means success.
+inline constexpr INT_PTR SE_ERR_FNF = 2;
+inline constexpr INT_PTR SE_ERR_ACCESSDENIED = 5;
+inline constexpr INT_PTR SE_ERR_NOASSOC = 31;
+
+// operation: "open" (or null), "explore" for a folder. parameters are ignored
+// (they only mean something to programs, which are not run).
+INT_PTR ShellExecute(HWND owner, LPCSTR operation, LPCSTR file, LPCSTR parameters, LPCSTR directory, int showCmd);
+
+// The desktop's handler receives the URL (UTF-8: an http... address or a
+// file:// URL) and says whether it opened it. Programs that must not reach
+// the desktop (tests) install their own; null restores the desktop's.
+using KxDesktopOpenHandler = std::function<bool(const std::string& url)>;
+KxDesktopOpenHandler KxSetDesktopOpenHandler(KxDesktopOpenHandler handler);
+
+#pragma GCC visibility pop

@@ -1,0 +1,67 @@
+// Static splitter windows: a fixed grid of panes (views) with bars between
+// them that the user drags to share the space. Rows and columns have an ideal
+// and a minimum size; the last row and column take what is left, and a pane
+// whose ideal size is below its minimum is hidden.
+#pragma once
+
+#include <vector>
+
+#include "kxplat/Frame.h"
+
+#pragma GCC visibility push(default)
+
+class CSplitterWnd : public CWnd {
+    DECLARE_DYNAMIC(CSplitterWnd)
+public:
+    CSplitterWnd();
+    ~CSplitterWnd() override;
+
+    BOOL CreateStatic(CWnd* pParentWnd, int nRows, int nCols, DWORD dwStyle = WS_CHILD | WS_VISIBLE,
+                      UINT nID = AFX_IDW_PANE_FIRST);
+    // Makes the pane's view; sizeInit is its ideal width and height.
+    virtual BOOL CreateView(int row, int col, CRuntimeClass* pViewClass, SIZE sizeInit, CCreateContext* pContext);
+
+    int GetRowCount() const { return static_cast<int>(m_rows.size()); }
+    int GetColumnCount() const { return static_cast<int>(m_cols.size()); }
+    CWnd* GetPane(int row, int col) const;
+    int IdFromRowCol(int row, int col) const { return static_cast<int>(AFX_IDW_PANE_FIRST) + row * 16 + col; }
+    BOOL IsChildPane(CWnd* pWnd, int* pRow, int* pCol) const;
+
+    void SetRowInfo(int row, int cyIdeal, int cyMin);
+    void GetRowInfo(int row, int& cyCur, int& cyMin) const;
+    void SetColumnInfo(int col, int cxIdeal, int cxMin);
+    void GetColumnInfo(int col, int& cxCur, int& cxMin) const;
+    // Places the panes after sizes changed.
+    virtual void RecalcLayout();
+
+    int m_cxSplitter = 6;  // the width of a bar between panes
+    int m_cySplitter = 6;
+
+protected:
+    void OnSize(UINT nType, int cx, int cy) override;
+    void OnPaint() override;
+    BOOL OnEraseBkgnd(CDC*) override { return TRUE; }
+    void OnLButtonDown(UINT nFlags, CPoint point) override;
+    void OnMouseMove(UINT nFlags, CPoint point) override;
+    void OnLButtonUp(UINT nFlags, CPoint point) override;
+    BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) override;
+
+private:
+    struct Track {
+        int ideal = 0;
+        int minimum = 0;
+        int current = 0;  // after layout
+    };
+    // The sizes one line of tracks gets in a length, bars included.
+    static void Lay(std::vector<Track>& tracks, int length, int bar);
+    // The bar under a point: row bar index (vertical dragging) or column bar.
+    int RowBarAt(CPoint point) const;
+    int ColumnBarAt(CPoint point) const;
+
+    std::vector<Track> m_rows;
+    std::vector<Track> m_cols;
+    int m_dragRow = -1;
+    int m_dragCol = -1;
+};
+
+#pragma GCC visibility pop

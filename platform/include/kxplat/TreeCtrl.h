@@ -1,0 +1,59 @@
+// Tree views: items under items, each with text, an image and item data.
+// The parent hears TVN_SELCHANGING (a non-zero answer keeps the old item),
+// TVN_SELCHANGED, TVN_ITEMEXPANDING (non-zero keeps the item as it is),
+// TVN_ITEMEXPANDED, TVN_DELETEITEM for every item removed, and NM_CLICK,
+// NM_DBLCLK and NM_RCLICK.
+#pragma once
+
+#include <string>
+
+#include "kxplat/ControlWnd.h"
+
+#pragma GCC visibility push(default)
+
+class CTreeCtrl : public CControlWnd {
+    DECLARE_DYNAMIC(CTreeCtrl)
+public:
+    BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
+    {
+        return CreateControl("SysTreeView32", "", dwStyle, rect, pParentWnd, nID);
+    }
+
+    HTREEITEM InsertItem(LPCSTR lpszItem, HTREEITEM hParent = TVI_ROOT, HTREEITEM hInsertAfter = TVI_LAST);
+    HTREEITEM InsertItem(LPCSTR lpszItem, int nImage, int nSelectedImage, HTREEITEM hParent = TVI_ROOT,
+                         HTREEITEM hInsertAfter = TVI_LAST);
+    BOOL DeleteItem(HTREEITEM hItem);
+    BOOL DeleteAllItems();
+
+    std::string GetItemText(HTREEITEM hItem) const;
+    BOOL SetItemText(HTREEITEM hItem, LPCSTR lpszItem);
+    DWORD_PTR GetItemData(HTREEITEM hItem) const;
+    BOOL SetItemData(HTREEITEM hItem, DWORD_PTR dwData);
+    BOOL GetItemImage(HTREEITEM hItem, int& nImage, int& nSelectedImage) const;
+    BOOL SetItemImage(HTREEITEM hItem, int nImage, int nSelectedImage);
+    UINT GetItemState(HTREEITEM hItem, UINT nStateMask) const;
+    CImageList* SetImageList(CImageList* pImageList, int nImageListType);
+
+    HTREEITEM GetNextItem(HTREEITEM hItem, UINT nCode) const;
+    HTREEITEM GetRootItem() const { return GetNextItem(HTREEITEM(), TVGN_ROOT); }
+    HTREEITEM GetChildItem(HTREEITEM hItem) const { return GetNextItem(hItem, TVGN_CHILD); }
+    HTREEITEM GetNextSiblingItem(HTREEITEM hItem) const { return GetNextItem(hItem, TVGN_NEXT); }
+    HTREEITEM GetPrevSiblingItem(HTREEITEM hItem) const { return GetNextItem(hItem, TVGN_PREVIOUS); }
+    HTREEITEM GetParentItem(HTREEITEM hItem) const { return GetNextItem(hItem, TVGN_PARENT); }
+    HTREEITEM GetSelectedItem() const { return GetNextItem(HTREEITEM(), TVGN_CARET); }
+    BOOL ItemHasChildren(HTREEITEM hItem) const { return GetChildItem(hItem) ? TRUE : FALSE; }
+    UINT GetCount() const;
+
+    // Selecting by program notifies too (action TVC_UNKNOWN); FALSE when the
+    // parent kept the old item. A null item clears the selection.
+    BOOL SelectItem(HTREEITEM hItem);
+    // TVE_EXPAND, TVE_COLLAPSE or TVE_TOGGLE; FALSE when the parent vetoed it.
+    BOOL Expand(HTREEITEM hItem, UINT nCode);
+    // Sorts the item's children (the top items for TVI_ROOT or null) by text.
+    BOOL SortChildren(HTREEITEM hItem);
+    BOOL EnsureVisible(HTREEITEM hItem);
+    BOOL GetItemRect(HTREEITEM hItem, LPRECT lpRect, BOOL bTextOnly) const;
+    HTREEITEM HitTest(CPoint pt, UINT* pFlags = nullptr) const;
+};
+
+#pragma GCC visibility pop

@@ -1,0 +1,166 @@
+// Combo boxes on QComboBox over the shared string items.
+#include "kxplat/ComboBox.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QLineEdit>
+
+#include "ControlOwnerDraw.h"
+#include "ControlStrings.h"
+
+IMPLEMENT_DYNAMIC(CComboBox, CControlWnd)
+
+void CComboBox::GetLBText(int nIndex, std::string& rString) const
+{
+    const int length = GetLBTextLen(nIndex);
+    rString.assign(size_t(std::max(length, 0)) + 1, '\0');
+    rString.resize(size_t(std::max(GetLBText(nIndex, rString.data()), 0)));
+}
+
+namespace kx::controls {
+namespace {
+
+constexpr StringMessages kComboMessages{CB_ADDSTRING, CB_INSERTSTRING, CB_DELETESTRING, CB_RESETCONTENT,
+                                        CB_GETCOUNT, CB_GETLBTEXT, CB_GETLBTEXTLEN, CB_FINDSTRING,
+                                        CB_FINDSTRINGEXACT, CB_GETITEMDATA, CB_SETITEMDATA, CB_ERR};
+
+class ComboPeer;
+
+bool OwnerDrawn(DWORD style) { return style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE); }
+
+// Tells the control when the list opens and closes.
+class ComboWidget final : public QComboBox {
+public:
+    explicit ComboWidget(ComboPeer* peer) : peer_(peer) {}
+    void showPopup() override;
+    void hidePopup() override;
+    bool dropped = false;
+
+private:
+    ComboPeer* peer_;
+};
+
+class ComboPeer final : public ControlPeer {
+public:
+    ComboPeer(HWND hwnd, DWORD style)
+        : ControlPeer(hwnd, style), model_(new QStandardItemModel),
+          items_(model_, style & CBS_SORT, OwnerDrawn(style) && !(style & CBS_HASSTRINGS))
+    {
+        auto* combo = new ComboWidget(this);
+        model_->setParent(combo);
+        combo->setModel(model_);
+        if (OwnerDrawn(style))
+            combo->setItemDelegate(new OwnerDrawDelegate(hwnd, ODT_COMBOBOX, style & CBS_OWNERDRAWVARIABLE, combo));
+        combo->setEditable((style & CBS_TYPEMASK) != CBS_DROPDOWNLIST);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        combo->setCurrentIndex(-1);
+        QObject::connect(combo, &QComboBox::activated, combo, [this](int) { Command(CBN_SELCHANGE); });
+        if (QLineEdit* edit = combo->lineEdit())
+            QObject::connect(edit, &QLineEdit::textEdited, edit, [this] { Command(CBN_EDITCHANGE); });
+        SetView(combo);
+        CRect window;
+        ::GetWindowRect(hwnd, &window);
+        listHeight_ = window.Height();
+        FitHeight();
+    }
+
+    bool Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override
+    {
+        if (items_.Handle(kComboMessages, message, wParam, lParam, result))
+            return true;
+        switch (message) {
+        case CB_GETCURSEL: *result = Combo()->currentIndex(); return true;
+        case CB_SETCURSEL: *result = Select(int(wParam)); return true;
+        case CB_SELECTSTRING: {
+            const int found = items_.Find(int(wParam), FromGbk(reinterpret_cast<const char*>(lParam)), false);
+            *result = found < 0 ? LRESULT(CB_ERR) : Select(found);
+            return true;
+        }
+        case CB_SHOWDROPDOWN:
+            wParam ? Combo()->showPopup() : Combo()->hidePopup();
+            *result = TRUE;
+            return true;
+        case CB_GETDROPPEDSTATE: *result = Combo()->dropped; return true;
+        case CB_LIMITTEXT:
+            if (QLineEdit* edit = Combo()->lineEdit())
+                edit->setMaxLength(wParam ? int(wParam) : 32767);
+            *result = TRUE;
+            return true;
+        default: return ControlPeer::Handle(message, wParam, lParam, result);
+        }
+    }
+
+    void DroppedDown(bool dropped)
+    {
+        Combo()->dropped = dropped;
+        Command(dropped ? CBN_DROPDOWN : CBN_CLOSEUP);
+    }
+
+private:
+    ComboWidget* Combo() const { return static_cast<ComboWidget*>(view()); }
+
+    // Selecting by program does not notify, as on the original.
+    LRESULT Select(int index)
+    {
+        if (index < 0 || index >= items_.Count()) {
+            Combo()->setCurrentIndex(-1);
+            return CB_ERR;
+        }
+        Combo()->setCurrentIndex(index);
+        return index;
+    }
+
+    void SetText(const std::string& gbk) override
+    {
+        if (QLineEdit* edit = Combo()->lineEdit())
+            edit->setText(FromGbk(gbk));
+    }
+
+    std::optional<std::string> Text() const override
+    {
+        if (QLineEdit* edit = Combo()->lineEdit())
+            return ToGbk(edit->text());
+        return items_.TextAt(Combo()->currentIndex());
+    }
+
+    UINT ColorMessage() const override { return WM_CTLCOLOREDIT; }
+
+    // The window is as tall as the closed field; the height it was made with
+    // is the height of the field and its open list together.
+    void FitHeight()
+    {
+        CRect window, client;
+        ::GetWindowRect(hwnd, &window);
+        ::GetClientRect(hwnd, &client);
+        const int field = Combo()->sizeHint().height();
+        ::SetWindowPos(hwnd, HWND(), 0, 0, window.Width(), field + window.Height() - client.Height(),
+                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        const int row = std::max(1, Combo()->fontMetrics().height() + 2);
+        Combo()->setMaxVisibleItems(std::max(1, (listHeight_ - field) / row));
+    }
+
+    void FontChanged() override { FitHeight(); }
+
+    QStandardItemModel* model_;
+    StringItems items_;
+    int listHeight_ = 0;
+};
+
+void ComboWidget::showPopup()
+{
+    peer_->DroppedDown(true);
+    QComboBox::showPopup();
+}
+
+void ComboWidget::hidePopup()
+{
+    QComboBox::hidePopup();
+    if (dropped)
+        peer_->DroppedDown(false);
+}
+
+}  // namespace
+
+std::unique_ptr<ControlPeer> MakeComboBoxPeer(HWND hwnd, DWORD style) { return std::make_unique<ComboPeer>(hwnd, style); }
+
+}  // namespace kx::controls

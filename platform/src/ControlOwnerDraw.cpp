@@ -1,0 +1,66 @@
+#include "ControlOwnerDraw.h"
+
+#include <QPainter>
+
+#include "ControlStrings.h"
+#include "PictureCodec.h"
+#include "kxplat/Dc.h"
+
+namespace kx::controls {
+
+ULONG_PTR ItemData(const QModelIndex& index) { return ULONG_PTR(index.data(kItemDataRole).toULongLong()); }
+
+OwnerDrawDelegate::OwnerDrawDelegate(HWND control, UINT controlType, bool variableHeight, QObject* parent)
+    : QStyledItemDelegate(parent), control_(control), type_(controlType), variable_(variableHeight)
+{
+}
+
+int OwnerDrawDelegate::Measure(int row, ULONG_PTR data) const
+{
+    MEASUREITEMSTRUCT measure;
+    measure.CtlType = type_;
+    measure.CtlID = UINT(::GetDlgCtrlID(control_));
+    measure.itemID = UINT(row);
+    measure.itemData = data;
+    measure.itemHeight = 16;
+    ::SendMessage(::GetParent(control_), WM_MEASUREITEM, measure.CtlID, reinterpret_cast<LPARAM>(&measure));
+    return int(measure.itemHeight);
+}
+
+QSize OwnerDrawDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    if (variable_)
+        return QSize(option.rect.width(), Measure(index.row(), ItemData(index)));
+    if (!fixedHeight_)
+        fixedHeight_ = Measure(0, 0);
+    return QSize(option.rect.width(), *fixedHeight_);
+}
+
+void OwnerDrawDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const QRect rect = option.rect;
+    if (rect.isEmpty())
+        return;
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&dc, rect.width(), rect.height());
+    CBitmap* old = dc.SelectObject(&bitmap);
+    DRAWITEMSTRUCT draw;
+    draw.CtlType = type_;
+    draw.CtlID = UINT(::GetDlgCtrlID(control_));
+    draw.itemID = UINT(index.row());
+    draw.itemAction = ODA_DRAWENTIRE;
+    draw.itemState = ((option.state & QStyle::State_Selected) ? UINT(ODS_SELECTED) : 0u)
+                     | ((option.state & QStyle::State_HasFocus) ? UINT(ODS_FOCUS) : 0u)
+                     | ((option.state & QStyle::State_Enabled) ? 0u : UINT(ODS_DISABLED));
+    draw.hwndItem = control_;
+    draw.hDC = dc.GetSafeHdc();
+    draw.rcItem = RECT{0, 0, rect.width(), rect.height()};
+    draw.itemData = ItemData(index);
+    ::SendMessage(::GetParent(control_), WM_DRAWITEM, draw.CtlID, reinterpret_cast<LPARAM>(&draw));
+    dc.SelectObject(old);
+    painter->drawImage(rect.topLeft(), kxdraw::BitmapImage(static_cast<HBITMAP>(bitmap)));
+}
+
+}  // namespace kx::controls

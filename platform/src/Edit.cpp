@@ -1,0 +1,200 @@
+// Edit controls on QLineEdit (single line) and QPlainTextEdit (multi-line).
+// The text crosses as GBK; limits and positions count GBK bytes, as the
+// system's buffers do.
+#include "kxplat/Edit.h"
+
+#include <QEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QValidator>
+
+#include "ControlPeer.h"
+
+IMPLEMENT_DYNAMIC(CEdit, CControlWnd)
+
+namespace kx::controls {
+namespace {
+
+constexpr UINT kDefaultLimit = 30000;
+
+size_t GbkLength(const QString& text) { return ToGbk(text).size(); }
+
+// The character index of a GBK byte offset (past the end: the end).
+int CharIndexOf(const QString& text, int byteOffset)
+{
+    int bytes = 0;
+    for (int i = 0; i < text.size(); ++i) {
+        if (bytes >= byteOffset)
+            return i;
+        bytes += int(GbkLength(text.mid(i, 1)));
+    }
+    return int(text.size());
+}
+
+int ByteOffsetOf(const QString& text, int charIndex) { return int(GbkLength(text.left(charIndex))); }
+
+// Refuses text past the byte limit, and anything but digits for ES_NUMBER.
+class EditValidator final : public QValidator {
+public:
+    EditValidator(QObject* parent, const UINT* limit, bool digitsOnly) : QValidator(parent), limit_(limit), digitsOnly_(digitsOnly) {}
+    State validate(QString& input, int&) const override
+    {
+        if (digitsOnly_ && std::any_of(input.begin(), input.end(), [](QChar c) { return !c.isDigit(); }))
+            return Invalid;
+        return GbkLength(input) > *limit_ ? Invalid : Acceptable;
+    }
+
+private:
+    const UINT* limit_;
+    const bool digitsOnly_;
+};
+
+class EditPeer final : public ControlPeer {
+public:
+    EditPeer(HWND hwnd, DWORD style) : ControlPeer(hwnd, style)
+    {
+        if (style & ES_MULTILINE) {
+            auto* edit = new QPlainTextEdit;
+            edit->setReadOnly(style & ES_READONLY);
+            edit->setLineWrapMode((style & ES_AUTOHSCROLL) ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+            QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [this] { Changed(); });
+            SetView(edit);
+        } else {
+            auto* edit = new QLineEdit;
+            edit->setReadOnly(style & ES_READONLY);
+            edit->setEchoMode((style & ES_PASSWORD) ? QLineEdit::Password : QLineEdit::Normal);
+            edit->setAlignment((style & ES_RIGHT) ? Qt::AlignRight : (style & ES_CENTER) ? Qt::AlignHCenter : Qt::AlignLeft);
+            edit->setFrame(false);  // the window draws the border its styles ask for
+            edit->setValidator(new EditValidator(edit, &limit_, style & ES_NUMBER));
+            QObject::connect(edit, &QLineEdit::textChanged, edit, [this] { Changed(); });
+            SetView(edit);
+        }
+    }
+
+    bool Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override
+    {
+        switch (message) {
+        case EM_LIMITTEXT: limit_ = wParam ? UINT(wParam) : 0x7FFFFFFEu; return true;
+        case EM_GETLIMITTEXT: *result = LRESULT(limit_); return true;
+        case EM_SETSEL: SetSelection(int(wParam), int(lParam)); return true;
+        case EM_GETSEL: *result = GetSelection(reinterpret_cast<DWORD*>(wParam), reinterpret_cast<DWORD*>(lParam)); return true;
+        case EM_REPLACESEL: ReplaceSelection(FromGbk(reinterpret_cast<const char*>(lParam))); return true;
+        case EM_SETREADONLY: SetReadOnly(wParam != 0); *result = TRUE; return true;
+        case EM_GETLINECOUNT: *result = Multi() ? Multi()->blockCount() : 1; return true;
+        default: return ControlPeer::Handle(message, wParam, lParam, result);
+        }
+    }
+
+private:
+    QLineEdit* Single() const { return qobject_cast<QLineEdit*>(view()); }
+    QPlainTextEdit* Multi() const { return qobject_cast<QPlainTextEdit*>(view()); }
+
+    QString Current() const { return Single() ? Single()->text() : Multi()->toPlainText(); }
+
+    void SetText(const std::string& gbk) override
+    {
+        // The original's line breaks are CR LF; the widget keeps LF.
+        const QString text = FromGbk(gbk).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        if (Single())
+            Single()->setText(text);
+        else
+            Multi()->setPlainText(text);
+    }
+
+    std::optional<std::string> Text() const override
+    {
+        QString text = Current();
+        if (Multi())
+            text.replace('\n', QStringLiteral("\r\n"));
+        return ToGbk(text);
+    }
+
+    void Changed()
+    {
+        // Multi-line text has no validator: cut what goes past the limit.
+        if (Multi() && GbkLength(Multi()->toPlainText()) > limit_) {
+            QString text = Multi()->toPlainText();
+            text.truncate(CharIndexOf(text, int(limit_)));
+            while (GbkLength(text) > limit_)
+                text.chop(1);
+            Multi()->setPlainText(text);
+            Command(EN_MAXTEXT);
+            return;
+        }
+        Command(EN_CHANGE);
+    }
+
+    void SetSelection(int start, int end)
+    {
+        const QString text = Current();
+        const int count = int(text.size());
+        const int from = start < 0 ? count : CharIndexOf(text, start);  // -1 removes the selection
+        const int to = end < 0 ? count : CharIndexOf(text, end);
+        if (Single()) {
+            Single()->setSelection(from, to - from);
+        } else {
+            QTextCursor cursor = Multi()->textCursor();
+            cursor.setPosition(from);
+            cursor.setPosition(to, QTextCursor::KeepAnchor);
+            Multi()->setTextCursor(cursor);
+        }
+    }
+
+    LRESULT GetSelection(DWORD* startOut, DWORD* endOut) const
+    {
+        const QString text = Current();
+        int from = 0, to = 0;
+        if (Single()) {
+            from = Single()->hasSelectedText() ? Single()->selectionStart() : Single()->cursorPosition();
+            to = Single()->hasSelectedText() ? Single()->selectionEnd() : from;
+        } else {
+            const QTextCursor cursor = Multi()->textCursor();
+            from = cursor.selectionStart();
+            to = cursor.selectionEnd();
+        }
+        const DWORD start = DWORD(ByteOffsetOf(text, from));
+        const DWORD end = DWORD(ByteOffsetOf(text, to));
+        if (startOut)
+            *startOut = start;
+        if (endOut)
+            *endOut = end;
+        return LRESULT(MAKELONG(WORD(std::min<DWORD>(start, 0xFFFF)), WORD(std::min<DWORD>(end, 0xFFFF))));
+    }
+
+    void ReplaceSelection(const QString& text)
+    {
+        if (Single())
+            Single()->insert(text);
+        else
+            Multi()->insertPlainText(text);
+    }
+
+    void SetReadOnly(bool readOnly)
+    {
+        if (Single())
+            Single()->setReadOnly(readOnly);
+        else
+            Multi()->setReadOnly(readOnly);
+        style = readOnly ? (style | ES_READONLY) : (style & ~DWORD(ES_READONLY));
+    }
+
+    UINT ColorMessage() const override { return (style & ES_READONLY) ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT; }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == view() && event->type() == QEvent::FocusIn)
+            Command(EN_SETFOCUS);
+        if (watched == view() && event->type() == QEvent::FocusOut)
+            Command(EN_KILLFOCUS);
+        return ControlPeer::eventFilter(watched, event);
+    }
+
+    UINT limit_ = kDefaultLimit;
+};
+
+}  // namespace
+
+std::unique_ptr<ControlPeer> MakeEditPeer(HWND hwnd, DWORD style) { return std::make_unique<EditPeer>(hwnd, style); }
+
+}  // namespace kx::controls

@@ -1,0 +1,535 @@
+// List views on QTreeWidget shown flat, one row per item, one column per
+// column of the report.
+#include "kxplat/ListCtrl.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QTreeWidget>
+
+#include <map>
+#include <optional>
+
+#include "ControlPeer.h"
+#include "GdiTable.h"
+#include "PictureCodec.h"
+#include "kxplat/Dc.h"
+
+IMPLEMENT_DYNAMIC(CListCtrl, CControlWnd)
+
+namespace kx::controls {
+namespace {
+
+constexpr int kDataRole = Qt::UserRole + 1;
+
+class ListViewPeer;
+
+// Paints the cells as the parent's custom-draw answers say.
+class CustomDrawDelegate final : public QStyledItemDelegate {
+public:
+    CustomDrawDelegate(ListViewPeer* peer, QObject* parent) : QStyledItemDelegate(parent), peer_(peer) {}
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    ListViewPeer* peer_;
+};
+
+// A memory DC over one cell, for the parent to draw into.
+struct CellCanvas {
+    explicit CellCanvas(QSize size)
+    {
+        dc.CreateCompatibleDC(nullptr);
+        bitmap.CreateCompatibleBitmap(&dc, std::max(size.width(), 1), std::max(size.height(), 1));
+        old = dc.SelectObject(&bitmap);
+    }
+    QImage Picture()
+    {
+        dc.SelectObject(old);
+        old = nullptr;
+        return kxdraw::BitmapImage(static_cast<HBITMAP>(bitmap));
+    }
+    ~CellCanvas()
+    {
+        if (old)
+            dc.SelectObject(old);
+    }
+    CDC dc;
+    CBitmap bitmap;
+    CBitmap* old = nullptr;
+};
+
+COLORREF ToColorRef(const QColor& c) { return RGB(c.red(), c.green(), c.blue()); }
+
+class ListViewPeer final : public ControlPeer {
+    friend class CustomDrawDelegate;
+
+public:
+    ListViewPeer(HWND hwnd, DWORD style) : ControlPeer(hwnd, style)
+    {
+        auto* tree = new QTreeWidget;
+        tree->setRootIsDecorated(false);
+        tree->setColumnCount(0);
+        tree->setUniformRowHeights(true);
+        tree->setFrameShape(QFrame::NoFrame);
+        tree->setSelectionBehavior(QAbstractItemView::SelectItems);
+        tree->setSelectionMode((style & LVS_SINGLESEL) ? QAbstractItemView::SingleSelection
+                                                       : QAbstractItemView::ExtendedSelection);
+        tree->setHeaderHidden(style & LVS_NOCOLUMNHEADER);
+        tree->header()->setSectionsMovable(false);
+        tree->header()->setSectionsClickable(!(style & LVS_NOSORTHEADER));
+        QObject::connect(tree->header(), &QHeaderView::sectionClicked, tree, [this](int column) {
+            NMLISTVIEW info;
+            info.iSubItem = column;
+            Notify(info.hdr, LVN_COLUMNCLICK);
+        });
+        QObject::connect(tree->selectionModel(), &QItemSelectionModel::selectionChanged, tree,
+                         [this](const QItemSelection& selected, const QItemSelection& deselected) {
+                             SelectionChanged(selected, deselected);
+                         });
+        tree->viewport()->installEventFilter(this);
+        tree->viewport()->setMouseTracking(true);
+        tree->setItemDelegate(new CustomDrawDelegate(this, tree));
+        SetView(tree);
+    }
+
+    // One row's (or, with a column, one cell's) custom-draw answer, asked once
+    // per paint; the record keeps the colours the parent chose.
+    struct CellAnswer {
+        LRESULT answer = CDRF_DODEFAULT;
+        NMLVCUSTOMDRAW record;
+        std::optional<QImage> picture;  // what the parent drew, with CDRF_SKIPDEFAULT
+        QRect area;                     // where the picture goes: the row, or the cell
+    };
+
+    CellAnswer AskCell(const QStyleOptionViewItem& option, const QModelIndex& index)
+    {
+        CellAnswer cell;
+        if (!(prepaint_ & CDRF_NOTIFYITEMDRAW))
+            return cell;
+        const int row = index.row();
+        auto rowIt = rowAnswers_.find(row);
+        if (rowIt == rowAnswers_.end())
+            rowIt = rowAnswers_.emplace(row, Ask(option, index, CDDS_ITEMPREPAINT)).first;
+        if (!(rowIt->second.answer & CDRF_NOTIFYSUBITEMDRAW))
+            return rowIt->second;
+        return Ask(option, index, CDDS_ITEMPREPAINT | CDDS_SUBITEM, &rowIt->second.record);
+    }
+
+    int hot_ = -1;
+
+    QTreeWidget* Tree() const { return static_cast<QTreeWidget*>(view()); }
+    QTreeWidgetItem* Item(int row) const { return row >= 0 && row < Tree()->topLevelItemCount() ? Tree()->topLevelItem(row) : nullptr; }
+    int Count() const { return Tree()->topLevelItemCount(); }
+    int Row(const QTreeWidgetItem* item) const { return item ? Tree()->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(item)) : -1; }
+
+    UINT State(int row) const
+    {
+        const QTreeWidgetItem* item = Item(row);
+        if (!item)
+            return 0;
+        UINT state = item->isSelected() ? UINT(LVIS_SELECTED) : 0u;
+        if (Tree()->currentItem() == item)
+            state |= LVIS_FOCUSED;
+        if (extended_ & LVS_EX_CHECKBOXES)
+            state |= INDEXTOSTATEIMAGEMASK(item->checkState(0) == Qt::Checked ? 2 : 1);
+        return state;
+    }
+
+    void SetState(int row, UINT state, UINT mask)
+    {
+        for (int r = row < 0 ? 0 : row; r < (row < 0 ? Count() : row + 1); ++r) {
+            QTreeWidgetItem* item = Item(r);
+            if (!item)
+                continue;
+            if (mask & LVIS_SELECTED)
+                item->setSelected(state & LVIS_SELECTED);
+            if ((mask & LVIS_FOCUSED) && (state & LVIS_FOCUSED))
+                Tree()->setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
+            if (mask & LVIS_STATEIMAGEMASK)
+                item->setCheckState(0, (state & LVIS_STATEIMAGEMASK) == INDEXTOSTATEIMAGEMASK(2) ? Qt::Checked : Qt::Unchecked);
+        }
+    }
+
+    void SetExtended(DWORD extended)
+    {
+        extended_ = extended;
+        Tree()->setSelectionBehavior((extended & LVS_EX_FULLROWSELECT) ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+        Tree()->header()->setSectionsMovable(extended & LVS_EX_HEADERDRAGDROP);
+        for (int r = 0; r < Count(); ++r)
+            if (extended & LVS_EX_CHECKBOXES)
+                Item(r)->setCheckState(0, Item(r)->checkState(0));
+    }
+
+    DWORD extended_ = 0;
+    int selectionMark_ = -1;
+    HIMAGELIST smallImages_;
+
+private:
+    // One LVN_ITEMCHANGED per row whose selection changed, with both states.
+    void SelectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+    {
+        std::vector<std::pair<int, bool>> rows;
+        for (const QModelIndex& index : deselected.indexes())
+            if (index.column() == 0 || !(extended_ & LVS_EX_FULLROWSELECT))
+                rows.emplace_back(index.row(), false);
+        for (const QModelIndex& index : selected.indexes())
+            if (index.column() == 0 || !(extended_ & LVS_EX_FULLROWSELECT))
+                rows.emplace_back(index.row(), true);
+        for (const auto& [row, nowSelected] : rows) {
+            NMLISTVIEW info;
+            info.iItem = row;
+            info.uChanged = LVIF_STATE;
+            info.uNewState = State(row) & ~UINT(LVIS_STATEIMAGEMASK);
+            info.uOldState = nowSelected ? (info.uNewState & ~UINT(LVIS_SELECTED)) : (info.uNewState | LVIS_SELECTED);
+            info.lParam = LPARAM(Item(row)->data(0, kDataRole).toLongLong());
+            if (nowSelected)
+                selectionMark_ = row;
+            Notify(info.hdr, LVN_ITEMCHANGED);
+        }
+    }
+
+    CellAnswer Ask(const QStyleOptionViewItem& option, const QModelIndex& index, DWORD stage,
+                   const NMLVCUSTOMDRAW* rowRecord = nullptr)
+    {
+        CellAnswer cell;
+        // The item stage covers the whole row, a subitem stage its cell.
+        cell.area = (stage & CDDS_SUBITEM) ? option.rect
+                                           : QRect(0, option.rect.top(), Tree()->viewport()->width(), option.rect.height());
+        CellCanvas canvas(cell.area.size());
+        NMLVCUSTOMDRAW& record = cell.record;
+        record.nmcd.dwDrawStage = stage;
+        record.nmcd.hdc = canvas.dc.GetSafeHdc();
+        record.nmcd.rc = RECT{0, 0, cell.area.width(), cell.area.height()};
+        record.nmcd.dwItemSpec = DWORD_PTR(index.row());
+        record.nmcd.uItemState = ((option.state & QStyle::State_Selected) ? UINT(CDIS_SELECTED) : 0u)
+                                 | (index.row() == hot_ ? UINT(CDIS_HOT) : 0u);
+        record.nmcd.lItemlParam = LPARAM(Item(index.row())->data(0, kDataRole).toLongLong());
+        record.iSubItem = index.column();
+        record.clrText = rowRecord ? rowRecord->clrText : ToColorRef(Tree()->palette().color(QPalette::Text));
+        record.clrTextBk = rowRecord ? rowRecord->clrTextBk : ToColorRef(Tree()->palette().color(QPalette::Base));
+        cell.answer = Notify(record.nmcd.hdr, NM_CUSTOMDRAW);
+        if (cell.answer & CDRF_SKIPDEFAULT)
+            cell.picture = canvas.Picture();
+        return cell;
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (view() && watched == Tree()->viewport() && event->type() == QEvent::Paint) {
+            // A new paint asks the parent afresh.
+            rowAnswers_.clear();
+            NMLVCUSTOMDRAW record;
+            record.nmcd.dwDrawStage = CDDS_PREPAINT;
+            record.nmcd.rc = RECT{0, 0, Tree()->viewport()->width(), Tree()->viewport()->height()};
+            prepaint_ = Notify(record.nmcd.hdr, NM_CUSTOMDRAW);
+        }
+        if (view() && watched == Tree()->viewport() && (event->type() == QEvent::MouseMove || event->type() == QEvent::Leave)) {
+            const int row = event->type() == QEvent::Leave
+                                ? -1
+                                : Tree()->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint()).row();
+            if (row != hot_) {
+                hot_ = row;
+                Tree()->viewport()->update();
+            }
+        }
+        if (view() && watched == Tree()->viewport()) {
+            const auto type = event->type();
+            if (type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonDblClick) {
+                const auto* mouse = static_cast<QMouseEvent*>(event);
+                const QPoint point = mouse->position().toPoint();
+                NMITEMACTIVATE info;
+                const QModelIndex index = Tree()->indexAt(point);
+                info.iItem = index.isValid() ? index.row() : -1;
+                info.iSubItem = index.isValid() ? index.column() : 0;
+                info.ptAction = POINT{point.x(), point.y() + Tree()->header()->height() * !Tree()->isHeaderHidden()};
+                const bool right = mouse->button() == Qt::RightButton;
+                const UINT code = type == QEvent::MouseButtonDblClick ? (right ? NM_RDBLCLK : NM_DBLCLK) : (right ? NM_RCLICK : NM_CLICK);
+                Notify(info.hdr, code);
+            }
+        }
+        return ControlPeer::eventFilter(watched, event);
+    }
+
+    UINT ColorMessage() const override { return 0; }
+
+    LRESULT prepaint_ = CDRF_DODEFAULT;
+    std::map<int, CellAnswer> rowAnswers_;
+};
+
+void CustomDrawDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const ListViewPeer::CellAnswer cell = peer_->AskCell(option, index);
+    if (cell.picture) {
+        painter->drawImage(option.rect, *cell.picture, option.rect.translated(-cell.area.topLeft()));
+        return;
+    }
+    if (!(peer_->prepaint_ & CDRF_NOTIFYITEMDRAW)) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    // The parent's colours for a row that is not selected.
+    QStyleOptionViewItem colored = option;
+    if (!(option.state & QStyle::State_Selected)) {
+        painter->fillRect(option.rect, kxdraw::ToQColor(cell.record.clrTextBk));
+        colored.palette.setColor(QPalette::Text, kxdraw::ToQColor(cell.record.clrText));
+    }
+    QStyledItemDelegate::paint(painter, colored, index);
+}
+
+ListViewPeer* Peer(const CWnd* wnd) { return ControlPeer::As<ListViewPeer>(wnd->m_hWnd); }
+
+}  // namespace
+
+std::unique_ptr<ControlPeer> MakeListCtrlPeer(HWND hwnd, DWORD style) { return std::make_unique<ListViewPeer>(hwnd, style); }
+
+}  // namespace kx::controls
+
+using kx::controls::FromGbk;
+using kx::controls::Peer;
+using kx::controls::ToGbk;
+
+int CListCtrl::InsertColumn(int nCol, LPCSTR lpszColumnHeading, int nFormat, int nWidth, int)
+{
+    auto* peer = Peer(this);
+    if (!peer)
+        return -1;
+    QTreeWidget* tree = peer->Tree();
+    const int count = tree->columnCount();
+    const int column = std::clamp(nCol, 0, count);
+    tree->setColumnCount(count + 1);
+    QTreeWidgetItem* header = tree->headerItem();
+    // Later columns move one place right.
+    for (int c = count; c > column; --c) {
+        header->setText(c, header->text(c - 1));
+        for (int r = 0; r < peer->Count(); ++r)
+            peer->Item(r)->setText(c, peer->Item(r)->text(c - 1));
+    }
+    header->setText(column, FromGbk(lpszColumnHeading ? lpszColumnHeading : ""));
+    const Qt::Alignment align = nFormat == LVCFMT_RIGHT ? Qt::AlignRight : nFormat == LVCFMT_CENTER ? Qt::AlignHCenter : Qt::AlignLeft;
+    header->setTextAlignment(column, align | Qt::AlignVCenter);
+    for (int r = 0; r < peer->Count(); ++r)
+        peer->Item(r)->setText(column, QString());
+    if (nWidth >= 0)
+        tree->setColumnWidth(column, nWidth);
+    return column;
+}
+
+BOOL CListCtrl::DeleteColumn(int nCol)
+{
+    auto* peer = Peer(this);
+    if (!peer || nCol < 0 || nCol >= peer->Tree()->columnCount())
+        return FALSE;
+    QTreeWidget* tree = peer->Tree();
+    const int count = tree->columnCount();
+    QTreeWidgetItem* header = tree->headerItem();
+    for (int c = nCol; c + 1 < count; ++c) {
+        header->setText(c, header->text(c + 1));
+        for (int r = 0; r < peer->Count(); ++r)
+            peer->Item(r)->setText(c, peer->Item(r)->text(c + 1));
+    }
+    tree->setColumnCount(count - 1);
+    return TRUE;
+}
+
+int CListCtrl::GetColumnWidth(int nCol) const { auto* p = Peer(this); return p ? p->Tree()->columnWidth(nCol) : 0; }
+
+BOOL CListCtrl::SetColumnWidth(int nCol, int cx)
+{
+    auto* peer = Peer(this);
+    if (!peer || nCol < 0 || nCol >= peer->Tree()->columnCount())
+        return FALSE;
+    peer->Tree()->setColumnWidth(nCol, cx);
+    return TRUE;
+}
+
+int CListCtrl::InsertItem(int nItem, LPCSTR lpszItem, int nImage)
+{
+    auto* peer = Peer(this);
+    if (!peer)
+        return -1;
+    const int row = std::clamp(nItem, 0, peer->Count());
+    auto* item = new QTreeWidgetItem;
+    item->setText(0, FromGbk(lpszItem ? lpszItem : ""));
+    item->setData(0, kx::controls::kDataRole, QVariant::fromValue<qlonglong>(0));
+    if (peer->extended_ & LVS_EX_CHECKBOXES)
+        item->setCheckState(0, Qt::Unchecked);
+    if (nImage >= 0 && peer->smallImages_)
+        item->setIcon(0, kx::controls::ImageListIcon(peer->smallImages_, nImage));
+    peer->Tree()->insertTopLevelItem(row, item);
+    return row;
+}
+
+BOOL CListCtrl::SetItemText(int nItem, int nSubItem, LPCSTR lpszText)
+{
+    auto* peer = Peer(this);
+    QTreeWidgetItem* item = peer ? peer->Item(nItem) : nullptr;
+    if (!item || nSubItem < 0 || nSubItem >= peer->Tree()->columnCount())
+        return FALSE;
+    item->setText(nSubItem, FromGbk(lpszText ? lpszText : ""));
+    return TRUE;
+}
+
+std::string CListCtrl::GetItemText(int nItem, int nSubItem) const
+{
+    auto* peer = Peer(this);
+    QTreeWidgetItem* item = peer ? peer->Item(nItem) : nullptr;
+    return item ? ToGbk(item->text(nSubItem)) : std::string();
+}
+
+int CListCtrl::GetItemCount() const { auto* p = Peer(this); return p ? p->Count() : 0; }
+
+BOOL CListCtrl::DeleteItem(int nItem)
+{
+    auto* peer = Peer(this);
+    if (!peer || !peer->Item(nItem))
+        return FALSE;
+    NMLISTVIEW info;
+    info.iItem = nItem;
+    info.lParam = LPARAM(peer->Item(nItem)->data(0, kx::controls::kDataRole).toLongLong());
+    KxNotifyParent(m_hWnd, info.hdr, LVN_DELETEITEM);
+    delete peer->Tree()->takeTopLevelItem(nItem);
+    return TRUE;
+}
+
+BOOL CListCtrl::DeleteAllItems()
+{
+    auto* peer = Peer(this);
+    if (!peer)
+        return FALSE;
+    NMLISTVIEW info;
+    KxNotifyParent(m_hWnd, info.hdr, LVN_DELETEALLITEMS);
+    peer->Tree()->clear();
+    peer->selectionMark_ = -1;
+    return TRUE;
+}
+
+BOOL CListCtrl::SetItemData(int nItem, DWORD_PTR dwData)
+{
+    auto* peer = Peer(this);
+    QTreeWidgetItem* item = peer ? peer->Item(nItem) : nullptr;
+    if (!item)
+        return FALSE;
+    item->setData(0, kx::controls::kDataRole, QVariant::fromValue<qlonglong>(qlonglong(dwData)));
+    return TRUE;
+}
+
+DWORD_PTR CListCtrl::GetItemData(int nItem) const
+{
+    auto* peer = Peer(this);
+    QTreeWidgetItem* item = peer ? peer->Item(nItem) : nullptr;
+    return item ? DWORD_PTR(item->data(0, kx::controls::kDataRole).toLongLong()) : 0;
+}
+
+BOOL CListCtrl::SetItemState(int nItem, UINT nState, UINT nMask)
+{
+    auto* peer = Peer(this);
+    if (!peer || (nItem >= 0 && !peer->Item(nItem)))
+        return FALSE;
+    peer->SetState(nItem, nState, nMask);
+    return TRUE;
+}
+
+UINT CListCtrl::GetItemState(int nItem, UINT nMask) const { auto* p = Peer(this); return p ? p->State(nItem) & nMask : 0; }
+
+int CListCtrl::GetNextItem(int nItem, int nFlags) const
+{
+    auto* peer = Peer(this);
+    if (!peer)
+        return -1;
+    for (int r = nItem + 1; r < peer->Count(); ++r) {
+        const UINT state = peer->State(r);
+        if (((UINT(nFlags) & LVNI_SELECTED) && !(state & LVIS_SELECTED)) || ((UINT(nFlags) & LVNI_FOCUSED) && !(state & LVIS_FOCUSED)))
+            continue;
+        return r;
+    }
+    return -1;
+}
+
+UINT CListCtrl::GetSelectedCount() const
+{
+    auto* p = Peer(this);
+    return p ? UINT(p->Tree()->selectedItems().size()) : 0;
+}
+
+int CListCtrl::GetSelectionMark() const { auto* p = Peer(this); return p ? p->selectionMark_ : -1; }
+
+int CListCtrl::SetSelectionMark(int iIndex)
+{
+    auto* peer = Peer(this);
+    if (!peer)
+        return -1;
+    return std::exchange(peer->selectionMark_, iIndex);
+}
+
+BOOL CListCtrl::GetCheck(int nItem) const
+{
+    return (GetItemState(nItem, LVIS_STATEIMAGEMASK) == INDEXTOSTATEIMAGEMASK(2)) ? TRUE : FALSE;
+}
+
+BOOL CListCtrl::SetCheck(int nItem, BOOL fCheck)
+{
+    return SetItemState(nItem, INDEXTOSTATEIMAGEMASK(fCheck ? 2 : 1), LVIS_STATEIMAGEMASK);
+}
+
+DWORD CListCtrl::GetExtendedStyle() const { auto* p = Peer(this); return p ? p->extended_ : 0; }
+
+DWORD CListCtrl::SetExtendedStyle(DWORD dwNewStyle)
+{
+    auto* peer = Peer(this);
+    if (!peer)
+        return 0;
+    const DWORD previous = peer->extended_;
+    peer->SetExtended(dwNewStyle);
+    return previous;
+}
+
+BOOL CListCtrl::SetBkColor(COLORREF cr)
+{
+    auto* peer = Peer(this);
+    if (!peer)
+        return FALSE;
+    QPalette palette = peer->Tree()->palette();
+    palette.setColor(QPalette::Base, kxdraw::ToQColor(cr));
+    peer->Tree()->setPalette(palette);
+    return TRUE;
+}
+
+BOOL CListCtrl::SetTextColor(COLORREF cr)
+{
+    auto* peer = Peer(this);
+    if (!peer)
+        return FALSE;
+    QPalette palette = peer->Tree()->palette();
+    palette.setColor(QPalette::Text, kxdraw::ToQColor(cr));
+    peer->Tree()->setPalette(palette);
+    return TRUE;
+}
+
+BOOL CListCtrl::EnsureVisible(int nItem, BOOL)
+{
+    auto* peer = Peer(this);
+    if (!peer || !peer->Item(nItem))
+        return FALSE;
+    peer->Tree()->scrollToItem(peer->Item(nItem));
+    return TRUE;
+}
+
+CImageList* CListCtrl::SetImageList(CImageList* pImageList, int nImageListType)
+{
+    if (auto* peer = Peer(this); peer && nImageListType == LVSIL_SMALL)
+        peer->smallImages_ = pImageList ? pImageList->GetSafeHandle() : HIMAGELIST();
+    return nullptr;
+}
+
+int CListCtrl::GetHotItem() const { auto* p = Peer(this); return p ? p->hot_ : -1; }
+
+int CListCtrl::SetHotItem(int iIndex)
+{
+    auto* peer = Peer(this);
+    if (!peer)
+        return -1;
+    const int previous = std::exchange(peer->hot_, iIndex >= 0 && iIndex < peer->Count() ? iIndex : -1);
+    peer->Tree()->viewport()->update();
+    return previous;
+}

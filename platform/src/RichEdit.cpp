@@ -1,0 +1,276 @@
+// Rich edits on QTextEdit: character formats map onto QTextCharFormat, links
+// are anchors.
+#include "kxplat/RichEdit.h"
+
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextEdit>
+
+#include <cstring>
+
+#include "ControlPeer.h"
+#include "GdiTable.h"
+#include "kxplat/SystemMetrics.h"
+
+IMPLEMENT_DYNAMIC(CRichEditCtrl, CControlWnd)
+
+std::string CRichEditCtrl::GetSelText() const
+{
+    long start = 0, end = 0;
+    GetSel(start, end);
+    std::string text(size_t(std::max(end - start, 0L)) * 4 + 1, '\0');
+    text.resize(size_t(SendMessage(EM_GETSELTEXT, 0, reinterpret_cast<LPARAM>(text.data()))));
+    return text;
+}
+
+namespace kx::controls {
+namespace {
+
+constexpr int kTwipsPerPoint = 20;
+
+// The widget's plain text with the original's line breaks.
+std::string ToControlText(QString text)
+{
+    text.replace(QChar::ParagraphSeparator, '\n').replace(QChar::LineSeparator, '\n');
+    return ToGbk(text.replace("\n", "\r\n"));
+}
+
+class RichEditPeer final : public ControlPeer {
+public:
+    RichEditPeer(HWND hwnd, DWORD style) : ControlPeer(hwnd, style)
+    {
+        auto* edit = new QTextEdit;
+        edit->setAcceptRichText(false);
+        edit->setFrameShape(QFrame::NoFrame);
+        edit->setReadOnly(style & ES_READONLY);
+        edit->setLineWrapMode((style & ES_AUTOHSCROLL) && !(style & ES_MULTILINE) ? QTextEdit::NoWrap : QTextEdit::WidgetWidth);
+        edit->viewport()->installEventFilter(this);
+        edit->viewport()->setMouseTracking(true);
+        QObject::connect(edit, &QTextEdit::textChanged, edit, [this] {
+            if (!quiet_ && (mask_ & ENM_CHANGE))
+                Command(EN_CHANGE);
+        });
+        SetView(edit);
+        selection_ = edit->palette();
+    }
+
+    bool Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override
+    {
+        switch (message) {
+        case EM_EXSETSEL: {
+            const auto* range = reinterpret_cast<const CHARRANGE*>(lParam);
+            Select(range->cpMin, range->cpMax);
+            *result = Cursor().selectionEnd();
+            return true;
+        }
+        case EM_SETSEL: Select(LONG(wParam), LONG(lParam)); *result = 0; return true;
+        case EM_EXGETSEL: {
+            const QTextCursor cursor = Cursor();
+            *reinterpret_cast<CHARRANGE*>(lParam) = CHARRANGE{cursor.selectionStart(), cursor.selectionEnd()};
+            *result = 0;
+            return true;
+        }
+        case EM_GETSELTEXT: {
+            const std::string text = ToControlText(Cursor().selectedText());
+            std::memcpy(reinterpret_cast<char*>(lParam), text.c_str(), text.size() + 1);
+            *result = LRESULT(text.size());
+            return true;
+        }
+        case EM_REPLACESEL: {
+            const QuietEdits quiet(*this);
+            QTextCursor cursor = Cursor();
+            cursor.insertText(FromGbk(lParam ? reinterpret_cast<const char*>(lParam) : "").remove('\r'));
+            Edit()->setTextCursor(cursor);
+            *result = 0;
+            return true;
+        }
+        case EM_SETCHARFORMAT: *result = SetFormat(wParam, *reinterpret_cast<const CHARFORMAT*>(lParam)); return true;
+        case EM_GETCHARFORMAT: *result = GetFormat(*reinterpret_cast<CHARFORMAT*>(lParam)); return true;
+        case EM_HIDESELECTION: HideSelection(wParam != 0); *result = 0; return true;
+        case EM_SETEVENTMASK: *result = LRESULT(std::exchange(mask_, DWORD(lParam))); return true;
+        case EM_GETEVENTMASK: *result = LRESULT(mask_); return true;
+        case EM_SETBKGNDCOLOR: *result = LRESULT(SetBackground(wParam ? ::GetSysColor(COLOR_WINDOW) : COLORREF(lParam))); return true;
+        case EM_GETLINECOUNT: *result = Edit()->document()->blockCount(); return true;
+        case EM_LINESCROLL: {
+            QScrollBar* bar = Edit()->verticalScrollBar();
+            bar->setValue(bar->value() + int(lParam) * Edit()->fontMetrics().lineSpacing());
+            *result = TRUE;
+            return true;
+        }
+        case EM_SCROLLCARET: Edit()->ensureCursorVisible(); *result = 0; return true;
+        case EM_SETREADONLY: Edit()->setReadOnly(wParam != 0); *result = TRUE; return true;
+        default: return ControlPeer::Handle(message, wParam, lParam, result);
+        }
+    }
+
+private:
+    // Edits by program do not notify.
+    struct QuietEdits {
+        explicit QuietEdits(RichEditPeer& peer) : peer(peer), was(std::exchange(peer.quiet_, true)) {}
+        ~QuietEdits() { peer.quiet_ = was; }
+        RichEditPeer& peer;
+        bool was;
+    };
+
+    QTextEdit* Edit() const { return static_cast<QTextEdit*>(view()); }
+
+    void SetText(const std::string& gbk) override
+    {
+        const QuietEdits quiet(*this);
+        Edit()->setPlainText(FromGbk(gbk).remove('\r'));
+    }
+    std::optional<std::string> Text() const override { return ToControlText(Edit()->toPlainText()); }
+    QTextCursor Cursor() const { return Edit()->textCursor(); }
+    int End() const { return Edit()->document()->characterCount() - 1; }
+
+    // (0, -1) selects all; a negative start puts the caret at the end.
+    void Select(LONG start, LONG end)
+    {
+        const int last = End();
+        QTextCursor cursor = Cursor();
+        if (start < 0) {
+            cursor.setPosition(last);
+        } else {
+            const int to = end < 0 ? last : std::min<int>(end, last);
+            cursor.setPosition(std::min<int>(start, last));
+            cursor.setPosition(to, QTextCursor::KeepAnchor);
+        }
+        Edit()->setTextCursor(cursor);
+    }
+
+    static QTextCharFormat ToFormat(const CHARFORMAT& cf, const QTextEdit* edit)
+    {
+        QTextCharFormat format;
+        if (cf.dwMask & CFM_BOLD)
+            format.setFontWeight((cf.dwEffects & CFE_BOLD) ? QFont::Bold : QFont::Normal);
+        if (cf.dwMask & CFM_ITALIC)
+            format.setFontItalic(cf.dwEffects & CFE_ITALIC);
+        if (cf.dwMask & CFM_UNDERLINE)
+            format.setFontUnderline(cf.dwEffects & CFE_UNDERLINE);
+        if (cf.dwMask & CFM_COLOR)
+            format.setForeground((cf.dwEffects & CFE_AUTOCOLOR) ? edit->palette().color(QPalette::Text)
+                                                                 : kxdraw::ToQColor(cf.crTextColor));
+        if ((cf.dwMask & CFM_SIZE) && cf.yHeight > 0)
+            format.setFontPointSize(double(cf.yHeight) / kTwipsPerPoint);
+        if ((cf.dwMask & CFM_FACE) && cf.szFaceName[0])
+            format.setFontFamilies({FromGbk(std::string(cf.szFaceName, strnlen(cf.szFaceName, sizeof(cf.szFaceName))))});
+        if (cf.dwMask & CFM_LINK) {
+            const bool link = cf.dwEffects & CFE_LINK;
+            format.setAnchor(link);
+            // Links are underlined; text after a link is not, unless asked.
+            if (link || !(cf.dwMask & CFM_UNDERLINE))
+                format.setFontUnderline(link);
+        }
+        return format;
+    }
+
+    BOOL SetFormat(WPARAM scope, const CHARFORMAT& cf)
+    {
+        const QTextCharFormat format = ToFormat(cf, Edit());
+        if (scope & SCF_ALL) {
+            QTextCursor all(Edit()->document());
+            all.select(QTextCursor::Document);
+            all.mergeCharFormat(format);
+        } else if (scope & SCF_SELECTION) {
+            // An empty selection formats what is typed or inserted next.
+            Edit()->mergeCurrentCharFormat(format);
+        } else {
+            QTextCharFormat base = Edit()->document()->firstBlock().charFormat();
+            base.merge(format);
+            Edit()->setCurrentCharFormat(base);
+            QTextCursor all(Edit()->document());
+            all.select(QTextCursor::Document);
+            all.mergeCharFormat(format);
+        }
+        return TRUE;
+    }
+
+    DWORD GetFormat(CHARFORMAT& cf) const
+    {
+        QTextCursor cursor = Cursor();
+        cursor.setPosition(cursor.selectionStart());
+        if (cursor.selectionStart() < End())
+            cursor.movePosition(QTextCursor::NextCharacter);
+        const QTextCharFormat format = cursor.charFormat();
+        cf.dwMask = CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_COLOR | CFM_LINK | CFM_SIZE;
+        cf.dwEffects = (format.fontWeight() >= QFont::Bold ? CFE_BOLD : 0u) | (format.fontItalic() ? CFE_ITALIC : 0u)
+                       | (format.fontUnderline() ? CFE_UNDERLINE : 0u) | (format.isAnchor() ? CFE_LINK : 0u);
+        const QColor color = format.foreground().color();
+        cf.crTextColor = RGB(color.red(), color.green(), color.blue());
+        cf.yHeight = LONG(format.fontPointSize() * kTwipsPerPoint);
+        return cf.dwMask;
+    }
+
+    void HideSelection(bool hide)
+    {
+        QPalette palette = Edit()->palette();
+        for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+            palette.setColor(group, QPalette::Highlight, hide ? palette.color(group, QPalette::Base) : selection_.color(group, QPalette::Highlight));
+            palette.setColor(group, QPalette::HighlightedText, hide ? palette.color(group, QPalette::Text) : selection_.color(group, QPalette::HighlightedText));
+        }
+        Edit()->setPalette(palette);
+    }
+
+    COLORREF SetBackground(COLORREF color)
+    {
+        QPalette palette = Edit()->palette();
+        const QColor old = palette.color(QPalette::Base);
+        palette.setColor(QPalette::Base, kxdraw::ToQColor(color));
+        Edit()->setPalette(palette);
+        return RGB(old.red(), old.green(), old.blue());
+    }
+
+    // The character range of the link run at a document position, if any.
+    std::optional<CHARRANGE> LinkAt(int position) const
+    {
+        const QTextBlock block = Edit()->document()->findBlock(position);
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.charFormat().isAnchor() && position >= fragment.position()
+                && position < fragment.position() + fragment.length())
+                return CHARRANGE{fragment.position(), fragment.position() + fragment.length()};
+        }
+        return std::nullopt;
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        static const struct { QEvent::Type type; Qt::MouseButton button; UINT message; } kMouse[] = {
+            {QEvent::MouseButtonPress, Qt::LeftButton, WM_LBUTTONDOWN}, {QEvent::MouseButtonRelease, Qt::LeftButton, WM_LBUTTONUP},
+            {QEvent::MouseButtonDblClick, Qt::LeftButton, WM_LBUTTONDBLCLK}, {QEvent::MouseButtonPress, Qt::RightButton, WM_RBUTTONDOWN},
+            {QEvent::MouseButtonRelease, Qt::RightButton, WM_RBUTTONUP}, {QEvent::MouseMove, Qt::NoButton, WM_MOUSEMOVE},
+        };
+        if (view() && watched == Edit()->viewport() && (mask_ & ENM_LINK))
+            for (const auto& entry : kMouse)
+                if (event->type() == entry.type && static_cast<QMouseEvent*>(event)->button() == entry.button)
+                    return Link(static_cast<QMouseEvent*>(event), entry.message);
+        return ControlPeer::eventFilter(watched, event);
+    }
+
+    // True when the parent took the mouse message (a non-zero answer).
+    bool Link(const QMouseEvent* mouse, UINT message)
+    {
+        const QPoint point = mouse->position().toPoint();
+        const auto range = LinkAt(Edit()->cursorForPosition(point).position());
+        if (!range)
+            return false;
+        ENLINK info;
+        info.msg = message;
+        info.lParam = MAKELPARAM(point.x(), point.y());
+        info.chrg = *range;
+        return Notify(info.nmhdr, EN_LINK) != 0;
+    }
+
+    UINT ColorMessage() const override { return 0; }
+
+    DWORD mask_ = ENM_NONE;
+    bool quiet_ = false;
+    QPalette selection_;
+};
+
+}  // namespace
+
+std::unique_ptr<ControlPeer> MakeRichEditPeer(HWND hwnd, DWORD style) { return std::make_unique<RichEditPeer>(hwnd, style); }
+
+}  // namespace kx::controls
