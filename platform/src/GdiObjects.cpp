@@ -278,6 +278,12 @@ std::string KxResolveFontFace(const char* face)
     return "WenQuanYi Micro Hei";
 }
 
+BOOL KxFontFamilyExists(LPCSTR face)
+{
+    const QString name = FromGbk(face ? face : "").trimmed();
+    return !name.isEmpty() && QFontDatabase::families().contains(name, Qt::CaseInsensitive) ? TRUE : FALSE;
+}
+
 HPEN CreatePen(int style, int width, COLORREF color)
 {
     if ((UINT(style) & PS_STYLE_MASK) > PS_INSIDEFRAME)

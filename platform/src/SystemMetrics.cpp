@@ -98,9 +98,38 @@ int GetSystemMetrics(int index)
     return 0;
 }
 
+namespace {
+
+BOOL GetNonClientMetrics(NONCLIENTMETRICS& metrics)
+{
+    if (metrics.cbSize != sizeof(NONCLIENTMETRICS))
+        return FALSE;
+    LOGFONT uiFont{};
+    if (!GetObject(GetStockObject(DEFAULT_GUI_FONT), sizeof(uiFont), &uiFont))
+        return FALSE;
+    const int caption = GetSystemMetrics(SM_CYCAPTION) - GetSystemMetrics(SM_CYBORDER);
+    const int smallCaption = GetSystemMetrics(SM_CYSMCAPTION) - GetSystemMetrics(SM_CYBORDER);
+    const int menu = GetSystemMetrics(SM_CYMENU) - GetSystemMetrics(SM_CYBORDER);
+    metrics.iBorderWidth = GetSystemMetrics(SM_CXBORDER);
+    metrics.iScrollWidth = GetSystemMetrics(SM_CXVSCROLL);
+    metrics.iScrollHeight = GetSystemMetrics(SM_CYHSCROLL);
+    metrics.iCaptionWidth = metrics.iCaptionHeight = caption;
+    metrics.iSmCaptionWidth = metrics.iSmCaptionHeight = smallCaption;
+    metrics.iMenuWidth = metrics.iMenuHeight = menu;
+    metrics.lfCaptionFont = metrics.lfSmCaptionFont = metrics.lfMenuFont = uiFont;
+    metrics.lfStatusFont = metrics.lfMessageFont = uiFont;
+    return TRUE;
+}
+
+}  // namespace
+
 BOOL SystemParametersInfo(UINT action, UINT, void* param, UINT)
 {
-    if (action != SPI_GETWORKAREA || !param)
+    if (!param)
+        return FALSE;
+    if (action == SPI_GETNONCLIENTMETRICS)
+        return GetNonClientMetrics(*static_cast<NONCLIENTMETRICS*>(param));
+    if (action != SPI_GETWORKAREA)
         return FALSE;
     const QRect work = ScreenRect(true);
     *static_cast<RECT*>(param) = RECT{work.left(), work.top(), work.right() + 1, work.bottom() + 1};

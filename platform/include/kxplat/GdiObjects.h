@@ -182,6 +182,8 @@ UINT GetPaletteEntries(HPALETTE palette, UINT start, UINT count, PALETTEENTRY* e
 // Font faces of the original that are not installed draw with the installed
 // CJK face; this names the face a LOGFONT face resolves to.
 std::string KxResolveFontFace(const char* face);
+// Whether a font family of the name is installed (names compared without case).
+BOOL KxFontFamilyExists(LPCSTR face);
 
 class CDC;
 

@@ -36,12 +36,34 @@ enum : int {
     SM_CXSIZEFRAME = SM_CXFRAME, SM_CYSIZEFRAME = SM_CYFRAME,
 };
 
-enum : UINT { SPI_GETWORKAREA = 0x0030 };
+enum : UINT { SPI_GETNONCLIENTMETRICS = 0x0029, SPI_GETWORKAREA = 0x0030 };
+
+// Sizes and fonts of window frames, captions and menus. Every font is the
+// layer's UI font (the stock GUI font's record).
+struct NONCLIENTMETRICSA {
+    UINT cbSize;  // the caller sets sizeof(NONCLIENTMETRICS)
+    int iBorderWidth;
+    int iScrollWidth;
+    int iScrollHeight;
+    int iCaptionWidth;
+    int iCaptionHeight;
+    LOGFONTA lfCaptionFont;
+    int iSmCaptionWidth;
+    int iSmCaptionHeight;
+    LOGFONTA lfSmCaptionFont;
+    int iMenuWidth;
+    int iMenuHeight;
+    LOGFONTA lfMenuFont;
+    LOGFONTA lfStatusFont;
+    LOGFONTA lfMessageFont;
+};
+using NONCLIENTMETRICS = NONCLIENTMETRICSA;
 
 DWORD GetSysColor(int index);  // 0 for an unknown index
 HBRUSH GetSysColorBrush(int index);  // null for an unknown index
 int GetSystemMetrics(int index);  // 0 for an unknown index
-// SPI_GETWORKAREA fills the RECT at param with the screen less its panels.
+// SPI_GETWORKAREA fills the RECT at param with the screen less its panels;
+// SPI_GETNONCLIENTMETRICS the NONCLIENTMETRICS at param when its cbSize is right.
 BOOL SystemParametersInfo(UINT action, UINT uiParam, void* param, UINT winIni);
 
 #pragma GCC visibility pop
