@@ -10,6 +10,8 @@
 #include "PacketCompression.h"
 #include "WireRecords.h"
 
+#include <kxplat/ByteAccess.h>
+
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -22,14 +24,6 @@ constexpr int kReadLimit = 102400;
 constexpr uint64_t kHeartbeatSilenceMs = 50000;
 constexpr size_t kLoginAnswerMinimum = 25;
 constexpr const char* kBadLoginAnswer = "发现错误的登录应答信息";
-
-template <class T>
-T ReadAt(const uint8_t* bytes, size_t offset)
-{
-    T value;
-    std::memcpy(&value, bytes + offset, sizeof value);
-    return value;
-}
 
 template <class T>
 void Append(std::vector<uint8_t>& out, const T& value)
@@ -232,7 +226,7 @@ bool CExSession::ParseCookieReply(const uint8_t* text, int length)
                 break;
             const size_t nameStart = i + 1;
             const size_t valueStart = static_cast<size_t>(close - text) + 7;
-            const int32_t valueLength = ReadAt<int32_t>(close, 2);
+            const int32_t valueLength = kx::ReadAt<int32_t>(close, 2);
             if (valueLength < 0 || static_cast<size_t>(valueLength) > end - valueStart)
                 break;
             values.emplace(std::string(reinterpret_cast<const char*>(text + nameStart), close - text - nameStart),
@@ -276,7 +270,7 @@ bool CExSession::CheckLoginReply(const uint8_t* data, size_t length)
     if (answer.size() < kLoginAnswerMinimum)
         return true;
     answer.push_back(0);  // texts end inside the copy
-    const auto head = ReadAt<LoginAnswerHead>(answer.data(), 0);
+    const auto head = kx::ReadAt<LoginAnswerHead>(answer.data(), 0);
     std::string refusal;
     bool refused = true;
     if (head.type == kRefusalType)
@@ -374,9 +368,9 @@ void CExSession::ScanFrames(std::vector<uint8_t> held)
         if (m_cookieState == 1 && !m_packet) {
             if (!waitFor(sizeof(uint16_t) + sizeof(int32_t)))
                 return;
-            const int32_t after = ReadAt<int32_t>(held.data(), i + 2);
+            const int32_t after = kx::ReadAt<int32_t>(held.data(), i + 2);
             constexpr int32_t kUnreadBytes = sizeof(CookieReplyHead) - 6;
-            if (ReadAt<uint16_t>(held.data(), i) == kCookieType && after >= kUnreadBytes &&
+            if (kx::ReadAt<uint16_t>(held.data(), i) == kCookieType && after >= kUnreadBytes &&
                 after <= kReadLimit - 6) {
                 if (!waitFor(static_cast<size_t>(after) + 6))
                     return;
@@ -398,7 +392,7 @@ void CExSession::ScanFrames(std::vector<uint8_t> held)
             }
             if (!waitFor(sizeof(WireFrameHead)))
                 return;
-            const int32_t length = ReadAt<int32_t>(held.data(), i + 4);
+            const int32_t length = kx::ReadAt<int32_t>(held.data(), i + 4);
             if (length < 0 || length >= kMaxFrameLength) {
                 i += 5;
                 continue;
@@ -445,7 +439,7 @@ bool CExSession::CompletePacket()
         packet.length = packet.bytes.size() - 2;
     }
     const int32_t delivered = static_cast<int32_t>(packet.length);
-    if (delivered == sizeof(KeepAlivePacket) && ReadAt<uint16_t>(packet.bytes.data(), 0) == kKeepAliveType)
+    if (delivered == sizeof(KeepAlivePacket) && kx::ReadAt<uint16_t>(packet.bytes.data(), 0) == kKeepAliveType)
         TouchLastData();
     NotifyTraffic(kNotifyReceived, kEventComplete, delivered, delivered, packet.bytes.data());
     return true;

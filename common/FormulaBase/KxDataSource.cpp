@@ -7,6 +7,7 @@
 #include <FinanceData.h>
 #include <QuoteFields.h>
 
+#include <kxplat/ByteAccess.h>
 #include <kxplat/Text.h>
 
 #include <algorithm>
@@ -16,13 +17,6 @@
 IMPLEMENT_DYNCREATE(CKxDataSource, CObject)
 
 namespace {
-int32_t ReadInt32(const uint8_t* record, size_t offset)
-{
-    int32_t value = 0;
-    std::memcpy(&value, record + offset, sizeof value);
-    return value;
-}
-
 constexpr int32_t kInvalidField = 2147483647;
 
 // Run-log lines of an unknown statement identifier.
@@ -199,7 +193,7 @@ void CKxDataSource::ConvertBars(const uint8_t* records, int32_t first, int32_t c
             continue;
         for (int32_t i = first; i < count; ++i) {
             const uint8_t* record = records + size_t(i) * day_record::kSize;
-            const int32_t field = ReadInt32(record, source.offset);
+            const int32_t field = kx::ReadAt<int32_t>(record, source.offset);
             double& out = series[i].value;
             if (field == kInvalidField) {
                 out = kInvalidValue;
@@ -306,7 +300,7 @@ int CKxDataSource::LoadIndexData(const std::string& code)
         while (low <= high && date != kInvalidField) {
             const int32_t middle = low + (high - low) / 2;
             const uint8_t* record = days->records + size_t(middle) * day_record::kSize;
-            const int32_t recordDate = ReadInt32(record, day_record::kDate);
+            const int32_t recordDate = kx::ReadAt<int32_t>(record, day_record::kDate);
             if (recordDate == date) {
                 found = record;
                 break;

@@ -6,6 +6,7 @@
 #include <SysPath.h>
 #include <TextTools.h>
 
+#include <kxplat/ByteAccess.h>
 #include <kxplat/FileSystem.h>
 
 #include <algorithm>
@@ -61,11 +62,8 @@ SeriesValue StatementDataFile::GetValue(const FinanceStatementRecord& record, in
 {
     if (column < 0 || column >= kStatementColumnCount)
         return SeriesValue();
-    float value;
-    std::memcpy(&value, reinterpret_cast<const char*>(&record) + offsetof(FinanceStatementRecord, values) +
-                            sizeof(float) * 2 * size_t(column),
-                sizeof value);
-    return SeriesValue(value);
+    return SeriesValue(kx::ReadAt<float>(&record, offsetof(FinanceStatementRecord, values) +
+                                                      sizeof(float) * 2 * size_t(column)));
 }
 
 void StatementDataFile::Load(const std::string& owner, std::vector<FinanceStatementRecord> records)

@@ -7,6 +7,7 @@
 #include <TextTools.h>
 #include <WriteReadStandardConfig.h>
 
+#include <kxplat/ByteAccess.h>
 #include <kxplat/File.h>
 #include <kxplat/FileSystem.h>
 #include <kxplat/Text.h>
@@ -19,14 +20,6 @@ namespace {
 constexpr int kCommentaryKinds[] = {263, 264, 265, 258, 267, 266};
 constexpr size_t kPushHead = 20;
 constexpr size_t kRecordHead = 76;
-
-template <typename T>
-T Read(const uint8_t* bytes, size_t offset)
-{
-    T value;
-    std::memcpy(&value, bytes + offset, sizeof value);
-    return value;
-}
 
 std::string ServerSettingFile() { return GetSysPath(SysPathSetting) + "serversetting.ini"; }
 
@@ -134,16 +127,16 @@ std::vector<CommentaryRecord> ParseCommentaryPush(const uint8_t* answer, size_t 
     std::vector<CommentaryRecord> records;
     if (!answer || length < kPushHead)
         return records;
-    const int16_t count = Read<int16_t>(answer, 18);
+    const int16_t count = kx::ReadAt<int16_t>(answer, 18);
     size_t at = kPushHead;
     for (int16_t i = 0; i < count && at + kRecordHead <= length; ++i) {
         const uint8_t* head = answer + at;
-        const uint16_t textLength = Read<uint16_t>(head, 74);
+        const uint16_t textLength = kx::ReadAt<uint16_t>(head, 74);
         if (at + kRecordHead + textLength > length)
             break;
         CommentaryRecord record;
-        record.date = Read<int32_t>(head, 0);
-        record.item = Read<int32_t>(head, 4);
+        record.date = kx::ReadAt<int32_t>(head, 0);
+        record.item = kx::ReadAt<int32_t>(head, 4);
         record.title.assign(reinterpret_cast<const char*>(head + 8), strnlen(reinterpret_cast<const char*>(head + 8), 64));
         record.kind = head[72];
         record.text.assign(reinterpret_cast<const char*>(head + kRecordHead), textLength);
@@ -158,7 +151,7 @@ void SaveCommentaryPush(const uint8_t* answer, size_t length)
     if (!answer || length < kPushHead)
         return;
     int kind = -1;
-    const std::string name = LookupCommentarySource(Read<uint16_t>(answer, 16), nullptr, kind);
+    const std::string name = LookupCommentarySource(kx::ReadAt<uint16_t>(answer, 16), nullptr, kind);
     for (const CommentaryRecord& record : ParseCommentaryPush(answer, length))
         SaveCommentaryRecord(record, name, kind);
 }

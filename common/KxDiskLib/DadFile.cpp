@@ -4,6 +4,7 @@
 
 #include <DataJobs.h>
 
+#include <kxplat/ByteAccess.h>
 #include <kxplat/FileSystem.h>
 #include <kxplat/Text.h>
 
@@ -45,13 +46,6 @@ bool IsSecuritiesStock(uint16_t type)
 {
     const uint16_t sub = type & 0xF;
     return (type & 0xF000) == 0x1000 && (type & 0x0F00) != 0 && (sub == 0 || sub == 0xE);
-}
-
-float FloatAt(const uint8_t* record, size_t at)
-{
-    float value;
-    std::memcpy(&value, record + at, sizeof value);
-    return value;
 }
 
 }  // namespace
@@ -200,14 +194,14 @@ void CDayExchangeFile::ConvertRecords(const uint8_t* data, int32_t count, const 
         int32_t seconds;
         std::memcpy(&seconds, record, sizeof seconds);
         day.date = LocalDateOf(seconds);
-        day.open = static_cast<int32_t>(FloatAt(record, 4) * multiplier);
-        day.high = static_cast<int32_t>(FloatAt(record, 8) * multiplier);
-        day.low = static_cast<int32_t>(FloatAt(record, 12) * multiplier);
-        day.close = static_cast<int32_t>(FloatAt(record, 16) * multiplier);
-        day.amount = static_cast<uint32_t>(static_cast<int64_t>(FloatAt(record, 20)));
+        day.open = static_cast<int32_t>(kx::ReadAt<float>(record, 4) * multiplier);
+        day.high = static_cast<int32_t>(kx::ReadAt<float>(record, 8) * multiplier);
+        day.low = static_cast<int32_t>(kx::ReadAt<float>(record, 12) * multiplier);
+        day.close = static_cast<int32_t>(kx::ReadAt<float>(record, 16) * multiplier);
+        day.amount = static_cast<uint32_t>(static_cast<int64_t>(kx::ReadAt<float>(record, 20)));
         if (rawVolume)
             std::memcpy(&day.volume, record + 24, sizeof day.volume);
         else
-            day.volume = static_cast<int32_t>(FloatAt(record, 24));
+            day.volume = static_cast<int32_t>(kx::ReadAt<float>(record, 24));
     }
 }

@@ -9,26 +9,13 @@
 
 #include <StockManager.h>
 
+#include <kxplat/ByteAccess.h>
 #include <kxplat/FileSystem.h>
 
 #include <cstring>
 #include <optional>
 
 namespace {
-
-template <class T>
-T Read(const uint8_t* bytes, size_t offset)
-{
-    T value;
-    std::memcpy(&value, bytes + offset, sizeof value);
-    return value;
-}
-
-template <class T>
-void Write(std::vector<uint8_t>& bytes, size_t offset, T value)
-{
-    std::memcpy(bytes.data() + offset, &value, sizeof value);
-}
 
 // Where a kind of history lives: the database kind, the path rule's data
 // type and the record size.
@@ -118,7 +105,7 @@ int32_t StoredRecordCount(const std::string& path, const HistoryStore& store, in
     std::vector<uint8_t> entry(sizeof(HisDataBaseEntry) + 124, 0);
     if (!db.LoadIndex() || !db.ReadEntry(nullptr, entry.data(), key, -1, 0, key))
         return 0;
-    return Read<uint16_t>(entry.data(), offsetof(HisDataBaseEntry, recordCount));
+    return kx::ReadAt<uint16_t>(entry.data(), offsetof(HisDataBaseEntry, recordCount));
 }
 
 void SaveDay(const SaveRule& rule, const uint8_t* answer, size_t length, const Security& security)
@@ -126,7 +113,7 @@ void SaveDay(const SaveRule& rule, const uint8_t* answer, size_t length, const S
     if (length < rule.countAt + (rule.wideCount ? 4 : 2))
         return;
     const int32_t count =
-        rule.wideCount ? Read<int32_t>(answer, rule.countAt) : Read<int16_t>(answer, rule.countAt);
+        rule.wideCount ? kx::ReadAt<int32_t>(answer, rule.countAt) : kx::ReadAt<int16_t>(answer, rule.countAt);
     if (count <= 0 || rule.recordsAt + rule.store.recordSize * static_cast<size_t>(count) > length)
         return;
     const std::string path = PathOf(security, rule.store);
@@ -136,11 +123,11 @@ void SaveDay(const SaveRule& rule, const uint8_t* answer, size_t length, const S
     int32_t key = security.marketDate;
     std::vector<uint8_t> entryTemplate;
     if (rule.store.kind == kHistoryMinuteKind) {
-        key = Read<int32_t>(answer, 16);
+        key = kx::ReadAt<int32_t>(answer, 16);
         entryTemplate.assign(sizeof(HisDataBaseEntry), 0);
         entryTemplate.insert(entryTemplate.end(), answer + 16, answer + 16 + kHistoryMinuteDayHead);
     } else if (rule.store.kind == kOrderBookKind) {
-        const int32_t day = Read<int32_t>(answer, 20);
+        const int32_t day = kx::ReadAt<int32_t>(answer, 20);
         key = day != 0 ? day : security.marketDate;
         // A partial answer for the trading day never replaces a fuller one.
         if (key == security.marketDate && StoredRecordCount(path, rule.store, key) > count)
@@ -157,7 +144,7 @@ std::optional<Security> RequestSecurity(const uint8_t* request, size_t length)
 {
     if (length < 28)
         return std::nullopt;
-    return SecurityOf(Read<StockCode>(request, 20));
+    return SecurityOf(kx::ReadAt<StockCode>(request, 20));
 }
 
 std::vector<uint8_t> AnswerHead(const uint8_t* request, size_t size)
@@ -172,7 +159,7 @@ std::vector<uint8_t> CountedTicks(const uint8_t* request, const Day& day)
 {
     const int32_t n = day.Count(kTicks);
     std::vector<uint8_t> answer = AnswerHead(request, 20 + static_cast<size_t>(day.records.Size()));
-    Write<int32_t>(answer, 16, n);
+    kx::WriteAt<int32_t>(answer, 16, n);
     std::memcpy(answer.data() + 20, day.records.Data(), static_cast<size_t>(day.records.Size()));
     return answer;
 }
@@ -197,11 +184,11 @@ bool SaveHistoryAnswer(const uint8_t* answer, size_t length)
 {
     if (!answer || length < sizeof(PacketHeader))
         return false;
-    const uint16_t type = Read<uint16_t>(answer, 0);
+    const uint16_t type = kx::ReadAt<uint16_t>(answer, 0);
     for (const SaveRule& rule : kSaveRules) {
         if (rule.type != type)
             continue;
-        if (const std::optional<Security> security = SecurityOf(Read<StockCode>(answer, 8)))
+        if (const std::optional<Security> security = SecurityOf(kx::ReadAt<StockCode>(answer, 8)))
             SaveDay(rule, answer, length, *security);
         return true;
     }
@@ -214,12 +201,12 @@ std::vector<uint8_t> BuildHistoryMinuteAnswer(const uint8_t* request, size_t len
         return {};
     const std::optional<Security> security = RequestSecurity(request, length);
     Day day;
-    if (!security || !ReadDay(*security, kMinuteDays, Read<int32_t>(request, 28), -1, 0, day))
+    if (!security || !ReadDay(*security, kMinuteDays, kx::ReadAt<int32_t>(request, 28), -1, 0, day))
         return {};
     const int32_t n = day.Count(kMinuteDays);
     std::vector<uint8_t> answer = AnswerHead(request, 140 + static_cast<size_t>(day.records.Size()));
     std::memcpy(answer.data() + 16, day.entry.data() + sizeof(HisDataBaseEntry), kHistoryMinuteDayHead);
-    Write<uint16_t>(answer, 136, static_cast<uint16_t>(n));
+    kx::WriteAt<uint16_t>(answer, 136, static_cast<uint16_t>(n));
     std::memcpy(answer.data() + 140, day.records.Data(), static_cast<size_t>(day.records.Size()));
     return answer;
 }
@@ -251,7 +238,7 @@ std::vector<uint8_t> BuildTickChartAnswer(const uint8_t* request, size_t length)
     std::vector<uint8_t> answer = AnswerHead(request, 156 + static_cast<size_t>(day.records.Size()));
     std::memcpy(answer.data() + 16, &block.extra, sizeof block.extra);
     std::memcpy(answer.data() + 40, block.body, sizeof block.body);
-    Write<int32_t>(answer, 152, day.Count(kTicks));
+    kx::WriteAt<int32_t>(answer, 152, day.Count(kTicks));
     std::memcpy(answer.data() + 156, day.records.Data(), static_cast<size_t>(day.records.Size()));
     return answer;
 }
@@ -261,11 +248,11 @@ std::vector<uint8_t> BuildHistoryTickAnswer(const uint8_t* request, size_t lengt
     if (!IsRequest(request, length, 16, 0) || length < 36)
         return {};
     const std::optional<Security> security = RequestSecurity(request, length);
-    const int32_t key = Read<int32_t>(request, 32);
+    const int32_t key = kx::ReadAt<int32_t>(request, 32);
     Day day;
     if (!security || !ReadDay(*security, kTicks, key < 1 ? security->marketDate : key,
-                              static_cast<int16_t>(Read<uint16_t>(request, 28)),
-                              static_cast<int16_t>(Read<uint16_t>(request, 30)), day))
+                              static_cast<int16_t>(kx::ReadAt<uint16_t>(request, 28)),
+                              static_cast<int16_t>(kx::ReadAt<uint16_t>(request, 30)), day))
         return {};
     return CountedTicks(request, day);
 }
@@ -282,17 +269,17 @@ std::vector<uint8_t> BuildOrderBookAnswer(const uint8_t* request, size_t length)
     if (!IsRequest(request, length, 16, 0x0602) || length < 36)
         return {};
     const std::optional<Security> security = RequestSecurity(request, length);
-    const uint16_t skip = Read<uint16_t>(request, 28);
-    const uint16_t wanted = Read<uint16_t>(request, 30);
+    const uint16_t skip = kx::ReadAt<uint16_t>(request, 28);
+    const uint16_t wanted = kx::ReadAt<uint16_t>(request, 30);
     Day day;
-    if (!security || !ReadDay(*security, kOrderBooks, Read<int32_t>(request, 32), static_cast<int16_t>(skip),
+    if (!security || !ReadDay(*security, kOrderBooks, kx::ReadAt<int32_t>(request, 32), static_cast<int16_t>(skip),
                               static_cast<int16_t>(wanted), day))
         return {};
     std::vector<uint8_t> answer = AnswerHead(request, 28 + static_cast<size_t>(day.records.Size()));
-    Write<uint16_t>(answer, 16, skip);
-    Write<uint16_t>(answer, 18, wanted);
-    Write<int32_t>(answer, 20, Read<int32_t>(day.entry.data(), offsetof(HisDataBaseEntry, tag)));
-    Write<int32_t>(answer, 24, day.Count(kOrderBooks));
+    kx::WriteAt<uint16_t>(answer, 16, skip);
+    kx::WriteAt<uint16_t>(answer, 18, wanted);
+    kx::WriteAt<int32_t>(answer, 20, kx::ReadAt<int32_t>(day.entry.data(), offsetof(HisDataBaseEntry, tag)));
+    kx::WriteAt<int32_t>(answer, 24, day.Count(kOrderBooks));
     std::memcpy(answer.data() + 28, day.records.Data(), static_cast<size_t>(day.records.Size()));
     return answer;
 }
@@ -306,7 +293,7 @@ std::vector<uint8_t> BuildIndexDetailAnswer(const uint8_t* request, size_t lengt
     if (!security || !ReadDay(*security, kIndexDetails, 0, -1, 0, day))
         return {};
     std::vector<uint8_t> answer = AnswerHead(request, 20 + static_cast<size_t>(day.records.Size()));
-    Write<int16_t>(answer, 16, static_cast<int16_t>(day.Count(kIndexDetails)));
+    kx::WriteAt<int16_t>(answer, 16, static_cast<int16_t>(day.Count(kIndexDetails)));
     std::memcpy(answer.data() + 20, day.records.Data(), static_cast<size_t>(day.records.Size()));
     return answer;
 }
@@ -316,20 +303,20 @@ std::vector<uint8_t> BuildMassDataAnswer(const uint8_t* request, size_t length)
     constexpr size_t kTypesAt = 156;
     if (!IsRequest(request, length, 138, 0x0901) || length < kTypesAt)
         return {};
-    const int32_t listed = Read<int32_t>(request, 152);
+    const int32_t listed = kx::ReadAt<int32_t>(request, 152);
     const size_t markets = listed <= 0 ? 0 : std::min<size_t>(static_cast<size_t>(listed), (length - kTypesAt) / 2);
     std::vector<uint8_t> answer = AnswerHead(request, 148);
     std::memcpy(answer.data() + 16, request + 24, 128);
     for (size_t i = 0; i < markets; ++i) {
         DataBuffer records;
-        if (ReadMassData(records, Read<uint16_t>(request, kTypesAt + 2 * i)))
+        if (ReadMassData(records, kx::ReadAt<uint16_t>(request, kTypesAt + 2 * i)))
             answer.insert(answer.end(), records.Data(),
                           records.Data() + records.Size() / kMassRecordBytes * kMassRecordBytes);
     }
     const int32_t total = static_cast<int32_t>((answer.size() - 148) / kMassRecordBytes);
     if (total == 0)
         return {};
-    Write<int32_t>(answer, 144, total);
+    kx::WriteAt<int32_t>(answer, 144, total);
     return answer;
 }
 

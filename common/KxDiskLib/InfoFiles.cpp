@@ -11,6 +11,7 @@
 #include <StockManager.h>
 #include <TextTools.h>
 
+#include <kxplat/ByteAccess.h>
 #include <kxplat/File.h>
 #include <kxplat/FileSystem.h>
 #include <kxplat/Text.h>
@@ -21,14 +22,6 @@
 namespace {
 
 constexpr size_t kMinimumInfoRequest = 400;
-
-template <typename T>
-T Read(const uint8_t* bytes, size_t offset)
-{
-    T value;
-    std::memcpy(&value, bytes + offset, sizeof value);
-    return value;
-}
 
 // The file-name part of a remote path as a local name; empty when unsafe.
 std::string LocalNameOf(const std::string& remote)
@@ -74,8 +67,8 @@ bool IndexFolder(const StockCode& code, const InfoKey& key, std::string& folder)
 FileRange FindAnswerFile(const uint8_t* request, const InfoKey& key)
 {
     FileRange range;
-    const uint16_t type = Read<uint16_t>(request, 0);
-    const StockCode code = Read<StockCode>(request, 8);
+    const uint16_t type = kx::ReadAt<uint16_t>(request, 0);
+    const StockCode code = kx::ReadAt<StockCode>(request, 8);
     const std::string remoteName = LocalNameOf(Field(request, 228, 192));
     std::string folder;
     switch (type) {
@@ -98,8 +91,8 @@ FileRange FindAnswerFile(const uint8_t* request, const InfoKey& key)
             return {};
         range.path = folder + remoteName;
         range.wholeFile = false;
-        range.start = Read<int32_t>(request, 24);
-        range.length = Read<int32_t>(request, 28) - range.start;
+        range.start = kx::ReadAt<int32_t>(request, 24);
+        range.length = kx::ReadAt<int32_t>(request, 28) - range.start;
         return range;
     }
     case 0x0504:
@@ -154,15 +147,15 @@ void SaveInfoItem(const uint8_t* answer, size_t length)
 
 }  // namespace
 
-uint16_t InfoAnswerView::Type() const { return Read<uint16_t>(m_answer, 0); }
+uint16_t InfoAnswerView::Type() const { return kx::ReadAt<uint16_t>(m_answer, 0); }
 
 bool InfoAnswerView::HasData() const
 {
-    const int32_t n = Read<int32_t>(m_answer, 416);
+    const int32_t n = kx::ReadAt<int32_t>(m_answer, 416);
     return n >= 0 && static_cast<size_t>(n) <= m_length - kInfoAnswerHead;
 }
 
-size_t InfoAnswerView::DataLength() const { return HasData() ? static_cast<size_t>(Read<int32_t>(m_answer, 416)) : 0; }
+size_t InfoAnswerView::DataLength() const { return HasData() ? static_cast<size_t>(kx::ReadAt<int32_t>(m_answer, 416)) : 0; }
 
 std::string InfoAnswerView::Text(size_t at, size_t size) const { return Field(m_answer, at, size); }
 
@@ -207,7 +200,7 @@ void SaveInformationAnswer(const uint8_t* answer, size_t length)
 {
     if (!answer || length < sizeof(PacketHeader))
         return;
-    const uint16_t type = Read<uint16_t>(answer, 0);
+    const uint16_t type = kx::ReadAt<uint16_t>(answer, 0);
     if (type == kCommentaryPushType) {
         SaveCommentaryPush(answer, length);
         return;

@@ -14,6 +14,7 @@
 #include <SysPath.h>
 #include <WriteReadStandardConfig.h>
 
+#include <kxplat/ByteAccess.h>
 #include <kxplat/FileSystem.h>
 #include <kxplat/Messages.h>
 #include <kxplat/Text.h>
@@ -30,14 +31,6 @@ InformationSaver g_informationSaver = nullptr;
 BlockConversionRunner g_blockConversion = nullptr;
 ExchangeReaderFactory g_exchangeReaders = nullptr;
 
-template <class T>
-T Read(const uint8_t* bytes, size_t offset)
-{
-    T value;
-    std::memcpy(&value, bytes + offset, sizeof value);
-    return value;
-}
-
 bool IsSnapshotType(uint16_t type)
 {
     switch (type) {
@@ -51,14 +44,14 @@ void SaveRankingFile(const uint8_t* answer, size_t length, const StockCode& code
 {
     if (length < 24)
         return;
-    const int16_t rows = Read<int16_t>(answer, 18);
-    const int16_t fields = Read<int16_t>(answer, 16);
+    const int16_t rows = kx::ReadAt<int16_t>(answer, 18);
+    const int16_t fields = kx::ReadAt<int16_t>(answer, 16);
     if (rows <= 0 || fields <= 0)
         return;
     const size_t body = static_cast<size_t>(rows) * std::popcount(static_cast<uint16_t>(fields)) * kRankingRecord;
     if (24 + body > length)
         return;
-    const std::string path = GetRankingFilePath(code.marketType, Read<int16_t>(answer, 22));
+    const std::string path = GetRankingFilePath(code.marketType, kx::ReadAt<int16_t>(answer, 22));
     if (!WriteLocalDataFile(path, answer, 24 + body))
         ReportError("KxDiskLib", "KxDiskWriteData", 489, "打开81文件失败");
 }
@@ -67,7 +60,7 @@ void SaveFinanceAnswer(const uint8_t* answer, size_t length, const StockCode& co
 {
     if (length < 20)
         return;
-    const int16_t count = Read<int16_t>(answer, 16);
+    const int16_t count = kx::ReadAt<int16_t>(answer, 16);
     if (count <= 0 || 20 + kFinanceRecord * static_cast<size_t>(count) > length)
         return;
     WriteLocalDataFile(GetLocalDataPath(&code, kFinanceData, 0, {}, nullptr), answer + 20,
@@ -78,7 +71,7 @@ void SaveMassAnswer(const uint8_t* answer, size_t length)
 {
     if (length < 148)
         return;
-    const uint16_t count = Read<uint16_t>(answer, 144);
+    const uint16_t count = kx::ReadAt<uint16_t>(answer, 144);
     const size_t fit = (length - 148) / kMassRecordBytes;
     WriteMassData(answer + 148, static_cast<int16_t>(std::min<size_t>({count, fit, INT16_MAX})));
 }
@@ -92,7 +85,7 @@ void InstallFinance(const uint8_t* data, size_t length)
 {
     std::vector<std::pair<std::string, FinanceBlock>> blocks;
     for (size_t at = kReceivedFinanceHeader; at + kReceivedFinanceRecord <= length; at += kReceivedFinanceRecord) {
-        const StockCode code = Read<StockCode>(data, at);
+        const StockCode code = kx::ReadAt<StockCode>(data, at);
         FinanceBlock block;
         std::memcpy(block.values, data + at + 12, sizeof block.values);
         blocks.emplace_back(code.GetCodeString(), block);
@@ -110,15 +103,15 @@ void InstallExRights(const uint8_t* data, size_t length)
 {
     std::vector<std::pair<std::string, std::vector<ExRightRecord>>> lists;
     size_t at = 0;
-    while (at + 4 <= length && Read<int32_t>(data, at) != -1 && at + 16 <= length) {
-        const StockCode code = Read<StockCode>(data, at);
+    while (at + 4 <= length && kx::ReadAt<int32_t>(data, at) != -1 && at + 16 <= length) {
+        const StockCode code = kx::ReadAt<StockCode>(data, at);
         at += 16;
         std::vector<ExRightRecord> records;
-        while (at + 4 <= length && Read<int32_t>(data, at) != -1 && at + sizeof(ExRightFileEntry) <= length) {
-            const uint32_t packed = Read<uint32_t>(data, at);
-            records.push_back(MakeExRightRecord(UnpackDate(packed), Read<float>(data, at + 4),
-                                                Read<float>(data, at + 8), Read<float>(data, at + 12),
-                                                Read<float>(data, at + 16)));
+        while (at + 4 <= length && kx::ReadAt<int32_t>(data, at) != -1 && at + sizeof(ExRightFileEntry) <= length) {
+            const uint32_t packed = kx::ReadAt<uint32_t>(data, at);
+            records.push_back(MakeExRightRecord(UnpackDate(packed), kx::ReadAt<float>(data, at + 4),
+                                                kx::ReadAt<float>(data, at + 8), kx::ReadAt<float>(data, at + 12),
+                                                kx::ReadAt<float>(data, at + 16)));
             at += sizeof(ExRightFileEntry);
         }
         at += 4;
@@ -178,7 +171,7 @@ StockCodeInfo* GetAnswerStock(const uint8_t* answer, size_t length)
         WriteRunLog("实时数据保存:数据头错误");
         return nullptr;
     }
-    const StockCode code = Read<StockCode>(answer, 8);
+    const StockCode code = kx::ReadAt<StockCode>(answer, 8);
     if (code.marketType == 0)
         return nullptr;
     // An unknown code is never filed under the default record: its data
@@ -194,7 +187,7 @@ void SaveAnswerToStore(CLocalDataFile&, const uint8_t* answer, int32_t length, i
     if (!answer || length < static_cast<int32_t>(sizeof(PacketHeader)))
         return;
     const size_t size = static_cast<size_t>(length);
-    const uint16_t type = Read<uint16_t>(answer, 0);
+    const uint16_t type = kx::ReadAt<uint16_t>(answer, 0);
     if ((type >= 0x0501 && type <= 0x0505) || type == kCommentaryPushType) {
         if (g_informationSaver)
             g_informationSaver(answer, size);
@@ -210,7 +203,7 @@ void SaveAnswerToStore(CLocalDataFile&, const uint8_t* answer, int32_t length, i
     }
     if (type == kRankingData) {
         // A ranking concerns a market: its code text names no security.
-        const StockCode code = Read<StockCode>(answer, 8);
+        const StockCode code = kx::ReadAt<StockCode>(answer, 8);
         if (code.marketType != 0)
             SaveRankingFile(answer, size, code);
         return;
@@ -303,7 +296,7 @@ bool IsZipFile(const std::string& path)
         return false;
     uint8_t head[4]{};
     file.Read(head, sizeof head);
-    return Read<uint32_t>(head, 0) == 0x04034B50u;
+    return kx::ReadAt<uint32_t>(head, 0) == 0x04034B50u;
 }
 
 bool HasExtension(const std::string& path, const std::string& extension)

@@ -6,6 +6,7 @@
 #include <MarketRecords.h>
 #include <commlet/Commlet.h>
 
+#include <kxplat/ByteAccess.h>
 #include <kxplat/FileSystem.h>
 #include <kxplat/Messages.h>
 
@@ -25,14 +26,6 @@ LocalStoreWriter g_storeWriter = nullptr;
 constexpr int32_t kCombinedHeadBytes = 18;  // PacketHeader + uint16 count
 constexpr int32_t kByteLengthRequestBytes = 28;
 constexpr int32_t kNotifySize = 36;
-
-template <class T>
-T ReadAt(const uint8_t* bytes, int32_t offset)
-{
-    T value;
-    std::memcpy(&value, bytes + offset, sizeof value);
-    return value;
-}
 
 } // namespace
 
@@ -97,25 +90,25 @@ int CLocalDataFile::HandleRequest(const uint8_t* packet, int32_t length, int32_t
 {
     if (!packet || length < 2)
         return 1;
-    if (ReadAt<uint16_t>(packet, 0) != CombinedPacketType) {
+    if (kx::ReadAt<uint16_t>(packet, 0) != CombinedPacketType) {
         Dispatch(packet, length, answerAll);
         return 1;
     }
     if (length < kCombinedHeadBytes)
         return 0;
-    const int16_t count = ReadAt<int16_t>(packet, kRequestCountOffset);
+    const int16_t count = kx::ReadAt<int16_t>(packet, kRequestCountOffset);
     int64_t required = kCombinedHeadBytes + 2 * static_cast<int64_t>(count);
     if (count >= 1) {
         if (length < required)
             return 0;
         for (int16_t i = 0; i < count; ++i)
-            required += ReadAt<uint16_t>(packet, kCombinedHeadBytes + 2 * i);
+            required += kx::ReadAt<uint16_t>(packet, kCombinedHeadBytes + 2 * i);
     }
     if (length < required)
         return 0;
     int64_t offset = kCombinedHeadBytes + 2 * static_cast<int64_t>(count);
     for (int16_t i = 0; i < count; ++i) {
-        const uint16_t subLength = ReadAt<uint16_t>(packet, kCombinedHeadBytes + 2 * i);
+        const uint16_t subLength = kx::ReadAt<uint16_t>(packet, kCombinedHeadBytes + 2 * i);
         Dispatch(packet + offset, subLength, answerAll);
         offset += subLength;
     }
@@ -126,12 +119,12 @@ void CLocalDataFile::Dispatch(const uint8_t* packet, int32_t length, int32_t ans
 {
     if (length < 2)
         return;
-    const uint16_t type = ReadAt<uint16_t>(packet, 0);
+    const uint16_t type = kx::ReadAt<uint16_t>(packet, 0);
     if (!answerAll && (type & kRequestClassMask) != kInformationClass && type != kCommentaryPushType)
         return;
     if (length < kRequestCountOffset + 2)
         return;
-    const int16_t count = ReadAt<int16_t>(packet, kRequestCountOffset);
+    const int16_t count = kx::ReadAt<int16_t>(packet, kRequestCountOffset);
     const int64_t minimum =
         count < 0 ? kByteLengthRequestBytes : kRequestCodesOffset + int64_t{kRequestCodeBytes} * count;
     if (length < minimum)

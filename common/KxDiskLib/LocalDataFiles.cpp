@@ -17,6 +17,7 @@
 #include <SysPath.h>
 #include <TextTools.h>
 
+#include <kxplat/ByteAccess.h>
 #include <kxplat/File.h>
 #include <kxplat/FileSystem.h>
 #include <kxplat/Profile.h>
@@ -54,20 +55,6 @@ std::string ReadRoot(const char* key, const std::string& fallback)
         return fallback;
     }
     return kx::WithTrailingSeparator(value);
-}
-
-template <class T>
-T ReadAt(const uint8_t* bytes, size_t offset)
-{
-    T value;
-    std::memcpy(&value, bytes + offset, sizeof value);
-    return value;
-}
-
-template <class T>
-void WriteAt(std::vector<uint8_t>& bytes, size_t offset, T value)
-{
-    std::memcpy(bytes.data() + offset, &value, sizeof value);
 }
 
 struct PathPart {
@@ -390,8 +377,8 @@ std::vector<uint8_t> BuildKLineAnswer(const uint8_t* request, size_t length)
     const int32_t n = records->Size();
     std::vector<uint8_t> answer(20 + kKLineAnswerRecord * n);
     std::memcpy(answer.data(), request, sizeof(PacketHeader));
-    WriteAt<uint16_t>(answer, 0, 0x0402);
-    WriteAt<int32_t>(answer, 16, n);
+    kx::WriteAt<uint16_t>(answer, 0, 0x0402);
+    kx::WriteAt<int32_t>(answer, 16, n);
     for (int32_t i = 0; i < n; ++i)
         std::memcpy(answer.data() + 20 + kKLineAnswerRecord * i, &day[i], kKLineAnswerRecord);
     return answer;
@@ -399,9 +386,9 @@ std::vector<uint8_t> BuildKLineAnswer(const uint8_t* request, size_t length)
 
 std::vector<uint8_t> BuildFinanceAnswer(const uint8_t* request, size_t length)
 {
-    if (!request || length < sizeof(PacketHeader) || ReadAt<uint16_t>(request, 0) != kFinanceData)
+    if (!request || length < sizeof(PacketHeader) || kx::ReadAt<uint16_t>(request, 0) != kFinanceData)
         return {};
-    const StockCode code = ReadAt<StockCode>(request, 8);
+    const StockCode code = kx::ReadAt<StockCode>(request, 8);
     std::string bytes;
     if (!kx::ReadWholeFile(GetLocalDataPath(&code, kFinanceData, 0, {}, nullptr), bytes))
         return {};
@@ -410,7 +397,7 @@ std::vector<uint8_t> BuildFinanceAnswer(const uint8_t* request, size_t length)
         return {};
     std::vector<uint8_t> answer(20 + kFinanceRecord * n);
     std::memcpy(answer.data(), request, sizeof(PacketHeader));
-    WriteAt<int16_t>(answer, 16, n);
+    kx::WriteAt<int16_t>(answer, 16, n);
     std::memcpy(answer.data() + 20, bytes.data(), kFinanceRecord * n);
     return answer;
 }
@@ -419,11 +406,11 @@ std::vector<uint8_t> BuildRankingFileAnswer(const uint8_t* request, size_t lengt
 {
     if (!request || length < 28)
         return {};
-    const int16_t count = ReadAt<int16_t>(request, 16);
-    if (!(count >= 1 || count < -7) || ReadAt<int16_t>(request, 22) <= 0 || ReadAt<int16_t>(request, 24) == 0)
+    const int16_t count = kx::ReadAt<int16_t>(request, 16);
+    if (!(count >= 1 || count < -7) || kx::ReadAt<int16_t>(request, 22) <= 0 || kx::ReadAt<int16_t>(request, 24) == 0)
         return {};
-    const uint16_t market = ReadAt<uint16_t>(request, 20);
-    const std::string path = GetRankingFilePath(market, ReadAt<int16_t>(request, 26));
+    const uint16_t market = kx::ReadAt<uint16_t>(request, 20);
+    const std::string path = GetRankingFilePath(market, kx::ReadAt<int16_t>(request, 26));
 
     constexpr const char* kModule = "KxDiskLib";
     constexpr const char* kSource = "KxDisk";

@@ -11,6 +11,8 @@
 #include <BlockFile.h>
 #include <TradingSessions.h>
 
+#include <kxplat/ByteAccess.h>
+
 #include <algorithm>
 #include <cstring>
 #include <numeric>
@@ -22,20 +24,6 @@ constexpr size_t kQuoteRecordRoom = 296;  // answer room per record of the quote
 constexpr int32_t kInvalidAscending = 0x7FFFFFFF;
 constexpr int32_t kInvalidDescending = static_cast<int32_t>(0x80000000u);
 
-template <class T>
-T Read(const uint8_t* bytes, size_t offset)
-{
-    T value;
-    std::memcpy(&value, bytes + offset, sizeof value);
-    return value;
-}
-
-template <class T>
-void Write(std::vector<uint8_t>& bytes, size_t offset, T value)
-{
-    std::memcpy(bytes.data() + offset, &value, sizeof value);
-}
-
 std::vector<uint8_t> AnswerWithHeader(const uint8_t* request, size_t length)
 {
     std::vector<uint8_t> answer(length, 0);
@@ -43,7 +31,7 @@ std::vector<uint8_t> AnswerWithHeader(const uint8_t* request, size_t length)
     return answer;
 }
 
-int32_t BodyInt(const uint8_t* body, int index) { return Read<int32_t>(body, 4 * static_cast<size_t>(index)); }
+int32_t BodyInt(const uint8_t* body, int index) { return kx::ReadAt<int32_t>(body, 4 * static_cast<size_t>(index)); }
 
 // ---- Index push --------------------------------------------------------
 
@@ -118,7 +106,7 @@ std::vector<SelectedStock> SelectStocks(uint16_t selector, const uint8_t* reques
     if (selector == 0x0800) {
         if (length < codeCountAt + 2)
             return {};
-        const int16_t count = Read<int16_t>(request, codeCountAt);
+        const int16_t count = kx::ReadAt<int16_t>(request, codeCountAt);
         if (count <= 0 || length < codesAt + sizeof(StockCode) * count)
             return {};
         std::vector<StockCode> codes(count);
@@ -148,7 +136,7 @@ void AppendMaskedRecord(std::vector<uint8_t>& answer, const SelectedStock& stock
     const auto append = [&](int32_t value) {
         const size_t at = answer.size();
         answer.resize(at + 4);
-        Write(answer, at, zeros ? 0 : value);
+        kx::WriteAt(answer, at, zeros ? 0 : value);
     };
     const size_t at = answer.size();
     answer.resize(at + sizeof(StockCode));
@@ -256,7 +244,7 @@ RankValue ComputeRankValue(const RankRecord& r, int field)
         const int32_t volume = BodyInt(body, 4);
         if (volume == 0)
             return {};
-        return {true, Clamp32(static_cast<double>(Read<float>(body, 20)) * 10000 / volume)};
+        return {true, Clamp32(static_cast<double>(kx::ReadAt<float>(body, 20)) * 10000 / volume)};
     }
     case 10071: {
         const int64_t b = sum({7, 9, 11, 13, 15}), s = sum({17, 19, 21, 23, 25});
@@ -293,10 +281,10 @@ std::optional<StockCode> TrendSecurity(const uint8_t* request, size_t length)
 {
     if (length < 28)
         return std::nullopt;
-    const int16_t count = Read<int16_t>(request, 16);
+    const int16_t count = kx::ReadAt<int16_t>(request, 16);
     if (count < 0 && -count < 8)
         return std::nullopt;
-    return Read<StockCode>(request, 20);
+    return kx::ReadAt<StockCode>(request, 20);
 }
 
 struct StoredMinutes {
@@ -326,7 +314,7 @@ std::vector<uint8_t> MinuteItemsAnswer(const uint8_t* request, size_t head, size
                                        const StoredMinutes& minutes, Fill fill)
 {
     std::vector<uint8_t> answer = AnswerWithHeader(request, head + itemSize * minutes.count);
-    Write<int16_t>(answer, countAt, static_cast<int16_t>(minutes.count));
+    kx::WriteAt<int16_t>(answer, countAt, static_cast<int16_t>(minutes.count));
     for (int i = 0; i < minutes.count; ++i)
         fill(answer.data() + head + itemSize * i, minutes[i]);
     return answer;
@@ -359,8 +347,8 @@ std::vector<uint8_t> BuildIndexPushAnswer()
 {
     auto lock = LockStockTables();
     std::vector<uint8_t> answer(84, 0);
-    Write<uint16_t>(answer, 0, 0x0A02);
-    Write<int16_t>(answer, 16, 2);
+    kx::WriteAt<uint16_t>(answer, 0, 0x0A02);
+    kx::WriteAt<int16_t>(answer, 16, 2);
     for (int i = 0; const int kind : {18, 27}) {
         const IndexStockCode index = GetIndexStockCode(kind);
         if (!GetMarketInfo(static_cast<uint16_t>(index.marketType)))
@@ -384,15 +372,15 @@ std::vector<uint8_t> BuildQuoteTableAnswer(const uint8_t* request, size_t length
 {
     if (length < 20)
         return {};
-    const int16_t count = Read<int16_t>(request, 16);
+    const int16_t count = kx::ReadAt<int16_t>(request, 16);
     if (count <= 0 || length < 20 + sizeof(StockCode) * count)
         return {};
     auto lock = LockStockTables();
     std::vector<uint8_t> answer = AnswerWithHeader(request, 20 + kQuoteRecordRoom * (count + 1));
-    Write<int16_t>(answer, 16, count);
+    kx::WriteAt<int16_t>(answer, 16, count);
     size_t offset = 20;
     for (int i = 0; i < count; ++i) {
-        const StockCode code = Read<StockCode>(request, 20 + sizeof(StockCode) * i);
+        const StockCode code = kx::ReadAt<StockCode>(request, 20 + sizeof(StockCode) * i);
         CFenDataFile* file = GetFenFile(code);
         if (!file)
             continue;
@@ -414,17 +402,17 @@ std::vector<uint8_t> BuildMaskedQuoteAnswer(const uint8_t* request, size_t lengt
     if (length < 32)
         return {};
     auto lock = LockStockTables();
-    const uint32_t mask1 = Read<uint32_t>(request, 20);
-    const uint32_t mask2 = Read<uint32_t>(request, 24);
-    const std::vector<SelectedStock> selected = SelectStocks(Read<uint16_t>(request, 28), request, length, 30, 32, 36);
+    const uint32_t mask1 = kx::ReadAt<uint32_t>(request, 20);
+    const uint32_t mask2 = kx::ReadAt<uint32_t>(request, 24);
+    const std::vector<SelectedStock> selected = SelectStocks(kx::ReadAt<uint16_t>(request, 28), request, length, 30, 32, 36);
     if (selected.empty())
         return {};
     std::vector<uint8_t> answer = AnswerWithHeader(request, 28);
-    Write<uint32_t>(answer, 16, mask1);
-    Write<uint32_t>(answer, 20, mask2);
+    kx::WriteAt<uint32_t>(answer, 16, mask1);
+    kx::WriteAt<uint32_t>(answer, 20, mask2);
     for (const SelectedStock& stock : selected)
         AppendMaskedRecord(answer, stock, mask1, mask2);
-    Write<int32_t>(answer, 24, static_cast<int32_t>(answer.size() - 28));
+    kx::WriteAt<int32_t>(answer, 24, static_cast<int32_t>(answer.size() - 28));
     return answer;
 }
 
@@ -432,11 +420,11 @@ std::vector<uint8_t> BuildRankingAnswer(const uint8_t* request, size_t length)
 {
     if (length < 30 || !CheckRequestSize(request, static_cast<int32_t>(length), 24, 0))
         return {};
-    const uint16_t selector = Read<uint16_t>(request, 20);
-    const int first = Read<int16_t>(request, 22);
-    const int wanted = Read<int16_t>(request, 24);
+    const uint16_t selector = kx::ReadAt<uint16_t>(request, 20);
+    const int first = kx::ReadAt<int16_t>(request, 22);
+    const int wanted = kx::ReadAt<int16_t>(request, 24);
     const bool descending = request[26] != 0;
-    const int field = Read<int16_t>(request, 28);
+    const int field = kx::ReadAt<int16_t>(request, 28);
     if (first < 0 || wanted <= 0)
         return {};
 
@@ -468,7 +456,7 @@ std::vector<uint8_t> BuildRankingAnswer(const uint8_t* request, size_t length)
 
     std::vector<uint8_t> answer = AnswerWithHeader(request, 20 + kQuoteRecordRoom * (returned + 1));
     std::memcpy(answer.data() + 8, &records.front().code, sizeof(StockCode));
-    Write<int16_t>(answer, 16, static_cast<int16_t>(returned));
+    kx::WriteAt<int16_t>(answer, 16, static_cast<int16_t>(returned));
     size_t offset = 20;
     for (int rank = first; rank < end; ++rank) {
         const RankRecord& record = records[order[rank]];
@@ -501,7 +489,7 @@ std::vector<uint8_t> BuildBuySellAnswer(const uint8_t* request, size_t length)
 {
     auto lock = LockStockTables();
     const std::optional<StockCode> code = TrendSecurity(request, length);
-    if (!code || Read<uint16_t>(request, 0) != 0x0303)
+    if (!code || kx::ReadAt<uint16_t>(request, 0) != 0x0303)
         return {};
     const std::optional<StoredMinutes> minutes = ReadMinutes(*code);
     if (!minutes)
@@ -516,7 +504,7 @@ std::vector<uint8_t> BuildOpenInterestAnswer(const uint8_t* request, size_t leng
 {
     auto lock = LockStockTables();
     const std::optional<StockCode> code = TrendSecurity(request, length);
-    if (!code || Read<uint16_t>(request, 0) != 0x060B)
+    if (!code || kx::ReadAt<uint16_t>(request, 0) != 0x060B)
         return {};
     const std::optional<StoredMinutes> minutes = ReadMinutes(*code);
     if (!minutes)
@@ -533,7 +521,7 @@ std::vector<uint8_t> BuildIndexTrendAnswer(const uint8_t* request, size_t length
     if (!minutes)
         return {};
     std::vector<uint8_t> answer;
-    switch (Read<uint16_t>(request, 0)) {
+    switch (kx::ReadAt<uint16_t>(request, 0)) {
     case 0x0703: answer = MinuteItemsAnswer(request, 100, 96, 8, *minutes, PutPriceVolume); break;
     case 0x0704:
         answer = MinuteItemsAnswer(request, 100, 96, 12, *minutes, [](uint8_t* item, const FenMinuteEntry& e) {
@@ -570,12 +558,12 @@ std::vector<uint8_t> BuildTickHeadAnswer(const uint8_t* request, size_t length)
     const std::optional<StoredMinutes> minutes = code ? ReadMinutes(*code) : std::nullopt;
     if (!minutes)
         return {};
-    int k = std::min<int>(Read<int16_t>(request, 28), kMaxHeadTicks);
+    int k = std::min<int>(kx::ReadAt<int16_t>(request, 28), kMaxHeadTicks);
     k = std::min<int>(k, static_cast<int>(minutes->data.size() / kTickBytes));
     if (k <= 0)
         return {};
     std::vector<uint8_t> answer = AnswerWithHeader(request, 20 + kTickBytes * k);
-    Write<int32_t>(answer, 16, k);
+    kx::WriteAt<int32_t>(answer, 16, k);
     std::memcpy(answer.data() + 20, minutes->data.data(), kTickBytes * k);
     return answer;
 }

@@ -6,6 +6,7 @@
 #include <SysPath.h>
 #include <TradingSessions.h>
 
+#include <kxplat/ByteAccess.h>
 #include <kxplat/FileSystem.h>
 #include <kxplat/Text.h>
 
@@ -17,14 +18,6 @@ namespace {
 constexpr UINT kOpenFlags = CFile::modeReadWrite | CFile::shareDenyNone | CFile::typeBinary;
 
 std::string CodeKey(const StockCode& code) { return code.GetCodeString(); }
-
-template <class T>
-T Read(const uint8_t* bytes, size_t offset)
-{
-    T value;
-    std::memcpy(&value, bytes + offset, sizeof value);
-    return value;
-}
 
 int32_t BodyLength(const StockCode& code) { return GetRealTimeDataLength(&code, 0); }
 
@@ -160,7 +153,7 @@ int CFenDataFile::BuildIndex(FenFileHeader& header, const std::vector<std::uniqu
         const uint8_t* slot = image.data() + i * kFenSlotBytes;
         auto index = std::make_unique<FenIndexBlock>();
         std::memcpy(index.get(), slot + sizeof(StockCode), sizeof *index);
-        if (m_codeMap.Add(CodeKey(Read<StockCode>(slot, 0)), index.get()))
+        if (m_codeMap.Add(CodeKey(kx::ReadAt<StockCode>(slot, 0)), index.get()))
             index.release();
     }
     return 1;
@@ -355,37 +348,37 @@ using MinuteFiller = void (*)(FenMinuteEntry& entry, const uint8_t* item);
 
 void FillPriceVolume(FenMinuteEntry& e, const uint8_t* item)
 {
-    e.price = Read<int32_t>(item, 0);
-    e.volume = Read<int32_t>(item, 4);
+    e.price = kx::ReadAt<int32_t>(item, 0);
+    e.volume = kx::ReadAt<int32_t>(item, 4);
 }
 
 void FillBuySell(FenMinuteEntry& e, const uint8_t* item)
 {
-    e.valueA = Read<int32_t>(item, 0);
-    e.valueB = Read<int32_t>(item, 4);
+    e.valueA = kx::ReadAt<int32_t>(item, 0);
+    e.valueB = kx::ReadAt<int32_t>(item, 4);
 }
 
-void FillOpenInterest(FenMinuteEntry& e, const uint8_t* item) { e.openInterest = Read<int32_t>(item, 0); }
+void FillOpenInterest(FenMinuteEntry& e, const uint8_t* item) { e.openInterest = kx::ReadAt<int32_t>(item, 0); }
 
 void FillIndexCounts(FenMinuteEntry& e, const uint8_t* item)
 {
     FillPriceVolume(e, item);
-    e.countA = Read<int16_t>(item, 8);
-    e.countB = Read<int16_t>(item, 10);
-    e.countC = Read<int16_t>(item, 12);
+    e.countA = kx::ReadAt<int16_t>(item, 8);
+    e.countB = kx::ReadAt<int16_t>(item, 10);
+    e.countC = kx::ReadAt<int16_t>(item, 12);
 }
 
 void FillIndexValueC(FenMinuteEntry& e, const uint8_t* item)
 {
     FillPriceVolume(e, item);
-    e.valueC = Read<int32_t>(item, 8);
+    e.valueC = kx::ReadAt<int32_t>(item, 8);
 }
 
 void FillIndexValuesAB(FenMinuteEntry& e, const uint8_t* item)
 {
     FillPriceVolume(e, item);
-    e.valueA = Read<int32_t>(item, 8);
-    e.valueB = Read<int32_t>(item, 12);
+    e.valueA = kx::ReadAt<int32_t>(item, 8);
+    e.valueB = kx::ReadAt<int32_t>(item, 12);
 }
 
 // The data area of a security as stored (zero where nothing is), sized for
@@ -424,7 +417,7 @@ int ItemsInAnswer(const uint8_t* answer, size_t length, size_t countAt, size_t i
 {
     if (length < countAt + (wideCount ? 4 : 2))
         return 0;
-    const int count = wideCount ? Read<int32_t>(answer, countAt) : Read<int16_t>(answer, countAt);
+    const int count = wideCount ? kx::ReadAt<int32_t>(answer, countAt) : kx::ReadAt<int16_t>(answer, countAt);
     if (count <= 0 || length < itemsAt)
         return 0;
     return static_cast<int>(std::min<size_t>(count, (length - itemsAt) / itemSize));
@@ -436,10 +429,10 @@ void SaveQuoteRecords(const uint8_t* answer, size_t length)
 {
     if (length < 20)
         return;
-    const int count = Read<int16_t>(answer, 16);
+    const int count = kx::ReadAt<int16_t>(answer, 16);
     size_t offset = 20;
     for (int i = 0; i < count && offset + sizeof(StockCode) + sizeof(QuoteExtra) <= length; ++i) {
-        const StockCode code = Read<StockCode>(answer, offset);
+        const StockCode code = kx::ReadAt<StockCode>(answer, offset);
         const int32_t body = BodyLength(code);
         const size_t record = sizeof code + sizeof(QuoteExtra) + body;
         if (offset + record > length)
@@ -464,11 +457,11 @@ void SaveMaskedRecords(const uint8_t* answer, size_t length)
 {
     if (length < 28)
         return;
-    const uint32_t mask1 = Read<uint32_t>(answer, 16);
-    const uint32_t mask2 = Read<uint32_t>(answer, 20);
+    const uint32_t mask1 = kx::ReadAt<uint32_t>(answer, 16);
+    const uint32_t mask2 = kx::ReadAt<uint32_t>(answer, 20);
     const size_t record = sizeof(StockCode) + MaskedRecordSize(mask1) + MaskedRecordSize(mask2);
     for (size_t offset = 28; offset + record <= length; offset += record) {
-        const StockCode code = Read<StockCode>(answer, offset);
+        const StockCode code = kx::ReadAt<StockCode>(answer, offset);
         CFenDataFile* file = GetFenFile(code);
         FenStockBlock block;
         if (!IsSecuritiesNonIndex(code.marketType) || !KnownSecurity(code) || !file ||
@@ -534,8 +527,8 @@ bool SaveSnapshotAnswer(const uint8_t* answer, size_t length)
     if (!answer || length < sizeof(PacketHeader))
         return false;
     auto lock = LockStockTables();
-    const uint16_t type = Read<uint16_t>(answer, 0);
-    const StockCode code = Read<StockCode>(answer, 8);
+    const uint16_t type = kx::ReadAt<uint16_t>(answer, 0);
+    const StockCode code = kx::ReadAt<StockCode>(answer, 8);
     switch (type) {
     case 0x0201:
     case 0x0203: SaveQuoteRecords(answer, length); return true;

@@ -5,6 +5,7 @@
 #include "TextTools.h"
 #include "WriteReadStandardConfig.h"
 
+#include <kxplat/ByteAccess.h>
 #include <kxplat/FileSystem.h>
 
 #include <atomic>
@@ -22,14 +23,6 @@ StockCodeInfo* LookUp(const StockCode& code, bool useDefault)
 {
     const BlockStockLookup lookup = g_lookup;
     return lookup ? lookup(code, useDefault) : nullptr;
-}
-
-template <class T>
-T ReadAt(const std::string& bytes, size_t at)
-{
-    T value;
-    std::memcpy(&value, bytes.data() + at, sizeof value);
-    return value;
 }
 
 // The current form of an old file. A code the stock tables lack keeps its
@@ -74,7 +67,7 @@ int LoadBlockFile(GlobalBlock& holder, const std::string& name)
     std::string bytes;
     if (path.empty() || !kx::ReadWholeFile(path, bytes) || bytes.size() <= kHeadBytes)
         return 0;
-    if (ReadAt<uint32_t>(bytes, 0) != kBlockFileMark)
+    if (kx::ReadAt<uint32_t>(bytes.data(), 0) != kBlockFileMark)
         return 0;
     const size_t count = (bytes.size() - kHeadBytes) / sizeof(StockCode);
     if (count == 0)
@@ -92,8 +85,8 @@ int LoadBlockStocks(std::vector<StockCodeInfo*>* stocks, const std::string& name
     std::string bytes;
     if (path.empty() || !kx::ReadWholeFile(path, bytes) || bytes.size() < kHeadBytes)
         return 0;
-    if (ReadAt<uint32_t>(bytes, 0) != kBlockFileMark) {
-        if (ReadAt<uint16_t>(bytes, 0) != kOldBlockFileMark)
+    if (kx::ReadAt<uint32_t>(bytes.data(), 0) != kBlockFileMark) {
+        if (kx::ReadAt<uint16_t>(bytes.data(), 0) != kOldBlockFileMark)
             return 0;
         bytes = ConvertOldBlock(bytes);
         if (!kx::ReplaceFileAtomically(path, bytes))
@@ -101,7 +94,7 @@ int LoadBlockStocks(std::vector<StockCodeInfo*>* stocks, const std::string& name
     }
     int count = 0;
     for (size_t at = kHeadBytes; at + sizeof(StockCode) <= bytes.size(); at += sizeof(StockCode)) {
-        StockCodeInfo* stock = LookUp(ReadAt<StockCode>(bytes, at), true);
+        StockCodeInfo* stock = LookUp(kx::ReadAt<StockCode>(bytes.data(), at), true);
         if (!stock)
             continue;
         if (stocks)

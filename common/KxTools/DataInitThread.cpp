@@ -4,6 +4,7 @@
 #include "ServerSettings.h"
 #include "StockManager.h"
 
+#include <kxplat/ByteAccess.h>
 #include <kxplat/Messages.h>
 #include <kxplat/Text.h>
 #include <kxplat/Time.h>
@@ -23,14 +24,6 @@ constexpr const char* kSource = ".\\DataInitThread";
 
 MarketFileRefresher g_refreshMinuteFile = nullptr;
 KeyboardOrderLoader g_loadKeyboardOrder = nullptr;
-
-template <class T>
-T ReadAt(const uint8_t* bytes, size_t offset)
-{
-    T value;
-    std::memcpy(&value, bytes + offset, sizeof value);
-    return value;
-}
 
 std::string FixedText(const char* text, size_t size) { return std::string(text, strnlen(text, size)); }
 
@@ -128,7 +121,7 @@ int ApplyMarketBlocks(const uint8_t* answer, size_t size, int count, std::string
         const size_t stockCountAt = offset + MarketBlockLength(std::max<int>(head.subMarketCount, 0), 0) - 4;
         if (head.subMarketCount < 0 || stockCountAt + 4 > size)
             break;
-        const int16_t stocks = ReadAt<int16_t>(answer, stockCountAt);
+        const int16_t stocks = kx::ReadAt<int16_t>(answer, stockCountAt);
         const size_t length = MarketBlockLength(head.subMarketCount, std::max<int>(stocks, 0));
         if (stocks < 0 || length > size - offset)
             break;
@@ -193,7 +186,7 @@ void ProcessInitJob(InitJob& job)
     }
     job.notify.event = -2;
     const uint8_t* answer = job.answer.data();
-    const int count = ReadAt<int16_t>(answer, 16);
+    const int count = kx::ReadAt<int16_t>(answer, 16);
     if (count < 1) {
         ReportError(kModule, kSource, 200, "非法初始化包");
         job.notify.event = 0;
@@ -203,7 +196,7 @@ void ProcessInitJob(InitJob& job)
     MarketBlockHead first{};
     std::memcpy(&first, answer + kInitAnswerHead, std::min(sizeof first, size - kInitAnswerHead));
     std::string summary = kx::Format("收到==%s初始化包==市场个数：%d -包含市场:%s(%x)",
-                                     ReadAt<int16_t>(answer, 18) != 0 ? "主推" : "请求", count,
+                                     kx::ReadAt<int16_t>(answer, 18) != 0 ? "主推" : "请求", count,
                                      FixedText(first.name, sizeof first.name).c_str(), first.marketType);
     summary += "\r\n\t\t\t    市场信息如下:";
 
@@ -243,7 +236,7 @@ void LoginAnswerWorker(LoginAnswerJob* job)
 {
     constexpr size_t kTextAt = 24;
     std::vector<uint8_t> copy;
-    const int32_t n = job->answer && job->answerLength >= kTextAt ? ReadAt<int32_t>(job->answer, 20) : 0;
+    const int32_t n = job->answer && job->answerLength >= kTextAt ? kx::ReadAt<int32_t>(job->answer, 20) : 0;
     // The head, the text and one byte more must all be in the answer.
     if (n > 0 && static_cast<uint64_t>(n) + kTextAt + 1 <= job->answerLength) {
         copy.assign(job->answer, job->answer + n + kTextAt + 1);

@@ -7,6 +7,7 @@
 #include <TradingSessions.h>
 #include <TypedObject.h>
 
+#include <kxplat/ByteAccess.h>
 #include <kxplat/FileSystem.h>
 #include <kxplat/Profile.h>
 #include <kxplat/Text.h>
@@ -58,7 +59,7 @@ bool ReadAt(const std::string& bytes, size_t offset, T& value)
 {
     if (offset + sizeof value > bytes.size())
         return false;
-    std::memcpy(&value, bytes.data() + offset, sizeof value);
+    value = kx::ReadAt<T>(bytes.data(), offset);
     return true;
 }
 

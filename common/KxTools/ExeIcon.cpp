@@ -2,6 +2,7 @@
 
 #include "SysPath.h"
 
+#include <kxplat/ByteAccess.h>
 #include <kxplat/FileSystem.h>
 
 #include <cstdint>
@@ -37,9 +38,7 @@ private:
     {
         if (!Holds(at, sizeof(T)))
             return std::nullopt;
-        T value;
-        std::memcpy(&value, m_bytes.data() + at, sizeof value);
-        return value;
+        return kx::ReadAt<T>(m_bytes.data(), at);
     }
     const std::string& m_bytes;
 };

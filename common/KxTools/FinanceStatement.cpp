@@ -6,6 +6,7 @@
 #include "SysPath.h"
 #include "WriteReadStandardConfig.h"
 
+#include <kxplat/ByteAccess.h>
 #include <kxplat/Text.h>
 
 #include <cctype>
@@ -39,8 +40,8 @@ bool IsPlainCode(const std::string& code)
 bool HasValue(const FinanceStatementRecord& record)
 {
     for (size_t i = 0; i < kFinanceValueCount; ++i) {
-        float value;  // the packed record's floats may be unaligned
-        std::memcpy(&value, reinterpret_cast<const uint8_t*>(record.values) + i * sizeof value, sizeof value);
+        // the packed record's floats may be unaligned
+        const float value = kx::ReadAt<float>(reinterpret_cast<const uint8_t*>(record.values), i * sizeof(float));
         if (std::fabs(value) > 0.0005f)
             return true;
     }

@@ -3,6 +3,8 @@
 #include "RunLog.h"
 #include "SysPath.h"
 
+#include <kxplat/ByteAccess.h>
+
 #include <cstring>
 #include <new>
 
@@ -68,11 +70,8 @@ const uint8_t* CHKStaticFile::GetRecord(const StockCode* code)
     m_record.assign(static_cast<size_t>(entry.length), 0);
     if (!ReadExactly(*m_file, m_record.data(), m_record.size()))
         return nullptr;
-    if (m_record.size() >= kHkBoardLotAt + sizeof(int32_t)) {
-        int32_t value;
-        std::memcpy(&value, m_record.data() + kHkBoardLotAt, sizeof value);
-        m_values[code->GetCodeString()] = value;
-    }
+    if (m_record.size() >= kHkBoardLotAt + sizeof(int32_t))
+        m_values[code->GetCodeString()] = kx::ReadAt<int32_t>(m_record.data(), kHkBoardLotAt);
     return m_record.data();
 }
 

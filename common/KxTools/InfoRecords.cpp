@@ -6,6 +6,7 @@
 
 #include <commlet/Commlet.h>
 
+#include <kxplat/ByteAccess.h>
 #include <kxplat/File.h>
 #include <kxplat/FileSystem.h>
 #include <kxplat/Text.h>
@@ -72,19 +73,9 @@ void SearchOneFile(const std::string& path, const std::vector<std::string>& keyw
 
 }  // namespace
 
-int32_t InfoRecord::Int32At(size_t at) const
-{
-    int32_t value;
-    std::memcpy(&value, bytes + at, sizeof value);
-    return value;
-}
+int32_t InfoRecord::Int32At(size_t at) const { return kx::ReadAt<int32_t>(bytes, at); }
 
-uint16_t InfoRecord::ConnectionKind() const
-{
-    uint16_t value;
-    std::memcpy(&value, bytes + 254, sizeof value);
-    return value;
-}
+uint16_t InfoRecord::ConnectionKind() const { return kx::ReadAt<uint16_t>(bytes, 254); }
 
 std::string InfoRecord::Title() const
 {
@@ -98,8 +89,8 @@ std::string InfoRecord::FileName() const
     return std::string(text, strnlen(text, 80));
 }
 
-void InfoRecord::SetInt32(size_t at, int32_t value) { std::memcpy(bytes + at, &value, sizeof value); }
-void InfoRecord::SetUInt16(size_t at, uint16_t value) { std::memcpy(bytes + at, &value, sizeof value); }
+void InfoRecord::SetInt32(size_t at, int32_t value) { kx::WriteAt(bytes, at, value); }
+void InfoRecord::SetUInt16(size_t at, uint16_t value) { kx::WriteAt(bytes, at, value); }
 
 const InfoRecord* LocateInfoRecords(const void* data, int64_t length, int32_t& outCount)
 {

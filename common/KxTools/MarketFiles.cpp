@@ -8,6 +8,7 @@
 #include "SysPath.h"
 #include "TextTools.h"
 
+#include <kxplat/ByteAccess.h>
 #include <kxplat/FileSystem.h>
 #include <kxplat/Text.h>
 #include <kxplat/Time.h>
@@ -81,14 +82,6 @@ MarketRecord* FindOrAddMarket(uint16_t type)
     if (AddMarketInfo(std::make_unique<MarketRecord>(type)))
         return GetMarketInfo(type);
     return nullptr;
-}
-
-template <class T>
-T ReadAt(const std::string& bytes, size_t offset)
-{
-    T value;
-    std::memcpy(&value, bytes.data() + offset, sizeof value);
-    return value;
 }
 
 }  // namespace
@@ -187,14 +180,14 @@ int LoadMarketFile(MarketRecord* market, const std::string& folder)
         return 0;
     std::string bytes;
     if (!kx::ReadWholeFile(GetMarketFilePath(market, "int", folder), bytes) || bytes.size() <= 8 ||
-        ReadAt<int32_t>(bytes, 0) != kMarketFileVersion)
+        kx::ReadAt<int32_t>(bytes.data(), 0) != kMarketFileVersion)
         return 0;
     // A file that ends before its records is refused whole: the market keeps
     // what it had rather than a half list.
     const size_t imageSize = RecordImageSize(*market);
     if (bytes.size() < kMarketFileHead)
         return 0;
-    const int32_t count = ReadAt<int32_t>(bytes, kMarketFileHead - sizeof(int32_t));
+    const int32_t count = kx::ReadAt<int32_t>(bytes.data(), kMarketFileHead - sizeof(int32_t));
     if (count < 0 || count > INT16_MAX || bytes.size() - kMarketFileHead < imageSize * static_cast<size_t>(count))
         return 0;
 

@@ -1,5 +1,7 @@
 #include "MarketHelpers.h"
 
+#include <kxplat/ByteAccess.h>
+
 #include <atomic>
 #include <bit>
 #include <cstdio>
@@ -44,19 +46,9 @@ constexpr FieldSlot kFieldSlots[] = {
     {10114, 10121, 18, 1}, {10126, 10127, 27, 0},
 };
 
-int32_t ReadInt32(const uint8_t* p)
-{
-    int32_t value;
-    std::memcpy(&value, p, sizeof value);
-    return value;
-}
+int32_t ReadInt32(const uint8_t* p) { return kx::ReadAt<int32_t>(p, 0); }
 
-uint16_t ReadUInt16(const uint8_t* p)
-{
-    uint16_t value;
-    std::memcpy(&value, p, sizeof value);
-    return value;
-}
+uint16_t ReadUInt16(const uint8_t* p) { return kx::ReadAt<uint16_t>(p, 0); }
 
 const uint8_t* ReadMasked(const uint8_t* p, uint32_t mask, int bits, int32_t* values)
 {

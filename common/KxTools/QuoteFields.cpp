@@ -2,6 +2,8 @@
 
 #include "FinanceData.h"
 
+#include <kxplat/ByteAccess.h>
+
 #include <cstring>
 
 namespace {
@@ -38,9 +40,7 @@ public:
     template <class T>
     T At(size_t offset) const
     {
-        T value;
-        std::memcpy(&value, m_bytes + offset, sizeof value);
-        return value;
+        return kx::ReadAt<T>(m_bytes, offset);
     }
     int32_t Int(size_t offset) const { return At<int32_t>(offset); }
     uint32_t UInt(size_t offset) const { return At<uint32_t>(offset); }

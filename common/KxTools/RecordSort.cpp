@@ -1,5 +1,7 @@
 #include "RecordSort.h"
 
+#include <kxplat/ByteAccess.h>
+
 #include <cstddef>
 #include <cstring>
 #include <utility>
@@ -10,9 +12,7 @@ namespace {
 template <class T>
 T LoadKey(const void* p)
 {
-    T value;
-    std::memcpy(&value, p, sizeof value);
-    return value;
+    return kx::ReadAt<T>(p, 0);
 }
 
 template <class T>

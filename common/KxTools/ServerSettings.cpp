@@ -6,6 +6,7 @@
 #include "SysPath.h"
 #include "TextTools.h"
 
+#include <kxplat/ByteAccess.h>
 #include <kxplat/FileSystem.h>
 #include <kxplat/Profile.h>
 #include <kxplat/Text.h>
@@ -28,14 +29,6 @@ constexpr const char* kUserRights = "用户权限";
 constexpr const char* kInfoPathPrefix = "资讯路径-";
 constexpr const char* kResetServersKey = "行情-客户端所有地址和服务器同步";
 constexpr size_t kMarketWordBytes = 4;  // two GBK characters before the "-"
-
-template <class T>
-T ReadAt(const uint8_t* bytes, size_t offset)
-{
-    T value;
-    std::memcpy(&value, bytes + offset, sizeof value);
-    return value;
-}
 
 // A NUL-separated list as the profile functions return it.
 std::vector<std::string> SplitNulList(const std::vector<char>& buffer)
@@ -218,15 +211,15 @@ int ApplyServerSettings(const uint8_t* answer, size_t length, std::string* homeP
                         bool loginAccepted)
 {
     constexpr size_t kTextAt = 24;
-    if (!answer || length < kTextAt || ReadAt<int16_t>(answer, 16) < 0)
+    if (!answer || length < kTextAt || kx::ReadAt<int16_t>(answer, 16) < 0)
         return 0;
-    const int32_t n = ReadAt<int32_t>(answer, 20);
+    const int32_t n = kx::ReadAt<int32_t>(answer, 20);
     if (n <= 0)
         return 1;
     if (static_cast<uint64_t>(n) > length - kTextAt)
         return 0;
 
-    const uint16_t type = ReadAt<uint16_t>(answer, 0);
+    const uint16_t type = kx::ReadAt<uint16_t>(answer, 0);
     const bool quoteLogin = type == kQuoteLoginAnswer;
     SettingsText text;
     if (!text.Create(reinterpret_cast<const char*>(answer + kTextAt), static_cast<size_t>(n))) {

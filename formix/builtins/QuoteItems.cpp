@@ -1,5 +1,7 @@
 #include "QuoteItems.h"
 
+#include <kxplat/ByteAccess.h>
+
 #include <cstring>
 
 namespace {
@@ -26,9 +28,7 @@ public:
     template <class T>
     T Read(size_t offset) const
     {
-        T value{};
-        std::memcpy(&value, m_bytes + offset, sizeof value);
-        return value;
+        return kx::ReadAt<T>(m_bytes, offset);
     }
     int32_t Unit() const { return m_unit; }
     double Price(size_t offset) const { return double(Read<int32_t>(offset)) / m_unit; }

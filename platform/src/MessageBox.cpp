@@ -12,21 +12,21 @@
 
 namespace {
 
-struct ButtonSpec {
+struct ButtonChoice {
     int id;
     const char8_t* text;
     QMessageBox::ButtonRole role;
 };
 
-std::vector<ButtonSpec> ButtonsOf(UINT type)
+std::vector<ButtonChoice> ButtonsOf(UINT type)
 {
-    const ButtonSpec ok{IDOK, u8"确定", QMessageBox::AcceptRole};
-    const ButtonSpec cancel{IDCANCEL, u8"取消", QMessageBox::RejectRole};
-    const ButtonSpec yes{IDYES, u8"是(&Y)", QMessageBox::YesRole};
-    const ButtonSpec no{IDNO, u8"否(&N)", QMessageBox::NoRole};
-    const ButtonSpec abort{IDABORT, u8"中止(&A)", QMessageBox::RejectRole};
-    const ButtonSpec retry{IDRETRY, u8"重试(&R)", QMessageBox::AcceptRole};
-    const ButtonSpec ignore{IDIGNORE, u8"忽略(&I)", QMessageBox::AcceptRole};
+    const ButtonChoice ok{IDOK, u8"确定", QMessageBox::AcceptRole};
+    const ButtonChoice cancel{IDCANCEL, u8"取消", QMessageBox::RejectRole};
+    const ButtonChoice yes{IDYES, u8"是(&Y)", QMessageBox::YesRole};
+    const ButtonChoice no{IDNO, u8"否(&N)", QMessageBox::NoRole};
+    const ButtonChoice abort{IDABORT, u8"中止(&A)", QMessageBox::RejectRole};
+    const ButtonChoice retry{IDRETRY, u8"重试(&R)", QMessageBox::AcceptRole};
+    const ButtonChoice ignore{IDIGNORE, u8"忽略(&I)", QMessageBox::AcceptRole};
     switch (type & MB_TYPEMASK) {
     case MB_OKCANCEL: return {ok, cancel};
     case MB_ABORTRETRYIGNORE: return {abort, retry, ignore};
@@ -50,9 +50,9 @@ QMessageBox::Icon IconOf(UINT type)
 
 // What closing the box without a button gives: Cancel where there is one,
 // OK for a box with only OK; boxes without either cannot be closed so.
-int EscapeAnswer(const std::vector<ButtonSpec>& buttons)
+int EscapeAnswer(const std::vector<ButtonChoice>& buttons)
 {
-    for (const ButtonSpec& b : buttons)
+    for (const ButtonChoice& b : buttons)
         if (b.id == IDCANCEL)
             return IDCANCEL;
     return buttons.size() == 1 ? buttons.front().id : 0;
@@ -60,16 +60,16 @@ int EscapeAnswer(const std::vector<ButtonSpec>& buttons)
 
 int ShowBox(const KxCommonDialogRequest& request)
 {
-    const std::vector<ButtonSpec> specs = ButtonsOf(request.style);
+    const std::vector<ButtonChoice> choices = ButtonsOf(request.style);
     QMessageBox box(IconOf(request.style), kx::dialogs::ToQt(request.title), kx::dialogs::ToQt(request.text));
     std::vector<QPushButton*> buttons;
-    for (const ButtonSpec& spec : specs)
-        buttons.push_back(box.addButton(QString::fromUtf8(spec.text), spec.role));
+    for (const ButtonChoice& choice : choices)
+        buttons.push_back(box.addButton(QString::fromUtf8(choice.text), choice.role));
     const size_t defaultIndex = std::min<size_t>((request.style & MB_DEFMASK) >> 8, buttons.size() - 1);
     box.setDefaultButton(buttons[defaultIndex]);
-    const int escape = EscapeAnswer(specs);
-    for (size_t i = 0; i < specs.size(); ++i)
-        if (specs[i].id == escape)
+    const int escape = EscapeAnswer(choices);
+    for (size_t i = 0; i < choices.size(); ++i)
+        if (choices[i].id == escape)
             box.setEscapeButton(buttons[i]);
     if (request.style & (MB_TOPMOST | MB_SYSTEMMODAL))
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -77,7 +77,7 @@ int ShowBox(const KxCommonDialogRequest& request)
         kx::dialogs::RunModal(box, request.owner);
         for (size_t i = 0; i < buttons.size(); ++i)
             if (box.clickedButton() == buttons[i])
-                return specs[i].id;
+                return choices[i].id;
     } while (escape == 0);  // a Yes/No box keeps asking until a button is chosen
     return escape;
 }

@@ -2,6 +2,8 @@
 // bytes there before it is used, so a damaged or forged file reads as nothing.
 #include "GdiTable.h"
 
+#include <kxplat/ByteAccess.h>
+
 #include <cstring>
 #include <optional>
 
@@ -23,9 +25,7 @@ public:
     {
         if (!m_data || offset > m_size || m_size - offset < sizeof(T))
             return std::nullopt;
-        T value;
-        std::memcpy(&value, m_data + offset, sizeof(T));
-        return value;
+        return kx::ReadAt<T>(m_data, offset);
     }
 
     bool holds(uint64_t offset, uint64_t length) const { return offset <= m_size && m_size - offset >= length; }
