@@ -2,6 +2,7 @@
 
 #include "IniProfile.h"
 
+#include <kxplat/ByteAccess.h>
 #include <kxplat/FileSystem.h>
 #include <kxplat/Profile.h>
 #include <kxplat/Text.h>
@@ -16,8 +17,6 @@ std::string WithSeparator(const std::string& folder)
         return folder;
     return folder + "\\";
 }
-
-void PutInt32(uint8_t* at, int32_t value) { std::memcpy(at, &value, sizeof value); }
 
 }  // namespace
 
@@ -37,10 +36,10 @@ std::vector<uint8_t> BuildDownloadRequest(const std::string& path, uint8_t index
     kx::CopyTruncated(reinterpret_cast<char*>(request.data() + 228), 192, name);
     if (!skipState) {
         ReadDownloadState(request.data() + 20, folder, name);
-        PutInt32(request.data() + 32, 1);
+        kx::WriteAt<int32_t>(request.data(), 32, 1);
     }
     if (stamp != 0)
-        PutInt32(request.data() + 20, stamp);
+        kx::WriteAt<int32_t>(request.data(), 20, stamp);
     return request;
 }
 

@@ -3,6 +3,7 @@
 #include "InfoPath.h"
 #include "InfoRecords.h"
 
+#include <kxplat/ByteAccess.h>
 #include <kxplat/Text.h>
 
 #include <cstring>
@@ -11,12 +12,6 @@ namespace {
 
 constexpr int kInformationServerKey = 3;
 constexpr int kQuoteServerKey = 1;
-
-template <typename T>
-void Put(std::vector<uint8_t>& packet, size_t at, T value)
-{
-    std::memcpy(packet.data() + at, &value, sizeof value);
-}
 
 void PutText(std::vector<uint8_t>& packet, size_t at, size_t size, const std::string& text)
 {
@@ -31,7 +26,7 @@ bool IsInformationTreeFile(const std::string& iniFile)
 void PutCode(std::vector<uint8_t>& packet, const StockCode* code)
 {
     if (code)
-        Put(packet, 8, *code);
+        kx::WriteAt(packet, 8, *code);
 }
 
 }  // namespace
@@ -44,11 +39,11 @@ std::vector<uint8_t> BuildInfoRequest(const StockCode* code, uint8_t index, uint
     if ((type & 0x1F00) != 0x0500)
         return {};
     std::vector<uint8_t> packet(kInfoRequestSize, 0);
-    Put(packet, 0, type);
+    kx::WriteAt(packet, 0, type);
     packet[2] = index;
     packet[3] = static_cast<uint8_t>((IsInformationTreeFile(iniFile) ? kInformationServerKey : kQuoteServerKey) << 2);
-    Put(packet, 4, requesterKey);
-    Put<uint16_t>(packet, 16, 50);
+    kx::WriteAt(packet, 4, requesterKey);
+    kx::WriteAt<uint16_t>(packet, 16, 50);
     std::string remote;
     std::string localFolder;
     switch (type) {
@@ -65,8 +60,8 @@ std::vector<uint8_t> BuildInfoRequest(const StockCode* code, uint8_t index, uint
             SetPacketMarket(packet.data(), packet.size(), record->ConnectionKind());
         if (record) {
             PutText(packet, 164, 64, record->Title());
-            Put(packet, 24, record->Start());
-            Put(packet, 28, record->Start() + record->Length());
+            kx::WriteAt(packet, 24, record->Start());
+            kx::WriteAt(packet, 28, record->Start() + record->Length());
         }
         break;
     case 0x0504:

@@ -449,7 +449,7 @@ protected:
     {
         CPoint client = point;
         ScreenToClient(&client);
-        return client.y < 20 ? HTCAPTION : CWnd::OnNcHitTest(point);
+        return client.y < 20 ? LRESULT(HTCAPTION) : CWnd::OnNcHitTest(point);
     }
 };
 

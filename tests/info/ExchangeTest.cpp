@@ -186,8 +186,9 @@ TEST(FinanceStatements, TypesVersionsAndOneCopyPerReport)
         CFinanceStatmentFile finance;
         const std::string text = finance.InstallFinanceStatementFile(path, nullptr);
         EXPECT_EQ(text.find("成功安装了1个数据") != std::string::npos, c.accepted) << text;
-        if (!c.accepted)
+        if (!c.accepted) {
             EXPECT_NE(text.find("文件类型:1 版本:1"), std::string::npos);
+        }
     }
     EXPECT_EQ(ReadBytes(target).size(), sizeof(FinanceStatementRecord));  // installed twice, one copy
 

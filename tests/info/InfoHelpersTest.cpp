@@ -54,8 +54,9 @@ TEST(InfoRecords, LocateDecidesByMagicAndLength)
         const InfoRecord* first = LocateInfoRecords(data.data(), static_cast<int64_t>(data.size()), count);
         EXPECT_EQ(first != nullptr, c.found) << (c.magic ? c.magic : "none") << " " << data.size();
         EXPECT_EQ(count, c.count);
-        if (first)
+        if (first) {
             EXPECT_EQ(reinterpret_cast<const char*>(first) - data.data(), static_cast<ptrdiff_t>(c.start));
+        }
     }
 }
 

@@ -154,8 +154,9 @@ TEST_F(TunnelSessionTest, WholeSessionInBothForms)
             EXPECT_EQ(r.headers.at("proxy-connection"), "Keep-Alive");
             EXPECT_EQ(r.headers.at("proxy-authorization"), "Basic " + commlet::Base64Codec::Encode("tunnel:pw"));
         }
-        if (form == kxtest::TunnelForm::LetterPair)
+        if (form == kxtest::TunnelForm::LetterPair) {
             EXPECT_EQ(seen[1].number, seen[0].number + 1);
+        }
         owner.notices.clear();
     }
 }

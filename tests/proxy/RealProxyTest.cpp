@@ -61,7 +61,7 @@ TEST_F(ProxySessionTest, RealProxiesRefuse)
         {{"socks5 to a blocked port", ProxyProgram::Dante, {}, 2, "", ""}, "\x05\x02"},
         {{"socks5 with a wrong password", ProxyProgram::MicroSocks, login, 2, "alice", "wrong"}, "\x01\x02"},
         {{"socks5 without the login it asks for", ProxyProgram::MicroSocks, login, 2, "alice", ""}, "\x05\xFF"},
-        {{"http connect to a port it does not allow", ProxyProgram::TinyProxy, {.connectPort = 9}, 1, "", ""},
+        {{"http connect to a port it does not allow", ProxyProgram::TinyProxy, {.user = "", .password = "", .connectPort = 9}, 1, "", ""},
          "HTTP/1.0 403 "},
     };
     for (const auto& [c, reasonStart] : cases) {
@@ -75,8 +75,9 @@ TEST_F(ProxySessionTest, RealProxiesRefuse)
         ExpectRefused();
         const std::string reason = RefusalReason();
         EXPECT_EQ(reason.substr(0, reasonStart.size()), reasonStart);
-        if (reasonStart.empty())
+        if (reasonStart.empty()) {
             EXPECT_EQ(reason, "");
+        }
         EXPECT_EQ(server.loopback().connectionCount(), 0);
         owner.notices.clear();
     }
@@ -95,7 +96,7 @@ TEST_F(ProxySessionTest, LetterPairTunnelLogsInThroughTheRealProxy)
         c.sendResponse(kxtest::QuoteLoginAnswerPayload({}));
         c.raw().waitForPeerClose(5s);
     });
-    ProxyServer proxy(ProxyProgram::TinyProxy, {.connectPort = server.port()});
+    ProxyServer proxy(ProxyProgram::TinyProxy, {.user = "", .password = "", .connectPort = server.port()});
     ASSERT_TRUE(proxy.running()) << proxy.failure();
     const uint32_t handle = OpenThrough({3, proxy.port(), "alice", "pw"}, server.port());
     ASSERT_TRUE(owner.WaitForCount(kNotifyLoginAccepted, -1, 1)) << RefusalText() << proxy.output();
