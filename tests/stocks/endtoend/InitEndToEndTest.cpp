@@ -4,9 +4,9 @@
 // back without a server.
 #include <CommDataManager.h>
 #include <DataInitThread.h>
-#include <IniProfile.h>
 #include <CommRoutingWindow.h>
 #include <QuoteServer.h>
+#include <QuoteSiteFixture.h>
 #include <RegisteredMessages.h>
 #include <StockManager.h>
 #include <SysPath.h>
@@ -24,55 +24,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-template <size_t N>
-void Store(char (&field)[N], const std::string& text)
-{
-    std::memset(field, 0, N);
-    std::memcpy(field, text.data(), std::min(text.size(), N - 1));
-}
-
-template <class T>
-void Append(std::string& bytes, const T& value)
-{
-    bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
-}
-
-// An initialisation answer with one Shanghai market of two stocks.
-std::string InitAnswer()
-{
-    std::string bytes(16, '\0');
-    bytes[0] = 0x01;
-    bytes[1] = 0x01;
-    Append<int16_t>(bytes, 1);
-    Append<int16_t>(bytes, 1);  // pushed
-    MarketBlockHead head{};
-    Store(head.name, "上海");
-    head.marketType = 0x1100;
-    head.subMarketCount = 1;
-    head.date = 20240102;
-    Append(bytes, head);
-    SubMarketInfo sub{};
-    Store(sub.name, "上证A股");
-    sub.marketType = 0x1101;
-    sub.stockCount = 2;
-    sub.totalMinutes = 240;
-    std::memset(sub.sessions, 0xFF, sizeof sub.sessions);
-    sub.sessions[0][0] = 570;
-    sub.sessions[0][1] = 690;
-    Append(bytes, sub);
-    Append<int16_t>(bytes, 2);
-    Append<int16_t>(bytes, 0);
-    for (const char* code : {"600000", "600001"}) {
-        InitStockRecord record{};
-        Store(record.name, std::string("股票") + code);
-        record.code.marketType = 0x1101;
-        std::memcpy(record.code.code, code, 6);
-        record.prevClose = 1000;
-        Append(bytes, record);
-    }
-    return bytes;
-}
 
 // Timers that run only when the test ticks them.
 std::set<UINT_PTR> g_timers;
@@ -99,28 +50,6 @@ public:
 };
 
 
-void WriteSettings(uint16_t port)
-{
-    const std::string file = GetSysPath(SysPathSetting) + "Communication.ini";
-    kx::DeleteFilePath(file);
-    SiteCommonRecord site{};
-    Store(site.currentServer[0], "行情-一");
-    site.mainLogin[0] = 1;
-    site.autoConnect = 1;
-    site.commonAccount = 1;
-    site.commonSavePassword = 1;
-    Store(site.commonUser, "tester");
-    Store(site.commonPassword, "secret");
-    CIniProfile profile;
-    ASSERT_TRUE(profile.WriteSiteCommon(site, file.c_str()));
-    ServerRecord server{};
-    Store(server.key, "行情-一");
-    Store(server.address, kxtest::QuoteServer::address());
-    server.port = port;
-    server.savePassword = 1;
-    ASSERT_TRUE(profile.WriteServerRecord(server.key, server, file.c_str()));
-}
-
 TEST(InitEndToEnd, AnAnswerFromTheServerIsAppliedSavedAndLoadedAgain)
 {
     kx::RemoveFolderTree(GetSysPath(SysPathInitDat));
@@ -129,11 +58,11 @@ TEST(InitEndToEnd, AnAnswerFromTheServerIsAppliedSavedAndLoadedAgain)
     kxtest::QuoteServer server([&](kxtest::QuoteConnection& c) {
         c.readLogin(5s);
         c.answerLogin(kxtest::QuoteHeartbeatAnswer());
-        c.sendFrame(InitAnswer());
+        c.sendFrame(kxtest::ShanghaiInitAnswer({"600000", "600001"}));
         while (!done)
             c.readFrame(50ms);
     });
-    WriteSettings(server.port());
+    ASSERT_TRUE(kxtest::WriteSingleQuoteServerSettings(server.port()));
     ProgramSiteRecord() = SiteCommonRecord{};
 
     SetCommTimerService(&kManualTimers);

@@ -4,10 +4,10 @@
 #include <CommDataManager.h>
 #include <CommRoutingWindow.h>
 #include <DataInitThread.h>
-#include <IniProfile.h>
 #include <KxDiskApi.h>
 #include <LocalDataFiles.h>
 #include <QuoteServer.h>
+#include <QuoteSiteFixture.h>
 #include <RegisteredMessages.h>
 #include <StockManager.h>
 #include <SysPath.h>
@@ -28,15 +28,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr int32_t kDate = 20240102;
+constexpr int32_t kDate = kxtest::kInitAnswerDate;
 const StockCode kCode{0x1101, {'6', '0', '0', '0', '0', '0'}};
-
-template <size_t N>
-void Store(char (&field)[N], const std::string& text)
-{
-    std::memset(field, 0, N);
-    std::memcpy(field, text.data(), std::min(text.size(), N - 1));
-}
 
 template <class T>
 void Put(std::string& bytes, size_t offset, const T& value)
@@ -44,38 +37,6 @@ void Put(std::string& bytes, size_t offset, const T& value)
     if (bytes.size() < offset + sizeof value)
         bytes.resize(offset + sizeof value, '\0');
     std::memcpy(bytes.data() + offset, &value, sizeof value);
-}
-
-std::string InitAnswer()
-{
-    std::string bytes(16, '\0');
-    bytes[0] = 0x01;
-    bytes[1] = 0x01;
-    Put<int16_t>(bytes, 16, 1);
-    Put<int16_t>(bytes, 18, 1);
-    MarketBlockHead head{};
-    Store(head.name, "上海");
-    head.marketType = 0x1100;
-    head.subMarketCount = 1;
-    head.date = kDate;
-    Put(bytes, bytes.size(), head);
-    SubMarketInfo sub{};
-    Store(sub.name, "上证A股");
-    sub.marketType = 0x1101;
-    sub.stockCount = 1;
-    sub.totalMinutes = 240;
-    std::memset(sub.sessions, 0xFF, sizeof sub.sessions);
-    sub.sessions[0][0] = 570;
-    sub.sessions[0][1] = 690;
-    Put(bytes, bytes.size(), sub);
-    Put<int16_t>(bytes, bytes.size(), 1);
-    Put<int16_t>(bytes, bytes.size(), 0);
-    InitStockRecord record{};
-    Store(record.name, "股票600000");
-    record.code = kCode;
-    record.prevClose = 1000;
-    Put(bytes, bytes.size(), record);
-    return bytes;
 }
 
 // An answer about the security: records numbered from 1 at recordsAt.
@@ -187,28 +148,6 @@ private:
     LocalSession& m_session;
 };
 
-void WriteSettings(uint16_t port)
-{
-    const std::string file = GetSysPath(SysPathSetting) + "Communication.ini";
-    kx::DeleteFilePath(file);
-    SiteCommonRecord site{};
-    Store(site.currentServer[0], "行情-一");
-    site.mainLogin[0] = 1;
-    site.autoConnect = 1;
-    site.commonAccount = 1;
-    site.commonSavePassword = 1;
-    Store(site.commonUser, "tester");
-    Store(site.commonPassword, "secret");
-    CIniProfile profile;
-    ASSERT_TRUE(profile.WriteSiteCommon(site, file.c_str()));
-    ServerRecord server{};
-    Store(server.key, "行情-一");
-    Store(server.address, kxtest::QuoteServer::address());
-    server.port = port;
-    server.savePassword = 1;
-    ASSERT_TRUE(profile.WriteServerRecord(server.key, server, file.c_str()));
-}
-
 std::string Request(uint16_t type, size_t size, int16_t count)
 {
     std::string bytes(size, '\0');
@@ -239,7 +178,7 @@ TEST(StoreEndToEnd, SavedAnswersAreAnsweredAgainWithoutAServer)
     kxtest::QuoteServer server([&](kxtest::QuoteConnection& c) {
         c.readLogin(5s);
         c.answerLogin(kxtest::QuoteHeartbeatAnswer());
-        c.sendFrame(InitAnswer());
+        c.sendFrame(kxtest::ShanghaiInitAnswer({"600000"}));
         while (!marketReady && !done)
             c.readFrame(20ms);
         for (const std::string& answer : answers)
@@ -247,7 +186,7 @@ TEST(StoreEndToEnd, SavedAnswersAreAnsweredAgainWithoutAServer)
         while (!done)
             c.readFrame(50ms);
     });
-    WriteSettings(server.port());
+    ASSERT_TRUE(kxtest::WriteSingleQuoteServerSettings(server.port()));
     ProgramSiteRecord() = SiteCommonRecord{};
 
     SetCommTimerService(&kManualTimers);

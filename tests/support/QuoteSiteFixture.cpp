@@ -1,0 +1,84 @@
+#include "QuoteSiteFixture.h"
+
+#include "QuoteServer.h"
+
+#include <CommRecords.h>
+#include <IniProfile.h>
+#include <MarketRecords.h>
+#include <SysPath.h>
+
+#include <kxplat/FileSystem.h>
+#include <kxplat/Text.h>
+
+#include <cstring>
+
+namespace kxtest {
+namespace {
+
+template <class T>
+void Append(std::string& bytes, const T& value)
+{
+    bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+}  // namespace
+
+bool WriteSingleQuoteServerSettings(uint16_t port)
+{
+    const std::string file = GetSysPath(SysPathSetting) + "Communication.ini";
+    kx::DeleteFilePath(file);
+    SiteCommonRecord site{};
+    kx::CopyTruncated(site.currentServer[0], sizeof site.currentServer[0], "行情-一");
+    site.mainLogin[0] = 1;
+    site.autoConnect = 1;
+    site.commonAccount = 1;
+    site.commonSavePassword = 1;
+    kx::CopyTruncated(site.commonUser, sizeof site.commonUser, "tester");
+    kx::CopyTruncated(site.commonPassword, sizeof site.commonPassword, "secret");
+    CIniProfile profile;
+    if (!profile.WriteSiteCommon(site, file.c_str()))
+        return false;
+    ServerRecord server{};
+    kx::CopyTruncated(server.key, sizeof server.key, "行情-一");
+    kx::CopyTruncated(server.address, sizeof server.address, QuoteServer::address());
+    server.port = port;
+    server.savePassword = 1;
+    return profile.WriteServerRecord(server.key, server, file.c_str());
+}
+
+std::string ShanghaiInitAnswer(const std::vector<std::string>& codes)
+{
+    std::string bytes(16, '\0');
+    bytes[0] = 0x01;
+    bytes[1] = 0x01;
+    Append<int16_t>(bytes, 1);
+    Append<int16_t>(bytes, 1);  // pushed
+    MarketBlockHead head{};
+    kx::CopyTruncated(head.name, sizeof head.name, "上海");
+    head.marketType = 0x1100;
+    head.subMarketCount = 1;
+    head.date = kInitAnswerDate;
+    Append(bytes, head);
+    SubMarketInfo sub{};
+    kx::CopyTruncated(sub.name, sizeof sub.name, "上证A股");
+    sub.marketType = 0x1101;
+    sub.stockCount = static_cast<int16_t>(codes.size());
+    sub.totalMinutes = 240;
+    std::memset(sub.sessions, 0xFF, sizeof sub.sessions);
+    sub.sessions[0][0] = 570;
+    sub.sessions[0][1] = 690;
+    Append(bytes, sub);
+    Append<int16_t>(bytes, static_cast<int16_t>(codes.size()));
+    Append<int16_t>(bytes, 0);
+    for (const std::string& code : codes) {
+        InitStockRecord record{};
+        kx::CopyTruncated(record.name, sizeof record.name, "股票" + code);
+        record.code.marketType = 0x1101;
+        std::memcpy(record.code.code, code.data(), std::min<size_t>(code.size(), sizeof record.code.code));
+        record.prevClose = 1000;
+        Append(bytes, record);
+    }
+    return bytes;
+}
+
+}  // namespace kxtest
