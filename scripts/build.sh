@@ -12,7 +12,9 @@ export CCACHE_NOHASHDIR=1
 
 case "$kind" in
   release) args=(-DCMAKE_BUILD_TYPE=Release -DQUILLON_TESTS=OFF) ;;
-  test)    args=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" -DQUILLON_SANITIZE=ON) ;;
+  # The tests run at the optimisation level the program ships with, so faults
+  # that only optimisation shows (tail calls, reordering) reach them; asserts stay on.
+  test)    args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1" -DQUILLON_SANITIZE=ON) ;;
   bench)   args=(-DCMAKE_BUILD_TYPE=Release -DQUILLON_TESTS=OFF -DQUILLON_BENCH=ON) ;;
   *) echo "usage: $0 release|test|bench" >&2; exit 2 ;;
 esac
