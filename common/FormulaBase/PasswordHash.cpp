@@ -24,12 +24,12 @@ void RequireSodium()
         throw std::runtime_error("libsodium cannot be initialised");
 }
 
-bool StartsWith(const std::string& text, std::string_view prefix)
+bool StoredStartsWith(const std::string& text, std::string_view prefix)
 {
     return std::string_view(text).substr(0, prefix.size()) == prefix;
 }
 
-bool EqualBytes(std::string_view a, std::string_view b)
+bool SameBytes(std::string_view a, std::string_view b)
 {
     return a.size() == b.size() && sodium_memcmp(a.data(), b.data(), a.size()) == 0;
 }
@@ -38,7 +38,7 @@ bool EqualBytes(std::string_view a, std::string_view b)
 // library reads it as a NUL-terminated text of bounded length.
 std::string ArgonString(const std::string& stored)
 {
-    if (!StartsWith(stored, kArgonMarker))
+    if (!StoredStartsWith(stored, kArgonMarker))
         return {};
     std::string text = stored.substr(kArgonMarker.size());
     if (text.size() >= crypto_pwhash_STRBYTES || text.find('\0') != std::string::npos)
@@ -72,7 +72,7 @@ bool VerifyIterated(const std::string& stored, const std::string& password)
     const size_t dollar = rest.find('$');
     if (dollar == std::string_view::npos)
         return false;
-    return EqualBytes(rest.substr(dollar + 1), IteratedDigestHex(rest.substr(0, dollar), password));
+    return SameBytes(rest.substr(dollar + 1), IteratedDigestHex(rest.substr(0, dollar), password));
 }
 }  // namespace
 
@@ -97,8 +97,8 @@ bool VerifyFormulaPassword(const std::string& stored, const std::string& passwor
 {
     RequireSodium();
     if (!IsHashedFormulaPassword(stored))
-        return EqualBytes(stored, password);
-    if (StartsWith(stored, kIteratedMarker))
+        return SameBytes(stored, password);
+    if (StoredStartsWith(stored, kIteratedMarker))
         return VerifyIterated(stored, password);
     const std::string argon = ArgonString(stored);
     return !argon.empty() &&
@@ -110,7 +110,7 @@ bool FormulaPasswordNeedsRehash(const std::string& stored)
     RequireSodium();
     if (stored.empty())
         return false;
-    if (!IsHashedFormulaPassword(stored) || StartsWith(stored, kIteratedMarker))
+    if (!IsHashedFormulaPassword(stored) || StoredStartsWith(stored, kIteratedMarker))
         return true;
     // A damaged form is left as it is: no password can unlock it anyway.
     const std::string argon = ArgonString(stored);
