@@ -61,7 +61,7 @@ class CObject;
 // the code that takes it. Creation by name is told the caller's module this
 // way, at the call site: a return address would name the caller's caller when
 // the compiler turns the call into a tail call.
-extern "C" void* __dso_handle __attribute__((visibility("hidden")));
+extern void* __dso_handle __attribute__((visibility("hidden")));
 #define KX_CALLING_MODULE (static_cast<const void*>(&__dso_handle))
 
 // Marks a function that must be expanded in the calling module so that
