@@ -1,8 +1,9 @@
 #include "HotKeys.h"
 
+#include "PublicData.h"
+
 #include <SysPath.h>
 #include <TextTools.h>
-#include <WindowStyle.h>
 
 #include <kxplat/Archive.h>
 #include <kxplat/File.h>
@@ -383,10 +384,10 @@ std::string GetHotKeySchemePath(const std::string& name)
 
 void ApplyHotKeyScheme()
 {
-    WindowStyle style;
-    GetWindowStyleProfile()->LoadCurrentStyle(style);
-    if (style.hotKeyTemplate.empty())
+    std::string colour, font, hotKey;
+    GetPublicData()->LoadStyleTemplates(colour, font, hotKey);
+    if (hotKey.empty())
         return;
-    if (const std::string path = GetHotKeySchemePath(style.hotKeyTemplate); !path.empty())
+    if (const std::string path = GetHotKeySchemePath(hotKey); !path.empty())
         LoadOrSaveHotKeys(path, kLoadHotKeyScheme);
 }
