@@ -8,6 +8,7 @@
 #include <kxplat/Profile.h>
 #include <kxplat/Text.h>
 
+#include <algorithm>
 #include <cstring>
 
 StockCode Code(uint16_t type, const std::string& text)
@@ -27,23 +28,27 @@ MarketRecord* AddTestMarket(uint16_t group, const char* name, const std::vector<
     for (const TestSubMarket& sub : subMarkets)
         total += int(sub.codes.size());
     market->ResizeStockList(total);
+    // The stock tables find a sub-market at the place of its sub-type.
     int index = 0;
-    for (size_t i = 0; i < subMarkets.size(); ++i) {
+    int16_t places = 0;
+    for (const TestSubMarket& sub : subMarkets) {
+        const size_t i = sub.type & MarketType::SubTypeMask;
+        places = std::max<int16_t>(places, int16_t(i + 1));
         SubMarketInfo& info = market->subMarkets[i];
-        info.marketType = subMarkets[i].type;
+        info.marketType = sub.type;
         info.firstStock = int16_t(index);
-        info.stockCount = int16_t(subMarkets[i].codes.size());
-        kx::CopyTruncated(info.name, sizeof info.name, subMarkets[i].name);
-        kx::CopyTruncated(market->displayNames[i], sizeof market->displayNames[i], subMarkets[i].name);
-        for (const std::string& code : subMarkets[i].codes) {
+        info.stockCount = int16_t(sub.codes.size());
+        kx::CopyTruncated(info.name, sizeof info.name, sub.name);
+        kx::CopyTruncated(market->displayNames[i], sizeof market->displayNames[i], sub.name);
+        for (const std::string& code : sub.codes) {
             StockCodeInfo& stock = *market->stocks[size_t(index)];
-            stock.code = Code(subMarkets[i].type, code);
+            stock.code = Code(sub.type, code);
             kx::CopyTruncated(stock.name, sizeof stock.name, "名" + code);
             market->AddStockToIndexes(code, stock.GetName(), "", index);
             ++index;
         }
     }
-    market->subMarketCount = int16_t(subMarkets.size());
+    market->subMarketCount = places;
     MarketRecord* added = market.get();
     AddMarketInfo(std::move(market));
     return added;

@@ -19,7 +19,7 @@ struct TestSubMarket {
     std::vector<std::string> codes;  // each stock is named "名" + code
     const char* name = "子市场";
 };
-// Adds a market of the group with its sub-markets in order.
+// Adds a market of the group with its sub-markets (their stocks in order).
 MarketRecord* AddTestMarket(uint16_t group, const char* name, const std::vector<TestSubMarket>& subMarkets);
 // Empties the stock tables, then adds Shanghai (0x1101: 600000, 600001,
 // 600002) and Shenzhen (0x1201: 000001; 0x1206: 300001).
