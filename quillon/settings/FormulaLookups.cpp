@@ -9,22 +9,23 @@
 #include <kxplat/Text.h>
 
 namespace {
-std::unique_ptr<CExpressionMap>& SeparateExpressionMap()
-{
-    static std::unique_ptr<CExpressionMap> map;
-    return map;
-}
+// A plain pointer, not an object with a destructor of its own: the settings
+// object deletes the map when it goes, which is after the end of main.
+CExpressionMap* g_expressionMap = nullptr;
 }  // namespace
 
 CExpressionMap* GetExpressionMap()
 {
-    std::unique_ptr<CExpressionMap>& map = SeparateExpressionMap();
-    if (!map)
-        map = std::make_unique<CExpressionMap>();
-    return map.get();
+    if (!g_expressionMap)
+        g_expressionMap = new CExpressionMap;
+    return g_expressionMap;
 }
 
-void DeleteExpressionMap() { SeparateExpressionMap().reset(); }
+void DeleteExpressionMap()
+{
+    delete g_expressionMap;
+    g_expressionMap = nullptr;
+}
 
 CExpression* FindExpression(const std::string& name, int kind)
 {

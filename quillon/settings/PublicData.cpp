@@ -107,7 +107,9 @@ ColorItem* CPublicData::ColorMember(int id)
         const size_t index = static_cast<size_t>(id - kFirstIndicatorLineId);
         return index < m_indicatorLineColors.size() ? m_indicatorLineColors[index].get() : nullptr;
     }
-    return id >= kFirstColorId && id <= kLastColorId ? &m_colors[static_cast<size_t>(id)] : nullptr;
+    if (id < kFirstColorId || id > kLastColorId || id == kUnusedColorId)
+        return nullptr;
+    return &m_colors[static_cast<size_t>(id)];
 }
 
 FontItem* CPublicData::FontMember(int id)

@@ -49,6 +49,7 @@ struct PageStyle {
 // Id ranges of the registered items.
 constexpr int kFirstColorId = 2;
 constexpr int kLastColorId = 140;
+constexpr int kUnusedColorId = 45;
 constexpr int kFirstIndicatorLineId = 97;
 constexpr int kLastIndicatorLineId = 119;
 constexpr int kFirstFontId = 2000;

@@ -2,6 +2,7 @@
 
 #include "SettingsLogs.h"
 #include "SettingsTestFolder.h"
+#include "SysPath.h"
 
 #include <kxplat/FileSystem.h>
 #include <kxplat/Profile.h>
@@ -100,6 +101,14 @@ TEST_F(PageStyleFile, StyleNamesAreReadOnceWithoutTheStyleSection)
     EXPECT_EQ(CPublicData::GetStyleNames(), (std::vector<std::string>{"A", "B"}));
     WriteTestFile(file, "[页面风格]\r\n[C]\r\n");
     EXPECT_EQ(CPublicData::GetStyleNames(), (std::vector<std::string>{"A", "B"}));
+}
+
+TEST(HelpIds, TextOfTheKeyInHelpIdCfg)
+{
+    WriteTestFile(GetSysPath(SysPathSetting) + "HelpID.cfg", "[Quillon-294]\r\n常规设置的说明\r\n[Quillon-295]\r\n");
+    CPublicData data;
+    EXPECT_NE(data.GetHelpID("[Quillon-294]").find("常规设置的说明"), std::string::npos);
+    EXPECT_EQ(data.GetHelpID("[Quillon-295]"), "这是什么?");
 }
 
 }  // namespace

@@ -36,6 +36,9 @@ TEST(SettingsSchema, ListsDefaultsAndLookups)
     EXPECT_EQ(data.ColorMember(57)->m_color, GetSysColor(COLOR_BTNFACE));
     EXPECT_EQ(data.ColorMember(31)->m_value1, 0);
     EXPECT_EQ(data.ColorMember(31)->m_value2, 2);
+    EXPECT_EQ(data.ColorMember(97), data.GetPenByIndex(0));
+    for (int none : {45, 1, 141})
+        EXPECT_EQ(data.ColorMember(none), nullptr) << none;
 
     ASSERT_NE(data.GetPenByIndex(0), nullptr);
     EXPECT_EQ(data.GetPenByIndex(0)->m_name, "缺省指标线1");
