@@ -5,6 +5,7 @@
 #include "PublicData.h"
 #include "SettingsFiles.h"
 #include "SettingsServices.h"
+#include "SharedObjects.h"
 
 #include <BlockFile.h>
 #include <WriteReadStandardConfig.h>
@@ -33,8 +34,6 @@ namespace blocklists {
 constexpr char kConditionBlockName[] = "条件选股";
 constexpr char kHotBlockSection[] = "热门板块定义";
 constexpr char kBlockExtension[] = "blk";
-constexpr int kBlockRowImage = 9;
-constexpr int kStockRowImage = 0;
 constexpr WPARAM kBlockChangeNotice = 45;
 constexpr uint16_t kBlockStockType = MarketType::LongNameGroup | 0x1;
 constexpr char kBlockMarketTitle[] = "热门板块报价表";
@@ -57,7 +56,7 @@ public:
     void AddRow(const std::string& name)
     {
         if (m_list)
-            m_list->InsertItem(m_rows, name.c_str(), kBlockRowImage);
+            m_list->InsertItem(m_rows, name.c_str(), kBlockImage);
         ++m_rows;
     }
     void AddName(const std::string& name)
@@ -442,7 +441,7 @@ int CPublicData::LoadBlockFile(std::vector<StockCodeInfo*>* stocks, const char* 
         if (stocks)
             stocks->push_back(stock);
         if (list) {
-            const int row = list->InsertItem(known, stock->GetName().c_str(), blocklists::kStockRowImage);
+            const int row = list->InsertItem(known, stock->GetName().c_str(), kStockImage);
             list->SetItemData(row, reinterpret_cast<DWORD_PTR>(stock));
         }
         if (names)

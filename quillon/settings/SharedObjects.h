@@ -8,6 +8,7 @@
 #include <initializer_list>
 
 class CPublicData;
+struct KxPictureResource;
 
 enum SharedObjectSlot : int {
     kSharedFormulaMap = 0,
@@ -21,6 +22,14 @@ enum SharedObjectSlot : int {
 };
 
 constexpr unsigned kSharedImageListBitmap = 28601;
+// Images of the strip that the lists use.
+enum SharedImage : int {
+    kStockImage = 0,
+    kBlockImage = 9,
+    kSharedImageCount = 10,
+};
+// The strip of 16-pixel images, drawn; the program's resource table holds it.
+KxPictureResource SharedImageStripResource();
 
 // Fills the array once (the caller's pointers up to the first null); later
 // calls change nothing. Returns the array's size.

@@ -1,6 +1,7 @@
 #include "BottomIndicators.h"
 #include "ChartLinks.h"
 #include "PublicData.h"
+#include "SettingsResources.h"
 #include "SharedObjects.h"
 
 #include "GuiTestSupport.h"
@@ -10,20 +11,30 @@
 
 #include <kxplat/CommonDialog.h>
 #include <kxplat/FileSystem.h>
+#include <kxplat/ImageList.h>
 #include <kxplat/Picture.h>
+#include <kxplat/Resources.h>
 
 #include <gtest/gtest.h>
 
 namespace {
 
+// The message boxes shown while it lives.
+class ShownMessages {
+public:
+    std::vector<std::string> texts;
+
+private:
+    KxCommonDialogHookScope m_hook{[this](KxCommonDialogRequest& request) {
+        texts.push_back(request.text);
+        return IDOK;
+    }};
+};
+
 TEST(SharedObjectArray, FilledOnceInTheAgreedOrder)
 {
     CPublicData& data = *GetPublicData();
-    std::vector<std::string> shown;
-    KxCommonDialogHookScope hook([&shown](KxCommonDialogRequest& request) {
-        shown.push_back(request.text);
-        return IDOK;
-    });
+    ShownMessages shown;
     int first = 1, second = 2, third = 3;
     ASSERT_EQ(InitSharedObjectArray(data, {&first, &second, nullptr, &third}), 9);
 
@@ -38,13 +49,37 @@ TEST(SharedObjectArray, FilledOnceInTheAgreedOrder)
     EXPECT_EQ(shared[kSharedImageList], data.m_pImageList.get());
     EXPECT_EQ(shared[kSharedCallerObjects], &first);
     EXPECT_EQ(shared[kSharedCallerObjects + 1], &second);
-    // The program has no picture for the list here: the user is told once.
-    EXPECT_EQ(shown, std::vector<std::string>{"图片装入不成功,和图片相关的显示将无法进行!"});
+    EXPECT_EQ(data.m_pImageList->GetImageCount(), kSharedImageCount);
+    EXPECT_TRUE(shown.texts.empty());
 
     const std::vector<void*> before = shared;
     EXPECT_EQ(InitSharedObjectArray(data, {&third}), 9);
     EXPECT_EQ(shared, before);
-    EXPECT_EQ(shown.size(), 1u);
+}
+
+TEST(SharedObjectArray, AMissingPictureIsReportedAndLeavesAnEmptyList)
+{
+    KxUnregisterResources(&GetSettingsResources());
+    auto data = std::make_unique<CPublicData>();
+    ShownMessages shown;
+    EXPECT_EQ(InitSharedObjectArray(*data), 7);
+    KxRegisterResources(&GetSettingsResources());
+    EXPECT_EQ(shown.texts, std::vector<std::string>{"图片装入不成功,和图片相关的显示将无法进行!"});
+    ASSERT_EQ(data->m_sharedObjects[kSharedImageList], data->m_pImageList.get());
+    EXPECT_EQ(data->m_pImageList->GetImageCount(), 0);
+}
+
+TEST(SharedObjectArray, TheDrawnImageStrip)
+{
+    CImageList images;
+    ASSERT_TRUE(images.Create(kSharedImageListBitmap, 16, 0, RGB(0, 128, 128)));
+    kxtest::TestCanvas canvas(16 * kSharedImageCount, 16, RGB(255, 255, 255));
+    for (int image = 0; image < kSharedImageCount; ++image)
+        ImageList_Draw(images, image, canvas.dc.GetSafeHdc(), image * 16, 0, ILD_TRANSPARENT);
+    EXPECT_EQ(canvas.Pixel(0, 0), RGB(255, 255, 255));  // the mask colour is left out
+    EXPECT_EQ(canvas.Pixel(3 + 1, 6), RGB(220, 0, 0));  // the stock's red candle
+    EXPECT_TRUE(KxSavePictureFile(canvas.bitmap, (kx::GetProgramFolder() + "image-strip.png").c_str(),
+                                  KxPictureFormat::Png));
 }
 
 // An indicator chart object over a formula of its own.
