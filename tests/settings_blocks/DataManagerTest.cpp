@@ -2,6 +2,7 @@
 #include "BlocksTestSupport.h"
 #include "InfoRights.h"
 #include "MainDataManager.h"
+#include "SettingsServices.h"
 #include "SettingsTestFolder.h"
 #include "StockLookups.h"
 
@@ -234,6 +235,34 @@ TEST(StockLookups, MarketAndTypeNames)
     }
     EXPECT_EQ(GetCodeTypeName(nullptr), "");
     EXPECT_EQ(GetMarketName(0x1200, 6), "创业板");
+}
+
+TEST(StockLookups, HidingTheDataTipAndReleasingTheTables)
+{
+    struct Asked {
+        std::string title = "-", text = "-";
+        BOOL hide = FALSE;
+    };
+    static Asked asked;
+    auto& services = GetSettingsServices();
+    const auto savedTip = services.showDataTip;
+    HideDataTip();  // without a tip nothing happens
+    services.showDataTip = [](int, int, const std::string& title, const std::string& text, DWORD, CWnd*,
+                              BOOL hide) -> CWnd* {
+        asked = {title, text, hide};
+        return nullptr;
+    };
+    HideDataTip();
+    services.showDataTip = savedTip;
+    EXPECT_EQ(asked.title, "");
+    EXPECT_EQ(asked.text, "");
+    EXPECT_TRUE(asked.hide);
+
+    MakeTestStockTables();
+    ASSERT_NE(GetDiskDataSingleton(), nullptr);
+    ReleaseStockTables();
+    EXPECT_EQ(GetMarketInfo(MarketType::Shanghai), nullptr);
+    EXPECT_EQ(Stock(0x1101, "600000"), nullptr);
 }
 
 TEST(StockLookups, CurrentAndChosenObjects)

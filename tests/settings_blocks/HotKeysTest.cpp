@@ -1,9 +1,11 @@
 #include "HotKeys.h"
+#include "PublicData.h"
 
 #include <SysPath.h>
 
 #include <kxplat/FileSystem.h>
 #include <kxplat/ListCtrl.h>
+#include <kxplat/Profile.h>
 #include <kxplat/Window.h>
 
 #include "GuiTestSupport.h"
@@ -189,6 +191,26 @@ TEST(HotKeySchemePath, RefusesNamesThatLeaveTheFolder)
     EXPECT_EQ(GetHotKeySchemePath("我的方案"), GetSysPath(SysPathKeyboard) + "我的方案");
     for (const char* name : {"..", "a\\b", "a/b", "", "x\ty"})
         EXPECT_EQ(GetHotKeySchemePath(name), "") << name;
+}
+
+TEST_F(HotKeySchemes, TheSchemeOfThePageStyleIsAppliedAtStartUp)
+{
+    SetHotKeyCode(0x76, kHotKeyAlt, 4);
+    ASSERT_EQ(LoadOrSaveHotKeys(GetSysPath(SysPathKeyboard) + "交易", kSaveHotKeyScheme), 1);
+    ClearHotKeyTables();
+
+    CPublicData& data = *GetPublicData();
+    const std::string savedStyle = data.m_style.m_name;
+    data.m_style.m_name = "经典";
+    const std::string styles = GetSysPath(SysPathSetting) + "windowstyle.ini";
+    for (const char* scheme : {"..\\交易", "交易"}) {
+        ASSERT_TRUE(kx::ReplaceFileAtomically(styles, std::string("[经典]\r\n快键模板=") + scheme + "\r\n"));
+        kx::FlushProfileCache();
+        ApplyHotKeyScheme();
+    }
+    data.m_style.m_name = savedStyle;
+    kx::DeleteFilePath(styles);
+    EXPECT_EQ(FindHotKeyAction(MakeHotKeyKey(0x76, kHotKeyAlt)), 4);
 }
 
 // A page that records which action slot a key reached.
