@@ -1,6 +1,5 @@
 #include "BlockLists.h"
 
-#include "ChartLinks.h"
 #include "MainDataManager.h"
 #include "PublicData.h"
 #include "SettingsFiles.h"
@@ -8,13 +7,13 @@
 #include "SharedObjects.h"
 
 #include <BlockFile.h>
-#include <WriteReadStandardConfig.h>
 #include <PinyinTable.h>
 #include <RegisteredMessages.h>
 #include <RunLog.h>
 #include <StockManager.h>
 #include <SysPath.h>
 #include <TextTools.h>
+#include <WriteReadStandardConfig.h>
 
 #include <kxplat/ByteAccess.h>
 #include <kxplat/FileSystem.h>
@@ -441,7 +440,7 @@ int CPublicData::LoadBlockFile(std::vector<StockCodeInfo*>* stocks, const char* 
         if (stocks)
             stocks->push_back(stock);
         if (list) {
-            const int row = list->InsertItem(known, stock->GetName().c_str(), kStockImage);
+            const int row = list->InsertItem(list->GetItemCount(), stock->GetName().c_str(), kStockImage);
             list->SetItemData(row, reinterpret_cast<DWORD_PTR>(stock));
         }
         if (names)
