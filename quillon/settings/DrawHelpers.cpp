@@ -52,7 +52,7 @@ void FillPolygon(CDC& dc, const std::vector<POINT>& points, COLORREF colour, boo
 
 COLORREF ColorFromFloat(float colour) { return static_cast<COLORREF>(colour); }
 
-void DrawLine(CDC& dc, COLORREF colour, POINT from, POINT to)
+void DrawGradientLine(CDC& dc, COLORREF colour, POINT from, POINT to)
 {
     CPen pen(PS_SOLID, 1, colour);
     CPen* oldPen = dc.SelectObject(&pen);
@@ -61,7 +61,7 @@ void DrawLine(CDC& dc, COLORREF colour, POINT from, POINT to)
     dc.SelectObject(oldPen);
 }
 
-int Channel(COLORREF colour, int shift) { return static_cast<int>((colour >> shift) & 0xFF); }
+int ColourChannel(COLORREF colour, int shift) { return static_cast<int>((colour >> shift) & 0xFF); }
 
 // The box with depth: a front fading to black, a top face and a side face.
 void DrawDepthBox(CDC& dc, int left, int top, int right, int bottom, COLORREF colour)
@@ -71,8 +71,10 @@ void DrawDepthBox(CDC& dc, int left, int top, int right, int bottom, COLORREF co
     box.NormalizeRect();
     GradientFillRect(&dc, &box, colour, RGB(0, 0, 0), TRUE);
     const COLORREF faceColour = colour & 0xF0F0F0;
-    const std::vector<POINT> topFace = {
-        {box.right, box.top}, {box.right + depth, box.top - depth}, {box.left + depth, box.top - depth}, {box.left, box.top}};
+    const std::vector<POINT> topFace = {{box.right, box.top},
+                                        {box.right + depth, box.top - depth},
+                                        {box.left + depth, box.top - depth},
+                                        {box.left, box.top}};
     const std::vector<POINT> sideFace = {{box.right, box.top},
                                          {box.right + depth, box.top - depth},
                                          {box.right + depth, box.bottom - depth},
@@ -116,8 +118,8 @@ void DrawGradient(CDC* dc, int left, int top, int right, int bottom, int directi
     int start[3];
     float step[3];
     for (int c = 0; c < 3; ++c) {
-        start[c] = Channel(startColour, 8 * c);
-        step[c] = static_cast<float>(start[c] - Channel(end, 8 * c)) / static_cast<float>(range);
+        start[c] = ColourChannel(startColour, 8 * c);
+        step[c] = static_cast<float>(start[c] - ColourChannel(end, 8 * c)) / static_cast<float>(range);
     }
     for (int i = 0; i < count; ++i) {
         int value[3];
@@ -125,9 +127,9 @@ void DrawGradient(CDC* dc, int left, int top, int right, int bottom, int directi
             value[c] = static_cast<int>(static_cast<float>(start[c]) - step[c] * static_cast<float>(i));
         const COLORREF colour = RGB(value[0], value[1], value[2]);
         if (horizontalLines)
-            DrawLine(*dc, colour, {left, top + i}, {right, top + i});
+            DrawGradientLine(*dc, colour, {left, top + i}, {right, top + i});
         else
-            DrawLine(*dc, colour, {left + i, top}, {left + i, bottom});
+            DrawGradientLine(*dc, colour, {left + i, top}, {left + i, bottom});
     }
 }
 
@@ -144,7 +146,7 @@ void GradientFillRect(CDC* dc, const RECT* rect, COLORREF from, COLORREF to, BOO
     for (int i = 0; i < n; ++i) {
         int value[3];
         for (int c = 0; c < 3; ++c) {
-            const int a = Channel(from, 8 * c), b = Channel(to, 8 * c);
+            const int a = ColourChannel(from, 8 * c), b = ColourChannel(to, 8 * c);
             value[c] = a + (b - a) * i / n;
         }
         CBrush brush(RGB(value[0], value[1], value[2]));

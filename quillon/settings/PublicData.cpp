@@ -4,6 +4,7 @@
 
 #include <ExpressionMap.h>
 #include <FormulaLine.h>
+#include <kxplat/ImageList.h>
 #include <kxplat/Registry.h>
 
 #include <cmath>

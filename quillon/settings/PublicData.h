@@ -9,7 +9,6 @@
 
 #include <KxDataSource.h>
 #include <kxplat/GdiObjects.h>
-#include <kxplat/ImageList.h>
 
 #include <array>
 #include <cstdint>
@@ -21,6 +20,7 @@
 class CDC;
 class CListCtrl;
 class CExpressionMap;
+class CImageList;
 struct FormulaEngineObject;
 
 // One switch (kind 1: a bit of the first option word) or parameter (kind 2:

@@ -94,6 +94,8 @@ double PriceEarnings(const QuoteInputs& in)
     return in.quote.last / (in.priceUnit * earnings);
 }
 
+template <QuoteExtraSlot Slot>
+double ExtraVolume(const QuoteInputs& in) { return in.Lots(in.Extra(Slot)); }
 template <int Level>
 double BuyPrice(const QuoteInputs& in) { return in.Price(in.quote.buy[Level - 1].price); }
 template <int Level>
@@ -142,9 +144,9 @@ const QuoteFieldRule kQuoteFieldRules[] = {
     {10050, kLast, 0, ChangeValue},
     {10057, kLast, 0, ChangePercent},
     {10051, kVolume | kHand, 0, [](const QuoteInputs& in) { return in.Lots(in.quote.volume); }},
-    {10052, kHand, ExtraBit(kCurrentVolumeSlot), [](const QuoteInputs& in) { return in.Lots(in.Extra(kCurrentVolumeSlot)); }},
-    {10065, kHand, ExtraBit(kInnerVolumeSlot), [](const QuoteInputs& in) { return in.Lots(in.Extra(kInnerVolumeSlot)); }},
-    {10066, kHand, ExtraBit(kOuterVolumeSlot), [](const QuoteInputs& in) { return in.Lots(in.Extra(kOuterVolumeSlot)); }},
+    {10052, kHand, ExtraBit(kCurrentVolumeSlot), ExtraVolume<kCurrentVolumeSlot>},
+    {10065, kHand, ExtraBit(kInnerVolumeSlot), ExtraVolume<kInnerVolumeSlot>},
+    {10066, kHand, ExtraBit(kOuterVolumeSlot), ExtraVolume<kOuterVolumeSlot>},
     // Level 1 under its three names, then levels 2-5.
     KX_LEVEL_RULES(1, 10055, 10056, 10062, 10064),
     KX_LEVEL_RULES(1, 10061, 10063, 10103, 10113),

@@ -64,7 +64,7 @@ void DrawDragCursor(CDC& dc, int width, int height)
     dc.Draw3dRect(16, 18, 12, 10, RGB(255, 255, 255), RGB(255, 255, 255));
 }
 
-KxPictureResource Cursor(UINT id, void (*draw)(CDC&, int, int), POINT hotSpot = kCursorCentre)
+KxPictureResource MakeCursorPicture(UINT id, void (*draw)(CDC&, int, int), POINT hotSpot = kCursorCentre)
 {
     KxPictureResource picture;
     picture.id = id;
@@ -86,11 +86,11 @@ KxResourceTable MakeSettingsResources()
         {kIdsDefBigCode, "DefBigCode"},
     };
     table.cursors = {
-        Cursor(kIdcCursorMove, DrawMoveCursor),
-        Cursor(kIdcCursorSizeWE, DrawSizeWECursor),
-        Cursor(kIdcCursorSizeNS, DrawSizeNSCursor),
-        Cursor(kIdcCursorCross, DrawCrossCursor),
-        Cursor(kIdcCursorDrag, DrawDragCursor, POINT{0, 0}),
+        MakeCursorPicture(kIdcCursorMove, DrawMoveCursor),
+        MakeCursorPicture(kIdcCursorSizeWE, DrawSizeWECursor),
+        MakeCursorPicture(kIdcCursorSizeNS, DrawSizeNSCursor),
+        MakeCursorPicture(kIdcCursorCross, DrawCrossCursor),
+        MakeCursorPicture(kIdcCursorDrag, DrawDragCursor, POINT{0, 0}),
     };
     table.bitmaps = {SharedImageStripResource()};
     return table;

@@ -59,7 +59,8 @@ TEST_F(PageStyleFile, LoadCurrentStyleNeedsAStyleId)
     EXPECT_EQ(data.GetStyleName(), "");
     EXPECT_EQ(data.m_style.m_showWindowTab, 1);
 
-    WriteTestFile(file, "[页面风格]\r\n当前风格=新风格\r\n[新风格]\r\n风格ID=135\r\n是否显示窗口tab=258\r\n");
+    WriteTestFile(file,
+                  "[页面风格]\r\n当前风格=新风格\r\n[新风格]\r\n风格ID=135\r\n是否显示窗口tab=258\r\n");
     EXPECT_EQ(data.LoadCurrentStyle(), 1);
     EXPECT_EQ(data.m_style.m_id, 135u);
     EXPECT_EQ(data.GetStyleName(), "新风格");
@@ -105,7 +106,8 @@ TEST_F(PageStyleFile, StyleNamesAreReadOnceWithoutTheStyleSection)
 
 TEST(HelpIds, TextOfTheKeyInHelpIdCfg)
 {
-    WriteTestFile(GetSysPath(SysPathSetting) + "HelpID.cfg", "[Quillon-294]\r\n常规设置的说明\r\n[Quillon-295]\r\n");
+    WriteTestFile(GetSysPath(SysPathSetting) + "HelpID.cfg",
+                  "[Quillon-294]\r\n常规设置的说明\r\n[Quillon-295]\r\n");
     CPublicData data;
     EXPECT_NE(data.GetHelpID("[Quillon-294]").find("常规设置的说明"), std::string::npos);
     EXPECT_EQ(data.GetHelpID("[Quillon-295]"), "这是什么?");
