@@ -7,6 +7,7 @@
 
 #include <kxplat/Dc.h>
 #include <kxplat/GdiObjects.h>
+#include <kxplat/ImageList.h>
 #include <kxplat/MessageBox.h>
 #include <kxplat/Resources.h>
 
