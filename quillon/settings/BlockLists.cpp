@@ -13,7 +13,6 @@
 #include <StockManager.h>
 #include <SysPath.h>
 #include <TextTools.h>
-#include <WriteReadStandardConfig.h>
 
 #include <kxplat/ByteAccess.h>
 #include <kxplat/FileSystem.h>
@@ -72,10 +71,11 @@ private:
     int m_rows = 0;
 };
 
+// The key names of a section (the section names without one), file order.
 std::vector<std::string> KeysOf(const char* section, const std::string& file)
 {
     std::vector<std::string> keys;
-    ReadProfileSectionNames(section, keys, file.c_str());
+    ReadIniKeys(section, keys, file);
     return keys;
 }
 
@@ -407,11 +407,9 @@ int CPublicData::FindBlocksContaining(const StockCodeInfo* stock, std::vector<st
                                       const std::string& category)
 {
     std::vector<std::string> candidates;
-    if (!category.empty()) {
-        candidates = blocklists::KeysOf(category.c_str(), GetUserBlockDefPath());
-        const std::vector<std::string> system = blocklists::KeysOf(category.c_str(), GetBlockDefPath());
-        candidates.insert(candidates.end(), system.begin(), system.end());
-    } else
+    if (!category.empty())
+        ReadIniKeys(category.c_str(), candidates, GetUserBlockDefPath(), GetBlockDefPath());
+    else
         ListBlocks(0xF0 | kListBlockFiles, &candidates, nullptr, nullptr);
     const StockCode code = StockCode::FromStock(stock);
     for (const std::string& candidate : candidates)
