@@ -307,6 +307,10 @@ TEST_F(HotKeyDispatch, AMappedKeyReachesItsSlotAndOthersFallThrough)
     EXPECT_EQ(m_page.TranslateKey(0x21, 3, 7, nullptr), kHotKeyNotMapped);  // Shift is up
     Press(VK_PRIOR, VK_SHIFT);
     EXPECT_EQ(m_page.action, 6);
+    kxtest::KeyDown(m_window.GetSafeHwnd(), VK_SHIFT);
+    EXPECT_EQ(m_page.TranslateKey(0x21, 3, 7, nullptr), 106);
+    kxtest::KeyUp(m_window.GetSafeHwnd(), VK_SHIFT);
+    EXPECT_EQ(m_page.value, 3007);
 }
 
 TEST_F(HotKeyDispatch, UnmappedKeysAndUnknownActionsFallThroughWithEntriesPresent)
