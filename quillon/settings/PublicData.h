@@ -18,6 +18,7 @@
 #include <vector>
 
 class CDC;
+class CListCtrl;
 class CExpressionMap;
 class CImageList;
 struct FormulaEngineObject;
@@ -107,6 +108,30 @@ public:
     CFont* CreateUnderlineFont(HFONT font);
     CFont* CreateUnderlineFont(const CFont* font) { return CreateUnderlineFont(font ? HFONT(*font) : HFONT{}); }
     static SIZE GetTextSize(HDC dc, const char* text, int length);
+    // Draws a number with the part after its "." in the fraction font (in
+    // single-line mode); returns the x where the text starts.
+    int DrawTextInRect(CDC* dc, const char* text, int length, const RECT& rect, UINT format, CFont* fractionFont,
+                       bool byPosition);
+
+    // Block lists (kinds and operations in BlockLists.h). Names are appended
+    // to names and rows to list, either of which may be null.
+    int ListBlocks(int kind, std::vector<std::string>* names, CListCtrl* list, const char* match);
+    int GetSystemBlockCount();
+    std::string GetSystemBlockName(int index);
+    // 1 for a user block or the own block.
+    int IsBlockName(const std::string& name);
+    // Appends the blocks holding the stock: those of a category of the
+    // definition files, or every block file; returns out's size.
+    int FindBlocksContaining(const StockCodeInfo* stock, std::vector<std::string>& out, const std::string& category);
+    int EditBlockEntry(const char* key, const char* section, const char* file, int operation, const char* newName,
+                       const char* secondFile);
+    // stock serves operation 0, stocks operation 1.
+    int SaveBlock(const char* name, int operation, const StockCodeInfo* stock, const std::vector<StockCodeInfo*>* stocks,
+                  const char* category, int systemFile);
+    // The known members of a block (their number), or in test mode whether
+    // the block holds code.
+    int LoadBlockFile(std::vector<StockCodeInfo*>* stocks, const char* name, bool test, const StockCode* code,
+                      CListCtrl* list, std::vector<std::string>* names);
 
     // Market and formula look-ups.
     int GetSubMarketIndex(int marketType, int subType) const;
@@ -143,6 +168,7 @@ public:
     CKxDataSource m_dataSource{nullptr, 0x120000};
     std::vector<std::unique_ptr<ColorItem>> m_indicatorLineColors;
     std::shared_ptr<void> m_pUserBlockInfo;  // the user-block information list, owned; null until loaded
+    std::unique_ptr<std::vector<std::string>> m_systemBlockNames;  // made on first use, never refreshed
     std::string m_strSelfBlockName = "自选板块";
     std::string m_strDefaultCode;
     uint8_t m_nKLineParamLimit = 0;

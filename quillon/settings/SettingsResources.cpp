@@ -1,6 +1,7 @@
 #include "SettingsResources.h"
 
 #include "SettingsFiles.h"
+#include "SharedObjects.h"
 
 #include <kxplat/Resources.h>
 
@@ -91,6 +92,7 @@ KxResourceTable MakeSettingsResources()
         MakeCursorPicture(kIdcCursorCross, DrawCrossCursor),
         MakeCursorPicture(kIdcCursorDrag, DrawDragCursor, POINT{0, 0}),
     };
+    table.bitmaps = {SharedImageStripResource()};
     return table;
 }
 
