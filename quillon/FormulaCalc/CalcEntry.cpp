@@ -14,6 +14,7 @@
 
 #include <kxplat/Text.h>
 
+#include <climits>
 #include <cstring>
 
 namespace {
@@ -251,7 +252,8 @@ int32_t LoadStockHistory(CalcWorker& worker, CalcEntry& entry, const StockCodeIn
         dayHistoryByCode ? RequestHistoryData(stock.code) : ReadEntryHistory(entry, stock.code, exRightsMode);
     const auto* records = buffer ? reinterpret_cast<const DayRecord*>(buffer->Data()) : nullptr;
     int32_t count = buffer ? buffer->Size() : 0;
-    const int32_t endDate = request ? request->endDate : 0;
+    // An end date of 0 stands for today, so no stored bar lies past it.
+    const int32_t endDate = request && request->endDate > 0 ? request->endDate : INT32_MAX;
     int32_t end = LowerBoundByKey(endDate, records, count);
     // The bar of the end date belongs to the window.
     if (end >= 0 && end < count && records[end].date == endDate)
