@@ -101,7 +101,9 @@ TEST_F(ConcurrencyTest, WorkersKeepTheirOwnFormulaCopies)
         [&] {
             agreed = agreed && GuiEvaluationAgrees(*shared);
             ++evaluations;
-            return m_context.worker.state.load() == kCalcIdle;
+            // Until the selection ended and the alarms went past one full pass.
+            return m_context.worker.state.load() == kCalcIdle &&
+                   m_window->alarmHits.size() > size_t(sequential.back().hitCount);
         },
         60000);
     RequestAlarmStop();

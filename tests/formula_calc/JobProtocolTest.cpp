@@ -24,14 +24,24 @@ protected:
 
 TEST_F(JobProtocolTest, StartDuringARunAsksAStopAndIsRefused)
 {
+    int restart = 0;
+    int stateAfter = kCalcIdle;
+    m_window->onMessage = [&](WPARAM code, LPARAM) -> LRESULT {
+        // The worker waits in its first row for this thread.
+        if (code == kCalcRow && m_window->rows.size() == 1) {
+            restart = Start(m_request);
+            stateAfter = m_context.worker.state.load();
+        }
+        return 1;
+    };
     ASSERT_EQ(Start(m_request), 1);
-    // The worker now waits in its first row for this thread.
-    EXPECT_EQ(Start(m_request), -1);
-    EXPECT_EQ(m_context.worker.state.load(), kCalcStopAsked);
     ASSERT_TRUE(WaitIdle(m_context.worker));
+    EXPECT_EQ(restart, -1);
+    EXPECT_EQ(stateAfter, kCalcStopAsked);
     EXPECT_EQ(m_window->rows.size(), 1u);
     EXPECT_EQ(m_window->ends.size(), 1u);
 
+    m_window->onMessage = nullptr;
     m_window->rows.clear();
     ASSERT_EQ(Start(m_request), 1);
     ASSERT_TRUE(WaitIdle(m_context.worker));
@@ -80,11 +90,16 @@ TEST_F(JobProtocolTest, CompileDataControlRefusesABusyStartToTheRequester)
     input.sharedObjects = shared;
     input.requester = m_window->GetSafeHwnd();
     input.stocks = m_stocks;
+    LRESULT refused = 0;
+    m_window->onMessage = [&](WPARAM code, LPARAM) -> LRESULT {
+        if (code == kCalcRow && m_window->rows.size() == 1)
+            refused = OnCalcCompileData(30074, reinterpret_cast<LPARAM>(&m_request), input);
+        return 1;
+    };
     EXPECT_EQ(OnCalcCompileData(30074, reinterpret_cast<LPARAM>(&m_request), input), 1);
-    EXPECT_EQ(OnCalcCompileData(30074, reinterpret_cast<LPARAM>(&m_request), input), -1);
-    ASSERT_FALSE(m_window->codes.empty());
-    EXPECT_EQ(m_window->codes.back(), WPARAM(kCalcRefused));
     ASSERT_TRUE(WaitIdle(m_context.worker));
-    EXPECT_EQ(m_window->ends.size(), 1u);
+    EXPECT_EQ(refused, -1);
+    const std::vector<WPARAM> expected{kCalcRow, kCalcRefused, kCalcEnd};
+    EXPECT_EQ(m_window->codes, expected);
 }
 }  // namespace
