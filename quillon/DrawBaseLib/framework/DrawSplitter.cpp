@@ -14,8 +14,8 @@ namespace drawsplitter {
 
 HCURSOR SizingCursor(bool vertical)
 {
-    static const HCURSOR vertCursor = KxLoadCursorResource(kIdcSplitVertical);
-    static const HCURSOR horzCursor = KxLoadCursorResource(kIdcSplitHorizontal);
+    static const HCURSOR vertCursor = KxLoadCursorResource(kIdcCursorSplitVertical);
+    static const HCURSOR horzCursor = KxLoadCursorResource(kIdcCursorSplitHorizontal);
     const HCURSOR loaded = vertical ? vertCursor : horzCursor;
     return loaded ? loaded : KxLoadStandardCursor(vertical ? IDC_SIZEWE : IDC_SIZENS);
 }

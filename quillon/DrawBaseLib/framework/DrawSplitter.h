@@ -6,11 +6,10 @@
 
 #include "KxDrawObj.h"
 
+#include <SettingsResources.h>
+
 class CCutBase;
 
-// Sizing cursors of the program's resources.
-constexpr UINT kIdcSplitVertical = 28549;
-constexpr UINT kIdcSplitHorizontal = 28551;
 // A neighbour keeps at least this much of its width (or height).
 constexpr int kSplitterMinExtent = 10;
 
