@@ -398,15 +398,26 @@ std::unique_ptr<ObjectRecord> CKxView::TakeObjectRecord(ObjectRecordArray* recor
     return nullptr;
 }
 
+void CKxView::DeleteRecordObject(std::unique_ptr<ObjectRecord> record)
+{
+    if (!record || !record->owned || !record->object)
+        return;
+    CKxBase* object = record->object;
+    UnregisterObject(object);
+    for (CutSlot& slot : m_cuts)
+        if (slot.own == object)
+            slot.own = nullptr;
+    if (m_mainObject == object)
+        m_mainObject = nullptr;
+    object->DeleteContents();
+    delete object;
+}
+
 int CKxView::DeleteMainObject()
 {
     if (!m_mainObject)
         return 0;
-    std::unique_ptr<ObjectRecord> record = TakeObjectRecord(&m_records, m_mainObject, nullptr, 2);
-    if (record && record->owned && record->object) {
-        record->object->DeleteContents();
-        delete record->object;
-    }
+    DeleteRecordObject(TakeObjectRecord(&m_records, m_mainObject, nullptr, 2));
     m_mainObject = nullptr;
     return 1;
 }
@@ -451,18 +462,19 @@ int CKxView::GoBackPage()
     ShowStockPage(&item, true, true, 0, 0, false);
     MoveMainObject(CRect(), -1);
     RequestAll();
-    if (taken->owned && taken->object && taken->object != m_mainObject) {
-        taken->object->DeleteContents();
-        delete taken->object;
-    }
+    DeleteRecordObject(std::move(taken));
     return 1;
 }
 
 void CKxView::DestroyObjects(bool keep)
 {
+    // The object list owns nothing: the objects go with their records.
     if (!keep)
-        for (CKxBase* object : m_objects)
-            delete object;
+        while (!m_records.empty()) {
+            std::unique_ptr<ObjectRecord> record = std::move(m_records.back());
+            m_records.pop_back();
+            DeleteRecordObject(std::move(record));
+        }
     ClearObjectLists();
     m_mainObject = nullptr;
 }
@@ -658,15 +670,14 @@ int CKxView::ShowStockPage(const PageItem* given, bool withSecurity, bool reques
     if (forceTrend)
         item.value0 = 96;
 
-    const int shown = ShowRegionForType(item, stock);
-    if (shown && request)
-        RequestAll();
-    return shown;
+    // The caller asks for the data once the page is laid out (RequestAll).
+    return ShowRegionForType(item, stock);
 }
 
 int CKxView::ShowRegionForType(const PageItem& item, const StockCodeInfo* stock)
 {
     PrepareRegions();
+    SetPageItem(&item);
     const int type = item.value0;
     int result = 1;
     kxview::PageRegion region{};
@@ -692,7 +703,6 @@ int CKxView::ShowRegionForType(const PageItem& item, const StockCodeInfo* stock)
     } else {
         result = ShowEmbeddedPage(&item);
     }
-    SetPageItem(&item);
     OnPageShown(&item);
     return result;
 }
@@ -716,12 +726,8 @@ int CKxView::GetCutOfKind(CutKind kind, const StockCodeInfo* stock)
     CCutBase* region = slot.own ? slot.own : slot.borrowed;
     // The ADL/BBI region is made again for every page.
     if (kind == kCutIndexADLBBI && slot.own) {
-        UnregisterObject(slot.own);
-        std::unique_ptr<ObjectRecord> record = TakeObjectRecord(&m_records, slot.own, nullptr, 2);
-        slot.own->DeleteContents();
-        delete slot.own;
-        slot.own = nullptr;
-        region = nullptr;
+        DeleteRecordObject(TakeObjectRecord(&m_records, slot.own, nullptr, 2));
+        region = slot.borrowed;
     }
     if (region) {
         region->Attach(this, TRUE);

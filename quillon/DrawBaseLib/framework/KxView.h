@@ -238,6 +238,8 @@ protected:
     int AdjustPageType(PageItem& item, const StockCodeInfo* stock);
     int ShowRegionForType(const PageItem& item, const StockCodeInfo* stock);
     void AdoptRegion(CCutBase* region, const StockCodeInfo* stock);
+    // Deletes an owned record's object and forgets every reference to it.
+    void DeleteRecordObject(std::unique_ptr<ObjectRecord> record);
     int FindCodeIndex(const StockCodeInfo* current) const;
 
     struct CutSlot {

@@ -90,7 +90,6 @@ int FindQuoteEntries(const void* packet, int length, const StockCode& code, cons
 
 }  // namespace replyfilters
 
-using namespace replyfilters;
 
 int CKxBase::FindStockEntry24(const void* packet, int length, const StockCodeInfo* stock)
 {
@@ -98,7 +97,7 @@ int CKxBase::FindStockEntry24(const void* packet, int length, const StockCodeInf
         stock = GetStock();
     if (!packet || !stock)
         return -1;
-    return FindFixedEntry(packet, length, stock->code, sizeof(StockCode), sizeof(StockCode) + sizeof(int32_t), 24);
+    return replyfilters::FindFixedEntry(packet, length, stock->code, sizeof(StockCode), sizeof(StockCode) + sizeof(int32_t), 24);
 }
 
 int CKxBase::FindStockEntry8(const void* packet, int length, const StockCodeInfo* stock)
@@ -107,7 +106,7 @@ int CKxBase::FindStockEntry8(const void* packet, int length, const StockCodeInfo
         stock = GetStock();
     if (!packet || !stock)
         return -1;
-    return FindFixedEntry(packet, length, stock->code, 16, 16 + sizeof(int32_t), 8);
+    return replyfilters::FindFixedEntry(packet, length, stock->code, 16, 16 + sizeof(int32_t), 8);
 }
 
 int CKxBase::FindStockEntryVar(const void* packet, int length, const uint8_t** entry, const StockCodeInfo* stock,
@@ -117,7 +116,7 @@ int CKxBase::FindStockEntryVar(const void* packet, int length, const uint8_t** e
         stock = GetStock();
     if (!packet || !stock)
         return -1;
-    return FindQuoteEntries(packet, length, stock->code, entry, collect);
+    return replyfilters::FindQuoteEntries(packet, length, stock->code, entry, collect);
 }
 
 BOOL CKxBase::IsOwnStockReply(const void* packet, int length, const StockCodeInfo* stock)
@@ -135,5 +134,5 @@ int FindEntryInPacket(const void* packet, int length, const uint8_t** entry, con
 {
     if (!packet || !code)
         return -1;
-    return FindQuoteEntries(packet, length, *code, entry, nullptr);
+    return replyfilters::FindQuoteEntries(packet, length, *code, entry, nullptr);
 }

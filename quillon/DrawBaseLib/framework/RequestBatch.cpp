@@ -100,11 +100,10 @@ bool FitsIn(int length, size_t offset, size_t size)
 
 }  // namespace requestbatch
 
-using namespace requestbatch;
 
 int SendRequests(int serial, PacketArray& packets, LengthArray& lengths, const CodeArray& codes, uint32_t flags)
 {
-    auto batch = std::make_unique<RequestBatch>();
+    auto batch = std::make_unique<requestbatch::RequestBatch>();
     batch->flags = flags;
     batch->codes = codes;
     const size_t slots = std::min(packets.size(), lengths.size());
@@ -112,14 +111,14 @@ int SendRequests(int serial, PacketArray& packets, LengthArray& lengths, const C
         const int16_t length = lengths[i];
         if (length <= 0 || !packets[i])
             continue;
-        batch->operatorBits |= TakeOperatorField(packets[i].get());
-        BatchTarget& entry = batch->entries[kEntryKey];
+        batch->operatorBits |= requestbatch::TakeOperatorField(packets[i].get());
+        requestbatch::BatchTarget& entry = batch->entries[requestbatch::kEntryKey];
         entry.packets.push_back(std::move(packets[i]));
         entry.lengths.push_back(length);
         entry.serial = serial;
         entry.flags = flags;
         entry.withCodeList = !(flags & kRequestNoCodeListInBatch);
-        entry.kind = kQuoteKind;
+        entry.kind = requestbatch::kQuoteKind;
         lengths[i] = 0;
     }
 
@@ -127,7 +126,7 @@ int SendRequests(int serial, PacketArray& packets, LengthArray& lengths, const C
         if (batch->entries.empty() && !codes.empty()) {
             PacketArray none;
             LengthArray noLengths;
-            BuildCombinedPacket(serial, none, noLengths, codes, true, flags, kQuoteKind, batch->SendOperatorBits(),
+            BuildCombinedPacket(serial, none, noLengths, codes, true, flags, requestbatch::kQuoteKind, batch->SendOperatorBits(),
                                 nullptr);
             return 1;
         }
@@ -135,20 +134,20 @@ int SendRequests(int serial, PacketArray& packets, LengthArray& lengths, const C
     }
 
     if (flags & kRequestAtOnce) {
-        FlushRequestBatch(*batch);
+        requestbatch::FlushRequestBatch(*batch);
         return 1;
     }
-    if (!TimerWindow() || batch->entries.empty())
+    if (!requestbatch::TimerWindow() || batch->entries.empty())
         return 1;
-    if (g_pending) {
-        if ((flags & kRequestKeepPendingSerial) && g_pending->entries.count(kEntryKey) &&
-            g_pending->entries[kEntryKey].serial == serial)
+    if (requestbatch::g_pending) {
+        if ((flags & kRequestKeepPendingSerial) && requestbatch::g_pending->entries.count(requestbatch::kEntryKey) &&
+            requestbatch::g_pending->entries[requestbatch::kEntryKey].serial == serial)
             return 1;
-        KillPendingTimer();
-        g_pending.reset();
+        requestbatch::KillPendingTimer();
+        requestbatch::g_pending.reset();
     }
-    g_pending = std::move(batch);
-    SetTimer(TimerWindow()->m_hWnd, reinterpret_cast<UINT_PTR>(g_pending.get()), kRequestBatchDelayMs,
+    requestbatch::g_pending = std::move(batch);
+    SetTimer(requestbatch::TimerWindow()->m_hWnd, reinterpret_cast<UINT_PTR>(requestbatch::g_pending.get()), kRequestBatchDelayMs,
              &SendRequestsTimerProc);
     return 1;
 }
@@ -157,15 +156,15 @@ void SendRequestsTimerProc(HWND hwnd, UINT, UINT_PTR id, DWORD)
 {
     KillTimer(hwnd, id);
     // A timer of a batch that was replaced meanwhile has nothing to send.
-    if (!g_pending || reinterpret_cast<UINT_PTR>(g_pending.get()) != id)
+    if (!requestbatch::g_pending || reinterpret_cast<UINT_PTR>(requestbatch::g_pending.get()) != id)
         return;
-    std::unique_ptr<RequestBatch> batch = std::move(g_pending);
-    FlushRequestBatch(*batch);
+    std::unique_ptr<requestbatch::RequestBatch> batch = std::move(requestbatch::g_pending);
+    requestbatch::FlushRequestBatch(*batch);
 }
 
 bool HasPendingRequestBatch()
 {
-    return g_pending != nullptr;
+    return requestbatch::g_pending != nullptr;
 }
 
 int BuildCombinedPacket(int serial, PacketArray& packets, LengthArray& lengths, const CodeArray& codes,
@@ -184,7 +183,7 @@ int BuildCombinedPacket(int serial, PacketArray& packets, LengthArray& lengths, 
         lengths.clear();
         return 0;
     }
-    const bool timing = g_timingOption != 0;
+    const bool timing = requestbatch::g_timingOption != 0;
     size_t total = sizeof(CombinedPacket) + 2 * count;
     for (size_t i = 0; i < count; ++i)
         total += size_t(std::max<int16_t>(lengths[i], 0)) + (timing ? sizeof(TimingPrefix) : 0);
@@ -215,7 +214,7 @@ int BuildCombinedPacket(int serial, PacketArray& packets, LengthArray& lengths, 
     if (out)
         *out = std::move(packet);
     else
-        Send(packet.data(), int(packet.size()), int(flags), kind);
+        requestbatch::Send(packet.data(), int(packet.size()), int(flags), kind);
     return 1;
 }
 
@@ -242,55 +241,55 @@ void SendEmptyCodeList()
 {
     PacketArray packets;
     LengthArray lengths;
-    BuildCombinedPacket(0, packets, lengths, {}, true, 0, kQuoteKind, 0, nullptr);
+    BuildCombinedPacket(0, packets, lengths, {}, true, 0, requestbatch::kQuoteKind, 0, nullptr);
 }
 
 ServerRequestSender SetServerRequestSender(ServerRequestSender sender)
 {
-    std::swap(g_sender, sender);
+    std::swap(requestbatch::g_sender, sender);
     return sender;
 }
 
 int AdvanceRequestSerial(int step)
 {
-    g_requestSerial = uint8_t(g_requestSerial + step);
-    return g_requestSerial;
+    requestbatch::g_requestSerial = uint8_t(requestbatch::g_requestSerial + step);
+    return requestbatch::g_requestSerial;
 }
 
 int GetRequestSerial()
 {
-    return g_requestSerial;
+    return requestbatch::g_requestSerial;
 }
 
 uint8_t* GetTimingOptionAddress()
 {
-    return &g_timingOption;
+    return &requestbatch::g_timingOption;
 }
 
 int32_t GetDataModeSwitch()
 {
-    return g_dataModeSwitch;
+    return requestbatch::g_dataModeSwitch;
 }
 
 void SetDataModeSwitch(int32_t value)
 {
-    g_dataModeSwitch = value;
+    requestbatch::g_dataModeSwitch = value;
 }
 
 // ---------------------------------------------------------------- reply tests
 int IsCurrentReply(const void* packet, int length)
 {
-    if (!packet || !FitsIn(length, 0, sizeof(PacketHeader)))
+    if (!packet || !requestbatch::FitsIn(length, 0, sizeof(PacketHeader)))
         return 0;
     const auto header = kx::ReadAt<PacketHeader>(packet, 0);
     if ((header.type >> 8) == 0x0A)
         return 1;
-    return header.index == g_requestSerial ? 1 : 0;
+    return header.index == requestbatch::g_requestSerial ? 1 : 0;
 }
 
 int IsReplyType(const void* packet, int length, uint16_t type)
 {
-    if (!packet || !FitsIn(length, 0, sizeof(uint16_t)))
+    if (!packet || !requestbatch::FitsIn(length, 0, sizeof(uint16_t)))
         return 0;
     const uint16_t actual = kx::ReadAt<uint16_t>(packet, 0);
     return actual == (type == 0 ? CodeListRequest::kType : type) ? 1 : 0;
@@ -332,18 +331,18 @@ int CollectUniqueCodes(const CodeArray& source, CodeArray& target, int kind)
 
 bool ForEachSubPacket(const void* packet, int length, const std::function<void(const uint8_t*, int)>& visit)
 {
-    if (!packet || !FitsIn(length, 0, sizeof(CombinedPacket)))
+    if (!packet || !requestbatch::FitsIn(length, 0, sizeof(CombinedPacket)))
         return false;
     const size_t count = kx::ReadAt<uint16_t>(packet, offsetof(CombinedPacket, count));
-    if (!FitsIn(length, sizeof(CombinedPacket), 2 * count))
+    if (!requestbatch::FitsIn(length, sizeof(CombinedPacket), 2 * count))
         return false;
     size_t at = sizeof(CombinedPacket) + 2 * count;
     for (size_t i = 0; i < count; ++i) {
         const size_t size = kx::ReadAt<uint16_t>(packet, sizeof(CombinedPacket) + 2 * i);
-        if (!FitsIn(length, at, size))
+        if (!requestbatch::FitsIn(length, at, size))
             return false;
         if (size > 0)
-            visit(Bytes(packet) + at, int(size));
+            visit(requestbatch::Bytes(packet) + at, int(size));
         at += size;
     }
     return true;
@@ -372,6 +371,6 @@ public:
 
 void InstallChartRequestBatcher()
 {
-    static ChartRequestBatcher batcher;
+    static requestbatch::ChartRequestBatcher batcher;
     SetRequestBatcher(&batcher);
 }
