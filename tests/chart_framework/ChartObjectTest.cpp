@@ -242,7 +242,7 @@ TEST(ChartDrag, FollowsTheAllowedDirectionAndEscLeavesTheObject)
         page.PostMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(60, 50));
         page.PostMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(80, 70));
         for (UINT message : c.ending)
-            page.PostMessage(message, message == WM_KEYDOWN ? VK_ESCAPE : 0, MAKELPARAM(80, 70));
+            page.PostMessage(message, message == WM_KEYDOWN ? WPARAM(VK_ESCAPE) : WPARAM(0), MAKELPARAM(80, 70));
         EXPECT_EQ(object.OnLButtonDown(MK_LBUTTON, 50, 50, 0), c.moved);
         EXPECT_EQ(object.Rect(), c.expected);
         EXPECT_EQ(GetCapture(), HWND());

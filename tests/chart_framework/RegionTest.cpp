@@ -8,6 +8,7 @@
 #include <DrawSplitter.h>
 #include <DrawTitle.h>
 #include <HoverTip.h>
+#include <ObjectGroup.h>
 #include <PublicData.h>
 
 #include <kxplat/FileSystem.h>
@@ -307,6 +308,72 @@ TEST(ChartHoverTip, ValueTipOpensUpwardNearTheBottom)
                 filled += dc.GetPixel(x, y) == kAxisTipFill;
         EXPECT_GT(filled, (drawn.Width() - 2) * (drawn.Height() - 5) / 2);
     }
+}
+
+TEST(ChartObjectGroup, MembersFollowTheGroupRectangleAndGoneMembersAreSkipped)
+{
+    kxtest::ChartTestPage page(300, 200);
+    CCutBase cut{CRect(0, 0, 300, 200)};
+    CKxDrawObj first(CRect(0, 0, 50, 50));
+    CKxDrawObj second(CRect(100, 100, 150, 120));
+    for (CKxDrawObj* member : {&first, &second}) {
+        member->SetView(&page);
+        cut.Children().push_back(member);
+    }
+    ObjectGroupRecord record{&cut, nullptr, CRect(0, 0, 50, 50)};
+    CObjectGroup group(CRect(), &page, &record);
+    EXPECT_EQ(record.view, &page);
+    EXPECT_TRUE(group.TestStyle(kStyleGroup));
+
+    group.AddMember(first.GetId(), false);
+    group.AddMember(second.GetId(), true);
+    EXPECT_EQ(record.rect, CRect(0, 0, 150, 120));
+    EXPECT_EQ(first.Rect(), CRect(0, 0, 150, 120));
+    EXPECT_EQ(second.Rect(), CRect(0, 0, 150, 120));
+    int16_t index = 0;
+    EXPECT_EQ(group.IndexOf(second.GetId(), &index), 1);
+    EXPECT_EQ(index, 1);
+
+    group.AddMember(999999, false);  // no child has it: skipped
+    group.SetRect(CRect(10, 10, 20, 20));
+    EXPECT_EQ(second.Rect(), CRect(10, 10, 20, 20));
+    group.RemoveMember(first.GetId(), true);
+    EXPECT_FALSE(group.Contains(first.GetId()));
+    EXPECT_EQ(group.GetFirstMember(), second.GetId());
+    EXPECT_EQ(group.GetLastMember(), 999999);
+    EXPECT_EQ(group.GetMemberAt(5), -1);
+}
+
+TEST(ChartTitle, ReadsItsColourAtEveryPaintAndANullTextEmptiesIt)
+{
+    kxtest::ChartTestPage page(200, 40);
+    COLORREF color = RGB(255, 255, 0);
+    CDrawTitle title(CRect(0, 0, 200, 40), "大盘分时走势", &color, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+    // Text edges are blended: a pixel counts when it is near the colour.
+    const auto countColor = [&](COLORREF wanted) {
+        const auto near = [](int a, int b) { return a > b - 60 && a < b + 60; };
+        CClientDC client(&page);
+        CChartDC dc(&client);
+        dc.FillSolidRect(0, 0, 200, 40, 0);
+        title.Draw(&dc, nullptr);
+        int count = 0;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 200; ++x)
+                count += near(GetRValue(dc.GetPixel(x, y)), GetRValue(wanted)) &&
+                         near(GetGValue(dc.GetPixel(x, y)), GetGValue(wanted)) &&
+                         near(GetBValue(dc.GetPixel(x, y)), GetBValue(wanted));
+        return count;
+    };
+    EXPECT_GT(countColor(RGB(255, 255, 0)), 20);
+    color = RGB(0, 255, 255);
+    EXPECT_EQ(countColor(RGB(255, 255, 0)), 0);
+    EXPECT_GT(countColor(RGB(0, 255, 255)), 20);
+
+    page.redrawn.clear();
+    title.SetText(nullptr, &page);
+    EXPECT_EQ(title.GetText(), "");
+    EXPECT_EQ(page.redrawn.size(), 1u);
+    EXPECT_EQ(countColor(RGB(0, 255, 255)), 0);
 }
 
 // ---------------------------------------------------------------- the rendered page

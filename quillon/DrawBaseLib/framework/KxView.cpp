@@ -582,6 +582,25 @@ BOOL CKxView::IsMainObject(const CKxBase* a, const CKxBase* b, const CKxBase* ob
     return main && (a == main || b == main);
 }
 
+void CKxView::ShowHoverTip(int8_t state)
+{
+    if (m_mainObject)
+        m_mainObject->ShowHoverTip(state, CRect());
+}
+
+void CKxView::ExchangeMainObjectState(CKxDrawObj* object, BOOL load)
+{
+    if (auto* main = dynamic_cast<CKxDrawObj*>(m_mainObject))
+        main->ExchangeState(object, load);
+}
+
+void CKxView::SetLinkedPanel(uint8_t value)
+{
+    if (m_rightPanel)
+        m_rightPanel->SetLinked(value ? m_mainObject : nullptr);
+    m_linkedPanel = value;
+}
+
 void CKxView::SetViewFlags(uint32_t mask, bool redraw)
 {
     m_viewFlags |= mask;

@@ -17,6 +17,7 @@
 class CArchive;
 class CCutBase;
 class CDC;
+class CKxDrawObj;
 class CMainDataManager;
 
 // One root object of the page history: the object, whether the record owns
@@ -135,7 +136,11 @@ public:
     // Fills with the chart background; nothing when printing.
     virtual void FillBackground(CDC* dc, const RECT* rect);
 
-    virtual BOOL IsLinked() const { return (m_viewFlags & (kViewLinked | kViewPanelLinked)) != 0; }
+    virtual BOOL IsLinked() const { return TestLinkOption(kViewLinked) || TestLinkOption(kViewPanelLinked); }
+    virtual uint32_t TestLinkOption(uint32_t mask) const { return TestViewFlags(mask); }
+    // The main object's hover tip (or cursor table) takes the state.
+    virtual void ShowHoverTip(int8_t state);
+    virtual void ExchangeMainObjectState(CKxDrawObj* object, BOOL load);
     virtual int CopyCutTable(CKxView* other);
     virtual int LayoutObjects(CCutBase* region, const StockCodeInfo* stock);
     virtual ObjectRecord* FindObjectRecord(ObjectRecordArray* records, const CKxBase* key, const PageItem* item);
@@ -225,6 +230,8 @@ public:
     CMainDataManager* GetDataManager() override;
     bool IsInputLocked() const { return m_inputLock != 0; }
     void FreeCodeList();
+    // Links the right-panel manager to the page's objects (or unlinks it).
+    void SetLinkedPanel(uint8_t value);
     int SelectStocks(std::vector<StockCodeInfo*>& stocks, int kind) override;
 
     ObjectRecordArray& GetObjectRecords() { return m_records; }
