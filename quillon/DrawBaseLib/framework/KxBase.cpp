@@ -308,19 +308,31 @@ BOOL CKxBase::OnLButtonDown(UINT, int x, int y, LPARAM)
     window->SetCapture();
     CDC* dc = window->GetDC();
     kxbase::DragState drag{CPoint(x, y), m_rect, m_rect, m_dragDirection};
-    DrawDragFrame(dc, drag.frame);
+    CRect shown = drag.frame;
+    DrawDragFrame(dc, shown);
+    // Mouse messages carry device units; the object lives in logical ones.
+    const auto follow = [&](LPARAM lParam) {
+        POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        m_pView->DPtoLP(&point);
+        drag.Follow(point.x, point.y);
+    };
 
     bool committed = false;
     MSG msg{};
-    while (::GetCapture() == window->m_hWnd && GetMessage(&msg, HWND(), 0, 0)) {
+    while (::GetCapture() == window->m_hWnd) {
+        if (!GetMessage(&msg, HWND(), 0, 0)) {
+            PostQuitMessage(int(msg.wParam));  // the outer loop ends too
+            break;
+        }
         if (msg.message == WM_MOUSEMOVE) {
-            DrawDragFrame(dc, drag.frame);
-            drag.Follow(GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam));
-            DrawDragFrame(dc, drag.frame);
+            follow(msg.lParam);
+            DrawDragFrame(dc, shown);
+            shown = drag.frame;
+            DrawDragFrame(dc, shown);
         } else if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) {
             break;
         } else if (msg.message == WM_LBUTTONUP) {
-            drag.Follow(GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam));
+            follow(msg.lParam);
             committed = true;
             break;
         } else if (msg.message == WM_RBUTTONDOWN) {
@@ -330,7 +342,7 @@ BOOL CKxBase::OnLButtonDown(UINT, int x, int y, LPARAM)
             DispatchMessage(&msg);
         }
     }
-    DrawDragFrame(dc, drag.frame);
+    DrawDragFrame(dc, shown);
     window->ReleaseDC(dc);
     ReleaseCapture();
     ClipCursor(nullptr);
@@ -339,7 +351,8 @@ BOOL CKxBase::OnLButtonDown(UINT, int x, int y, LPARAM)
         return FALSE;
     SetRect(drag.frame);
     RecalcLayout();
-    if (m_pData)
+    // A group's data is its record, not an object to tell.
+    if (m_pData && !(m_style & kStyleGroup))
         static_cast<CKxBase*>(m_pData)->OnChildMoved(this);
     return TRUE;
 }
