@@ -69,16 +69,17 @@ CKxChildFrame* RegisterOpenPage(const std::string& name, CKxChildFrame* frame)
     if (!frame)
         return nullptr;
     auto& pages = OpenPages();
+    // A name another page holds stays its own, and this frame keeps its entry.
+    if (const auto taken = pages.find(name); taken != pages.end() && taken->second != frame->m_hWnd)
+        return DYNAMIC_DOWNCAST(CKxChildFrame, CWnd::FromHandle(taken->second));
     const std::string& oldName = frame->GetPageInfo().name;
     if (!kx::EqualsNoCase(oldName, name)) {
         const auto old = pages.find(oldName);
         if (old != pages.end() && old->second == frame->m_hWnd)
             pages.erase(old);
     }
-    const auto [it, added] = pages.emplace(name, frame->m_hWnd);
-    if (added)
-        return frame;
-    return DYNAMIC_DOWNCAST(CKxChildFrame, CWnd::FromHandle(it->second));
+    pages.emplace(name, frame->m_hWnd);
+    return frame;
 }
 
 int UnregisterOpenPage(const std::string& name) { return OpenPages().erase(name) ? 1 : 0; }

@@ -31,7 +31,10 @@ bool CMainFrame::IsClosingAll() { return g_closingAllPages; }
 void CMainFrame::SetSharedObjectArray(void* array) { g_sharedObjectArray = array; }
 
 CMainFrame::CMainFrame() = default;
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame()
+{
+    g_mainWindowClosing = false;  // the window has gone: its close is over
+}
 
 int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
@@ -115,6 +118,12 @@ void CMainFrame::OnCloseAllPages()
     g_closingAllPages = false;
 }
 
+void CMainFrame::OnDestroy()
+{
+    RemoveTray();
+    CMDIFrameWnd::OnDestroy();
+}
+
 void CMainFrame::OnAppExit() { PostMessage(WM_CLOSE); }
 
 void CMainFrame::OnClose()
@@ -124,7 +133,6 @@ void CMainFrame::OnClose()
     g_mainWindowClosing = true;
     ShutdownClientObjects();
     GetCommDataManager().CloseAll();
-    RemoveTray();
     kx::RemoveFolderTree(kx::GetProgramFolder() + "data");  // the run's temporary files
     WriteRunLog("程序正常退出");
     CMDIFrameWnd::OnClose();

@@ -38,6 +38,7 @@ public:
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
     void OnClose() override;
+    void OnDestroy() override;
     LRESULT ForwardToActivePage(UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT OnCommData(WPARAM wParam, LPARAM lParam);
     LRESULT OnCompileData(WPARAM wParam, LPARAM lParam);
