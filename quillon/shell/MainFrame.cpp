@@ -11,7 +11,6 @@
 #include <RunLog.h>
 #include <TypedObject.h>
 
-#include <kxplat/FileSystem.h>
 #include <kxplat/WinApp.h>
 
 IMPLEMENT_DYNCREATE(CMainFrame, CMDIFrameWnd)
@@ -133,7 +132,6 @@ void CMainFrame::OnClose()
     g_mainWindowClosing = true;
     ShutdownClientObjects();
     GetCommDataManager().CloseAll();
-    kx::RemoveFolderTree(kx::GetProgramFolder() + "data");  // the run's temporary files
     WriteRunLog("程序正常退出");
     CMDIFrameWnd::OnClose();
 }
