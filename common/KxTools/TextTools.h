@@ -2,6 +2,7 @@
 // double-byte characters, so a trail byte is never taken for ASCII.
 #pragma once
 
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,3 +39,11 @@ const std::string& GetAppPath();
 // Points the program folder elsewhere before first use (tests and tools run
 // from a scratch folder); later calls of GetAppPath return it.
 void InitAppPath(std::string_view folder);
+
+// A NUL-padded text field of a record as a string: up to its first NUL, never
+// past its width.
+template <size_t N>
+std::string RecordText(const char (&field)[N])
+{
+    return std::string(field, strnlen(field, N));
+}

@@ -24,6 +24,8 @@ public:
     void OnUpdateFrameTitle(BOOL bAddToTitle) override;
     void OnUpdateFrameMenu(BOOL bActive, CWnd* pActivateWnd, HMENU hMenuAlt) override;
     int DropSharedMenu() override;
+    // The page frame hears of block changes itself.
+    HWND GetBlockNoticeWindow() override { return m_hWnd; }
     void ApplyPageMenu(int) override;
 
     // The title-bar double-click: stretch over the MDI client area, or back.

@@ -3,6 +3,7 @@
 #include "KxChildFrame.h"
 #include "../session/ServerSession.h"
 
+#include <BlockLists.h>
 #include <CommDataManager.h>
 #include <DataInitThread.h>
 #include <ExRights.h>
@@ -10,8 +11,12 @@
 #include <IndexValueTexts.h>
 #include <KxDiskApi.h>
 #include <MarketRecords.h>
+#include <MainDataManager.h>
 #include <PinyinTable.h>
+#include <PublicData.h>
 #include <RegisteredMessages.h>
+#include <SettingsLogs.h>
+#include <SharedObjects.h>
 #include <SnapshotFile.h>
 #include <StockManager.h>
 
@@ -39,12 +44,12 @@ void OpenEveryMarketFenFile()
         OpenMarketFenFile(market, 0);
 }
 
-COLORREF SystemColorItem(int itemId)
+COLORREF SettingsColorItem(int itemId)
 {
-    // Odd items are backgrounds, even ones foregrounds, until the display settings answer.
-    return GetSysColor(itemId % 2 ? COLOR_WINDOW : COLOR_WINDOWTEXT);
+    CPublicData* settings = GetPublicData();
+    const ColorItem* item = settings ? settings->GetColorItem(static_cast<int16_t>(itemId)) : nullptr;
+    return item ? item->GetColor() : GetSysColor(itemId % 2 ? COLOR_WINDOW : COLOR_WINDOWTEXT);
 }
-ColorItemReader g_colorItemReader = &SystemColorItem;
 
 constexpr int kFirstControlColorItem = 59;
 
@@ -61,7 +66,13 @@ StartupServices DefaultStartupServices()
         manager.SetTimersEnabled(false);
         manager.OpenMarketConnections(owner, true, false, false, false, false, false, false, nullptr);
     };
+    services.initSharedObjectArray = [] {
+        if (CPublicData* settings = GetPublicData())
+            InitSharedObjectArray(*settings);
+    };
     services.loadCodeFiles = [] { LoadAllMarketFiles(""); };
+    services.buildBlockMarket = [] { BuildBlockMarket(0); };
+    services.loadFormerNames = [] { LoadFormerNames(false); };
     services.prepareMarketStores = [] { OpenEveryMarketFenFile(); };
     services.loadFinanceFile = [] { LoadFinanceFile(""); };
     services.loadExRightFile = [] { LoadExRightFile(""); };
@@ -150,15 +161,13 @@ ControlColors& GetControlColors()
     return colors;
 }
 
-void SetColorItemReader(ColorItemReader reader) { g_colorItemReader = reader ? reader : &SystemColorItem; }
-
 void ApplyControlColors(int)
 {
     ControlColors& colors = GetControlColors();
     for (int i = 0; i < 8; ++i) {
         ControlColorEntry& entry = colors.entries[i];
-        entry.background = g_colorItemReader(kFirstControlColorItem + 2 * i);
-        entry.foreground = g_colorItemReader(kFirstControlColorItem + 2 * i + 1);
+        entry.background = SettingsColorItem(kFirstControlColorItem + 2 * i);
+        entry.foreground = SettingsColorItem(kFirstControlColorItem + 2 * i + 1);
         if (entry.brush)
             DeleteObject(entry.brush);
         entry.brush = CreateSolidBrush(entry.background);
@@ -170,7 +179,7 @@ void ShutdownClientObjects()
 {
     ClearPinyinTable();
     StopInitWorker();  // it applies answers to the tables released next
-    ReleaseAllMarkets();
+    ReleaseStockTables();
     if (const uint32_t local = LocalSessionHandle()) {
         KxDiskApiInstance()->DeleteHandle(local);
         ClearLocalSessionHandle();

@@ -61,9 +61,7 @@ struct ControlColors {
     ControlColorEntry entries[8];
 };
 ControlColors& GetControlColors();
-// Where ApplyControlColors reads a colour item (the display settings).
-using ColorItemReader = COLORREF (*)(int itemId);
-void SetColorItemReader(ColorItemReader reader);
+// Fills the entries from the colour items 59-74 of the display settings.
 void ApplyControlColors(int mode);
 
 // The main window's close: releases what the start-up made, once.

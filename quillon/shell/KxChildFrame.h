@@ -7,6 +7,7 @@
 
 #include <CommDataManager.h>
 #include <MD5.h>
+#include <MainDataManager.h>
 
 #include <kxplat/MdiChild.h>
 #include <kxplat/ToolBar.h>
@@ -18,7 +19,7 @@ class CKxSplitterWnd;
 class CControlBar;
 struct StockCodeInfo;
 
-class CKxChildFrame : public CMDIChildWnd, public CommNotifyReceiver {
+class CKxChildFrame : public CMDIChildWnd, public CMainDataManager, public CommNotifyReceiver {
     DECLARE_DYNCREATE(CKxChildFrame)
 public:
     CKxChildFrame();

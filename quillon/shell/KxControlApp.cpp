@@ -6,7 +6,9 @@
 #include "ShellIds.h"
 #include "ShellResources.h"
 
+#include <PublicData.h>
 #include <RunLog.h>
+#include <SettingsResources.h>
 
 #include <kxplat/FileSystem.h>
 #include <kxplat/Registry.h>
@@ -57,6 +59,12 @@ void CKxControlApp::UseMainSettingsFile()
     m_pszProfileName = strdup(profile.c_str());
 }
 
+void CKxControlApp::LoadDisplaySettings()
+{
+    RegisterSettingsResources();
+    GetPublicData()->InitSettingsSchema();
+}
+
 void CKxControlApp::AddPageTemplates()
 {
     for (const PageTemplateEntry& entry : kPageTemplates) {
@@ -85,6 +93,7 @@ bool CKxControlApp::CreateMainWindow()
 BOOL CKxControlApp::InitInstance()
 {
     UseMainSettingsFile();
+    LoadDisplaySettings();
     RegisterShellResources();
     AddPageTemplates();
     if (!CreateMainWindow())

@@ -21,6 +21,8 @@ public:
     CDocManager& GetDocManager() { return m_docManager; }
     // Points the profile at Setting\JovixStar.ini (before any setting is read).
     void UseMainSettingsFile();
+    // The display settings with their schema and resources (after the settings file).
+    void LoadDisplaySettings();
     // The page-type templates of the pages the program has views for.
     void AddPageTemplates();
     // The main window, maximised; false when it cannot be made.

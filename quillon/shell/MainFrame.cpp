@@ -7,6 +7,7 @@
 #include "TrayIcons.h"
 
 #include <CommDataManager.h>
+#include <PublicData.h>
 #include <RegisteredMessages.h>
 #include <RunLog.h>
 #include <TypedObject.h>
@@ -19,7 +20,6 @@ namespace {
 
 bool g_mainWindowClosing = false;
 bool g_closingAllPages = false;
-void* g_sharedObjectArray = nullptr;
 
 constexpr WPARAM kCompileDataSharedObjects = 0;
 
@@ -27,7 +27,6 @@ constexpr WPARAM kCompileDataSharedObjects = 0;
 
 bool CMainFrame::IsClosing() { return g_mainWindowClosing; }
 bool CMainFrame::IsClosingAll() { return g_closingAllPages; }
-void CMainFrame::SetSharedObjectArray(void* array) { g_sharedObjectArray = array; }
 
 CMainFrame::CMainFrame() = default;
 CMainFrame::~CMainFrame()
@@ -92,8 +91,10 @@ LRESULT CMainFrame::OnCommData(WPARAM wParam, LPARAM lParam)
 
 LRESULT CMainFrame::OnCompileData(WPARAM wParam, LPARAM lParam)
 {
-    if (wParam == kCompileDataSharedObjects)
-        return reinterpret_cast<LRESULT>(g_sharedObjectArray);
+    if (wParam == kCompileDataSharedObjects) {
+        CPublicData* settings = GetPublicData();
+        return settings ? reinterpret_cast<LRESULT>(settings->m_sharedObjects.data()) : 0;
+    }
     return ForwardToActivePage(g_msgCompileData, wParam, lParam);
 }
 

@@ -32,9 +32,6 @@ public:
     // The caption with the text, or with the active page's name for an empty one.
     void UpdateMainWindowCaption(const std::string& text);
 
-    // What "Compile Data" with code 0 answers: the shared object array.
-    static void SetSharedObjectArray(void* array);
-
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
     void OnClose() override;

@@ -29,6 +29,7 @@ void StandInView::OnDraw(CDC* pDC)
 ProgramUnderTest::ProgramUnderTest() : m_app(std::make_unique<CKxControlApp>())
 {
     m_app->UseMainSettingsFile();
+    m_app->LoadDisplaySettings();
     RegisterShellResources();
     m_app->AddPageTemplates();
     if (m_app->CreateMainWindow())
