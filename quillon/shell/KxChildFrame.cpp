@@ -42,8 +42,6 @@ std::vector<CKxChildFrame*>& LiveFrames()
     return frames;
 }
 
-bool g_loginStarted = false;
-
 constexpr UINT kFirstPrintCommandState = 57606;
 constexpr UINT kLastPrintCommand = 57609;
 
@@ -386,20 +384,6 @@ StockCodeInfo* CKxChildFrame::StepStockNext(const char* code, uint16_t marketTyp
 StockCodeInfo* CKxChildFrame::StepStockPrev(const char* code, uint16_t marketType, int flags)
 {
     return GetPrevStock(code, marketType, flags);
-}
-
-// ---------------------------------------------------------------- login start
-void CKxChildFrame::StartLogin()
-{
-    if (g_loginStarted)
-        return;
-    g_loginStarted = true;
-    RecalcLayout();
-    SiteCommonRecord& site = ProgramSiteRecord();
-    if (CommProfile().ReadSiteCommon(site, CommSettingsPath().c_str()) && site.autoConnect)
-        GetCommDataManager().EnableTimers(true, -1, true);
-    else
-        PostMessage(WM_COMMAND, ID_LOGIN_SHEET);
 }
 
 LRESULT CKxChildFrame::OnRunMessageLoop(WPARAM, LPARAM)

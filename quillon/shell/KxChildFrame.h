@@ -103,6 +103,8 @@ public:
 
     // The login start, once per process, after the start page opened.
     void StartLogin();
+    // Fills the ranking placeholder of a menu; the report table's builder answers.
+    int FillRankingMenu(void* menuFillState);
 
 protected:
     BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) override;
@@ -198,6 +200,13 @@ CKxChildFrame* FindOpenPage(const std::string& name);
 CKxChildFrame* RegisterOpenPage(const std::string& name, CKxChildFrame* frame);
 int UnregisterOpenPage(const std::string& name);
 size_t OpenPageCount();
+
+// The main window's work area: its window rectangle less its frame, the
+// status bar and the left-hand tree bar when they show.
+void GetMainWorkRect(RECT* out);
+// The status bar of the main frame (made when missing), which hosts the
+// scrolling ticker; 0 without a main frame.
+int CreateTabBarTicker(CWnd* mainFrame);
 
 // Whether a window's runtime class is, or derives from, the class of that name.
 bool IsWindowOfClass(const CWnd* window, const char* className);

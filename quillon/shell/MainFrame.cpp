@@ -121,6 +121,7 @@ void CMainFrame::OnCloseAllPages()
 void CMainFrame::OnDestroy()
 {
     RemoveTray();
+    DestroyControlBars(m_controlBars, true);
     CMDIFrameWnd::OnDestroy();
 }
 

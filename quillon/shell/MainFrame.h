@@ -4,6 +4,8 @@
 // client's shutdown.
 #pragma once
 
+#include "ControlBars.h"
+
 #include <kxplat/Menu.h>
 #include <kxplat/MdiFrame.h>
 
@@ -31,6 +33,8 @@ public:
     void CloseOtherPages(CKxChildFrame* keep);
     // The caption with the text, or with the active page's name for an empty one.
     void UpdateMainWindowCaption(const std::string& text);
+    // The main window's own docking bars by kind (4099: the status bar with the ticker).
+    ControlBarMap& ControlBars() { return m_controlBars; }
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
@@ -50,5 +54,6 @@ protected:
 
 private:
     DWORD m_style = 0;
+    ControlBarMap m_controlBars;
     std::map<UINT, CMenu> m_pageMenus;  // menus RebuildMainMenu loaded, by id
 };
