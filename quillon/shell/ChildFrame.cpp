@@ -20,7 +20,7 @@ CChildFrame* g_pLastChildFrame = nullptr;
 
 namespace {
 
-constexpr std::array<PageViewClass, 20> kPageViewClasses{{
+constexpr std::array<PageViewClass, 19> kPageViewClasses{{
     {"CViewNewSplit", kPageTypeSplitFrame, 26018, 26031},
     {"CViewCompare", 30109, 26018, 26031},
     {"CViewQuote", kPageTypeChart, 26018, 26031},
@@ -41,7 +41,6 @@ constexpr std::array<PageViewClass, 20> kPageViewClasses{{
     {"CKxSplitViewBase", kPageTypeSplit, 26043, 26043},
     // The placeholder page view answers for the report page until its class exists.
     {"CEmptyPageView", kPageTypeReport, 26019, 26019},
-    {"", 0, 0, 0},
 }};
 
 constexpr DWORD kTitleBarStyle = 0x2830;  // CBRS_ALIGN_TOP | CBRS_BORDER_BOTTOM | CBRS_FLYBY | CBRS_TOOLTIPS
@@ -68,7 +67,7 @@ CMainFrame* TheMainFrame() { return DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd()
 const PageViewClass* FindPageViewClass(const CRuntimeClass* viewClass)
 {
     for (const PageViewClass& entry : kPageViewClasses)
-        if (*entry.className && DerivesFromNamed(viewClass, entry.className))
+        if (DerivesFromNamed(viewClass, entry.className))
             return &entry;
     return nullptr;
 }
@@ -262,24 +261,13 @@ void CChildFrame::OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDeact
 
 void CChildFrame::OnUpdateFrameMenu(BOOL bActive, CWnd* pActivateWnd, HMENU hMenuAlt)
 {
-    CMDIFrameWnd* mdi = GetMDIFrame();
-    if (!mdi)
-        return;
-    HMENU menu = hMenuAlt;
-    if (!menu && bActive)
-        if (CDocument* doc = GetActiveDocument())
-            menu = doc->GetDefaultMenu();
-    if (!menu)
-        menu = m_menu.m_hMenu ? m_menu.m_hMenu : m_hMenuShared;
-    const HWND client = mdi->m_hWndMDIClient;
-    if (!menu)
-        ::SendMessage(client, WM_MDIREFRESHMENU, 0, 0);
-    else if (bActive)
-        ::SendMessage(client, WM_MDISETMENU, menu.id, mdi->GetWindowMenuPopup(menu).id);
-    else if (!pActivateWnd)
-        ::SendMessage(client, WM_MDISETMENU, mdi->m_hMenuDefault.id, 0);
-    else
-        ::SendMessage(client, WM_MDIREFRESHMENU, 0, 0);
+    // The frame's own menu comes before the template's shared one.
+    if (!hMenuAlt && m_menu.m_hMenu) {
+        CDocument* doc = bActive ? GetActiveDocument() : nullptr;
+        if (!doc || !doc->GetDefaultMenu())
+            hMenuAlt = m_menu.m_hMenu;
+    }
+    CKxChildFrame::OnUpdateFrameMenu(bActive, pActivateWnd, hMenuAlt);
 }
 
 void CChildFrame::OnUpdateFrameTitle(BOOL bAddToTitle)
