@@ -1,5 +1,7 @@
 #include "ChartServices.h"
 
+#include "ChartDC.h"
+
 #include <kxplat/MessageBox.h>
 #include <kxplat/Picture.h>
 #include <kxplat/ScreenCapture.h>
@@ -38,4 +40,11 @@ int SaveWindowAsBitmap(const char* path, CWnd* window)
 void ShowChartMessage(const char* text)
 {
     MessageBox(AfxGetMainWnd() ? AfxGetMainWnd()->m_hWnd : HWND(), text, "提示", MB_OK);
+}
+
+void InitChartFramework(ServerRequestSender sender)
+{
+    CreatePrintObjects();
+    SetServerRequestSender(std::move(sender));
+    InstallChartRequestBatcher();
 }

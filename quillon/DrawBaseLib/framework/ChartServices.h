@@ -2,6 +2,8 @@
 // that the chart objects use, under the names the chart code calls them by.
 #pragma once
 
+#include "RequestBatch.h"
+
 #include <MarketRecords.h>
 #include <StockManager.h>
 #include <TradingSessions.h>
@@ -36,3 +38,8 @@ int SaveWindowAsBitmap(const char* path, CWnd* window);
 
 // A chart message box with the program's caption.
 void ShowChartMessage(const char* text);
+
+// The chart framework's part of the client's one-time start-up: the print
+// objects, and the road of every chart request (and of the display
+// settings' requests) to the page frame's sender.
+void InitChartFramework(ServerRequestSender sender);
