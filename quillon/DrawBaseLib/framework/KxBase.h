@@ -21,7 +21,7 @@ class StockCodeInfo;
 struct CommNotify;
 
 // Request packets on their way to the batcher: parallel arrays of owned
-// buffers and their lengths (Part of the request road, RequestBatch.h).
+// buffers and their lengths (RequestBatch.h).
 using PacketBuffer = std::unique_ptr<uint8_t[]>;
 using PacketArray = std::vector<PacketBuffer>;
 using LengthArray = std::vector<int16_t>;

@@ -58,7 +58,7 @@ enum CutKind : int {
     kCutGann,
     kCutKindCount,
 };
-// Each kind's region is made by the piece that builds it; a kind without a
+// Each kind's region is made by the code that builds it; a kind without a
 // factory gives no region.
 using CutFactory = CCutBase* (*)(const StockCodeInfo* stock, CKxView* view);
 void SetCutFactory(CutKind kind, CutFactory factory);
