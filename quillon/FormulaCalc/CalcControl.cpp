@@ -41,13 +41,12 @@ LRESULT StartAlarms(const std::vector<AlarmRunEntry*>* jobs, const CalcControlIn
     if (!jobs)
         return 0;
     CalcContext& context = GetCalcContext();
-    const bool wasRunning = context.alarmWorker.IsRunning();
-    if (!wasRunning) {
+    if (!context.alarmWorker.IsRunning()) {
         context.maps = SharedMapsOf(input.sharedObjects);
         context.alarmWindow = input.requester;
         context.alarmJobs = jobs;
     }
-    return StartAlarmMonitor() == 0 && wasRunning ? 1 : 0;
+    return StartAlarmMonitor() == 1 ? 1 : 0;
 }
 }  // namespace
 

@@ -183,7 +183,7 @@ int32_t EvaluateCalcEntry(CalcWorker& worker, const std::string& formulaName, in
     entry.lineA = entry.lineB = entry.lineC = nullptr;
     if (!entry.exprA)
         return -1;
-    entry.PrepareLines(count - startIndex > 0 ? count : 0);
+    entry.PrepareLines(count);
     for (size_t i = 0; i < entry.lines.size(); ++i) {
         FormulaLine* line = entry.lines[i].get();
         CExpValue* value = entry.lineValues[i];

@@ -10,6 +10,7 @@
 #include <UnionCondition.h>
 #include <Value.h>
 
+#include <kxplat/MessageLoop.h>
 #include <kxplat/Messages.h>
 #include <kxplat/Text.h>
 #include <kxplat/Time.h>
@@ -226,7 +227,7 @@ int StartAlarmMonitor()
     CalcContext& context = GetCalcContext();
     CalcWorker& worker = context.alarmWorker;
     if (worker.state.load() == kCalcRunning)
-        return 0;
+        return 1;
     if (worker.state.load() != kCalcIdle)
         return -1;
     worker.run.maps = context.maps;
@@ -254,6 +255,8 @@ void ShutdownCalculations()
     for (CalcWorker* worker : {&context.worker, &context.alarmWorker}) {
         int running = kCalcRunning;
         worker->state.compare_exchange_strong(running, kCalcStopAsked);
+        // A worker may be waiting in a report to this thread.
+        KxPumpMessagesUntil([worker] { return !worker->thread.IsRunning(); }, INFINITE);
         worker->thread.Join();
     }
 }

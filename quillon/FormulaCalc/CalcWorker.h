@@ -130,11 +130,12 @@ int StartCalculation();
 // Starts procedure on the worker and waits while the state is 1: 1 started,
 // 0 when the thread could not be made or failed to start.
 int StartCalcThread(CalcWorker& worker, void (*procedure)(CalcWorker&));
-// 0 started (or already running), -1 when the thread could not start.
+// 0 started, 1 already running, -1 when the thread could not start.
 int StartAlarmMonitor();
 void RequestCalcStop();
 void RequestAlarmStop();
-// Asks both workers to stop and joins them; the program calls it at exit.
+// Asks both workers to stop and joins them, handling their reports
+// meanwhile; the program calls it before its message loop ends.
 void ShutdownCalculations();
 // The shared formula maps of the display settings' shared object array.
 SharedFormulaMaps SharedMapsOf(void* const* sharedObjects);

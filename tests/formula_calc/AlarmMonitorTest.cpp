@@ -135,7 +135,7 @@ TEST_F(AlarmMonitorTest, RealStopSendsOneEndReport)
     AddJob(m_missing.get(), 1, 3600);
     m_context.alarmJobs = &m_jobs;
     ASSERT_EQ(StartAlarmMonitor(), 0);
-    EXPECT_EQ(StartAlarmMonitor(), 0);  // already running: nothing new
+    EXPECT_EQ(StartAlarmMonitor(), 1);  // already running: nothing new
     KxPumpMessagesFor(100);
     RequestAlarmStop();
     ASSERT_TRUE(WaitIdle(m_context.alarmWorker, 5000));
