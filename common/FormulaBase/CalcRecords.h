@@ -106,7 +106,7 @@ using ColumnSetList = std::vector<ColumnFormulaSet*>;
 
 // Row of code 4 of the condition selection.
 struct SelectionHit {
-    double value = 2147483647.0;
+    double value = kInvalidValue;
     const ColumnSetList* columnSets = nullptr;
     const StockCodeInfo* stock = nullptr;
     const std::vector<const StockCodeInfo*>* passing = nullptr;
@@ -123,7 +123,7 @@ struct SelectionRow {
 
 // Row of code 4 of the batch selection, the block report and the ranking.
 struct ReportResult {
-    double value = 2147483647.0;
+    double value = kInvalidValue;
     const ColumnSetList* columnSets = nullptr;
     const StockCodeInfo* stock = nullptr;
 };
@@ -158,7 +158,7 @@ struct AlarmRunEntry {
     int32_t enabled = 1;
     int32_t passCount = 0;
     int32_t firstGroup = 0;  // written by the alarm worker
-    int32_t endGroup = 1;
+    int32_t endGroup = 0;
     int32_t periodSeconds = 1;
     std::string soundFile;
 };
