@@ -113,6 +113,8 @@ public:
     // Redraws the object's two rectangles; null redraws the page.
     virtual void RedrawObject(CKxBase* object);
     virtual void OnPrepareDC(CDC* dc) { (void)dc; }
+    // Receives the rectangle of a newly selected table cell; nothing here.
+    virtual void ShowObjectRect(const RECT& rect) { (void)rect; }
 
     // ---------------------------------------------------------------- object lists
     // Objects that receive data and stock updates; not owned.
