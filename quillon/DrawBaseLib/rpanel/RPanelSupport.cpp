@@ -5,6 +5,9 @@
 #include <PublicData.h>
 
 #include <commlet/Commlet.h>
+
+#include <algorithm>
+#include <vector>
 #include <kxplat/Dc.h>
 #include <kxplat/WindowDc.h>
 
@@ -71,14 +74,24 @@ AnswerPacket CompleteAnswer(const CommNotify* notify)
     return AnswerPacket(notify->data, notify->currentLength);
 }
 
-bool WalkQuoteEntries(const AnswerPacket& packet, const std::function<bool(const QuoteEntry&)>& visit)
+bool WalkQuoteEntries(const AnswerPacket& packet, const std::function<bool(const QuoteEntry&)>& visit,
+                      EntryCount width)
 {
-    uint16_t count = 0;
-    if (!packet.Read(rpanelsupport::kQuoteCountOffset, count))
-        return false;
+    int64_t count = 0;
+    if (width == EntryCount::k16Bit) {
+        uint16_t narrow = 0;
+        if (!packet.Read(rpanelsupport::kQuoteCountOffset, narrow))
+            return false;
+        count = narrow;
+    } else {
+        int32_t wide = 0;
+        if (!packet.Read(rpanelsupport::kQuoteCountOffset, wide) || wide < 0)
+            return false;
+        count = wide;
+    }
     size_t at = rpanelsupport::kFirstQuoteEntry;
     std::vector<QuoteEntry> entries;
-    for (uint16_t i = 0; i < count; ++i) {
+    for (int64_t i = 0; i < count; ++i) {
         StockCode code{};
         if (!packet.Read(at, code))
             return false;

@@ -95,10 +95,13 @@ struct QuoteEntry {
     size_t offset;
     size_t bodyLength;
 };
-// Walks the entries of a 0x0201 answer (16-bit count at 16, entries from
-// 20); visit returns false to stop. False when the count runs past the
-// bytes: the caller then takes nothing from the answer.
-bool WalkQuoteEntries(const AnswerPacket& packet, const std::function<bool(const QuoteEntry&)>& visit);
+// Walks the entries of a code-list answer (0x0201: 16-bit count at 16;
+// pushes 0x0A01: 32-bit count at 16; entries from 20); visit returns false
+// to stop. False when the count runs past the bytes: the caller then takes
+// nothing from the answer.
+enum class EntryCount { k16Bit, k32Bit };
+bool WalkQuoteEntries(const AnswerPacket& packet, const std::function<bool(const QuoteEntry&)>& visit,
+                      EntryCount width = EntryCount::k16Bit);
 
 // Whether the page shows another past day than the answer's. The trend
 // region that knows the day shown is not part of the program yet, so no
