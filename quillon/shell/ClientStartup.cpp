@@ -7,6 +7,7 @@
 #include <ChartServices.h>
 #include <CommDataManager.h>
 #include <DataInitThread.h>
+#include <DrawRCursorTable.h>
 #include <ExRights.h>
 #include <FinanceData.h>
 #include <IndexValueTexts.h>
@@ -60,7 +61,10 @@ StartupServices DefaultStartupServices()
 {
     StartupServices services;
     services.loadPinyinTable = [] { LoadPinyinTable(); };
-    services.initChartPrintObjects = [] { InitChartFramework(&SendServerRequest); };
+    services.initChartPrintObjects = [] {
+        InitChartFramework(&SendServerRequest);
+        InitRightPanelTables();
+    };
     services.registerBuiltInMarkets = [] { CreateDefaultMarkets(); };
     services.connectLocalSession = [](ConnectParams& params) { KxDiskApiInstance()->Connect(&params); };
     services.openMarketConnections = [](HWND owner, UINT) {
