@@ -5,6 +5,8 @@
 
 #include <KxView.h>
 #include <RequestBatch.h>
+
+#include <MainDataManager.h>
 #include <TradingSessions.h>
 
 #include <cstdio>
@@ -99,7 +101,7 @@ void CDrawRIndexBasicInfo::Fill(const IndexQuoteBody& quote, int32_t reference, 
 {
     using namespace drawrbasicinfo;
     const StockCodeInfo* stock = GetStock();
-    if (!stock || !GetViewDataManager(view))
+    if (!stock || !GetMainDataManager(view))
         return;
     const int32_t r = reference >= 1 ? reference : stock->prevClose;
     const int p = GetStockPriceUnit(&stock->code);

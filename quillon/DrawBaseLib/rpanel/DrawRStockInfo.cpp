@@ -8,6 +8,7 @@
 #include <RequestBatch.h>
 
 #include <FinanceData.h>
+#include <MainDataManager.h>
 #include <PublicData.h>
 #include <StockManager.h>
 #include <TradingSessions.h>
@@ -105,7 +106,7 @@ CDrawRStockInfo::CDrawRStockInfo(const RECT& rect, int32_t kind) : CDrawRTable(r
     if (!GetPublicData()->TestFlags(1))
         RemoveFlags(kTableTopLine | kTableBottomLine);
     if (GetPublicData()->TestFlags(4))
-        AddFlags(kFlagSeparatorStyle);
+        AddFlags(kFlagUnlinked);
     SetName("[个股-右小图基本信息]");
 }
 
@@ -149,7 +150,7 @@ void CDrawRStockInfo::FillValues(const uint8_t* body, const TradeStateRecord& tr
                                  CKxView* view)
 {
     const StockCodeInfo* stock = GetStock();
-    if (!body || !stock || !GetViewDataManager(view))
+    if (!body || !stock || !GetMainDataManager(view))
         return;
     if (stock->code.marketType == drawrstockinfo::kMetalsMarket)
         FillMetals(body);

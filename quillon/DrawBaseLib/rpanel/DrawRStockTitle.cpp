@@ -161,7 +161,7 @@ BOOL CDrawRStockTitle::OnLButtonDown(UINT flags, int x, int y, LPARAM)
     for (int button = 0; button < 4; ++button) {
         const int right = m_rect.right - button * kButtonWidth;
         if (x >= right - kButtonWidth && x < right) {
-            if (CMainDataManager* manager = GetViewDataManager(m_pView))
+            if (CMainDataManager* manager = GetMainDataManager(m_pView))
                 manager->RunPageCommand(kPageCommand, kButtonParameters[button]);
             return TRUE;
         }

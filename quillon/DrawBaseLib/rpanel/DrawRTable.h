@@ -76,7 +76,6 @@ enum RTableStyle : uint32_t {
 };
 // Framework bits of the same word the tables read.
 constexpr uint32_t kFlagPastDay = 0x800000;      // the object shows a past day
-constexpr uint32_t kFlagSeparatorStyle = 0x4000000;
 
 class CDrawRTable : public CKxDrawObj {
     DECLARE_SERIAL(CDrawRTable)

@@ -104,7 +104,7 @@ std::string ClockText(uint16_t marketType, const TickRecord& tick)
 
 CDrawRTickDetail::CDrawRTickDetail(const RECT& rect) : CDrawRTable(rect)
 {
-    AddFlags(kFlagSeparatorStyle);
+    AddFlags(kFlagUnlinked);
     if (!GetPublicData()->TestFlags(1))
         RemoveFlags(kTableTopLine);
     SetName("[个股-右小图明]");
@@ -141,7 +141,7 @@ int CDrawRTickDetail::MoveTo(const RECT* rect, CKxView* view)
 void CDrawRTickDetail::SetStockList(const StockCodeInfo* records, int count, CKxView* view)
 {
     CDrawRTable::SetStockList(records, count, view);
-    if (!records || count <= 0 || !view || !GetViewDataManager(view))
+    if (!records || count <= 0 || !view || !GetMainDataManager(view))
         return;
     m_rowsInUse = 0;
     m_priceUnit = GetStockPriceUnit(&records[0].code);
@@ -226,7 +226,7 @@ PacketBuffer CDrawRTickDetail::MakeRequest(int serial, int16_t* length, int, LPA
     if (length)
         *length = 0;
     const StockCodeInfo* stock = GetStock();
-    CMainDataManager* manager = GetViewDataManager(m_pView);
+    CMainDataManager* manager = GetMainDataManager(m_pView);
     if (!stock || !MarketType::IsIndexType(stock->code.marketType) || !manager)
         return nullptr;
     PageItem node{};
@@ -335,7 +335,7 @@ bool CDrawRTickDetail::AddTick(const TickRecord* tick, int row, int32_t referenc
         if (marketClass == MarketType::Securities && tick->volume - lastVolume < uint32_t(m_handUnit))
             return false;
     }
-    if (!GetViewDataManager(view ? view : m_pView))
+    if (!GetMainDataManager(view ? view : m_pView))
         return false;
 
     if (row < 0)

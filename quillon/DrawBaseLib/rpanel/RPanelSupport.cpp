@@ -1,15 +1,14 @@
 #include "RPanelSupport.h"
 
 #include <KxView.h>
-#include <MainDataManager.h>
 #include <PublicData.h>
 
 #include <commlet/Commlet.h>
+#include <kxplat/Dc.h>
+#include <kxplat/WindowDc.h>
 
 #include <algorithm>
 #include <vector>
-#include <kxplat/Dc.h>
-#include <kxplat/WindowDc.h>
 
 namespace rpanelsupport {
 
@@ -60,11 +59,6 @@ TableDC::~TableDC()
 {
     if (m_oldFont)
         m_dc->SelectObject(m_oldFont);
-}
-
-CMainDataManager* GetViewDataManager(CKxView* view)
-{
-    return GetMainDataManager(view);
 }
 
 AnswerPacket CompleteAnswer(const CommNotify* notify)

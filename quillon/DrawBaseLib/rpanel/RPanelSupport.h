@@ -17,7 +17,6 @@
 class CDC;
 class CFont;
 class CKxView;
-class CMainDataManager;
 class FontItem;
 struct CommNotify;
 
@@ -56,9 +55,6 @@ private:
     std::unique_ptr<CDC> m_dc;
     CFont* m_oldFont = nullptr;
 };
-
-// The data manager of the view's page, or null.
-CMainDataManager* GetViewDataManager(CKxView* view);
 
 // The bytes of one answer; every read is checked against its length.
 class AnswerPacket {
