@@ -130,6 +130,26 @@ TEST_F(MarkedValues, AnEmptyCellShowsAndKeepsTheEmptyValueText)
     EXPECT_GT(shot.Count(TextRectOf(0, 2), GetPublicData()->m_colors[11].m_color), 0);
 }
 
+TEST_F(MarkedValues, HitTestsAnswerTheCellIndexPlusOne)
+{
+    table.SetCellText(1, 1, "+1.25");
+    table.SetCellText(0, 2, "-0.50");
+    const CPoint onValue = TextRectOf(1, 1).CenterPoint();
+    std::string text;
+    EXPECT_EQ(table.HitTestCell(onValue.x, onValue.y, &page, nullptr, &text), 1 + 1 * 2 + 1);
+    EXPECT_EQ(text, "+1.25");
+    EXPECT_EQ(table.HitTestCell(2, 2, &page, nullptr, &text), 0) << "left of a right-aligned value";
+
+    // Row selection takes hits in column 0 only.
+    table.AddFlags(kTableRowSelection);
+    const CPoint firstColumn = TextRectOf(0, 2).CenterPoint();
+    EXPECT_EQ(table.HitTest(onValue.x, onValue.y, &page, FALSE, 0), 0);
+    EXPECT_EQ(table.HitTest(firstColumn.x, firstColumn.y, &page, TRUE, 0), 0 + 2 * 2 + 1);
+    EXPECT_EQ(table.SelectedRow(), 2);
+    table.RemoveFlags(kTableRowSelection);
+    EXPECT_EQ(table.HitTest(firstColumn.x, firstColumn.y, &page, TRUE, 0), 0);
+}
+
 TEST(TableKeys, DownWhenAllRowsFitAndRightWrapsFromTheLastGroup)
 {
     kxtest::ChartTestPage page(300, 300);
