@@ -39,6 +39,8 @@ public:
                                       CWnd* pParentWnd, UINT nID, DWORD dwExStyle = 0);
 
 protected:
+    // Called once the object speaks for the control (SubclassWindow).
+    virtual void PreSubclassWindow() {}
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void PostNcDestroy() override;

@@ -55,6 +55,7 @@
 #define WM_WINDOWPOSCHANGED     0x0047
 #define WM_COPYDATA             0x004A
 #define WM_NOTIFY               0x004E
+#define WM_KEYF1                0x004D  // F1 pressed; its default sends WM_HELP
 #define WM_HELP                 0x0053
 #define WM_CONTEXTMENU          0x007B
 #define WM_STYLECHANGING        0x007C
