@@ -323,6 +323,13 @@ BOOL CControlWnd::SubclassWindow(HWND hWnd)
     return TRUE;
 }
 
+void CControlWnd::ShowOwnFace()
+{
+    if (ControlPeer* peer = ControlPeer::Of(m_hWnd); peer && peer->view())
+        peer->view()->hide();
+    Invalidate(TRUE);
+}
+
 BOOL CControlWnd::SubclassDlgItem(UINT nID, CWnd* pParent)
 {
     return pParent ? SubclassWindow(::GetDlgItem(pParent->m_hWnd, int(nID))) : FALSE;

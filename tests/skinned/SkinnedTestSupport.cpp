@@ -54,7 +54,10 @@ const KxResourceTable& Table()
                       {"Button", kGroup, "组", 130, 7, 60, 50, child | BS_GROUPBOX},
                       {"Button", kOwnerDraw, "自绘", 7, 61, 50, 14, child | BS_OWNERDRAW},
                       {"Button", kFlat, "平面", 70, 61, 50, 14, child | BS_PUSHBUTTON | BS_FLAT}}),
+            Template(kPage, WS_CHILD | WS_CAPTION,
+                     {{"Button", kTypeEight, "默认值", 7, 7, 50, 14, child | BS_PUSHBUTTON}}),
         };
+        t.dialogs.back().caption = "显示";
         return t;
     }();
     return table;

@@ -16,6 +16,7 @@ enum : UINT {
     kNoCaption = 1235,    // no caption, no boxes
     kVisible = 1236,      // WS_VISIBLE
     kButtonsOnly = 1237,  // one push button per style
+    kPage = 1238,         // a property page "显示"
     kOk = IDOK,
     kCancel = IDCANCEL,
     kCheck = 1001,

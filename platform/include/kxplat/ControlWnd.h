@@ -41,6 +41,9 @@ public:
 protected:
     // Called once the object speaks for the control (SubclassWindow).
     virtual void PreSubclassWindow() {}
+    // The window shows what the object paints (WM_PAINT) in place of the
+    // standard control's face; the control still answers its messages.
+    void ShowOwnFace();
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void PostNcDestroy() override;

@@ -169,6 +169,8 @@
 #define WM_SOCKET_NOTIFY        0x0373
 #define WM_SOCKET_DEAD          0x0374
 #define WM_USER                 0x0400
+// A notification the parent left, sent back to the control that sent it.
+#define WM_REFLECT_BASE         0xBC00
 #define WM_APP                  0x8000
 
 // Registered messages (RegisterWindowMessage) take numbers in this range.
