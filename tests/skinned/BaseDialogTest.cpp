@@ -9,6 +9,7 @@
 #include "QuorShadeButton.h"
 #include "SkinBitmap.h"
 #include "SkinnedTestSupport.h"
+#include "kxplat/DataExchange.h"
 #include "kxplat/DynamicLibrary.h"
 #include "kxplat/FileSystem.h"
 #include "kxplat/MessageLoop.h"
@@ -241,6 +242,42 @@ TEST_F(BaseDialogTest, StopModalLoopEndsTheLoopWithoutResult)
         running->StopModalLoop(0);
     });
     EXPECT_EQ(dialog.DoModal(), -1);
+}
+
+// A dialog whose members attach to its controls in the data exchange.
+class ExchangeDialog : public RecordingDialog {
+public:
+    ExchangeDialog(UINT first, UINT second) : RecordingDialog(kButtonsOnly), m_first(first), m_second(second) {}
+    CQuorShadeButton m_button;
+    CQuorShadeButton m_other;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override
+    {
+        DDX_SkinControl(pDX, int(m_first), m_button);
+        DDX_SkinControl(pDX, int(m_second), m_other);
+    }
+
+private:
+    UINT m_first, m_second;
+};
+
+TEST_F(BaseDialogTest, SkinControlExchangeAttachesOnceAndFailsOnATakenControl)
+{
+    ExchangeDialog fresh(kCheck, kOk);
+    ASSERT_TRUE(fresh.Create(kButtonsOnly));
+    EXPECT_EQ(fresh.m_button.m_hWnd, ::GetDlgItem(fresh.m_hWnd, kCheck));
+    EXPECT_EQ(DWORD(fresh.m_button.GetStyle()) & BS_TYPEMASK, DWORD(BS_OWNERDRAW));
+    EXPECT_EQ(fresh.m_buttonMap.Find(fresh.m_other.m_hWnd), nullptr) << "a member's button is not the map's";
+    EXPECT_TRUE(fresh.UpdateData(TRUE)) << "attached already: nothing to do";
+    fresh.DestroyWindow();
+
+    ExchangeDialog twice(kCheck, kCheck);
+    ASSERT_TRUE(twice.Create(kButtonsOnly));
+    EXPECT_TRUE(twice.m_button.m_hWnd);
+    EXPECT_FALSE(twice.m_other.m_hWnd);
+    EXPECT_FALSE(twice.UpdateData(TRUE));
+    twice.DestroyWindow();
 }
 
 TEST_F(BaseDialogTest, ModelessSelfDeletingDialogClearsItsOwnersPointer)
