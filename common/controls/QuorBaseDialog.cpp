@@ -77,6 +77,7 @@ CQuorBaseDialog::CQuorBaseDialog(UINT nIDTemplate, CWnd* pParent) : CDialog(nIDT
 CQuorBaseDialog::~CQuorBaseDialog()
 {
     m_buttonMap.UnsubclassAll(m_hWnd);
+    m_ppOwnerRef = nullptr;  // the object is going already: PostNcDestroy must not delete it
     if (m_hWnd)
         DestroyWindow();
 }

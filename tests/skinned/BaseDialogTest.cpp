@@ -235,6 +235,14 @@ TEST_F(BaseDialogTest, ModalLoopShowsOnIdleAndEndsWithTheResult)
     }
 }
 
+TEST_F(BaseDialogTest, DoModalRefusesADialogThatIsOpenAlready)
+{
+    auto dialog = Open(kChooseStock);
+    EXPECT_EQ(dialog->DoModal(), -1);
+    EXPECT_TRUE(::IsWindow(dialog->m_hWnd));
+    dialog->DestroyWindow();
+}
+
 TEST_F(BaseDialogTest, StopModalLoopEndsTheLoopWithoutResult)
 {
     RecordingDialog dialog(kChooseStock);
