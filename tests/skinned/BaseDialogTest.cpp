@@ -199,8 +199,8 @@ TEST_F(BaseDialogTest, HelpKeyNamesTheModuleThatHoldsTheDialog)
     EXPECT_EQ(key, programName + "-1234");
     dialogWindow->DestroyWindow();
 
-    kx::DynamicLibrary module;
-    ASSERT_TRUE(module.Load("libSkinnedTestModule.so")) << kx::GetLastLoadError();
+    const kx::DynamicLibrary module("libSkinnedTestModule.so");
+    ASSERT_TRUE(module.IsLoaded()) << kx::GetLastLoadError();
     int (*helpKey)(char*, int) = nullptr;
     ASSERT_TRUE(module.Bind("SkinnedModuleHelpKey", helpKey));
     char buffer[300] = {};
