@@ -330,6 +330,14 @@ HWND CControlWnd::UnsubclassWindow()
     return hwnd;
 }
 
+BOOL CControlWnd::ReflectNotify(AFX_NOTIFY& notify)
+{
+    CControlWnd* subclasser = kx::controls::SubclasserOf(m_hWnd);
+    if (subclasser && subclasser != this && subclasser->CWnd::ReflectNotify(notify))
+        return TRUE;
+    return CWnd::ReflectNotify(notify);
+}
+
 LRESULT CControlWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     const HWND hwnd = m_hWnd;
