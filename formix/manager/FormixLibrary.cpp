@@ -12,9 +12,10 @@
 namespace {
 
 // Registers the resources when the library loads; unloading deletes a
-// manager left over.
+// manager left over and withdraws the resources.
 struct FormixLifetime {
     FormixLifetime() { RegisterFormixResources(); }
+    ~FormixLifetime() { KxUnregisterResources(&FormixResourceTable()); }
     CFormulaLibExports exports;
 };
 const FormixLifetime g_formix;
