@@ -238,7 +238,8 @@ TEST_F(FormulaTreeTest, DragMovesIntoASubgroupAndBeepsOntoItsOwnParent)
     const HTREEITEM own = tree.AddSubGroup("自定义");
     const HTREEITEM other = tree.AddSubGroup("备用");
     tree.Expand(tree.FindGroup(""), TVE_EXPAND);
-    ASSERT_TRUE(tree.MoveFormulaToGroup(ItemOf(tree, macd), own, "", 2));
+    ASSERT_TRUE(tree.MoveFormulaToGroup(ItemOf(tree, macd), own, "", 0));
+    tree.Expand(own, TVE_EXPAND);
     const auto dragTo = [&](HTREEITEM onto) {
         const HTREEITEM item = ItemOf(tree, macd);
         CRect from, to;
@@ -262,8 +263,7 @@ TEST_F(FormulaTreeTest, DragMovesIntoASubgroupAndBeepsOntoItsOwnParent)
 
 namespace {
 
-// Runs the prompt with a text typed and OK pressed; a refusal leaves it open,
-// and the cancel that follows ends it.
+// Runs the prompt with a text typed and OK pressed.
 class TypedPrompt : public CDlgFormulaPrompt {
 public:
     TypedPrompt(const std::string& typed, uint8_t mode) : CDlgFormulaPrompt(nullptr, "标题", "提示", mode), m_typed(typed) {}
@@ -274,7 +274,6 @@ protected:
         CDlgFormulaPrompt::OnInitDialog();
         SetDlgItemText(kEdit, m_typed.c_str());
         PostMessage(WM_COMMAND, IDOK, 0);
-        PostMessage(WM_COMMAND, IDCANCEL, 0);
         return TRUE;
     }
 
@@ -303,11 +302,17 @@ TEST_F(FormulaTreeTest, PromptsCheckNamesAndPasswords)
         {"an empty name", "", CDlgFormulaPrompt::kNameMode, nullptr, IDCANCEL},
     };
     for (const Row& row : rows) {
-        MessageBoxSpy spy(IDOK);
+        // A refusal is answered, and the prompt then cancelled.
+        std::vector<std::string> refusals;
+        KxCommonDialogHookScope answer([&refusals](KxCommonDialogRequest& request) {
+            refusals.push_back(request.text);
+            ::PostMessage(request.owner, WM_COMMAND, IDCANCEL, 0);
+            return IDOK;
+        });
         TypedPrompt prompt(row.typed, row.mode);
         prompt.m_pFormula = row.formula;
         EXPECT_EQ(prompt.DoModal(), row.result) << row.what;
-        EXPECT_EQ(spy.texts.size(), row.result == IDOK ? 0u : 1u) << row.what;
+        EXPECT_EQ(refusals.size(), row.result == IDOK ? 0u : 1u) << row.what;
     }
 }
 

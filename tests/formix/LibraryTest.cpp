@@ -4,6 +4,7 @@
 #include "FormixTestSupport.h"
 
 #include <kxplat/DynamicLibrary.h>
+#include <kxplat/FileSystem.h>
 
 #include <cstdio>
 #include <set>
@@ -32,7 +33,7 @@ struct FormixBinding {
 
 TEST(FormixLibrary, ExportsExactlyTheSevenFunctions)
 {
-    const std::string command = "nm -D --defined-only '" + kx::GetProgramFolder() + "libFormix.so'";
+    const std::string command = "nm -D --defined-only '" + kx::ToNativePath(kx::GetProgramFolder() + "libFormix.so") + "'";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_TRUE(pipe);
     std::set<std::string> functions;

@@ -225,7 +225,7 @@ TEST_F(TreeFileTest, SmallAndIncompressibleTreesUseThePlainForm)
     std::mt19937 random(11);
     std::string noise(6000, '\0');
     for (char& c : noise)
-        c = char('!' + random() % 90);
+        c = char(random());
     CExpression* formula = MakeFormula("NOISE", 1, "");
     formula->SetNotes(noise);
     auto* value = new CExpValue(formula);
