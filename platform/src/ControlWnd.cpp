@@ -152,6 +152,9 @@ void ControlPeer::SetView(QWidget* view)
     view->installEventFilter(this);
     Layout();
     view->show();
+    // Child windows of the control (a tab control's pages, a tree's label
+    // edit) lie over its own widget.
+    view->lower();
 }
 
 void ControlPeer::Layout()
