@@ -345,6 +345,11 @@ void CDlgFormulaMan::FillTree(CFormulaTree* tree, int filter)
                        nullptr);
 }
 
+int CDlgFormulaMan::ImportFormula(FormulaExportItem& record, int flags)
+{
+    return Seams().importFormula ? Seams().importFormula(*this, record, flags) : 0;
+}
+
 void CDlgFormulaMan::RefreshPickers()
 {
     for (const auto& [tree, record] : m_embeddedTrees)

@@ -19,6 +19,7 @@ class CDlgFormulaMan;
 class CExpression;
 class CFormulaTree;
 struct ExpressRequest;
+struct FormulaExportItem;
 
 // A tree the manager made for a host window (formula pickers).
 struct EmbeddedTreeRecord {
@@ -39,6 +40,9 @@ struct FormixSeams {
     std::function<void(CDlgFormulaMan&, CExpression*)> showParameters;              // "参数修改"
     std::function<void(CDlgFormulaMan&, UINT command)> fileCommand;                 // "输出" "引入" "临时引入"
     std::function<LRESULT(int command, ExpressRequest& request)> openExpress;       // QuorOpenExpress requests
+    // Takes one record of a tree handed over for import (its value stays the
+    // tree's map's unless the import takes it with ReleaseValue).
+    std::function<int(CDlgFormulaMan&, FormulaExportItem& record, int flags)> importFormula;
     std::function<void()> hideWizards;     // the usage and parameter windows, when shown
     std::function<void()> releaseWindows;  // alarm manager, editor and wizards, on destroy
 };
@@ -92,6 +96,8 @@ public:
     // (both upper-cased), in the map's order; needs no window.
     static CExpression* FindExpression(const std::string& name);
     CExpression* ShowExpression(const std::string& name);
+    // One record of a tree handed over for import.
+    int ImportFormula(FormulaExportItem& record, int flags);
     // Copies the trees into every embedded picker again.
     void RefreshPickers();
     // Ctrl+Left / Ctrl+Right from a tree step through the tabs; true when taken.

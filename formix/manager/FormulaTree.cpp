@@ -1,6 +1,7 @@
 // What a formula tree holds and how its content is built, copied and searched.
 #include "FormulaTree.h"
 
+#include "DlgFormulaMan.h"
 #include "ExportFile.h"
 #include "FormixState.h"
 
@@ -615,6 +616,55 @@ HTREEITEM CFormulaTree::CopyItem(HTREEITEM parent, FormulaExportItem& record, in
     if (record.state && record.stateMask)
         SetItemState(item, record.state, record.stateMask);
     return item;
+}
+
+void CFormulaTree::EnumerateForManager(CDlgFormulaMan* manager, int flags, bool toggle)
+{
+    if (!manager)
+        return;
+    if (toggle && GetRootItem())
+        ToggleCheck(GetRootItem());
+    const bool all = m_mode != kModeCheckBox || (flags & 0x10);
+    for (HTREEITEM top = GetRootItem(); top; top = GetNextSiblingItem(top)) {
+        const int kind = KindOfCaption(GetItemText(top));
+        if (kind == kRecycleBinKind)
+            continue;
+        const int check = GetCheck(top);
+        if (all || check == kChecked || check == kPartlyChecked || HasCheckedChild(top)) {
+            FormulaExportItem group;
+            group.kind = uint8_t(kind);
+            group.itemType = FormulaExportItem::kGroup;
+            GetItemImage(top, group.image, group.selectedImage);
+            manager->ImportFormula(group, flags);
+        }
+        EnumerateSubtree(*manager, top, kind, flags, all);
+    }
+}
+
+void CFormulaTree::EnumerateSubtree(CDlgFormulaMan& manager, HTREEITEM item, int kind, int flags, bool all)
+{
+    for (HTREEITEM child = GetChildItem(item); child; child = GetNextSiblingItem(child)) {
+        const FormulaTreeItem* record = RecordOf(child);
+        CExpression* formula = record && record->IsFormula() ? record->GetExpression() : nullptr;
+        const int check = GetCheck(child);
+        if (all || check == kChecked || HasCheckedChild(child)) {
+            FormulaExportItem handed;
+            handed.kind = uint8_t(kind);
+            GetItemImage(child, handed.image, handed.selectedImage);
+            if (formula) {
+                formula->SetKind(uint8_t(kind));
+                handed.itemType = FormulaExportItem::kFormula;
+                handed.text = GetItemText(GetParentItem(child));  // the formula's group or subgroup
+                handed.value = dynamic_cast<CExpValue*>(record->value);
+            } else {
+                handed.itemType = FormulaExportItem::kSubGroup;
+                handed.text = GetItemText(child);
+            }
+            manager.ImportFormula(handed, flags);
+            handed.ReleaseValue();  // the value stays its map's, or the import's
+        }
+        EnumerateSubtree(manager, child, kind, flags, all);
+    }
 }
 
 void CFormulaTree::RemoveChildlessItems(HTREEITEM item)

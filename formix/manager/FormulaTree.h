@@ -142,6 +142,9 @@ public:
     void CopyFrom(CFormulaTree* source, int flags, CExpressionMap* map);
     HTREEITEM CopyItem(HTREEITEM parent, FormulaExportItem& record, int flags, uint32_t secondMask);
     void RemoveChildlessItems(HTREEITEM item);
+    // Hands the groups and formulas to the manager's import, in tree order
+    // (a check-box tree only what is checked, unless flags has 0x10).
+    void EnumerateForManager(CDlgFormulaMan* manager, int flags, bool toggle);
     void ExpandAll(HTREEITEM item = HTREEITEM(), UINT code = TVE_EXPAND);
 
     // ---- check boxes
@@ -215,6 +218,8 @@ private:
         std::unique_ptr<CImageList> image;
     };
     void TrackDrag(CPoint point);
+    void CancelDrag();
+    void EnumerateSubtree(CDlgFormulaMan& manager, HTREEITEM item, int kind, int flags, bool all);
 
     CExpressionMap* m_pPrivateMap = nullptr;
     int m_mode = kModeNone;

@@ -141,8 +141,18 @@ std::vector<UINT> CFormulaTree::ContextCommands(HTREEITEM item) const
     return shown;
 }
 
+void CFormulaTree::CancelDrag()
+{
+    m_drag.active = false;
+    m_drag.moved = false;
+}
+
 void CFormulaTree::OnRButtonDown(UINT nFlags, CPoint point)
 {
+    if (m_drag.active) {
+        CancelDrag();
+        return;
+    }
     CTreeCtrl::OnRButtonDown(nFlags, point);
     const HTREEITEM item = HitTest(point);
     if (item)
@@ -474,8 +484,9 @@ void CFormulaTree::OnDblClk(NMHDR*, LRESULT* pResult)
 void CFormulaTree::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
     if (m_drag.active) {
+        // Escape gives the drag up; other keys are dropped meanwhile.
         if (nChar == VK_ESCAPE)
-            m_drag = DragState{};
+            CancelDrag();
         return;
     }
     static constexpr UINT kOwnKeys[] = {VK_PRIOR, VK_NEXT, VK_END,    VK_HOME,   VK_LEFT,

@@ -340,3 +340,57 @@ TEST(ImportConflictPrompt, OpensOnRenameAndSetsTheOwnersBits)
     EXPECT_EQ(dialog.shownOption, CDlgImportConflict::kRename);
     EXPECT_EQ(options, 0x8000 | CDlgImportConflict::kBitOverwrite);
 }
+
+namespace {
+
+// Cancels whatever modal dialog is active when the timer fires.
+void CancelActiveDialog(HWND, UINT, UINT_PTR id, DWORD)
+{
+    ::KillTimer(HWND(), id);
+    ::PostMessage(::GetActiveWindow(), WM_COMMAND, IDCANCEL, 0);
+}
+
+}  // namespace
+
+TEST_F(FormulaTreeTest, CheckBoxTreeHandsOnlyWhatIsCheckedAndGuardsPasswords)
+{
+    CExpressionMap own;
+    CFormulaTree& tree = MakeTree(CFormulaTree::kModeCheckBox, TVS_CHECKBOXES);
+    tree.DeleteAllItems();
+    tree.SetPrivateMap(&own);
+    const auto add = [&](const char* name) {
+        auto* formula = new CExpression;
+        formula->SetName(name);
+        formula->SetKind(1);
+        FormulaExportItem record;
+        record.value = new CExpValue(formula);
+        record.kind = 1;
+        record.itemType = FormulaExportItem::kFormula;
+        return tree.InsertExportItem(tree.AddFormula("技术指标", 1, "", nullptr, HTREEITEM(), 0), record, 0x10);
+    };
+    const HTREEITEM open = add("OPEN");
+    const HTREEITEM guarded = add("GUARDED");
+    tree.RecordOf(guarded)->GetExpression()->SetPassword("pw");
+    const HTREEITEM group = tree.GetParentItem(open);
+    for (const HTREEITEM item : {group, open, guarded})
+        tree.SetCheck(item, CFormulaTree::kUnchecked);
+
+    tree.ToggleCheck(open);
+    EXPECT_EQ(tree.GetCheck(open), CFormulaTree::kChecked);
+    EXPECT_EQ(tree.GetCheck(group), CFormulaTree::kPartlyChecked);
+
+    ::SetTimer(HWND(), 0, 10, &CancelActiveDialog);
+    tree.ToggleCheck(group);
+    EXPECT_EQ(tree.GetCheck(group), CFormulaTree::kChecked);
+    EXPECT_EQ(tree.GetCheck(guarded), CFormulaTree::kUnchecked) << "the password prompt was cancelled";
+
+    std::vector<std::pair<int, std::string>> handed;
+    Seams().importFormula = [&handed](CDlgFormulaMan&, FormulaExportItem& record, int) {
+        handed.emplace_back(record.itemType, record.value ? record.value->GetExp()->GetName() : record.text);
+        return 1;
+    };
+    CDlgFormulaMan manager;
+    tree.EnumerateForManager(&manager, 0, false);
+    EXPECT_EQ(handed, (std::vector<std::pair<int, std::string>>{{1, ""}, {4, "OPEN"}}));
+    FreeExpressionMap(&own, false);
+}
