@@ -7,14 +7,14 @@ std::vector<std::unique_ptr<CompileError>>* g_errors = nullptr;
 HWND g_errorWindow;
 CompileErrorNotifier g_notifier;
 
-std::string* MakeText(const std::string& text)
+std::string* NewErrorText(const std::string& text)
 {
     return text.empty() ? nullptr : new std::string(text);
 }
 }  // namespace
 
 CompileError::CompileError(int32_t c, int32_t pos, int32_t end, const std::string& message, const std::string& detail)
-    : code(c), position(pos), endPosition(end), m_message(MakeText(message)), m_detail(MakeText(detail))
+    : code(c), position(pos), endPosition(end), m_message(NewErrorText(message)), m_detail(NewErrorText(detail))
 {
 }
 

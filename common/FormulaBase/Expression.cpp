@@ -90,7 +90,13 @@ void CExpression::SetPassword(const std::string& text)
 
 bool CExpression::CheckPassword(const std::string& text) const
 {
-    return VerifyFormulaPassword(m_password, text);
+    if (!VerifyFormulaPassword(m_password, text))
+        return false;
+    // An older stored form is replaced while its password is at hand; the
+    // next save writes the current form.
+    if (FormulaPasswordNeedsRehash(m_password))
+        m_password = HashFormulaPassword(text);
+    return true;
 }
 
 bool CheckPassword(const CExpression* formula, const std::string& text)

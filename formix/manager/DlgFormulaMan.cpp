@@ -91,7 +91,7 @@ CSize SizeOf(const CWnd* wnd)
 
 using namespace formula_man;
 
-BEGIN_MESSAGE_MAP(CDlgFormulaMan, CFormixDialogBase)
+BEGIN_MESSAGE_MAP(CDlgFormulaMan, CQuorBaseDialog)
     ON_WM_DESTROY()
     ON_WM_SIZE()
     ON_NOTIFY(TCN_SELCHANGE, CDlgFormulaMan::kTabControl, &CDlgFormulaMan::OnTabChange)
@@ -108,7 +108,7 @@ BEGIN_MESSAGE_MAP(CDlgFormulaMan, CFormixDialogBase)
     ON_REGISTERED_MESSAGE(g_msgCompileDragData, &CDlgFormulaMan::OnCompileDragData)
 END_MESSAGE_MAP()
 
-CDlgFormulaMan::CDlgFormulaMan() : CFormixDialogBase(IDD, nullptr) {}
+CDlgFormulaMan::CDlgFormulaMan() : CQuorBaseDialog(IDD, nullptr) {}
 
 CDlgFormulaMan::~CDlgFormulaMan()
 {
@@ -120,7 +120,7 @@ BOOL CDlgFormulaMan::CreateManager(CWnd* hostParent) { return Create(IDD, hostPa
 
 void CDlgFormulaMan::DoDataExchange(CDataExchange* pDX)
 {
-    CFormixDialogBase::DoDataExchange(pDX);
+    CQuorBaseDialog::DoDataExchange(pDX);
     DDX_Control(pDX, kTabControl, m_tab);
 }
 
@@ -173,7 +173,7 @@ void CDlgFormulaMan::GetSharedObjects(HWND hostWindow)
 
 BOOL CDlgFormulaMan::OnInitDialog()
 {
-    CFormixDialogBase::OnInitDialog();
+    CQuorBaseDialog::OnInitDialog();
     InstallTypedObjectHooks(&AllocTypedObject, &FreeTypedObject);
     SetWindowText("公式管理");
     BuildTabsAndTrees();
@@ -213,7 +213,7 @@ void CDlgFormulaMan::BuildTabsAndTrees()
 
 void CDlgFormulaMan::OnSize(UINT nType, int cx, int cy)
 {
-    CFormixDialogBase::OnSize(nType, cx, cy);
+    CQuorBaseDialog::OnSize(nType, cx, cy);
     if (cx != 0 || cy != 0)
         LayoutControls();
 }
@@ -520,8 +520,6 @@ LRESULT CDlgFormulaMan::OnTreeNotify(WPARAM wParam, LPARAM lParam)
 
 // ---- closing and keys ---------------------------------------------------------------------
 
-void CDlgFormulaMan::ShowManager(int command) { ShowWindow(command); }
-
 void CDlgFormulaMan::OnOK()
 {
     if (Formix().hostWindow)
@@ -531,12 +529,12 @@ void CDlgFormulaMan::OnOK()
 void CDlgFormulaMan::OnCancel()
 {
     if (Formix().openMode == 1) {
-        ShowManager(SW_HIDE);
+        AnimateShowWindow(SW_HIDE);
         ReleaseAll();
         FormulaLibApp().QuitMessageLoop(0);
         return;
     }
-    ShowManager(SW_HIDE);
+    ShowDialog(SW_HIDE);
     SaveTrees();
     ActivateHostOrManager(this);
 }
@@ -544,11 +542,11 @@ void CDlgFormulaMan::OnCancel()
 BOOL CDlgFormulaMan::PreTranslateMessage(MSG* pMsg)
 {
     if (pMsg->message < WM_KEYDOWN || pMsg->message > 0x109)
-        return CFormixDialogBase::PreTranslateMessage(pMsg);
+        return CQuorBaseDialog::PreTranslateMessage(pMsg);
     CFormulaTree* tree = GetCurrentTree();
     if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN) {
         if (!tree)
-            return CFormixDialogBase::PreTranslateMessage(pMsg);
+            return CQuorBaseDialog::PreTranslateMessage(pMsg);
         const HWND focus = ::GetFocus();
         if (focus == tree->m_hWnd) {
             tree->SendMessage(pMsg->message, pMsg->wParam, pMsg->lParam);
@@ -562,13 +560,13 @@ BOOL CDlgFormulaMan::PreTranslateMessage(MSG* pMsg)
         }
     }
     if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_ESCAPE) {
-        ShowManager(SW_HIDE);
+        ShowDialog(SW_HIDE);
         ActivateHostOrManager(this);
         return FALSE;
     }
     if (tree)
         tree->PreTranslateMessage(pMsg);
-    return CFormixDialogBase::PreTranslateMessage(pMsg);
+    return CQuorBaseDialog::PreTranslateMessage(pMsg);
 }
 
 void ActivateHostOrManager(CWnd* caller)
@@ -610,7 +608,7 @@ LRESULT CDlgFormulaMan::OnCompileDragData(WPARAM wParam, LPARAM lParam)
 void CDlgFormulaMan::OnDestroy()
 {
     ReleaseAll();
-    CFormixDialogBase::OnDestroy();
+    CQuorBaseDialog::OnDestroy();
 }
 
 void CDlgFormulaMan::ReleaseAll()

@@ -4,7 +4,7 @@
 // fetches the shared objects from the host when it initialises.
 #pragma once
 
-#include "FormixDialogBase.h"
+#include <QuorBaseDialog.h>
 
 #include <kxplat/TabCtrl.h>
 
@@ -48,7 +48,7 @@ struct FormixSeams {
 };
 FormixSeams& Seams();
 
-class CDlgFormulaMan : public CFormixDialogBase {
+class CDlgFormulaMan : public CQuorBaseDialog {
 public:
     enum {
         IDD = 139,
@@ -139,7 +139,6 @@ private:
     void BuildTabsAndTrees();
     void ReleaseAll();
     CExpression* SelectedFormula() const;
-    void ShowManager(int command);
 };
 
 // Activates a visible manager other than the caller, else the host window.

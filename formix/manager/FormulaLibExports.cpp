@@ -56,7 +56,7 @@ LRESULT CFormulaLibExports::OpenCompileWindow(HWND host, int** show, int mode)
     if (CDlgFormulaMan* manager = state.manager) {
         // Only the call that creates the manager may ask for mode 2.
         state.openMode = mode == 2 ? 0 : mode;
-        manager->ShowWindow(SW_SHOWNORMAL);
+        manager->ShowDialog(SW_SHOWNORMAL);
         return ResultFor(manager);
     }
     state.openMode = mode;
@@ -66,7 +66,7 @@ LRESULT CFormulaLibExports::OpenCompileWindow(HWND host, int** show, int mode)
     if (!manager)
         return 0;
     if (show && *show && **show)
-        manager->ShowWindow(SW_SHOWNORMAL);
+        manager->ShowDialog(SW_SHOWNORMAL);
     return ResultFor(manager);
 }
 
@@ -76,6 +76,7 @@ int CFormulaLibExports::CloseCompileWindow()
     if (!manager)
         return 0;
     FormulaLibApp().m_pMainWnd = nullptr;
+    manager->StopModalLoop(0);
     if (FormulaLibApp().IsLooping())
         FormulaLibApp().QuitMessageLoop(0);
     manager->SaveTrees();

@@ -6,19 +6,19 @@
 
 CDlgFormulaPrompt::CDlgFormulaPrompt(CWnd* pParent, const std::string& title, const std::string& prompt,
                                      uint8_t mode)
-    : CFormixDialogBase(IDD, pParent), m_title(title), m_prompt(prompt), m_mode(mode)
+    : CQuorBaseDialog(IDD, pParent), m_title(title), m_prompt(prompt), m_mode(mode)
 {
 }
 
 void CDlgFormulaPrompt::DoDataExchange(CDataExchange* pDX)
 {
-    CFormixDialogBase::DoDataExchange(pDX);
+    CQuorBaseDialog::DoDataExchange(pDX);
     DDX_Text(pDX, kEdit, m_text);
 }
 
 BOOL CDlgFormulaPrompt::OnInitDialog()
 {
-    CFormixDialogBase::OnInitDialog();
+    CQuorBaseDialog::OnInitDialog();
     if (m_mode == kNameMode)
         SendDlgItemMessage(kEdit, EM_SETPASSWORDCHAR, 0, 0);
     SetWindowText(m_title.c_str());
@@ -51,13 +51,13 @@ void CDlgFormulaPrompt::OnOK()
 }
 
 CDlgImportConflict::CDlgImportConflict(CWnd* pParent, uint16_t* ownerOptions)
-    : CFormixDialogBase(IDD, pParent), m_pOwnerOptions(ownerOptions)
+    : CQuorBaseDialog(IDD, pParent), m_pOwnerOptions(ownerOptions)
 {
 }
 
 void CDlgImportConflict::DoDataExchange(CDataExchange* pDX)
 {
-    CFormixDialogBase::DoDataExchange(pDX);
+    CQuorBaseDialog::DoDataExchange(pDX);
     DDX_Radio(pDX, kFirstRadio, m_option);
 }
 

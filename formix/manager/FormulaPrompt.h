@@ -3,14 +3,14 @@
 // imported formulas whose names are taken.
 #pragma once
 
-#include "FormixDialogBase.h"
+#include <QuorBaseDialog.h>
 
 #include <cstdint>
 #include <string>
 
 class CExpression;
 
-class CDlgFormulaPrompt : public CFormixDialogBase {
+class CDlgFormulaPrompt : public CQuorBaseDialog {
 public:
     enum { IDD = 143, kEdit = 1000, kPrompt = 1002 };
     enum Mode : uint8_t { kPasswordMode = 0, kNameMode = 1 };
@@ -35,7 +35,7 @@ private:
     void Refuse(const char* message);
 };
 
-class CDlgImportConflict : public CFormixDialogBase {
+class CDlgImportConflict : public CQuorBaseDialog {
 public:
     enum { IDD = 7002, kFirstRadio = 7008 };
     enum Option : int { kOverwrite = 0, kRename = 1, kGoBack = 2 };

@@ -38,7 +38,7 @@ class CCmdUI;  // the widget layer's command-state object (menus, tool bars)
 
 // What an entry's function receives.
 // The message number of reflected notifications in the message maps.
-inline constexpr UINT KX_WM_REFLECT_NOTIFY = 0xBC00 + 0x004E;
+inline constexpr UINT KX_WM_REFLECT_NOTIFY = WM_REFLECT_BASE + WM_NOTIFY;
 
 struct KxMsgArgs {
     UINT message = 0;
