@@ -141,13 +141,10 @@ HTREEITEM CFormulaTree::InsertSorted(const std::string& text, int image, HTREEIT
 
 void CFormulaTree::Clear()
 {
-    const auto dropRecords = [this] {
-        for (const auto& record : m_records)
-            if (GetItemData(record->item) == reinterpret_cast<DWORD_PTR>(record.get()))
-                SetItemData(record->item, 0);
-        m_records.clear();
-    };
-    dropRecords();
+    for (const auto& record : m_records)
+        if (GetItemData(record->item) == reinterpret_cast<DWORD_PTR>(record.get()))
+            SetItemData(record->item, 0);
+    m_records.clear();
     if (m_mode != kModeHostPicker) {
         DeleteAllItems();
         return;
@@ -218,7 +215,6 @@ CValue* RegisterImportedValue(CExpressionMap& map, CExpValue* imported)
 
 HTREEITEM CFormulaTree::InsertExportItem(HTREEITEM parent, FormulaExportItem& record, int flags)
 {
-    (void)flags;
     if (!record.value && record.itemType != FormulaExportItem::kGroup
         && record.itemType != FormulaExportItem::kSubGroup)
         return HTREEITEM();
@@ -231,7 +227,7 @@ HTREEITEM CFormulaTree::InsertExportItem(HTREEITEM parent, FormulaExportItem& re
         if (map)
             value = RegisterImportedValue(*map, imported.release());
     }
-    return AddFormula(group, record.kind, subgroup, value, parent, m_mode == kModeCheckBox ? 0x10 : 0);
+    return AddFormula(group, record.kind, subgroup, value, parent, m_mode == kModeCheckBox ? flags | 0x10 : flags);
 }
 
 HTREEITEM CFormulaTree::FillFromMap(const std::string& caption, int kind, int image)

@@ -49,8 +49,7 @@ std::string CFormulaTree::DefaultFilePath() const
 
 void CFormulaTree::LoadTree(CExpressionMap* formulas, const std::string& name, int kind, int image)
 {
-    (void)formulas;  // the tree inserts into the shared map
-    if (!GetSharedMaps().formulas)
+    if (!formulas)
         return;
     Clear();
     m_fileBaseName = name;

@@ -366,7 +366,7 @@ TEST_F(FormulaTreeTest, CheckBoxTreeHandsOnlyWhatIsCheckedAndGuardsPasswords)
         record.value = new CExpValue(formula);
         record.kind = 1;
         record.itemType = FormulaExportItem::kFormula;
-        return tree.InsertExportItem(tree.AddFormula("技术指标", 1, "", nullptr, HTREEITEM(), 0), record, 0x10);
+        return tree.InsertExportItem(tree.AddFormula("技术指标", 1, "", nullptr, HTREEITEM(), 0), record, 0);
     };
     const HTREEITEM open = add("OPEN");
     const HTREEITEM guarded = add("GUARDED");
