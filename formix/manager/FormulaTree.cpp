@@ -8,6 +8,7 @@
 #include <Expression.h>
 #include <ExpressionMap.h>
 #include <SharedObjects.h>
+#include <SkinScheme.h>
 #include <TextTools.h>
 #include <UnionCondition.h>
 #include <Value.h>
@@ -27,6 +28,9 @@ constexpr KindRow kKinds[] = {
     {1, kCaptionTech},          {2, kCaptionExplorer},   {4, kCaptionSystem},
     {8, kCaptionKColor},        {kRecycleBinKind, kCaptionRecycleBin}, {kCombinationKind, kCaptionCombination},
 };
+
+// The skin's colour group of trees (group 7 of the host's scheme).
+constexpr size_t kTreeColourGroup = 7 - 2;
 
 // Images of the items the tree makes itself.
 constexpr int kImageAddedGroup = 27;
@@ -83,6 +87,7 @@ BOOL CFormulaTree::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UIN
     m_dropTarget.Register(this);
     if (dwStyle & TVS_CHECKBOXES)
         m_mode = kModeCheckBox;
+    SetBkColor(GetSkinScheme().m_colours[kTreeColourGroup].back);
     return TRUE;
 }
 

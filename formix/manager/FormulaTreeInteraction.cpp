@@ -31,14 +31,6 @@ constexpr UINT kToEditor = WM_USER + 105;
 constexpr UINT kDragOutCursor = 28548;
 constexpr size_t kMaxMovedCaption = 126;
 
-// The menu's commands in resource order; zero stands for a separator.
-constexpr UINT kMenuOrder[] = {CFormulaTree::kCmdNewGroup,      CFormulaTree::kCmdExpand,
-                               CFormulaTree::kCmdCollapse,      0,
-                               CFormulaTree::kCmdNewFormula,    CFormulaTree::kCmdModifyFormula,
-                               0,                               CFormulaTree::kCmdDeleteFormula,
-                               CFormulaTree::kCmdDeleteGroup,   0,
-                               CFormulaTree::kCmdCommonIndicator, CFormulaTree::kCmdDeleteCombination};
-
 struct EditorQuestion {
     FormulaTreeItem* record;
     HTREEITEM item;

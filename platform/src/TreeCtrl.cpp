@@ -15,6 +15,7 @@
 #include <unordered_map>
 
 #include "ControlPeer.h"
+#include "GdiTable.h"
 #include "kxplat/Edit.h"
 
 IMPLEMENT_DYNAMIC(CTreeCtrl, CControlWnd)
@@ -633,6 +634,18 @@ CImageList* CTreeCtrl::SetImageList(CImageList* pImageList, int nImageListType)
     if (TreePeer* peer = Peer(this); peer && (nImageListType == TVSIL_NORMAL || nImageListType == TVSIL_STATE))
         peer->SetImageList(pImageList ? pImageList->GetSafeHandle() : HIMAGELIST(), nImageListType);
     return nullptr;
+}
+
+COLORREF CTreeCtrl::SetBkColor(COLORREF color)
+{
+    TreePeer* peer = Peer(this);
+    if (!peer)
+        return CLR_INVALID;
+    QPalette palette = peer->Tree()->palette();
+    const QColor old = palette.color(QPalette::Base);
+    palette.setColor(QPalette::Base, kxdraw::ToQColor(color));
+    peer->Tree()->setPalette(palette);
+    return RGB(old.red(), old.green(), old.blue());
 }
 
 BOOL CTreeCtrl::SetItemState(HTREEITEM hItem, UINT nState, UINT nStateMask)
