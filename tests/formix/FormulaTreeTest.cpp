@@ -394,3 +394,33 @@ TEST_F(FormulaTreeTest, CheckBoxTreeHandsOnlyWhatIsCheckedAndGuardsPasswords)
     EXPECT_EQ(handed, (std::vector<std::pair<int, std::string>>{{1, ""}, {4, "OPEN"}}));
     FreeExpressionMap(&own, false);
 }
+
+TEST_F(FormulaTreeTest, DropFromAnotherTreeMovesTheFormulaIntoTheSubgroup)
+{
+    CFormulaTree& source = MakeTree();
+    CFormulaTree& target = MakeTree();
+    target.MoveWindow(0, 0, 400, 400);
+    source.MoveWindow(400, 0, 400, 400);
+    const HTREEITEM into = target.AddSubGroup("自定义");
+    ASSERT_TRUE(target.DeleteItem(ItemOf(target, macd), false)) << "the target shows MACD only once it is dropped";
+    target.Expand(target.FindGroup(""), TVE_EXPAND);
+    source.SelectItem(ItemOf(source, macd));
+
+    auto* dropTarget = dynamic_cast<FormulaTreeDropTarget*>(KxFindDropTarget(target.m_hWnd));
+    ASSERT_TRUE(dropTarget) << "the tree registered its drop target";
+    CRect rect;
+    ASSERT_TRUE(target.GetItemRect(into, &rect, TRUE));
+    POINT screen = rect.CenterPoint();
+    ::ClientToScreen(target.m_hWnd, &screen);
+    COleDataObject data;
+    EXPECT_EQ(KxDropOnWindow(target.m_hWnd, data, 0, screen), DROPEFFECT_NONE) << "no source recorded";
+
+    dropTarget->m_pSource = &source;
+    EXPECT_EQ(KxDropOnWindow(target.m_hWnd, data, MK_SHIFT, screen), DROPEFFECT_MOVE);
+    const FormulaTreeItem* moved = target.FindItemByFormula(macd->GetExp(), 0);
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(target.GetParentItem(moved->item), into);
+    EXPECT_EQ(moved->value, macd);
+    EXPECT_FALSE(source.FindItemByFormula(macd->GetExp(), 0)) << "gone from the source";
+    EXPECT_FALSE(target.GetDropHilightItem());
+}
