@@ -1,6 +1,7 @@
 // libFormix.so: the seven flat exports over the library's core. Nothing
 // throws across them.
 #include "FormixResources.h"
+#include "FormixState.h"
 #include "FormulaLibExports.h"
 
 #include <RunLog.h>
@@ -26,9 +27,9 @@ Result Guarded(Result failed, Body body) noexcept
     try {
         return body();
     } catch (const std::exception& error) {
-        ReportError("DudedozOdiRed", ".\\Formix", __LINE__, error.what());
+        ReportError(kFormixLogModule, ".\\Formix", __LINE__, error.what());
     } catch (...) {
-        ReportError("DudedozOdiRed", ".\\Formix", __LINE__, "unknown exception");
+        ReportError(kFormixLogModule, ".\\Formix", __LINE__, "unknown exception");
     }
     return failed;
 }

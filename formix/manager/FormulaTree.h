@@ -232,4 +232,5 @@ private:
     // The default file could not be read: it is kept as <name>.exp.bak
     // before the next save replaces it.
     bool m_keepDamagedFile = false;
+    bool m_restoringSelection = false;
 };

@@ -455,9 +455,14 @@ void CFormulaTree::OnSelChanged(NMHDR* pNMHDR, LRESULT* pResult)
     if (item)
         SelectDropTarget(item);
     if (m_mode == kModeCheckBox) {
+        if (m_restoringSelection)
+            return;
         if (!CheckPassword(item)) {
+            // Going back to the previous item asks for nothing again.
+            m_restoringSelection = true;
             if (info->itemOld.hItem)
                 SelectItem(info->itemOld.hItem);
+            m_restoringSelection = false;
             return;
         }
         if (CWnd* parent = GetParent())

@@ -384,6 +384,11 @@ TEST_F(FormulaTreeTest, CheckBoxTreeHandsOnlyWhatIsCheckedAndGuardsPasswords)
     EXPECT_EQ(tree.GetCheck(group), CFormulaTree::kChecked);
     EXPECT_EQ(tree.GetCheck(guarded), CFormulaTree::kUnchecked) << "the password prompt was cancelled";
 
+    tree.SelectItem(open);
+    ::SetTimer(HWND(), 0, 10, &CancelActiveDialog);
+    tree.SelectItem(guarded);
+    EXPECT_EQ(tree.GetSelectedItem(), open) << "a cancelled password keeps the previous selection";
+
     std::vector<std::pair<int, std::string>> handed;
     Seams().importFormula = [&handed](CDlgFormulaMan&, FormulaExportItem& record, int) {
         handed.emplace_back(record.itemType, record.value ? record.value->GetExp()->GetName() : record.text);
