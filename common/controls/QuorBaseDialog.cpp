@@ -30,17 +30,20 @@ constexpr int kHelpStripWidth = 16;
 constexpr COLORREF kCaptionTextColour = 0xC8C8C8;
 constexpr UINT kModalLoopFlags = WF_MODALLOOP | WF_CONTINUEMODAL;
 
+// A caption picture: its hot state, its distance left of the close
+// picture, and the flag that shows it (none: always).
 struct CaptionPicture {
-    int state;
-    UINT kind;
+    int hotState;
+    int leftOfClose;
     const char* normal;
     const char* hot;
+    BOOL CQuorBaseDialog::*shownBy;
 };
 
 const CaptionPicture kPictures[] = {
-    {kCaptionCloseHot, kCaptionClose, "关闭.bmp", "关闭2.bmp"},
-    {kCaptionMaximizeHot, kCaptionMaximize, "最大.bmp", "最大2.bmp"},
-    {kCaptionMinimizeHot, kCaptionMinimize, "最小.bmp", "最小2.bmp"},
+    {kCaptionCloseHot, 0, "关闭.bmp", "关闭2.bmp", nullptr},
+    {kCaptionMaximizeHot, 26, "最大.bmp", "最大2.bmp", &CQuorBaseDialog::m_bMaximizeBox},
+    {kCaptionMinimizeHot, 52, "最小.bmp", "最小2.bmp", &CQuorBaseDialog::m_bMinimizeBox},
 };
 
 // Messages after which the loop counts as idle again.
@@ -74,6 +77,7 @@ CQuorBaseDialog::CQuorBaseDialog(UINT nIDTemplate, CWnd* pParent) : CDialog(nIDT
 CQuorBaseDialog::~CQuorBaseDialog()
 {
     m_buttonMap.UnsubclassAll(m_hWnd);
+    m_ppOwnerRef = nullptr;  // the object is going already: PostNcDestroy must not delete it
     if (m_hWnd)
         DestroyWindow();
 }
@@ -210,19 +214,16 @@ void CQuorBaseDialog::DrawCaption(int nState)
     }
 
     const auto drawPicture = [&](const basedialog::CaptionPicture& p, bool hot) {
-        const bool shown = p.kind == kCaptionClose || (p.kind == kCaptionMaximize && m_bMaximizeBox)
-                           || (p.kind == kCaptionMinimize && m_bMinimizeBox);
-        if (!shown)
+        if (p.shownBy && !(this->*p.shownBy))
             return;
-        const int offset = p.kind == kCaptionClose ? 0 : p.kind == kCaptionMaximize ? 26 : 52;
-        DrawFaceBitmap(&memory, m_ptClose.x - offset, m_ptClose.y, kCaptionButtonWidth, kCaptionButtonHeight,
+        DrawFaceBitmap(&memory, m_ptClose.x - p.leftOfClose, m_ptClose.y, kCaptionButtonWidth, kCaptionButtonHeight,
                        hot ? p.hot : p.normal, kCaptionFace);
     };
     for (const auto& p : basedialog::kPictures)
         drawPicture(p, false);
     for (const auto& p : basedialog::kPictures)
-        if (nState == kCaptionButtonsAgain || nState == p.state)
-            drawPicture(p, nState == p.state);
+        if (nState == kCaptionButtonsAgain || nState == p.hotState)
+            drawPicture(p, nState == p.hotState);
 
     dc.BitBlt(0, 0, window.Width(), window.Height(), &memory, 0, 0, SRCCOPY);
     memory.SelectObject(oldBitmap);
@@ -485,14 +486,14 @@ int CQuorBaseDialog::ShowDialog(int nCmd)
         return int(DoModal());
     }
     switch (nCmd) {
-    case 18:
+    case kShowDialogClose:
         m_nShowMode = 1;
         if (m_nFlags & WF_CONTINUEMODAL)
             EndModalLoop(IDCANCEL);
         else
             CDialog::OnCancel();
         return 0;
-    case int(WM_COMMAND):
+    case kShowDialogCommand:
         m_nShowMode = 1;
         EndModalLoop(IDOK);
         return 0;
@@ -501,7 +502,7 @@ int CQuorBaseDialog::ShowDialog(int nCmd)
         m_nFlags &= ~basedialog::kModalLoopFlags;
         AnimateShowWindow(nCmd);
         return 0;
-    case 1: case 2: case 3: case 4: case 5: {
+    case SW_SHOWNORMAL: case SW_SHOWMINIMIZED: case SW_SHOWMAXIMIZED: case SW_SHOWNOACTIVATE: case SW_SHOW: {
         m_nFlags = WF_CONTINUEMODAL;
         m_nModalResult = -1;
         AnimateShowWindow(nCmd);

@@ -24,6 +24,10 @@ enum : int {
     kCaptionMinimizeHot = 5,
 };
 
+// ShowDialog's commands besides the show commands: close (modal result 2)
+// and close as after a command (modal result 1; the value of WM_COMMAND).
+enum : int { kShowDialogClose = 18, kShowDialogCommand = 273 };
+
 // Kinds of GetCaptionButtonRect.
 enum : UINT { kCaptionClose = 1, kCaptionMinimize = 2, kCaptionMaximize = 3, kCaptionStrip = 4 };
 

@@ -168,6 +168,8 @@ BOOL CDialog::CreateModal()
 
 void CDialog::DestroyModal()
 {
+    if (!m_modal)
+        return;  // CreateModal refused: a window made otherwise stays
     m_nFlags &= ~UINT(WF_MODALLOOP | WF_CONTINUEMODAL);
     if (m_ownerDisabled)
         ::EnableWindow(m_modalOwner, TRUE);

@@ -213,8 +213,10 @@ TEST_F(BaseDialogTest, ModalLoopShowsOnIdleAndEndsWithTheResult)
         UINT id;
         int command;  // ShowDialog's argument that ends the loop
         int expected;
+        bool shownOnIdle;  // a WS_VISIBLE template shows by its creation
     };
-    for (const Case c : {Case{kChooseStock, 18, IDCANCEL}, Case{kVisible, int(WM_COMMAND), IDOK}}) {
+    for (const Case c : {Case{kChooseStock, kShowDialogClose, IDCANCEL, true},
+                         Case{kVisible, kShowDialogCommand, IDOK, false}}) {
         RecordingDialog dialog(c.id);
         static RecordingDialog* running;
         static int command;
@@ -226,10 +228,19 @@ TEST_F(BaseDialogTest, ModalLoopShowsOnIdleAndEndsWithTheResult)
         });
         EXPECT_EQ(dialog.DoModal(), c.expected) << c.id;
         EXPECT_TRUE(dialog.visibleAtFirstIdle) << c.id;
+        EXPECT_EQ(dialog.shownByTheLoop, c.shownOnIdle) << c.id;
         EXPECT_GT(dialog.kickIdles, 0);
         EXPECT_EQ(dialog.m_nFlags & (WF_MODALLOOP | WF_CONTINUEMODAL), 0u);
         EXPECT_FALSE(::IsWindow(dialog.m_hWnd));
     }
+}
+
+TEST_F(BaseDialogTest, DoModalRefusesADialogThatIsOpenAlready)
+{
+    auto dialog = Open(kChooseStock);
+    EXPECT_EQ(dialog->DoModal(), -1);
+    EXPECT_TRUE(::IsWindow(dialog->m_hWnd));
+    dialog->DestroyWindow();
 }
 
 TEST_F(BaseDialogTest, StopModalLoopEndsTheLoopWithoutResult)

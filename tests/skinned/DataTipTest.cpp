@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "ControlResources.h"
+#include "DataTipMessages.h"
 #include "KxDataTip.h"
 #include "QuorButton.h"
 #include "SkinBitmap.h"
@@ -111,6 +112,28 @@ TEST_F(DataTipTest, LongTextsScrollPastTheMaximumLines)
     ShowDataTip(0, 0, "行情", Lines(3), kTipAtOnce, &owner, FALSE);
     EXPECT_EQ(tip->GetTipHeight(), 3 * tip->GetLineHeight() + 15);
     EXPECT_FALSE(tip->GetTextArea()->GetStyle() & WS_VSCROLL);
+}
+
+TEST_F(DataTipTest, OpenDataTipShowsATextAndAClickInTheTipDragsIt)
+{
+    RestAt(CPoint(30, 30));
+    DataTipRequest request;
+    request.title = "消息";
+    EXPECT_EQ(tip->SendMessage(OpenDataTipMessage(), WPARAM(owner.m_hWnd.id), reinterpret_cast<LPARAM>(&request)), 0);
+    request.text = "正文";
+    EXPECT_EQ(tip->SendMessage(OpenDataTipMessage(), WPARAM(owner.m_hWnd.id), reinterpret_cast<LPARAM>(&request)), 1);
+    EXPECT_EQ(tip->GetText(), "正文");
+    FireShowTimer();
+    ASSERT_TRUE(Visible());
+
+    CRect before, after;
+    tip->GetWindowRect(&before);
+    // Points are relative to where the tip is at each step; all lie in its title bar.
+    kxtest::MouseDown(tip->m_hWnd, CPoint(20, 5));
+    kxtest::MouseMove(tip->m_hWnd, CPoint(40, 10));
+    kxtest::MouseUp(tip->m_hWnd, CPoint(20, 5));
+    tip->GetWindowRect(&after);
+    EXPECT_EQ(after.TopLeft() - before.TopLeft(), CSize(20, 5));
 }
 
 TEST_F(DataTipTest, NearTheRightEdgeItOpensLeftAndTheHoldMarginKeepsIt)

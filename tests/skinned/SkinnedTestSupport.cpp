@@ -77,6 +77,8 @@ LRESULT RecordingDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         commands.push_back(LOWORD(wParam));
     if (message == WM_SYSCOMMAND)
         sysCommands.push_back(wParam & 0xFFF0);
+    if (message == WM_SHOWWINDOW && wParam && !IsWindowVisible())
+        shownByTheLoop = (m_nFlags & WF_MODALLOOP) != 0;
     if (message == WM_KICKIDLE && kickIdles++ == 0)
         visibleAtFirstIdle = IsWindowVisible() != FALSE;
     return CQuorBaseDialog::WindowProc(message, wParam, lParam);

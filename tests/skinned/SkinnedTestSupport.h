@@ -40,6 +40,7 @@ public:
     int helpRequests = 0;
     int kickIdles = 0;
     bool visibleAtFirstIdle = false;
+    bool shownByTheLoop = false;  // first shown inside the modal loop (on idle)
     BOOL OnHelpInfo(HELPINFO*) override
     {
         ++helpRequests;
