@@ -2,10 +2,6 @@
 
 #include <SysPath.h>
 #include <kxplat/MessageLoop.h>
-#include <kxplat/Window.h>
-
-const UINT g_msgWindowDataExchange = RegisterWindowMessage("QUOR WINDOW DATA EXCHANGE");
-const UINT g_msgAllMsgData = RegisterWindowMessage("QUOR_ALL_MSG_DATA");
 
 void CFormulaLibApp::InitInstance()
 {

@@ -1,10 +1,11 @@
 // The formula library's process-wide state: its application object, the
-// manager singleton, the host window and open mode, what the host lent it
-// with the shared object array, and the library's registered messages. All
-// of it is written and read on the GUI thread.
+// manager singleton, the host window and open mode, and what the host lent
+// it with the shared object array. All of it is written and read on the GUI
+// thread.
 #pragma once
 
 #include <FormixExports.h>
+#include <RegisteredMessages.h>
 #include <kxplat/Types.h>
 
 #include <string>
@@ -12,10 +13,6 @@
 class CDlgFormulaMan;
 class CImageList;
 class CWnd;
-
-// Registered when the library loads; the host registers the same names.
-extern const UINT g_msgWindowDataExchange;  // "QUOR WINDOW DATA EXCHANGE"
-extern const UINT g_msgAllMsgData;          // "QUOR_ALL_MSG_DATA"
 
 // The library's application object: its profile file and the nested message
 // loop that "QUOR_ALL_MSG_DATA" runs for a host that opened the manager in

@@ -199,7 +199,7 @@ TEST_F(ManagerTest, CloseSavesTheTreesOrEndsTheLoop)
     ASSERT_TRUE(manager);
     host->HandMapsOver();  // mode 1 deletes the maps with the manager's contents
     manager->PostMessage(WM_COMMAND, IDCANCEL, 0);
-    EXPECT_EQ(manager->SendMessage(g_msgAllMsgData, 0, 0), 0) << "the nested loop ended";
+    EXPECT_EQ(manager->SendMessage(g_msgQuorAllMsgData, 0, 0), 0) << "the nested loop ended";
     EXPECT_FALSE(FormulaLibApp().IsLooping());
     EXPECT_FALSE(GetSharedMaps().formulas);
     EXPECT_FALSE(kx::FileExists(SettingPath("技术指标.exp")));
