@@ -6,6 +6,9 @@
 #include <FormulaLibExports.h>
 #include <GuiTestSupport.h>
 #include <SkinScheme.h>
+#include <kxplat/Edit.h>
+
+#include <algorithm>
 #include <kxplat/MessageLoop.h>
 #include <kxplat/Picture.h>
 
@@ -183,6 +186,23 @@ TEST_F(ManagerTest, EscapeHidesAndAChosenFormulaPicksItsTab)
     EXPECT_EQ(::GetActiveWindow(), host->m_hWnd);
 }
 
+TEST_F(ManagerTest, EnterInALabelEditEndsTheEditOnly)
+{
+    CDlgFormulaMan* manager = Open(2);
+    ASSERT_TRUE(manager);
+    manager->ShowDialog(SW_SHOWNORMAL);
+    CFormulaTree* tree = manager->GetCurrentTree();
+    const HTREEITEM item = tree->FindItemByFormula(macd->GetExp(), 2)->item;
+    CEdit* edit = tree->EditLabel(item);
+    ASSERT_TRUE(edit);
+    edit->SetWindowText("macd2");
+    kxtest::KeyDown(edit->m_hWnd, VK_RETURN);  // the edit goes with the key
+    kxtest::KeyUp(tree->m_hWnd, VK_RETURN);
+    EXPECT_FALSE(tree->GetEditControl());
+    EXPECT_EQ(macd->GetExp()->GetName(), "MACD2");
+    EXPECT_TRUE(manager->IsWindowVisible()) << "the dialog did not take the key";
+}
+
 TEST_F(ManagerTest, CloseSavesTheTreesOrEndsTheLoop)
 {
     CDlgFormulaMan* manager = Open(2);
@@ -214,6 +234,10 @@ TEST_F(ManagerTest, ManagerPicture)
 
     manager = Open(2);  // a second manager rebuilds its tabs and reads the files
     ASSERT_TRUE(manager);
+    EXPECT_EQ(std::count_if(host->compileData.begin(), host->compileData.end(),
+                            [](const auto& request) { return request.first == 0; }),
+              1)
+        << "the shared objects are taken once per process";
     CFormulaTree* tree = manager->GetCurrentTree();
     ASSERT_TRUE(tree);
     tree->ExpandAll();
