@@ -162,8 +162,7 @@ void CDlgFormulaMan::GetSharedObjects(HWND hostWindow)
         const auto* nameMapSlot = static_cast<void* const*>(entry[kSharedNameMap]);
         objects.nameMap = nameMapSlot ? *nameMapSlot : nullptr;
     }
-    state.ownMaps = !maps.formulas || !maps.namedValues || !maps.functions;
-    if (state.ownMaps)
+    if (!maps.formulas || !maps.namedValues || !maps.functions)
         maps = {new CExpressionMap, new CExpressionMap, new CExpressionMap};
     RegisterFormixBuiltins(&maps.functions);
     SetSharedMaps(maps);

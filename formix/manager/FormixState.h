@@ -52,7 +52,6 @@ struct FormixState {
     HWND hostWindow;
     int openMode = 0;  // as last given to QuorOpenCompile
     HostObjects host;
-    bool ownMaps = false;  // the library made the three maps itself
     // The formula editor's view, asked before a formula item goes (null:
     // no editor open).
     HWND editorView;
