@@ -87,7 +87,9 @@ BOOL CFormulaTree::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UIN
     m_dropTarget.Register(this);
     if (dwStyle & TVS_CHECKBOXES)
         m_mode = kModeCheckBox;
-    SetBkColor(GetSkinScheme().m_colours[kTreeColourGroup].back);
+    const SkinColourEntry& colours = GetSkinScheme().m_colours[kTreeColourGroup];
+    SetBkColor(colours.back);
+    SetTextColor(colours.text);
     return TRUE;
 }
 

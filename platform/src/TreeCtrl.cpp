@@ -636,17 +636,25 @@ CImageList* CTreeCtrl::SetImageList(CImageList* pImageList, int nImageListType)
     return nullptr;
 }
 
-COLORREF CTreeCtrl::SetBkColor(COLORREF color)
+namespace {
+
+COLORREF SetTreeColour(const CWnd* wnd, QPalette::ColorRole role, COLORREF color)
 {
-    TreePeer* peer = Peer(this);
+    TreePeer* peer = Peer(wnd);
     if (!peer)
         return CLR_INVALID;
     QPalette palette = peer->Tree()->palette();
-    const QColor old = palette.color(QPalette::Base);
-    palette.setColor(QPalette::Base, kxdraw::ToQColor(color));
+    const QColor old = palette.color(role);
+    palette.setColor(role, kxdraw::ToQColor(color));
     peer->Tree()->setPalette(palette);
     return RGB(old.red(), old.green(), old.blue());
 }
+
+}  // namespace
+
+COLORREF CTreeCtrl::SetBkColor(COLORREF color) { return SetTreeColour(this, QPalette::Base, color); }
+
+COLORREF CTreeCtrl::SetTextColor(COLORREF color) { return SetTreeColour(this, QPalette::Text, color); }
 
 BOOL CTreeCtrl::SetItemState(HTREEITEM hItem, UINT nState, UINT nStateMask)
 {

@@ -109,6 +109,13 @@ TEST_F(ManagerTest, SetControlColorCopiesTheHostsGroups)
         hostScheme.m_colours[i].text = RGB(0, 20 + int(i), 0);
     }
     const std::vector<COLORREF> before = backs(own);
+    CSkinScheme saved;  // the library's colours, put back at the end
+    saved.m_header.back = own.m_header.back;
+    saved.m_header.text = own.m_header.text;
+    for (size_t i = 0; i < own.m_colours.size(); ++i) {
+        saved.m_colours[i].back = own.m_colours[i].back;
+        saved.m_colours[i].text = own.m_colours[i].text;
+    }
 
     CFormulaLibExports::SetControlColor(1, &hostScheme);
     EXPECT_EQ(backs(own), before) << "mode 1 only keeps the pointer";
@@ -120,6 +127,8 @@ TEST_F(ManagerTest, SetControlColorCopiesTheHostsGroups)
     LOGBRUSH brush{};
     ASSERT_TRUE(own.m_colours[5].brush.GetLogBrush(&brush));
     EXPECT_EQ(brush.lbColor, RGB(15, 0, 0)) << "brushes are remade from the first colour";
+    CFormulaLibExports::SetControlColor(0, &saved);
+    CFormulaLibExports::SetControlColor(1, nullptr);
 }
 
 TEST_F(ManagerTest, DragDataUpdateRecompilesAndKeepsTheFormulasSettings)
@@ -249,7 +258,7 @@ TEST_F(ManagerTest, ManagerPicture)
     }
     EXPECT_TRUE(shown);
     EXPECT_TRUE(bold) << "the common indicator";
-    tree->SelectItem(tree->GetChildItem(group));
+    tree->SelectItem(group);
     manager->MoveWindow(0, 0, 560, 340);
     manager->ShowWindow(SW_SHOW);
     KxPumpMessagesFor(50);

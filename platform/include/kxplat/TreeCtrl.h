@@ -44,8 +44,10 @@ public:
     // TVIS_BOLD, TVIS_DROPHILITED (one item at a time), TVIS_STATEIMAGEMASK,
     // and TVIS_SELECTED / TVIS_EXPANDED as SelectItem and Expand do.
     BOOL SetItemState(HTREEITEM hItem, UINT nState, UINT nStateMask);
-    // The background behind the items; returns the previous one.
+    // The background behind the items and the items' text; each returns the
+    // previous colour.
     COLORREF SetBkColor(COLORREF color);
+    COLORREF SetTextColor(COLORREF color);
     // TVSIL_NORMAL or TVSIL_STATE (state image 0 shows none).
     CImageList* SetImageList(CImageList* pImageList, int nImageListType);
 
