@@ -1,0 +1,197 @@
+#include "GridTestFolder.h"
+#include "GridTestSupport.h"
+
+#include <kxplat/CommCtrl.h>
+#include <kxplat/Input.h>
+#include <kxplat/MessageLoop.h>
+
+namespace {
+
+class GridInputTest : public ::testing::Test {
+protected:
+    void SetUp() override { ResetReportFieldDictionary(); }
+    GridHostWnd host{1000, 700};
+};
+
+std::vector<std::pair<int, int>> PageRanges(const CKxGridCtrl& grid)
+{
+    std::vector<std::pair<int, int>> ranges;
+    for (const GridPageRecord& page : grid.m_arPages)
+        ranges.emplace_back(page.firstRow, page.lastRow);
+    return ranges;
+}
+
+TEST_F(GridInputTest, PageKeysWrapAroundAnUnpagedGrid)
+{
+    TestGrid grid(30, 2, 1, 0);
+    CreateGridIn(grid, host, 300, 20 + 10 * 20);
+    grid.SetFocusCell(29, 1);
+    SendKey(grid, VK_NEXT);
+    EXPECT_EQ(grid.GetFocusCell().row, 1) << "PAGE DOWN on the last row goes to the first data row";
+    EXPECT_EQ(grid.GetTopLeftNonFixedCell().row, 1);
+
+    SendKey(grid, VK_PRIOR);
+    EXPECT_EQ(grid.GetFocusCell().row, 29) << "PAGE UP on the first page goes to the bottom";
+    EXPECT_EQ(grid.GetTopLeftNonFixedCell().row, 20);
+
+    grid.SetFocusCell(25, 1);
+    SendKey(grid, VK_PRIOR);
+    EXPECT_EQ(grid.GetFocusCell().row, 15);
+}
+
+TEST_F(GridInputTest, PagesOfFortyFiveRows)
+{
+    TestGrid grid(21, 2, 1, 0);
+    CreateGridIn(grid, host, 400, 20 + 20 * 20);
+    grid.SetPaged(TRUE);
+    EXPECT_EQ(grid.SetupPages(46, -1), 3);
+    EXPECT_EQ(grid.m_nRowsPerPart, 20);
+    EXPECT_EQ(PageRanges(grid), (std::vector<std::pair<int, int>>{{1, 20}, {21, 40}, {41, 45}}));
+
+    grid.SetSideBySideParts(2);
+    EXPECT_EQ(grid.SetupPages(46, -1), 2);
+    EXPECT_EQ(PageRanges(grid), (std::vector<std::pair<int, int>>{{1, 40}, {41, 45}}));
+}
+
+TEST_F(GridInputTest, PageKeysOfAPagedGridWrapAndRefreshLater)
+{
+    TestGrid grid(21, 2, 1, 0);
+    CreateGridIn(grid, host, 400, 20 + 20 * 20);
+    grid.SetPaged(TRUE);
+    grid.SetupPages(46, -1);
+    SendKey(grid, VK_PRIOR);
+    EXPECT_EQ(grid.m_nCurPage, 2) << "from the first page to the last";
+    EXPECT_EQ(grid.GetScrollPos32(SB_VERT), 3);
+    EXPECT_EQ(grid.refreshes, 0);
+    EXPECT_TRUE(KxPumpMessagesUntil([&] { return grid.refreshes == 1; }, 1000));
+    SendKey(grid, VK_NEXT);
+    EXPECT_EQ(grid.m_nCurPage, 0);
+}
+
+TEST_F(GridInputTest, DownOnTheLastRowOfAFullPageSlidesThePages)
+{
+    TestGrid grid(21, 2, 1, 0);
+    CreateGridIn(grid, host, 400, 20 + 20 * 20);
+    grid.SetPaged(TRUE);
+    grid.SetupPages(46, -1);
+    grid.SetFocusCell(20, 0);
+    SendKey(grid, VK_DOWN);
+    EXPECT_EQ(PageRanges(grid), (std::vector<std::pair<int, int>>{{1, 20}, {2, 21}, {22, 41}, {42, 45}}));
+    EXPECT_EQ(grid.m_nCurPage, 1);
+    EXPECT_EQ(grid.GetAbsFocusRow(), 21);
+    EXPECT_EQ(grid.refreshes, 1);
+
+    SendKey(grid, VK_UP);
+    EXPECT_EQ(grid.GetAbsFocusRow(), 20);
+}
+
+TEST_F(GridInputTest, DownOnTheVeryLastRowDoesNothing)
+{
+    TestGrid grid(21, 2, 1, 0);
+    CreateGridIn(grid, host, 400, 20 + 20 * 20);
+    grid.SetPaged(TRUE);
+    grid.SetupPages(41, 40);
+    ASSERT_EQ(grid.m_nCurPage, 1);
+    ASSERT_EQ(grid.GetFocusCell().row, 20);
+    const auto before = PageRanges(grid);
+    SendKey(grid, VK_DOWN);
+    EXPECT_EQ(PageRanges(grid), before);
+    EXPECT_EQ(grid.GetAbsFocusRow(), 40);
+    EXPECT_EQ(grid.refreshes, 0);
+}
+
+TEST_F(GridInputTest, HeadingDraggedUnderAPixelSortsLikeAClick)
+{
+    TestGrid grid(4, 2, 1, 0);
+    CreateGridIn(grid, host, 300, 200);
+    grid.SetColumnField(1, 10049, kColumnNumeric);
+    grid.FillColumn(1, {"10", "2.5", "7"});
+    RECT heading;
+    ASSERT_TRUE(grid.GetCellRect(0, 1, &heading));
+    const CPoint press((heading.left + heading.right) / 2, (heading.top + heading.bottom) / 2);
+    grid.PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(press.x, press.y));
+    SendMouse(grid, WM_LBUTTONDOWN, press.x, press.y, MK_LBUTTON);
+    EXPECT_EQ(grid.headingClicks, 1);
+    EXPECT_EQ(grid.m_nSortColumn, 1);
+    EXPECT_EQ(grid.ColumnTexts(1), (std::vector<std::string>{"2.5", "7", "10"}));
+}
+
+TEST_F(GridInputTest, DoubleClickOnABorderAutoSizesTheColumnLeftOfIt)
+{
+    TestGrid grid(3, 3, 1, 0);
+    CreateGridIn(grid, host, 600, 200);
+    grid.SetColumnField(1, 10047);
+    grid.FillColumn(1, {"一个相当长的证券名称"});
+    grid.SetColumnWidth(1, 30);
+    const int rightWidth = grid.GetColumnWidth(2);
+    RECT next;
+    ASSERT_TRUE(grid.GetCellRect(0, 2, &next));
+    const CPoint border(next.left + 1, next.top + 5);
+    SendMouse(grid, WM_MOUSEMOVE, border.x, border.y);
+    EXPECT_EQ(grid.m_nMouseMode, kMouseOverColBorder);
+    SendMouse(grid, WM_LBUTTONDBLCLK, border.x, border.y, MK_LBUTTON);
+    EXPECT_GT(grid.GetColumnWidth(1), 100);
+    EXPECT_EQ(grid.GetColumnWidth(2), rightWidth);
+}
+
+TEST_F(GridInputTest, AWheelNotchPostsArrowKeys)
+{
+    TestGrid grid(30, 2, 1, 0);
+    CreateGridIn(grid, host, 300, 200);
+    grid.m_nWheelLines = 3;
+    grid.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
+    EXPECT_TRUE(grid.keys.empty()) << "posted, not sent";
+    KxPumpMessagesFor(50);
+    EXPECT_EQ(grid.keys, (std::vector<UINT>{VK_UP, VK_UP, VK_UP}));
+
+    grid.keys.clear();
+    grid.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-2 * WHEEL_DELTA)), 0);
+    KxPumpMessagesFor(50);
+    EXPECT_EQ(grid.keys.size(), 6u);
+    EXPECT_EQ(grid.keys.front(), VK_DOWN);
+}
+
+TEST_F(GridInputTest, AClickInTheSecondPartReportsColumnOne)
+{
+    TestGrid grid(21, 3, 1, 1);
+    CreateGridIn(grid, host, 800, 20 + 10 * 20);
+    grid.SetSideBySideParts(2);
+    grid.m_nRowsPerPart = 10;
+    const int x = 400 + grid.GetFixedColumnsWidth() + grid.GetColumnWidth(1) + 5;
+    const GridCellId cell = grid.GetCellFromPt(x, 20 + 25);
+    EXPECT_EQ(cell.col, 1);
+    EXPECT_EQ(cell.row, 12);
+    const GridCellId first = grid.GetCellFromPt(grid.GetFixedColumnsWidth() + grid.GetColumnWidth(1) + 5, 45);
+    EXPECT_EQ(first.col, 2);
+    EXPECT_EQ(first.row, 2);
+}
+
+TEST_F(GridInputTest, MovingAColumnCarriesTheSortColumn)
+{
+    struct Case {
+        int from, to, sortBefore, sortAfter;
+        std::vector<std::string> row;
+    };
+    const Case cases[] = {
+        {1, 4, 1, 3, {"b", "c", "a", "d"}},
+        {1, 4, 2, 1, {"b", "c", "a", "d"}},
+        {3, 1, 2, 3, {"c", "a", "b", "d"}},
+        {3, 1, 3, 1, {"c", "a", "b", "d"}},
+        {3, 1, 4, 4, {"c", "a", "b", "d"}},
+        {1, 2, 1, 1, {"a", "b", "c", "d"}},
+    };
+    for (const Case& c : cases) {
+        TestGrid moved(2, 5, 1, 1);
+        for (int col = 1; col < 5; ++col)
+            moved.SetCellText(1, col, std::string(1, char('a' + col - 1)));
+        moved.m_nSortColumn = static_cast<int16_t>(c.sortBefore);
+        moved.MoveColumn(c.from, c.to, FALSE);
+        std::vector<std::string> row;
+        for (int col = 1; col < 5; ++col)
+            row.push_back(moved.GetItemText(1, col));
+        EXPECT_EQ(row, c.row) << c.from << "->" << c.to;
+        EXPECT_EQ(moved.m_nSortColumn, c.sortAfter) << c.from << "->" << c.to;
+    }
+}
+
+}  // namespace
