@@ -67,6 +67,9 @@ private:
     bool initializing_ = false;
 };
 
+// The object that speaks for a control: the one that subclassed it, else its own.
+CControlWnd* SpeakingObject(HWND hwnd);
+
 // The peer of a control of the window class; null for an unknown class.
 std::unique_ptr<ControlPeer> MakePeer(const char* className, HWND hwnd, DWORD style);
 

@@ -103,6 +103,13 @@ uint64_t NextSequence()
 
 }  // namespace
 
+CControlWnd* SpeakingObject(HWND hwnd)
+{
+    if (CControlWnd* subclasser = SubclasserOf(hwnd))
+        return subclasser;
+    return dynamic_cast<CControlWnd*>(CWnd::FromHandle(hwnd));
+}
+
 ControlPeer::ControlPeer(HWND hwnd, DWORD style) : hwnd(hwnd), style(style), sequence(NextSequence()) {}
 
 ControlPeer::~ControlPeer() { delete view_.data(); }
@@ -312,7 +319,15 @@ BOOL CControlWnd::SubclassWindow(HWND hWnd)
         return FALSE;
     m_hWnd = hWnd;
     kx::controls::Subclassers()[hWnd.id] = this;
+    PreSubclassWindow();
     return TRUE;
+}
+
+void CControlWnd::ShowOwnFace()
+{
+    if (ControlPeer* peer = ControlPeer::Of(m_hWnd); peer && peer->view())
+        peer->view()->hide();
+    Invalidate(TRUE);
 }
 
 BOOL CControlWnd::SubclassDlgItem(UINT nID, CWnd* pParent)

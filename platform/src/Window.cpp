@@ -347,7 +347,11 @@ BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult)
         return FALSE;
     AFX_NOTIFY notify{pResult, nmhdr};
     const UINT nID = static_cast<UINT>(nmhdr->idFrom);
-    return OnCmdMsg(nID, static_cast<int>(MAKELONG(LOWORD(nmhdr->code), WM_NOTIFY)), &notify, nullptr);
+    if (OnCmdMsg(nID, static_cast<int>(MAKELONG(LOWORD(nmhdr->code), WM_NOTIFY)), &notify, nullptr))
+        return TRUE;
+    // What the parent leaves goes back to the control (ON_NOTIFY_REFLECT).
+    return nmhdr->hwndFrom && nmhdr->hwndFrom != m_hWnd
+               && ::SendMessage(nmhdr->hwndFrom, WM_REFLECT_BASE + WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&notify));
 }
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)

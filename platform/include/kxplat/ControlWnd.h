@@ -39,6 +39,11 @@ public:
                                       CWnd* pParentWnd, UINT nID, DWORD dwExStyle = 0);
 
 protected:
+    // Called once the object speaks for the control (SubclassWindow).
+    virtual void PreSubclassWindow() {}
+    // The window shows what the object paints (WM_PAINT) in place of the
+    // standard control's face; the control still answers its messages.
+    void ShowOwnFace();
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void PostNcDestroy() override;

@@ -187,6 +187,15 @@ protected:                                                      \
         AFX_NOTIFY* n_ = static_cast<AFX_NOTIFY*>(a.pExtra); \
         (self->*(memberFxn))(a.id, n_->pNMHDR, n_->pResult); return TRUE; })
 
+// void fn(NMHDR*, LRESULT*): in a control's map, a notification of the
+// control that its parent did not handle (lParam of the reflected message is
+// the AFX_NOTIFY record).
+#define ON_NOTIFY_REFLECT(wNotifyCode, memberFxn) \
+    KX_MSGMAP_ENTRY(WM_REFLECT_BASE + WM_NOTIFY, 0, 0, 0, nullptr, { \
+        AFX_NOTIFY* n_ = reinterpret_cast<AFX_NOTIFY*>(a.lParam); \
+        if (!n_ || n_->pNMHDR->code != UINT(wNotifyCode)) return FALSE; \
+        (self->*(memberFxn))(n_->pNMHDR, n_->pResult); return TRUE; })
+
 // Standard window messages with their handlers' fixed names (declared in CWnd).
 #define ON_WM_CREATE() \
     KX_MSGMAP_ENTRY(WM_CREATE, 0, 0, 0, nullptr, \
