@@ -4,6 +4,7 @@
 #include "KxGridCtrl.h"
 
 #include "FinanceData.h"
+#include "GridInPlaceEdit.h"
 #include "PublicData.h"
 #include "RecordSort.h"
 #include "TemplateValue.h"
@@ -588,14 +589,13 @@ BOOL CKxGridCtrl::SaveStyleSettings(int)
 
 void CKxGridCtrl::OnEndInPlaceEdit(NMHDR* header, LRESULT* result)
 {
-    const auto* end = reinterpret_cast<const GridEndEdit*>(header);
-    const GridCellItem& item = end->item;
-    const auto key = static_cast<UINT>(reinterpret_cast<uintptr_t>(item.pData));
-    if (key != VK_ESCAPE && item.strText != GetItemText(item.row, item.col))
+    const auto* end = reinterpret_cast<const InPlaceEditEnd*>(header);
+    const UINT key = end->lastKey;
+    if (key != VK_ESCAPE && end->text != GetItemText(end->row, end->col))
         m_nGridStyle |= kGridModified;
-    SetItemText(item.row, item.col, item.strText);
-    InvalidateCell(GridCellId{item.row, item.col});
-    SendNotify(item.row, item.col, kGridNotifyEndEdit);
+    SetItemText(end->row, end->col, end->text);
+    InvalidateCell(GridCellId{end->row, end->col});
+    SendNotify(end->row, end->col, kGridNotifyEndEdit);
     switch (key) {
     case VK_PRIOR:
     case VK_NEXT:

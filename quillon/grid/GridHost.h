@@ -10,7 +10,6 @@
 
 #include <functional>
 #include <memory>
-#include <string>
 
 class CDC;
 class CScrollBar;
@@ -43,11 +42,6 @@ struct GridHostHooks {
     // The chart drawing context over a DC (turns colours black and white on
     // monochrome printers); null draws straight into the DC.
     std::function<std::unique_ptr<CDC>(CDC* dc)> wrapChartDc;
-    // The program's edit control as the grid's in-place editor; it sends
-    // WM_NOTIFY code -106 with a GridEndEdit to the grid when it ends.
-    std::function<BOOL(CKxGridCtrl* grid, const RECT& rect, DWORD style, UINT id, int row, int col,
-                       const std::string& text, UINT ch)>
-        createInPlaceEdit;
 };
 
 GridHostHooks& GetGridHostHooks();

@@ -1,6 +1,7 @@
 #include "KxGridCtrl.h"
 
 #include "GridHost.h"
+#include "GridInPlaceEdit.h"
 #include "GridSettings.h"
 
 #include <kxplat/CmdUI.h>
@@ -965,8 +966,12 @@ uint32_t CKxGridCtrl::ApplyStyleFlags(BOOL apply)
 BOOL CKxGridCtrl::CreateInPlaceEdit(const RECT& rect, DWORD style, UINT id, int row, int col,
                                     const std::string& text, UINT ch)
 {
-    const auto& hook = GetGridHostHooks().createInPlaceEdit;
-    return hook ? hook(this, rect, style, id, row, col, text, ch) : FALSE;
+    // The edit deletes itself when it closes.
+    auto* edit = new CGridInPlaceEdit;
+    if (edit->Create(this, rect, style, id, row, col, text, ch))
+        return TRUE;
+    delete edit;
+    return FALSE;
 }
 
 // ---------------------------------------------------------------- timers

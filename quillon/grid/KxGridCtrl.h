@@ -98,11 +98,6 @@ struct GridNotify {
     int32_t row;
     int32_t col;
 };
-// What the in-place edit sends when it ends: the data member carries the key.
-struct GridEndEdit {
-    NMHDR hdr;
-    GridCellItem item;
-};
 // What a row dropped outside the grid carries to the drop target.
 struct GridRowDrop {
     int32_t kind = 1;

@@ -315,3 +315,31 @@ TEST_F(GridContentsTest, PictureExportReportsAFileThatCannotBeWritten)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GridContentsTest, CommaExportAsksBeforeOverwriting)
+{
+    TestGrid grid(2, 2, 0, 0);
+    grid.SetCellText(0, 0, "a");
+    grid.SetCellText(0, 1, "b");
+    grid.SetCellText(1, 0, "c");
+    grid.SetCellText(1, 1, "d");
+    const std::string file = GridTestFolder() + "grid.csv";
+    WriteGridTestFile(file, "old");
+    int answer = IDNO;
+    std::vector<std::string> questions;
+    KxCommonDialogHookScope hook([&](KxCommonDialogRequest& request) {
+        questions.push_back(request.title + "|" + request.text);
+        return answer;
+    });
+    EXPECT_EQ(grid.SaveAsCsv(file), 0);
+    EXPECT_EQ(ReadGridTestFile(file), "old");
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0], "提示：|文件\"" + file + "\"已经存在，确定覆盖吗(Y/N)？");
+    answer = IDYES;
+    EXPECT_EQ(grid.SaveAsCsv(file), 1);
+    EXPECT_EQ(ReadGridTestFile(file), "a,b\r\nc,d\r\n");
+}
+
+}  // namespace

@@ -136,3 +136,20 @@ TEST_F(GridDrawTest, RowsOfSideBySideParts)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GridDrawTest, FieldTextForOtherWindows)
+{
+    TestGrid grid;
+    GridCanvas canvas(100, 20);
+    canvas.dc.FillSolidRect(0, 0, 100, 20, RGB(0, 0, 0));
+    EXPECT_EQ(grid.DrawFieldText(&canvas.dc, "-1.50", 10049, RECT{0, 0, 100, 20}, DT_RIGHT), 100);
+    EXPECT_GT(canvas.CountColor(RECT{0, 0, 100, 20}, Color(kFall)), 5);
+    canvas.dc.FillSolidRect(0, 0, 100, 20, RGB(0, 0, 0));
+    grid.DrawFieldText(&canvas.dc, "?", 10049, RECT{0, 0, 100, 20}, DT_LEFT);
+    EXPECT_GT(canvas.CountColor(RECT{0, 0, 100, 20}, Color(kFlat)), 0) << "\"?\" takes the flat colour";
+    EXPECT_EQ(grid.DrawFieldText(&canvas.dc, "1", 10100, RECT{0, 0, 100, 20}, DT_LEFT), 0) << "unknown field";
+}
+
+}  // namespace

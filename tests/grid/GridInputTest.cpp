@@ -1,9 +1,12 @@
 #include "GridTestFolder.h"
+#include "GridHost.h"
 #include "GridTestSupport.h"
 
 #include <kxplat/CommCtrl.h>
 #include <kxplat/Input.h>
 #include <kxplat/MessageLoop.h>
+
+#include <cstring>
 
 namespace {
 
@@ -192,6 +195,114 @@ TEST_F(GridInputTest, MovingAColumnCarriesTheSortColumn)
         EXPECT_EQ(row, c.row) << c.from << "->" << c.to;
         EXPECT_EQ(moved.m_nSortColumn, c.sortAfter) << c.from << "->" << c.to;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A window that records the notifications and commands it gets.
+class RecordingWnd : public GridHostWnd {
+public:
+    BOOL OnNotify(WPARAM, LPARAM lParam, LRESULT*) override
+    {
+        const auto* notify = reinterpret_cast<const GridNotify*>(lParam);
+        notifications.push_back({static_cast<int>(notify->hdr.code), notify->row, notify->col});
+        return TRUE;
+    }
+    BOOL OnCommand(WPARAM wParam, LPARAM) override
+    {
+        commands.push_back(static_cast<UINT>(LOWORD(wParam)));
+        return TRUE;
+    }
+    struct Notification {
+        int code, row, col;
+        bool operator==(const Notification&) const = default;
+    };
+    std::vector<Notification> notifications;
+    std::vector<UINT> commands;
+};
+
+class GridHooksTest : public ::testing::Test {
+protected:
+    void SetUp() override { ResetReportFieldDictionary(); }
+    void TearDown() override { GetGridHostHooks() = GridHostHooks{}; }
+    RecordingWnd host;
+};
+
+TEST_F(GridHooksTest, InPlaceEditEndsIntoTheCellAndTellsTheOwner)
+{
+    TestGrid grid(4, 3, 1, 1);
+    CreateGridIn(grid, host, 300, 200);
+    grid.m_nGridStyle |= kGridEditable | kGridNotify;
+    grid.SetCellText(1, 1, "12.5");
+    ASSERT_TRUE(grid.CreateInPlaceEdit(CRect(50, 20, 110, 40), 0, kGridInPlaceEditId, 1, 1, "12.5", VK_LBUTTON));
+    CWnd* edit = grid.GetDlgItem(kGridInPlaceEditId);
+    ASSERT_NE(edit, nullptr);
+    edit->SetWindowText("13.0");
+    edit->SendMessage(WM_KEYUP, VK_RETURN, 0);
+    EXPECT_EQ(grid.GetItemText(1, 1), "13.0");
+    EXPECT_TRUE(grid.m_nGridStyle & kGridModified);
+    EXPECT_EQ(host.notifications, (std::vector<RecordingWnd::Notification>{{kGridNotifyEndEdit, 1, 1}}));
+    EXPECT_TRUE(KxPumpMessagesUntil([&] { return grid.GetDlgItem(kGridInPlaceEditId) == nullptr; }, 1000));
+}
+
+TEST_F(GridHooksTest, EscapeRestoresTheTextAndAnArrowMovesOn)
+{
+    TestGrid grid(4, 3, 1, 1);
+    CreateGridIn(grid, host, 300, 200);
+    grid.m_nGridStyle |= kGridEditable;
+    grid.SetCellText(1, 1, "old");
+    grid.SetFocusCell(1, 1);
+    ASSERT_TRUE(grid.CreateInPlaceEdit(CRect(50, 20, 110, 40), 0, kGridInPlaceEditId, 1, 1, "old", 'x'));
+    CWnd* edit = grid.GetDlgItem(kGridInPlaceEditId);
+    ASSERT_NE(edit, nullptr);
+    edit->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_EQ(grid.GetItemText(1, 1), "old");
+    EXPECT_FALSE(grid.m_nGridStyle & kGridModified);
+    KxPumpMessagesUntil([&] { return grid.GetDlgItem(kGridInPlaceEditId) == nullptr; }, 1000);
+
+    ASSERT_TRUE(grid.CreateInPlaceEdit(CRect(50, 20, 110, 40), 0, kGridInPlaceEditId, 1, 1, "old", 'x'));
+    grid.GetDlgItem(kGridInPlaceEditId)->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+    EXPECT_EQ(grid.GetFocusCell().row, 2) << "the arrow that ended the edit moves the focus";
+}
+
+TEST_F(GridHooksTest, ChartLinkIconsOpenPagesOnTheActiveFrame)
+{
+    RecordingWnd frame;
+    GetGridHostHooks().activeChildFrame = [&] { return static_cast<CWnd*>(&frame); };
+    TestGrid grid(4, 3, 1, 1);
+    CreateGridIn(grid, host, 300, 200);
+    grid.SetColumnField(1, 10076);
+    grid.SetColumnWidth(1, 40);
+    RECT cell;
+    ASSERT_TRUE(grid.GetCellRect(2, 1, &cell));
+    EXPECT_TRUE(grid.OnClickCellIcon(0, cell.left + 4, cell.top + 5));
+    EXPECT_TRUE(grid.OnClickCellIcon(0, cell.left + 20, cell.top + 5));
+    EXPECT_FALSE(grid.OnClickCellIcon(0, cell.left + 35, cell.top + 5));
+    KxPumpMessagesFor(20);
+    EXPECT_EQ(frame.commands, (std::vector<UINT>{kIdTechnicalPage, kIdTrendPage}));
+}
+
+TEST_F(GridHooksTest, FunctionKeysReachThePageActionsWithTheFocusSecurity)
+{
+    std::vector<std::pair<UINT, std::string>> actions;
+    GetGridHostHooks().pageKeyAction = [&](UINT key, const StockCodeInfo& stock) {
+        actions.emplace_back(key, stock.code.GetCodeString());
+        return true;
+    };
+    TestGrid grid(4, 3, 1, 1);
+    CreateGridIn(grid, host, 300, 200);
+    SendKey(grid, VK_F1);
+    EXPECT_TRUE(actions.empty()) << "no focus security";
+    StockCodeInfo stock;
+    stock.code.marketType = 0x1101;
+    std::memcpy(stock.code.code, "600000", 6);
+    grid.focusStock = &stock;
+    for (UINT key : {VK_F1, VK_F2, VK_F9, VK_F10, VK_F11})
+        SendKey(grid, key);
+    EXPECT_EQ(actions, (std::vector<std::pair<UINT, std::string>>{
+                           {VK_F1, "600000"}, {VK_F2, "600000"}, {VK_F9, "600000"}, {VK_F10, "600000"}}));
 }
 
 }  // namespace
