@@ -4,6 +4,7 @@
 #include "../session/ServerSession.h"
 
 #include <BlockLists.h>
+#include <ChartServices.h>
 #include <CommDataManager.h>
 #include <DataInitThread.h>
 #include <ExRights.h>
@@ -59,6 +60,7 @@ StartupServices DefaultStartupServices()
 {
     StartupServices services;
     services.loadPinyinTable = [] { LoadPinyinTable(); };
+    services.initChartPrintObjects = [] { InitChartFramework(&SendServerRequest); };
     services.registerBuiltInMarkets = [] { CreateDefaultMarkets(); };
     services.connectLocalSession = [](ConnectParams& params) { KxDiskApiInstance()->Connect(&params); };
     services.openMarketConnections = [](HWND owner, UINT) {
