@@ -3,8 +3,8 @@
 // markup, icons, sort marks, bars and grid lines; single cells at once.
 #include "KxGridCtrl.h"
 
+#include "ChartDC.h"
 #include "DrawHelpers.h"
-#include "GridHost.h"
 #include "GridResources.h"
 #include "GridSettings.h"
 #include "MemoryDC.h"
@@ -162,9 +162,7 @@ void CKxGridCtrl::OnDraw(CDC* dc)
     if (m_hWnd)
         GetClientRect(&client);
     memory.FillSolidRect(&client, GetBackColor());
-    const auto& wrap = GetGridHostHooks().wrapChartDc;
-    const std::unique_ptr<CDC> chartDc = wrap ? wrap(&memory) : nullptr;
-    CDC* target = chartDc ? chartDc.get() : static_cast<CDC*>(&memory);
+    CChartDC chart(&memory);
     RECT clip{}, overlap{};
     dc->GetClipBox(&clip);
     if (!::IntersectRect(&overlap, &clip, &client))
@@ -173,7 +171,7 @@ void CKxGridCtrl::OnDraw(CDC* dc)
     GetGridClientRect(&part);
     const int partWidth = part.right - part.left;
     for (int k = 0; k < m_nParts; ++k)
-        DrawGridPart(target, k * partWidth, k);
+        DrawGridPart(&chart, k * partWidth, k);
 }
 
 void CKxGridCtrl::DrawGridPart(CDC* dc, int dx, int part)

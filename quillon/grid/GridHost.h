@@ -1,17 +1,15 @@
 // What the grid needs of the windows around it that are built elsewhere:
 // the page frames and page views, the table window that lends its scroll
-// bars, the chart drawing context and the page actions of the function
-// keys. The shell and the page views install these hooks; while a hook is
-// missing the grid takes the path it takes when there is no such window.
+// bars and the page actions of the function keys. The shell and the page
+// views install these hooks; while a hook is missing the grid takes the
+// path it takes when there is no such window.
 #pragma once
 
 #include <kxplat/Geometry.h>
 #include <kxplat/Types.h>
 
 #include <functional>
-#include <memory>
 
-class CDC;
 class CScrollBar;
 class CWnd;
 class CKxGridCtrl;
@@ -39,9 +37,6 @@ struct GridHostHooks {
     // after the grid changed the vertical range.
     std::function<CScrollBar*(CWnd* parent, int bar, CKxGridCtrl* grid)> attachScrollBar;
     std::function<void(CWnd* parent)> relayoutParent;
-    // The chart drawing context over a DC (turns colours black and white on
-    // monochrome printers); null draws straight into the DC.
-    std::function<std::unique_ptr<CDC>(CDC* dc)> wrapChartDc;
 };
 
 GridHostHooks& GetGridHostHooks();

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "GridTypes.h"
+#include "KxBase.h"
 
 #include <MarketRecords.h>
 
@@ -150,7 +151,8 @@ public:
     std::string m_text;
 };
 
-class CKxGridCtrl : public CWnd {
+// The name interface (CObjectName) gives the grid its help key.
+class CKxGridCtrl : public CWnd, public CObjectName {
     DECLARE_DYNCREATE(CKxGridCtrl)
 public:
     CKxGridCtrl(int nRows = 0, int nCols = 0, int nFixedRows = 0, int nFixedCols = 0);
@@ -161,10 +163,6 @@ public:
     // 0), or 0 when the window cannot be made.
     int Create(const RECT& rect, CWnd* parent, UINT id = 0, DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP);
     static int GetControlCounter();
-
-    // The name interface: the grid's name is its help key.
-    void SetName(const std::string& name) { m_strName = name; }
-    const std::string& GetName() const { return m_strName; }
 
     // ---------------------------------------------------------------- rows and columns
     BOOL SetRowCount(int n);
@@ -525,7 +523,6 @@ protected:
     COLORREF ResolveValueColor(const std::string& text, const GridCellItem& item, ReportColumn* desc,
                                COLORREF questionColor, bool printing);
     void FillInset(CDC* dc, RECT rect, COLORREF color);
-    std::string m_strName;
     int m_nHScrollPos = 0;
     int m_nVScrollPos = 0;
     int m_nResizeLinePos = -1;

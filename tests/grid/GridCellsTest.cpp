@@ -78,8 +78,9 @@ TEST_F(GridCellsTest, CreateNumbersControlsFromTheCounter)
     EXPECT_EQ(second.Create(CRect(0, 0, 50, 50), &host, 0, WS_CHILD), counter + 2);
     EXPECT_EQ(given.Create(CRect(0, 0, 50, 50), &host, 500, WS_CHILD), 500);
     EXPECT_EQ(CKxGridCtrl::GetControlCounter(), counter + 3);
-    if (counter == 1001)
-        EXPECT_EQ(first.GetDlgCtrlID(), 1002);
+    if (counter == 1001) {
+        EXPECT_EQ(first.GetDlgCtrlID(), 1002) << "the first grid of the process";
+    }
 }
 
 TEST_F(GridCellsTest, CreateTakesSizesFromTheProfile)
