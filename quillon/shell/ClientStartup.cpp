@@ -1,5 +1,6 @@
 #include "ClientStartup.h"
 
+#include "GridFrameHooks.h"
 #include "KxChildFrame.h"
 #include "../session/ServerSession.h"
 
@@ -78,7 +79,10 @@ StartupServices DefaultStartupServices()
     services.buildBlockMarket = [] { BuildBlockMarket(0); };
     services.loadFormerNames = [] { LoadFormerNames(false); };
     services.prepareMarketStores = [] { OpenEveryMarketFenFile(); };
-    services.buildReportFieldDictionary = [] { BuildReportFieldDictionary(); };
+    services.buildReportFieldDictionary = [] {
+        BuildReportFieldDictionary();
+        InstallGridFrameHooks();  // the page frames' grids start with the dictionary
+    };
     services.reloadSelfSelectedCodes = [] { CKxGridCtrl::ReloadSelfSelectedCodes(); };
     services.loadFinanceFile = [] { LoadFinanceFile(""); };
     services.loadExRightFile = [] { LoadExRightFile(""); };
