@@ -3,6 +3,8 @@
 #include "GridTestSupport.h"
 #include "PublicData.h"
 
+#include <kxplat/ScreenCapture.h>
+
 namespace {
 
 using namespace gridsettings;
@@ -150,6 +152,48 @@ TEST_F(GridDrawTest, FieldTextForOtherWindows)
     grid.DrawFieldText(&canvas.dc, "?", 10049, RECT{0, 0, 100, 20}, DT_LEFT);
     EXPECT_GT(canvas.CountColor(RECT{0, 0, 100, 20}, Color(kFlat)), 0) << "\"?\" takes the flat colour";
     EXPECT_EQ(grid.DrawFieldText(&canvas.dc, "1", 10100, RECT{0, 0, 100, 20}, DT_LEFT), 0) << "unknown field";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GridDrawTest, TheWindowPaintsWhatOnDrawDraws)
+{
+    GridHostWnd host;
+    TestGrid grid(5, 8, 1, 3);
+    CreateGridIn(grid, host, 520, 150);
+    FillQuoteGrid(grid);
+    GridCanvas canvas(520, 150);
+    grid.OnDraw(&canvas.dc);
+
+    CBitmap shown;
+    shown.Attach(KxCaptureWindow(grid.m_hWnd));
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap* old = dc.SelectObject(&shown);
+    int differing = 0;
+    for (int y = 0; y < 150; y += 3)
+        for (int x = 0; x < 520; x += 3)
+            differing += dc.GetPixel(x, y) != canvas.Pixel(x, y);
+    dc.SelectObject(old);
+    EXPECT_EQ(differing, 0);
+
+    // A partial repaint lands in place.
+    RECT price;
+    ASSERT_TRUE(grid.GetCellRect(2, kPriceCol, &price));
+    grid.SetCellText(2, kPriceCol, "-99.99");
+    grid.InvalidateCell(GridCellId{2, kPriceCol});
+    grid.UpdateWindow();
+    CBitmap after;
+    after.Attach(KxCaptureWindow(grid.m_hWnd));
+    old = dc.SelectObject(&after);
+    int fall = 0;
+    for (int y = price.top + 2; y < price.bottom - 2; ++y)
+        for (int x = price.left + 2; x < price.right - 2; ++x)
+            fall += dc.GetPixel(x, y) == Color(kFall);
+    dc.SelectObject(old);
+    EXPECT_GT(fall, 5);
 }
 
 }  // namespace
