@@ -8,6 +8,7 @@
 #include <kxplat/CommCtrl.h>
 #include <kxplat/Input.h>
 #include <kxplat/ScrollBar.h>
+#include <kxplat/SystemMetrics.h>
 #include <kxplat/WindowDc.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 namespace {
 
 constexpr uint32_t kSetupKeepPage = 0x1000000;
+constexpr UINT kOwnScrollBarIds[2] = {0x7FF0, 0x7FF1};
 constexpr int kHostStateBusy = 1024;
 
 int CeilDiv(int a, int b) { return b > 0 ? (a + b - 1) / b : 0; }
@@ -40,8 +42,61 @@ BOOL CKxGridCtrl::SetScrollPos32(int bar, int pos, BOOL redraw)
 {
     if (CScrollBar* outside = GetOutsideScrollBar(bar))
         outside->SetScrollPos(pos, redraw);
+    else if (IsOwnScrollBarShown(bar))
+        m_ownBars[bar]->SetScrollPos(pos, redraw);
     (bar == SB_VERT ? m_nVScrollPos : m_nHScrollPos) = pos;
     return TRUE;
+}
+
+void CKxGridCtrl::CreateOwnScrollBars()
+{
+    for (int bar : {SB_HORZ, SB_VERT}) {
+        m_ownBars[bar] = std::make_unique<CScrollBar>();
+        m_ownBars[bar]->Create(static_cast<DWORD>(WS_CHILD) | (bar == SB_VERT ? SBS_VERT : SBS_HORZ), CRect(0, 0, 0, 0), this,
+                               kOwnScrollBarIds[bar]);
+    }
+}
+
+bool CKxGridCtrl::IsOwnScrollBarShown(int bar) const
+{
+    const CScrollBar* own = m_ownBars[bar].get();
+    return own && own->m_hWnd && (own->GetStyle() & WS_VISIBLE);
+}
+
+void CKxGridCtrl::ShowOwnScrollBars(bool horizontal, bool vertical)
+{
+    if (!m_ownBars[SB_HORZ] || !m_ownBars[SB_VERT])
+        return;
+    RECT client;
+    GetClientRect(&client);
+    const int barWidth = GetSystemMetrics(SM_CXVSCROLL);
+    const int barHeight = GetSystemMetrics(SM_CYHSCROLL);
+    if (vertical)
+        m_ownBars[SB_VERT]->MoveWindow(client.right - barWidth, 0, barWidth,
+                                       client.bottom - (horizontal ? barHeight : 0));
+    if (horizontal)
+        m_ownBars[SB_HORZ]->MoveWindow(0, client.bottom - barHeight, client.right - (vertical ? barWidth : 0),
+                                       barHeight);
+    m_ownBars[SB_VERT]->ShowWindow(vertical ? SW_SHOWNA : SW_HIDE);
+    m_ownBars[SB_HORZ]->ShowWindow(horizontal ? SW_SHOWNA : SW_HIDE);
+}
+
+void CKxGridCtrl::SetScrollBarInfo(int bar, int max, int page, int pos)
+{
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    info.nMax = max;
+    info.nPage = static_cast<UINT>(std::max(0, page));
+    info.nPos = pos;
+    if (CScrollBar* outside = GetOutsideScrollBar(bar)) {
+        outside->SetScrollInfo(&info);
+        if (bar == SB_VERT)
+            if (const auto& relayout = GetGridHostHooks().relayoutParent)
+                relayout(GetParent());
+    } else if (IsOwnScrollBarShown(bar)) {
+        m_ownBars[bar]->SetScrollInfo(&info);
+    }
 }
 
 void CKxGridCtrl::ResetScrollBars()
@@ -52,46 +107,42 @@ void CKxGridCtrl::ResetScrollBars()
     }
     if (!(m_nGridStyle & kGridDrawing) || !m_hWnd || m_nCols == 0)
         return;
-    RECT area;
-    GetGridClientRect(&area);
-    const int visibleHeight = area.bottom - area.top - GetFixedRowsHeight();
-    const int visibleWidth = area.right - area.left - GetFixedColumnsWidth();
+    const auto measure = [this](int& visibleWidth, int& visibleHeight) {
+        RECT area;
+        GetGridClientRect(&area);
+        visibleHeight = area.bottom - area.top - GetFixedRowsHeight();
+        visibleWidth = area.right - area.left - GetFixedColumnsWidth();
+    };
     const int dataHeight = GetTotalHeight() - GetFixedRowsHeight();
     const int dataWidth = GetTotalWidth() - GetFixedColumnsWidth();
+    int visibleWidth = 0, visibleHeight = 0;
+    if (!m_bDrawInHost) {
+        ShowOwnScrollBars(false, false);
+        measure(visibleWidth, visibleHeight);
+        const bool ownVertical = HasVertScrollBar() && !UsesCustomHeader() && !GetOutsideScrollBar(SB_VERT);
+        const bool ownHorizontal = HasHorzScrollBar() && !GetOutsideScrollBar(SB_HORZ);
+        bool vertical = ownVertical && dataHeight > visibleHeight;
+        const bool horizontal = ownHorizontal && dataWidth > visibleWidth - (vertical ? GetSystemMetrics(SM_CXVSCROLL) : 0);
+        vertical = ownVertical && dataHeight > visibleHeight - (horizontal ? GetSystemMetrics(SM_CYHSCROLL) : 0);
+        ShowOwnScrollBars(horizontal, vertical);
+    }
+    measure(visibleWidth, visibleHeight);
     m_nVScrollMax = dataHeight > visibleHeight ? dataHeight - 1 : 0;
     m_nHScrollMax = dataWidth > visibleWidth ? dataWidth - 1 : 0;
     m_nVScrollPos = std::clamp(m_nVScrollPos, 0, std::max(0, m_nVScrollMax - visibleHeight + 1));
     m_nHScrollPos = std::clamp(m_nHScrollPos, 0, std::max(0, m_nHScrollMax - visibleWidth + 1));
-    for (int bar : {SB_HORZ, SB_VERT}) {
-        CScrollBar* outside = GetOutsideScrollBar(bar);
-        if (!outside)
-            continue;
-        SCROLLINFO info{};
-        info.cbSize = sizeof info;
-        info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-        info.nMax = bar == SB_VERT ? m_nVScrollMax : m_nHScrollMax;
-        info.nPage = static_cast<UINT>(std::max(0, bar == SB_VERT ? visibleHeight : visibleWidth));
-        info.nPos = bar == SB_VERT ? m_nVScrollPos : m_nHScrollPos;
-        outside->SetScrollInfo(&info);
-        if (bar == SB_VERT)
-            if (const auto& relayout = GetGridHostHooks().relayoutParent)
-                relayout(GetParent());
-    }
+    SetScrollBarInfo(SB_HORZ, m_nHScrollMax, visibleWidth, m_nHScrollPos);
+    SetScrollBarInfo(SB_VERT, m_nVScrollMax, visibleHeight, m_nVScrollPos);
     RedrawGrid();
 }
 
 void CKxGridCtrl::UpdateScrollBars()
 {
     m_nVScrollMax = m_nPageCount;
-    if (CScrollBar* outside = GetOutsideScrollBar(SB_VERT)) {
-        SCROLLINFO info{};
-        info.cbSize = sizeof info;
-        info.fMask = SIF_RANGE | SIF_PAGE;
-        info.nMax = m_nPageCount;
-        info.nPage = 1;
-        outside->SetScrollInfo(&info);
-    }
     m_nVScrollPos = std::clamp(m_nVScrollPos, 0, m_nPageCount);
+    if (m_hWnd && !m_bDrawInHost && !GetOutsideScrollBar(SB_VERT))
+        ShowOwnScrollBars(IsOwnScrollBarShown(SB_HORZ), m_nPageCount > 1);
+    SetScrollBarInfo(SB_VERT, m_nPageCount, 1, m_nVScrollPos);
 }
 
 void CKxGridCtrl::UpdateHorzScrollBar()

@@ -8,6 +8,7 @@
 #include <kxplat/CommCtrl.h>
 #include <kxplat/ImageList.h>
 #include <kxplat/Input.h>
+#include <kxplat/ScrollBar.h>
 #include <kxplat/SystemMetrics.h>
 
 #include <algorithm>
@@ -142,6 +143,7 @@ int CKxGridCtrl::OnCreate(LPCREATESTRUCT create)
     m_nDefColWidth = ReadProfileInt(kSystemSection, kColWidthKey, 49);
     m_nFixedRowHeight = ReadProfileInt(kSystemSection, kHeadingHeightKey, 23) + 4;
     ApplyStyleFlags(TRUE);
+    CreateOwnScrollBars();
     return 0;
 }
 
@@ -763,10 +765,15 @@ void CKxGridCtrl::GetGridClientRect(RECT* rect)
     *rect = RECT{};
     CWnd* host = m_bDrawInHost ? GetHostView() : nullptr;
     const auto& hook = GetGridHostHooks().hostDrawRect;
-    if (host && hook && hook(host, rect))
+    if (host && hook && hook(host, rect)) {
         rect->bottom -= 100;
-    else if (m_hWnd)
+    } else if (m_hWnd) {
         GetClientRect(rect);
+        if (IsOwnScrollBarShown(SB_VERT))
+            rect->right -= GetSystemMetrics(SM_CXVSCROLL);
+        if (IsOwnScrollBarShown(SB_HORZ))
+            rect->bottom -= GetSystemMetrics(SM_CYHSCROLL);
+    }
     if (m_nParts > 1)
         rect->right = rect->left + (rect->right - rect->left) / m_nParts;
 }

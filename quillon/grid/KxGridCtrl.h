@@ -510,6 +510,12 @@ protected:
     BOOL IsInDrawingArea(POINT point);
     void InvertResizeLine(POINT point, bool vertical);
     CScrollBar* GetOutsideScrollBar(int bar);
+    // The grid's own bars, child controls along the right and bottom edges,
+    // shown only while their range is needed.
+    void CreateOwnScrollBars();
+    void ShowOwnScrollBars(bool horizontal, bool vertical);
+    bool IsOwnScrollBarShown(int bar) const;
+    void SetScrollBarInfo(int bar, int max, int page, int pos);
     void ScrollVertical(UINT code, BOOL fromControl);
     void ScrollPaged(UINT code);
     void OnAutoScrollTimer();
@@ -526,6 +532,7 @@ protected:
     int m_nHScrollPos = 0;
     int m_nVScrollPos = 0;
     int m_nResizeLinePos = -1;
+    std::unique_ptr<CScrollBar> m_ownBars[2];
 };
 
 // "第 %d 页,共 %d 页" of a print footer.

@@ -131,9 +131,12 @@ TEST_F(GridDrawTest, RowsOfSideBySideParts)
     ASSERT_TRUE(grid.GetCellRect(20, 1, &row20));
     ASSERT_TRUE(grid.GetCellRect(21, 1, &row21));
     ASSERT_TRUE(grid.GetCellRect(1, 1, &row1));
-    EXPECT_EQ(row20.left, row10.left + 300);
+    RECT part;
+    grid.GetGridClientRect(&part);
+    const int partWidth = part.right - part.left;
+    EXPECT_EQ(row20.left, row10.left + partWidth);
     EXPECT_EQ(row20.top, row10.top) << "row 20 ends part 1";
-    EXPECT_EQ(row21.left, row1.left + 600);
+    EXPECT_EQ(row21.left, row1.left + 2 * partWidth);
     EXPECT_EQ(row21.top, row1.top) << "row 21 starts part 2";
 }
 

@@ -4,6 +4,8 @@
 
 #include <kxplat/CommCtrl.h>
 #include <kxplat/Input.h>
+#include <kxplat/ScrollBar.h>
+#include <kxplat/SystemMetrics.h>
 #include <kxplat/MessageLoop.h>
 
 #include <cstring>
@@ -303,6 +305,34 @@ TEST_F(GridHooksTest, FunctionKeysReachThePageActionsWithTheFocusSecurity)
         SendKey(grid, key);
     EXPECT_EQ(actions, (std::vector<std::pair<UINT, std::string>>{
                            {VK_F1, "600000"}, {VK_F2, "600000"}, {VK_F9, "600000"}, {VK_F10, "600000"}}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GridInputTest, OwnScrollBarsShowWhenNeededAndScrollTheRows)
+{
+    TestGrid grid(30, 2, 1, 0);
+    CreateGridIn(grid, host, 300, 20 + 10 * 20);
+    CScrollBar* vertical = static_cast<CScrollBar*>(grid.GetDlgItem(0x7FF1));
+    CWnd* horizontal = grid.GetDlgItem(0x7FF0);
+    ASSERT_NE(vertical, nullptr);
+    ASSERT_NE(horizontal, nullptr);
+    EXPECT_TRUE(vertical->GetStyle() & WS_VISIBLE);
+    EXPECT_FALSE(horizontal->GetStyle() & WS_VISIBLE) << "two columns fit";
+    RECT area;
+    grid.GetGridClientRect(&area);
+    EXPECT_EQ(area.right, 300 - GetSystemMetrics(SM_CXVSCROLL));
+
+    grid.SetFocusCell(1, 1);
+    grid.SendMessage(WM_VSCROLL, SB_LINEDOWN, static_cast<LPARAM>(vertical->m_hWnd.id));
+    EXPECT_EQ(grid.GetTopLeftNonFixedCell().row, 2);
+    EXPECT_EQ(vertical->GetScrollPos(), 20);
+    EXPECT_EQ(grid.GetFocusCell().row, 2) << "the focus follows the rows a bar scrolled";
+
+    grid.SetRowCount(5);
+    EXPECT_FALSE(vertical->GetStyle() & WS_VISIBLE);
 }
 
 }  // namespace
