@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "ControlResources.h"
-#include "DataTipMessages.h"
 #include "FontFactory.h"
 #include "QuorButton.h"
+#include "RegisteredMessages.h"
 #include "SysPath.h"
 #include "kxplat/Edit.h"
 #include "kxplat/Profile.h"
@@ -17,8 +17,6 @@
 #include "kxplat/WindowDc.h"
 
 namespace datatip {
-
-const UINT g_msgOpenDataTip = OpenDataTipMessage();
 
 constexpr int kTitleHeight = 15;
 constexpr int kMinWidth = 130;
@@ -153,7 +151,7 @@ BEGIN_MESSAGE_MAP(CKxDataTip, CWnd)
     ON_WM_NCHITTEST()
     ON_WM_CTLCOLOR()
     ON_COMMAND_RANGE(datatip::kFirstButtonCommand, datatip::kLastButtonCommand, &CKxDataTip::OnTipCommand)
-    ON_REGISTERED_MESSAGE(datatip::g_msgOpenDataTip, &CKxDataTip::OnOpenDataTip)
+    ON_REGISTERED_MESSAGE(g_msgOpenDataTip, &CKxDataTip::OnOpenDataTip)
 END_MESSAGE_MAP()
 
 CKxDataTip::CKxDataTip()

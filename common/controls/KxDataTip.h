@@ -27,6 +27,14 @@ enum : DWORD {
     kTipAlignCenterY = 0x80000000,
 };
 
+// What "Open DataTip" (g_msgOpenDataTip) hands the tip window with its owner
+// in wParam: a title and a text.
+struct DataTipRequest {
+    DWORD reserved = 0;
+    std::string title;
+    std::string text;
+};
+
 // Ids of the lock and close buttons in the tip's corners.
 enum : UINT { kTipLockButton = 4097, kTipCloseButton = 4098 };
 

@@ -2,11 +2,11 @@
 
 #include <memory>
 
-#include "DataTipMessages.h"
 #include "FontFactory.h"
 #include "KxDataTip.h"
 #include "SkinBitmap.h"
 #include "SkinCaption.h"
+#include "RegisteredMessages.h"
 #include "SysPath.h"
 #include "WriteReadStandardConfig.h"
 #include "kxplat/Resources.h"
@@ -16,8 +16,6 @@
 #include "kxplat/WindowDc.h"
 
 namespace basedialog {
-
-const UINT g_msgOpenDataTip = OpenDataTipMessage();
 
 constexpr int kCaptionHeight = 55;
 constexpr WPARAM kIconSmall = 0;
@@ -61,7 +59,7 @@ BEGIN_MESSAGE_MAP(CQuorBaseDialog, CDialog)
     ON_WM_NCHITTEST()
     ON_MESSAGE(WM_HELP, &CQuorBaseDialog::OnHelpMessage)
     ON_COMMAND(IDHELP, &CQuorBaseDialog::OnHelpButton)
-    ON_REGISTERED_MESSAGE(basedialog::g_msgOpenDataTip, &CQuorBaseDialog::OnOpenDataTip)
+    ON_REGISTERED_MESSAGE(g_msgOpenDataTip, &CQuorBaseDialog::OnOpenDataTip)
     ON_MESSAGE(WM_NCACTIVATE, &CQuorBaseDialog::OnNcActivateMessage)
     ON_WM_PAINT()
     ON_WM_CREATE()
@@ -284,7 +282,7 @@ void CQuorBaseDialog::OnNcLButtonDown(UINT nHitTest, CPoint point)
         return;
     }
     std::string key;
-    SendMessage(basedialog::g_msgOpenDataTip, 0, reinterpret_cast<LPARAM>(&key));
+    SendMessage(g_msgOpenDataTip, 0, reinterpret_cast<LPARAM>(&key));
     if (key.empty())
         return;
     const std::string text = GetHelpTipText(GetSysPath(SysPathSetting) + "HelpID.cfg", "[" + key + "]");
@@ -300,7 +298,7 @@ std::string CQuorBaseDialog::GetHelpKey() const
 
 LRESULT CQuorBaseDialog::OnOpenDataTip(WPARAM wParam, LPARAM lParam)
 {
-    if (wParam == basedialog::g_msgOpenDataTip) {
+    if (wParam == g_msgOpenDataTip) {
         RunModalLoopEx(DWORD(lParam));
         return 0;
     }
@@ -508,7 +506,7 @@ int CQuorBaseDialog::ShowDialog(int nCmd)
         AnimateShowWindow(nCmd);
         m_nFlags &= ~basedialog::kModalLoopFlags;
         SetFocus();
-        PostMessage(basedialog::g_msgOpenDataTip, basedialog::g_msgOpenDataTip, MLF_NOIDLEMSG | MLF_SHOWONIDLE);
+        PostMessage(g_msgOpenDataTip, g_msgOpenDataTip, MLF_NOIDLEMSG | MLF_SHOWONIDLE);
         if (m_nShowMode == 1 && ::IsWindow(m_hWnd))
             DestroyWindow();
         return 0;

@@ -91,6 +91,10 @@ std::unique_ptr<ControlPeer> MakeHeaderCtrlPeer(HWND hwnd, DWORD style);
 std::unique_ptr<ControlPeer> MakeRichEditPeer(HWND hwnd, DWORD style);
 std::unique_ptr<ControlPeer> MakeToolTipPeer(HWND hwnd, DWORD style);
 
+// Appends a picture to an image list, cut into images of the list's width;
+// the index of the first, or -1.
+int AddImageListPicture(HIMAGELIST images, const QImage& picture);
+
 // An image of an image list as a widget icon (empty for a bad index).
 QIcon ImageListIcon(HIMAGELIST images, int index);
 

@@ -159,6 +159,9 @@ void ControlPeer::SetView(QWidget* view)
     view->installEventFilter(this);
     Layout();
     view->show();
+    // Child windows of the control (a tab control's pages, a tree's label
+    // edit) lie over its own widget.
+    view->lower();
 }
 
 void ControlPeer::Layout()
@@ -343,6 +346,14 @@ HWND CControlWnd::UnsubclassWindow()
     kx::controls::Subclassers().erase(hwnd.id);
     m_hWnd = HWND();
     return hwnd;
+}
+
+BOOL CControlWnd::ReflectNotify(AFX_NOTIFY& notify)
+{
+    CControlWnd* subclasser = kx::controls::SubclasserOf(m_hWnd);
+    if (subclasser && subclasser != this && subclasser->CWnd::ReflectNotify(notify))
+        return TRUE;
+    return CWnd::ReflectNotify(notify);
 }
 
 LRESULT CControlWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

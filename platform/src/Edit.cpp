@@ -87,6 +87,11 @@ public:
         case EM_REPLACESEL: ReplaceSelection(FromGbk(reinterpret_cast<const char*>(lParam))); return true;
         case EM_SETREADONLY: SetReadOnly(wParam != 0); *result = TRUE; return true;
         case EM_GETLINECOUNT: *result = Multi() ? Multi()->blockCount() : 1; return true;
+        case EM_SETPASSWORDCHAR:
+            // Any character hides the text (the desktop draws its own); 0 shows it.
+            if (QLineEdit* edit = Single())
+                edit->setEchoMode(wParam ? QLineEdit::Password : QLineEdit::Normal);
+            return true;
         case WM_STYLECHANGED:
             if (wParam == WPARAM(GWL_STYLE))
                 FollowScrollStyle(reinterpret_cast<const STYLESTRUCT*>(lParam)->styleNew);

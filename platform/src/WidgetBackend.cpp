@@ -77,6 +77,23 @@ WidgetBackend::WidgetBackend(CWnd& window, const CREATESTRUCT& cs)
 
 WidgetBackend::~WidgetBackend() { dropWidget(); }
 
+// Sibling windows stack in creation order, the first on top; all of them lie
+// over the parent's own widgets (a control's view).
+void WidgetBackend::stackAsNewChild()
+{
+    QWidget* lowestSibling = nullptr;
+    if (QWidget* qparent = widget_->parentWidget())
+        for (QObject* child : qparent->children())  // bottom to top
+            if (auto* sibling = dynamic_cast<Widget*>(child); sibling && sibling != widget_) {
+                lowestSibling = sibling;
+                break;
+            }
+    if (lowestSibling)
+        widget_->stackUnder(lowestSibling);
+    else
+        widget_->raise();
+}
+
 WidgetBackend* WidgetBackend::parent() const { return isChild() ? Of(::GetParent(hwnd)) : nullptr; }
 
 void WidgetBackend::createWidget()
@@ -93,7 +110,7 @@ void WidgetBackend::createWidget()
     }
     widget_ = new Widget(this, qparent, flags);
     if (isChild())
-        widget_->lower();  // siblings stack in creation order, the first on top
+        stackAsNewChild();
     widget_->setEnabled(!(style & WS_DISABLED));
     widget_->setAcceptDrops(exStyle & WS_EX_ACCEPTFILES);
     buffer_->widget = widget_.data();

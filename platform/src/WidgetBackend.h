@@ -148,6 +148,7 @@ public:
     void restack(HWND insertAfter);
 
 private:
+    void stackAsNewChild();
     void createWidget();
     void dropWidget();
     Qt::WindowFlags topLevelFlags() const;

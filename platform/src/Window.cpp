@@ -346,12 +346,18 @@ BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult)
     if (!nmhdr)
         return FALSE;
     AFX_NOTIFY notify{pResult, nmhdr};
-    const UINT nID = static_cast<UINT>(nmhdr->idFrom);
-    if (OnCmdMsg(nID, static_cast<int>(MAKELONG(LOWORD(nmhdr->code), WM_NOTIFY)), &notify, nullptr))
+    // The control that sent it may handle it itself (ON_NOTIFY_REFLECT).
+    CWnd* control = nmhdr->hwndFrom != m_hWnd ? FromHandle(nmhdr->hwndFrom) : nullptr;
+    if (control && control->ReflectNotify(notify))
         return TRUE;
-    // What the parent leaves goes back to the control (ON_NOTIFY_REFLECT).
-    return nmhdr->hwndFrom && nmhdr->hwndFrom != m_hWnd
-               && ::SendMessage(nmhdr->hwndFrom, WM_REFLECT_BASE + WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&notify));
+    const UINT nID = static_cast<UINT>(nmhdr->idFrom);
+    return OnCmdMsg(nID, static_cast<int>(MAKELONG(LOWORD(nmhdr->code), WM_NOTIFY)), &notify, nullptr);
+}
+
+BOOL CWnd::ReflectNotify(AFX_NOTIFY& notify)
+{
+    const int code = static_cast<int>(MAKELONG(LOWORD(notify.pNMHDR->code), KX_WM_REFLECT_NOTIFY));
+    return OnCmdMsg(0, code, &notify, nullptr);
 }
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "QuorShadeButton.h"
+#include "RegisteredMessages.h"
 #include "SkinBitmap.h"
 #include "SkinnedTestSupport.h"
 #include "kxplat/DataExchange.h"
@@ -194,7 +195,7 @@ TEST_F(BaseDialogTest, HelpKeyNamesTheModuleThatHoldsTheDialog)
 
     auto dialogWindow = Open(kChooseStock);
     std::string key;
-    dialogWindow->SendMessage(::RegisterWindowMessage("Open DataTip"), 0, reinterpret_cast<LPARAM>(&key));
+    dialogWindow->SendMessage(g_msgOpenDataTip, 0, reinterpret_cast<LPARAM>(&key));
     EXPECT_EQ(key, programName + "-1234");
     dialogWindow->DestroyWindow();
 

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "ControlResources.h"
-#include "DataTipMessages.h"
+#include "RegisteredMessages.h"
 #include "KxDataTip.h"
 #include "QuorButton.h"
 #include "SkinBitmap.h"
@@ -119,9 +119,9 @@ TEST_F(DataTipTest, OpenDataTipShowsATextAndAClickInTheTipDragsIt)
     RestAt(CPoint(30, 30));
     DataTipRequest request;
     request.title = "消息";
-    EXPECT_EQ(tip->SendMessage(OpenDataTipMessage(), WPARAM(owner.m_hWnd.id), reinterpret_cast<LPARAM>(&request)), 0);
+    EXPECT_EQ(tip->SendMessage(g_msgOpenDataTip, WPARAM(owner.m_hWnd.id), reinterpret_cast<LPARAM>(&request)), 0);
     request.text = "正文";
-    EXPECT_EQ(tip->SendMessage(OpenDataTipMessage(), WPARAM(owner.m_hWnd.id), reinterpret_cast<LPARAM>(&request)), 1);
+    EXPECT_EQ(tip->SendMessage(g_msgOpenDataTip, WPARAM(owner.m_hWnd.id), reinterpret_cast<LPARAM>(&request)), 1);
     EXPECT_EQ(tip->GetText(), "正文");
     FireShowTimer();
     ASSERT_TRUE(Visible());

@@ -33,6 +33,9 @@ public:
     // Gives the control back; returns its handle.
     HWND UnsubclassWindow();
 
+    // The subclassing object is asked first, then the control's own object.
+    BOOL ReflectNotify(AFX_NOTIFY& notify) override;
+
     // A control of the class with the layer's own object, deleted with the
     // window (what dialog templates create). Null for an unknown class.
     static CControlWnd* CreateByClass(LPCSTR lpszClassName, LPCSTR lpszText, DWORD dwStyle, const RECT& rect,

@@ -169,7 +169,8 @@
 #define WM_SOCKET_NOTIFY        0x0373
 #define WM_SOCKET_DEAD          0x0374
 #define WM_USER                 0x0400
-// A notification the parent left, sent back to the control that sent it.
+// Reflected messages: a control's own handling of what it sends its parent
+// (ON_NOTIFY_REFLECT) is dispatched under WM_REFLECT_BASE + the message.
 #define WM_REFLECT_BASE         0xBC00
 #define WM_APP                  0x8000
 
