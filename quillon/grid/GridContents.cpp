@@ -132,7 +132,7 @@ BOOL CKxGridCtrl::SortColumn(int col, BOOL ascending, BOOL keepFocus)
         int offset = oldFocusRow - top;
         if (offset < 1 || offset >= row)
             offset = 0;
-        ScrollToRow(row, offset + 1 < row ? offset + 1 : 0);
+        ScrollToRow(row, offset + 1);
         m_idDownCell.row = row;
     } else {
         m_idFocus = GridCellId{std::max(m_idFocus.row, m_nFixedRows), pressCol};

@@ -232,8 +232,6 @@ void CKxGridCtrl::DrawGridPart(CDC* dc, int dx, int part)
     }
 
     // Data rows: fixed columns, then the data cells.
-    const int dataTop = y;
-    int lineRight = area.left + dx;
     for (int shown = topLeft.row; shown >= 0 && shown <= visible.maxRow; ++shown) {
         const int row = shown + offset;
         if (row >= m_nRows)
@@ -266,7 +264,6 @@ void CKxGridCtrl::DrawGridPart(CDC* dc, int dx, int part)
                 DrawLine(dc, &vertSolid, cell.right - 1, y, cell.right - 1, y + height);
             x += GetColumnWidth(col);
         }
-        lineRight = x;
         y += height;
         if (horzLines) {
             DrawLine(dc, &horzSolid, area.left + dx, y - 1, x, y - 1);
@@ -283,8 +280,6 @@ void CKxGridCtrl::DrawGridPart(CDC* dc, int dx, int part)
             DrawLine(dc, pen, x - 1, y, x - 1, area.bottom);
         }
     }
-    (void)lineRight;
-    (void)dataTop;
 
     if (m_nFixedCols > 0) {
         if (!(m_nGridStyle & kGridNoLines))
@@ -732,7 +727,7 @@ void CKxGridCtrl::DrawSubscriptText(CDC* dc, const std::string& text, RECT rect,
         if (x > rect.right)
             break;
         GridSelect<CFont> select(dc, piece.sub ? &subFont : nullptr);
-        dc->TextOut(piece.sub ? x : x, piece.sub ? rect.top + rectHeight / 3 : y, piece.text);
+        dc->TextOut(x, piece.sub ? rect.top + rectHeight / 3 : y, piece.text);
         x += dc->GetTextExtent(piece.text).cx;
     }
 }
