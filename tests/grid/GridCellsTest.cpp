@@ -47,6 +47,21 @@ TEST(MemoryDCTest, DrawsStraightOntoAPrinterAndLeavesItIntact)
     EXPECT_EQ(printer.Pixel(52, 52), RGB(0, 0, 255));
 }
 
+// First in the program, so that it sees the counter at its start.
+TEST_F(GridCellsTest, CreateNumbersControlsFromTheCounter)
+{
+    GridHostWnd host;
+    TestGrid first, second, given;
+    const int counter = CKxGridCtrl::GetControlCounter();
+    EXPECT_EQ(first.Create(CRect(0, 0, 50, 50), &host, 0, WS_CHILD), counter + 1);
+    EXPECT_EQ(second.Create(CRect(0, 0, 50, 50), &host, 0, WS_CHILD), counter + 2);
+    EXPECT_EQ(given.Create(CRect(0, 0, 50, 50), &host, 500, WS_CHILD), 500);
+    EXPECT_EQ(CKxGridCtrl::GetControlCounter(), counter + 3);
+    if (counter == 1001) {
+        EXPECT_EQ(first.GetDlgCtrlID(), 1002) << "the first grid of the process";
+    }
+}
+
 TEST_F(GridCellsTest, ShrinkingKeepsCutRowsForTwoSeconds)
 {
     GridHostWnd host;
@@ -67,20 +82,6 @@ TEST_F(GridCellsTest, ShrinkingKeepsCutRowsForTwoSeconds)
     EXPECT_EQ(CountedCell::destroyed, 40 * 3);
     EXPECT_TRUE(KxPumpMessagesUntil([] { return CountedCell::destroyed == 45 * 3; }, 2000));
     EXPECT_EQ(grid.m_nDeleteTimer, 0u);
-}
-
-TEST_F(GridCellsTest, CreateNumbersControlsFromTheCounter)
-{
-    GridHostWnd host;
-    TestGrid first, second, given;
-    const int counter = CKxGridCtrl::GetControlCounter();
-    EXPECT_EQ(first.Create(CRect(0, 0, 50, 50), &host, 0, WS_CHILD), counter + 1);
-    EXPECT_EQ(second.Create(CRect(0, 0, 50, 50), &host, 0, WS_CHILD), counter + 2);
-    EXPECT_EQ(given.Create(CRect(0, 0, 50, 50), &host, 500, WS_CHILD), 500);
-    EXPECT_EQ(CKxGridCtrl::GetControlCounter(), counter + 3);
-    if (counter == 1001) {
-        EXPECT_EQ(first.GetDlgCtrlID(), 1002) << "the first grid of the process";
-    }
 }
 
 TEST_F(GridCellsTest, CreateTakesSizesFromTheProfile)
