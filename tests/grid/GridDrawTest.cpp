@@ -2,7 +2,9 @@
 #include "GridTestFolder.h"
 #include "GridTestSupport.h"
 #include "PublicData.h"
+#include "ValueText.h"
 
+#include <kxplat/ImageList.h>
 #include <kxplat/ScreenCapture.h>
 
 namespace {
@@ -197,6 +199,50 @@ TEST_F(GridDrawTest, TheWindowPaintsWhatOnDrawDraws)
             fall += dc.GetPixel(x, y) == Color(kFall);
     dc.SelectObject(old);
     EXPECT_GT(fall, 5);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GridDrawTest, PriceTextHitsOnlyOverTheText)
+{
+    GridHostWnd host;
+    TestGrid grid(3, 3, 1, 1);
+    CreateGridIn(grid, host, 400, 100);
+    grid.SetColumnField(1, 10049);
+    grid.SetColumnField(2, 10050);
+    grid.SetColumnWidth(1, 120);
+    grid.FillColumn(1, {"+12.50", GetEmptyValueText()});
+    grid.FillColumn(2, {"+0.31"});
+    RECT price, empty, change;
+    ASSERT_TRUE(grid.GetCellRect(1, 1, &price));
+    ASSERT_TRUE(grid.GetCellRect(2, 1, &empty));
+    ASSERT_TRUE(grid.GetCellRect(1, 2, &change));
+    GridCellId cell;
+    const int middle = (price.top + price.bottom) / 2;
+    EXPECT_TRUE(grid.HitTestPriceText(POINT{price.right - 5, middle}, cell));
+    EXPECT_EQ(cell, (GridCellId{1, 1}));
+    EXPECT_FALSE(grid.HitTestPriceText(POINT{price.left + 3, middle}, cell)) << "left of a right-aligned text";
+    EXPECT_FALSE(grid.HitTestPriceText(POINT{empty.right - 5, (empty.top + empty.bottom) / 2}, cell));
+    EXPECT_FALSE(grid.HitTestPriceText(POINT{change.right - 5, middle}, cell)) << "not a price column";
+}
+
+TEST_F(GridDrawTest, DragImageOfTheFocusCell)
+{
+    GridHostWnd host;
+    TestGrid grid(3, 3, 1, 1);
+    CreateGridIn(grid, host, 300, 100);
+    grid.SetColumnField(1, 10049);
+    grid.FillColumn(1, {"+12.50"});
+    SIZE size{};
+    EXPECT_EQ(grid.CreateDragImage(&size), nullptr) << "no focus cell";
+    grid.SetFocusCell(1, 1);
+    const std::unique_ptr<CImageList> image = grid.CreateDragImage(&size);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->GetImageCount(), 1);
+    EXPECT_EQ(size.cx, grid.GetColumnWidth(1));
+    EXPECT_EQ(size.cy, grid.GetRowHeight(1));
 }
 
 }  // namespace
