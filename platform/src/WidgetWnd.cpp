@@ -82,6 +82,24 @@ LPCSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor, HBRUSH background, H
     return it->second.c_str();
 }
 
+BOOL KxRegisterNamedWndClass(LPCSTR name, UINT classStyle, HCURSOR cursor, HBRUSH background)
+{
+    if (!name || !*name)
+        return FALSE;
+    ClassTable& table = Classes();
+    std::lock_guard lock(table.mutex);
+    return table.classes.try_emplace(name, kx::gui::WindowClass{classStyle, cursor, background}).second ? TRUE : FALSE;
+}
+
+BOOL KxIsWndClassRegistered(LPCSTR name)
+{
+    if (!name)
+        return FALSE;
+    ClassTable& table = Classes();
+    std::lock_guard lock(table.mutex);
+    return table.classes.count(std::string_view(name)) ? TRUE : FALSE;
+}
+
 kx::gui::WindowClass kx::gui::FindWindowClass(LPCSTR name)
 {
     if (name) {

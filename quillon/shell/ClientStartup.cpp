@@ -1,5 +1,6 @@
 #include "ClientStartup.h"
 
+#include "GridFrameHooks.h"
 #include "KxChildFrame.h"
 #include "../session/ServerSession.h"
 
@@ -10,12 +11,14 @@
 #include <ExRights.h>
 #include <FinanceData.h>
 #include <IndexValueTexts.h>
+#include <KxGridCtrl.h>
 #include <KxDiskApi.h>
 #include <MarketRecords.h>
 #include <MainDataManager.h>
 #include <PinyinTable.h>
 #include <PublicData.h>
 #include <RegisteredMessages.h>
+#include <ReportFieldDictionary.h>
 #include <SettingsLogs.h>
 #include <SharedObjects.h>
 #include <SnapshotFile.h>
@@ -76,6 +79,11 @@ StartupServices DefaultStartupServices()
     services.buildBlockMarket = [] { BuildBlockMarket(0); };
     services.loadFormerNames = [] { LoadFormerNames(false); };
     services.prepareMarketStores = [] { OpenEveryMarketFenFile(); };
+    services.buildReportFieldDictionary = [] {
+        BuildReportFieldDictionary();
+        InstallGridFrameHooks();  // the page frames' grids start with the dictionary
+    };
+    services.reloadSelfSelectedCodes = [] { CKxGridCtrl::ReloadSelfSelectedCodes(); };
     services.loadFinanceFile = [] { LoadFinanceFile(""); };
     services.loadExRightFile = [] { LoadExRightFile(""); };
     services.loadNegativeIndexList = [] { LoadIndexValueSettings(); };
@@ -180,6 +188,7 @@ void ApplyControlColors(int)
 void ShutdownClientObjects()
 {
     ClearPinyinTable();
+    FreeReportFieldDictionary();  // writes the users' column properties back
     StopInitWorker();  // it applies answers to the tables released next
     ReleaseStockTables();
     if (const uint32_t local = LocalSessionHandle()) {

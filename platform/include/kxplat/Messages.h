@@ -178,6 +178,11 @@
 #define KX_REGISTERED_MESSAGE_FIRST 0xC000u
 #define KX_REGISTERED_MESSAGE_LAST  0xFFFFu
 
+// WM_GETDLGCODE answers: the keys a control wants for itself.
+#define DLGC_WANTARROWS         0x0001
+#define DLGC_WANTTAB            0x0002
+#define DLGC_WANTCHARS          0x0080
+
 // Command notification codes used by the message maps.
 #define CN_COMMAND              0
 #define CN_UPDATE_COMMAND_UI    ((UINT)(-1))

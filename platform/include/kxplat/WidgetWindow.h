@@ -137,6 +137,10 @@ enum : UINT {
 // unregistered (or null) class get CS_DBLCLKS, the arrow and COLOR_WINDOW.
 LPCSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor = nullptr, HBRUSH background = nullptr,
                            HICON icon = nullptr);
+// A class under a name of its own (as the framework's AfxRegisterClass);
+// FALSE when the name is empty or already registered.
+BOOL KxRegisterNamedWndClass(LPCSTR name, UINT classStyle, HCURSOR cursor, HBRUSH background);
+BOOL KxIsWndClassRegistered(LPCSTR name);
 
 // ---------------------------------------------------------------- flat functions
 // The window's class name: a control's ("Button", "Edit", ...), "#32770" for
