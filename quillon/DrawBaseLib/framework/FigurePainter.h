@@ -224,6 +224,8 @@ public:
     int PrepareFont(int kind);
     CFont* GetFont(int kind) const;
     void DrawTextAt(int x, int y, int angle, const std::string& text, int option, int flags, int spare);
+    // Where a text of the extent starts for an anchor, angle and alignment.
+    static POINT TextOrigin(int x, int y, int angle, SIZE extent, int alignX, int alignY);
     void DrawStripText(const std::string& text, bool atBottom);
     void GetTimeLabelText(int minuteIndex, std::string& text, int last) const;
     static LOGFONT& SharedLogFont();

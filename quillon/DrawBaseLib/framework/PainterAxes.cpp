@@ -295,31 +295,36 @@ CFont* CFigurePainter::GetFont(int kind) const
     return item ? item->m_font.get() : nullptr;
 }
 
-void CFigurePainter::DrawTextAt(int x, int y, int angle, const std::string& text, int, int flags, int)
+POINT CFigurePainter::TextOrigin(int x, int y, int angle, SIZE extent, int alignX, int alignY)
 {
-    if (!m_pDC)
-        return;
-    const CSize extent = m_pDC->GetTextExtent(text);
-    int alignX = m_nTextAlignX;
-    int alignY = m_nTextAlignY;
-    if (alignX < 0 || alignX > 2 || (alignY != 0 && alignY != 4 && alignY != 8)) {
+    if (alignX < 0 || alignX > 2 || (alignY != kAlignTop && alignY != kAlignMiddle && alignY != kAlignBottom)) {
         alignX = kAlignLeft;
         alignY = kAlignBottom;
     }
     const double ax = alignX * 0.5;
     const double ay = alignY / 8.0;
     const double a = angle * kxpainteraxes::kRadiansPerDegree;
-    const int left = kxpixel::TruncateOr(x - ax * extent.cx * std::cos(a) - ay * extent.cy * std::sin(a), x);
-    int top = kxpixel::TruncateOr(y + ax * extent.cx * std::sin(a) - ay * extent.cy * std::cos(a), y);
+    POINT origin{kxpixel::TruncateOr(x - ax * extent.cx * std::cos(a) - ay * extent.cy * std::sin(a), x),
+                 kxpixel::TruncateOr(y + ax * extent.cx * std::sin(a) - ay * extent.cy * std::cos(a), y)};
+    // Two pairs keep their upright placement at every angle.
     if (alignX == kAlignLeft && alignY == kAlignMiddle)
-        top = int(y - extent.cy / 2.0);
+        origin.y = int(y - extent.cy / 2.0);
     else if (alignX == kAlignCentre && alignY == kAlignTop)
-        top = y;
+        origin.y = y;
+    return origin;
+}
+
+void CFigurePainter::DrawTextAt(int x, int y, int angle, const std::string& text, int, int flags, int)
+{
+    if (!m_pDC)
+        return;
+    const CSize extent = m_pDC->GetTextExtent(text);
+    const POINT origin = TextOrigin(x, y, angle, extent, m_nTextAlignX, m_nTextAlignY);
     if (flags & kTextFramed) {
         kxpaint::ScopedNewPen pen(m_pDC, **m_ppFrameColor);
-        DrawRectOutline(left, top, left + extent.cx, top + extent.cy - 3);
+        DrawRectOutline(origin.x, origin.y, origin.x + extent.cx, origin.y + extent.cy - 3);
     }
-    m_pDC->TextOut(left, top, text);
+    m_pDC->TextOut(origin.x, origin.y, text);
 }
 
 void CFigurePainter::DrawStripText(const std::string& text, bool atBottom)
