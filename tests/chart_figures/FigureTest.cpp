@@ -3,6 +3,8 @@
 #include "FigureTestSupport.h"
 
 #include <ChartTestPage.h>
+#include <CutBase.h>
+#include <ObjectGroup.h>
 #include <DayRecord.h>
 
 #include <kxplat/File.h>
@@ -330,6 +332,71 @@ TEST(FigureTracking, ARightButtonDragEndsInARectangleSelection)
     EXPECT_EQ(figure.HitTest(100, 80, &page, TRUE, 0), -1);
     ASSERT_EQ(figure.tracked.size(), 2u);
     EXPECT_EQ(figure.tracked[1], (std::array<int, 5>{100, 80, 120, 90, 0}));
+}
+
+// A pane whose indicator object is itself.
+class TechFigure : public CKxMinuteFigure, public CTechObjectLink {
+public:
+    TechFigure() : CKxMinuteFigure(CRect(0, 0, 100, 100), CRect()) {}
+    CTechObjectLink* GetTechObject() override { return this; }
+    uint32_t GetTechFlags() const override { return flags; }
+    void AddTechFlags(uint32_t mask) override { flags |= mask; }
+    int32_t GetOutputLineCount() const override { return 3; }
+    ValuePoint GetExtremePoint(int which) override
+    {
+        ValuePoint point;
+        point.index = which;
+        return point;
+    }
+    uint32_t flags = 0;
+};
+
+TEST(FigureIndicator, MarkStripsOfTheIndicatorAnswerHitsAndTakeTheirCode)
+{
+    TechFigure figure;
+    CFigurePainter& painter = *figure.GetPainter();
+    const CRect mark(10, 10, 50, 30);
+    figure.flags = 0x2;  // selection marks: the strip below
+    EXPECT_EQ(painter.HitTestShape(0x40000 | 0x4000, POINT{20, 40}, mark, 0), 1);
+    EXPECT_EQ(figure.flags, 0x2u);
+    EXPECT_EQ(painter.HitTestShape(0x40000, POINT{20, 20}, mark, 0), 0);
+    EXPECT_EQ(painter.HitTestShape(0x40000, POINT{20, 46}, mark, 0), 1);
+    EXPECT_EQ(figure.flags, 0x20000002u);
+    figure.flags = 0x4;  // trade marks: above for the last line, below for the one before
+    EXPECT_EQ(painter.HitTestShape(0x40000, POINT{20, 0}, mark, 2), 1);
+    EXPECT_EQ(figure.flags, 0x80000004u);
+    EXPECT_EQ(painter.HitTestShape(0x40000, POINT{20, 0}, mark, 1), 0);
+    figure.flags = 0x1;
+    EXPECT_EQ(painter.HitTestShape(0x40000, POINT{20, 20}, mark, 0), 0);
+    EXPECT_EQ(painter.GetExtremePoint(1).index, 1);
+}
+
+TEST(FigureGroups, GroupLoopsChangeTheirFiguresPainterStyle)
+{
+    CCutBase region(CRect(0, 0, 100, 100));
+    auto first = std::make_unique<CKxMinuteFigure>(CRect(0, 0, 100, 50), CRect());
+    auto second = std::make_unique<CKxMinuteFigure>(CRect(0, 50, 100, 100), CRect());
+    CKxBase notFigure{CRect()};
+    region.Children() = {first.get(), second.get(), &notFigure};
+    ObjectGroupRecord record{&region, nullptr, CRect(0, 0, 100, 100)};
+    CObjectGroup group(CRect(), nullptr, &record);
+    group.AddMember(first->GetId(), false);
+    group.AddMember(notFigure.GetId(), false);
+
+    group.SetFigureFlags(kPainterFill);
+    EXPECT_EQ(first->GetPainter()->m_dwStyle, kPainterDefaultStyle | kPainterFill);
+    EXPECT_EQ(second->GetPainter()->m_dwStyle, kPainterDefaultStyle);
+    group.ClearFigureFlags(kPainterLeftScale);
+    EXPECT_EQ(first->GetPainter()->m_dwStyle, (kPainterDefaultStyle | kPainterFill) & ~kPainterLeftScale);
+    group.ChangePainterFlags(2, kPainterFrame);
+    EXPECT_EQ(first->GetPainter()->m_dwStyle, kPainterFrame);
+
+    std::vector<CObjectGroup*> groups = {&group};
+    first->GetPainter()->AttachContext(&region.Children(), &groups);
+    second->GetPainter()->AttachContext(&region.Children(), &groups);
+    EXPECT_TRUE(first->GetPainter()->IsCurrentFigureGrouped());
+    EXPECT_FALSE(second->GetPainter()->IsCurrentFigureGrouped());
+    region.Children().clear();
 }
 
 }  // namespace

@@ -111,6 +111,18 @@ TEST(PainterLayout, MarginsFollowTheStripBitsAndATopStripKeepsItsMargin)
     painter.m_margins[1] = 7;
     painter.m_dwStyle |= kPainterTopStrip;
     EXPECT_EQ(painter.CalcMargins(nullptr, 0, nullptr).top, 7);
+
+    // Measured: the left strip holds the widest sample label with 4 to spare.
+    kxfigtest::Canvas canvas(10, 10);
+    CFont* font = painter.GetFont(kFontValueAxis);
+    ASSERT_NE(font, nullptr);
+    CFont* old = canvas.dc.SelectObject(font);
+    const int sampleWidth = canvas.dc.GetTextExtent("999999.99").cx;
+    canvas.dc.SelectObject(old);
+    const RECT measured = painter.CalcMargins(nullptr, 0, &canvas.dc);
+    EXPECT_GE(measured.left, sampleWidth + 4);
+    EXPECT_EQ(measured.left, painter.m_axisMetrics[0].size);
+    EXPECT_GT(painter.m_axisMetrics[3].size, 4);
 }
 
 TEST(PainterText, NumbersLoseATrailingPointAndDivisorsNameTheirUnit)

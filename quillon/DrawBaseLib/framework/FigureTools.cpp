@@ -205,9 +205,9 @@ void CKxMinuteFigure::MoveHandleTo(int handle, int x, int y, CKxView* view)
     m_pSelectedTool->MoveHandleTo(m_nToolHandle, x, y, view);
 }
 
-void CKxMinuteFigure::OnOpen(BOOL, CKxView* view)
+void CKxMinuteFigure::OnOpen(BOOL handle, CKxView* view)
 {
-    if (!m_pSelectedTool)
+    if (handle != kToolCaptured || !m_pSelectedTool)
         return;
     m_invalidRect = m_rect;
     m_pSelectedTool->OnOpen(m_nToolHandle, view);
