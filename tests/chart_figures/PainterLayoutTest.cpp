@@ -194,6 +194,16 @@ TEST(PainterShapes, SegmentsAndEndsAreNearWithinTheirReach)
     EXPECT_FALSE(CFigurePainter::IsNearSegment(a, b, POINT{60, 60}));
     EXPECT_TRUE(CFigurePainter::IsNearSegment(POINT{5, 40}, POINT{5, 10}, POINT{5, 20}));  // vertical, either way
 
+    const float invalid = float(0x7FFFFFFF), missing = float(INT32_MIN), placed = 12.5f;
+    EXPECT_FALSE(CFigurePainter::IsValidFloatValue(&invalid));
+    EXPECT_FALSE(CFigurePainter::IsValidFloatValue(&missing));
+    EXPECT_TRUE(CFigurePainter::IsValidFloatValue(&placed));
+    const int32_t a1 = 5, a2 = INT32_MIN;
+    EXPECT_TRUE(CFigurePainter::AllValuesValid({&a1}));
+    EXPECT_FALSE(CFigurePainter::AllValuesValid({&a1, &a2}));
+    EXPECT_DOUBLE_EQ(CFigurePainter::IntPower(2.0f, 10), 1024.0);
+    EXPECT_DOUBLE_EQ(CFigurePainter::IntPower(2.0f, -2), 0.25);
+
     CCurvePainter painter(nullptr);
     EXPECT_EQ(painter.HitTestShape(0x10, POINT{1000, 1000}, CRect(0, 0, 1, 1), 0), 2);
     EXPECT_EQ(painter.HitTestShape(0x200, POINT{5, 5}, CRect(10, 10, 0, 0), 0), 1);  // normalised area

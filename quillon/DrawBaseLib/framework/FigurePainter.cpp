@@ -320,7 +320,8 @@ bool CFigurePainter::IsValidIntValue(const int32_t* value)
 
 bool CFigurePainter::IsValidFloatValue(const float* value)
 {
-    return double(*value) != kxpainter::kInvalidMarker && double(*value) != kxpainter::kMissingMarker;
+    // As floats the markers round to the nearest float of each.
+    return *value != float(INT32_MAX) && *value != float(INT32_MIN);
 }
 
 bool CFigurePainter::IsValidDoubleValue(const double* value)

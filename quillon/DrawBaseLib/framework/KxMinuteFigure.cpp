@@ -177,7 +177,7 @@ POINT CKxMinuteFigure::ValueToPoint(double index, double value)
     // A range below one unit puts every value on the chart bottom.
     int32_t offset = 0;
     if (kxpixel::TruncateOr(range, 1) != 0)
-        offset = kxpixel::Truncate((value - min) * height / range, -height, 2 * height);
+        offset = kxpixel::Truncate((value - min) * height / range, 0, height);
     POINT point{-1, m_rcChart.bottom - offset};
     const double step = SlotStep();
     if (step != 0) {
