@@ -217,6 +217,27 @@ TEST(PainterBars, CloseLineJoinsBarsAndReturnsToItsFirstPointWithoutDrawing)
     painter.EndDraw();
 }
 
+TEST(PainterBars, EquivolumeBoxWidthIsTheBarsShareOfTheVolume)
+{
+    auto figure = MakeFigure(CRect(0, 0, 400, 300));  // a plot 284 wide
+    CFigurePainter& painter = *figure->GetPainter();
+    Canvas canvas(400, 300);
+    CPen rise, fall;
+    const BarTools tools = RiseFallPens(rise, fall);
+    BarPassState state;
+    state.totalVolume = 2840;  // 0.1 pixel a share
+    DayRecord day{20240102, 0, 0, 0, 0, 0, 100, 0, 0, 0, 0};  // 100 shares at byte 24
+    painter.BeginDraw(&canvas.dc);
+    painter.DrawVolumeBox(state, day, true, 200, 50, 150, CRect(190, 80, 210, 120), tools);
+    painter.EndDraw();
+    EXPECT_EQ(canvas.At(195, 100), kRise);  // the box runs from 195 to 205
+    EXPECT_EQ(canvas.At(205, 100), kRise);
+    EXPECT_EQ(canvas.At(190, 100), kBlack);
+    EXPECT_EQ(canvas.At(200, 60), kRise);   // the shadows
+    EXPECT_EQ(canvas.At(200, 140), kRise);
+    EXPECT_EQ(canvas.At(200, 100), kBlack);
+}
+
 TEST(CurvePainterSticks, FallingMinutesSwitchToTheFallPenAndMinimumSticksDrawNothing)
 {
     ScopedSettings settings;
