@@ -1,6 +1,7 @@
 #include "ShellResources.h"
 
 #include "ShellIds.h"
+#include "../session/ClosePromptDlg.h"
 
 #include <kxplat/MdiFrame.h>
 #include <kxplat/Resources.h>
@@ -77,7 +78,8 @@ KxResourceTable MakeShellResources()
     for (UINT id : {IDR_MENU_SPLIT, IDR_MENU_REPORT, IDR_MENU_MULTI, IDR_MENU_MENUPAGE, IDR_MENU_INFO, IDR_MENU_DETAIL,
                     IDR_MENU_ANALYSIS, IDR_MENU_DEFAULT_PAGE, IDR_MENU_SPLIT_PAGE})
         table.menus.push_back(PageMenu(id));
-    table.dialogs = {EmptyBarTemplate(IDD_PAGE_TITLE_BAR, 12), EmptyBarTemplate(IDD_EMPTY_BAR, 14)};
+    table.dialogs = {EmptyBarTemplate(IDD_PAGE_TITLE_BAR, 12), EmptyBarTemplate(IDD_EMPTY_BAR, 14),
+                     ClosePromptTemplate()};
     table.icons = {
         TrayIcon(IDI_TRAY_CONNECTED, &DrawTrayLamp<RGB(0, 176, 80)>),
         TrayIcon(IDI_TRAY_BLINK2, &DrawTrayLamp<RGB(120, 220, 120)>),
