@@ -72,12 +72,22 @@ int ApplyWindowStyle(const std::string& name, int refresh, int kind)
     settings->LoadStyleTemplates(colour, font, hotKey);
     if (kx::EqualsNoCase(kind ? font : colour, name))
         return 0;
+    ApplyStoredTemplates(refresh);
+    return 1;
+}
+
+void ApplyStoredTemplates(int refresh)
+{
+    CPublicData* settings = GetPublicData();
+    if (!settings)
+        return;
+    std::string colour, font, hotKey;
+    settings->LoadStyleTemplates(colour, font, hotKey);
     if (const auto& apply = CurrentFrameSeams().applySettingsTemplates)
         apply(colour, font);
     if (refresh)
         for (CKxChildFrame* frame : AllChildFrames())
             RefreshAllFrames(frame);
-    return 1;
 }
 
 int CKxChildFrame::ShowUserGradePrompt(int mode)

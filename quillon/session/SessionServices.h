@@ -28,6 +28,8 @@ const std::vector<std::string>& CompanyDataSections();
 // kind (font when kind is not 0, else colour) already is name; refreshes
 // every open page when asked. 1 when applied.
 int ApplyWindowStyle(const std::string& name, int refresh, int kind);
+// Applies the stored colour and font templates whatever their names.
+void ApplyStoredTemplates(int refresh);
 
 // The progress dialog shared by the help-file download and the initial file
 // synchronisation (empty while none shows).

@@ -74,6 +74,8 @@ CExpression* CFormixModule::FindExpression(const char* name)
     return m_findExpression ? FormixEntry<FormixFindExpressionFn>(m_findExpression)(name) : nullptr;
 }
 
+bool IsFormixBound() { return g_formixModule && g_formixModule->IsLoaded(); }
+
 LRESULT CallOpenExpress(int command, ExpressRequest* request)
 {
     return g_formixModule ? g_formixModule->OpenExpress(command, request) : 0;

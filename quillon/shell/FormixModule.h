@@ -49,5 +49,9 @@ private:
 // Made by a static initialiser; the client teardown deletes it and clears it.
 extern CFormixModule* g_formixModule;
 
+// The library is loaded: what the program hands it unasked (keyboard order,
+// page hot keys) waits for the binding of the first page frame.
+bool IsFormixBound();
+
 // OpenExpress when the binding exists, else 0.
 LRESULT CallOpenExpress(int command, ExpressRequest* request);

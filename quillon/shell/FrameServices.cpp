@@ -98,7 +98,7 @@ int ZoomFonts(int steps)
     if (!settings || !settings->StepFontZoom(steps))
         return 0;
     const HWND focus = GetFocus();
-    ApplyWindowStyle(std::string(), 1, 0);  // no stored name is empty: the templates apply
+    ApplyStoredTemplates(1);
     if (focus && IsWindow(focus))
         SetFocus(focus);
     return 1;

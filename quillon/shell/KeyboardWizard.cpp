@@ -31,8 +31,11 @@ std::string KeyboardOrderKey(uint16_t marketKey) { return kx::Format("%X", marke
 // others in the order met (each written to the file for next time).
 class KeyboardOrderBuilder {
 public:
+    // Without a style name there is no section: the markets keep table order.
     KeyboardOrderBuilder(std::string file, std::string section) : m_file(std::move(file)), m_section(std::move(section))
     {
+        if (m_section.empty())
+            return;
         std::vector<std::string> keys;
         ReadIniKeys(m_section.c_str(), keys, m_file);
         for (size_t i = 0; i < keys.size(); ++i) {
@@ -77,6 +80,8 @@ private:
             return;
         }
         m_unplaced.push_back(std::move(entry));
+        if (m_section.empty())
+            return;
         const std::string displayName(sub.name, strnlen(sub.name, sizeof sub.name));
         WriteProfileStringTo(m_section.c_str(), name.c_str(), displayName.c_str(), m_file.c_str());
     }
@@ -147,8 +152,6 @@ LRESULT OpenWizard(CWnd* window, MSG* message, bool ownedByWindow)
 }
 
 }  // namespace
-
-bool IsFormixBound() { return g_formixModule && g_formixModule->IsLoaded(); }
 
 int LoadKeyboardOrder()
 {

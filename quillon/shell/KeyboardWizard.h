@@ -18,6 +18,3 @@ int LoadKeyboardOrder();
 LRESULT OpenKeyboardWizard(CWnd* window, MSG* message);
 // The same for a control: the wizard is owned by the control.
 LRESULT OpenKeyboardWizardFor(CWnd* window, MSG* message);
-
-// The formula library is loaded (the binding exists and holds the module).
-bool IsFormixBound();

@@ -106,6 +106,8 @@ int CPageSettingFile::GetPageInfo(const std::string& name, PageInfo* info) const
 
 int CPageSettingFile::PublishPageHotKeys(const PageInfo* page) const
 {
+    if (!IsFormixBound())
+        return 0;
     KeyboardHotKeyList hotKeys;
     if (page) {
         hotKeys.push_back({page->hotKey, page->name});
@@ -120,7 +122,7 @@ int CPageSettingFile::PublishPageHotKeys(const PageInfo* page) const
     }
     ExpressRequest request(kKeyboardListRequest);
     request.pObject = &hotKeys;
-    return static_cast<int>(CallOpenExpress(kKeyboardPageHotKeys, &request));
+    return static_cast<int>(g_formixModule->OpenExpress(kKeyboardPageHotKeys, &request));
 }
 
 CPageSettingFile& GetPageSettingFile()

@@ -1,0 +1,277 @@
+// "QUOR_GET_QUORMAIN": the client binding of the first page frame with a
+// fake formula library, the answers of the sub-commands, and the
+// automatic-update prompt with its close-prompt dialog.
+#include "FakeModules.h"
+#include "ShellTestSupport.h"
+
+#include <ChildFrame.h>
+#include <ClosePromptDlg.h>
+#include <FormixModule.h>
+#include <FrameSeams.h>
+#include <KxDocTemplate.h>
+#include <QuorMainRequests.h>
+#include <ServerSession.h>
+#include <SessionServices.h>
+#include <ShellIds.h>
+
+#include <RegisteredMessages.h>
+#include <StockManager.h>
+#include <SysPath.h>
+#include <WriteReadStandardConfig.h>
+
+#include <GuiTestSupport.h>
+
+#include <kxplat/CommonDialog.h>
+#include <kxplat/FileSystem.h>
+#include <kxplat/MessageBox.h>
+#include <kxplat/WidgetWindow.h>
+
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using kxshelltest::FakeModule;
+using kxshelltest::ProgramUnderTest;
+using kxshelltest::StandInView;
+using Calls = std::vector<std::string>;
+
+namespace {
+
+LRESULT SendQuorMain(CWnd* frame, int k, LPARAM lParam = 0)
+{
+    return frame->SendMessage(g_msgGetQuorMain, g_msgGetQuorMain + k, lParam);
+}
+
+LRESULT DataManagerOf(CKxChildFrame* frame)
+{
+    return reinterpret_cast<LRESULT>(static_cast<CMainDataManager*>(frame));
+}
+
+// A window that keeps the record of the user-grade data message.
+class GradeWindow : public kxtest::LoggingWnd {
+public:
+    std::vector<int32_t> record;
+    WPARAM wParam = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM w, LPARAM l) override
+    {
+        if (message == g_msgVlmHqjyData) {
+            const auto* values = reinterpret_cast<const int32_t*>(l);
+            record.assign(values, values + 4);
+            wParam = w;
+        }
+        return LoggingWnd::WindowProc(message, w, l);
+    }
+};
+
+// The program with a fake formula library in its folder and one page open.
+class QuorMainTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetClientStartupForTests();
+        ReleaseAllMarkets();
+        savedServices = CurrentStartupServices();
+        CurrentStartupServices() = kxshelltest::RecordingStartupServices(record);
+        savedFormix = std::exchange(g_formixModule, new CFormixModule);
+        program = std::make_unique<ProgramUnderTest>();
+        ASSERT_NE(program->Main(), nullptr);
+        CMultiDocTemplate tmpl(IDR_MENU_REPORT, RUNTIME_CLASS(CKxDoc), RUNTIME_CLASS(CChildFrame),
+                               RUNTIME_CLASS(StandInView));
+        tmpl.LoadTemplate();
+        CDocument* doc = tmpl.OpenDocumentFile(nullptr);
+        frame = doc ? static_cast<CKxDoc*>(doc)->GetPageFrame() : nullptr;
+        tmpl.RemoveDocument(doc);
+        ASSERT_NE(frame, nullptr);
+    }
+    void TearDown() override
+    {
+        program.reset();
+        CurrentStartupServices() = savedServices;
+        CurrentFrameSeams() = FrameSeams();
+        ClearLocalSessionHandle();
+        delete std::exchange(g_formixModule, savedFormix);
+    }
+
+    FakeModule fake{"FakeFormix", "libFormix.so"};
+    kxshelltest::StartupRecord record;
+    StartupServices savedServices;
+    CFormixModule* savedFormix = nullptr;
+    std::unique_ptr<ProgramUnderTest> program;
+    CKxChildFrame* frame = nullptr;
+};
+
+TEST_F(QuorMainTest, TheFirstFrameBindsTheLibraryAndABindingAgainDoesNotLoadAgain)
+{
+    const std::string openCompile = "OpenCompile " + std::to_string(program->Main()->m_hWnd.id) + " hidden 2";
+    Calls calls = fake.TakeCalls();
+    ASSERT_EQ(calls.size(), 4u);
+    EXPECT_EQ(calls[0], "loaded");
+    EXPECT_EQ(calls[1], openCompile);
+    EXPECT_EQ(calls[2].rfind("OpenExpress 1 500 pages ", 0), 0u) << calls[2];
+    EXPECT_EQ(calls[3], "OpenExpress 0 500");
+    EXPECT_EQ(FormixHostWindow(), program->Main()->m_hWnd);
+
+    EXPECT_EQ(SendQuorMain(frame, kQuorMainBindClient), 1);
+    calls = fake.TakeCalls();
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0], openCompile);
+    EXPECT_EQ(calls[2], "OpenExpress 0 500");
+
+    // The main window forwards the request to the active page.
+    EXPECT_EQ(program->Main()->SendMessage(g_msgGetQuorMain, 0, 0), DataManagerOf(frame));
+}
+
+TEST_F(QuorMainTest, SubCommandsAnswerAsTheirRowsSay)
+{
+    fake.TakeCalls();
+    const LRESULT dataManager = DataManagerOf(frame);
+    EXPECT_EQ(frame->SendMessage(g_msgGetQuorMain, 0, 0), dataManager);
+    EXPECT_EQ(SendQuorMain(frame, kQuorMainDataManager), dataManager);
+    EXPECT_EQ(SendQuorMain(frame, kQuorMainNothing), dataManager);
+    EXPECT_EQ(SendQuorMain(frame, 9), dataManager);
+    EXPECT_EQ(SendQuorMain(frame, kQuorMainPromptList, 0), -1);
+    EXPECT_EQ(SendQuorMain(frame, kQuorMainReportSort, 3), 0);  // no report table
+    EXPECT_EQ(SendQuorMain(frame, kQuorMainWriteMarketData, 0), 0);
+    EXPECT_EQ(SendQuorMain(frame, kQuorMainPromptText, 0), 0);
+    EXPECT_EQ(SendQuorMain(frame, kQuorMainPromptText, reinterpret_cast<LPARAM>(new QuorTextRecord)), 0);
+    auto* prompt = new QuorTextRecord{std::make_unique<std::string>("行情已更新")};
+    EXPECT_EQ(SendQuorMain(frame, kQuorMainPromptText, reinterpret_cast<LPARAM>(prompt)), 1);
+    EXPECT_TRUE(fake.TakeCalls().empty());
+
+    // Without a user-grade window nothing is sent; with one, {16, 0, 39, 0} with wParam 2.
+    EXPECT_EQ(SendQuorMain(frame, kQuorMainGradeData), dataManager);
+    GradeWindow grade;
+    ASSERT_TRUE(grade.CreateAt(CRect(0, 0, 50, 50)));
+    CurrentFrameSeams().userGradeWindow = [&grade] { return grade.m_hWnd; };
+    EXPECT_EQ(SendQuorMain(frame, kQuorMainGradeData), dataManager);
+    EXPECT_EQ(grade.record, (std::vector<int32_t>{16, 0, 39, 0}));
+    EXPECT_EQ(grade.wParam, 2u);
+    grade.DestroyWindow();
+
+    // The warning of k 107 is owned by the main window and has no caption.
+    std::vector<KxCommonDialogRequest> boxes;
+    KxCommonDialogHookScope hook([&boxes](KxCommonDialogRequest& request) {
+        boxes.push_back(request);
+        return IDOK;
+    });
+    auto* warning = new QuorTextRecord{std::make_unique<std::string>("服务器即将维护")};
+    EXPECT_EQ(SendQuorMain(frame, kQuorMainWarning, reinterpret_cast<LPARAM>(warning)), dataManager);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "服务器即将维护");
+    EXPECT_EQ(boxes[0].title, "");
+    EXPECT_EQ(boxes[0].owner, program->Main()->m_hWnd);
+    EXPECT_EQ(boxes[0].style & MB_ICONMASK, MB_ICONWARNING);
+}
+
+TEST_F(QuorMainTest, TheFullRefreshSendsOneBatchWithThePageRequestsApart)
+{
+    std::vector<std::string> steps;
+    FrameSeams& seams = CurrentFrameSeams();
+    seams.advanceRequestSerial = [&steps](int step) {
+        steps.push_back("serial");
+        return 40 + step;
+    };
+    seams.buildStatusIndexRequests = [&steps](RequestList& requests) {
+        steps.push_back("status");
+        requests.push_back({1, 2});
+        return 1;
+    };
+    seams.collectPageRequests = [&steps](CKxChildFrame&, int serial, RequestList& requests) {
+        steps.push_back("page " + std::to_string(serial));
+        requests.push_back({3});
+    };
+    seams.sendRequests = [&steps](int serial, RequestList& requests, RequestList& page, int flags) {
+        steps.push_back("send " + std::to_string(serial) + " " + std::to_string(requests.size()) + " " +
+                        std::to_string(page.size()) + " " + std::to_string(flags));
+        return 1;
+    };
+    fake.TakeCalls();
+    SendQuorMain(frame, kQuorMainRefreshAll);
+    EXPECT_EQ(steps, (std::vector<std::string>{"serial", "status", "page -1", "send 41 1 1 2"}));
+    EXPECT_EQ(fake.TakeCalls(), Calls{"OpenExpress 0 500"});  // the keyboard order
+
+    steps.clear();
+    SendQuorMain(frame, kQuorMainRefreshPage);
+    EXPECT_EQ(steps, (std::vector<std::string>{"serial", "status", "page -1", "send 41 1 1 2"}));
+    EXPECT_TRUE(fake.TakeCalls().empty());
+
+    steps.clear();
+    SendQuorMain(frame, kQuorMainStatusIndices);
+    EXPECT_EQ(steps, (std::vector<std::string>{"status", "page -1", "send 0 1 1 1"}));
+}
+
+// Runs act on the close-prompt dialog once it shows.
+void WhenClosePromptShows(std::function<void(CClosePromptDlg&)> act)
+{
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        if (auto* dialog = DYNAMIC_DOWNCAST(CClosePromptDlg, CWnd::FromHandle(GetActiveWindow()))) {
+            timer->stop();
+            timer->deleteLater();
+            act(*dialog);
+        }
+    });
+    timer->start(20);
+}
+
+TEST_F(QuorMainTest, TheUpdatePromptWritesTheCheckBoxAndOkShowsTheGradePrompt)
+{
+    const std::string settings = PromptSettingsFile();
+    WriteProfileIntTo(kUpdatePromptSection, kUpdatePromptKey, 0, settings.c_str());
+    int wizards = 0;
+    CurrentFrameSeams().runUserGradeWizard = [&wizards] { ++wizards; };
+    std::string picture;
+    int secondsShown = 0;
+    WhenClosePromptShows([&](CClosePromptDlg& dialog) {
+        dialog.SendMessage(WM_TIMER, CClosePromptDlg::kCountdownTimer);
+        secondsShown = dialog.GetSecondsLeft();
+        dialog.CheckDlgButton(IDC_CLOSE_PROMPT_CHECK, BST_CHECKED);
+        picture = kxshelltest::SaveWindowPicture(dialog.m_hWnd, "close-prompt.png");
+        dialog.SendMessage(WM_COMMAND, IDOK);
+    });
+    auto* text = new QuorTextRecord{std::make_unique<std::string>(
+        "发现新版本 6.2.0，本次更新：\r\n1. 新增港股通行情；\r\n2. 修正板块导入。\r\n是否现在升级？")};
+    EXPECT_EQ(SendQuorMain(frame, kQuorMainUpdatePrompt, reinterpret_cast<LPARAM>(text)), DataManagerOf(frame));
+    EXPECT_EQ(secondsShown, 999);
+    EXPECT_FALSE(picture.empty());
+    int stored = -1;
+    EXPECT_TRUE(ReadProfileInt(kUpdatePromptSection, kUpdatePromptKey, stored, settings.c_str()));
+    EXPECT_EQ(stored, 1);
+    EXPECT_EQ(wizards, 1);
+
+    // Switched off: no dialog; a null record only shows the grade prompt,
+    // which its own setting can suppress.
+    auto* again = new QuorTextRecord{std::make_unique<std::string>("再次提示")};
+    SendQuorMain(frame, kQuorMainUpdatePrompt, reinterpret_cast<LPARAM>(again));
+    EXPECT_EQ(wizards, 1);
+    SendQuorMain(frame, kQuorMainUpdatePrompt, 0);
+    EXPECT_EQ(wizards, 2);
+    WriteProfileIntTo(kGradePromptSection, kGradePromptKey, 1, settings.c_str());
+    SendQuorMain(frame, kQuorMainGradePrompt, 38);
+    EXPECT_EQ(wizards, 2);
+    kx::DeleteFilePath(settings);
+}
+
+TEST(QuorMainWithoutMainWindow, TheBindingIsRefusedWithAMessage)
+{
+    FakeModule fake("FakeFormix", "libFormix.so");
+    CFormixModule* saved = std::exchange(g_formixModule, new CFormixModule);
+    std::vector<std::string> messages;
+    KxCommonDialogHookScope hook([&messages](KxCommonDialogRequest& request) {
+        messages.push_back(request.text);
+        return IDOK;
+    });
+    ASSERT_EQ(AfxGetMainWnd(), nullptr);
+    CKxChildFrame frame;
+    EXPECT_EQ(frame.OnGetQuorMain(g_msgGetQuorMain + kQuorMainBindClient, 0), 1);
+    EXPECT_EQ(messages, std::vector<std::string>{"系统启动不正常,调入主窗口失败!"});
+    EXPECT_FALSE(g_formixModule->IsLoaded());
+    EXPECT_EQ(fake.TakeCalls(), Calls{});
+    delete std::exchange(g_formixModule, saved);
+}
+
+}  // namespace
