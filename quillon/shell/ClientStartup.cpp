@@ -4,6 +4,7 @@
 #include "KxChildFrame.h"
 #include "OutsideModules.h"
 #include "QuorMainRequests.h"
+#include "SharedWindows.h"
 #include "../session/ServerSession.h"
 
 #include <BlockLists.h>
@@ -210,6 +211,7 @@ void ShutdownClientObjects()
         delete std::exchange(g_formixModule, nullptr);
     }
     ReleaseOutsideModules();
+    ReleaseSharedWindows();
     SetKeyboardOrderLoader(nullptr);
     ClearPinyinTable();
     StopInitWorker();  // it applies answers to the tables released next

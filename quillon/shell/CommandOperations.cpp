@@ -1,5 +1,9 @@
 #include "CommandOperations.h"
 
+#include "FrameSeams.h"
+#include "KxChildFrame.h"
+#include "KxDocTemplate.h"
+
 #include <MarketRecords.h>
 #include <PublicData.h>
 #include <SettingsFiles.h>
@@ -202,6 +206,20 @@ std::vector<uint8_t> BuildTextRequest(std::string text, uint8_t index, int16_t* 
 void MonthDayTime::FormatMonthDayTime(std::string& out) const
 {
     out = kx::Format("%02d-%02d %02d:%02d", value / 1000000, value / 10000 % 100, value / 100 % 100, value % 100);
+}
+
+CWnd* CKxChildFrame::OpenTechPageForStock(CWnd* cutPage)
+{
+    const FrameSeams& seams = CurrentFrameSeams();
+    CWnd* page = cutPage ? cutPage : GetCurrentCutPage();
+    const void* pageItem = page && seams.currentPageItem ? seams.currentPageItem(page) : nullptr;
+    CKxChildFrame* opened = OpenPageByType(-1, TRUE);
+    if (!opened || opened == this)
+        return nullptr;
+    CWnd* openedPage = opened->GetCurrentCutPage();
+    if (openedPage && pageItem && seams.loadPageFile)
+        seams.loadPageFile(openedPage, pageItem);
+    return openedPage;
 }
 
 int CStringEqualsText(const std::string* text, const char* const* other)

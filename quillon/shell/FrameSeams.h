@@ -5,16 +5,32 @@
 // by its owner at start-up; an empty slot is a step that is skipped.
 #pragma once
 
+#include <kxplat/Menu.h>
 #include <kxplat/Types.h>
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+class CDialogBar;
 class CKxChildFrame;
 class CWnd;
 class StockCodeInfo;
+
+// What the two process-wide modeless analysis dialogs ("所属板块" and the
+// linkage analysis) offer the frame services; their classes implement it.
+class SharedAnalysisDialog {
+public:
+    virtual ~SharedAnalysisDialog() = default;
+    virtual CWnd& Window() = 0;
+    // The block dialog takes the stock it shows and places itself.
+    virtual void ChangeStock(const StockCodeInfo*) {}
+    virtual void PlaceByOwner() {}
+    // The base dialog's animated show.
+    virtual void ShowAnimated(int show) = 0;
+};
 
 using RequestList = std::vector<std::vector<uint8_t>>;
 
@@ -43,6 +59,30 @@ struct FrameSeams {
     std::function<HWND()> alarmListWindow;
     std::function<HWND()> tickerWindow;
     std::function<void(std::vector<StockCodeInfo*>& items)> collectTradingBarItems;
+    // The navigation bar's outlook folders: fill fills them, handing
+    // openFormulaTree the control that hosts the formula library's tree;
+    // item gives the window of an outlook item.
+    std::function<void(CDialogBar& bar, const std::function<LRESULT(CWnd* parent)>& openFormulaTree)>
+        fillNavigationBar;
+    std::function<CWnd*(CDialogBar& bar, int item)> navigationBarItem;
+    // The modeless analysis dialogs.
+    std::function<std::unique_ptr<SharedAnalysisDialog>(const StockCodeInfo* stock, CKxChildFrame* frame)>
+        makeBlockIncludeDialog;
+    std::function<std::unique_ptr<SharedAnalysisDialog>(CKxChildFrame* frame)> makeUniteAnalysisDialog;
+    // The program's text-input dialog: IDOK with the text entered.
+    std::function<int(const std::string& title, const std::string& prompt, std::string& text, int a, int b)>
+        runInputTextDialog;
+    // Views of the chart pages: whether linked, whether their page reports an
+    // option, their page item, loading a page file into a cut page, the views
+    // of a frame's page document and the object hand-over.
+    std::function<int(CWnd* view)> isLinkedView;
+    std::function<bool(CWnd* view, uint32_t option)> viewHasOption;
+    std::function<const void*(CWnd* cutPage)> currentPageItem;
+    std::function<void(CWnd* cutPage, const void* pageItem)> loadPageFile;
+    std::function<std::vector<CWnd*>(CKxChildFrame& frame)> pageDocumentViews;
+    std::function<void(CWnd* view, void* object)> notifyObject;
+    // The split pages' "插入内容" menu, kept by its owner (null when none).
+    std::function<HMENU()> insertContentMenu;
 };
 
 FrameSeams& CurrentFrameSeams();

@@ -103,6 +103,11 @@ public:
     std::map<uint16_t, CControlBar*>& ControlBars() { return m_controlBars; }
     CKxSplitterWnd* GetSplitter() const { return m_pSplitter; }
 
+    // Opens the technical page (the default template) with the page item of
+    // the cut page (this frame's current one when null); its cut page, or
+    // null when no other page opened.
+    CWnd* OpenTechPageForStock(CWnd* cutPage);
+
     // The information user-grade prompt; mode 1 honours the setting that suppresses it.
     int ShowUserGradePrompt(int mode);
 

@@ -13,6 +13,8 @@
 #include <ServerSession.h>
 #include <SessionServices.h>
 #include <ShellIds.h>
+#include <SharedWindows.h>
+#include <FrameServices.h>
 
 #include <RegisteredMessages.h>
 #include <StockManager.h>
@@ -22,6 +24,7 @@
 #include <GuiTestSupport.h>
 
 #include <kxplat/CommonDialog.h>
+#include <kxplat/DialogBar.h>
 #include <kxplat/FileSystem.h>
 #include <kxplat/MessageBox.h>
 #include <kxplat/WidgetWindow.h>
@@ -254,6 +257,92 @@ TEST_F(QuorMainTest, TheUpdatePromptWritesTheCheckBoxAndOkShowsTheGradePrompt)
     SendQuorMain(frame, kQuorMainGradePrompt, 38);
     EXPECT_EQ(wizards, 2);
     kx::DeleteFilePath(settings);
+}
+
+// ---------------------------------------------------------------- shared windows
+// A modeless dialog as the block and analysis dialogs present themselves.
+class FakeAnalysisDialog : public SharedAnalysisDialog {
+public:
+    explicit FakeAnalysisDialog(std::vector<std::string>& log) : m_log(log) {}
+    ~FakeAnalysisDialog() override { m_log.push_back("deleted"); }
+    CWnd& Window() override { return m_window; }
+    void ChangeStock(const StockCodeInfo*) override { m_log.push_back("stock"); }
+    void PlaceByOwner() override { m_log.push_back("place"); }
+    void ShowAnimated(int show) override { m_log.push_back("show " + std::to_string(show)); }
+
+private:
+    std::vector<std::string>& m_log;
+    CWnd m_window;
+};
+
+TEST_F(QuorMainTest, TheNavigationBarIsMadeOnceAndFilledOnce)
+{
+    fake.TakeCalls();
+    CWnd* formulaTree = nullptr;
+    int fills = 0;
+    CurrentFrameSeams().fillNavigationBar = [&](CDialogBar& bar, const std::function<LRESULT(CWnd*)>& openTree) {
+        ++fills;
+        EXPECT_EQ(openTree(&bar), 5);
+        formulaTree = &bar;
+    };
+    CurrentFrameSeams().navigationBarItem = [&](CDialogBar&, int item) { return item == 2 ? formulaTree : nullptr; };
+    EXPECT_EQ(GetNavigationBar(false), nullptr);
+    EXPECT_EQ(ShowNavigationBar(5), 1);
+    CDialogBar* bar = GetNavigationBar(false);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->GetDlgCtrlID(), 4112);
+    EXPECT_EQ(program->Main()->GetControlBar(4112), bar);
+    EXPECT_TRUE(bar->IsWindowVisible());
+    EXPECT_EQ(fake.TakeCalls(), Calls{"OpenExpress 0 400"});
+
+    EXPECT_EQ(ShowNavigationBar(0), 1);
+    EXPECT_FALSE(bar->IsWindowVisible());
+    EXPECT_EQ(GetNavigationBar(true), bar);
+    EXPECT_EQ(fills, 1);
+    ReleaseSharedWindows();
+    EXPECT_EQ(GetNavigationBar(false), nullptr);
+}
+
+TEST_F(QuorMainTest, TheAnalysisDialogsAreMadeOnceAndReused)
+{
+    std::vector<std::string> log;
+    int made = 0;
+    CurrentFrameSeams().makeBlockIncludeDialog = [&](const StockCodeInfo*, CKxChildFrame* owner) {
+        ++made;
+        EXPECT_EQ(owner, frame);
+        return std::make_unique<FakeAnalysisDialog>(log);
+    };
+    StockCodeInfo stock;
+    SharedAnalysisDialog* first = ShowBlockIncludeDialog(&stock, frame);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(ShowBlockIncludeDialog(&stock, frame), first);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(log, (std::vector<std::string>{"place", "show 5", "stock", "place", "show 5"}));
+    EXPECT_EQ(ShowUniteAnalysisDialog(frame), nullptr);  // no maker: nothing shows
+    ReleaseSharedWindows();
+    EXPECT_EQ(log.back(), "deleted");
+}
+
+TEST_F(QuorMainTest, WindowsArePlacedByTheMainWindow)
+{
+    program->Main()->MoveWindow(100, 80, 600, 400);
+    kxtest::LoggingWnd window;
+    ASSERT_TRUE(window.CreateAt(CRect(5, 5, 105, 55)));
+    const struct {
+        int mode;
+        CRect expected;
+    } cases[] = {{3, CRect(5, 5, 105, 55)},
+                 {0, CRect(100, 80, 200, 130)},
+                 {1, CRect(350, 255, 450, 305)},
+                 {2, CRect(600, 430, 700, 480)},
+                 {-1, CRect(600, 430, 700, 480)}};
+    for (const auto& c : cases) {
+        PlaceWindowByMainFrame(&window, c.mode);
+        CRect rect;
+        window.GetWindowRect(&rect);
+        EXPECT_EQ(rect, c.expected) << c.mode;
+    }
+    window.DestroyWindow();
 }
 
 TEST(QuorMainWithoutMainWindow, TheBindingIsRefusedWithAMessage)

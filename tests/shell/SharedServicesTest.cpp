@@ -6,6 +6,7 @@
 #include <FormixModule.h>
 #include <FrameServices.h>
 #include <KeyboardWizard.h>
+#include <SharedWindows.h>
 
 #include <MarketRecords.h>
 #include <PublicData.h>
@@ -18,6 +19,7 @@
 #include <kxplat/FileSystem.h>
 #include <kxplat/Menu.h>
 #include <kxplat/Profile.h>
+#include <kxplat/Resources.h>
 
 #include <gtest/gtest.h>
 
@@ -246,6 +248,55 @@ TEST(FrameServices, PushCodesComeOnlyFromWindowsThatExist)
     EXPECT_EQ(requests[0][3], 0x07);  // the requester's bits kept, market key 1
     EXPECT_EQ(requests[1][0], 0x01);
     EXPECT_EQ(requests[1][1], 0x02);
+    CurrentFrameSeams() = FrameSeams();
+}
+
+TEST(FrameServices, TheUnitSplitMenuNeedsThePermissionAndALinkedView)
+{
+    const std::string settings = GetSysPath(SysPathSetting) + "JovixStar.ini";
+    KxResourceTable table;
+    table.module = "unit-split test";
+    table.menus = {KxMenuResource{26012, {KxMenuItem{0, "单元", MF_POPUP, {KxMenuItem{40508, "关闭当前页面", MF_STRING, {}},
+                                                                           KxMenuItem{0, "", MF_SEPARATOR, {}},
+                                                                           KxMenuItem{40509, "关联设置...", MF_STRING, {}}}}}}};
+    KxRegisterResources(&table);
+    bool linked = false, optionSet = false;
+    CurrentFrameSeams().isLinkedView = [&linked](CWnd*) { return linked ? 1 : 0; };
+    CurrentFrameSeams().viewHasOption = [&optionSet](CWnd*, uint32_t option) {
+        return optionSet && option == 0x1000000;
+    };
+    const struct {
+        const char* permission;  // null: no key
+        int flag;
+        bool linked, optionSet;
+        int added;
+    } cases[] = {
+        {nullptr, 1, true, false, 0}, {"1", 1, true, false, 0}, {"0", 1, false, false, 1},
+        {"0", 0, false, false, 0},    {"0", 0, true, true, 0},  {"0", 0, true, false, 1},
+    };
+    for (const auto& c : cases) {
+        kx::DeleteFilePath(settings);
+        if (c.permission)
+            WriteSettingsFile("JovixStar.ini", std::string("[拆分许可]\r\n不许可=") + c.permission + "\r\n");
+        kx::FlushProfileCache();
+        linked = c.linked;
+        optionSet = c.optionSet;
+        CMenu menu;
+        menu.CreatePopupMenu();
+        EXPECT_EQ(AppendUnitSplitMenu({&menu, nullptr, c.flag}), c.added) << c.permission << c.flag << c.linked;
+        EXPECT_EQ(menu.GetMenuItemCount(), c.added ? 2u : 0u);
+        if (c.added) {
+            std::string text;
+            menu.GetMenuString(1, text, MF_BYPOSITION);
+            EXPECT_EQ(text, "窗口操作");
+            CMenu* popup = menu.GetSubMenu(1);
+            ASSERT_NE(popup, nullptr);
+            EXPECT_EQ(popup->GetMenuItemCount(), 3u);
+            EXPECT_EQ(popup->GetMenuItemID(2), 40509u);
+        }
+    }
+    KxUnregisterResources(&table);
+    kx::DeleteFilePath(settings);
     CurrentFrameSeams() = FrameSeams();
 }
 
