@@ -81,6 +81,13 @@ struct FrameSeams {
     std::function<void(CWnd* cutPage, const void* pageItem)> loadPageFile;
     std::function<std::vector<CWnd*>(CKxChildFrame& frame)> pageDocumentViews;
     std::function<void(CWnd* view, void* object)> notifyObject;
+    // After a display-settings change: a view's frame notification (0, 0),
+    // a bar's refresh (0, 0), the status window's refresh (1, 0) and the
+    // docking kit's colours from the display settings.
+    std::function<void(CWnd* view)> notifyFrameChange;
+    std::function<void(CWnd* bar)> refreshBar;
+    std::function<void()> refreshStatusWindow;
+    std::function<void()> applyKitColours;
     // The split pages' "插入内容" menu, kept by its owner (null when none).
     std::function<HMENU()> insertContentMenu;
 };

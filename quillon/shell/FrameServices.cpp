@@ -2,6 +2,8 @@
 
 #include "KxChildFrame.h"
 #include "MainFrame.h"
+#include "SharedWindows.h"
+#include "ShellIds.h"
 #include "../session/SessionServices.h"
 
 #include <CommDataManager.h>
@@ -11,6 +13,7 @@
 #include <StockManager.h>
 #include <WriteReadStandardConfig.h>
 
+#include <kxplat/DialogBar.h>
 #include <kxplat/MessageBox.h>
 #include <kxplat/WinApp.h>
 #include <kxplat/Window.h>
@@ -24,8 +27,8 @@ constexpr UINT kPushCodesRequest = 7;
 constexpr uint16_t kPushCodesType = 0x0A03;
 constexpr uint16_t kSnapshotCodesType = 0x0201;
 constexpr size_t kRequestCountAt = 16;
-constexpr size_t kOpeningMinuteIndex = 35;  // the 36th 16-bit value of the market record
-constexpr UINT kFrameNotify = WM_USER + 0x200;
+constexpr int32_t kInformationPageType = 28491;
+constexpr UINT kInformationTreeBar = 4101;
 
 // Asks a window for the codes it shows ("Compile Data" 7).
 void AskWindowForCodes(HWND window, std::vector<StockCode>& codes)
@@ -78,17 +81,35 @@ int PlaceWindowByMainFrame(CWnd* window, int mode)
 
 int RefreshAllFrames(CKxChildFrame* frame)
 {
+    const FrameSeams& seams = CurrentFrameSeams();
+    const auto notify = [&seams](CWnd* view) {
+        if (view && seams.notifyFrameChange)
+            seams.notifyFrameChange(view);
+    };
+    const auto refresh = [&seams](CWnd* bar) {
+        if (bar && seams.refreshBar)
+            seams.refreshBar(bar);
+    };
     for (CKxChildFrame* each : AllChildFrames())
         each->RefreshViews();
     if (frame) {
-        for (CWnd* view : {frame->GetRightPanelView(), frame->GetCurrentCutPage()})
-            if (view)
-                view->SendMessage(kFrameNotify, 0, 0);
-        if (const auto bar = frame->ControlBars().find(4097); bar != frame->ControlBars().end() && bar->second)
-            bar->second->Invalidate();
+        notify(frame->GetRightPanelView());
+        notify(frame->GetCurrentCutPage());
     }
-    if (CWnd* main = AfxGetMainWnd())
-        main->Invalidate();
+    if (seams.refreshStatusWindow)
+        seams.refreshStatusWindow();
+    for (CKxChildFrame* each : AllChildFrames())
+        if (each->GetPageType() == kInformationPageType)
+            if (CWnd* view = each->GetCurrentView(); IsWindowOfClass(view, "CViewInfo"))
+                notify(view);
+    if (frame)
+        if (const auto bar = frame->ControlBars().find(kSecondPageBar); bar != frame->ControlBars().end())
+            refresh(bar->second);
+    if (auto* main = DYNAMIC_DOWNCAST(CFrameWnd, AfxGetMainWnd()))
+        refresh(main->GetControlBar(kInformationTreeBar));
+    refresh(GetNavigationBar(false));
+    if (seams.applyKitColours)
+        seams.applyKitColours();
     return 1;
 }
 
@@ -136,13 +157,12 @@ int CheckMarketMatch(CWnd* view, int kind, const StockCodeInfo* stock)
 
 int IsBeforeMarketOpen()
 {
+    auto lock = LockStockTables();
     const MarketRecord* shanghai = GetMarketInfoOfType(0x1100);
-    if (!shanghai)
+    if (!shanghai || shanghai->subMarketCount <= 0)
         return 0;
-    int16_t opening = 0;
-    std::memcpy(&opening, reinterpret_cast<const uint8_t*>(static_cast<const MarketInfoFixed*>(shanghai)) +
-                              kOpeningMinuteIndex * sizeof(int16_t),
-                sizeof opening);
+    // The opening minute: the start of the first trading session.
+    const int16_t opening = shanghai->subMarkets[0].sessions[0][0];
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);

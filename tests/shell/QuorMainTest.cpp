@@ -360,6 +360,11 @@ TEST(QuorMainWithoutMainWindow, TheBindingIsRefusedWithAMessage)
     EXPECT_EQ(messages, std::vector<std::string>{"系统启动不正常,调入主窗口失败!"});
     EXPECT_FALSE(g_formixModule->IsLoaded());
     EXPECT_EQ(fake.TakeCalls(), Calls{});
+
+    // Without a page frame to show it in, an error notice is a message box.
+    messages.clear();
+    EXPECT_EQ(ShowErrorNotice("文件不存在"), 0);
+    EXPECT_EQ(messages, std::vector<std::string>{"文件不存在"});
     delete std::exchange(g_formixModule, saved);
 }
 

@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ctime>
 
 using kxshelltest::FakeModule;
 using Calls = std::vector<std::string>;
@@ -196,6 +197,25 @@ TEST(FrameServices, SmallAnswers)
     StockCodeInfo stock;
     EXPECT_EQ(CheckMarketMatch(nullptr, 4095, &stock), 1);
     EXPECT_EQ(CheckMarketMatch(nullptr, kMarketMatchKind, &stock), 1);  // no view: nothing to compare
+}
+
+TEST(FrameServices, BeforeTheOpeningOfShanghai)
+{
+    ReleaseAllMarkets();
+    EXPECT_EQ(IsBeforeMarketOpen(), 0);  // unknown market
+    auto market = std::make_unique<MarketRecord>(0x1100);
+    market->subMarketCount = 1;
+    MarketRecord* shanghai = market.get();
+    AddMarketInfo(std::move(market));
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const int minute = local.tm_hour * 60 + local.tm_min;
+    shanghai->subMarkets[0].sessions[0][0] = static_cast<int16_t>(minute + 2);
+    EXPECT_EQ(IsBeforeMarketOpen(), 1);
+    shanghai->subMarkets[0].sessions[0][0] = static_cast<int16_t>(minute - 1);
+    EXPECT_EQ(IsBeforeMarketOpen(), 0);
+    ReleaseAllMarkets();
 }
 
 TEST(FrameServices, TheFontZoomStopsAtItsLimitWithoutApplyingTemplates)
