@@ -16,6 +16,7 @@
 #include <GuiTestSupport.h>
 #include <Keyboard.h>
 
+#include <kxplat/CommonDialog.h>
 #include <kxplat/FileSystem.h>
 #include <kxplat/Menu.h>
 #include <kxplat/Profile.h>
@@ -24,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <sys/stat.h>
 #include <ctime>
 
 using kxshelltest::FakeModule;
@@ -362,19 +364,27 @@ TEST(CommandOperations, ToolButtonMenusListFormulasWithValuesOnly)
     kx::DeleteFilePath(GetSysPath(SysPathSetting) + "TechList.ini");
 }
 
-TEST(CommandOperations, BlockImportLinesNameAMarketAndACode)
+// The stock tables with Shanghai's 600000.
+StockCodeInfo* AddShanghai600000()
 {
     ReleaseAllMarkets();
     auto market = std::make_unique<MarketRecord>(0x1100);
     market->subMarketCount = 1;
     market->subMarkets[0].marketType = 0x1101;
-    ASSERT_TRUE(market->ResizeStockList(1));
+    if (!market->ResizeStockList(1))
+        return nullptr;
     StockCodeInfo* stock = market->GetMarketStock(0);
     stock->code = StockCode{0x1100, {'6', '0', '0', '0', '0', '0'}};
     market->AddStockToIndexes("600000", "浦发银行", "PFYH", 0);
     market->SetStockCount(1);
     AddMarketInfo(std::move(market));
+    return stock;
+}
 
+TEST(CommandOperations, BlockImportLinesNameAMarketAndACode)
+{
+    StockCodeInfo* stock = AddShanghai600000();
+    ASSERT_NE(stock, nullptr);
     const struct {
         const char* text;
         size_t found;
@@ -387,6 +397,43 @@ TEST(CommandOperations, BlockImportLinesNameAMarketAndACode)
             EXPECT_EQ(found[0], stock) << c.text;
         }
     }
+    ReleaseAllMarkets();
+}
+
+TEST(CommandOperations, ABlockImportsFromAReadOnlyFileAndAMissingFileIsReported)
+{
+    ASSERT_NE(AddShanghai600000(), nullptr);
+    const std::string file = kx::GetProgramFolder() + "import.txt";
+    kx::ReplaceFileAtomically(file, "4352 600000\r\nbad\r\n4352 600009\r\n");
+    chmod(kx::ToNativePath(file).c_str(), 0444);
+    std::string chosen = file;
+    std::vector<std::string> boxes;
+    KxCommonDialogHookScope hook([&](KxCommonDialogRequest& request) {
+        if (request.kind == KxCommonDialogKind::MessageBox) {
+            boxes.push_back(request.text);
+            return IDOK;
+        }
+        EXPECT_EQ(request.filter, "文本文件(*.txt)|*.txt||");
+        request.path = chosen;
+        return chosen.empty() ? IDCANCEL : IDOK;
+    });
+    EXPECT_EQ(ImportBlockFromText("导入测试"), 1);
+    std::vector<StockCodeInfo*> members;
+    GetPublicData()->LoadBlockFile(&members, "导入测试", false, nullptr, nullptr, nullptr);
+    ASSERT_EQ(members.size(), 1u);
+    EXPECT_EQ(members[0]->code.GetCodeString(), "600000");
+    EXPECT_TRUE(boxes.empty());
+
+    chosen = kx::GetProgramFolder() + "missing.txt";
+    EXPECT_EQ(ImportBlockFromText("导入测试"), 0);
+    EXPECT_EQ(boxes, std::vector<std::string>{"导入板块失败, 请重试!"});
+    chosen.clear();
+    EXPECT_EQ(ImportBlockFromText("导入测试"), 0);  // cancelled
+    EXPECT_EQ(boxes.size(), 1u);
+
+    chmod(kx::ToNativePath(file).c_str(), 0644);
+    kx::DeleteFilePath(file);
+    kx::DeleteFilePath(GetSysPath(SysPathBlock) + "导入测试.blk");
     ReleaseAllMarkets();
 }
 
