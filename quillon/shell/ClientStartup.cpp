@@ -8,6 +8,7 @@
 #include "../session/ServerSession.h"
 
 #include <BlockLists.h>
+#include <ChartServices.h>
 #include <CommDataManager.h>
 #include <DataInitThread.h>
 #include <ExRights.h>
@@ -81,6 +82,7 @@ StartupServices DefaultStartupServices()
 {
     StartupServices services;
     services.loadPinyinTable = [] { LoadPinyinTable(); };
+    services.initChartPrintObjects = [] { InitChartFramework(&SendServerRequest); };
     services.registerBuiltInMarkets = [] { CreateDefaultMarkets(); };
     services.connectLocalSession = [](ConnectParams& params) { KxDiskApiInstance()->Connect(&params); };
     services.openMarketConnections = [](HWND owner, UINT) {
