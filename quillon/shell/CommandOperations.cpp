@@ -100,13 +100,6 @@ std::string FindIniSectionEntry(std::string file, int n, std::string* outKey, st
     return FindEntryIn(GetSysPath(SysPathSetting) + file, {section}, n, outKey, nullptr, name);
 }
 
-bool IsMarketKind0OrE(uint16_t marketType)
-{
-    const uint16_t kind = marketType & 0x000F;
-    return static_cast<uint16_t>(marketType - 0x1000) <= 0x0FFF && (marketType & 0x0F00) != 0 &&
-           (kind == 0 || kind == 0xE);
-}
-
 int FillToolButtonMenu(CMenu& menu, unsigned commandId)
 {
     if (commandId == kHongKongMarketsButton)

@@ -1,5 +1,6 @@
 // Operations the page frame's command handlers share: entries of settings
-// files by number or name, the index-like market test, the drop-down menus of
+// files by number or name (the index-like market test is the chart
+// services' IsMarketKind0OrE), the drop-down menus of
 // the tool-bar menu buttons, importing a block from a text file, the text
 // request of the information column tree, and the time text and records of
 // the long-operation dispatcher.
@@ -22,9 +23,6 @@ std::string FindIniEntry(std::string file, int n, std::string* outKey, std::stri
 // The same within one section.
 std::string FindIniSectionEntry(std::string file, int n, std::string* outKey, std::string section,
                                 const std::string* name);
-
-// Class 0x1000 with exchange bits and kind 0 or 0xE: indices and the like.
-bool IsMarketKind0OrE(uint16_t marketType);
 
 constexpr unsigned kHongKongMarketsButton = 30259;
 constexpr unsigned kFirstHongKongMarketCommand = 471;

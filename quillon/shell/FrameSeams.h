@@ -5,6 +5,8 @@
 // by its owner at start-up; an empty slot is a step that is skipped.
 #pragma once
 
+#include <RequestBatch.h>
+
 #include <kxplat/Menu.h>
 #include <kxplat/Types.h>
 
@@ -32,18 +34,13 @@ public:
     virtual void ShowAnimated(int show) = 0;
 };
 
-using RequestList = std::vector<std::vector<uint8_t>>;
-
 struct FrameSeams {
-    // Request batching of the chart objects.
-    std::function<int(int step)> advanceRequestSerial;
-    std::function<void(CWnd* cutPage, int serial, RequestList& requests)> makeCutPageRequests;
-    std::function<int(int serial, RequestList& requests, RequestList& pageRequests, int flags)> sendRequests;
-    std::function<std::vector<uint8_t>(const std::vector<StockCodeInfo*>& codes)> buildCodeListRequest;
-    // The status window's index subscriptions.
-    std::function<int(RequestList& requests)> buildStatusIndexRequests;
-    // The page's own requests.
-    std::function<void(CKxChildFrame& frame, int serial, RequestList& requests)> collectPageRequests;
+    // A cut page's requests through its chart-page interface.
+    std::function<void(CWnd* cutPage, int serial, PacketArray& packets, LengthArray& lengths)> makeCutPageRequests;
+    // The status window's index subscriptions; their number.
+    std::function<int(PacketArray& packets, LengthArray& lengths)> buildStatusIndexRequests;
+    // The page's own requests: the securities its views subscribe.
+    std::function<void(CKxChildFrame& frame, int serial, CodeArray& codes)> collectPageRequests;
     std::function<void(CKxChildFrame& frame)> refreshPageRequests;
     // The report table of a cut page: 1 when it has one.
     std::function<int(CWnd* cutPage, LPARAM sortMode)> setServerSortMode;

@@ -26,7 +26,7 @@ namespace {
 constexpr UINT kPushCodesRequest = 7;
 constexpr uint16_t kPushCodesType = 0x0A03;
 constexpr uint16_t kSnapshotCodesType = 0x0201;
-constexpr size_t kRequestCountAt = 16;
+constexpr int kQuoteConnectionKind = 1;
 constexpr int32_t kInformationPageType = 28491;
 constexpr UINT kInformationTreeBar = 4101;
 
@@ -169,35 +169,39 @@ int IsBeforeMarketOpen()
     return static_cast<int16_t>(local.tm_hour * 60 + local.tm_min) < opening ? 1 : 0;
 }
 
-int CollectPushCodeRequests(RequestList& requests, std::vector<int16_t>& lengths)
+int CollectPushCodeRequests(PacketArray& packets, LengthArray& lengths)
 {
     const FrameSeams& seams = CurrentFrameSeams();
     std::vector<StockCode> alarmCodes, tickerCodes;
     AskWindowForCodes(seams.alarmListWindow ? seams.alarmListWindow() : HWND(), alarmCodes);
     AskWindowForCodes(seams.tickerWindow ? seams.tickerWindow() : HWND(), tickerCodes);
-    std::vector<StockCodeInfo*> stocks;
+    CodeArray stocks;
     for (const auto* codes : {&alarmCodes, &tickerCodes})
         for (const StockCode& code : *codes)
             if (StockCodeInfo* stock = GetStock(&code, true))
                 stocks.push_back(stock);
     if (seams.collectTradingBarItems)
         seams.collectTradingBarItems(stocks);
-    if (stocks.empty() || !seams.buildCodeListRequest)
+    if (stocks.empty())
         return 0;
-    std::vector<uint8_t> request = seams.buildCodeListRequest(stocks);
-    if (request.size() < sizeof(RequestPacket) - sizeof(StockCode))
+    int16_t length = 0;
+    PacketBuffer request = BuildCodeListRequest(stocks, 0, &length, kQuoteConnectionKind);
+    if (!request || length < static_cast<int16_t>(sizeof(CodeListRequest)))
         return 0;
-    auto* head = reinterpret_cast<PacketHeader*>(request.data());
-    head->type = kPushCodesType;
-    head->op = static_cast<uint8_t>((head->op & 3) | 4);
-    uint16_t count = 0;
-    std::memcpy(&count, request.data() + kRequestCountAt, sizeof count);
-    const auto length = static_cast<int16_t>(request.size());
-    requests.push_back(request);
+    auto& head = *reinterpret_cast<CodeListRequest*>(request.get());
+    head.header.type = kPushCodesType;
+    head.header.op = static_cast<uint8_t>((head.header.op & 3) | 4);
+    const bool hasCodes = head.count > 0;
+    PacketBuffer snapshot;
+    if (hasCodes) {
+        snapshot.reset(new uint8_t[static_cast<size_t>(length)]);
+        std::memcpy(snapshot.get(), request.get(), static_cast<size_t>(length));
+        reinterpret_cast<PacketHeader*>(snapshot.get())->type = kSnapshotCodesType;
+    }
+    packets.push_back(std::move(request));
     lengths.push_back(length);
-    if (count > 0) {
-        reinterpret_cast<PacketHeader*>(request.data())->type = kSnapshotCodesType;
-        requests.push_back(std::move(request));
+    if (hasCodes) {
+        packets.push_back(std::move(snapshot));
         lengths.push_back(length);
     }
     return 0;

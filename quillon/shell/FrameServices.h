@@ -57,7 +57,7 @@ int IsBeforeMarketOpen();
 
 // Appends the push subscriptions (0x0A03, and 0x0201 when it holds codes) of
 // the securities the alarm list, the ticker and the trading bar show.
-int CollectPushCodeRequests(RequestList& requests, std::vector<int16_t>& lengths);
+int CollectPushCodeRequests(PacketArray& packets, LengthArray& lengths);
 
 // The kind of analysis a report command starts, -1 for other commands.
 int ReportCommandKind(UINT commandId);

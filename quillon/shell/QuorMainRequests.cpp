@@ -94,12 +94,14 @@ LRESULT CKxChildFrame::OnGetQuorMain(WPARAM wParam, LPARAM lParam)
         OpenMarketFenFile(reinterpret_cast<MarketRecord*>(lParam), 1);
         return dataManager;
     case kQuorMainStatusIndices: {
-        RequestList indices, pageRequests;
-        const int built = seams.buildStatusIndexRequests ? seams.buildStatusIndexRequests(indices) : 0;
+        PacketArray packets;
+        LengthArray lengths;
+        CodeArray codes;
+        const int built = seams.buildStatusIndexRequests ? seams.buildStatusIndexRequests(packets, lengths) : 0;
         if (seams.collectPageRequests)
-            seams.collectPageRequests(*this, -1, pageRequests);
-        if (built > 0 && seams.sendRequests)
-            seams.sendRequests(0, indices, pageRequests, kSendFlagStatusOnly);
+            seams.collectPageRequests(*this, -1, codes);
+        if (built > 0)
+            SendRequests(0, packets, lengths, codes, kSendFlagStatusOnly);
         return dataManager;
     }
     case kQuorMainPageMenu:
@@ -170,29 +172,34 @@ void CKxChildFrame::RefreshAllData(bool full)
     const FrameSeams& seams = CurrentFrameSeams();
     if (full)
         LoadKeyboardOrder();
-    const int serial = seams.advanceRequestSerial ? seams.advanceRequestSerial(1) : 0;
-    RequestList requests, pageRequests;
+    const int serial = AdvanceRequestSerial(1);
+    PacketArray packets;
+    LengthArray lengths;
     if (CKxChildFrame* active = GetActiveChildFrame(nullptr)) {
         active->NotifyViews();
         if (CWnd* cutPage = GetCurrentCutPage(); cutPage && seams.makeCutPageRequests)
-            seams.makeCutPageRequests(cutPage, serial, requests);
+            seams.makeCutPageRequests(cutPage, serial, packets, lengths);
     }
     if (full && seams.reshowReportBlock)
         if (CKxChildFrame* report = OpenPageByType(kReportPageType, FALSE))
             if (CWnd* cutPage = report->GetCurrentCutPage())
                 seams.reshowReportBlock(cutPage);
     if (full) {
-        std::vector<uint8_t> info = BuildInfoRequest(nullptr, static_cast<uint8_t>(serial), kInfoIndexAnswerType,
-                                                     "%s报表资讯路径", 0, nullptr, "", "", "infopath.ini");
-        if (!info.empty())
-            requests.push_back(std::move(info));
+        const std::vector<uint8_t> info = BuildInfoRequest(nullptr, static_cast<uint8_t>(serial), kInfoIndexAnswerType,
+                                                           "%s报表资讯路径", 0, nullptr, "", "", "infopath.ini");
+        if (!info.empty()) {
+            PacketBuffer packet(new uint8_t[info.size()]);
+            std::memcpy(packet.get(), info.data(), info.size());
+            packets.push_back(std::move(packet));
+            lengths.push_back(static_cast<int16_t>(info.size()));
+        }
     }
     if (seams.buildStatusIndexRequests)
-        seams.buildStatusIndexRequests(requests);
+        seams.buildStatusIndexRequests(packets, lengths);
+    CodeArray codes;
     if (seams.collectPageRequests)
-        seams.collectPageRequests(*this, -1, pageRequests);
-    if (seams.sendRequests)
-        seams.sendRequests(serial, requests, pageRequests, kSendFlagFullRefresh);
+        seams.collectPageRequests(*this, -1, codes);
+    SendRequests(serial, packets, lengths, codes, kSendFlagFullRefresh);
 }
 
 void CKxChildFrame::SwitchServer(const ServerSwitchRecord& record)

@@ -17,6 +17,7 @@
 #include <FrameServices.h>
 
 #include <RegisteredMessages.h>
+#include <RequestBatch.h>
 #include <StockManager.h>
 #include <SysPath.h>
 #include <WriteReadStandardConfig.h>
@@ -26,6 +27,7 @@
 #include <kxplat/CommonDialog.h>
 #include <kxplat/DialogBar.h>
 #include <kxplat/FileSystem.h>
+#include <kxplat/MessageLoop.h>
 #include <kxplat/MessageBox.h>
 #include <kxplat/WidgetWindow.h>
 
@@ -33,6 +35,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 
 using kxshelltest::FakeModule;
@@ -170,41 +174,98 @@ TEST_F(QuorMainTest, SubCommandsAnswerAsTheirRowsSay)
     EXPECT_EQ(boxes[0].style & MB_ICONMASK, MB_ICONWARNING);
 }
 
-TEST_F(QuorMainTest, TheFullRefreshSendsOneBatchWithThePageRequestsApart)
+// The sub-packet types of the combined packets the request batcher sends.
+class SentBatches {
+public:
+    SentBatches()
+    {
+        m_previous = SetServerRequestSender([this](const void* packet, int length, int, int) {
+            std::vector<uint16_t> types;
+            ForEachSubPacket(packet, length, [&types](const uint8_t* sub, int size) {
+                uint16_t type = 0;
+                if (size >= 2)
+                    std::memcpy(&type, sub, sizeof type);
+                types.push_back(type);
+            });
+            batches.push_back(types);
+            return 1;
+        });
+    }
+    ~SentBatches() { SetServerRequestSender(m_previous); }
+    // The first batch that holds a sub-packet of the type (the batcher may
+    // send an empty code list ahead of it); empty after a timeout.
+    std::vector<uint16_t> WaitForBatchWith(uint16_t type, DWORD timeoutMs = 2000)
+    {
+        std::vector<uint16_t> found;
+        KxPumpMessagesUntil(
+            [&] {
+                for (const auto& batch : batches)
+                    if (std::find(batch.begin(), batch.end(), type) != batch.end())
+                        found = batch;
+                return !found.empty();
+            },
+            timeoutMs);
+        return found;
+    }
+
+    std::vector<std::vector<uint16_t>> batches;
+
+private:
+    ServerRequestSender m_previous;
+};
+
+TEST_F(QuorMainTest, TheRefreshesSendOneBatchWithTheStatusIndicesAndThePageCodes)
 {
+    StockCodeInfo stock;
+    stock.code = StockCode{0x1101, {'6', '0', '0', '0', '0', '0'}};
+    int statusPackets = 1;
     std::vector<std::string> steps;
     FrameSeams& seams = CurrentFrameSeams();
-    seams.advanceRequestSerial = [&steps](int step) {
-        steps.push_back("serial");
-        return 40 + step;
-    };
-    seams.buildStatusIndexRequests = [&steps](RequestList& requests) {
+    seams.buildStatusIndexRequests = [&](PacketArray& packets, LengthArray& lengths) {
         steps.push_back("status");
-        requests.push_back({1, 2});
-        return 1;
+        for (int i = 0; i < statusPackets; ++i) {
+            PacketBuffer packet(new uint8_t[20]());
+            packet[0] = 0x05;
+            packet[1] = 0x0A;
+            packets.push_back(std::move(packet));
+            lengths.push_back(20);
+        }
+        return statusPackets;
     };
-    seams.collectPageRequests = [&steps](CKxChildFrame&, int serial, RequestList& requests) {
+    seams.collectPageRequests = [&](CKxChildFrame& owner, int serial, CodeArray& codes) {
+        EXPECT_EQ(&owner, frame);
         steps.push_back("page " + std::to_string(serial));
-        requests.push_back({3});
-    };
-    seams.sendRequests = [&steps](int serial, RequestList& requests, RequestList& page, int flags) {
-        steps.push_back("send " + std::to_string(serial) + " " + std::to_string(requests.size()) + " " +
-                        std::to_string(page.size()) + " " + std::to_string(flags));
-        return 1;
+        codes.push_back(&stock);
     };
     fake.TakeCalls();
-    SendQuorMain(frame, kQuorMainRefreshAll);
-    EXPECT_EQ(steps, (std::vector<std::string>{"serial", "status", "page -1", "send 41 1 1 2"}));
-    EXPECT_EQ(fake.TakeCalls(), Calls{"OpenExpress 0 500"});  // the keyboard order
-
-    steps.clear();
-    SendQuorMain(frame, kQuorMainRefreshPage);
-    EXPECT_EQ(steps, (std::vector<std::string>{"serial", "status", "page -1", "send 41 1 1 2"}));
-    EXPECT_TRUE(fake.TakeCalls().empty());
-
-    steps.clear();
-    SendQuorMain(frame, kQuorMainStatusIndices);
-    EXPECT_EQ(steps, (std::vector<std::string>{"status", "page -1", "send 0 1 1 1"}));
+    const int serial = GetRequestSerial();
+    const std::vector<uint16_t> statusAndCodes{0x0A05, 0x0A01};
+    {
+        SentBatches sent;
+        EXPECT_EQ(SendQuorMain(frame, kQuorMainRefreshAll), DataManagerOf(frame));
+        EXPECT_EQ(sent.WaitForBatchWith(0x0A05), statusAndCodes);
+        EXPECT_EQ(GetRequestSerial(), (serial + 1) & 0xFF);
+        EXPECT_EQ(steps, (std::vector<std::string>{"status", "page -1"}));
+        EXPECT_EQ(fake.TakeCalls(), Calls{"OpenExpress 0 500"});  // the keyboard order
+    }
+    {
+        SentBatches sent;
+        SendQuorMain(frame, kQuorMainRefreshPage);
+        EXPECT_EQ(sent.WaitForBatchWith(0x0A05), statusAndCodes);
+        EXPECT_TRUE(fake.TakeCalls().empty());
+    }
+    {
+        SentBatches sent;
+        SendQuorMain(frame, kQuorMainStatusIndices);
+        EXPECT_EQ(sent.WaitForBatchWith(0x0A05), statusAndCodes);
+    }
+    {
+        // Without an index request the status refresh sends nothing.
+        statusPackets = 0;
+        SentBatches sent;
+        SendQuorMain(frame, kQuorMainStatusIndices);
+        EXPECT_TRUE(sent.WaitForBatchWith(0x0A01, 400).empty());
+    }
 }
 
 // Runs act on the close-prompt dialog once it shows.

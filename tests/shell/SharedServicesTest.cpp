@@ -2,6 +2,7 @@
 // services and the shared command operations.
 #include "FakeModules.h"
 
+#include <ChartServices.h>
 #include <CommandOperations.h>
 #include <FormixModule.h>
 #include <FrameServices.h>
@@ -239,37 +240,29 @@ TEST(FrameServices, TheFontZoomStopsAtItsLimitWithoutApplyingTemplates)
 
 TEST(FrameServices, PushCodesComeOnlyFromWindowsThatExist)
 {
-    RequestList requests;
-    std::vector<int16_t> lengths;
-    int built = 0;
-    CurrentFrameSeams().buildCodeListRequest = [&built](const std::vector<StockCodeInfo*>&) {
-        ++built;
-        return std::vector<uint8_t>(36, 0);
-    };
-    EXPECT_EQ(CollectPushCodeRequests(requests, lengths), 0);
-    EXPECT_TRUE(requests.empty());
+    PacketArray packets;
+    LengthArray lengths;
+    EXPECT_EQ(CollectPushCodeRequests(packets, lengths), 0);
+    EXPECT_TRUE(packets.empty());
     EXPECT_TRUE(lengths.empty());
-    EXPECT_EQ(built, 0);
 
-    // The trading bar's items: one request of type 0x0A03, a copy of type 0x0201 when it holds codes.
+    // The trading bar's item: a push request (0x0A03) and a snapshot request (0x0201) of it.
     StockCodeInfo stock;
-    CurrentFrameSeams().collectTradingBarItems = [&stock](std::vector<StockCodeInfo*>& items) {
-        items.push_back(&stock);
-    };
-    CurrentFrameSeams().buildCodeListRequest = [](const std::vector<StockCodeInfo*>& codes) {
-        std::vector<uint8_t> request(28 + 8 * codes.size(), 0);
-        request[3] = 0xFF;
-        request[16] = static_cast<uint8_t>(codes.size());
-        return request;
-    };
-    CollectPushCodeRequests(requests, lengths);
-    ASSERT_EQ(requests.size(), 2u);
-    EXPECT_EQ(lengths, (std::vector<int16_t>{36, 36}));
-    EXPECT_EQ(requests[0][0], 0x03);
-    EXPECT_EQ(requests[0][1], 0x0A);
-    EXPECT_EQ(requests[0][3], 0x07);  // the requester's bits kept, market key 1
-    EXPECT_EQ(requests[1][0], 0x01);
-    EXPECT_EQ(requests[1][1], 0x02);
+    stock.code = StockCode{0x1101, {'6', '0', '0', '0', '0', '0'}};
+    CurrentFrameSeams().collectTradingBarItems = [&stock](CodeArray& items) { items.push_back(&stock); };
+    CollectPushCodeRequests(packets, lengths);
+    ASSERT_EQ(packets.size(), 2u);
+    EXPECT_EQ(lengths, (LengthArray{36, 36}));
+    const std::vector<uint8_t> push(packets[0].get(), packets[0].get() + 36);
+    const std::vector<uint8_t> pushImage = {
+        0x03, 0x0A, 0x00, 0x04, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // type, serial 0, market key 1
+        0x01, 0x00, 0, 0,                                           // one code
+        0x01, 0x11, '6', '0', '0', '0', '0', '0',                   // 0x1101 600000
+        0, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(push, pushImage);
+    EXPECT_EQ(packets[1][0], 0x01);
+    EXPECT_EQ(packets[1][1], 0x02);
+    EXPECT_EQ(std::memcmp(packets[1].get() + 2, packets[0].get() + 2, 34), 0);
     CurrentFrameSeams() = FrameSeams();
 }
 
