@@ -1,13 +1,11 @@
 #include "SessionServices.h"
 
-#include "ServerSession.h"
 #include "../shell/FrameSeams.h"
 #include "../shell/FrameServices.h"
 #include "../shell/KxChildFrame.h"
 #include "../shell/TrayIcons.h"
 
 #include <BlockFile.h>
-#include <CommDataManager.h>
 #include <DataInitThread.h>
 #include <DownloadConfig.h>
 #include <PublicData.h>
@@ -21,7 +19,7 @@
 namespace {
 
 constexpr uint8_t kFileSyncIndex = 3;
-constexpr int kQuoteConnectionKind = 1;
+constexpr int kFileSyncConnectionKind = 1;
 
 std::vector<std::string>& CompanyDataSectionList()
 {
@@ -48,7 +46,7 @@ int StartInitialFileSync(CKxChildFrame* frame, int, int)
         BuildDownloadRequest(GetSysPath(SysPathSetting) + "clientversion.ini", kFileSyncIndex, false, 0);
     if (!frame || request.empty())
         return 0;
-    return frame->SendDataRequest(request.data(), static_cast<int>(request.size()), kQuoteConnectionKind, 0);
+    return frame->SendDataRequest(request.data(), static_cast<int>(request.size()), kFileSyncConnectionKind, 0);
 }
 
 int CompleteLoginAnswerJob(LoginAnswerJob* job)

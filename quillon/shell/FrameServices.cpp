@@ -6,7 +6,6 @@
 #include "ShellIds.h"
 #include "../session/SessionServices.h"
 
-#include <CommDataManager.h>
 #include <MarketRecords.h>
 #include <PublicData.h>
 #include <RegisteredMessages.h>
