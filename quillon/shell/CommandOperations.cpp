@@ -6,6 +6,8 @@
 
 #include <MarketRecords.h>
 #include <PublicData.h>
+#include <QuorControls.h>
+#include <QuorFileDialogBase.h>
 #include <SettingsFiles.h>
 #include <StockLookups.h>
 #include <StockManager.h>
@@ -13,7 +15,6 @@
 #include <TextTools.h>
 #include <WriteReadStandardConfig.h>
 
-#include <kxplat/FileDialog.h>
 #include <kxplat/FileSystem.h>
 #include <kxplat/Menu.h>
 #include <kxplat/MessageBox.h>
@@ -100,7 +101,7 @@ std::string FindIniSectionEntry(std::string file, int n, std::string* outKey, st
     return FindEntryIn(GetSysPath(SysPathSetting) + file, {section}, n, outKey, nullptr, name);
 }
 
-int FillToolButtonMenu(CMenu& menu, unsigned commandId)
+int FillToolButtonMenu(CQuorMenu& menu, unsigned commandId)
 {
     if (commandId == kHongKongMarketsButton)
         return AppendHongKongMarketItems(menu);
@@ -117,7 +118,7 @@ int FillToolButtonMenu(CMenu& menu, unsigned commandId)
     return static_cast<int>(nextId - 1);
 }
 
-int AppendHongKongMarketItems(CMenu& menu)
+int AppendHongKongMarketItems(CQuorMenu& menu)
 {
     auto lock = LockStockTables();
     const MarketRecord* markets[] = {GetMarketInfoOfType(0x2100), GetMarketInfoOfType(0x2200)};
@@ -160,7 +161,7 @@ std::vector<StockCodeInfo*> ParseBlockImportText(const std::string& text)
 
 int ImportBlockFromText(const std::string& blockName)
 {
-    CFileDialog dialog(TRUE, "txt", "", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "文本文件(*.txt)|*.txt||", nullptr);
+    CQuorFileDialogBase dialog(TRUE, "txt", "", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "文本文件(*.txt)|*.txt||", nullptr);
     if (dialog.DoModal() != IDOK)
         return 0;
     // Read only: a read-only file imports as well as any other.

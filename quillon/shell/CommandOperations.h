@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-class CMenu;
+class CQuorMenu;
 class StockCodeInfo;
 
 // Walks the keys of every section of the settings-folder file in file order,
@@ -28,9 +28,9 @@ constexpr unsigned kHongKongMarketsButton = 30259;
 constexpr unsigned kFirstHongKongMarketCommand = 471;
 // Fills the drop-down menu of a tool-bar menu button: item ids from 1, each
 // item "key\tformula" of a section of TechList.ini. Returns the item count.
-int FillToolButtonMenu(CMenu& menu, unsigned commandId);
+int FillToolButtonMenu(CQuorMenu& menu, unsigned commandId);
 // The sub-markets of 0x2100 and 0x2200; 0 when either market is missing.
-int AppendHongKongMarketItems(CMenu& menu);
+int AppendHongKongMarketItems(CQuorMenu& menu);
 
 // The stocks of a block import text: lines "market-type code", the code
 // cut to 6 characters; short lines and unknown codes are skipped.

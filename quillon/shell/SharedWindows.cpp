@@ -7,6 +7,7 @@
 #include "MainFrame.h"
 
 #include <KeyboardEntries.h>
+#include <QuorControls.h>
 
 #include <kxplat/DialogBar.h>
 #include <kxplat/Menu.h>
@@ -154,7 +155,7 @@ int AppendUnitSplitMenu(const UnitSplitMenuRequest& request)
     CMenu popup;
     popup.CreatePopupMenu();
     CopyMenuItems(*commands, popup);
-    request.menu->AppendMenu(MF_SEPARATOR);
+    request.menu->AppendMenu(MF_SEPARATOR, 0, nullptr);
     request.menu->AppendMenu(MF_POPUP, popup.GetSafeHmenu().id, "窗口操作");
     popup.Detach();  // the context menu owns it now
     if (seams.insertContentMenu)

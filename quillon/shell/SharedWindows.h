@@ -8,7 +8,7 @@
 
 class CDialogBar;
 class CKxChildFrame;
-class CMenu;
+class CQuorMenu;
 class CWnd;
 class StockCodeInfo;
 class SharedAnalysisDialog;
@@ -34,7 +34,7 @@ std::string PromptInputText(const std::string& title, const std::string& prompt,
                             int a, int b);
 
 struct UnitSplitMenuRequest {
-    CMenu* menu = nullptr;
+    CQuorMenu* menu = nullptr;
     CWnd* view = nullptr;
     int flag = 0;  // 0: only for a linked view whose page allows it
 };

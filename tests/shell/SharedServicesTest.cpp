@@ -11,6 +11,7 @@
 
 #include <MarketRecords.h>
 #include <PublicData.h>
+#include <QuorControls.h>
 #include <StockManager.h>
 #include <SysPath.h>
 
@@ -296,7 +297,7 @@ TEST(FrameServices, TheUnitSplitMenuNeedsThePermissionAndALinkedView)
         kx::FlushProfileCache();
         linked = c.linked;
         optionSet = c.optionSet;
-        CMenu menu;
+        CQuorMenu menu;
         menu.CreatePopupMenu();
         EXPECT_EQ(AppendUnitSplitMenu({&menu, nullptr, c.flag}), c.added) << c.permission << c.flag << c.linked;
         EXPECT_EQ(menu.GetMenuItemCount(), c.added ? 2u : 0u);
@@ -344,7 +345,7 @@ TEST(CommandOperations, IndexLikeMarketKinds)
 TEST(CommandOperations, ToolButtonMenusListFormulasWithValuesOnly)
 {
     WriteSettingsFile("TechList.ini", "[趋势指标]\r\nMA=均线\r\n[量仓指标]\r\nVOL=成交量\r\nOBV=\r\nVR=量比\r\n");
-    CMenu menu;
+    CQuorMenu menu;
     ASSERT_TRUE(menu.CreatePopupMenu());
     EXPECT_EQ(FillToolButtonMenu(menu, 28777), 2);
     ASSERT_EQ(menu.GetMenuItemCount(), 2u);
