@@ -1,7 +1,11 @@
 #include "ClientStartup.h"
 
+#include "FormixModule.h"
 #include "GridFrameHooks.h"
 #include "KxChildFrame.h"
+#include "OutsideModules.h"
+#include "QuorMainRequests.h"
+#include "SharedWindows.h"
 #include "../session/ServerSession.h"
 
 #include <BlockLists.h>
@@ -21,6 +25,7 @@
 #include <ReportFieldDictionary.h>
 #include <SettingsLogs.h>
 #include <SharedObjects.h>
+#include <SkinScheme.h>
 #include <SnapshotFile.h>
 #include <StockManager.h>
 
@@ -28,6 +33,7 @@
 #include <kxplat/Text.h>
 #include <kxplat/WinApp.h>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -56,6 +62,22 @@ COLORREF SettingsColorItem(int itemId)
 }
 
 constexpr int kFirstControlColorItem = 59;
+
+// The worker applies market answers on its own thread: the order is rebuilt
+// on the GUI thread, with the page menus that list the markets.
+void PostKeyboardOrderRebuild()
+{
+    if (const HWND main = g_startupMainWindow)
+        PostMessage(main, g_msgGetQuorMain, g_msgGetQuorMain + kQuorMainPageMenu, 0);
+}
+
+// What the formula library's skinned dialogs take: colour groups 2-9 are
+// the eight control colour entries. The library may keep the address.
+CSkinScheme& FormixColorScheme()
+{
+    static CSkinScheme scheme;
+    return scheme;
+}
 
 }  // namespace
 
@@ -134,6 +156,7 @@ int InitClientOnce(CKxChildFrame*, HWND)
 
     CWnd* main = AfxGetMainWnd();
     g_startupMainWindow = KxSafeHwnd(main);
+    SetKeyboardOrderLoader(&PostKeyboardOrderRebuild);
 
     ConnectParams site{};
     kx::CopyTruncated(site.key, sizeof site.key, "行情站点信息");
@@ -171,9 +194,10 @@ ControlColors& GetControlColors()
     return colors;
 }
 
-void ApplyControlColors(int)
+void ApplyControlColors(int mode)
 {
     ControlColors& colors = GetControlColors();
+    CSkinScheme& scheme = FormixColorScheme();
     for (int i = 0; i < 8; ++i) {
         ControlColorEntry& entry = colors.entries[i];
         entry.background = SettingsColorItem(kFirstControlColorItem + 2 * i);
@@ -181,12 +205,24 @@ void ApplyControlColors(int)
         if (entry.brush)
             DeleteObject(entry.brush);
         entry.brush = CreateSolidBrush(entry.background);
+        scheme.m_colours[i].back = entry.background;
+        scheme.m_colours[i].text = entry.foreground;
+        CSkinScheme::SetBrushColor(&scheme.m_colours[i].brush, entry.background);
     }
+    if (g_formixModule)
+        g_formixModule->SetControlColor(mode, &scheme);
 }
 
 // ---------------------------------------------------------------- shutdown
 void ShutdownClientObjects()
 {
+    if (g_formixModule) {
+        g_formixModule->CloseCompile(0);  // the manager window goes before its library
+        delete std::exchange(g_formixModule, nullptr);
+    }
+    ReleaseOutsideModules();
+    ReleaseSharedWindows();
+    SetKeyboardOrderLoader(nullptr);
     ClearPinyinTable();
     FreeReportFieldDictionary();  // writes the users' column properties back
     StopInitWorker();  // it applies answers to the tables released next
