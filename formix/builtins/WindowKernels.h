@@ -78,21 +78,25 @@ public:
             return Step();
         Departure left;
         while (m_to < to)
-            Update(++m_to, -1, left);
+            Update<true, false>(++m_to, 0, left);
         while (m_from < from)
-            Update(-1, m_from++, left);
+            Update<false, true>(0, m_from++, left);
         Settle(left);
     }
     // Moves both ends one bar forward.
     void Step()
     {
         Departure left;
-        Update(++m_to, m_from++, left);
+        Update<true, true>(++m_to, m_from++, left);
         Settle(left);
     }
 
     int32_t ValidCount() const { return m_valid; }
-    int32_t NonZeroCount() const { return m_nonZero; }
+    int32_t NonZeroCount() const
+        requires(Moments != WindowMoments::kSum)
+    {
+        return m_nonZero;
+    }
     // Every bar of the window holds the same valid value.
     bool IsUniform() const { return m_runStart <= m_from; }
     double Sum() const { return m_sum.Value(); }
@@ -111,7 +115,7 @@ public:
     {
         if (IsUniform() && m_valid == n)
             return 0;
-        const double shifted = m_shifted.Value(), squares = m_squares.Value();
+        const double shifted = ShiftedSum(), squares = m_squares.Value();
         // From the shifted sums: n*S2 - S1^2, plus what the shift leaves when
         // fewer than n values are valid.
         const double q = n * squares - shifted * shifted + (n - m_valid) * m_shift * (shifted + Sum());
@@ -124,7 +128,7 @@ public:
     {
         if (m_valid == 0 || (IsUniform() && m_valid == n))
             return 0;
-        const double shifted = m_shifted.Value(), ownMean = shifted / m_valid;
+        const double shifted = ShiftedSum(), ownMean = shifted / m_valid;
         const double offset = ownMean - (Mean(n) - m_shift);
         return std::max(m_squares.Value() - shifted * ownMean, 0.0) + m_valid * offset * offset;
     }
@@ -144,6 +148,9 @@ private:
     // share of the count times the squared values' sum, that is while the
     // mean lies within sixteen deviations of the shift.
     static constexpr double kConditionLimit = 1 - 0x1p-8;
+    // The origin of the trend's positions moves to the last bar once it lies
+    // this many window lengths behind.
+    static constexpr int64_t kOriginSpan = 8;
 
     // The largest value and shifted square that left the window in one move.
     struct Departure {
@@ -151,32 +158,52 @@ private:
         double shiftedSquare = 0;
     };
 
-    double ValueAt(int32_t bar) const { return bar >= 0 ? m_data[bar].value : kInvalidValue; }
+    // The shift keeps 20 significant bits, so that the count times the shift
+    // is exact.
+    static double ShortShift(double mean)
+    {
+        int exponent = 0;
+        const double fraction = std::frexp(mean, &exponent);
+        return std::ldexp(std::trunc(std::ldexp(fraction, 20)), exponent - 20);
+    }
+    // The sum of the valid values less the shift, from the exact sum: the
+    // only rounding is that of the result.
+    double ShiftedSum() const
+        requires(Moments != WindowMoments::kSum)
+    {
+        return (m_sum.Leading() - m_valid * m_shift) + m_sum.Trailing();
+    }
 
-    // Takes in the bar entering (or none, -1) and drops the bar leaving (or
-    // none), noting what left.
+    // Takes in the bar entering (inBar > 0, when Enters) and drops the bar
+    // leaving (when Leaves), noting what left.
+    template <bool Enters, bool Leaves>
     void Update(int32_t inBar, int32_t outBar, Departure& left)
     {
-        const double in = ValueAt(inBar), out = ValueAt(outBar);
+        const double in = Enters ? m_data[inBar].value : kInvalidValue;
+        const double out = Leaves ? m_data[outBar].value : kInvalidValue;
         const bool inValid = IsValid(in), outValid = IsValid(out);
-        const double a = inValid ? in : 0, b = outValid ? out : 0;
+        // Invalid values count as 0; multiplying rather than choosing keeps
+        // the loop free of unpredictable branches.
+        const double a = in * inValid, b = out * outValid;
         m_sum.AddDifference(a, b);
         m_valid += int32_t(inValid) - int32_t(outValid);
-        m_nonZero += int32_t(a != 0) - int32_t(b != 0);
-        if (inBar >= 0 && !(inValid && inBar > 0 && in == m_data[inBar - 1].value))
-            m_runStart = inValid ? inBar : inBar + 1;
+        if constexpr (Enters) {
+            const bool continues = inValid & (in == m_data[inBar - 1].value);
+            m_runStart = continues ? m_runStart : inBar + int32_t(!inValid);
+        }
         left.magnitude = std::max(left.magnitude, std::fabs(b));
         if constexpr (kSpread) {
-            const double ya = inValid ? a - m_shift : 0, yb = outValid ? b - m_shift : 0;
-            m_shifted.AddDifference(ya, yb);
+            m_nonZero += int32_t(a != 0) - int32_t(b != 0);
+            const double ya = (in - m_shift) * inValid, yb = (out - m_shift) * outValid;
             m_squares.AddDifference(ya * ya, yb * yb);
             left.shiftedSquare = std::max(left.shiftedSquare, yb * yb);
             if constexpr (kTrend) {
-                const int64_t uIn = inValid ? int64_t(inBar) - m_origin : 0;
-                const int64_t uOut = outValid ? int64_t(outBar) - m_origin : 0;
-                m_weighted.AddDifference(double(uIn) * ya, double(uOut) * yb);
-                m_positions += uIn - uOut;
-                m_positionSquares += __int128(uIn) * uIn - __int128(uOut) * uOut;
+                const double uIn = double(int64_t(inBar) - m_origin), uOut = double(int64_t(outBar) - m_origin);
+                m_weighted.AddDifference(uIn * ya, uOut * yb);
+                if (Enters && !inValid) [[unlikely]]
+                    AddGap(inBar, 1);
+                if (Leaves && !outValid) [[unlikely]]
+                    AddGap(outBar, -1);
             }
         }
     }
@@ -185,12 +212,14 @@ private:
     {
         bool afresh = left.magnitude > kDwarfRatio * std::fabs(m_sum.Leading());
         if constexpr (kSpread) {
-            const double squares = m_squares.Leading(), shifted = m_shifted.Leading();
+            const double squares = m_squares.Leading(), shifted = ShiftedSum();
             afresh = afresh || left.shiftedSquare > kDwarfRatio * squares ||
                      (!IsUniform() && shifted * shifted > kConditionLimit * m_valid * squares);
         }
+        // Positions far from the origin would make the weighted sum large
+        // beside what the line needs of it.
         if constexpr (kTrend)
-            afresh = afresh || m_to - m_origin > m_to - m_from;
+            afresh = afresh || m_to - m_origin > kOriginSpan * (m_to - m_from + 1);
         if (afresh)
             Rebuild();
     }
@@ -200,22 +229,32 @@ private:
         m_sum.Clear();
         m_valid = m_nonZero = 0;
         m_runStart = m_from;
-        Departure none;
-        for (int32_t bar = m_from; bar <= m_to; ++bar)
-            Update(bar, -1, none);
+        for (int32_t bar = m_from; bar <= m_to; ++bar) {
+            const double v = m_data[bar].value;
+            const bool valid = IsValid(v);
+            if (valid) {
+                m_sum.Add(v);
+                ++m_valid;
+                m_nonZero += v != 0;
+            }
+            if (!valid || (bar > m_from && v != m_data[bar - 1].value))
+                m_runStart = bar + int32_t(!valid);
+        }
         if constexpr (kSpread) {
-            m_shift = m_valid > 0 ? Sum() / m_valid : 0;
-            m_shifted.Clear();
+            m_shift = m_valid > 0 ? ShortShift(Sum() / m_valid) : 0;
             m_squares.Clear();
             if constexpr (kTrend) {
                 m_origin = m_to;
                 m_weighted.Clear();
-                m_positions = 0;
-                m_positionSquares = 0;
+                m_gapPositions = 0;
+                m_gapSquares = 0;
             }
-            for (int32_t bar = m_from; bar <= m_to; ++bar)
+            for (int32_t bar = m_from; bar <= m_to; ++bar) {
                 if (IsValid(m_data[bar].value))
                     AddShifted(bar);
+                else if constexpr (kTrend)
+                    AddGap(bar, 1);
+            }
         }
     }
 
@@ -223,14 +262,17 @@ private:
         requires(Moments != WindowMoments::kSum)
     {
         const double y = m_data[bar].value - m_shift;
-        m_shifted.Add(y);
         m_squares.Add(y * y);
-        if constexpr (kTrend) {
-            const int64_t u = int64_t(bar) - m_origin;
-            m_weighted.Add(double(u) * y);
-            m_positions += u;
-            m_positionSquares += __int128(u) * u;
-        }
+        if constexpr (kTrend)
+            m_weighted.Add(double(int64_t(bar) - m_origin) * y);
+    }
+    // Counts an invalid bar in (sign 1) or out of (-1) the window's gaps.
+    void AddGap(int32_t bar, int32_t sign)
+        requires(Moments == WindowMoments::kTrend)
+    {
+        const int64_t u = int64_t(bar) - m_origin;
+        m_gapPositions += sign * u;
+        m_gapSquares += sign * (__int128(u) * u);
     }
 
     const SeriesValue* m_data;
@@ -238,15 +280,17 @@ private:
     CompensatedSum m_sum;
     int32_t m_valid = 0, m_nonZero = 0;
     int32_t m_runStart = 0;  // first bar of the run of equal valid values ending at m_to
-    // Spread: the valid values less m_shift, and their squares.
+    // Spread: the squares of the valid values less m_shift.
     double m_shift = 0;
-    CompensatedSum m_shifted, m_squares;
-    // Trend: bar positions u counted from m_origin; sum of u times the
+    CompensatedSum m_squares;
+    // Trend: bar positions u counted from m_origin; the sum of u times the
+    // shifted valid values, and the sums of u and u squared over the invalid
+    // bars (the valid ones are the window's less those).
     // shifted value, of u and of u squared over the valid values.
     int64_t m_origin = 0;
     CompensatedSum m_weighted;
-    int64_t m_positions = 0;
-    __int128 m_positionSquares = 0;
+    int64_t m_gapPositions = 0;
+    __int128 m_gapSquares = 0;
 };
 
 template <WindowMoments Moments>
@@ -259,23 +303,30 @@ std::optional<WindowLine> SlidingWindow<Moments>::Line(double n) const
     const double bar = m_to;
     if (IsUniform() && k == n)
         return WindowLine{0, m_data[m_to].value};
-    // Positions counted from the last bar, where the sums are small.
+    // Positions counted from the last bar, where the sums are small: those of
+    // the whole window less those of its invalid bars.
+    const double length = m_to - m_from + 1;
+    const int32_t gaps = m_to - m_from + 1 - k;
     const int64_t sinceOrigin = m_to - m_origin;
-    const int64_t sx = m_positions - int64_t(k) * sinceOrigin;
-    const __int128 sxx = m_positionSquares - __int128(2 * sinceOrigin) * m_positions +
-                         __int128(k) * sinceOrigin * sinceOrigin;
-    const double s1 = m_shifted.Value(), sy = Sum();
+    double sx = -length * (length - 1) / 2, sxx = (length - 1) * length * (2 * length - 1) / 6;
+    if (gaps > 0) {
+        sx -= double(m_gapPositions - int64_t(gaps) * sinceOrigin);
+        sxx -= double(m_gapSquares - __int128(2 * sinceOrigin) * m_gapPositions +
+                      __int128(gaps) * sinceOrigin * sinceOrigin);
+    }
+    const double s1 = ShiftedSum(), sy = Sum();
     const double sxy = m_weighted.Value() - double(sinceOrigin) * s1;  // positions times shifted values
-    const double spare = n - k;                                   // 0 unless values are missing
+    const double spare = n - k;                                         // 0 unless values are missing
     // n*Sxy - Sx*Sy and n*Sxx - Sx^2 over the bar positions themselves; the
-    // terms in spare restore what counting from the last bar removed.
-    const double numerator = n * sxy - double(sx) * s1 + spare * (m_shift * double(sx) + bar * sy);
-    const double denominator = n * double(sxx) - double(sx) * double(sx) +
-                               spare * (2 * bar * double(sx) + bar * bar * k);
+    // terms in spare restore what counting from the last bar removed. A full
+    // window has its denominator in closed form.
+    const double numerator = n * sxy - sx * s1 + spare * (m_shift * sx + bar * sy);
+    const double denominator = gaps == 0 && n == length ? length * length * (length * length - 1) / 12
+                                                        : n * sxx - sx * sx + spare * (2 * bar * sx + bar * bar * k);
     if (denominator == 0)
         return std::nullopt;
     const double slope = numerator / denominator;
-    return WindowLine{slope, sy / n - slope * double(sx) / n + spare * slope * bar / n};
+    return WindowLine{slope, sy / n - slope * sx / n + spare * slope * bar / n};
 }
 
 // Calls emit(i, window) for the windows of p bars ending at every bar from
