@@ -27,7 +27,7 @@ void MovingAverageOfBarPeriods(const Argument& x, const Argument& n, SeriesValue
         const int32_t from = i - p + 1, to = std::min(i, x.Length() - 1);
         if (from < 0 || from > to)
             continue;
-        window.Reset(from, to);
+        window.Cover(from, to);
         if (window.ValidCount() > 0)
             out[i].value = window.Mean(p);
     }

@@ -169,7 +169,7 @@ void SumOfBarPeriods(const Argument& x, const Argument& n, SeriesValue* out, int
         const int32_t end = std::min(i, x.Length() - 1);
         if (start < 0 || start > end)
             continue;
-        window.Reset(int32_t(start), end);
+        window.Cover(int32_t(start), end);
         if (window.ValidCount() > 0)
             out[i].value = window.Sum();
     }
@@ -189,16 +189,11 @@ void Sum(const Argument& data, double t, SeriesValue* out)
     }
     // Every bar so far, or a window whose start moves by a fractional period.
     SlidingWindow<> window(data.Data());
-    bool started = false;
     for (int64_t i = first; i < length; ++i) {
         const int64_t start = t < 1 ? 0 : Trunc64(double(i) - (t - 1));
         if (start < 0)
             continue;
-        if (started)
-            window.MoveTo(int32_t(start), int32_t(i));
-        else
-            window.Reset(int32_t(start), int32_t(i));
-        started = true;
+        window.Cover(int32_t(start), int32_t(i));
         write(int32_t(i), window);
     }
 }

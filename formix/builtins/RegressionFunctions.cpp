@@ -49,7 +49,7 @@ void FitOfBarPeriods(const PairCall& call)
         const int32_t from = i - s + 1, to = std::min(i, call.a.Length() - 1);
         if (s == 1 || from < 0 || from > to)
             continue;
-        window.Reset(from, to);
+        window.Cover(from, to);
         if (const auto line = window.Line(s)) {
             // The line's value at bar i, past the window's last bar when X ends earlier.
             const WindowLine atBar{line->slope, line->forecast + (i - to) * line->slope};
@@ -66,16 +66,11 @@ void FitOfPeriod(const Argument& data, double period, SeriesValue* out)
         return;
     const double g = period - 1;
     SlidingWindow<WindowMoments::kTrend> window(data.Data());
-    bool started = false;
     for (int64_t i = Trunc64(data.FirstValid() + g); i < data.Length(); ++i) {
         const int64_t start = Trunc64(double(i) - g);
         if (start < 0)
             continue;
-        if (started)
-            window.MoveTo(int32_t(start), int32_t(i));
-        else
-            window.Reset(int32_t(start), int32_t(i));
-        started = true;
+        window.Cover(int32_t(start), int32_t(i));
         if (const auto line = window.Line(period))
             out[i].value = LineValue<Forecast>(*line);
     }

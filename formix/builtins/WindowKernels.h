@@ -83,6 +83,15 @@ public:
             Update<false, true>(0, m_from++, left);
         Settle(left);
     }
+    // Makes the window [from, to] (0 <= from <= to), moving it forward where
+    // both ends allow.
+    void Cover(int32_t from, int32_t to)
+    {
+        if (m_from <= m_to && from >= m_from && to >= m_to)
+            MoveTo(from, to);
+        else
+            Reset(from, to);
+    }
     // Moves both ends one bar forward.
     void Step()
     {

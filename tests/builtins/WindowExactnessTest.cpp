@@ -301,6 +301,25 @@ bool Near(double actual, double expected, double floor)
     return std::fabs(actual - expected) <= 1e-12 * std::max(std::fabs(expected), floor);
 }
 
+// Compares a function's series with its reference from bar first on.
+void ExpectMatches(const std::string& text, const TestSeries& series, const Function& function, int32_t n,
+                   const std::vector<double>& actual, size_t first = 0)
+{
+    const std::vector<double> expected = Expected(function, series.closes, n);
+    ASSERT_EQ(actual.size(), expected.size()) << text;
+    for (size_t e = first; e < actual.size(); ++e) {
+        const Window window(series.closes, std::max(int32_t(e) - n + 1, 0), int32_t(e), n);
+        // A window of one value repeated gives exact results.
+        const bool exact = window.Uniform() && window.Count() == n;
+        const double floor = function.cancels ? window.Largest() / n : 0;
+        if (exact ? actual[e] != expected[e] : !Near(actual[e], expected[e], floor)) {
+            ADD_FAILURE() << text << " over " << series.name << " at bar " << e << ": " << std::setprecision(17)
+                          << actual[e] << " instead of " << expected[e];
+            return;
+        }
+    }
+}
+
 TEST_F(WindowExactnessTest, EveryWindowGivesItsOwnValues)
 {
     for (const TestSeries& series : TroublesomeSeries()) {
@@ -308,22 +327,27 @@ TEST_F(WindowExactnessTest, EveryWindowGivesItsOwnValues)
         for (const Function& function : kFunctions)
             for (int32_t n : {1, 2, 5, 20, 250}) {
                 const std::string text = std::string(function.name) + "(C," + std::to_string(n) + ")";
-                const std::vector<double> actual = Series(text, bars.get());
-                const std::vector<double> expected = Expected(function, series.closes, n);
-                ASSERT_EQ(actual.size(), expected.size()) << text;
-                for (size_t e = 0; e < actual.size(); ++e) {
-                    const int32_t from = std::max(int32_t(e) - n + 1, 0);
-                    const Window window(series.closes, from, int32_t(e), n);
-                    // A window of one value repeated gives exact results.
-                    const bool exact = window.Uniform() && window.Count() == n;
-                    const double floor = function.cancels ? window.Largest() / n : 0;
-                    if (exact ? actual[e] != expected[e] : !Near(actual[e], expected[e], floor)) {
-                        ADD_FAILURE() << text << " over " << series.name << " at bar " << e << ": "
-                                      << std::setprecision(17) << actual[e] << " instead of " << expected[e];
-                        break;
-                    }
-                }
+                ExpectMatches(text, series, function, n, Series(text, bars.get()));
             }
+    }
+}
+
+// A period given per bar takes the same windows, from the first full one.
+TEST_F(WindowExactnessTest, PeriodsPerBarGiveTheSameValues)
+{
+    for (const TestSeries& series : TroublesomeSeries()) {
+        if (std::count(series.closes.begin(), series.closes.end(), I) > 0)
+            continue;
+        auto bars = Closes(series.closes);
+        for (const Function& function : kFunctions) {
+            const std::string name = function.name;
+            if (name != "MA" && name != "SUM" && name != "SLOPE" && name != "FORCAST")
+                continue;
+            for (int32_t n : {2, 5, 20, 250}) {
+                const std::string text = name + "(C,C*0+" + std::to_string(n) + ")";
+                ExpectMatches(text, series, function, n, Series(text, bars.get()), size_t(n) - 1);
+            }
+        }
     }
 }
 
