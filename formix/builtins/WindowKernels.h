@@ -101,11 +101,6 @@ public:
     }
 
     int32_t ValidCount() const { return m_valid; }
-    int32_t NonZeroCount() const
-        requires(Moments != WindowMoments::kSum)
-    {
-        return m_nonZero;
-    }
     // Every bar of the window holds the same valid value.
     bool IsUniform() const { return m_runStart <= m_from; }
     double Sum() const { return m_sum.Value(); }
@@ -202,7 +197,6 @@ private:
         }
         left.magnitude = std::max(left.magnitude, std::fabs(b));
         if constexpr (kSpread) {
-            m_nonZero += int32_t(a != 0) - int32_t(b != 0);
             const double ya = (in - m_shift) * inValid, yb = (out - m_shift) * outValid;
             m_squares.AddDifference(ya * ya, yb * yb);
             left.shiftedSquare = std::max(left.shiftedSquare, yb * yb);
@@ -236,7 +230,7 @@ private:
     void Rebuild()
     {
         m_sum.Clear();
-        m_valid = m_nonZero = 0;
+        m_valid = 0;
         m_runStart = m_from;
         for (int32_t bar = m_from; bar <= m_to; ++bar) {
             const double v = m_data[bar].value;
@@ -244,7 +238,6 @@ private:
             if (valid) {
                 m_sum.Add(v);
                 ++m_valid;
-                m_nonZero += v != 0;
             }
             if (!valid || (bar > m_from && v != m_data[bar - 1].value))
                 m_runStart = bar + int32_t(!valid);
@@ -287,7 +280,7 @@ private:
     const SeriesValue* m_data;
     int32_t m_from = 0, m_to = -1;
     CompensatedSum m_sum;
-    int32_t m_valid = 0, m_nonZero = 0;
+    int32_t m_valid = 0;
     int32_t m_runStart = 0;  // first bar of the run of equal valid values ending at m_to
     // Spread: the squares of the valid values less m_shift.
     double m_shift = 0;

@@ -89,8 +89,9 @@ KX_BUILTIN(SpreadHandler)
             return;
         ForEachWindow<WindowMoments::kSpread>(call.x.Data(), call.x.Length(), n, first,
                                               [&call, n, divisor](int32_t e, const auto& window) {
-                                                  // No value other than 0, or a sum of 0: no spread.
-                                                  if (window.NonZeroCount() == 0 || window.Sum() == 0)
+                                                  // A sum of 0 (which values that are all 0 also
+                                                  // give): no spread.
+                                                  if (window.Sum() == 0)
                                                       return;
                                                   const double variance = window.SpreadNumerator(n) / divisor;
                                                   call.out[e].value = Rule.root ? std::sqrt(variance) : variance;
