@@ -6,6 +6,17 @@ if(KX_CCACHE)
   set(CMAKE_CXX_COMPILER_LAUNCHER ${KX_CCACHE})
 endif()
 
+# The program ships at -O2, the level the sanitizer test build compiles at.
+string(REPLACE "-O3" "-O2" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
+string(REPLACE "-O3" "-O2" CMAKE_C_FLAGS_RELEASE "${CMAKE_C_FLAGS_RELEASE}")
+
+# Unity builds: each library compiles its sources in batches, so the platform
+# layer's and the standard library's headers are parsed once per batch. Within
+# one target no two sources may define file-local names alike.
+option(QUILLON_UNITY "Compile each library's sources in unity batches" ON)
+set(CMAKE_UNITY_BUILD ${QUILLON_UNITY})
+set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
+
 # All text in the program is GBK; GB18030 writes every GBK character as GBK does.
 add_compile_options(-fexec-charset=GB18030 -Wall -Wextra)
 
@@ -35,6 +46,11 @@ function(kx_add_test name)
     set(test_main kx_core_test_main)
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} ${test_main} GTest::gtest)
+  if(QUILLON_SANITIZE)
+    # The code under test is in the libraries, at -O2; test bodies full of
+    # assertions cost more than twice the build time at -O2 and gain nothing.
+    target_compile_options(${name} PRIVATE -O0)
+  endif()
   kx_test_program_folder(${name})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES

@@ -1,10 +1,10 @@
 #include "HttpTunnel.h"
 
-#include "Base64Codec.h"
 #include "ProxyHandshake.h"
 
 #include <LetterCodec.h>
 
+#include <kxplat/Base64.h>
 #include <kxplat/Text.h>
 
 #include <atomic>
@@ -28,7 +28,7 @@ uint32_t NextTunnelRequestNumber() { return ++g_tunnelRequests; }
 
 std::string ProxyAuthorization(const ProxySettings& proxy)
 {
-    return Base64Codec::Encode(proxy.user + ":" + proxy.password);
+    return kx::Base64Encode(proxy.user + ":" + proxy.password);
 }
 
 TunnelRequest MakeTunnelRequest(const std::string& serverAddress, int serverPort, const uint8_t* packet,

@@ -26,7 +26,7 @@ constexpr uint8_t kAddressName = 3;
 constexpr uint8_t kAddressIPv6 = 4;
 
 constexpr const char* kConnectEstablished = "Connection established";
-constexpr std::string_view kHeadEnd = "\r\n\r\n";
+constexpr std::string_view kConnectHeadEnd = "\r\n\r\n";
 // An HTTP answer is examined at the end of its head, or when it grows past
 // this without one.
 constexpr size_t kConnectAnswerLimit = 8192;
@@ -216,7 +216,7 @@ CProxyHandshake::Step CProxyHandshake::ExamineSocks4Answer()
 CProxyHandshake::Step CProxyHandshake::ExamineConnectAnswer()
 {
     const std::string_view answer = AsText(m_held);
-    if (answer.find(kHeadEnd) == std::string_view::npos && m_held.size() < kConnectAnswerLimit)
+    if (answer.find(kConnectHeadEnd) == std::string_view::npos && m_held.size() < kConnectAnswerLimit)
         return Step{};
     const size_t found = AnswerText(m_held).find(kConnectEstablished);
     if (found == std::string::npos || found == 0)

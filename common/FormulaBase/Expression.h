@@ -112,7 +112,8 @@ public:
     uint16_t GetReservedWord() const { return m_wReserved; }
     void SetReservedWord(uint16_t word) { m_wReserved = word; }
 
-    // Password: kept only as a salted hash; an empty text removes it.
+    // Password: kept only as a salted hash; an empty text removes it. A
+    // successful check upgrades an older stored form to the current one.
     void SetPassword(const std::string& text);
     bool HasPassword() const { return !m_password.empty(); }
     bool CheckPassword(const std::string& text) const;
@@ -174,7 +175,8 @@ private:
     std::string m_fullName;
     std::string m_description;
     std::string m_notes;
-    std::string m_password;
+    // Mutable: a check may replace an older stored form with an equivalent one.
+    mutable std::string m_password;
     std::string m_extraText;
     uint16_t m_wReserved = 0;
     uint16_t m_wPeriod = 64;

@@ -29,7 +29,7 @@ std::string ReadProfileText(const std::string& section, const std::string& key)
     return text;
 }
 
-std::string* MakeText(const std::string& text)
+std::string* NewNameText(const std::string& text)
 {
     return text.empty() ? nullptr : new std::string(text);
 }
@@ -57,7 +57,7 @@ int32_t FunctionCategoryOfId(uint16_t id)
 }
 
 CFunExpresion::CFunExpresion(uint16_t id, const std::string& name, int16_t paramCount, BuiltinHandler handler)
-    : m_id(id), m_category(FunctionCategoryOfId(id)), m_name(MakeText(name)), m_paramCount(paramCount),
+    : m_id(id), m_category(FunctionCategoryOfId(id)), m_name(NewNameText(name)), m_paramCount(paramCount),
       m_handler(handler)
 {
     flags |= kFunction;

@@ -16,12 +16,6 @@
 
 namespace {
 
-std::string ExtensionOf(const std::string& name)
-{
-    const size_t dot = name.rfind('.');
-    return dot == std::string::npos ? std::string() : name.substr(dot + 1);
-}
-
 std::string BaseOf(const std::string& name)
 {
     const size_t dot = name.rfind('.');
@@ -31,7 +25,7 @@ std::string BaseOf(const std::string& name)
 // The Setting folder for settings and help files, the download folder else.
 std::string TargetFolder(const std::string& fileName)
 {
-    const std::string extension = ExtensionOf(fileName);
+    const std::string extension = kx::ExtensionOf(fileName);
     for (const char* settingExtension : {"cfg", "htm", "ini", "chm"})
         if (kx::EqualsNoCase(extension, settingExtension))
             return GetSysPath(SysPathSetting);

@@ -6,6 +6,7 @@
 #include <kxplat/Text.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <vector>
@@ -36,11 +37,6 @@ constexpr KindLayout kLayouts[] = {
 };
 
 bool IsValidKey(int32_t key) { return key > 0 && (key & 0xFFFF) != 0; }
-
-bool IsValidEntry(const HisDataBaseEntry& entry)
-{
-    return entry.dataOffset > 0 && entry.recordCount > 0 && entry.reservedCount >= entry.recordCount;
-}
 
 bool IsAcceptable(const HisDataBaseHeader& stored, const HisDataBaseHeader& expected)
 {
@@ -99,6 +95,34 @@ int64_t CHisDataBaseFile::IndexEnd() const
     return static_cast<int64_t>(sizeof(HisDataBaseHeader)) + int64_t{m_header.entrySize} * m_header.slotCount;
 }
 
+int64_t CHisDataBaseFile::FileLength() const { return static_cast<int64_t>(m_file->GetLength()); }
+
+std::optional<CHisDataBaseFile::Run> CHisDataBaseFile::RunOf(const HisDataBaseEntry& entry, int64_t fileLength) const
+{
+    if (entry.recordCount == 0 || entry.reservedCount < entry.recordCount)
+        return std::nullopt;
+    const int64_t offset = entry.dataOffset;
+    if (offset < IndexEnd() || offset >= fileLength)
+        return std::nullopt;
+    if (offset + int64_t{entry.recordCount} * m_header.recordSize > fileLength)
+        return std::nullopt;
+    const Run run{offset, offset + int64_t{entry.reservedCount} * m_header.recordSize};
+    // Only the run at the end of the file may own room beyond it.
+    if (run.roomEnd > fileLength && !StartsLastRun(entry, fileLength))
+        return std::nullopt;
+    return run;
+}
+
+bool CHisDataBaseFile::StartsLastRun(const HisDataBaseEntry& entry, int64_t fileLength) const
+{
+    for (int32_t i = 0; i < m_header.entryCount; ++i) {
+        const HisDataBaseEntry* other = EntryAt(i);
+        if (other && other->dataOffset > entry.dataOffset && other->dataOffset < fileLength)
+            return false;
+    }
+    return true;
+}
+
 HisDataBaseEntry* CHisDataBaseFile::EntryAt(int32_t position) const
 {
     if (position < 0 || position >= m_header.slotCount || !m_index.Data())
@@ -142,7 +166,7 @@ int32_t CHisDataBaseFile::FindEntry(int32_t key) const
     return -1;
 }
 
-int32_t CHisDataBaseFile::FindReadPosition(int32_t key, int32_t referenceDay) const
+int32_t CHisDataBaseFile::FindReadPosition(int32_t key, int32_t referenceDay, int64_t fileLength) const
 {
     if (key == 0)
         key = referenceDay;
@@ -154,7 +178,7 @@ int32_t CHisDataBaseFile::FindReadPosition(int32_t key, int32_t referenceDay) co
     }
     const int32_t last = m_header.entryCount - 1;
     const HisDataBaseEntry* newest = EntryAt(last);
-    if (!newest || !IsValidEntry(*newest))
+    if (!newest || !RunOf(*newest, fileLength))
         return -1;
     // The newest day counts as one day back unless it is the reference day.
     if (newest->key < referenceDay)
@@ -170,8 +194,12 @@ int CHisDataBaseFile::ReadEntry(DataBuffer* out, void* entryOut, int32_t key, in
 {
     if (!m_file || (!out && !entryOut) || !m_index.Data() || m_header.entryCount <= 0)
         return 0;
-    const HisDataBaseEntry* entry = EntryAt(FindReadPosition(key, referenceDay));
+    const int64_t fileLength = FileLength();
+    const HisDataBaseEntry* entry = EntryAt(FindReadPosition(key, referenceDay, fileLength));
     if (!entry || !IsValidKey(entry->key))
+        return 0;
+    const std::optional<Run> run = RunOf(*entry, fileLength);
+    if (!run)
         return 0;
 
     int32_t skipped = skip;
@@ -182,7 +210,7 @@ int CHisDataBaseFile::ReadEntry(DataBuffer* out, void* entryOut, int32_t key, in
     }
     count = std::clamp<int32_t>(count, 0, entry->recordCount);
     const int64_t firstRecord = std::max<int64_t>(0, int64_t{entry->recordCount} - skipped - count);
-    const int64_t start = entry->dataOffset + firstRecord * m_header.recordSize;
+    const int64_t start = run->offset + firstRecord * m_header.recordSize;
 
     if (entryOut)
         std::memcpy(entryOut, entry, m_header.entrySize);
@@ -199,34 +227,61 @@ int CHisDataBaseFile::ReadEntry(DataBuffer* out, void* entryOut, int32_t key, in
     return out->IsValid() ? 1 : 0;
 }
 
-bool CHisDataBaseFile::GrowRun(HisDataBaseEntry& entry)
+bool CHisDataBaseFile::CloseGap(const Run& run, int64_t fileLength)
 {
-    const int64_t length = static_cast<int64_t>(m_file->GetLength());
-    const int64_t room = int64_t{entry.reservedCount} * m_header.recordSize;
-    const int64_t roomEnd = entry.dataOffset + room;
-    if (room > 0 && roomEnd >= length)
-        return true;  // the last run of the file grows in place
-    if (room > 0) {
-        // Close the gap the run leaves, then append it at the end.
-        std::vector<uint8_t> tail(static_cast<size_t>(length - roomEnd));
-        m_file->Seek(roomEnd, CFile::begin);
-        if (m_file->Read(tail.data(), static_cast<UINT>(tail.size())) != tail.size())
-            return false;
-        m_file->Seek(entry.dataOffset, CFile::begin);
-        m_file->Write(tail.data(), static_cast<UINT>(tail.size()));
-        m_file->SetLength(static_cast<ULONGLONG>(length - room));
-        if (m_file->GetFileError().IsError())
-            return false;
-        for (int32_t i = 0; i < m_header.slotCount; ++i) {
-            HisDataBaseEntry* other = EntryAt(i);
-            if (!IsValidEntry(*other))
-                break;
-            if (other->dataOffset > entry.dataOffset)
-                other->dataOffset -= static_cast<int32_t>(room);
-        }
-        entry.reservedCount = 0;
+    // The runs to shift are picked before the move shortens the file.
+    std::vector<HisDataBaseEntry*> later;
+    for (int32_t i = 0; i < m_header.entryCount; ++i) {
+        HisDataBaseEntry* other = EntryAt(i);
+        if (RunOf(*other, fileLength) && other->dataOffset >= run.roomEnd)
+            later.push_back(other);
     }
-    entry.dataOffset = static_cast<int32_t>(std::max<int64_t>(m_file->GetLength(), IndexEnd()));
+    const int64_t room = run.roomEnd - run.offset;
+    std::vector<uint8_t> tail(static_cast<size_t>(fileLength - run.roomEnd));
+    m_file->Seek(run.roomEnd, CFile::begin);
+    if (m_file->Read(tail.data(), static_cast<UINT>(tail.size())) != tail.size())
+        return false;
+    m_file->Seek(run.offset, CFile::begin);
+    m_file->Write(tail.data(), static_cast<UINT>(tail.size()));
+    m_file->SetLength(static_cast<ULONGLONG>(fileLength - room));
+    if (m_file->GetFileError().IsError())
+        return false;
+    for (HisDataBaseEntry* other : later)
+        other->dataOffset -= static_cast<int32_t>(room);
+    return true;
+}
+
+void CHisDataBaseFile::TrimRoomToFileEnd(int64_t fileLength)
+{
+    for (int32_t i = 0; i < m_header.entryCount; ++i) {
+        HisDataBaseEntry& other = *EntryAt(i);
+        const std::optional<Run> run = RunOf(other, fileLength);
+        if (run && run->roomEnd > fileLength)
+            other.reservedCount = static_cast<uint16_t>((fileLength - run->offset) / m_header.recordSize);
+    }
+}
+
+bool CHisDataBaseFile::GrowRun(HisDataBaseEntry& entry, int32_t records, int64_t fileLength)
+{
+    if (const std::optional<Run> run = RunOf(entry, fileLength)) {
+        if (run->roomEnd >= fileLength)
+            return true;  // the last run of the file grows in place
+        if (!CloseGap(*run, fileLength))
+            return false;
+        fileLength = FileLength();
+    }
+    // The run starts afresh at the end, where no other room may reach.
+    entry.recordCount = 0;
+    entry.reservedCount = 0;
+    TrimRoomToFileEnd(fileLength);
+    const int64_t offset = std::max(fileLength, IndexEnd());
+    if (offset + int64_t{records} * m_header.recordSize > INT32_MAX) {
+        // Beyond what an entry's data offset can address.
+        ReportError(kModule, kSource, kWriteLine,
+                    FormatFileError(m_file->GetFilePath(), CFileException::diskFull, EFBIG));
+        return false;
+    }
+    entry.dataOffset = static_cast<int32_t>(offset);
     return true;
 }
 
@@ -256,16 +311,17 @@ int CHisDataBaseFile::WriteEntry(const void* records, int32_t n, const void* ent
 {
     if (!m_file || !m_index.Data() || n <= 0 || n > UINT16_MAX || !records)
         return 0;
+    const int64_t fileLength = FileLength();
     int32_t position = FindEntry(key);
-    if (position < 0) {
-        // A new day takes the next free slot, or evicts the oldest day.
+    const bool newDay = position < 0;
+    if (newDay)  // the next free slot, or the oldest day's
         position = m_header.entryCount < m_header.slotCount ? m_header.entryCount++ : 0;
-        std::memset(EntryAt(position), 0, m_header.entrySize);
-        EntryAt(position)->dataOffset = static_cast<int32_t>(m_file->GetLength());
-    }
     HisDataBaseEntry& entry = *EntryAt(position);
-    entry.dataOffset = std::max<int32_t>(entry.dataOffset, static_cast<int32_t>(IndexEnd()));
-    if (entry.reservedCount < n && !GrowRun(entry))
+    // An evicted day or a damaged entry leaves nothing to keep: the run
+    // starts afresh at the end of the file.
+    if (newDay || !RunOf(entry, fileLength))
+        std::memset(&entry, 0, m_header.entrySize);
+    if (entry.reservedCount < n && !GrowRun(entry, n, fileLength))
         return ReportFileError(kWriteLine), 0;
     if (entryTemplate) {
         std::vector<uint8_t> copy(static_cast<const uint8_t*>(entryTemplate),

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #pragma pack(push, 1)
@@ -71,13 +72,27 @@ public:
     const HisDataBaseHeader& Header() const { return m_header; }
 
 private:
+    // Where a sound entry's records and room lie in the file.
+    struct Run {
+        int64_t offset;
+        int64_t roomEnd;
+    };
+
     HisDataBaseEntry* EntryAt(int32_t position) const;
     int32_t FindEntry(int32_t key) const;
-    int32_t FindReadPosition(int32_t key, int32_t referenceDay) const;
+    int32_t FindReadPosition(int32_t key, int32_t referenceDay, int64_t fileLength) const;
     int64_t IndexEnd() const;
+    int64_t FileLength() const;
+    // The one gate from index values to file positions: nothing for an entry
+    // a damaged file could have left pointing into the index area, past the
+    // end, or at more records than its room.
+    std::optional<Run> RunOf(const HisDataBaseEntry& entry, int64_t fileLength) const;
+    bool StartsLastRun(const HisDataBaseEntry& entry, int64_t fileLength) const;
     // Gives a run too small for its new records room: in place at the end
     // of the file, else moved there with the later runs closing the gap.
-    bool GrowRun(HisDataBaseEntry& entry);
+    bool GrowRun(HisDataBaseEntry& entry, int32_t records, int64_t fileLength);
+    bool CloseGap(const Run& run, int64_t fileLength);
+    void TrimRoomToFileEnd(int64_t fileLength);
     void SortIndex();
     bool WriteIndex();
     bool ReportFileError(int line);

@@ -170,13 +170,6 @@ bool IsRequest(const uint8_t* request, size_t length, int32_t minBytes, uint16_t
            CheckRequestSize(request, static_cast<int32_t>(length), minBytes, type);
 }
 
-template <std::vector<uint8_t> (*Build)(const uint8_t*, size_t)>
-void Answer(CLocalDataFile& session, const uint8_t* packet, int32_t length)
-{
-    const std::vector<uint8_t> answer = Build(packet, static_cast<size_t>(length));
-    if (!answer.empty())
-        session.Deliver(answer.data(), static_cast<int32_t>(answer.size()));
-}
 
 }  // namespace
 
@@ -322,12 +315,12 @@ std::vector<uint8_t> BuildMassDataAnswer(const uint8_t* request, size_t length)
 
 void RegisterHistoryAnswerers()
 {
-    InstallLocalAnswerer(0x0304, &Answer<BuildHistoryMinuteAnswer>);
-    InstallLocalAnswerer(0x0601, &Answer<BuildTickAnswer>);
-    InstallLocalAnswerer(0x0305, &Answer<BuildTickChartAnswer>);
-    InstallLocalAnswerer(0x0604, &Answer<BuildHistoryTickAnswer>);
-    InstallLocalAnswerer(0x0606, &Answer<BuildRightPanelAnswer>);
-    InstallLocalAnswerer(0x0602, &Answer<BuildOrderBookAnswer>);
-    InstallLocalAnswerer(0x0605, &Answer<BuildIndexDetailAnswer>);
-    InstallLocalAnswerer(0x0901, &Answer<BuildMassDataAnswer>);
+    InstallLocalAnswerer(0x0304, &AnswerWithBuilt<BuildHistoryMinuteAnswer>);
+    InstallLocalAnswerer(0x0601, &AnswerWithBuilt<BuildTickAnswer>);
+    InstallLocalAnswerer(0x0305, &AnswerWithBuilt<BuildTickChartAnswer>);
+    InstallLocalAnswerer(0x0604, &AnswerWithBuilt<BuildHistoryTickAnswer>);
+    InstallLocalAnswerer(0x0606, &AnswerWithBuilt<BuildRightPanelAnswer>);
+    InstallLocalAnswerer(0x0602, &AnswerWithBuilt<BuildOrderBookAnswer>);
+    InstallLocalAnswerer(0x0605, &AnswerWithBuilt<BuildIndexDetailAnswer>);
+    InstallLocalAnswerer(0x0901, &AnswerWithBuilt<BuildMassDataAnswer>);
 }

@@ -150,15 +150,6 @@ std::string& PackageFolder()
     return folder;
 }
 
-std::string ExtensionOf(const std::string& path)
-{
-    const size_t dot = path.rfind('.');
-    const size_t separator = path.find_last_of("\\/");
-    if (dot == std::string::npos || (separator != std::string::npos && dot < separator))
-        return {};
-    return path.substr(dot + 1);
-}
-
 }  // namespace
 
 void SetInformationSaver(InformationSaver saver) { g_informationSaver = saver; }
@@ -272,7 +263,7 @@ void InstallFinanceOrExRights(const uint8_t* data, size_t length, const std::str
 void AfterFileSaved(const uint8_t* answer, size_t length)
 {
     const std::string name = ReceivedFileName(answer, length);
-    const std::string extension = ExtensionOf(name);
+    const std::string extension = kx::ExtensionOf(name);
     const std::string base = extension.empty() ? name : name.substr(0, name.size() - extension.size() - 1);
     if (kx::CompareNoCase(base, "sysblock") == 0) {
         SysBlockArrivals& arrivals = Arrivals();
@@ -301,7 +292,7 @@ bool IsZipFile(const std::string& path)
 
 bool HasExtension(const std::string& path, const std::string& extension)
 {
-    std::string text = ExtensionOf(path);
+    std::string text = kx::ExtensionOf(path);
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
         text.pop_back();
     return kx::CompareNoCase(text, extension) == 0;
@@ -337,7 +328,7 @@ CDayRecordReader* ClassifyPackage(CLocalDataFile& session, const std::string& pa
                                   std::vector<std::string>* list)
 {
     kind = kDayKLine;
-    const std::string extension = ExtensionOf(path);
+    const std::string extension = kx::ExtensionOf(path);
     if (!extension.empty()) {
         const bool zip = kx::CompareNoCase(extension, "zip") == 0 || IsZipFile(path);
         if (list) {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The day-record reader interface that the local K-line folder and the
 // exchange files share, so that the data installer reads either alike.
@@ -75,3 +76,12 @@ private:
     UINT m_message = 0;
     uint32_t m_handle = 0;
 };
+
+// The answerer that builds one answer to a request and delivers it, if any.
+template <std::vector<uint8_t> (*Build)(const uint8_t*, size_t)>
+void AnswerWithBuilt(CLocalDataFile& session, const uint8_t* packet, int32_t length)
+{
+    const std::vector<uint8_t> answer = Build(packet, static_cast<size_t>(length));
+    if (!answer.empty())
+        session.Deliver(answer.data(), static_cast<int32_t>(answer.size()));
+}

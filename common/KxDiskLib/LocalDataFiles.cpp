@@ -160,17 +160,6 @@ bool CarriesHistoryBody(const uint8_t* request, size_t length)
            CheckRequestSize(request, static_cast<int32_t>(length), sizeof(HistoryBody), 0);
 }
 
-void Deliver(CLocalDataFile& session, const std::vector<uint8_t>& answer)
-{
-    if (!answer.empty())
-        session.Deliver(answer.data(), static_cast<int32_t>(answer.size()));
-}
-
-template <std::vector<uint8_t> (*Build)(const uint8_t*, size_t)>
-void Answer(CLocalDataFile& session, const uint8_t* packet, int32_t length)
-{
-    Deliver(session, Build(packet, static_cast<size_t>(length)));
-}
 
 }  // namespace
 
@@ -439,9 +428,9 @@ std::vector<uint8_t> BuildRankingFileAnswer(const uint8_t* request, size_t lengt
 
 void RegisterLocalFileAnswerers()
 {
-    InstallLocalAnswerer(0x0402, &Answer<BuildKLineAnswer>);
-    InstallLocalAnswerer(kFinanceData, &Answer<BuildFinanceAnswer>);
-    InstallLocalAnswerer(kRankingData, &Answer<BuildRankingFileAnswer>);
+    InstallLocalAnswerer(0x0402, &AnswerWithBuilt<BuildKLineAnswer>);
+    InstallLocalAnswerer(kFinanceData, &AnswerWithBuilt<BuildFinanceAnswer>);
+    InstallLocalAnswerer(kRankingData, &AnswerWithBuilt<BuildRankingFileAnswer>);
 }
 
 void InstallLocalAnswerer(uint16_t type, LocalAnswerer answerer)

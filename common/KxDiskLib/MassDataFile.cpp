@@ -14,18 +14,18 @@
 
 namespace {
 
-constexpr const char* kModule = "KxDiskLib";
-constexpr const char* kSource = ".\\MassDataFile";
+constexpr const char* kMassLogModule = "KxDiskLib";
+constexpr const char* kMassLogSource = ".\\MassDataFile";
 constexpr int kOpenLine = 246;
-constexpr int kReadLine = 83;
-constexpr int kWriteLine = 190;
+constexpr int kMassReadLine = 83;
+constexpr int kMassWriteLine = 190;
 
 bool ReportFileError(CFile& file, int line)
 {
     const CFileException& error = file.GetFileError();
     if (!error.IsError())
         return false;
-    ReportError(kModule, kSource, line, FormatFileError(file.GetFilePath(), error.m_cause, error.m_lOsError));
+    ReportError(kMassLogModule, kMassLogSource, line, FormatFileError(file.GetFilePath(), error.m_cause, error.m_lOsError));
     file.ClearFileError();
     return true;
 }
@@ -91,7 +91,7 @@ int ReadMassData(DataBuffer& out, uint16_t marketType)
         return 0;
     file.Seek(sizeof(MassFileHeader), CFile::begin);
     file.Read(out.Data(), static_cast<UINT>(bytes));
-    if (ReportFileError(file, kReadLine)) {
+    if (ReportFileError(file, kMassReadLine)) {
         out.Free();
         return 0;
     }
@@ -121,7 +121,7 @@ int WriteMassData(const void* records, int16_t count)
             if (MarketOfRecord(record) == market)
                 file.Write(record, kMassRecordBytes);
         }
-        ReportFileError(file, kWriteLine);
+        ReportFileError(file, kMassWriteLine);
     }
     return 1;
 }

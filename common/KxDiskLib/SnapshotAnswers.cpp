@@ -326,13 +326,6 @@ void PutPriceVolume(uint8_t* item, const FenMinuteEntry& e)
     std::memcpy(item + 4, &e.volume, 4);
 }
 
-template <std::vector<uint8_t> (*Build)(const uint8_t*, size_t)>
-void Answer(CLocalDataFile& session, const uint8_t* packet, int32_t length)
-{
-    const std::vector<uint8_t> answer = Build(packet, static_cast<size_t>(length));
-    if (!answer.empty())
-        session.Deliver(answer.data(), static_cast<int32_t>(answer.size()));
-}
 
 void AnswerIndexPush(CLocalDataFile& session, const uint8_t*, int32_t)
 {
@@ -571,15 +564,15 @@ std::vector<uint8_t> BuildTickHeadAnswer(const uint8_t* request, size_t length)
 void RegisterSnapshotAnswerers()
 {
     InstallLocalAnswerer(0x0101, &AnswerIndexPush);
-    InstallLocalAnswerer(0x0201, &Answer<BuildQuoteTableAnswer>);
-    InstallLocalAnswerer(0x0202, &Answer<BuildMaskedQuoteAnswer>);
-    InstallLocalAnswerer(0x0203, &Answer<BuildRankingAnswer>);
-    InstallLocalAnswerer(0x0301, &Answer<BuildTrendAnswer>);
-    InstallLocalAnswerer(0x0302, &Answer<BuildTrendAnswer>);
-    InstallLocalAnswerer(0x0303, &Answer<BuildBuySellAnswer>);
-    InstallLocalAnswerer(0x060B, &Answer<BuildOpenInterestAnswer>);
-    InstallLocalAnswerer(0x0603, &Answer<BuildTickHeadAnswer>);
+    InstallLocalAnswerer(0x0201, &AnswerWithBuilt<BuildQuoteTableAnswer>);
+    InstallLocalAnswerer(0x0202, &AnswerWithBuilt<BuildMaskedQuoteAnswer>);
+    InstallLocalAnswerer(0x0203, &AnswerWithBuilt<BuildRankingAnswer>);
+    InstallLocalAnswerer(0x0301, &AnswerWithBuilt<BuildTrendAnswer>);
+    InstallLocalAnswerer(0x0302, &AnswerWithBuilt<BuildTrendAnswer>);
+    InstallLocalAnswerer(0x0303, &AnswerWithBuilt<BuildBuySellAnswer>);
+    InstallLocalAnswerer(0x060B, &AnswerWithBuilt<BuildOpenInterestAnswer>);
+    InstallLocalAnswerer(0x0603, &AnswerWithBuilt<BuildTickHeadAnswer>);
     for (uint16_t type = 0x0702; type <= 0x0706; ++type)
-        InstallLocalAnswerer(type, &Answer<BuildIndexTrendAnswer>);
+        InstallLocalAnswerer(type, &AnswerWithBuilt<BuildIndexTrendAnswer>);
     SetMarketFileRefresher(&OpenMarketFenFile);
 }

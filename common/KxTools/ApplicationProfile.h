@@ -11,6 +11,11 @@ public:
     virtual ~ApplicationProfile() = default;
     virtual int GetProfileInt(const char* section, const char* key, int defaultValue) = 0;
     virtual std::string GetProfileString(const char* section, const char* key, const char* defaultValue) = 0;
+    // A profile that cannot be written answers false.
+    virtual bool WriteProfileString(const char* /*section*/, const char* /*key*/, const char* /*value*/)
+    {
+        return false;
+    }
 };
 
 // The profile stays owned by the caller and must outlive its installation.

@@ -7,6 +7,7 @@
 
 #include "CommThreadData.h"
 #include "IniProfile.h"
+#include "TextTools.h"
 
 #include <cstring>
 #include <memory>
@@ -150,9 +151,3 @@ CIniProfile& CommProfile();
 // only when it is filled in.
 void ApplyExplicitLogin(ConnectParams& params, const ExplicitLogin& login, bool onlyGiven);
 
-// A NUL-padded text field as a string.
-template <size_t N>
-std::string RecordText(const char (&field)[N])
-{
-    return std::string(field, strnlen(field, N));
-}

@@ -19,8 +19,8 @@
 
 namespace {
 
-constexpr const char* kModule = "Quillon";
-constexpr const char* kSource = ".\\DataInitThread";
+constexpr const char* kInitLogModule = "Quillon";
+constexpr const char* kInitLogSource = ".\\DataInitThread";
 
 MarketFileRefresher g_refreshMinuteFile = nullptr;
 KeyboardOrderLoader g_loadKeyboardOrder = nullptr;
@@ -65,7 +65,7 @@ private:
             m_thread = std::thread([this] { Run(); });
             m_started = true;
         } catch (const std::system_error& error) {
-            ReportError(kModule, kSource, 0, kx::Format("初始化线程启动失败: %s", error.what()));
+            ReportError(kInitLogModule, kInitLogSource, 0, kx::Format("初始化线程启动失败: %s", error.what()));
         }
     }
 
@@ -188,7 +188,7 @@ void ProcessInitJob(InitJob& job)
     const uint8_t* answer = job.answer.data();
     const int count = kx::ReadAt<int16_t>(answer, 16);
     if (count < 1) {
-        ReportError(kModule, kSource, 200, "非法初始化包");
+        ReportError(kInitLogModule, kInitLogSource, 200, "非法初始化包");
         job.notify.event = 0;
         return;
     }
@@ -204,10 +204,10 @@ void ProcessInitJob(InitJob& job)
     if (applied == count) {
         AddAllCategories(0x1140);
         summary += "\r\n\t\t\t\t当前包初始化==全部==成功!";
-        ReportError(kModule, kSource, 327, summary);
+        ReportError(kInitLogModule, kInitLogSource, 327, summary);
     } else {
         summary += kx::Format("\r\n\t\t\t\t当前包初始化--部分(%d/%d)--成功!", count, applied);
-        ReportError(kModule, kSource, 334, summary);
+        ReportError(kInitLogModule, kInitLogSource, 334, summary);
     }
     if (g_loadKeyboardOrder)
         g_loadKeyboardOrder();
@@ -224,7 +224,7 @@ bool StartLoginAnswerWorker(LoginAnswerJob* job)
     try {
         std::thread(LoginAnswerWorker, job).detach();
     } catch (const std::system_error& error) {
-        ReportError(kModule, kSource, 0, kx::Format("登录应答线程启动失败: %s", error.what()));
+        ReportError(kInitLogModule, kInitLogSource, 0, kx::Format("登录应答线程启动失败: %s", error.what()));
         return false;
     }
     while (job->state == kLoginJobWaiting)

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr size_t kFileHeaderBytes = 12;
+constexpr size_t kExRightsHeaderBytes = 12;
 constexpr size_t kBlockHeadBytes = 16;
 constexpr size_t kCodeTextAt = 2;
 constexpr size_t kCodeTextBytes = 6;
@@ -70,7 +70,7 @@ using ParsedLists = std::vector<std::pair<std::string, std::vector<ExRightRecord
 ParsedLists ParseExRightFile(const std::string& bytes, int32_t& latestTime)
 {
     ParsedLists lists;
-    size_t at = kFileHeaderBytes;
+    size_t at = kExRightsHeaderBytes;
     int32_t mark = 0;
     while (ReadAt(bytes, at, mark) && mark != kEndMark && at + kBlockHeadBytes <= bytes.size()) {
         const char* text = bytes.data() + at + kCodeTextAt;
@@ -93,7 +93,7 @@ ParsedLists ParseExRightFile(const std::string& bytes, int32_t& latestTime)
 
 std::string SerializeTable()
 {
-    std::string bytes(kFileHeaderBytes, '\0');
+    std::string bytes(kExRightsHeaderBytes, '\0');
     const ExRightTable* table = Table().get();
     for (const std::string& code : table ? table->order : std::vector<std::string>{}) {
         char head[kBlockHeadBytes]{};
@@ -216,7 +216,7 @@ int LoadExRightFile(const std::string& path)
         return 0;
     }
     std::string bytes;
-    if (!kx::ReadWholeFile(path.empty() ? defaultPath : path, bytes) || bytes.size() <= kFileHeaderBytes)
+    if (!kx::ReadWholeFile(path.empty() ? defaultPath : path, bytes) || bytes.size() <= kExRightsHeaderBytes)
         return 0;  // the table and the default file stay as they were
     int32_t latestTime = 0;
     ReplaceExRightTable(ParseExRightFile(bytes, latestTime));

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr size_t kFileHeaderBytes = 8;
+constexpr size_t kFinanceHeaderBytes = 8;
 
 // Ordered by code, so the saved file is the same for the same table.
 using FinanceTable = std::map<std::string, FinanceBlock>;
@@ -29,10 +29,10 @@ float Slot(const FinanceBlock& block, int slot) { return block.values[slot - 1];
 std::vector<std::pair<std::string, FinanceBlock>> ParseFinanceFile(const std::string& bytes)
 {
     std::vector<std::pair<std::string, FinanceBlock>> blocks;
-    const size_t count = (bytes.size() - kFileHeaderBytes) / sizeof(FinanceFileRecord);
+    const size_t count = (bytes.size() - kFinanceHeaderBytes) / sizeof(FinanceFileRecord);
     for (size_t i = 0; i < count; ++i) {
         FinanceFileRecord record;
-        std::memcpy(&record, bytes.data() + kFileHeaderBytes + i * sizeof record, sizeof record);
+        std::memcpy(&record, bytes.data() + kFinanceHeaderBytes + i * sizeof record, sizeof record);
         FinanceBlock block;
         std::memcpy(block.values, record.values, sizeof block.values);
         blocks.emplace_back(std::string(record.code, strnlen(record.code, sizeof record.code)), block);
@@ -42,7 +42,7 @@ std::vector<std::pair<std::string, FinanceBlock>> ParseFinanceFile(const std::st
 
 std::string SerializeTable()
 {
-    std::string bytes(kFileHeaderBytes, '\0');
+    std::string bytes(kFinanceHeaderBytes, '\0');
     for (const auto& [code, block] : Table() ? *Table() : FinanceTable{}) {
         FinanceFileRecord record{};
         std::memcpy(record.code, code.data(), std::min(code.size(), sizeof record.code));
@@ -81,7 +81,7 @@ int LoadFinanceFile(const std::string& path)
         return 0;
     }
     std::string bytes;
-    if (!kx::ReadWholeFile(path.empty() ? defaultPath : path, bytes) || bytes.size() < kFileHeaderBytes)
+    if (!kx::ReadWholeFile(path.empty() ? defaultPath : path, bytes) || bytes.size() < kFinanceHeaderBytes)
         return 0;  // the table and the default file stay as they were
     ReplaceFinanceTable(ParseFinanceFile(bytes));
     if (!path.empty())

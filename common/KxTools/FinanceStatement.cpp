@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr const char* kModule = "KxTools";
-constexpr const char* kSource = ".\\FinanceStatmentFile";
+constexpr const char* kStatementLogModule = "KxTools";
+constexpr const char* kStatementLogSource = ".\\FinanceStatmentFile";
 
 std::string FinanceFolder() { return GetSysPath(SysPathFinancialData); }
 
@@ -51,7 +51,7 @@ bool HasValue(const FinanceStatementRecord& record)
 void ReportFileError(int line, const CFile& file)
 {
     const CFileException& error = file.GetFileError();
-    ReportError(kModule, kSource, line, FormatFileError(file.GetFilePath(), error.m_cause, error.m_lOsError));
+    ReportError(kStatementLogModule, kStatementLogSource, line, FormatFileError(file.GetFilePath(), error.m_cause, error.m_lOsError));
 }
 
 }  // namespace
@@ -163,7 +163,7 @@ std::string CFinanceStatmentFile::InstallFinanceStatementFile(const std::string&
         }
         FinanceStatementRecord record{};
         if (source.Read(&record, sizeof record) != sizeof record || !InstallFinanceRecords(&record, 1)) {
-            ReportError(kModule, kSource, 337,
+            ReportError(kStatementLogModule, kStatementLogSource, 337,
                         FormatFileError(path, source.GetFileError().m_cause, source.GetFileError().m_lOsError));
             CloseAll();
             return "安装失败！";

@@ -36,12 +36,6 @@ const char* MarketWord(int market)
 }
 
 template <size_t N>
-std::string FieldText(const char (&field)[N])
-{
-    return std::string(field, strnlen(field, N));
-}
-
-template <size_t N>
 bool FieldEmpty(const char (&field)[N])
 {
     return field[0] == '\0';
@@ -310,7 +304,7 @@ bool CIniProfile::ReadServerRecord(const char* key, ServerRecord& server, int ma
     if (market == kAnyServerMarket)
         return true;
     const char* word = MarketWord(market);
-    return word && FieldText(server.key).starts_with(word);
+    return word && RecordText(server.key).starts_with(word);
 }
 
 bool CIniProfile::WriteServerRecord(const char* key, const ServerRecord& server, const char* file)
@@ -334,9 +328,9 @@ int CIniProfile::GetServerNames(std::vector<std::string>& names, int market, con
 std::string CIniProfile::GetCurrentServerName(const SiteCommonRecord& site, int market)
 {
     if (market >= 1 && market <= 6)
-        return FieldText(site.currentServer[market - 1]);
+        return RecordText(site.currentServer[market - 1]);
     if (market == 7)
-        return FieldText(site.currentServer7);
+        return RecordText(site.currentServer7);
     return {};
 }
 

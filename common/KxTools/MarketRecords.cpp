@@ -60,13 +60,6 @@ constexpr size_t kMarketKeyByte = 3;
 constexpr uint8_t kMarketKeyBits = 0xFC;
 constexpr size_t kFirstListCode = offsetof(RequestPacket, codes);
 
-// Text of a fixed field: up to its first NUL, never past its width.
-template <size_t N>
-std::string FieldText(const char (&field)[N])
-{
-    return std::string(field, strnlen(field, N));
-}
-
 template <size_t N>
 void CopyField(char (&to)[N], const char (&from)[N])
 {
@@ -85,7 +78,7 @@ template <size_t N>
 void SerializeField(CArchive& ar, char (&field)[N])
 {
     if (ar.IsStoring()) {
-        ar << FieldText(field);
+        ar << RecordText(field);
     } else {
         std::string text;
         ar >> text;
@@ -97,7 +90,7 @@ void SerializeField(CArchive& ar, char (&field)[N])
 
 std::string StockCode::GetCodeString() const
 {
-    return FieldText(code);
+    return RecordText(code);
 }
 
 bool StockCode::operator==(const StockCode& other) const
@@ -123,7 +116,7 @@ int StockCode::CompareWith(const StockCodeInfo* stock) const
 
 std::string StockCodeInfo::GetName() const
 {
-    return TrimBlanks(FieldText(name));
+    return TrimBlanks(RecordText(name));
 }
 
 void StockCodeInfo::CopyFrom(const StockCodeInfo* source)
@@ -140,7 +133,7 @@ void StockCodeInfo::CopyFrom(const StockCodeInfo* source)
 void StockCodeInfo::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        ar << code.marketType << code.GetCodeString() << GetName() << FieldText(pinyin) << prevClose << extra;
+        ar << code.marketType << code.GetCodeString() << GetName() << RecordText(pinyin) << prevClose << extra;
     } else {
         uint16_t marketType = 0;  // packed fields do not bind to references
         std::string codeText, nameText, pinyinText;
@@ -173,7 +166,7 @@ void StockCodeInfo::FromImage(const StockRecordImage& image)
 
 std::string StockCodeInfoEx::GetName() const
 {
-    return FieldText(longName);
+    return RecordText(longName);
 }
 
 void StockCodeInfoEx::CopyFrom(const StockCodeInfo* source)
@@ -280,5 +273,5 @@ std::string GetCodeText(const StockCodeInfo& stock)
 
 std::string GetPinyinText(const StockCodeInfo& stock)
 {
-    return FieldText(stock.pinyin);
+    return RecordText(stock.pinyin);
 }

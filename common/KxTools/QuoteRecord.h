@@ -15,6 +15,29 @@ struct QuoteExtra {
 };
 static_assert(sizeof(QuoteExtra) == 24);
 
+// The real-time body of a quote: prices in price units, volumes in shares,
+// five levels of buy and sell orders and the value the hand unit is looked up
+// with. Masked quote answers number these 32-bit fields from bit 0 (open) to
+// bit 25 (the level-5 sell volume); bit 26 stands for the hand-unit value.
+struct QuoteLevel {
+    int32_t price;
+    uint32_t volume;
+};
+struct RealTimeQuote {
+    static constexpr int kLevels = 5;
+
+    int32_t open;
+    int32_t high;
+    int32_t low;
+    int32_t last;
+    uint32_t volume;
+    float amount;
+    QuoteLevel buy[kLevels];
+    QuoteLevel sell[kLevels];
+    uint16_t handUnitValue;
+};
+static_assert(sizeof(RealTimeQuote) == 106);
+
 struct StockSnapshot {
     StockRecordImage stock;
     QuoteExtra extra;

@@ -375,6 +375,8 @@ StockCodeInfo* GetPrevStock(const char* text, uint16_t type, int flags) { return
 
 void SetDefaultStockHook(DefaultStockHook hook) { g_defaultStockHook = hook; }
 
+DefaultStockHook GetDefaultStockHook() { return g_defaultStockHook; }
+
 StockCodeInfo* GetDefaultStock()
 {
     static StockCodeInfo* const record = [] {

@@ -99,6 +99,7 @@ StockCodeInfo* GetDefaultStock();
 // Called on the default record with 0 before GetDefaultStock returns it.
 using DefaultStockHook = void (*)(StockCodeInfo* record, int reason);
 void SetDefaultStockHook(DefaultStockHook hook);
+DefaultStockHook GetDefaultStockHook();
 
 // Built-in index codes.
 struct IndexStockCode {

@@ -2,6 +2,7 @@
 // double-byte characters, so a trail byte is never taken for ASCII.
 #pragma once
 
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,3 +39,20 @@ const std::string& GetAppPath();
 // Points the program folder elsewhere before first use (tests and tools run
 // from a scratch folder); later calls of GetAppPath return it.
 void InitAppPath(std::string_view folder);
+
+// A NUL-padded text field of a record as a string: up to its first NUL, never
+// past its width.
+template <size_t N>
+std::string RecordText(const char (&field)[N])
+{
+    return std::string(field, strnlen(field, N));
+}
+
+// Fills a fixed text field of a record: the text's bytes, cut at the field's
+// width, NUL-padded (a text of the full width has no NUL, as stored).
+template <size_t N>
+void SetRecordText(char (&field)[N], std::string_view text)
+{
+    std::memset(field, 0, N);
+    std::memcpy(field, text.data(), text.size() < N ? text.size() : N);
+}

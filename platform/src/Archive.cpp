@@ -65,11 +65,8 @@ struct CArchive::Maps {
 
 // ---- construction ---------------------------------------------------------------
 
-// The caller's module comes from the return address: not inlined (nor is it
-// inlinable from outside this library).
-__attribute__((noinline)) CArchive::CArchive(CFile* pFile, UINT nMode, int nBufSize, void* lpBuf)
-    : m_pFile(pFile), m_nMode(nMode) {
-    m_pModule = kx::ModuleOf(__builtin_return_address(0));
+CArchive::CArchive(CFile* pFile, UINT nMode, int nBufSize, void* lpBuf, const void* moduleAddress)
+    : m_pFile(pFile), m_nMode(nMode), m_pModule(kx::ModuleOf(moduleAddress)) {
     if (lpBuf != nullptr && nBufSize >= 16) {
         m_buf = static_cast<BYTE*>(lpBuf);
         m_bufSize = static_cast<size_t>(nBufSize);

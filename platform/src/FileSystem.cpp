@@ -265,6 +265,12 @@ std::string FileNameOf(std::string_view path) {
     return std::string(sep == std::string_view::npos ? path : path.substr(sep + 1));
 }
 
+std::string ExtensionOf(std::string_view path) {
+    const std::string name = FileNameOf(path);
+    const size_t dot = name.rfind('.');
+    return dot == std::string::npos ? std::string() : name.substr(dot + 1);
+}
+
 std::string FolderOf(std::string_view path) {
     size_t sep = ReverseFindSeparator(path);
     if (sep == std::string_view::npos)

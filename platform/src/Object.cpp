@@ -81,16 +81,12 @@ BOOL CRuntimeClass::IsDerivedFrom(const CRuntimeClass* pBaseClass) const {
     return FALSE;
 }
 
-// The caller's module comes from the return address, so these two must stay
-// real calls (they are, from outside this library).
-__attribute__((noinline)) CRuntimeClass* CRuntimeClass::FromName(LPCSTR lpszClassName) {
-    const void* caller = kx::ModuleOf(__builtin_return_address(0));
-    return kx::FindRegisteredClass(lpszClassName, caller, nullptr, false);
+CRuntimeClass* CRuntimeClass::FromNameInModule(LPCSTR lpszClassName, const void* moduleAddress) {
+    return kx::FindRegisteredClass(lpszClassName, kx::ModuleOf(moduleAddress), nullptr, false);
 }
 
-__attribute__((noinline)) CObject* CRuntimeClass::CreateObject(LPCSTR lpszClassName) {
-    const void* caller = kx::ModuleOf(__builtin_return_address(0));
-    CRuntimeClass* record = kx::FindRegisteredClass(lpszClassName, caller, nullptr, false);
+CObject* CRuntimeClass::CreateObjectInModule(LPCSTR lpszClassName, const void* moduleAddress) {
+    CRuntimeClass* record = FromNameInModule(lpszClassName, moduleAddress);
     return record != nullptr ? record->CreateObject() : nullptr;
 }
 

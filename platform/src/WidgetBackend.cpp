@@ -39,15 +39,13 @@ QRect WorkArea()
 // CW_USEDEFAULT places a top-level window the layer's way.
 QRect InitialRect(const CREATESTRUCT& cs, bool child)
 {
-    QRect rect(cs.x, cs.y, std::max(cs.cx, 0), std::max(cs.cy, 0));
     if (child)
-        return rect;
+        return QRect(cs.x, cs.y, std::max(cs.cx, 0), std::max(cs.cy, 0));
+    // The defaults go in before QRect sees them: CW_USEDEFAULT plus a width overflows.
     const QRect work = WorkArea();
-    if (cs.x == CW_USEDEFAULT)
-        rect.moveTopLeft(work.topLeft() + QPoint(40, 40));
-    if (cs.cx == CW_USEDEFAULT)
-        rect.setSize(work.size() * 3 / 4);
-    return rect;
+    const QPoint topLeft = cs.x == CW_USEDEFAULT ? work.topLeft() + QPoint(40, 40) : QPoint(cs.x, cs.y);
+    const QSize size = cs.cx == CW_USEDEFAULT ? work.size() * 3 / 4 : QSize(std::max(cs.cx, 0), std::max(cs.cy, 0));
+    return QRect(topLeft, size);
 }
 
 // Whether the window still stands after a message (a handler may destroy it).

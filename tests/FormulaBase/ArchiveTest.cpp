@@ -132,6 +132,27 @@ TEST_F(ArchiveTest, DamagedRecordChangesNothing)
     EXPECT_THROW(Load(huge, [&](CArchive& ar) { target.Serialize(ar); }), CArchiveException);
 }
 
+// A record as an older archive holds it, with the given password field.
+Bytes OlderRecord(const std::string& password)
+{
+    Bytes bytes = {1, 0, 0, 0, 1, 3, 'O', 'L', 'D'};  // record mark, kind, name
+    bytes.push_back(uint8_t(password.size()));
+    bytes.insert(bytes.end(), password.begin(), password.end());
+    const Bytes rest = {
+        0, 0, 0, 0, 0,              // source, full name, description, notes, sixth text
+        0, 0, 0x40, 0,              // reserved word, period
+        0x10, 0, 0, 0,              // flags
+        0, 0, 0, 0,                 // no parameters
+    };
+    bytes.insert(bytes.end(), rest.begin(), rest.end());
+    return bytes;
+}
+
+bool HoldsCurrentHash(const Bytes& bytes)
+{
+    return std::string(bytes.begin(), bytes.end()).find("\x01kxpw2$argon2id$") != std::string::npos;
+}
+
 TEST_F(ArchiveTest, PasswordIsStoredHashed)
 {
     CExpression formula;
@@ -140,28 +161,56 @@ TEST_F(ArchiveTest, PasswordIsStoredHashed)
     EXPECT_TRUE(CheckPassword(&formula, "opensesame"));
     EXPECT_FALSE(CheckPassword(&formula, "opensesamE"));
     const Bytes bytes = Store([&](CArchive& ar) { formula.Serialize(ar); });
-    const std::string stored(bytes.begin(), bytes.end());
-    EXPECT_EQ(stored.find("opensesame"), std::string::npos);
+    EXPECT_TRUE(HoldsCurrentHash(bytes));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()).find("opensesame"), std::string::npos);
+    CExpression read;
+    Load(bytes, [&](CArchive& ar) { read.Serialize(ar); });
+    EXPECT_TRUE(CheckPassword(&read, "opensesame"));
+    EXPECT_FALSE(CheckPassword(&read, ""));
+}
 
-    // A legacy record holds the plain text: accepted, and hashed when saved again.
-    const Bytes legacy = {
-        1, 0, 0, 0,                 // record mark
-        1,                          // kind
-        3, 'O', 'L', 'D',           // name
-        4, 'p', 'a', 's', 's',      // password in the clear
-        0, 0, 0, 0, 0,              // source, full name, description, notes, sixth text
-        0, 0, 0x40, 0,              // reserved word, period
-        0x10, 0, 0, 0,              // flags
-        0, 0, 0, 0,                 // no parameters
-    };
-    CExpression old;
-    Load(legacy, [&](CArchive& ar) { old.Serialize(ar); });
-    EXPECT_TRUE(CheckPassword(&old, "pass"));
-    const Bytes resaved = Store([&](CArchive& ar) { old.Serialize(ar); });
-    EXPECT_EQ(std::string(resaved.begin(), resaved.end()).find("pass"), std::string::npos);
-    CExpression again;
-    Load(resaved, [&](CArchive& ar) { again.Serialize(ar); });
-    EXPECT_TRUE(CheckPassword(&again, "pass"));
+TEST_F(ArchiveTest, OlderPasswordFormsUnlockAndAreRewrittenOnSave)
+{
+    const std::string iterated =
+        "\x01kxpw1$00112233445566778899aabbccddeeff$930eba4c367351d0e12bfa1f82fd235c60a59dbe3f3da07a16f08d0387be1d9c";
+    for (const std::string& stored : {std::string("pass"), iterated}) {
+        CExpression old;
+        Load(OlderRecord(stored), [&](CArchive& ar) { old.Serialize(ar); });
+        EXPECT_FALSE(CheckPassword(&old, "pas")) << stored;
+        EXPECT_TRUE(CheckPassword(&old, "pass")) << stored;
+
+        const Bytes resaved = Store([&](CArchive& ar) { old.Serialize(ar); });
+        const std::string text(resaved.begin(), resaved.end());
+        EXPECT_TRUE(HoldsCurrentHash(resaved)) << stored;
+        EXPECT_EQ(text.find("pass"), std::string::npos) << stored;
+        EXPECT_EQ(text.find("kxpw1"), std::string::npos) << stored;
+        CExpression again;
+        Load(resaved, [&](CArchive& ar) { again.Serialize(ar); });
+        EXPECT_TRUE(CheckPassword(&again, "pass")) << stored;
+        EXPECT_FALSE(CheckPassword(&again, "pas")) << stored;
+    }
+
+    // Saved without being unlocked: a plain password is hashed all the same;
+    // the iterated form cannot be, and is kept as it was.
+    CExpression plain;
+    Load(OlderRecord("pass"), [&](CArchive& ar) { plain.Serialize(ar); });
+    EXPECT_TRUE(HoldsCurrentHash(Store([&](CArchive& ar) { plain.Serialize(ar); })));
+    CExpression locked;
+    Load(OlderRecord(iterated), [&](CArchive& ar) { locked.Serialize(ar); });
+    const Bytes kept = Store([&](CArchive& ar) { locked.Serialize(ar); });
+    EXPECT_NE(std::string(kept.begin(), kept.end()).find(iterated), std::string::npos);
+}
+
+TEST_F(ArchiveTest, DamagedPasswordRefusesEveryPassword)
+{
+    const std::string current = HashFormulaPassword("pass");
+    for (const std::string& stored : {current.substr(0, current.size() / 2), "\x02" + current.substr(1)}) {
+        CExpression formula;
+        Load(OlderRecord(stored), [&](CArchive& ar) { formula.Serialize(ar); });
+        EXPECT_TRUE(formula.HasPassword());
+        for (const std::string& typed : {std::string("pass"), std::string(), stored})
+            EXPECT_FALSE(CheckPassword(&formula, typed)) << stored;
+    }
 }
 
 TEST_F(ArchiveTest, FormulaValueReadsItsOwnLeadingByte)

@@ -1,10 +1,11 @@
 // The tunnel request text, its letter pairs and request numbers, the Base64
 // credentials, and the reader of the responses.
-#include "Base64Codec.h"
 #include "HttpRequest.h"
 #include "HttpTunnel.h"
 
 #include <TunnelServer.h>
+
+#include <kxplat/Base64.h>
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,6 @@
 namespace {
 
 using namespace std::string_literals;
-using commlet::Base64Codec;
 using commlet::CHttpRequest;
 
 ProxySettings TunnelProxy(int32_t type, std::string user = "alice", std::string password = "pw")
@@ -41,22 +41,22 @@ std::string QueryOf(const std::string& request)
     return request.substr(start, request.find(" HTTP/1.1\r\n") - start);
 }
 
-TEST(Base64Codec, StandardTextsWithPaddingAndNoLineBreaks)
+TEST(Base64, StandardTextsWithPaddingAndNoLineBreaks)
 {
     const std::pair<std::string, std::string> cases[] = {
         {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foobar", "Zm9vYmFy"},
         {":", "Og=="}, {"\xFB\xFF\xBF"s, "+/+/"}, {"\0\0"s, "AAA="},
     };
     for (const auto& [bytes, text] : cases)
-        EXPECT_EQ(Base64Codec::Encode(bytes), text) << bytes;
-    const std::string long_ = Base64Codec::Encode(std::string(300, 'x'));
+        EXPECT_EQ(kx::Base64Encode(bytes), text) << bytes;
+    const std::string long_ = kx::Base64Encode(std::string(300, 'x'));
     EXPECT_EQ(long_.size(), 400u);
     EXPECT_EQ(long_.find_first_of("\r\n"), std::string::npos);
 }
 
 TEST(HttpTunnel, AuthorizationIsBase64OfUserColonPassword)
 {
-    EXPECT_EQ(commlet::ProxyAuthorization(TunnelProxy(3, "user", "pw")), Base64Codec::Encode("user:pw"));
+    EXPECT_EQ(commlet::ProxyAuthorization(TunnelProxy(3, "user", "pw")), kx::Base64Encode("user:pw"));
     EXPECT_EQ(commlet::ProxyAuthorization(TunnelProxy(3, "", "")), "Og==");
 }
 

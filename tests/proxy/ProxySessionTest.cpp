@@ -5,12 +5,12 @@
 // proxies that never answer, and what the trace keeps of a tunnel request.
 #include "ProxySessionFixture.h"
 
-#include "Base64Codec.h"
 #include "ProxyUser.h"
 #include "ProxyWatchdog.h"
 
 #include <TunnelServer.h>
 
+#include <kxplat/Base64.h>
 #include <kxplat/Profile.h>
 #include <kxplat/Time.h>
 
@@ -152,7 +152,7 @@ TEST_F(TunnelSessionTest, WholeSessionInBothForms)
             EXPECT_EQ(r.target.rfind(start, 0), 0u) << r.target;
             EXPECT_EQ(r.headers.at("host"), "127.0.0.1:" + std::to_string(server.port()));
             EXPECT_EQ(r.headers.at("proxy-connection"), "Keep-Alive");
-            EXPECT_EQ(r.headers.at("proxy-authorization"), "Basic " + commlet::Base64Codec::Encode("tunnel:pw"));
+            EXPECT_EQ(r.headers.at("proxy-authorization"), "Basic " + kx::Base64Encode("tunnel:pw"));
         }
         if (form == kxtest::TunnelForm::LetterPair) {
             EXPECT_EQ(seen[1].number, seen[0].number + 1);
@@ -272,7 +272,7 @@ TEST_F(TunnelSessionTest, TraceKeepsRequestsWithoutTheCredentials)
     EXPECT_NE(written.find("pkxmr.dll?traced request HTTP/1.1\r\nHost: "), std::string::npos);
     EXPECT_NE(written.find("traced answer"), std::string::npos);
     EXPECT_EQ(written.find("Proxy-Authorization"), std::string::npos);
-    EXPECT_EQ(written.find(commlet::Base64Codec::Encode("tunnel:pw")), std::string::npos);
+    EXPECT_EQ(written.find(kx::Base64Encode("tunnel:pw")), std::string::npos);
     std::remove(path.c_str());
 }
 

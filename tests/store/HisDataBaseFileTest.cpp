@@ -2,11 +2,15 @@
 
 #include <HisDataBaseFile.h>
 
+#include <kxplat/ByteAccess.h>
+#include <kxplat/File.h>
 #include <kxplat/FileSystem.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <numeric>
 #include <vector>
 
 namespace {
@@ -59,6 +63,58 @@ protected:
 
     std::string m_path;
 };
+
+// A tick database laid out byte by byte from the file format, without the
+// code under test: header, 250 index slots of 16 bytes, then the runs.
+struct ImageRun {
+    int32_t key;
+    int32_t offset;
+    uint16_t count;
+    uint16_t reserved;
+    int firstId;
+};
+
+constexpr int32_t kImageIndexEnd = 24 + 16 * 250;
+
+std::string TickDatabaseImage(const std::vector<ImageRun>& runs)
+{
+    std::vector<uint8_t> bytes(kImageIndexEnd, 0);
+    kx::WriteAt<int32_t>(bytes, 0, 20031003);
+    kx::WriteAt<int32_t>(bytes, 4, 1700000000);
+    kx::WriteAt<int32_t>(bytes, 8, 2003);
+    kx::WriteAt<int32_t>(bytes, 12, static_cast<int32_t>(runs.size()));
+    kx::WriteAt<uint16_t>(bytes, 16, 24);
+    kx::WriteAt<uint16_t>(bytes, 18, 16);
+    kx::WriteAt<int32_t>(bytes, 20, 250);
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const ImageRun& run = runs[i];
+        const size_t at = 24 + 16 * i;
+        kx::WriteAt<int32_t>(bytes, at + 4, run.key);
+        kx::WriteAt<int32_t>(bytes, at + 8, run.offset);
+        kx::WriteAt<uint16_t>(bytes, at + 12, run.count);
+        kx::WriteAt<uint16_t>(bytes, at + 14, run.reserved);
+        const std::vector<uint8_t> records = Ticks(run.firstId, run.count);
+        bytes.resize(std::max(bytes.size(), run.offset + records.size()), 0);
+        std::copy(records.begin(), records.end(), bytes.begin() + run.offset);
+    }
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// Three days of 2, 3 and 2 ticks packed behind the index; the file ends at 4192.
+const std::vector<ImageRun> kThreeDays = {
+    {20240101, kImageIndexEnd, 2, 2, 100},
+    {20240102, kImageIndexEnd + 48, 3, 3, 200},
+    {20240103, kImageIndexEnd + 120, 2, 2, 300},
+};
+constexpr size_t kThreeDaysEnd = kImageIndexEnd + 168;
+
+// Rewrites one index entry of an image as a damaged file would hold it.
+void DamageEntry(std::string& image, size_t slot, int32_t offset, uint16_t count, uint16_t reserved)
+{
+    kx::WriteAt<int32_t>(image.data(), 24 + 16 * slot + 8, offset);
+    kx::WriteAt<uint16_t>(image.data(), 24 + 16 * slot + 12, count);
+    kx::WriteAt<uint16_t>(image.data(), 24 + 16 * slot + 14, reserved);
+}
 
 TEST_F(HisDataBaseFileTest, NewFileGetsHeaderThenIndexAreaThenRecords)
 {
@@ -184,6 +240,101 @@ TEST_F(HisDataBaseFileTest, UnusableObjectsAndBadWritesChangeNothing)
     CHisDataBaseFile unknown(m_path + "x", 20031099);
     EXPECT_EQ(unknown.LoadIndex(), 0);
     EXPECT_EQ(CountRunLogLines("20031099"), before + 1);
+}
+
+TEST_F(HisDataBaseFileTest, ADamagedEntryIsReplacedByARunAppendedAtTheEnd)
+{
+    struct Case {
+        const char* damage;
+        int32_t offset;
+        uint16_t count;
+        uint16_t reserved;
+    } cases[] = {
+        {"offset far past the end", 0x7FFFFF00, 3, 100},
+        {"offset 0", 0, 3, 3},
+        {"offset inside the index area", 1000, 3, 3},
+        {"offset at the end", static_cast<int32_t>(kThreeDaysEnd), 3, 3},
+        {"negative offset", -4096, 3, 3},
+        {"room past the end", kImageIndexEnd + 48, 3, 1000},
+        {"count above room", kImageIndexEnd + 48, 5, 3},
+        {"count and room of -1", kImageIndexEnd + 48, 0xFFFF, 0xFFFF},
+    };
+    for (const Case& c : cases) {
+        // Both a rewrite that fits the claimed room and one that outgrows it.
+        for (const int n : {2, 4}) {
+            SCOPED_TRACE(std::string(c.damage) + ", " + std::to_string(n) + " records");
+            std::string image = TickDatabaseImage(kThreeDays);
+            DamageEntry(image, 1, c.offset, c.count, c.reserved);
+            WriteBytes(m_path, image);
+            EXPECT_TRUE(Read(20240102, -1, 0, 20240103).empty());
+
+            ASSERT_EQ(Write(20240102, 900, n), 1);
+            const std::string bytes = ReadBytes(m_path);
+            const std::vector<uint8_t> appended = Ticks(900, n);
+            ASSERT_EQ(bytes.size(), kThreeDaysEnd + appended.size());
+            EXPECT_EQ(bytes.compare(kImageIndexEnd, kThreeDaysEnd - kImageIndexEnd, image, kImageIndexEnd,
+                                    kThreeDaysEnd - kImageIndexEnd),
+                      0);
+            EXPECT_EQ(bytes.substr(kThreeDaysEnd), std::string(appended.begin(), appended.end()));
+            std::vector<int32_t> written(n);
+            std::iota(written.begin(), written.end(), 900);
+            EXPECT_EQ(Read(20240102, -1, 0, 20240103), written);
+            EXPECT_EQ(Read(20240101, -1, 0, 20240103), (std::vector<int32_t>{100, 101}));
+            EXPECT_EQ(Read(20240103, -1, 0, 20240103), (std::vector<int32_t>{300, 301}));
+        }
+    }
+}
+
+TEST_F(HisDataBaseFileTest, GrowingADayShiftsEverySoundRunBehindIt)
+{
+    // A damaged entry between the grown day and the last one must not stop
+    // the last one from following its records.
+    std::string image = TickDatabaseImage(kThreeDays);
+    DamageEntry(image, 1, kImageIndexEnd + 48, 5, 3);
+    WriteBytes(m_path, image);
+
+    ASSERT_EQ(Write(20240101, 110, 4), 1);
+    EXPECT_EQ(ReadBytes(m_path).size(), kThreeDaysEnd - 48 + 96);
+    EXPECT_EQ(Read(20240103, -1, 0, 20240103), (std::vector<int32_t>{300, 301}));
+    EXPECT_EQ(Read(20240101, -1, 0, 20240103), (std::vector<int32_t>{110, 111, 112, 113}));
+    EXPECT_TRUE(Read(20240102, -1, 0, 20240103).empty());
+}
+
+TEST_F(HisDataBaseFileTest, TheLastRunKeepsRoomPastTheEndOnlyUntilARunFollowsIt)
+{
+    std::vector<ImageRun> runs = kThreeDays;
+    runs[2].reserved = 100;
+    WriteBytes(m_path, TickDatabaseImage(runs));
+    EXPECT_EQ(Read(20240103, -1, 0, 20240103), (std::vector<int32_t>{300, 301}));
+
+    ASSERT_EQ(Write(20240103, 310, 5), 1);  // grows in place
+    EXPECT_EQ(ReadBytes(m_path).size(), kThreeDaysEnd - 48 + 120);
+    ASSERT_EQ(Write(20240104, 400, 1), 1);
+    ASSERT_EQ(Write(20240103, 500, 50), 1);  // within the old room, which now holds the new day
+
+    EXPECT_EQ(Read(20240104, -1, 0, 20240104), (std::vector<int32_t>{400}));
+    EXPECT_EQ(Read(20240103, 0, 1, 20240104), (std::vector<int32_t>{549}));
+    EXPECT_EQ(ReadBytes(m_path).size(), kThreeDaysEnd - 48 + 24 + 50 * 24);
+}
+
+TEST_F(HisDataBaseFileTest, AFileTooLongForItsOffsetsRefusesNewDays)
+{
+    // The size an earlier fault could grow a damaged file to; sparse here.
+    WriteBytes(m_path, TickDatabaseImage(kThreeDays));
+    {
+        CFile file;
+        ASSERT_TRUE(file.Open(m_path.c_str(), CFile::modeReadWrite | CFile::typeBinary));
+        ASSERT_TRUE(file.SetLength(2147502592ull));
+    }
+    EXPECT_EQ(Write(20240104, 400, 2), 0);
+    EXPECT_EQ(Read(20240101, -1, 0, 20240104), (std::vector<int32_t>{100, 101}));
+    EXPECT_EQ(Write(20240102, 210, 2), 1);  // a rewrite within its room still works
+    EXPECT_EQ(Read(20240102, -1, 0, 20240104), (std::vector<int32_t>{210, 211}));
+    CFile file;
+    ASSERT_TRUE(file.Open(m_path.c_str(), CFile::modeRead | CFile::typeBinary));
+    EXPECT_EQ(file.GetLength(), 2147502592ull);
+    file.Close();
+    kx::DeleteFilePath(m_path);
 }
 
 }  // namespace

@@ -112,7 +112,11 @@ public:
     // The buffer (nBufSize bytes, at least 16) is allocated unless lpBuf gives one.
     // The archive notes the calling module: creation of classes by name prefers
     // that module's classes (Object.h).
-    CArchive(CFile* pFile, UINT nMode, int nBufSize = 4096, void* lpBuf = nullptr);
+    KX_IN_CALLING_MODULE CArchive(CFile* pFile, UINT nMode, int nBufSize = 4096, void* lpBuf = nullptr)
+        : CArchive(pFile, nMode, nBufSize, lpBuf, KX_CALLING_MODULE) {}
+    // The same for an archive whose classes come first from the module that
+    // holds moduleAddress.
+    CArchive(CFile* pFile, UINT nMode, int nBufSize, void* lpBuf, const void* moduleAddress);
     // Closes (flushes a storing archive) unless bNoFlushOnDelete was given or
     // Close/Abort ran; a write error there is swallowed, so call Close to see it.
     ~CArchive();

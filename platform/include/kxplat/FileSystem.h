@@ -43,6 +43,7 @@ std::string GetModuleFolder(const void* address);
 // Path text helpers (GBK, double-byte aware, either separator).
 std::string FileNameOf(std::string_view path);     // "a\\b.ini" → "b.ini"
 std::string FolderOf(std::string_view path);       // "a\\b.ini" → "a\\"
+std::string ExtensionOf(std::string_view path);    // "a\\b.ini" → "ini"; "a.b\\c" → ""
 std::string WithTrailingSeparator(std::string_view folder);  // adds '\\' when missing
 
 bool PathExists(std::string_view path);

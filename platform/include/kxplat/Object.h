@@ -56,6 +56,19 @@
 class CArchive;
 class CObject;
 
+// The module a call is written in. Every module (the program and each shared
+// library) has its own hidden __dso_handle, so its address names the module of
+// the code that takes it. Creation by name is told the caller's module this
+// way, at the call site: a return address would name the caller's caller when
+// the compiler turns the call into a tail call.
+extern void* __dso_handle __attribute__((visibility("hidden")));
+#define KX_CALLING_MODULE (static_cast<const void*>(&__dso_handle))
+
+// Marks a function that must be expanded in the calling module so that
+// KX_CALLING_MODULE inside it names that module: always inlined, and a copy
+// that is not inlined stays private to its module.
+#define KX_IN_CALLING_MODULE __attribute__((always_inline, visibility("hidden"))) inline
+
 // Set in a class's schema: objects stored with another schema number load
 // (the object reads GetObjectSchema); without it a mismatch is an archive error.
 #define VERSIONABLE_SCHEMA 0x80000000u
@@ -77,9 +90,16 @@ struct KXPLAT_API CRuntimeClass {
 
     // The registered record with this exact (case-sensitive) name, the calling
     // module's first (see above); null when none is registered.
-    static CRuntimeClass* FromName(LPCSTR lpszClassName);
+    KX_IN_CALLING_MODULE static CRuntimeClass* FromName(LPCSTR lpszClassName) {
+        return FromNameInModule(lpszClassName, KX_CALLING_MODULE);
+    }
     // FromName, then CreateObject; null when unknown or not creatable.
-    static CObject* CreateObject(LPCSTR lpszClassName);
+    KX_IN_CALLING_MODULE static CObject* CreateObject(LPCSTR lpszClassName) {
+        return CreateObjectInModule(lpszClassName, KX_CALLING_MODULE);
+    }
+    // The same for a caller in the module that holds moduleAddress.
+    static CRuntimeClass* FromNameInModule(LPCSTR lpszClassName, const void* moduleAddress);
+    static CObject* CreateObjectInModule(LPCSTR lpszClassName, const void* moduleAddress);
 };
 
 class KXPLAT_API CObject {

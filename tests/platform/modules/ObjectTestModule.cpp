@@ -30,6 +30,8 @@ IMPLEMENT_DYNCREATE(CObjTestModuleOnly, CObject)
 
 OBJ_MODULE_EXPORT const CRuntimeClass* ObjModSharedClass() { return RUNTIME_CLASS(CObjTestShared); }
 
+// Ends in a tail call (a jmp at -O2): the module must still be named by the
+// call site, not by a return address.
 OBJ_MODULE_EXPORT const CRuntimeClass* ObjModFromName(const char* name) { return CRuntimeClass::FromName(name); }
 
 // Writes the module's object and reads it back as a plain CObject: 1 when the

@@ -1,0 +1,36 @@
+// The shared object array the program hands to the formula library (through
+// "Compile Data" request 0). Its positions are the contract between the two:
+// 0-2 the formula, named-value and function maps, 3 the bottom-indicator
+// operation, 4 the calculation data source, 5 the indicator-line colours,
+// 6 the image list, then the caller's pointers.
+#pragma once
+
+#include <initializer_list>
+
+class CPublicData;
+struct KxPictureResource;
+
+enum SharedObjectSlot : int {
+    kSharedFormulaMap = 0,
+    kSharedNamedValueMap = 1,
+    kSharedFunctionMap = 2,
+    kSharedBottomIndicatorOperation = 3,
+    kSharedDataSource = 4,
+    kSharedIndicatorLineColors = 5,
+    kSharedImageList = 6,
+    kSharedCallerObjects = 7,
+};
+
+constexpr unsigned kSharedImageListBitmap = 28601;
+// Images of the strip that the lists use.
+enum SharedImage : int {
+    kStockImage = 0,
+    kBlockImage = 9,
+    kSharedImageCount = 10,
+};
+// The strip of 16-pixel images, drawn; the program's resource table holds it.
+KxPictureResource SharedImageStripResource();
+
+// Fills the array once (the caller's pointers up to the first null); later
+// calls change nothing. Returns the array's size.
+int InitSharedObjectArray(CPublicData& data, std::initializer_list<void*> extra = {});
