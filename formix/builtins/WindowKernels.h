@@ -45,10 +45,10 @@ private:
     double m_total = 0, m_errors = 0;
 };
 
-// What a window keeps beside the sum of its values: the spread (sums of the
-// values and their squares taken from a shift near their mean, so that the
-// variance never comes from the difference of two large numbers) and the
-// trend (the sum of the values weighted by their bar positions).
+// What a window keeps beside the sum of its values: the spread (the sum of
+// the squares of the values less a shift near their mean, so that a variance
+// never comes from the difference of two large numbers) and the trend (the
+// sum of those shifted values weighted by their bar positions).
 enum class WindowMoments { kSum, kSpread, kTrend };
 
 // The least-squares line through a window, at the window's last bar.
@@ -288,7 +288,6 @@ private:
     // Trend: bar positions u counted from m_origin; the sum of u times the
     // shifted valid values, and the sums of u and u squared over the invalid
     // bars (the valid ones are the window's less those).
-    // shifted value, of u and of u squared over the valid values.
     int64_t m_origin = 0;
     CompensatedSum m_weighted;
     int64_t m_gapPositions = 0;
