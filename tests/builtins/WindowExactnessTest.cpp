@@ -351,6 +351,46 @@ TEST_F(WindowExactnessTest, PeriodsPerBarGiveTheSameValues)
     }
 }
 
+// Periods below 1 (every bar so far) and fractional periods move the
+// window's ends by other steps than one bar.
+TEST_F(WindowExactnessTest, OddPeriodsTakeTheirOwnWindows)
+{
+    struct Case {
+        const char* text;
+        const char* function;
+        double n;
+        std::function<int64_t(int64_t bar)> from;
+        int64_t first;  // for data valid from bar 0
+    };
+    const Case cases[] = {
+        {"SUM(C,0)", "SUM", 1, [](int64_t) { return 0; }, 0},
+        {"SUM(C,2.5)", "SUM", 2.5, [](int64_t e) { return int64_t(e - 1.5); }, 1},
+        {"SLOPE(C,2.5)", "SLOPE", 2.5, [](int64_t e) { return int64_t(e - 1.5); }, 1},
+        {"FORCAST(C,7.5)", "FORCAST", 7.5, [](int64_t e) { return int64_t(e - 6.5); }, 6},
+    };
+    for (const TestSeries& series : TroublesomeSeries()) {
+        if (std::count(series.closes.begin(), series.closes.end(), I) > 0)
+            continue;
+        const std::vector<double> closes = series.closes;
+        for (const Case& c : cases) {
+            const Function& function =
+                *std::find_if(std::begin(kFunctions), std::end(kFunctions),
+                              [&](const Function& f) { return std::string(f.name) == c.function; });
+            const std::vector<double> actual = Series(c.text, Closes(closes).get());
+            for (int64_t e = 0; e < int64_t(closes.size()); ++e) {
+                const Window window(closes, int32_t(std::max<int64_t>(c.from(e), 0)), int32_t(e), c.n);
+                const double expected = e < c.first ? I : function.define(window).value_or(I);
+                const double floor = function.cancels ? window.Largest() / c.n : 0;
+                if (!Near(actual[size_t(e)], expected, floor)) {
+                    ADD_FAILURE() << c.text << " over " << series.name << " at bar " << e << ": "
+                                  << std::setprecision(17) << actual[size_t(e)] << " instead of " << expected;
+                    break;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(WindowExactnessTest, FlatRunsNeitherCrossNorDrift)
 {
     // A long walk, a fall onto a flat run at 12.45 long enough to settle
