@@ -211,13 +211,15 @@ private:
         }
     }
 
+    // The tests are written so that a sum made NaN by an infinite value that
+    // has left also starts afresh.
     void Settle(const Departure& left)
     {
-        bool afresh = left.magnitude > kDwarfRatio * std::fabs(m_sum.Leading());
+        bool afresh = !(left.magnitude <= kDwarfRatio * std::fabs(m_sum.Leading()));
         if constexpr (kSpread) {
             const double squares = m_squares.Leading(), shifted = ShiftedSum();
-            afresh = afresh || left.shiftedSquare > kDwarfRatio * squares ||
-                     (!IsUniform() && shifted * shifted > kConditionLimit * m_valid * squares);
+            afresh = afresh || !(left.shiftedSquare <= kDwarfRatio * squares) ||
+                     (!IsUniform() && !(shifted * shifted <= kConditionLimit * m_valid * squares));
         }
         // Positions far from the origin would make the weighted sum large
         // beside what the line needs of it.

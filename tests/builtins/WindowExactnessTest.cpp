@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 #include <iomanip>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -389,6 +390,20 @@ TEST_F(WindowExactnessTest, OddPeriodsTakeTheirOwnWindows)
             }
         }
     }
+}
+
+// An infinite value spoils the windows that hold it, and only those.
+TEST_F(WindowExactnessTest, WindowsAfterAnInfiniteValueRecover)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    auto bars = Closes({1, 2, inf, 3, 4, 5, 6, 7});
+    const std::vector<double> average = Series("MA(C,2)", bars.get());
+    EXPECT_EQ(std::vector<double>(average.begin() + 4, average.end()), (std::vector<double>{3.5, 4.5, 5.5, 6.5}));
+    const std::vector<double> deviation = Series("VARP(C,2)", bars.get());
+    EXPECT_EQ(std::vector<double>(deviation.begin() + 4, deviation.end()),
+              (std::vector<double>{0.25, 0.25, 0.25, 0.25}));
+    const std::vector<double> slope = Series("SLOPE(C,2)", bars.get());
+    EXPECT_EQ(std::vector<double>(slope.begin() + 4, slope.end()), (std::vector<double>{1, 1, 1, 1}));
 }
 
 TEST_F(WindowExactnessTest, FlatRunsNeitherCrossNorDrift)
