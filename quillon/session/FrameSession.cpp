@@ -28,7 +28,6 @@ constexpr uint16_t kQuoteLoginCaller = 258;
 constexpr uint16_t kLoginOptionsNotStored = 0x20;
 constexpr size_t kLoginTextLengthAt = 20;
 constexpr size_t kLoginTextAt = 24;
-constexpr UINT kOpenFenFileOffset = 8;
 
 bool IsLocalSessionHandle(uint32_t handle) { return handle >= kFirstLocalHandle; }
 
@@ -163,20 +162,6 @@ void CKxChildFrame::HandleLoginRefused(CommNotify* notify)
         RequestLoginWindow(*connection, m_hWnd);
     else if (CCommConnection* quote = GetCommDataManager().GetConnection(1))
         RequestLoginWindow(*quote, m_hWnd);
-}
-
-LRESULT CKxChildFrame::OnGetQuorMain(WPARAM wParam, LPARAM lParam)
-{
-    if (wParam == g_msgGetQuorMain + kLoginJobDoneOffset) {
-        delete reinterpret_cast<LoginAnswerJob*>(lParam);
-        return 0;
-    }
-    if (wParam == g_msgGetQuorMain + kOpenFenFileOffset) {
-        if (auto* market = reinterpret_cast<MarketRecord*>(lParam))
-            OpenMarketFenFile(market, 1);
-        return 0;
-    }
-    return 0;  // the formula library's binding answers the rest
 }
 
 LRESULT CKxChildFrame::OnCompileData(WPARAM, LPARAM) { return 0; }

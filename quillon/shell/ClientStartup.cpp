@@ -1,6 +1,11 @@
 #include "ClientStartup.h"
 
+#include "FormixModule.h"
+#include "GridFrameHooks.h"
 #include "KxChildFrame.h"
+#include "OutsideModules.h"
+#include "QuorMainRequests.h"
+#include "SharedWindows.h"
 #include "../session/ServerSession.h"
 
 #include <BlockLists.h>
@@ -11,14 +16,17 @@
 #include <ExRights.h>
 #include <FinanceData.h>
 #include <IndexValueTexts.h>
+#include <KxGridCtrl.h>
 #include <KxDiskApi.h>
 #include <MarketRecords.h>
 #include <MainDataManager.h>
 #include <PinyinTable.h>
 #include <PublicData.h>
 #include <RegisteredMessages.h>
+#include <ReportFieldDictionary.h>
 #include <SettingsLogs.h>
 #include <SharedObjects.h>
+#include <SkinScheme.h>
 #include <SnapshotFile.h>
 #include <StockManager.h>
 
@@ -26,6 +34,7 @@
 #include <kxplat/Text.h>
 #include <kxplat/WinApp.h>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -55,6 +64,22 @@ COLORREF SettingsColorItem(int itemId)
 
 constexpr int kFirstControlColorItem = 59;
 
+// The worker applies market answers on its own thread: the order is rebuilt
+// on the GUI thread, with the page menus that list the markets.
+void PostKeyboardOrderRebuild()
+{
+    if (const HWND main = g_startupMainWindow)
+        PostMessage(main, g_msgGetQuorMain, g_msgGetQuorMain + kQuorMainPageMenu, 0);
+}
+
+// What the formula library's skinned dialogs take: colour groups 2-9 are
+// the eight control colour entries. The library may keep the address.
+CSkinScheme& FormixColorScheme()
+{
+    static CSkinScheme scheme;
+    return scheme;
+}
+
 }  // namespace
 
 StartupServices DefaultStartupServices()
@@ -80,6 +105,11 @@ StartupServices DefaultStartupServices()
     services.buildBlockMarket = [] { BuildBlockMarket(0); };
     services.loadFormerNames = [] { LoadFormerNames(false); };
     services.prepareMarketStores = [] { OpenEveryMarketFenFile(); };
+    services.buildReportFieldDictionary = [] {
+        BuildReportFieldDictionary();
+        InstallGridFrameHooks();  // the page frames' grids start with the dictionary
+    };
+    services.reloadSelfSelectedCodes = [] { CKxGridCtrl::ReloadSelfSelectedCodes(); };
     services.loadFinanceFile = [] { LoadFinanceFile(""); };
     services.loadExRightFile = [] { LoadExRightFile(""); };
     services.loadNegativeIndexList = [] { LoadIndexValueSettings(); };
@@ -130,6 +160,7 @@ int InitClientOnce(CKxChildFrame*, HWND)
 
     CWnd* main = AfxGetMainWnd();
     g_startupMainWindow = KxSafeHwnd(main);
+    SetKeyboardOrderLoader(&PostKeyboardOrderRebuild);
 
     ConnectParams site{};
     kx::CopyTruncated(site.key, sizeof site.key, "行情站点信息");
@@ -167,9 +198,10 @@ ControlColors& GetControlColors()
     return colors;
 }
 
-void ApplyControlColors(int)
+void ApplyControlColors(int mode)
 {
     ControlColors& colors = GetControlColors();
+    CSkinScheme& scheme = FormixColorScheme();
     for (int i = 0; i < 8; ++i) {
         ControlColorEntry& entry = colors.entries[i];
         entry.background = SettingsColorItem(kFirstControlColorItem + 2 * i);
@@ -177,13 +209,26 @@ void ApplyControlColors(int)
         if (entry.brush)
             DeleteObject(entry.brush);
         entry.brush = CreateSolidBrush(entry.background);
+        scheme.m_colours[i].back = entry.background;
+        scheme.m_colours[i].text = entry.foreground;
+        CSkinScheme::SetBrushColor(&scheme.m_colours[i].brush, entry.background);
     }
+    if (g_formixModule)
+        g_formixModule->SetControlColor(mode, &scheme);
 }
 
 // ---------------------------------------------------------------- shutdown
 void ShutdownClientObjects()
 {
+    if (g_formixModule) {
+        g_formixModule->CloseCompile(0);  // the manager window goes before its library
+        delete std::exchange(g_formixModule, nullptr);
+    }
+    ReleaseOutsideModules();
+    ReleaseSharedWindows();
+    SetKeyboardOrderLoader(nullptr);
     ClearPinyinTable();
+    FreeReportFieldDictionary();  // writes the users' column properties back
     StopInitWorker();  // it applies answers to the tables released next
     ReleaseStockTables();
     if (const uint32_t local = LocalSessionHandle()) {

@@ -16,6 +16,8 @@
 #include <vector>
 
 class CKxSplitterWnd;
+struct QuorTextRecord;
+struct ServerSwitchRecord;
 class CControlBar;
 struct StockCodeInfo;
 
@@ -101,6 +103,14 @@ public:
     std::map<uint16_t, CControlBar*>& ControlBars() { return m_controlBars; }
     CKxSplitterWnd* GetSplitter() const { return m_pSplitter; }
 
+    // Opens the technical page (the default template) with the page item of
+    // the cut page (this frame's current one when null); its cut page, or
+    // null when no other page opened.
+    CWnd* OpenTechPageForStock(CWnd* cutPage);
+
+    // The information user-grade prompt; mode 1 honours the setting that suppresses it.
+    int ShowUserGradePrompt(int mode);
+
     // The login start, once per process, after the start page opened.
     void StartLogin();
     // Fills the ranking placeholder of a menu; the report table's builder answers.
@@ -160,6 +170,13 @@ protected:
     void BroadcastAnswer(WPARAM wParam, CommNotify* notify);
     void HandleLoginAnswer(CommNotify* notify);
     void HandleLoginRefused(CommNotify* notify);
+
+    // Sub-commands of "QUOR_GET_QUORMAIN" (QuorMainRequests.cpp).
+    void BindFormulaLibrary();
+    // The full data refresh (k 2), or the page's part of it (k 102).
+    void RefreshAllData(bool full);
+    void SwitchServer(const ServerSwitchRecord& record);
+    void PromptAutoUpdate(const QuorTextRecord* record);
 
     HWND m_mainView;
     std::vector<HWND> m_viewList;

@@ -3,6 +3,7 @@
 // here and reach the page-command code through these handlers as it lands.
 #include "KxChildFrame.h"
 
+#include "CommandOperations.h"
 #include "ShellIds.h"
 
 void CKxChildFrame::OnMainCommand(UINT id)
@@ -11,6 +12,7 @@ void CKxChildFrame::OnMainCommand(UINT id)
     case ID_CONNECT_SERVER: ConnectServer(); break;
     case ID_DISCONNECT_SERVER: DisconnectServer(); break;
     case ID_LOGIN_SHEET: OnLoginCommand(); break;
+    case ID_IMPORT_BLOCK_TEXT: ImportBlockFromText(std::string()); break;
     default: break;
     }
 }

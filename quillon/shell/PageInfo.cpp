@@ -1,6 +1,10 @@
 #include "PageInfo.h"
 
+#include "FormixModule.h"
+
+#include <KeyboardEntries.h>
 #include <SysPath.h>
+#include <WriteReadStandardConfig.h>
 
 #include <kxplat/FileSystem.h>
 #include <kxplat/Profile.h>
@@ -98,6 +102,27 @@ int CPageSettingFile::GetPageInfo(const std::string& name, PageInfo* info) const
     info->description = ReadPageText(name, "描述", m_path);
     info->fixedTabName = ReadPageText(name, "固定分类页签名称", m_path);
     return 1;
+}
+
+int CPageSettingFile::PublishPageHotKeys(const PageInfo* page) const
+{
+    if (!IsFormixBound())
+        return 0;
+    KeyboardHotKeyList hotKeys;
+    if (page) {
+        hotKeys.push_back({page->hotKey, page->name});
+    } else {
+        std::vector<std::string> names;
+        ReadProfileSectionNames(nullptr, names, m_path.c_str());
+        for (const std::string& name : names) {
+            PageInfo info;
+            if (GetPageInfo(name, &info))
+                hotKeys.push_back({info.hotKey, info.name});
+        }
+    }
+    ExpressRequest request(kKeyboardListRequest);
+    request.pObject = &hotKeys;
+    return static_cast<int>(g_formixModule->OpenExpress(kKeyboardPageHotKeys, &request));
 }
 
 CPageSettingFile& GetPageSettingFile()

@@ -47,6 +47,9 @@ public:
     // 1 and the record filled when the name is a system page or a registered
     // user page; 0 otherwise (the record keeps what it had).
     int GetPageInfo(const std::string& name, PageInfo* info) const;
+    // Hands the hot key and name of the page (of every registered page when
+    // null) to the formula library's keyboard wizard.
+    int PublishPageHotKeys(const PageInfo* page) const;
 
 private:
     std::string m_path;

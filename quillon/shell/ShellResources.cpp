@@ -1,6 +1,8 @@
 #include "ShellResources.h"
 
 #include "ShellIds.h"
+#include "SharedWindows.h"
+#include "../session/ClosePromptDlg.h"
 
 #include <kxplat/MdiFrame.h>
 #include <kxplat/Resources.h>
@@ -68,6 +70,18 @@ KxDialogResource EmptyBarTemplate(UINT id, short height)
     return dialog;
 }
 
+// The navigation bar's face; its outlook folders are made by its owner.
+KxDialogResource NavigationBarTemplate()
+{
+    KxDialogResource dialog;
+    dialog.id = kNavigationBarTemplate;
+    dialog.style = WS_CHILD;
+    dialog.fontFace = "宋体";
+    dialog.cx = 110;
+    dialog.cy = 300;
+    return dialog;
+}
+
 KxResourceTable MakeShellResources()
 {
     KxResourceTable table;
@@ -77,7 +91,8 @@ KxResourceTable MakeShellResources()
     for (UINT id : {IDR_MENU_SPLIT, IDR_MENU_REPORT, IDR_MENU_MULTI, IDR_MENU_MENUPAGE, IDR_MENU_INFO, IDR_MENU_DETAIL,
                     IDR_MENU_ANALYSIS, IDR_MENU_DEFAULT_PAGE, IDR_MENU_SPLIT_PAGE})
         table.menus.push_back(PageMenu(id));
-    table.dialogs = {EmptyBarTemplate(IDD_PAGE_TITLE_BAR, 12), EmptyBarTemplate(IDD_EMPTY_BAR, 14)};
+    table.dialogs = {EmptyBarTemplate(IDD_PAGE_TITLE_BAR, 12), EmptyBarTemplate(IDD_EMPTY_BAR, 14),
+                     ClosePromptTemplate(), NavigationBarTemplate()};
     table.icons = {
         TrayIcon(IDI_TRAY_CONNECTED, &DrawTrayLamp<RGB(0, 176, 80)>),
         TrayIcon(IDI_TRAY_BLINK2, &DrawTrayLamp<RGB(120, 220, 120)>),

@@ -5,6 +5,9 @@
 #include "ShellTestSupport.h"
 
 #include <ChildFrame.h>
+#include <GridFrameHooks.h>
+#include <GridHost.h>
+#include <KxGridCtrl.h>
 #include <KxDocTemplate.h>
 #include <KxSplitterWnd.h>
 #include <ServerSession.h>
@@ -409,6 +412,22 @@ TEST_F(PageFrameTest, TheOpenPageMapKeepsTheFirstFrameOfAName)
     second->SetPageInfo(&renamed, 1);  // the old name leaves the map
     EXPECT_EQ(FindOpenPage("其他"), nullptr);
     EXPECT_EQ(FindOpenPage("改名"), second);
+}
+
+TEST_F(PageFrameTest, GridsFindTheirPageFrame)
+{
+    RecordingFrame* page = OpenPage("表格", RUNTIME_CLASS(CViewDetail));
+    ASSERT_NE(page, nullptr);
+    InstallGridFrameHooks();
+    CKxGridCtrl grid(2, 2, 1, 0);
+    ASSERT_NE(grid.Create(CRect(0, 0, 100, 50), page, 0, WS_CHILD), 0);
+    const GridHostHooks& hooks = GetGridHostHooks();
+    EXPECT_EQ(hooks.parentChildFrame(&grid), page);
+    EXPECT_EQ(hooks.activeChildFrame(), GetActiveChildFrame(nullptr));
+    EXPECT_EQ(hooks.isActiveFrame(page), GetActiveChildFrame(nullptr) == page);
+    EXPECT_EQ(hooks.parentChildFrame(page), nullptr) << "a frame is no grid inside a frame";
+    grid.DestroyWindow();
+    GetGridHostHooks() = GridHostHooks{};
 }
 
 }  // namespace

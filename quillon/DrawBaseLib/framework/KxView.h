@@ -127,6 +127,8 @@ public:
     virtual HWND GetSafeHwnd();
     virtual CWnd* GetWnd() { return nullptr; }
     virtual int TrackContextMenu(UINT menuId, int x, int y) { (void)menuId, (void)x, (void)y; return 0; }
+    // A command run for a chart object (tool settings, information tips).
+    virtual int ExecuteCommand(UINT command, CKxBase* sender, void* data) { (void)command, (void)sender, (void)data; return 0; }
 
     // ---------------------------------------------------------------- code list
     virtual std::vector<StockCodeInfo*>& GetCodeList();
@@ -231,6 +233,10 @@ public:
     void SetDataManager(CMainDataManager* manager) { m_dataManager = manager; }
     CMainDataManager* GetDataManager() override;
     bool IsInputLocked() const { return m_inputLock != 0; }
+    // The drawing-tool command the user picked, 0 for none; a figure that
+    // creates a tool leaves a lock value here until the button is released.
+    int32_t GetToolCommand() const { return m_inputLock; }
+    void SetToolCommand(int32_t command) { m_inputLock = command; }
     void FreeCodeList();
     // Links the right-panel manager to the page's objects (or unlinks it).
     void SetLinkedPanel(uint8_t value);

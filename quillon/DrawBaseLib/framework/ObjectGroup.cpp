@@ -1,6 +1,8 @@
 #include "ObjectGroup.h"
 
 #include "CutBase.h"
+#include "FigurePainter.h"
+#include "KxMinuteFigure.h"
 
 #include <algorithm>
 
@@ -78,4 +80,30 @@ int32_t CObjectGroup::GetFirstMember() const
 int32_t CObjectGroup::GetLastMember() const
 {
     return m_members.empty() ? -1 : m_members.back();
+}
+
+void CObjectGroup::ChangePainterFlags(int mode, uint32_t mask)
+{
+    for (int32_t id : m_members) {
+        auto* figure = dynamic_cast<CKxMinuteFigure*>(FindMember(id));
+        CFigurePainter* painter = figure ? figure->GetPainter() : nullptr;
+        if (!painter)
+            continue;
+        if (mode == 1)
+            painter->m_dwStyle |= mask;
+        else if (mode == -1)
+            painter->m_dwStyle &= ~mask;
+        else if (mode == 2)
+            painter->m_dwStyle = mask;
+    }
+}
+
+void CObjectGroup::SetFigureFlags(uint32_t mask)
+{
+    ChangePainterFlags(1, mask);
+}
+
+void CObjectGroup::ClearFigureFlags(uint32_t mask)
+{
+    ChangePainterFlags(-1, mask);
 }

@@ -34,6 +34,12 @@ public:
     int32_t GetLastMember() const;
     const std::vector<int32_t>& Members() const { return m_members; }
 
+    // The painter style word of every member that is a figure.
+    void SetFigureFlags(uint32_t mask);
+    void ClearFigureFlags(uint32_t mask);
+    // Mode 1 adds the mask, -1 removes it, 2 makes it the style word.
+    void ChangePainterFlags(int mode, uint32_t mask);
+
 private:
     ObjectGroupRecord* Record() const { return static_cast<ObjectGroupRecord*>(m_pData); }
     CKxBase* FindMember(int32_t id) const;
