@@ -4,6 +4,7 @@
 
 #include <ChartTestPage.h>
 #include <DrawRTickDetail.h>
+#include <RPanelSupport.h>
 #include <RequestBatch.h>
 
 #include <ValueText.h>
@@ -85,6 +86,37 @@ TEST_F(TickTable, TickChartAnswerShowsItsLastEighteenTicks)
     table->SetRowsInUse(4);
     table->OnCommData(cut.Notify(), &page);
     EXPECT_EQ(table->RowsInUse(), 4) << "a count the bytes do not hold";
+}
+
+// A 0x0A06 push of the code's ticks (entry: code, count, ticks).
+Answer TickPush(const StockCode& code, const std::vector<TickRecord>& ticks)
+{
+    std::vector<uint8_t> bytes = Head(0x0A06, StockCode{});
+    Append(bytes, int32_t(1));
+    Append(bytes, code);
+    Append(bytes, int32_t(ticks.size()));
+    for (const TickRecord& tick : ticks)
+        Append(bytes, tick);
+    return Answer(bytes);
+}
+
+TEST_F(TickTable, PushedTicksAddTheirTradedTicksUnlessHongKongQuotesAreDelayed)
+{
+    const Answer push = TickPush(ShareRecord().code, {Tick(3, 0, 1025, 10000), Tick(3, 1, 1025, 0), Tick(3, 2, 1026, 12000)});
+    table->OnCommData(push.Notify(), &page);
+    EXPECT_EQ(table->RowsInUse(), 2);
+    EXPECT_EQ(Cell(2, 1), "+20");
+
+    StockCodeInfo hongKong;
+    hongKong.code = StockCode{0x2100, {'0', '0', '0', '0', '0', '5'}};
+    Make(hongKong, kTickModeShanghai);
+    SetHKDelayValue(150);
+    const Answer delayed = TickPush(hongKong.code, {Tick(3, 0, 1025, 10000)});
+    table->OnCommData(delayed.Notify(), &page);
+    SetHKDelayValue(0);
+    EXPECT_EQ(table->RowsInUse(), 0);
+    table->OnCommData(delayed.Notify(), &page);
+    EXPECT_EQ(table->RowsInUse(), 1);
 }
 
 TEST_F(TickTable, ForeignTicksOfTheSameSecondAddNone)
