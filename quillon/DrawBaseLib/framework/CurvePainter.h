@@ -73,6 +73,21 @@ struct CandleHitArgs {
     int32_t barWidth = 0;
 };
 
+// The K-line bar pass: day i sits at position i - first.
+struct CandlePassArgs {
+    const CandleLine* line = nullptr;
+    const BarPosition* positions = nullptr;
+    int32_t positionCount = 0;
+    const DayRecord* days = nullptr;
+    int32_t first = 0;
+    int32_t count = 0;
+    int32_t barWidth = 0;
+    const ColorItem* risePen = nullptr;
+    const ColorItem* fallPen = nullptr;
+    const ColorItem* riseFill = nullptr;
+    const ColorItem* fallFill = nullptr;
+};
+
 // Line styles the curve hit test tells apart.
 enum CurveLineStyle : uint32_t {
     kLineStick = 0x1,
@@ -120,6 +135,7 @@ public:
     virtual void DrawCurve(const CurveArgs& args);
     // A mark when x lies more than gap past the last mark; 1 when drawn.
     virtual int DrawMarkIfApart(int x, int height, int& lastMarkX, int gap);
+    virtual void DrawCandles(const CandlePassArgs& args);
     virtual int32_t HitTestCandles(const CandleHitArgs& args);
     virtual int32_t HitTestCurve(const CurveHitArgs& args);
 

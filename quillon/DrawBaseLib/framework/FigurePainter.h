@@ -130,6 +130,45 @@ struct BarPassState {
     double totalVolume = 0;
 };
 
+// The record a K-line pane draws its bars with: the line's style word and
+// the pane's chart type id.
+struct CandleLine {
+    uint32_t style = 0;
+    int32_t chartType = 0;
+};
+static_assert(sizeof(CandleLine) == 8);
+
+// Chart type ids of the K-line panes.
+enum CandleChartType : int32_t {
+    kChartCandles = 28724,
+    kChartCloseLine = 28725,
+    kChartOhlcBars = 28726,
+    kChartTower = 28727,
+    kChartEquivolume = 28728,
+    kChartNewPrice = 28730,
+    kChartPointFigure = 28731,
+};
+
+// Candle-pass style bits: no decorations (group pass, extreme labels), and no
+// signal icons under the bars.
+constexpr uint32_t kCandlePlain = 0x2000;
+constexpr uint32_t kCandleNoSignals = 0x80000000u;
+
+// One day of the bar pass as DrawCandle receives it.
+struct CandleDraw {
+    const CandleLine* line = nullptr;
+    const DayRecord* day = nullptr;
+    CObjectGroup* group = nullptr;
+    BarPassState* state = nullptr;
+    bool rose = false;
+    int32_t index = 0;
+    int32_t x = 0;
+    int32_t highY = 0;
+    int32_t lowY = 0;
+    RECT body{};
+    BarTools tools;
+};
+
 // An icon at a point of the XY value space.
 struct IconPoint {
     double x = 0;
@@ -212,6 +251,23 @@ public:
     static bool IsNearSegment(POINT a, POINT b, POINT p);
     // The region's group list is not empty and its first group holds the owner.
     bool IsCurrentFigureGrouped() const;
+    // ------------------------------------------------------------ strip buttons and highlight
+    // Kind 1 or 2 of the button strip; empty without a left or right strip.
+    RECT GetStripRect(int kind) const;
+    // The answer of the button under the point, or -1.
+    int HitTestStripButton(int x, int y, uint32_t flags) const;
+    void DrawStripButtons(uint32_t flags);
+    // Modes: 0 set and clear the region's other figures, 1 replace while
+    // set, 2 nothing, 3 replace.
+    void SetHighlight(int left, int top, int right, int bottom, const CKxBase* figure, int mode);
+    void ClearHighlight();
+    RECT GetHighlightRect() const;
+    // The first group holding the figure (the owner when null).
+    CObjectGroup* FindGroupOf(const CKxBase* figure) const;
+    // The next (or previous) member of the figure's group whose state is not 0.
+    CKxBase* FindAdjacentFigure(const CKxBase* figure, bool forward) const;
+    // The region's object of an id, or null.
+    CKxBase* FindContextObject(int32_t id) const;
 
     // ------------------------------------------------------------ paint cycle, axes, grid, text
     void BeginDraw(CDC* dc);
@@ -244,6 +300,12 @@ public:
     void DrawCloseLineStep(BarPassState& state, bool rising, int x, const RECT& body, const BarTools& tools);
     void DrawPointFigure(bool rising, int x, int fromRow, int toRow, const RECT& body, const BarTools& tools);
     void DrawSignalIcons(int x, int y, uint8_t recordBits, uint32_t signalFlags);
+    // Decorations of the group's indicator objects, then the bar of one day.
+    void DrawCandle(const CandleDraw& draw);
+    // The bar of the chart type with the tools given.
+    void DrawBarOfType(const CandleDraw& draw, const BarTools& tools);
+    // The price labels at the lowest and the highest bar; either may be null.
+    void DrawExtremeLabels(int x, int highY, int lowY, const ValuePoint* lowest, const ValuePoint* highest);
 
     // ------------------------------------------------------------ scales and number text
     static std::string FormatNumber(int decimals, double value);
