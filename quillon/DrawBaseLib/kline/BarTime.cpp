@@ -193,8 +193,9 @@ BarCalendarDate AddMonths(BarCalendarDate date, int n)
 
 BarCalendarDate AddDays(BarCalendarDate date, int n)
 {
+    // day counts from 0 here: a month of 31 days ends at 30.
     int day = date.day + n - 1;
-    while (day > DaysInMonth(date.year, date.month - 1)) {
+    while (day >= DaysInMonth(date.year, date.month - 1)) {
         day -= DaysInMonth(date.year, date.month - 1);
         if (++date.month > 12) {
             date.month = 1;

@@ -10,6 +10,7 @@
 #include <PublicData.h>
 
 #include <kxplat/Dc.h>
+#include <kxplat/WindowDc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -252,7 +253,15 @@ void CDrawTechKLine::RedrawSelf(CKxView* view)
 
 int CDrawTechKLine::MoveTo(const RECT* rect, CKxView* view)
 {
-    const int moved = CKxMinuteFigure::MoveTo(rect, view);
+    const int moved = CKxDrawObj::MoveTo(rect, view);
+    if (moved) {
+        // Panes with a title line keep the plot below it.
+        RECT chart = *rect;
+        if (!IsMinuteAxis())
+            chart.top += kxklinepane::kTitleLineHeight;
+        SetChartRect(chart);
+        RecalAxisScalePos();
+    }
     OnBoundsChanged(m_rect);
     return moved;
 }
@@ -372,7 +381,15 @@ RECT CDrawTechKLine::MarginsForLayout()
         return RECT{m_pPainter->m_margins[0], m_pPainter->m_margins[1], m_pPainter->m_margins[2],
                     m_pPainter->m_margins[3]};
     SIZE text{};
-    const RECT insets = m_pPainter->CalcMargins(&text, m_kind, nullptr);
+    RECT insets{};
+    CWnd* window = m_pView ? m_pView->GetWnd() : nullptr;
+    if (window) {
+        CClientDC dc(window);
+        m_pView->OnPrepareDC(&dc);
+        insets = m_pPainter->CalcMargins(&text, m_kind, &dc);
+    } else {
+        insets = m_pPainter->CalcMargins(&text, m_kind, nullptr);
+    }
     if (!m_pIndicator || !m_pIndicator->IsMainChart())
         m_nCellSize = text.cy;
     return insets;
