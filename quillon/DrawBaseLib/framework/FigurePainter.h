@@ -25,6 +25,7 @@ class CKxMinuteFigure;
 class CObjectGroup;
 class CPen;
 class ColorItem;
+struct BarPosition;
 struct DayRecord;
 
 // Style bits of the painter.
@@ -169,6 +170,53 @@ struct CandleDraw {
     BarTools tools;
 };
 
+// Style bits of a formula output line.
+enum FormulaLineStyle : uint32_t {
+    kStyleStick = 0x1,
+    kStyleColorStick = 0x2,
+    kStyleVolStick = 0x4,
+    kStyleLineStick = 0x8,
+    kStyleCrossDot = 0x10,
+    kStyleCircleDot = 0x20,
+    kStylePointDot = 0x40,
+    kStyleDrawings = 0x100,
+    kStyleDraw3D = 0x200,
+    kStyleCylinder = 0x400,
+    kStyleZeroLine = 0x1000,
+    kStyleLineDraw3D = 0x8000,
+    kStyleNotDrawn = 0x10000,
+    kStyleRoundBar = 0x8000000,
+    kStyleGradientBar = 0x10000000,
+    kStyleNotMaxMin = 0x40000000,
+};
+// A line colour entry with this pen style draws filled boxes.
+constexpr int32_t kPenStyleBoxes = -100;
+
+// One drawing record of an output line with its two points in device units.
+struct FormulaPrimitive {
+    uint32_t style = 0;
+    const ColorItem* lineColor = nullptr;
+    POINT from{};
+    POINT to{};
+    const SeriesValueExt* ext = nullptr;
+    int32_t index = 0;
+    float width = 0;
+};
+
+// An output line's call of the order-mark drawer: the value at index and the
+// whole line with its records.
+struct OrderMarkArgs {
+    uint32_t style = 0;
+    const BarPosition* bars = nullptr;
+    int32_t start = 0;
+    int32_t count = 0;
+    const ColorItem* lineColor = nullptr;
+    const SeriesValue* values = nullptr;
+    int32_t valueCount = 0;
+    int32_t index = 0;
+    int32_t lineIndex = 0;
+};
+
 // An icon at a point of the XY value space.
 struct IconPoint {
     double x = 0;
@@ -306,6 +354,21 @@ public:
     void DrawBarOfType(const CandleDraw& draw, const BarTools& tools);
     // The price labels at the lowest and the highest bar; either may be null.
     void DrawExtremeLabels(int x, int highY, int lowY, const ValuePoint* lowest, const ValuePoint* highest);
+
+    // ------------------------------------------------------------ formula drawings
+    void DrawFormulaPrimitives(FormulaPrimitive primitive);
+    // 1 when the record drew the whole figure (or the value is invalid).
+    int DrawBigSmallOrders(const OrderMarkArgs& args);
+    // Two points through the display settings' 3D line look: mode 2 for
+    // LINESTICK lines, else mode 1.
+    void DrawStyledLine(POINT from, POINT to, const ColorItem& colour, uint32_t style);
+    void SetLinkRect(const std::string& address, const RECT& rect);
+    bool HitTestLink(int x, int y);
+    std::string GetCurrentLink() const { return m_strCurrentLink; }
+    // A .bmp, through the face's skin folder for face >= 1; mode 1 centres
+    // it on x widened by the mode's high word.
+    bool DrawBitmapFile(CDC* dc, int x, int y, const std::string& file, int face, uint32_t mode);
+    bool DrawNumberedBitmap(CDC* dc, int x, int y, int number, int face, uint32_t mode);
 
     // ------------------------------------------------------------ scales and number text
     static std::string FormatNumber(int decimals, double value);
