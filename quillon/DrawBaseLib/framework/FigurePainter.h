@@ -27,6 +27,8 @@ class CPen;
 class ColorItem;
 struct BarPosition;
 struct DayRecord;
+struct FigureTextSet;
+struct FormulaLine;
 
 // Style bits of the painter.
 enum PainterStyle : uint32_t {
@@ -217,6 +219,41 @@ struct OrderMarkArgs {
     int32_t lineIndex = 0;
 };
 
+// One coloured piece of a title row: label, number (0.0: none) and arrow.
+#pragma pack(push, 1)
+struct TitleSegment {
+    const char* label = nullptr;
+    double value = 0;
+    COLORREF colour = 0;
+    int16_t decimals = 0;
+    uint8_t flags = 0;  // kSegmentArrow, kSegmentHighlight
+    uint8_t spare = 0;
+};
+#pragma pack(pop)
+static_assert(sizeof(TitleSegment) == sizeof(void*) + 16);
+constexpr uint8_t kSegmentArrow = 0x1;
+constexpr uint8_t kSegmentHighlight = 0x2;
+
+// What an indicator title line shows: the figure and its title record, the
+// output lines with the values of one bar (index < 0: none).
+struct TitleBarArgs {
+    CKxMinuteFigure* figure = nullptr;
+    const FigureTextSet* title = nullptr;
+    const std::vector<FormulaLine*>* lines = nullptr;
+    int32_t index = -1;
+    int32_t decimals = 3;
+    uint32_t valueFlags = 0;  // 0x1 arrows before the values
+    uint32_t frameFlags = 0;  // 0x800 frames the value-axis strip
+    uint32_t iconBits = 0;    // 0x2, 0x4, 0x8 choose the pane icon
+    int32_t offset = 0;
+};
+
+// Where the last title with a parameter part put its close button.
+struct CloseButtonPosition {
+    int32_t x = 0;
+    int32_t y = 0;
+};
+
 // An icon at a point of the XY value space.
 struct IconPoint {
     double x = 0;
@@ -355,6 +392,18 @@ public:
     // The price labels at the lowest and the highest bar; either may be null.
     void DrawExtremeLabels(int x, int highY, int lowY, const ValuePoint* lowest, const ValuePoint* highest);
 
+    // ------------------------------------------------------------ title line
+    // The x where the title ended; 0 when there is nothing to show.
+    int DrawTitleBar(const TitleBarArgs& args);
+    int DrawCutTitleText(const std::vector<const TitleSegment*>& segments);
+    int DrawFigureTitleText(std::initializer_list<const TitleSegment*> segments);
+    virtual void DrawLegendLine(COLORREF colour, int row, const std::string& text);
+    // Side 2 at the right of the bottom margin, else at its left.
+    void DrawPlotCaption(const std::string& text, int side);
+    static CloseButtonPosition& LastCloseButton();
+    // The close button's picture for the cursor where it is now.
+    std::string CloseButtonPicture(int buttonX) const;
+
     // ------------------------------------------------------------ formula drawings
     void DrawFormulaPrimitives(FormulaPrimitive primitive);
     // 1 when the record drew the whole figure (or the value is invalid).
@@ -449,6 +498,9 @@ public:
     std::string m_strCurrentLink;
 
 protected:
+    // The segments in order; a highlighted label is filled over the whole
+    // strip (else over the text height).
+    int DrawSegments(const TitleSegment* const* first, const TitleSegment* const* last, bool fullStrip);
     // Labels shrunk to fit the strip: the divisor applied to min and max.
     int64_t ShrinkLabels(int strip, double& min, double& max);
     bool KeepsFixedBarCount() const;
