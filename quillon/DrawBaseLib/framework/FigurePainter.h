@@ -401,6 +401,9 @@ public:
     // Side 2 at the right of the bottom margin, else at its left.
     void DrawPlotCaption(const std::string& text, int side);
     static CloseButtonPosition& LastCloseButton();
+    // "name:", with a trailing parameter name of the title's formula
+    // replaced by the parameter's value (MAN with N = 5 is "MA5:").
+    static std::string OutputLineLabel(const FormulaLine& line, const FigureTextSet& title);
     // The close button's picture for the cursor where it is now.
     std::string CloseButtonPicture(int buttonX) const;
 

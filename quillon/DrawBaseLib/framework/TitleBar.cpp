@@ -70,10 +70,11 @@ std::string ParameterText(double value)
     return text;
 }
 
-// A line named after a parameter (MAN with N = 5) shows the parameter's value
-// in its place; others keep their name.
-std::string LineLabel(const FormulaLine& line, const FigureTextSet& title)
+}  // namespace kxtitle
+
+std::string CFigurePainter::OutputLineLabel(const FormulaLine& line, const FigureTextSet& title)
 {
+    using namespace kxtitle;
     CExpressionMap* formulas = GetPublicData()->m_pFormulaMap.get();
     CValue* formula = nullptr;
     if (formulas && formulas->LookupExpression(title.text1, title.nValue & 0xFF, formula) && formula &&
@@ -91,8 +92,6 @@ std::string LineLabel(const FormulaLine& line, const FigureTextSet& title)
     }
     return kx::Format("%s:", line.name.c_str());
 }
-
-}  // namespace kxtitle
 
 CloseButtonPosition& CFigurePainter::LastCloseButton()
 {
@@ -198,7 +197,7 @@ int CFigurePainter::DrawTitleBar(const TitleBarArgs& args)
         const COLORREF colour = COLORREF(line->colour);
         m_pDC->SetTextColor(colour);
         if (!line->name.empty()) {
-            const std::string label = kxtitle::LineLabel(*line, title);
+            const std::string label = OutputLineLabel(*line, title);
             const int width = m_pDC->GetTextExtent(label).cx;
             if (x + width + 10 > limit)
                 break;
