@@ -25,7 +25,10 @@ class CKxMinuteFigure;
 class CObjectGroup;
 class CPen;
 class ColorItem;
+struct BarPosition;
 struct DayRecord;
+struct FigureTextSet;
+struct FormulaLine;
 
 // Style bits of the painter.
 enum PainterStyle : uint32_t {
@@ -169,6 +172,88 @@ struct CandleDraw {
     BarTools tools;
 };
 
+// Style bits of a formula output line.
+enum FormulaLineStyle : uint32_t {
+    kStyleStick = 0x1,
+    kStyleColorStick = 0x2,
+    kStyleVolStick = 0x4,
+    kStyleLineStick = 0x8,
+    kStyleCrossDot = 0x10,
+    kStyleCircleDot = 0x20,
+    kStylePointDot = 0x40,
+    kStyleDrawings = 0x100,
+    kStyleDraw3D = 0x200,
+    kStyleCylinder = 0x400,
+    kStyleZeroLine = 0x1000,
+    kStyleLineDraw3D = 0x8000,
+    kStyleNotDrawn = 0x10000,
+    kStyleRoundBar = 0x8000000,
+    kStyleGradientBar = 0x10000000,
+    kStyleNotMaxMin = 0x40000000,
+};
+// A line colour entry with this pen style draws filled boxes.
+constexpr int32_t kPenStyleBoxes = -100;
+
+// One drawing record of an output line with its two points in device units.
+struct FormulaPrimitive {
+    uint32_t style = 0;
+    const ColorItem* lineColor = nullptr;
+    POINT from{};
+    POINT to{};
+    const SeriesValueExt* ext = nullptr;
+    int32_t index = 0;
+    float width = 0;
+};
+
+// An output line's call of the order-mark drawer: the value at index and the
+// whole line with its records.
+struct OrderMarkArgs {
+    uint32_t style = 0;
+    const BarPosition* bars = nullptr;
+    int32_t start = 0;
+    int32_t count = 0;
+    const ColorItem* lineColor = nullptr;
+    const SeriesValue* values = nullptr;
+    int32_t valueCount = 0;
+    int32_t index = 0;
+    int32_t lineIndex = 0;
+};
+
+// One coloured piece of a title row: label, number (0.0: none) and arrow.
+#pragma pack(push, 1)
+struct TitleSegment {
+    const char* label = nullptr;
+    double value = 0;
+    COLORREF colour = 0;
+    int16_t decimals = 0;
+    uint8_t flags = 0;  // kSegmentArrow, kSegmentHighlight
+    uint8_t spare = 0;
+};
+#pragma pack(pop)
+static_assert(sizeof(TitleSegment) == sizeof(void*) + 16);
+constexpr uint8_t kSegmentArrow = 0x1;
+constexpr uint8_t kSegmentHighlight = 0x2;
+
+// What an indicator title line shows: the figure and its title record, the
+// output lines with the values of one bar (index < 0: none).
+struct TitleBarArgs {
+    CKxMinuteFigure* figure = nullptr;
+    const FigureTextSet* title = nullptr;
+    const std::vector<FormulaLine*>* lines = nullptr;
+    int32_t index = -1;
+    int32_t decimals = 3;
+    uint32_t valueFlags = 0;  // 0x1 arrows before the values
+    uint32_t frameFlags = 0;  // 0x800 frames the value-axis strip
+    uint32_t iconBits = 0;    // 0x2, 0x4, 0x8 choose the pane icon
+    int32_t offset = 0;
+};
+
+// Where the last title with a parameter part put its close button.
+struct CloseButtonPosition {
+    int32_t x = 0;
+    int32_t y = 0;
+};
+
 // An icon at a point of the XY value space.
 struct IconPoint {
     double x = 0;
@@ -307,6 +392,36 @@ public:
     // The price labels at the lowest and the highest bar; either may be null.
     void DrawExtremeLabels(int x, int highY, int lowY, const ValuePoint* lowest, const ValuePoint* highest);
 
+    // ------------------------------------------------------------ title line
+    // The x where the title ended; 0 when there is nothing to show.
+    int DrawTitleBar(const TitleBarArgs& args);
+    int DrawCutTitleText(const std::vector<const TitleSegment*>& segments);
+    int DrawFigureTitleText(std::initializer_list<const TitleSegment*> segments);
+    virtual void DrawLegendLine(COLORREF colour, int row, const std::string& text);
+    // Side 2 at the right of the bottom margin, else at its left.
+    void DrawPlotCaption(const std::string& text, int side);
+    static CloseButtonPosition& LastCloseButton();
+    // "name:", with a trailing parameter name of the title's formula
+    // replaced by the parameter's value (MAN with N = 5 is "MA5:").
+    static std::string OutputLineLabel(const FormulaLine& line, const FigureTextSet& title);
+    // The close button's picture for the cursor where it is now.
+    std::string CloseButtonPicture(int buttonX) const;
+
+    // ------------------------------------------------------------ formula drawings
+    void DrawFormulaPrimitives(FormulaPrimitive primitive);
+    // 1 when the record drew the whole figure (or the value is invalid).
+    int DrawBigSmallOrders(const OrderMarkArgs& args);
+    // Two points through the display settings' 3D line look: mode 2 for
+    // LINESTICK lines, else mode 1.
+    void DrawStyledLine(POINT from, POINT to, const ColorItem& colour, uint32_t style);
+    void SetLinkRect(const std::string& address, const RECT& rect);
+    bool HitTestLink(int x, int y);
+    std::string GetCurrentLink() const { return m_strCurrentLink; }
+    // A .bmp, through the face's skin folder for face >= 1; mode 1 centres
+    // it on x widened by the mode's high word.
+    bool DrawBitmapFile(CDC* dc, int x, int y, const std::string& file, int face, uint32_t mode);
+    bool DrawNumberedBitmap(CDC* dc, int x, int y, int number, int face, uint32_t mode);
+
     // ------------------------------------------------------------ scales and number text
     static std::string FormatNumber(int decimals, double value);
     static std::string GetUnitLabel(int64_t divisor);
@@ -386,6 +501,9 @@ public:
     std::string m_strCurrentLink;
 
 protected:
+    // The segments in order; a highlighted label is filled over the whole
+    // strip (else over the text height).
+    int DrawSegments(const TitleSegment* const* first, const TitleSegment* const* last, bool fullStrip);
     // Labels shrunk to fit the strip: the divisor applied to min and max.
     int64_t ShrinkLabels(int strip, double& min, double& max);
     bool KeepsFixedBarCount() const;
