@@ -131,6 +131,37 @@ TEST_F(PanePainting, ACentredPictureStartsAtTheFirstRecordAndRestoresTheWindow)
     EXPECT_GT(canvas.Count(CRect(0, 0, 330, 200), RGB(255, 255, 0)), 20);  // the dotted marker
 }
 
+TEST_F(PanePainting, OutputLinesAndTheCandleUnderThePoint)
+{
+    CDrawTechKLine& figure = MakePane(400, 40, 13);  // width 50: 7 visible
+    main->records[35].open = main->records[35].low + 10;
+    main->records[35].close = main->records[35].high - 10;
+    indicator->lines = TestLines::MovingAverages;
+    figure.Refresh(0, page.get());
+    figure.ScrollTo(page.get(), 33);
+    kxfigtest::Canvas canvas(400, 414, Background());
+    figure.Draw(&canvas.dc, nullptr);  // the painter takes the pane's range
+
+    std::vector<SeriesValue> values(40, SeriesValue{(figure.m_valueMin.value + figure.m_valueMax.value) / 2});
+    FormulaLine line;
+    line.values = values.data();
+    line.count = 40;
+    const ColorItem white(0xFFFFFF, 0, 1);
+    IndicatorLineRequest request{&canvas.dc, &line, 0, &white, 0, nullptr};
+    figure.GetPainter()->BeginDraw(&canvas.dc);
+    EXPECT_EQ(figure.DrawIndicatorShape(request), 0);
+    figure.GetPainter()->EndDraw();
+    const int middle = (14 + 414) / 2;
+    EXPECT_GT(canvas.Count(CRect(0, middle - 3, 400, middle + 3), 0xFFFFFF), 250);
+    line.values = nullptr;  // the vector owns them, not the line
+
+    const DayRecord& bar = main->records[35];
+    const int x = figure.GetIndexX(35);
+    const int y = figure.ValueToPoint(35, (bar.open + bar.close) / 2.0).y;
+    EXPECT_EQ(figure.HitTestCandles(x, y, 33, 0, 0), 35);
+    EXPECT_EQ(figure.HitTestCandles(x, y, -1, 0, 0), -1);
+}
+
 TEST_F(PanePainting, TheMainPaneAsATraderSeesIt)
 {
     const int width = 800;

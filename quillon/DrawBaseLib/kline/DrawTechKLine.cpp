@@ -510,9 +510,6 @@ void CDrawTechKLine::HandPainterLayout(const RECT& plot)
     m_pPainter->SetBounds(m_rcChart);
     m_pPainter->SetXUnit(std::max<int>(m_nTickCount, 1));
     m_pPainter->SetYUnit(m_nRowCount);
-    if (IsMinuteAxis() && m_nTickCount > 0) {
-        m_pPainter->m_dXOrigin = m_nFirstVisible;
-    }
 }
 
 // ---------------------------------------------------------------- record queries

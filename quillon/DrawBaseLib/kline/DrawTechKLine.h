@@ -18,6 +18,7 @@
 #include <string>
 
 class IKLineCut;
+class StockCodeInfo;
 struct DayRecord;
 struct OverlayStock;
 
@@ -73,6 +74,17 @@ struct KLineReply {
     const DayRecord* records = nullptr;
 };
 constexpr uint16_t kPushedReply = 0x0A01;
+
+// One output line the indicator asks the pane to draw; width: an optional
+// {divisor, width} record (a positive divisor divides the body width).
+struct IndicatorLineRequest {
+    CChartDC* dc = nullptr;
+    FormulaLine* line = nullptr;
+    uint32_t style = 0;
+    const ColorItem* colour = nullptr;
+    int32_t lineIndex = 0;
+    const int16_t* width = nullptr;
+};
 constexpr UINT kViewStepMessage = 1024;
 constexpr UINT kViewRangeMessage = 1025;
 
@@ -144,6 +156,9 @@ public:
     void Draw(CChartDC* dc, const RECT* clip) override;
     int DrawCursorValues(CChartDC* dc, int titleOffset);
     void DrawCandles(CChartDC* dc, int first, int count, uint32_t flags);
+    int DrawIndicatorShape(const IndicatorLineRequest& request);
+    void DrawIndicatorBars(const IndicatorLineRequest& request);
+    int32_t HitTestCandles(int x, int y, int first, uint32_t flags, uint32_t style);
     virtual void DrawPeriodGrid(CChartDC* dc);
     virtual void DrawPaneButtons(CChartDC* dc);
     virtual void DrawMoveCost(CChartDC* dc);
@@ -158,6 +173,11 @@ public:
     int32_t FindIndexByTime(const SYSTEMTIME& time) const;
     void DrawReplay(CChartDC* dc, CKxView* view);
     void OnViewMessage(CKxView* view, UINT message, LPARAM value) override;
+    // Intraday figures: top and bottom raise the range ends (-1 none).
+    void PaintIndicatorLines(CChartDC* dc, CKxView* view, const StockCodeInfo* stock, bool noFrame, int countLimit,
+                             int32_t top, int32_t bottom, int scale);
+    // mode 1 follows the visible window, 2 recalculates whole.
+    void LoadIndicatorData(const KLineReply& reply, CKxView* view, int mode);
     void SetIndicatorName(const char* name) override;
 
     // ------------------------------------------------------------ state
@@ -215,6 +235,8 @@ private:
     uint32_t DisplayOptions() const;
     void SetPainterRange(double low, double high);
     void DrawPane(CChartDC* dc, int first, int count);
+    void DrawOutputLine(const IndicatorLineRequest& request, float width);
+    void ApplyIntradayRange(double unit, int32_t top, int32_t bottom);
     void RestoreReplayZoom();
 
     const DayRecord* m_pRecords = nullptr;

@@ -12,6 +12,7 @@
 #include <KxView.h>
 #include <PainterTools.h>
 #include <PublicData.h>
+#include <TradingSessions.h>
 
 #include <kxplat/Dc.h>
 #include <kxplat/ImageList.h>
@@ -38,6 +39,14 @@ constexpr int kPaneButtonIcons[4] = {27, 59, 58, 57};
 const char kCostOnDayOnly[] = "移动成本分布\r只能在日线图上显示";
 
 COLORREF Inverse(COLORREF colour) { return colour ^ 0x00FFFFFF; }
+
+// A width record's positive divisor divides the body width.
+float KLineRequestWidth(const int16_t* record, float body)
+{
+    if (record && record[0] > 0)
+        return float(int(body / float(record[0])));
+    return float(int(body));
+}
 
 }  // namespace kxklinepaint
 
@@ -162,6 +171,70 @@ void CDrawTechKLine::DrawCandles(CChartDC* dc, int first, int count, uint32_t fl
     args.fallFill = colours[3];
     painter->DrawCandles(args);
     painter->EndDraw();
+}
+
+void CDrawTechKLine::DrawOutputLine(const IndicatorLineRequest& request, float width)
+{
+    using namespace kxklinepaint;
+    auto* painter = dynamic_cast<CCurvePainter*>(m_pPainter.get());
+    if (!painter || !request.line || !request.line->values || m_pBarPos.empty())
+        return;
+    FormulaOutputArgs args;
+    args.style = request.style;
+    args.bars = m_pBarPos.data();
+    args.firstBar = m_nFirstVisible;
+    args.barCount = m_nBarCount;
+    args.values = request.line->values + m_nFirstVisible;
+    args.start = 0;
+    args.count = std::min(m_nBarCount, request.line->count - m_nFirstVisible);
+    args.width = width;
+    args.lineColor = request.colour ? request.colour : GetChartColorItem(kRisePenColour);
+    args.riseLine = GetChartColorItem(kRisePenColour);
+    args.fallLine = GetChartColorItem(kRisePenColour + 1);
+    args.riseFill = GetChartColorItem(kRisePenColour + 2);
+    args.fallFill = GetChartColorItem(kRisePenColour + 3);
+    args.lineIndex = request.lineIndex;
+    args.line = request.line;
+    painter->DrawFormulaOutput(args);
+}
+
+
+int CDrawTechKLine::DrawIndicatorShape(const IndicatorLineRequest& request)
+{
+    if (m_nFirstVisible < 0)
+        return -1;
+    DrawOutputLine(request, kxklinepaint::KLineRequestWidth(request.width, m_fBodyWidth));
+    return 0;
+}
+
+void CDrawTechKLine::DrawIndicatorBars(const IndicatorLineRequest& request)
+{
+    if (!m_pPainter || !request.dc)
+        return;
+    m_pPainter->BeginDraw(request.dc);
+    using kxklinepaint::KLineRequestWidth;
+    const float width = request.width && request.width[0] > 0 ? KLineRequestWidth(request.width, m_fBodyWidth)
+                        : request.width                        ? float(request.width[1])
+                                                               : m_fBodyWidth;
+    DrawOutputLine(request, width);
+    m_pPainter->EndDraw();
+}
+
+int32_t CDrawTechKLine::HitTestCandles(int x, int y, int first, uint32_t flags, uint32_t style)
+{
+    (void)style;
+    auto* painter = dynamic_cast<CCurvePainter*>(m_pPainter.get());
+    if (!painter || !m_pRecords || first < 0 || m_pBarPos.empty())
+        return -1;
+    CandleHitArgs args;
+    args.style = flags | 0x80;
+    args.point = POINT{x, y};
+    args.positions = m_pBarPos.data();
+    args.days = m_pRecords;  // the painter indexes the records from 0, positions from first
+    args.first = first;
+    args.count = std::min(m_nSlotCount, first + m_nBarCount);
+    args.barWidth = int32_t(m_fBodyWidth);
+    return painter->HitTestCandles(args);
 }
 
 void CDrawTechKLine::DrawPeriodGrid(CChartDC* dc)
@@ -385,8 +458,10 @@ void CDrawTechKLine::DrawReplay(CChartDC* dc, CKxView* view)
 
 void CDrawTechKLine::OnViewMessage(CKxView* view, UINT message, LPARAM value)
 {
+    // Both formula broadcasts are known by name, not by neighbouring ids.
     static const UINT compileUpdate = RegisterWindowMessage("Compile Update Data");
-    const bool formulaUpdate = message == compileUpdate || message == compileUpdate - 1;
+    static const UINT compileData = RegisterWindowMessage("Compile Data");
+    const bool formulaUpdate = message == compileUpdate || message == compileData;
     const char* name = reinterpret_cast<const char*>(value);
     if (!formulaUpdate && name && view && m_pPainter) {
         CClientDC client(view->GetWnd());
@@ -407,6 +482,80 @@ void CDrawTechKLine::OnViewMessage(CKxView* view, UINT message, LPARAM value)
     } else if (m_pIndicator && !name && !TestFlags(kxklinepaint::kFigureSecondStock)) {
         m_pIndicator->SetTitleColour(kxklinepaint::Inverse(GetChartColorItem(kxklinepaint::kBackgroundColour)->m_color));
     }
+}
+
+// ---------------------------------------------------------------- intraday figures
+
+// Raw units: the range to whole units of the price, rows from it.
+void CDrawTechKLine::ApplyIntradayRange(double unit, int32_t top, int32_t bottom)
+{
+    double high = m_pIndicator->GetHigh().value;
+    double low = m_pIndicator->GetLow().value;
+    if (top != -1)
+        high = std::max(high, top / unit);
+    if (bottom != -1)
+        low = std::max(low, bottom / unit);
+    const double range = std::trunc(unit * high - unit * low);
+    m_valueMin.value = unit * low;
+    m_dRowStep = m_nRowCount > 0 ? range / m_nRowCount : 0;
+    m_valueMax.value = unit * low + range;
+}
+
+void CDrawTechKLine::PaintIndicatorLines(CChartDC* dc, CKxView* view, const StockCodeInfo* stock, bool noFrame,
+                                         int countLimit, int32_t top, int32_t bottom, int scale)
+{
+    if (!m_pIndicator || !stock || !m_pPainter)
+        return;
+    const int n = std::min({m_nBarCount, m_nSlotCount - m_nFirstVisible, countLimit});
+    const double unit = std::max(GetStockPriceUnit(&stock->code), 1);
+    const int decimals = GetStockDecimals(stock);
+    m_pIndicator->CalcValueRange(0, n, 0);
+    ApplyIntradayRange(unit, top, bottom);
+    m_pPainter->SetValueRange(m_valueMin.value, m_valueMax.value, m_dRowStep, scale, int32_t(unit), decimals, -1);
+    if (!noFrame) {
+        m_pPainter->BeginDraw(dc);
+        m_pPainter->DrawGrid();
+        m_pPainter->DrawAxes();
+        m_pPainter->EndDraw();
+    }
+    if (!m_pIndicator->HasData())
+        return;
+    m_pIndicator->CalcValueRange(0, n, 0);
+    ApplyIntradayRange(unit, top, bottom);
+    m_valueMin.value /= unit;
+    m_valueMax.value /= unit;
+    m_dRowStep /= unit;
+    m_pPainter->SetValueRange(m_valueMin.value, m_valueMax.value, m_dRowStep, scale, int32_t(unit), decimals, -1);
+    m_pIndicator->Draw(dc, view, this, m_nFirstVisible, n);
+    DrawCursorValues(dc, m_nTitleOffset);
+}
+
+void CDrawTechKLine::LoadIndicatorData(const KLineReply& reply, CKxView* view, int mode)
+{
+    if (!m_pIndicator)
+        return;
+    if (reply.count <= 0) {
+        m_pIndicator->SetHasData(false);
+        return;
+    }
+    m_pIndicator->SetHasData(true);
+    m_pRecords = reply.records;
+    const bool pushed = reply.type == kPushedReply;
+    if (m_pIndicator->GetDataCount() == m_nSlotCount && (m_nSlotCount != reply.count || mode == 2)) {
+        m_pIndicator->SetDataCount(m_nSlotCount);
+        if (pushed) {
+            if (mode == 1)
+                m_pIndicator->Calculate(m_nFirstVisible, VisibleEnd(), nullptr);
+            else
+                m_pIndicator->Calculate(reply.start, reply.count, nullptr);
+        }
+    }
+    if (m_pIndicator->GetDataCount() != m_nSlotCount)
+        m_pIndicator->SetDataCount(m_nSlotCount);
+    m_pIndicator->Calculate(reply.start, reply.count, nullptr);
+    if (pushed)
+        m_pIndicator->CalcValueRange(m_nFirstVisible, VisibleEnd(), 0);
+    RedrawSelf(view);
 }
 
 void CDrawTechKLine::SetIndicatorName(const char* name)

@@ -91,8 +91,6 @@ void CDrawTechKLine::ScrollTo(CKxView* view, int index)
     if (!m_pView)
         return;
     m_nFirstVisible = std::clamp(index, 0, std::max(m_nSlotCount - 1, 0));
-    if (m_pPainter)
-        m_pPainter->m_dXOrigin = m_nFirstVisible;
     RangeOverVisible();
     if (!PageInPanMode())
         RedrawSelf(view);
@@ -314,8 +312,6 @@ int CDrawTechKLine::DragZoom(const BarWidthRecord* record)
     if (rightAligned)
         m_nFirstVisible = std::clamp(m_nCursorIndex - m_nBarCount, 0, std::max(m_nSlotCount - 1, 0));
     HandPainterLayout(m_rcPlot);
-    if (m_pPainter)
-        m_pPainter->m_dXOrigin = m_nFirstVisible;
     return 1;
 }
 
