@@ -108,6 +108,8 @@ void TestIndicator::CalcValueRange(int from, int to, int mode)
 
 void TestIndicator::Draw(CChartDC* dc, CKxView*, CDrawTechKLine* pane, int first, int count)
 {
+    drawnFirst = first;
+    drawnCount = count;
     const DayRecord* records = pane->GetRecords();
     auto* painter = dynamic_cast<CCurvePainter*>(pane->GetPainter());
     if (!records || !painter)

@@ -95,6 +95,8 @@ public:
     // With lines, CalcValueRange finds the range over the records.
     TestLines lines = TestLines::None;
     std::vector<std::string> titleTexts;
+    int drawnFirst = -1;
+    int drawnCount = 0;
     CDrawTechKLine* figure = nullptr;
 };
 

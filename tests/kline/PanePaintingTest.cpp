@@ -126,6 +126,8 @@ TEST_F(PanePainting, ACentredPictureStartsAtTheFirstRecordAndRestoresTheWindow)
     kxfigtest::Canvas canvas(330, 200, Background());
     // Level 8 in 330 pixels: 41 bars.
     figure.DrawCentredPicture(&canvas.dc, 5, CRect(0, 0, 330, 200));
+    EXPECT_EQ(indicator->drawnFirst, 0);  // 5 - 20 is clamped to the first record
+    EXPECT_EQ(indicator->drawnCount, 41);
     EXPECT_EQ(figure.GetFirstVisible(), 200);
     EXPECT_FLOAT_EQ(figure.GetBarWidth(), 20);
     EXPECT_GT(canvas.Count(CRect(0, 0, 330, 200), RGB(255, 255, 0)), 20);  // the dotted marker

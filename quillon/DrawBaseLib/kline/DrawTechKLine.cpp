@@ -54,7 +54,7 @@ const float CDrawTechKLine::kSimpleWidths[17] = {20,  30,  40,  50,  60,  70,  8
                                                  110, 120, 123, 140, 150, 160, 170, 180};
 
 CDrawTechKLine::CDrawTechKLine(const RECT& rect, OverlayStock* stock, int axisKind, int zoomLevel)
-    : CKxMinuteFigure(rect, RECT{}), m_pDataList(stock)
+    : CKxMinuteFigure(rect, RECT{})
 {
     m_kind = axisKind == -1 ? kPaneMinuteAxis : kPaneBarAxis;
     InitPane("", zoomLevel, nullptr, nullptr);
