@@ -98,6 +98,10 @@ struct DayDataRequest {
 static_assert(sizeof(DayDataRequest) == 44);
 #pragma pack(pop)
 
+// Base bars of a first request: counts below 30 become 80, times the units
+// per bar, 32000 past 0x7FFF.
+uint16_t DayDataBaseBars(int32_t bars, int16_t unitsPerBar);
+
 class CCutTechAnalysis : public CCutBase, public IKLineCut {
     DECLARE_SERIAL(CCutTechAnalysis)
 public:

@@ -35,6 +35,15 @@ bool SameStock(const StockCodeInfo* a, const StockCodeInfo* b)
 }
 }  // namespace kxkoverlay
 
+uint16_t DayDataBaseBars(int32_t bars, int16_t unitsPerBar)
+{
+    if (bars < kxkoverlay::kMinBarCount)
+        bars = kxkoverlay::kRaisedBarCount;
+    // The product is kept in 32 bits: 16 bits wrapped 6000 x 12 to 6464.
+    const int32_t base = bars * unitsPerBar;
+    return uint16_t(base > 0x7FFF ? kxkoverlay::kMaxBaseBars : base);
+}
+
 uint16_t CCutTechAnalysis::NextOverlayNumber() const
 {
     uint16_t number = 1;
@@ -216,14 +225,7 @@ std::vector<uint8_t> CCutTechAnalysis::BuildDayDataRequest(const StockCode* code
         m_firstRequestDone = 0;
         if (m_mainFigure)
             m_request.barCount = uint16_t(m_mainFigure->GetRequiredHistory());
-        int32_t bars = m_request.barCount;
-        if (bars < kxkoverlay::kMinBarCount)
-            bars = kxkoverlay::kRaisedBarCount;
-        // The product is kept in 32 bits: 16 bits wrapped 6000 x 12 to 6464.
-        int32_t base = bars * m_request.unitsPerBar;
-        if (base > 0x7FFF)
-            base = kxkoverlay::kMaxBaseBars;
-        m_request.barCount = uint16_t(base);
+        m_request.barCount = DayDataBaseBars(m_request.barCount, m_request.unitsPerBar);
     }
     m_request.code = *code;
 
