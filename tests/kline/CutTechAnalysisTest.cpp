@@ -3,7 +3,9 @@
 // overlays, and the day-data request.
 #include "KLineTestSupport.h"
 
+#include <ChartDC.h>
 #include <ChartTestPage.h>
+#include <FigureTestSupport.h>
 #include <CutTechAnalysis.h>
 #include <DrawSplitter.h>
 #include <FigurePainter.h>
@@ -18,6 +20,7 @@
 #include <kxplat/CommCtrl.h>
 #include <kxplat/CommonDialog.h>
 #include <kxplat/FileSystem.h>
+#include <kxplat/Picture.h>
 
 #include <gtest/gtest.h>
 
@@ -33,7 +36,11 @@ std::unique_ptr<IKLineIndicator> MakeCutIndicator(const char* name, const void*)
 {
     const std::string text = name ? name : "";
     const bool mainChart = text == "KLINE" || text == "MA";
-    return std::make_unique<TestIndicator>(text, mainChart ? kMainChartKind : 1);
+    auto indicator = std::make_unique<TestIndicator>(text, mainChart ? kMainChartKind : 1);
+    indicator->lines = text == "KLINE" ? TestLines::MovingAverages
+                       : text == "VOL" ? TestLines::Volume
+                                       : TestLines::None;
+    return indicator;
 }
 
 StockCodeInfo MakeStock(uint16_t marketType, const char* code)
@@ -487,6 +494,48 @@ TEST_F(CutTest, DayDataRequestCountsAndBytes)
     ASSERT_EQ(request.size(), 44u);
     EXPECT_EQ(std::memcmp(request.data(), expected, 44), 0);
     EXPECT_EQ(cut->RequestParams().code, stock.code);
+}
+
+TEST_F(CutTest, OverlaidIndexInPercentCoordinatesAsATraderSeesIt)
+{
+    stock = MakeStock(0x1101, "600000");
+    std::strcpy(stock.name, "浦发银行");
+    PaneDescriptions panes = ParsePaneLayout("KLINE,MA;VOL;MACD;KDJ;");
+    const int width = 900;
+    const int height = 700;
+    cut = std::make_unique<CCutTechAnalysis>(RECT{0, 0, width, height}, page.get(), &stock, 4, 6, 0, 0, &panes);
+    GiveMainBars(120);
+    messages.answer = IDYES;
+    const StockCodeInfo index = MakeStock(0x1100, "1A0001");
+    ASSERT_EQ(cut->AddOverlay(&index, kPaneIdMain, "KLINE", 0), 0);
+    OverlayStock& overlay = *cut->Stocks()[1];
+    LoadBars(overlay, GenerateBars(120, 3100));
+    for (const auto& each : cut->Stocks()) {
+        KLineReply reply;
+        reply.count = each->count;
+        reply.records = each->records.get();
+        for (CKxBase* child : cut->Figures()) {
+            auto* figure = static_cast<CDrawTechKLine*>(child);
+            if (figure->GetDataList() == each.get())
+                figure->LoadReplyData(reply, page.get(), false);
+        }
+    }
+    RECT own{0, 0, width, height};
+    cut->MoveTo(&own, page.get());
+    cut->RecalcBounds();
+
+    kxfigtest::Canvas canvas(width, height, GetChartColorItem(4)->m_color);
+    for (CKxBase* child : cut->LayoutChildren())
+        static_cast<CKxDrawObj*>(child)->Draw(&canvas.dc, nullptr);
+    for (const CObjectGroup* group : cut->PaneGroups())
+        for (int32_t id : group->Members())
+            cut->FindFigure(id)->Draw(&canvas.dc, nullptr);
+    const std::string path = kx::GetProgramFolder() + "kline-overlay.png";
+    ASSERT_TRUE(KxSavePictureFile(canvas.Bitmap(), path.c_str(), KxPictureFormat::Png));
+
+    EXPECT_EQ(Panes(), "KLINE,MA,KLINE;VOL;MACD;KDJ;");
+    EXPECT_FALSE(PainterStyle(kPaneIdMain) & kPaneNormalCoordinates);
+    EXPECT_LT(cut->GetLowerBound(), cut->GetUpperBound());
 }
 
 }  // namespace
