@@ -157,7 +157,8 @@ void CCurvePainter::DrawFormulaOutput(const FormulaOutputArgs& args)
         return FloatToPoint(x, float(std::clamp(height, 1, std::max(1, m_plot.height - 1))));
     };
     const int end = std::min(args.start + args.count, args.barCount);
-    const int valueCount = args.line ? std::min(args.line->count, end) : end;
+    // The line's last value, when the line holds the values drawn.
+    const int valueCount = args.line && args.line->values == args.values ? std::min(args.line->count, end) : end;
     const int y0 = ValueToOffset(0.0);
     const auto centreOf = [&](int i) { return args.bars[i].x - float(m_plot.left); };
     const auto valuePoint = [&](int i, double value) { return pointAt(centreOf(i), ValueToOffset(value)); };
