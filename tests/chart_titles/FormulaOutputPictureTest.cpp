@@ -39,7 +39,7 @@ protected:
             bar.amount = int32_t(bar.volume);
             previous = bar.close;
             m_bars.push_back(bar);
-            m_days.push_back(DayRecord{bar.date, bar.open, bar.high, bar.low, bar.close, int32_t(bar.volume), 0,
+            m_days.push_back(DayRecord{bar.date, bar.open, bar.high, bar.low, bar.close, bar.amount, bar.volume,
                                        kNoExtraPrice, 0, 0, 0});
         }
         // The chart's panes work in the bars' cents, the title shows yuan.

@@ -250,7 +250,7 @@ struct CandleFixture {
         painter.AttachContext(&region.Children(), &groups);
         for (int i = 0; i < 3; ++i) {
             positions.push_back(BarPosition{float(painter.m_plot.left + 40 + 60 * i), i});
-            days.push_back(DayRecord{20240102 + i, 100, 200, 50, 150, 1000, 0, 0, 0, 0, 0});
+            days.push_back(DayRecord{20240102 + i, 100, 200, 50, 150, 0, 1000, 0, 0, 0, 0});
         }
         rise = ColorItem(kRise, PS_SOLID, 1);
         fall = ColorItem(kFall, PS_SOLID, 1);
