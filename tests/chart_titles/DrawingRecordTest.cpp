@@ -83,6 +83,40 @@ TEST(Pictures, KeyColourIsTransparentAndBadFilesDrawNothing)
     EXPECT_EQ(kxpicture::ResolveFormulaPicture("pic\\a.png"), kx::GetProgramFolder() + "pic\\a.png");
 }
 
+TEST(Pictures, TheLeastRecentlyUsedPictureLeavesAFullCache)
+{
+    std::vector<std::unique_ptr<PictureFile>> files;
+    const auto load = [&files](size_t n) {
+        files.push_back(std::make_unique<PictureFile>(kx::Format("pictures\\lru%zu.png", n), 2, 2, RGB(1, 2, 3),
+                                                      KxPictureFormat::Png));
+        ASSERT_NE(kxpicture::LoadPicture(files.back()->Path(), 0), nullptr);
+    };
+    for (size_t n = 0; n < kxpicture::kMaxCachedPictures; ++n)
+        load(n);
+    ASSERT_NE(kxpicture::LoadPicture(files[0]->Path(), 0), nullptr);  // used again: the second is the oldest
+    load(kxpicture::kMaxCachedPictures);
+    const std::string first = files[0]->Path();
+    const std::string second = files[1]->Path();
+    files.clear();  // only the cache holds them now
+    EXPECT_NE(kxpicture::LoadPicture(first, 0), nullptr);
+    EXPECT_EQ(kxpicture::LoadPicture(second, 0), nullptr);
+}
+
+TEST(Pictures, SkinBitmapsCentreOnXWhenWidened)
+{
+    Canvas canvas(200, 100);
+    auto figure = MakeFigure(CRect(0, 0, 200, 100));
+    CFigurePainter& painter = *figure->GetPainter();
+    // The shipped close button of face 4: 15 x 15 with a grey border.
+    ASSERT_TRUE(painter.DrawBitmapFile(&canvas.dc, 100, 10, "TechCancle1.bmp", 4, 1 | (10 << 16)));
+    EXPECT_EQ(canvas.At(100 - 5 - 7, 10), RGB(128, 128, 128));
+    EXPECT_EQ(canvas.At(100 - 5 - 8, 10), kBlack);
+    EXPECT_EQ(canvas.Count(CRect(0, 10, 200, 11), RGB(128, 128, 128)), 25);
+    ASSERT_TRUE(painter.DrawBitmapFile(&canvas.dc, 20, 50, "TechCancle2.bmp", 4, 0));
+    EXPECT_EQ(canvas.At(20, 50), RGB(128, 128, 128));
+    EXPECT_FALSE(painter.DrawNumberedBitmap(&canvas.dc, 20, 50, 7, 4, 0));
+}
+
 // A figure whose painter draws records on a 400 x 300 canvas.
 struct PrimitiveFixture {
     PrimitiveFixture() : figure(MakeFigure(CRect(0, 0, 400, 300))), canvas(400, 300)
