@@ -251,6 +251,12 @@ TEST(DrawingPrimitives, TextsStayInsideThePlot)
     EXPECT_EQ(composed.Drawn(CRect(0, 0, 50, 300)), 0);
     EXPECT_EQ(composed.Drawn(CRect(0, 0, 400, 20)), 0);
 
+    PrimitiveFixture relative;  // x 50: from the middle of the plot width
+    relative.Draw(26, POINT{0, 0}, POINT{0, 0}, {0, 50, 0}, "TEXT");
+    const int middle = relative.Plot().left + relative.Plot().width / 2;
+    EXPECT_EQ(relative.Drawn(CRect(0, 0, middle, 300)), 0);
+    EXPECT_GT(relative.Drawn(CRect(middle, 0, middle + 40, 300)), 0);
+
     PrimitiveFixture flat;
     flat.figure->GetPainter()->m_plot.height = 20;
     flat.Draw(25, POINT{0, 0}, POINT{0, 0}, {0, 1, 1}, "TEXT");
