@@ -4,8 +4,10 @@
 
 #include <map>
 
+#include "kxplat/Dialog.h"
 #include "kxplat/Messages.h"
 #include "kxplat/Time.h"
+#include "kxplat/WidgetWindow.h"
 
 namespace kxtest {
 namespace {
@@ -17,6 +19,14 @@ std::map<UINT_PTR, ModalLoopDriver*>& RunningDrivers()
 {
     static std::map<UINT_PTR, ModalLoopDriver*> drivers;  // GUI thread only
     return drivers;
+}
+
+void EndStrayModalLoop()
+{
+    if (auto* dialog = dynamic_cast<CDialog*>(CWnd::FromHandle(::GetActiveWindow())))
+        dialog->EndDialog(IDCANCEL);
+    else
+        ::PostQuitMessage(0);
 }
 
 }  // namespace
@@ -45,8 +55,8 @@ void ModalLoopDriver::Tick()
         m_act();
     } else if (::GetTickCount64() >= m_deadline) {
         Stop();
-        ADD_FAILURE() << "the modal loop never got ready; ended by WM_QUIT";
-        ::PostQuitMessage(0);
+        ADD_FAILURE() << "the modal loop was not ready within the deadline";
+        EndStrayModalLoop();
     }
 }
 

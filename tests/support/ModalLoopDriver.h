@@ -11,8 +11,9 @@ namespace kxtest {
 
 // From a thread timer that runs inside the loop, polls `ready` and, once it
 // holds, runs `act` once. A loop that never gets ready cannot hang the test:
-// past the deadline the driver fails the test and posts WM_QUIT, which ends a
-// modal loop that takes its messages from the queue.
+// past the deadline the driver fails the test and ends the active dialog's
+// loop, or, when no dialog is active, posts WM_QUIT, which ends a modal loop
+// that takes its messages from the queue.
 class ModalLoopDriver {
 public:
     ModalLoopDriver(std::function<bool()> ready, std::function<void()> act, DWORD deadlineMs = 10000);
