@@ -413,6 +413,34 @@ TEST_F(CutTest, DropTargetsOfThePanes)
     EXPECT_EQ(cut->PaneDropTarget(900, 5000, macd, &insert), -1);
 }
 
+TEST_F(CutTest, DraggedPanesMoveOrLeaveTheChart)
+{
+    MakeCutFromText("KLINE;VOL;MACD;");
+    const int32_t volume = cut->PaneGroups()[1]->GetFirstMember();
+    const int32_t macd = cut->PaneGroups()[2]->GetFirstMember();
+    const HWND window = page->m_hWnd;
+    const RECT macdRect = cut->FindFigure(macd)->Rect();
+
+    // Into MACD's pane.
+    PostMessage(window, WM_MOUSEMOVE, 0, MAKELPARAM(100, macdRect.top + 40));
+    PostMessage(window, WM_LBUTTONUP, 0, MAKELPARAM(100, macdRect.top + 40));
+    EXPECT_EQ(cut->DragPane(volume, 100, 650), 1);
+    EXPECT_EQ(Panes(), "KLINE;MACD,VOL;");
+
+    // Released outside the view: deleted without a question.
+    messages.asked.clear();
+    PostMessage(window, WM_MOUSEMOVE, 0, MAKELPARAM(100, 1500));
+    PostMessage(window, WM_LBUTTONUP, 0, MAKELPARAM(100, 1500));
+    EXPECT_EQ(cut->DragPane(volume, 100, 800), 1);
+    EXPECT_EQ(Panes(), "KLINE;MACD;");
+    EXPECT_TRUE(messages.asked.empty());
+
+    // No movement: nothing.
+    PostMessage(window, WM_LBUTTONUP, 0, MAKELPARAM(100, 800));
+    EXPECT_EQ(cut->DragPane(macd, 100, 800), 0);
+    EXPECT_EQ(Panes(), "KLINE;MACD;");
+}
+
 // ---------------------------------------------------------------- overlays
 TEST_F(CutTest, OverlayLimitsNumbersAndPercentQuestion)
 {

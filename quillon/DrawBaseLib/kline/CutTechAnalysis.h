@@ -138,6 +138,9 @@ public:
     int MovePane(int32_t source, int32_t target, bool insert);
     int DeletePane(int32_t id, int flags);
     int PaneDropTarget(int x, int y, int32_t source, bool* insert);
+    // Follows the mouse until release: 1 when a pane moved or was deleted
+    // (dropped outside the view).
+    int DragPane(int32_t source, int x, int y);
     CObjectGroup* FindGroupOf(const CKxBase* figure) const;
     CDrawTechKLine* FindFigure(int32_t id) const;
     CDrawTechKLine* FigureAtPoint(int x, int y) const;

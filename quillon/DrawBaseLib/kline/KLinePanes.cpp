@@ -7,13 +7,29 @@
 #include <KxView.h>
 
 #include <kxplat/CommCtrl.h>
+#include <kxplat/Input.h>
 #include <kxplat/MessageBox.h>
+#include <kxplat/Messages.h>
+#include <kxplat/Picture.h>
 
 #include <algorithm>
 
 namespace kxkpanes {
 constexpr int kSplitterHeight = 5;
 constexpr int kDropStrip = 20;
+
+// Cursors of a pane drag: move (own pane), merge, insert, refused.
+HCURSOR DropCursor(int32_t target, int32_t source, bool insert, bool inside)
+{
+    UINT shape = IDC_HAND;
+    if (target == -1 || !inside)
+        shape = IDC_NO;
+    else if (target == source)
+        shape = IDC_SIZEALL;
+    else if (insert || target == kDropNewTopPane || target == kDropNewBottomPane)
+        shape = IDC_UPARROW;
+    return KxLoadStandardCursor(shape);
+}
 
 int Height(const RECT& rect)
 {
@@ -394,4 +410,63 @@ int CCutTechAnalysis::PaneDropTarget(int x, int y, int32_t source, bool* insert)
         return sourceAbove ? m_paneGroups[i - 1]->GetFirstMember() : first->GetId();
     }
     return -1;
+}
+
+// ---------------------------------------------------------------- dragging
+int CCutTechAnalysis::DragPane(int32_t source, int x, int y)
+{
+    CWnd* window = m_pView ? m_pView->GetWnd() : nullptr;
+    if (!window || GetState() == 0)
+        return 0;
+    RECT area{};
+    m_pView->GetClientArea(&area);
+    m_pView->DPtoLPRect(&area);
+    ::SetCursor(KxLoadStandardCursor(IDC_SIZEALL));
+    window->SetCapture();
+
+    int32_t target = -1;
+    bool insert = false;
+    bool moved = false;
+    bool ended = false;
+    POINT point{x, y};
+    const auto follow = [&](LPARAM lParam) {
+        point = POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        m_pView->DPtoLP(&point);
+        moved = moved || point.x != x || point.y != y;
+        insert = false;
+        target = PaneDropTarget(point.x, point.y, source, &insert);
+        ::SetCursor(kxkpanes::DropCursor(target, source, insert, PtInRect(&area, point) != 0));
+    };
+    MSG msg{};
+    while (!ended && ::GetCapture() == window->m_hWnd) {
+        if (!GetMessage(&msg, HWND(), 0, 0)) {
+            PostQuitMessage(int(msg.wParam));
+            break;
+        }
+        switch (msg.message) {
+        case WM_MOUSEMOVE: follow(msg.lParam); break;
+        case WM_LBUTTONUP: follow(msg.lParam); ended = true; break;
+        case WM_RBUTTONDOWN: ended = true; break;
+        case WM_KEYDOWN:
+            if (msg.wParam == VK_ESCAPE)
+                ended = true;
+            else
+                DispatchMessage(&msg);
+            break;
+        default: DispatchMessage(&msg); break;
+        }
+    }
+    if (::GetCapture() == window->m_hWnd)
+        ReleaseCapture();
+    if (!moved)
+        return 0;
+    if (PtInRect(&area, point)) {
+        if (target == -1 || target == source)
+            return 0;
+        MovePane(source, target, insert);
+    } else {
+        DeletePane(source, 0);
+    }
+    m_pView->RedrawObject(this);
+    return 1;
 }
