@@ -13,6 +13,7 @@
 #include <RequestBatch.h>
 #include <SettingsFiles.h>
 
+#include <RunLog.h>
 #include <StockManager.h>
 #include <SysPath.h>
 
@@ -199,6 +200,40 @@ TEST_F(CutTest, LayoutTextsBuildPanes)
     MakeCutFromText("KLINE;");
     EXPECT_EQ(cut->PaneGroups().size(), 1u);
     EXPECT_EQ(cut->LayoutChildren().size(), 1u);  // a splitter stays below a single pane
+}
+
+std::unique_ptr<IKLineIndicator> NoIndicator(const char*, const void*)
+{
+    return nullptr;
+}
+
+TEST_F(CutTest, MainChartTypeInstallsOrLogsTheFailure)
+{
+    MakeCut();
+    cut->SetMainChartType("KLINE2");
+    EXPECT_EQ(cut->FindFigure(kPaneIdMain)->GetIndicator()->GetName(), "KLINE2");
+    EXPECT_EQ(cut->FindFigure(kPaneIdMain)->GetIndicator()->GetShowMode(), 1);
+
+    SetKLineIndicatorFactory(&NoIndicator);
+    cut->SetMainChartType("KLINE3");
+    std::ifstream in(kx::ToNativePath(GetRunLogPath()), std::ios::binary);
+    std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(log.rfind(FormatErrorReport("DrawBaseLib", "CutTechAnalysisData", 3401, "内存分配错误")),
+              std::string::npos);
+    EXPECT_EQ(cut->FindFigure(kPaneIdMain)->GetIndicator()->GetName(), "KLINE2");  // the old one stays
+}
+
+TEST_F(CutTest, TrackedDropPanes)
+{
+    MakeCutFromText("KLINE;VOL;");
+    const int32_t volume = cut->PaneGroups()[1]->GetFirstMember();
+    for (CKxBase* figure : cut->Figures())
+        figure->AddStyle(1);
+    EXPECT_EQ(cut->TrackDropPane(100, 10), kDropNewTopPane);
+    EXPECT_EQ(cut->TrackDropPane(100, 890), kDropNewBottomPane);
+    EXPECT_EQ(cut->TrackDropPane(100, 300), kPaneIdMain);
+    EXPECT_EQ(cut->TrackDropPane(100, 700), volume);
+    EXPECT_EQ(cut->TrackDropPane(5000, 300), -1);
 }
 
 // ---------------------------------------------------------------- archive

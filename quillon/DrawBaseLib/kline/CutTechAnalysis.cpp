@@ -285,14 +285,10 @@ void CCutTechAnalysis::SetMainChartType(std::string name)
     auto install = [&](CDrawTechKLine* figure, int line) {
         std::unique_ptr<IKLineIndicator> indicator = CreateKLineIndicator(name.c_str(), nullptr);
         if (!indicator) {
-            char text[256];
-            std::snprintf(text, sizeof text, "模块：%s  文件：%s 行：%d \r\n\t\t\t描述：%s", "DrawBaseLib",
-                          "CutTechAnalysisData", line, "内存分配错误");
-            WriteRunLog(text);
+            ReportError("DrawBaseLib", "CutTechAnalysisData", line, "内存分配错误");
             return false;
         }
-        indicator->SetPeriodText(m_periodTitle);
-        figure->SetIndicator(std::move(indicator), m_pView);
+        SetFigureIndicator(std::move(indicator), m_pView, figure);
         return true;
     };
     if (m_mainFigure && !install(m_mainFigure, 3401))
@@ -444,6 +440,39 @@ int CCutTechAnalysis::AddFormulaPanes(const std::vector<std::string>& names)
         return 0;
     m_pView->ClearObjectLists();
     return Attach(m_pView, TRUE);
+}
+
+int CCutTechAnalysis::SetFigureIndicator(std::unique_ptr<IKLineIndicator> indicator, CKxView* view,
+                                         CDrawTechKLine* figure)
+{
+    if (!indicator)
+        return 0;
+    if (!figure)
+        figure = m_indicatorTarget;
+    indicator->SetPeriodText(m_periodTitle);
+    if (!figure)
+        figure = FirstIndicatorFigure();
+    if (!figure) {
+        // A 14-byte record naming the indicator opens a pane of its own.
+        char record[14]{};
+        std::strncpy(record, indicator->GetName().c_str(), sizeof record - 1);
+        OnDragData(4098, record);
+        return 1;
+    }
+    if (!figure->SetIndicator(std::move(indicator), view))
+        return 0;
+    if (figure->TitleContains("VOL"))
+        figure->SetDisplayParams(m_volumeDivisor, 0, 0);
+    else
+        figure->SetDisplayParams(m_priceUnit, m_decimals, 1);
+    const int first = m_mainFigure ? m_mainFigure->GetFirstVisible() : 0;
+    for (CKxBase* child : m_dataChildren) {
+        auto* pane = static_cast<CDrawTechKLine*>(child);
+        pane->ScrollTo(view, first);
+        pane->SetIndicatorShowMode(0);
+    }
+    figure->SetIndicatorShowMode(1);
+    return 1;
 }
 
 std::string CCutTechAnalysis::LayoutText() const

@@ -130,6 +130,9 @@ public:
     // ------------------------------------------------------------ pane layouts
     int SetIndicatorLayout(int mode, PaneDescriptions* descriptions);
     int AddFormulaPanes(const std::vector<std::string>& names);
+    // Installs the indicator in the figure (null: the indicator target, then
+    // the first indicator figure; without one the name opens a new pane).
+    int SetFigureIndicator(std::unique_ptr<IKLineIndicator> indicator, CKxView* view, CDrawTechKLine* figure);
     // The layout as text, "A,B;C;".
     std::string LayoutText() const;
 
@@ -138,6 +141,8 @@ public:
     int MovePane(int32_t source, int32_t target, bool insert);
     int DeletePane(int32_t id, int flags);
     int PaneDropTarget(int x, int y, int32_t source, bool* insert);
+    // The pane under the cursor while something is dragged in from outside.
+    int TrackDropPane(int x, int y) override;
     // Follows the mouse until release: 1 when a pane moved or was deleted
     // (dropped outside the view).
     int DragPane(int32_t source, int x, int y);
@@ -265,4 +270,5 @@ private:
     std::vector<std::unique_ptr<ObjectGroupRecord>> m_groupRecords;
     std::unique_ptr<StockCodeInfo> m_pendingLinked;
     CRect m_previousRect;
+    int32_t m_trackedPane = -1;
 };

@@ -470,3 +470,39 @@ int CCutTechAnalysis::DragPane(int32_t source, int x, int y)
     m_pView->RedrawObject(this);
     return 1;
 }
+
+int CCutTechAnalysis::TrackDropPane(int x, int y)
+{
+    int32_t found = -1;
+    const CDrawTechKLine* exact = nullptr;
+    if (y <= 19)
+        found = kDropNewTopPane;
+    else if (y >= m_rect.bottom - 24)
+        found = kDropNewBottomPane;
+    for (CKxBase* child : m_dataChildren) {
+        if (found != -1)
+            break;
+        if (child->TestStyle(4) || !child->TestStyle(1) || !child->Rect().PtInRect(POINT{x, y}))
+            continue;
+        exact = static_cast<CDrawTechKLine*>(child);
+        found = child->GetId();
+    }
+    CWnd* window = m_pView ? m_pView->GetWnd() : nullptr;
+    const CDrawTechKLine* framed = found >= 0 ? FindFigure(found) : nullptr;
+    if (framed && window) {
+        CRect frame = framed->Rect();
+        frame.left += 70;
+        frame.right -= 2;
+        if (!exact)
+            frame.bottom -= 20;
+        CClientDC dc(window);
+        m_pView->OnPrepareDC(&dc);
+        DrawDragFrame(&dc, frame);
+    } else if (m_pView) {
+        m_pView->RedrawObject(this);
+    }
+    if (found != m_trackedPane && m_pView)
+        m_pView->RedrawObject(this);
+    m_trackedPane = found;
+    return found;
+}
