@@ -8,6 +8,8 @@
 #include <FigureTestSupport.h>
 #include <CutTechAnalysis.h>
 #include <DrawSplitter.h>
+#include <ExpressionMap.h>
+#include <FormulaLookups.h>
 #include <FigurePainter.h>
 #include <PublicData.h>
 #include <RequestBatch.h>
@@ -234,6 +236,40 @@ TEST_F(CutTest, TrackedDropPanes)
     EXPECT_EQ(cut->TrackDropPane(100, 300), kPaneIdMain);
     EXPECT_EQ(cut->TrackDropPane(100, 700), volume);
     EXPECT_EQ(cut->TrackDropPane(5000, 300), -1);
+}
+
+TEST_F(CutTest, PaneCountChangesWithinTheFormulaCount)
+{
+    CExpressionMap* formulas = GetExpressionMap();
+    ASSERT_NE(formulas, nullptr);
+    formulas->SetAt("PANE-TEST-A", nullptr);
+    formulas->SetAt("PANE-TEST-B", nullptr);
+    const int count = formulas->GetCount();
+    MakeCut();
+    EXPECT_EQ(cut->SetPaneCount(3), 1);
+    EXPECT_EQ(cut->SetPaneCount(std::max(count, 3) + 1), 0);
+    EXPECT_EQ(Panes(), "KLINE,MA,净值;VOL;MACD;");
+    // The main K-line's pane stays even when it has moved down.
+    EXPECT_EQ(cut->MovePane(kPaneIdMain, kPaneIdMacd, true), 1);
+    EXPECT_EQ(Panes(), "MACD;VOL;KLINE,MA,净值;");
+    EXPECT_EQ(cut->SetPaneCount(1), 1);
+    EXPECT_EQ(Panes(), "MACD;KLINE,MA,净值;");
+    EXPECT_EQ(cut->SetPaneCount(2), 1);
+    formulas->RemoveKey("PANE-TEST-A");
+    formulas->RemoveKey("PANE-TEST-B");
+}
+
+TEST_F(CutTest, AStockChangeToAnOverlayMakesItPending)
+{
+    MakeCut();
+    GiveMainBars(60);
+    const StockCodeInfo a = MakeStock(0x1101, "600001");
+    messages.answer = IDNO;
+    ASSERT_EQ(cut->AddOverlay(&a, kPaneIdMain, "KLINE", 0), 0);
+    cut->PrepareStockChange(&a);
+    EXPECT_TRUE(cut->HasPendingLinkedStock());
+    EXPECT_EQ(cut->Stocks().size(), 1u);
+    EXPECT_EQ(Panes(), "KLINE,MA,净值;VOL;MACD;");
 }
 
 // ---------------------------------------------------------------- archive

@@ -2,6 +2,9 @@
 
 #include <DrawSplitter.h>
 #include <FigurePainter.h>
+#include <BottomIndicators.h>
+#include <ExpressionMap.h>
+#include <FormulaLookups.h>
 #include <KxView.h>
 #include <PublicData.h>
 #include <SettingsFiles.h>
@@ -419,6 +422,37 @@ int CCutTechAnalysis::SetIndicatorLayout(int mode, PaneDescriptions* description
         else
             figure->SetDisplayParams(m_priceUnit, m_decimals, 0);
         figure->SetIndicatorName("");
+    }
+    return 1;
+}
+
+int CCutTechAnalysis::SetPaneCount(int n)
+{
+    if (n == int(m_paneGroups.size()))
+        return 1;
+    const CExpressionMap* formulas = GetExpressionMap();
+    if (n < 1 || !formulas || formulas->GetCount() < n)
+        return 0;
+    RemoveOverlayFigures();
+    for (size_t g = m_paneGroups.size(); g > size_t(n); --g) {
+        CObjectGroup* group = m_paneGroups[g - 1];
+        if (group->Contains(kPaneIdMain))
+            continue;
+        const std::vector<int32_t> members = group->Members();
+        for (int32_t id : members)
+            DeletePane(id, 0);
+    }
+    if (int(m_paneGroups.size()) == n)
+        return 0;
+    for (int b = int(m_paneGroups.size()); b < n; ++b) {
+        const std::string name = GetBottomIndicatorName(b - 1);
+        if (!name.empty())
+            LoadMainRecords(CreateOverlayFigure(name.c_str(), m_mainStock, 0, true, true, false));
+    }
+    if (m_pView) {
+        m_pView->ClearObjectLists();
+        Attach(m_pView, TRUE);
+        m_pView->MoveMainObject(CRect(), -1);
     }
     return 1;
 }

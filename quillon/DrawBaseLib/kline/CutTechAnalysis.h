@@ -129,6 +129,9 @@ public:
 
     // ------------------------------------------------------------ pane layouts
     int SetIndicatorLayout(int mode, PaneDescriptions* descriptions);
+    // n panes, new ones after the program's indicator list; 0 when only
+    // panes were removed or n is refused.
+    int SetPaneCount(int n);
     int AddFormulaPanes(const std::vector<std::string>& names);
     // Installs the indicator in the figure (null: the indicator target, then
     // the first indicator figure; without one the name opens a new pane).
