@@ -15,6 +15,7 @@
 #include <RequestBatch.h>
 #include <SettingsFiles.h>
 
+#include <RegisteredMessages.h>
 #include <RunLog.h>
 #include <StockManager.h>
 #include <SysPath.h>
@@ -149,6 +150,17 @@ TEST_F(CutTest, DefaultPanesFollowTheMarketAndPaneCount)
     EXPECT_NE(cut->FindFigure(kPaneIdMacd), nullptr);
     EXPECT_EQ(cut->GetAxisFigure(), cut->FindFigure(kPaneIdMacd));
     EXPECT_EQ(cut->GetName(), "[技术分析]");
+}
+
+TEST_F(CutTest, TheComparisonPageOverlaysTheComparedStock)
+{
+    stock = MakeStock(0x1101, "600000");
+    const StockCodeInfo compared = MakeStock(0x1101, "600036");
+    cut = std::make_unique<CCutTechAnalysis>(RECT{0, 0, 800, 900}, page.get(), &stock, 6, &compared);
+    ASSERT_EQ(cut->Stocks().size(), 2u);
+    EXPECT_EQ(cut->Stocks()[1]->code, compared.code);
+    EXPECT_EQ(cut->GetAxisFigure()->GetId(), kPaneIdCompared);
+    EXPECT_TRUE(messages.asked.empty());
 }
 
 TEST_F(CutTest, NetValueShowsOnlyForFundsInALayout)
@@ -559,6 +571,22 @@ TEST_F(CutTest, OverlayLimitsNumbersAndPercentQuestion)
     EXPECT_EQ(cut->AddOverlay(&b, kPaneIdMain, "KLINE", 0), 0);
     EXPECT_EQ(cut->AddOverlay(&c, kPaneIdMain, "KLINE", 0), -1);
     EXPECT_EQ(cut->AddOverlay(&d, kPaneIdMain, "KLINE", 0), 0);
+}
+
+TEST_F(CutTest, CompiledFormulasHandEveryStockItsRecordsAgain)
+{
+    MakeCut();
+    GiveMainBars(60);
+    const StockCodeInfo a = MakeStock(0x1101, "600001");
+    messages.answer = IDNO;
+    ASSERT_EQ(cut->AddOverlay(&a, kPaneIdMain, "KLINE", 0), 0);
+    OverlayStock& overlay = *cut->Stocks()[1];
+    LoadBars(overlay, GenerateBars(50, 3100));
+    cut->OnViewMessage(page.get(), g_msgCompileUpdateData, 0);
+    const auto* figure = static_cast<const CDrawTechKLine*>(overlay.figure);
+    EXPECT_EQ(overlay.count, 60);  // aligned to the main stock's dates
+    EXPECT_EQ(figure->GetRecords(), overlay.records.get());
+    EXPECT_EQ(cut->FindFigure(kPaneIdMain)->GetRecords(), cut->Stocks()[0]->records.get());
 }
 
 TEST_F(CutTest, PercentCoordinatesGoBackWithTheLastOverlay)

@@ -6,6 +6,7 @@
 #include <ExpressionMap.h>
 #include <FormulaLookups.h>
 #include <KxView.h>
+#include <MainDataManager.h>
 #include <PublicData.h>
 #include <SettingsFiles.h>
 
@@ -168,7 +169,6 @@ void CCutTechAnalysis::ApplyMemberDefaults()
 {
     SetName("[技术分析]");
     m_decimals = int16_t(int8_t(kxkcut::kGlobalDecimalsDefault));
-    m_tableKind = 4;
 }
 
 void CCutTechAnalysis::CreateMainStock(const StockCodeInfo* stock)
@@ -231,8 +231,9 @@ void CCutTechAnalysis::BuildFromRecord(const KLinePageRecord& record, PaneDescri
 
 CCutTechAnalysis::~CCutTechAnalysis()
 {
+    const bool canSave = GetMainDataManager() && GetDiskDataSingleton();
     for (const auto& stock : m_stocks) {
-        if (!stock->backup || stock->backupCount <= 0)
+        if (!canSave || !stock->backup || stock->backupCount <= 0)
             continue;
         HistoryBody body{};
         static_assert(sizeof body >= sizeof m_request);

@@ -166,6 +166,7 @@ public:
     std::vector<uint8_t> BuildDayDataRequest(const StockCode* code, uint8_t serial, bool first);
     int FirstRequestExtraCount();
     void RemoveOverlayFigures();
+    void OnViewMessage(CKxView* view, UINT message, LPARAM value) override;
     int RecalcBounds() override;
     BOOL IsOwnStockReply(const void* packet, int length, const StockCodeInfo* stock) override;
     void PrepareStockChange(const StockCodeInfo* stock);

@@ -9,6 +9,7 @@
 #include <RequestBatch.h>
 
 #include <KindNames.h>
+#include <RegisteredMessages.h>
 #include <StockManager.h>
 
 #include <kxplat/CommCtrl.h>
@@ -269,6 +270,26 @@ int CCutTechAnalysis::FirstRequestExtraCount()
         count = kxkoverlay::kMaxBaseBars;
     m_firstRequestDone = 1;
     return count;
+}
+
+// Formulas compiled anew: every stock's records go to its figures again, the
+// overlays aligned to the main stock. Re-deriving them from the backups with
+// the ex-rights adjustment belongs to the day-data processing.
+void CCutTechAnalysis::OnViewMessage(CKxView* view, UINT message, LPARAM value)
+{
+    if (m_mainStock && (message == g_msgCompileUpdateData || message + 1 == g_msgCompileUpdateData)) {
+        for (const auto& stock : m_stocks) {
+            if (stock.get() != m_mainStock)
+                stock->AlignTo(m_mainStock);
+            KLineReply reply;
+            reply.count = stock->count;
+            reply.records = stock->records.get();
+            for (CKxBase* child : m_dataChildren)
+                if (child->IsPane(int16_t(stock->number)))
+                    static_cast<CDrawTechKLine*>(child)->LoadReplyData(reply, view ? view : m_pView, false);
+        }
+    }
+    CCutBase::OnViewMessage(view, message, value);
 }
 
 void CCutTechAnalysis::RemoveOverlayFigures()
