@@ -636,7 +636,13 @@ TEST_F(CutTest, OverlaidIndexInPercentCoordinatesAsATraderSeesIt)
     const StockCodeInfo index = MakeStock(0x1100, "1A0001");
     ASSERT_EQ(cut->AddOverlay(&index, kPaneIdMain, "KLINE", 0), 0);
     OverlayStock& overlay = *cut->Stocks()[1];
-    LoadBars(overlay, GenerateBars(120, 3100));
+    // The index on the same dates, a quarter wave later, so the two differ.
+    const std::vector<DayRecord> mainBars = GenerateBars(120, 10500);
+    std::vector<DayRecord> indexBars = GenerateBars(150, 3100);
+    indexBars.erase(indexBars.begin(), indexBars.begin() + 30);
+    for (size_t i = 0; i < indexBars.size(); ++i)
+        indexBars[i].date = mainBars[i].date;
+    LoadBars(overlay, indexBars);
     for (const auto& each : cut->Stocks()) {
         KLineReply reply;
         reply.count = each->count;
@@ -650,6 +656,11 @@ TEST_F(CutTest, OverlaidIndexInPercentCoordinatesAsATraderSeesIt)
     RECT own{0, 0, width, height};
     cut->MoveTo(&own, page.get());
     cut->RecalcBounds();
+    // The stock change names the panes; here the test does.
+    cut->FindFigure(kPaneIdMain)->SetIndicatorName("浦发银行");
+    overlay.figure->SetIndicatorName("上证指数");
+    for (CKxBase* child : cut->Figures())
+        static_cast<CDrawTechKLine*>(child)->SetCursorIndex(119, page.get(), nullptr);
 
     kxfigtest::Canvas canvas(width, height, GetChartColorItem(4)->m_color);
     for (CKxBase* child : cut->LayoutChildren())
