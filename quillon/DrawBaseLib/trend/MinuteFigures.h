@@ -91,9 +91,6 @@ public:
 private:
     int32_t m_nLineId;
     std::string m_strName;
-    GlobalBlock m_prices;
-    GlobalBlock m_averages;
-    GlobalBlock m_sums;
 };
 
 class CDrawTVolume : public CDrawTechKLine {
