@@ -162,3 +162,22 @@ TEST_F(ReportTableAnswersTest, ExtraAnswerWritesOnlyTheFieldsItsSignsName)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ReportTableInfoMarksTest, MarkedCodesShowInTheMineColumn)
+{
+    ResetReportFieldDictionary();
+    TableWindow w(5, 20, {kFieldRowNumber, kFieldMine, kFieldCode, kFieldName});
+    const std::string text = "600001\r\n600003\r\n";
+    FillInfoMarkCodes(text.data(), text.size());
+    w.table.RefreshInfoMarks(1, 5);
+    const int mine = w.table.FindColumnById(kFieldMine);
+    const std::vector<std::string> expected = {" ", "*", " ", "*", " "};
+    for (int row = 1; row <= 5; ++row)
+        EXPECT_EQ(w.table.GetItemText(row, mine), expected[row - 1]) << row;
+    FillInfoMarkCodes(nullptr, 0);
+    EXPECT_TRUE(InfoMarkCodes().empty());
+}
+
+}  // namespace
