@@ -5,6 +5,7 @@
 #include "RequestBatch.h"
 #include "ValueText.h"
 
+#include <StockManager.h>
 #include <TradingSessions.h>
 
 namespace {
@@ -110,12 +111,20 @@ TEST_F(ReportTableAnswersTest, RankedPageGrowsTheListToTheTotal)
     w.table.SetupPages(11, 1);
     w.table.m_nSortColumn = static_cast<int16_t>(w.table.FindColumnById(10049));
     w.table.RequestData(-1, -1, 1, 0);
-    std::vector<uint8_t> answer =
-        Quotes(515, w.table.GetCurrentSerial(), w.table.GetRequesterKey(), {{w.stocks[3].get(), 1500}}, false);
+    const std::vector<StockCodeInfo*> market = RegisterShanghaiStocks(10);
+    std::vector<uint8_t> answer = Quotes(515, w.table.GetCurrentSerial(), w.table.GetRequesterKey(),
+                                         {{market[7], 1500}, {market[2], 1400}}, false);
     Put<int16_t>(answer, 18, 60);
     Deliver(w.table, answer);
     EXPECT_EQ(w.table.m_arRowStocks.size(), 61u);
     EXPECT_EQ(w.table.m_nPagedRowTotal, 61);
+    // The page shows the ranking's order, each row filled from its record.
+    const int price = w.table.FindColumnById(10049);
+    EXPECT_EQ(w.table.GetStockCell(1), market[7]);
+    EXPECT_EQ(w.table.GetStockCell(2), market[2]);
+    EXPECT_EQ(w.table.GetItemText(1, price), Price(*market[7], 1500));
+    EXPECT_EQ(w.table.GetItemText(2, price), Price(*market[2], 1400));
+    ReleaseAllMarkets();
 }
 
 TEST_F(ReportTableAnswersTest, PushesFillVisibleRowsAndRedrawOnceInTwoSeconds)

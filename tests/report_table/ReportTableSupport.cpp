@@ -2,6 +2,8 @@
 
 #include "GridHost.h"
 
+#include <StockManager.h>
+
 #include <kxplat/Text.h>
 
 std::unique_ptr<StockCodeInfo> MakeStock(uint16_t type, const std::string& code, int32_t prevClose)
@@ -12,6 +14,33 @@ std::unique_ptr<StockCodeInfo> MakeStock(uint16_t type, const std::string& code,
     kx::CopyTruncated(stock->name, sizeof stock->name, "名" + code);
     stock->prevClose = prevClose;
     return stock;
+}
+
+std::vector<StockCodeInfo*> RegisterShanghaiStocks(int n)
+{
+    ReleaseAllMarkets();
+    auto market = std::make_unique<MarketRecord>(MarketType::Shanghai);
+    kx::CopyTruncated(market->name, sizeof market->name, "上海");
+    market->marketType = MarketType::Shanghai;
+    market->ResizeStockList(n);
+    SubMarketInfo& sub = market->subMarkets[1];
+    sub.marketType = 0x1101;
+    sub.stockCount = static_cast<int16_t>(n);
+    kx::CopyTruncated(sub.name, sizeof sub.name, "上证A股");
+    market->subMarketCount = 2;
+    std::vector<StockCodeInfo*> stocks;
+    for (int i = 0; i < n; ++i) {
+        StockCodeInfo& stock = *market->stocks[static_cast<size_t>(i)];
+        const std::string code = kx::Format("%06d", 600000 + i);
+        stock.code.marketType = 0x1101;
+        std::memcpy(stock.code.code, code.data(), 6);
+        kx::CopyTruncated(stock.name, sizeof stock.name, "名" + code);
+        stock.prevClose = 1000;
+        market->AddStockToIndexes(code, stock.GetName(), "", i);
+        stocks.push_back(&stock);
+    }
+    AddMarketInfo(std::move(market));
+    return stocks;
 }
 
 void AppendRecord(std::vector<uint8_t>& packet, const StockCode& code, const RealtimeCommon& common,

@@ -30,6 +30,10 @@ private:
 // A security of the given market type; its name is "名" + code.
 std::unique_ptr<StockCodeInfo> MakeStock(uint16_t type, const std::string& code, int32_t prevClose = 1000);
 
+// Registers a Shanghai market of n stocks (600000 upward) with the stock
+// manager, as the ranking answers look their securities up there.
+std::vector<StockCodeInfo*> RegisterShanghaiStocks(int n);
+
 // Appends one quote record: the code, the common part and the body bytes
 // (zero-padded to the class's body length).
 void AppendRecord(std::vector<uint8_t>& packet, const StockCode& code, const RealtimeCommon& common,
