@@ -248,23 +248,46 @@ int CKxGridTable::GetRequestStocks(std::vector<StockCodeInfo*>& list, int mode)
     return static_cast<int>(list.size());
 }
 
+namespace tabledata {
+uint64_t CodeKey(const StockCode& code)
+{
+    uint64_t key;
+    std::memcpy(&key, &code, sizeof key);
+    return key;
+}
+}  // namespace tabledata
+
+CKxGridTable::VisibleRows CKxGridTable::GetVisibleRowsByCode()
+{
+    VisibleRows rows;
+    GridCellRange range;
+    if (!GetVisibleNonFixedCellRange(range, nullptr))
+        return rows;
+    // Every part of a side-by-side table shows its own rows.
+    const int perPart = range.maxRow - range.minRow + 1;
+    const int last = std::min(m_nRows - 1, range.minRow + perPart * std::max<int>(1, m_nParts) - 1);
+    rows.reserve(static_cast<size_t>(std::max(0, last - range.minRow + 1)));
+    for (int r = range.minRow; r <= last; ++r)
+        if (const StockCodeInfo* stock = GetStockCell(r))
+            rows.emplace(CodeKey(stock->code), r);
+    return rows;
+}
+
 int CKxGridTable::FindRowByStock(const StockCode& code, int& row)
+{
+    return FindRowIn(GetVisibleRowsByCode(), code, row);
+}
+
+int CKxGridTable::FindRowIn(const VisibleRows& rows, const StockCode& code, int& row)
 {
     row = -1;
     if (code.marketType == 0 || code.code[0] == '\0')
         return 0;
-    GridCellRange range;
-    if (!GetVisibleNonFixedCellRange(range, nullptr))
+    const auto it = rows.find(CodeKey(code));
+    if (it == rows.end())
         return 0;
-    // Every part of a side-by-side table shows its own rows.
-    const int perPart = range.maxRow - range.minRow + 1;
-    const int last = std::min(m_nRows - 1, range.minRow + perPart * std::max<int>(1, m_nParts) - 1);
-    for (int r = range.minRow; r <= last; ++r)
-        if (const StockCodeInfo* stock = GetStockCell(r); stock && stock->code == code) {
-            row = r;
-            return 1;
-        }
-    return 0;
+    row = it->second;
+    return 1;
 }
 
 BOOL CKxGridTable::MoveRow(int from, int to, BOOL)
@@ -966,9 +989,10 @@ FillerArgs CKxGridTable::ArgsFor(int row, const StockCodeInfo* stock, const uint
 
 void CKxGridTable::OnAnswerRecords(const uint8_t*, const uint8_t* records, int count, const CommNotify* notify)
 {
+    const VisibleRows rows = GetVisibleRowsByCode();
     ForEachRecord(notify, records, count, count - 1, [&](const uint8_t* record, const StockCode& code, int body) {
         int row = -1;
-        if (body == 0 || !FindRowByStock(code, row))
+        if (body == 0 || !FindRowIn(rows, code, row))
             return;
         if (const StockCodeInfo* stock = GetStockCell(row))
             UpdateRowByMarket(ArgsFor(row, stock, record, nullptr, kWriteAnswer));
@@ -1013,9 +1037,10 @@ void CKxGridTable::OnPushData(const uint8_t*, const uint8_t* records, int count,
 {
     if (!records || count <= 0 || m_nRows <= m_nFixedRows)
         return;
+    const VisibleRows rows = GetVisibleRowsByCode();
     ForEachRecord(notify, records, count, count, [&](const uint8_t* record, const StockCode& code, int body) {
         int row = -1;
-        if (body == 0 || !FindRowByStock(code, row))
+        if (body == 0 || !FindRowIn(rows, code, row))
             return;
         if (const StockCodeInfo* stock = GetStockCell(row))
             UpdateRowByMarket(ArgsFor(row, stock, record, nullptr, kWritePush));
@@ -1058,13 +1083,14 @@ void CKxGridTable::OnExtraAnswer(const CommNotify* notify)
     const size_t entrySize = kind == 100 ? sizeof(ExtraEntry100) : kind == 101 ? sizeof(ExtraEntry101) : 0;
     if (count <= 0 || entrySize == 0)
         return;
+    const VisibleRows rows = GetVisibleRowsByCode();
     for (int32_t i = 0; i < count; ++i) {
         const size_t at = 24 + entrySize * static_cast<size_t>(i);
         if (!FitsIn(length, at, entrySize))
             break;
         const StockCode code = ReadField<StockCode>(answer, at);
         int row = -1;
-        if (!FindRowByStock(code, row))
+        if (!FindRowIn(rows, code, row))
             continue;
         if (row >= m_nRows)
             break;

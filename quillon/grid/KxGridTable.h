@@ -283,6 +283,11 @@ protected:
     // the given defaults for "缺省" and an unknown set.
     void BuildColumnsFromSet(const std::string& setName, const std::vector<int>& defaults);
 
+    // The visible rows by their security's code: answers and pushes look
+    // every record up in one map built per batch.
+    using VisibleRows = std::unordered_map<uint64_t, int>;
+    VisibleRows GetVisibleRowsByCode();
+    static int FindRowIn(const VisibleRows& rows, const StockCode& code, int& row);
     void RebuildColumnIndex();
     std::unique_ptr<ReportColumn> CreateColumn(int field);
     void FreeColumn(ReportColumn* column);
