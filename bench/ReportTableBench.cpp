@@ -118,10 +118,14 @@ struct MarketTable {
     std::vector<std::unique_ptr<StockCodeInfo>> stocks;
 };
 
+// Made on first use and freed before the application object goes.
+std::unique_ptr<MarketTable> g_market;
+
 MarketTable& Market()
 {
-    static MarketTable market;
-    return market;
+    if (!g_market)
+        g_market = std::make_unique<MarketTable>();
+    return *g_market;
 }
 
 void BM_ResortAndRepaint(benchmark::State& state)
@@ -196,5 +200,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    g_market.reset();
     return 0;
 }
