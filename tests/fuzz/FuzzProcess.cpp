@@ -1,0 +1,78 @@
+#include "FuzzTarget.h"
+
+#include <TextTools.h>
+
+#include <kxplat/FileSystem.h>
+
+#include <QCoreApplication>
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+
+namespace kxfuzz {
+namespace {
+
+std::map<std::string, TargetFunction>& Targets()
+{
+    static std::map<std::string, TargetFunction> targets;
+    return targets;
+}
+
+// Removes the private folder when the process ends normally.
+struct ProcessFolderOwner {
+    std::string path;
+    ~ProcessFolderOwner() { kx::RemoveFolderTree(path); }
+};
+
+} // namespace
+
+bool RegisterTarget(const char* name, TargetFunction function)
+{
+    Targets().emplace(name, function);
+    return true;
+}
+
+TargetFunction FindTarget(const std::string& name)
+{
+    const auto found = Targets().find(name);
+    return found == Targets().end() ? nullptr : found->second;
+}
+
+const std::string& ProcessFolder()
+{
+    static const ProcessFolderOwner folder = [] {
+        char pattern[] = "/tmp/kxfuzz_XXXXXX";
+        const char* made = mkdtemp(pattern);
+        return ProcessFolderOwner{kx::WithTrailingSeparator(kx::FromNativePath(made ? made : "/tmp"))};
+    }();
+    return folder.path;
+}
+
+std::string WriteInputFile(const std::string& relativePath, const uint8_t* data, size_t size)
+{
+    const std::string path = ProcessFolder() + relativePath;
+    const size_t folderEnd = path.find_last_of("\\/");
+    kx::CreateFolderChain(path.substr(0, folderEnd + 1));
+    kx::ReplaceFileAtomically(path, std::string_view(reinterpret_cast<const char*>(data), size), false);
+    return path;
+}
+
+void PrepareProcess()
+{
+    static int argc = 1;
+    static char name[] = "kxfuzz";
+    static char* argv[] = {name, nullptr};
+    static const auto app = std::make_unique<QCoreApplication>(argc, argv);
+    InitAppPath(ProcessFolder());
+}
+
+} // namespace kxfuzz
+
+#ifdef KX_FUZZ_STANDALONE
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    kxfuzz::PrepareProcess();
+    return 0;
+}
+#endif
