@@ -25,7 +25,7 @@ export CCACHE_BASEDIR="$root"
 export CCACHE_NOHASHDIR=1
 build="$root/build/fuzz"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1" \
-  -DCMAKE_CXX_FLAGS=-fsanitize-coverage=trace-pc -DQUILLON_SANITIZE=ON -DQUILLON_FUZZ=ON >/dev/null
+  -DQUILLON_SANITIZE=ON -DQUILLON_FUZZ=ON >/dev/null
 cmake --build "$build" -j "${FUZZ_BUILD_JOBS:-3}" --target "fuzz_$target"
 
 findings="$build/findings/$target"

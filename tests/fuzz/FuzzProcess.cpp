@@ -49,12 +49,16 @@ const std::string& ProcessFolder()
     return folder.path;
 }
 
+void WriteInputAt(const std::string& path, const uint8_t* data, size_t size)
+{
+    kx::CreateFolderChain(path.substr(0, path.find_last_of("\\/") + 1));
+    kx::ReplaceFileAtomically(path, std::string_view(reinterpret_cast<const char*>(data), size), false);
+}
+
 std::string WriteInputFile(const std::string& relativePath, const uint8_t* data, size_t size)
 {
     const std::string path = ProcessFolder() + relativePath;
-    const size_t folderEnd = path.find_last_of("\\/");
-    kx::CreateFolderChain(path.substr(0, folderEnd + 1));
-    kx::ReplaceFileAtomically(path, std::string_view(reinterpret_cast<const char*>(data), size), false);
+    WriteInputAt(path, data, size);
     return path;
 }
 

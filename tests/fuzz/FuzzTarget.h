@@ -22,8 +22,10 @@ TargetFunction FindTarget(const std::string& name);
 void PrepareProcess();
 // The private folder of this process, with a trailing slash.
 const std::string& ProcessFolder();
-// Writes the input as the file at the path (relative to the private folder,
-// either separator), making its folders; the full path.
+// Writes the input as the file at the path (either separator), making its
+// folders, as the system replaces a file.
+void WriteInputAt(const std::string& path, const uint8_t* data, size_t size);
+// The same under the private folder; the full path.
 std::string WriteInputFile(const std::string& relativePath, const uint8_t* data, size_t size);
 
 } // namespace kxfuzz
