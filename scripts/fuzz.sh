@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the instrumented fuzz targets and runs one under AFL++.
-#   scripts/fuzz.sh TARGET [SECONDS]     (default 600 seconds)
+#   scripts/fuzz.sh TARGET [SECONDS]
+# A run ends after FUZZ_EXECS executions (10,000,000) or SECONDS (1800),
+# whichever comes first.
 #   scripts/fuzz.sh --list
 # Targets are the files of tests/fuzz/targets/. The build (build/fuzz) is the
 # sanitizer build with gcc's trace-pc coverage; findings and the queue go to
@@ -16,7 +18,7 @@ if [[ "${1:-}" == "--list" ]]; then
   exit 0
 fi
 target="${1:?usage: $0 TARGET [SECONDS] | --list}"
-seconds="${2:-600}"
+seconds="${2:-1800}"
 [[ -f "$targets/$target.cpp" ]] || { echo "no fuzz target $target" >&2; exit 2; }
 
 command -v afl-fuzz >/dev/null || { echo "AFL++ is missing: apt-get install afl++" >&2; exit 2; }
@@ -35,4 +37,4 @@ export ASAN_OPTIONS=abort_on_error=1:symbolize=0:detect_leaks=0:allocator_may_re
 export UBSAN_OPTIONS=halt_on_error=1:abort_on_error=1:print_stacktrace=1
 export QT_QPA_PLATFORM=offscreen
 exec afl-fuzz -i "$root/tests/fuzz/corpus/$target" -o "$findings" -m none -t "${FUZZ_TIMEOUT_MS:-1000}" \
-  -V "$seconds" -- "$build/fuzz/fuzz_$target"
+  -V "$seconds" -E "${FUZZ_EXECS:-10000000}" -- "$build/fuzz/fuzz_$target"
