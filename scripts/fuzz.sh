@@ -31,7 +31,10 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE
 cmake --build "$build" -j "${FUZZ_BUILD_JOBS:-3}" --target "fuzz_$target"
 
 findings="$build/findings/$target"
-mkdir -p "$findings"
+# The files the target writes stay inside the run's folder.
+export TMPDIR="$findings/tmp"
+rm -rf "$TMPDIR"
+mkdir -p "$TMPDIR"
 export AFL_SKIP_CPUFREQ=1 AFL_NO_UI=1 AFL_AUTORESUME=1 AFL_I_DONT_CARE_ABOUT_MISSING_CRASHES=1
 export ASAN_OPTIONS=abort_on_error=1:symbolize=0:detect_leaks=0:allocator_may_return_null=0
 export UBSAN_OPTIONS=halt_on_error=1:abort_on_error=1:print_stacktrace=1

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
 
@@ -19,10 +20,17 @@ std::map<std::string, TargetFunction>& Targets()
     return targets;
 }
 
-// Removes the private folder when the process ends normally.
+// The replay removes its private folder when it ends. An instrumented
+// program leaves it: the fuzzer's driver returns from main in each forked
+// child, while the forkserver and the next children still use the folder.
 struct ProcessFolderOwner {
     std::string path;
-    ~ProcessFolderOwner() { kx::RemoveFolderTree(path); }
+    ~ProcessFolderOwner()
+    {
+#ifndef KX_FUZZ_STANDALONE
+        kx::RemoveFolderTree(path);
+#endif
+    }
 };
 
 } // namespace
@@ -42,8 +50,9 @@ TargetFunction FindTarget(const std::string& name)
 const std::string& ProcessFolder()
 {
     static const ProcessFolderOwner folder = [] {
-        char pattern[] = "/tmp/kxfuzz_XXXXXX";
-        const char* made = mkdtemp(pattern);
+        // Under $TMPDIR: scripts/fuzz.sh points it into the run's findings.
+        std::string pattern = (std::filesystem::temp_directory_path() / "kxfuzz_XXXXXX").string();
+        const char* made = mkdtemp(pattern.data());
         return ProcessFolderOwner{kx::WithTrailingSeparator(kx::FromNativePath(made ? made : "/tmp"))};
     }();
     return folder.path;
