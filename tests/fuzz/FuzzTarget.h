@@ -17,8 +17,8 @@ bool RegisterTarget(const char* name, TargetFunction function);
 TargetFunction FindTarget(const std::string& name);
 
 // Once per process, before the first input: the application object the
-// platform layer runs on, a private program folder (settings, stores and
-// the files the targets write live there) and the run log kept quiet.
+// platform layer runs on and a private program folder (settings, stores,
+// the run log and the files the targets write live there).
 void PrepareProcess();
 // The private folder of this process, with a trailing slash.
 const std::string& ProcessFolder();
