@@ -6,18 +6,33 @@
 #include <TypedHooks.h>
 
 namespace kxfuzz {
+namespace {
 
-void PrepareFormulaEngine()
-{
-    static const bool prepared = [] {
+// The shared maps, freed at exit so that the replay's leak check sees only
+// what an input left behind.
+struct FormulaEngineState {
+    CExpressionMap formulas, namedValues, functions;
+    FormulaEngineState()
+    {
         InstallTypedObjectHooks(&AllocTypedObject, &FreeTypedObject);
-        static CExpressionMap formulas, namedValues, functions;
         CExpressionMap* builtins = &functions;
         RegisterBuiltinFunctions(&builtins);
         SetSharedMaps({&formulas, &namedValues, &functions});
-        return true;
-    }();
-    (void)prepared;
+    }
+    ~FormulaEngineState()
+    {
+        SetSharedMaps({});
+        FreeExpressionMap(&formulas, false);
+        FreeExpressionMap(&namedValues, false);
+        FreeExpressionMap(&functions, false);
+    }
+};
+
+} // namespace
+
+void PrepareFormulaEngine()
+{
+    static FormulaEngineState state;
 }
 
 } // namespace kxfuzz
