@@ -4,6 +4,7 @@
 
 #include <LocalDataFiles.h>
 #include <LocalDataRequest.h>
+#include <SnapshotFile.h>
 
 #include <cstring>
 
@@ -23,6 +24,8 @@ MarketRecord* PrepareStore()
             20240103,
             {{"1A0001", "上证指数", 0x1100}, {"600000", "浦发银行", 0x1101, 1000}, {"600001", "邯钢", 0x1101, 500}}));
         InstallLocalStore();
+        // As the initialisation worker does once the market is applied.
+        OpenMarketFenFile(applied, 1);
         return applied;
     }();
     return market;
