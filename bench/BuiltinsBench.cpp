@@ -148,7 +148,25 @@ void Highest(const SeriesValue* x, SeriesValue* out, int p)
     }
 }
 
-void Deviation(const SeriesValue* x, SeriesValue* out, int p)
+// The sample deviation, or with root false the sample variance.
+void Deviation(const SeriesValue* x, SeriesValue* out, int p, bool root = true)
+{
+    double a = 0, b = 0;
+    for (int32_t i = 0; i < kBars; ++i) {
+        a += x[i].value * x[i].value;
+        b += x[i].value;
+        if (i >= p) {
+            a -= x[i - p].value * x[i - p].value;
+            b -= x[i - p].value;
+        }
+        if (i + 1 >= p) {
+            const double variance = std::max(p * a - b * b, 0.0) / (p * (p - 1));
+            out[i].value = root ? std::sqrt(variance) : variance;
+        }
+    }
+}
+
+void SquaredDeviations(const SeriesValue* x, SeriesValue* out, int p)
 {
     double a = 0, b = 0;
     for (int32_t i = 0; i < kBars; ++i) {
@@ -159,7 +177,43 @@ void Deviation(const SeriesValue* x, SeriesValue* out, int p)
             b -= x[i - p].value;
         }
         if (i + 1 >= p)
-            out[i].value = std::sqrt(std::max(p * a - b * b, 0.0) / (p * (p - 1)));
+            out[i].value = std::max(a - b * b / p, 0.0);
+    }
+}
+
+void MeanDeviation(const SeriesValue* x, SeriesValue* out, int p)
+{
+    double sum = 0;
+    for (int32_t i = 0; i < kBars; ++i) {
+        sum += x[i].value;
+        if (i >= p)
+            sum -= x[i - p].value;
+        if (i + 1 < p)
+            continue;
+        const double mean = sum / p;
+        double deviation = 0;
+        for (int32_t k = i - p + 1; k <= i; ++k)
+            deviation += std::fabs(x[k].value - mean);
+        out[i].value = deviation / p;
+    }
+}
+
+// The least-squares slope, positions counted from the window's first bar.
+void Slope(const SeriesValue* x, SeriesValue* out, int p)
+{
+    const double sx = p * (p - 1) / 2.0, sxx = (p - 1) * p * (2 * p - 1) / 6.0;
+    double sy = 0, sky = 0;  // sum of y and of bar times y
+    for (int32_t i = 0; i < kBars; ++i) {
+        sy += x[i].value;
+        sky += double(i) * x[i].value;
+        if (i >= p) {
+            sy -= x[i - p].value;
+            sky -= double(i - p) * x[i - p].value;
+        }
+        if (i + 1 >= p) {
+            const double sxy = sky - double(i - p + 1) * sy;
+            out[i].value = (p * sxy - sx * sy) / (p * sxx - sx * sx);
+        }
     }
 }
 
@@ -244,6 +298,20 @@ BENCHMARK_CAPTURE(Plain, HHV_C_250, [](auto x, auto out) { Highest(x, out, 250);
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Builtin, STD_C_20, std::string("STD(C,20)"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Plain, STD_C_20, [](auto x, auto out) { Deviation(x, out, 20); })
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Builtin, VAR_C_250, std::string("VAR(C,250)"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Plain, VAR_C_250, [](auto x, auto out) { Deviation(x, out, 250, false); })
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Builtin, DEVSQ_C_20, std::string("DEVSQ(C,20)"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Plain, DEVSQ_C_20, [](auto x, auto out) { SquaredDeviations(x, out, 20); })
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Builtin, AVEDEV_C_20, std::string("AVEDEV(C,20)"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Plain, AVEDEV_C_20, [](auto x, auto out) { MeanDeviation(x, out, 20); })
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Builtin, SLOPE_C_20, std::string("SLOPE(C,20)"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Plain, SLOPE_C_20, [](auto x, auto out) { Slope(x, out, 20); })->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Builtin, SLOPE_C_250, std::string("SLOPE(C,250)"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Plain, SLOPE_C_250, [](auto x, auto out) { Slope(x, out, 250); })
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Builtin, SUM_C_20, std::string("SUM(C,20)"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Plain, SUM_C_20, [](auto x, auto out) { Sum(x, out, 20); })->Unit(benchmark::kMillisecond);

@@ -6,6 +6,10 @@ if(KX_CCACHE)
   set(CMAKE_CXX_COMPILER_LAUNCHER ${KX_CCACHE})
 endif()
 
+# The program ships at -O2, the level the sanitizer test build compiles at.
+string(REPLACE "-O3" "-O2" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
+string(REPLACE "-O3" "-O2" CMAKE_C_FLAGS_RELEASE "${CMAKE_C_FLAGS_RELEASE}")
+
 # Unity builds: each library compiles its sources in batches, so the platform
 # layer's and the standard library's headers are parsed once per batch. Within
 # one target no two sources may define file-local names alike.

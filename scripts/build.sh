@@ -2,6 +2,7 @@
 # Configures and builds one build tree.
 #   scripts/build.sh release   optimised program and libraries   -> build/release
 #   scripts/build.sh test      sanitizer build with the tests    -> build/test
+#   scripts/build.sh reltest   the release build with the tests  -> build/reltest
 #   scripts/build.sh bench     Release build of the benchmarks   -> build/bench
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -15,8 +16,9 @@ case "$kind" in
   # The tests run at the optimisation level the program ships with, so faults
   # that only optimisation shows (tail calls, reordering) reach them; asserts stay on.
   test)    args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1" -DQUILLON_SANITIZE=ON) ;;
+  reltest) args=(-DCMAKE_BUILD_TYPE=Release) ;;
   bench)   args=(-DCMAKE_BUILD_TYPE=Release -DQUILLON_TESTS=OFF -DQUILLON_BENCH=ON) ;;
-  *) echo "usage: $0 release|test|bench" >&2; exit 2 ;;
+  *) echo "usage: $0 release|test|reltest|bench" >&2; exit 2 ;;
 esac
 
 dir="$root/build/$kind"

@@ -3,7 +3,9 @@
 #include <memory>
 
 namespace {
-std::vector<std::unique_ptr<CompileError>>* g_errors = nullptr;
+// Per thread: the calculation threads compile their formula copies while the
+// GUI thread compiles and reads its own errors.
+thread_local std::unique_ptr<std::vector<std::unique_ptr<CompileError>>> g_errors;
 HWND g_errorWindow;
 CompileErrorNotifier g_notifier;
 
@@ -29,7 +31,7 @@ void AddCompileError(CompileError* error)
     if (!error)
         return;
     if (!g_errors)
-        g_errors = new std::vector<std::unique_ptr<CompileError>>;
+        g_errors = std::make_unique<std::vector<std::unique_ptr<CompileError>>>();
     if (g_errorWindow && g_notifier)
         g_notifier(g_errorWindow, error);
     g_errors->emplace_back(error);
@@ -46,8 +48,7 @@ void FreeCompileErrors()
         return;
     while (!g_errors->empty())
         g_errors->pop_back();
-    delete g_errors;
-    g_errors = nullptr;
+    g_errors.reset();
 }
 
 int32_t GetCompileErrorCount()

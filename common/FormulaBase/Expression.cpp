@@ -280,10 +280,6 @@ int CExpression::CalcRootValue(double& out, CalcParam* param)
     return 0;
 }
 
-namespace {
-double g_lastResult = kInvalidValue;
-}
-
 int CExpression::CalcLine(FormulaLine* line, int32_t from, int32_t to, CalcParam* out, CExpValue::Range* range)
 {
     if (!line || from < 0 || !m_pRoot)
@@ -291,14 +287,14 @@ int CExpression::CalcLine(FormulaLine* line, int32_t from, int32_t to, CalcParam
     CalcParam child(0);
     child.pDataSource = line->pDataSource;
     child.pContext = line->pContext;
-    g_lastResult = kInvalidValue;
-    g_lastResult = Calc(m_pRoot, &child);
+    // Local: calculation threads evaluate their own formulas at the same time.
+    const double lastResult = Calc(m_pRoot, &child);
     line->style |= int32_t(child.flags & CalcParam::kStyleBit);
     const bool partial = line->values || from != 0 || to != 0;
     if (!child.pResult) {
-        if (TruncToInt32(g_lastResult) != TruncToInt32(kInvalidValue) && partial)
+        if (TruncToInt32(lastResult) != TruncToInt32(kInvalidValue) && partial)
             for (int32_t i = from; line->values && i < to && i < line->count; ++i) {
-                line->values[i].value = g_lastResult;
+                line->values[i].value = lastResult;
                 line->values[i].FreeExt();
             }
     } else if (partial) {

@@ -14,7 +14,7 @@
 namespace {
 // Nested compiles of referenced formulas; a formula that references itself
 // (directly or in a ring) would otherwise recurse without end.
-int g_compileDepth = 0;
+thread_local int g_compileDepth = 0;  // per thread, as the calculation threads compile too
 constexpr int kMaxCompileDepth = 16;
 // Brackets, bars and unary operators nest by recursion; text from a file
 // must not be able to exhaust the stack.

@@ -98,6 +98,8 @@ public:
     LRESULT SendRequest(WPARAM code, LPARAM argument) const;
     int32_t GetRootFlags(int32_t mask) const;
     int32_t GetFlags() const { return m_flags; }
+    // The calculation threads reuse one data source and set its date kind per load.
+    void SetFlags(int32_t flags) { m_flags = flags; }
     void SetParent(CKxDataSource* parent) { m_pParent = parent; }
 
     // Converts count day records into the cached series (type 0: all of them).

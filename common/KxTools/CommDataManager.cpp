@@ -307,6 +307,19 @@ int CCommDataManager::ConnectWithLogin(CCommConnection* connection, const Explic
     return connection->Connect();
 }
 
+int CCommDataManager::ReconnectWithServer(CCommConnection* connection, const ExplicitLogin& login)
+{
+    if (!connection)
+        return 0;
+    if (connection->HasHandle())
+        connection->Disconnect();
+    ApplyExplicitLogin(connection->Params(), login, true);
+    for (const auto& entry : m_entries)
+        if (entry->Connection() == connection)
+            entry->countdown = CommThreadData::kConnectCountdown;
+    return connection->Connect();
+}
+
 void CCommDataManager::ReconnectMarket(int key, bool disconnectAllFirst)
 {
     CommThreadData* entry = nullptr;

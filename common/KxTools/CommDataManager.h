@@ -92,6 +92,9 @@ public:
     void ConnectMarket(int key, const ExplicitLogin* login, uint16_t extraFlags);
     int ConnectWithLogin(CCommConnection* connection, const ExplicitLogin* login);
     void ReconnectMarket(int key, bool disconnectAllFirst);
+    // Moves the connection to the server of the record (its user, password,
+    // address and port where given) and connects it again.
+    int ReconnectWithServer(CCommConnection* connection, const ExplicitLogin& login);
     // key -1 disconnects everything; otherwise the command toggles the market,
     // moving to newEntryKey first when given.
     void ChangeServer(int key, const char* newEntryKey);

@@ -1,6 +1,8 @@
 #include "DibFile.h"
 
 #include <kxplat/FileSystem.h>
+#include <kxplat/Picture.h>
+#include <kxplat/WindowDc.h>
 
 #include <cstdint>
 #include <cstring>
@@ -37,6 +39,36 @@ void Append(std::string& bytes, T value)
 }
 
 }  // namespace
+
+HGLOBAL CreateDIBFromBitmap(HBITMAP bitmap, DWORD compression, HPALETTE)
+{
+    BITMAP info{};
+    if (compression != BI_RGB || !GetObject(bitmap, sizeof info, &info) || info.bmWidth <= 0 || info.bmHeight <= 0)
+        return HGLOBAL();
+    BITMAPINFOHEADER header{};
+    header.biSize = sizeof header;
+    header.biWidth = info.bmWidth;
+    header.biHeight = info.bmHeight;
+    header.biPlanes = 1;
+    header.biBitCount = 32;
+    header.biCompression = BI_RGB;
+    header.biSizeImage = static_cast<DWORD>(info.bmWidth) * static_cast<DWORD>(info.bmHeight) * 4;
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, sizeof header + header.biSizeImage);
+    if (!block)
+        return HGLOBAL();
+    auto* data = static_cast<uint8_t*>(GlobalLock(block));
+    std::memcpy(data, &header, sizeof header);
+    const HDC screen = GetDC(HWND());
+    const int rows = GetDIBits(screen, bitmap, 0, static_cast<UINT>(info.bmHeight), data + sizeof header,
+                               reinterpret_cast<BITMAPINFO*>(data), DIB_RGB_COLORS);
+    ReleaseDC(HWND(), screen);
+    GlobalUnlock(block);
+    if (rows != info.bmHeight) {
+        GlobalFree(block);
+        return HGLOBAL();
+    }
+    return block;
+}
 
 bool SaveDIBToFile(const std::string& path, HGLOBAL block)
 {

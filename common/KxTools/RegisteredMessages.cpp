@@ -2,7 +2,7 @@
 
 #include <kxplat/Messages.h>
 
-const char* const kRegisteredMessageNames[16] = {
+const char* const kRegisteredMessageNames[20] = {
     "QUOR_ALL_MENU_MSG",
     "QNNNRKR",
     "Compile Data",
@@ -19,6 +19,10 @@ const char* const kRegisteredMessageNames[16] = {
     "QUOR PRINT ONPRINT",
     "CKxStatusBarMsgWnd_Send_Parent",
     "Open DataTip",
+    "QUOR Init Data",
+    "QUOR WINDOW DATA EXCHANGE",
+    "QUOR_ALL_MSG_DATA",
+    "KX_MENU_SELECT_MSG",
 };
 
 const UINT g_msgQuorAllMenu = RegisterWindowMessage(kRegisteredMessageNames[0]);
@@ -37,3 +41,7 @@ const UINT g_msgVlmHqjyData = RegisterWindowMessage(kRegisteredMessageNames[12])
 const UINT g_msgPrintOnPrint = RegisterWindowMessage(kRegisteredMessageNames[13]);
 const UINT g_msgStatusBarSendParent = RegisterWindowMessage(kRegisteredMessageNames[14]);
 const UINT g_msgOpenDataTip = RegisterWindowMessage(kRegisteredMessageNames[15]);
+const UINT g_msgQuorInitData = RegisterWindowMessage(kRegisteredMessageNames[16]);
+const UINT g_msgWindowDataExchange = RegisterWindowMessage(kRegisteredMessageNames[17]);
+const UINT g_msgQuorAllMsgData = RegisterWindowMessage(kRegisteredMessageNames[18]);
+const UINT g_msgKxMenuSelect = RegisterWindowMessage(kRegisteredMessageNames[19]);

@@ -23,9 +23,13 @@ extern const UINT g_msgVlmHqjyData;              // "QUOR VLM HqjyData"
 extern const UINT g_msgPrintOnPrint;             // "QUOR PRINT ONPRINT"
 extern const UINT g_msgStatusBarSendParent;      // "CKxStatusBarMsgWnd_Send_Parent"
 extern const UINT g_msgOpenDataTip;              // "Open DataTip"
+extern const UINT g_msgQuorInitData;             // "QUOR Init Data"
+extern const UINT g_msgWindowDataExchange;       // "QUOR WINDOW DATA EXCHANGE"
+extern const UINT g_msgQuorAllMsgData;           // "QUOR_ALL_MSG_DATA"
+extern const UINT g_msgKxMenuSelect;             // "KX_MENU_SELECT_MSG"
 
 // The names as registered, in the order above.
-extern const char* const kRegisteredMessageNames[16];
+extern const char* const kRegisteredMessageNames[20];
 
 // A blank followed by the full-width dash, read by the display settings.
 inline constexpr char kBlankDashText[] = " －";

@@ -47,3 +47,12 @@ std::string RecordText(const char (&field)[N])
 {
     return std::string(field, strnlen(field, N));
 }
+
+// Fills a fixed text field of a record: the text's bytes, cut at the field's
+// width, NUL-padded (a text of the full width has no NUL, as stored).
+template <size_t N>
+void SetRecordText(char (&field)[N], std::string_view text)
+{
+    std::memset(field, 0, N);
+    std::memcpy(field, text.data(), text.size() < N ? text.size() : N);
+}

@@ -14,32 +14,22 @@ int32_t PeriodOf(double n)
     return p < 2 ? 1 : p;
 }
 
-// Mean of the valid values of data[i - p + 1 .. i] divided by p; false when
-// none is valid.
-bool WindowMean(const Argument& data, int32_t i, int32_t p, double& mean)
-{
-    double sum = 0;
-    bool any = false;
-    for (int32_t k = std::max(i - p + 1, 0); k <= i; ++k) {
-        const double v = data.At(k);
-        if (IsValid(v)) {
-            sum += v;
-            any = true;
-        }
-    }
-    mean = sum / p;
-    return any;
-}
-
 void MovingAverageOfBarPeriods(const Argument& x, const Argument& n, SeriesValue* out, int32_t length)
 {
+    SlidingWindow<> window(x.Data());
     for (int32_t i = n.FirstValid(); i < length; ++i) {
         const int32_t p = PeriodOf(n.At(i));
-        double mean = 0;
-        if (p == 1)
+        if (p == 1) {
             out[i].value = x.At(i);
-        else if (i - p + 1 >= 0 && WindowMean(x, i, p, mean))
-            out[i].value = mean;
+            continue;
+        }
+        // Bars beyond X's own length count as invalid.
+        const int32_t from = i - p + 1, to = std::min(i, x.Length() - 1);
+        if (from < 0 || from > to)
+            continue;
+        window.Cover(from, to);
+        if (window.ValidCount() > 0)
+            out[i].value = window.Mean(p);
     }
 }
 
@@ -54,9 +44,9 @@ void MovingAverage(const Argument& data, int32_t p, SeriesValue* out)
                 out[i].value = x[i].value;
         return;
     }
-    ForEachWindow(x, length, p, first, [out, p](int32_t i, const SlidingSum<>& window) {
+    ForEachWindow(x, length, p, first, [out, p](int32_t i, const SlidingWindow<>& window) {
         if (window.ValidCount() > 0)
-            out[i].value = window.Sum() / p;
+            out[i].value = window.Mean(p);
     });
 }
 

@@ -160,21 +160,18 @@ KX_BUILTIN(BarsSinceExtremeHandler)
 
 void SumOfBarPeriods(const Argument& x, const Argument& n, SeriesValue* out, int32_t length)
 {
+    SlidingWindow<> window(x.Data());
     for (int32_t i = n.FirstValid(); i < length; ++i) {
         const double period = n.At(i);
         const int32_t p = Trunc(period);
         const int64_t start = !IsValid(period) || p < 1 ? 0 : int64_t(i) - p + 1;
-        if (start < 0)
+        // Bars beyond X's own length count as invalid.
+        const int32_t end = std::min(i, x.Length() - 1);
+        if (start < 0 || start > end)
             continue;
-        double sum = 0;
-        bool any = false;
-        for (auto k = int32_t(start); k <= i; ++k)
-            if (IsValid(x.At(k))) {
-                sum += x.At(k);
-                any = true;
-            }
-        if (any)
-            out[i].value = sum;
+        window.Cover(int32_t(start), end);
+        if (window.ValidCount() > 0)
+            out[i].value = window.Sum();
     }
 }
 
@@ -182,7 +179,7 @@ void Sum(const Argument& data, double t, SeriesValue* out)
 {
     const int32_t length = data.Length();
     const int64_t first = Trunc64(data.FirstValid() + std::max(t, 1.0) - 1);
-    auto write = [out](int32_t i, const auto& window) {
+    auto write = [out](int32_t i, const SlidingWindow<>& window) {
         if (window.ValidCount() > 0)
             out[i].value = window.Sum();
     };
@@ -191,17 +188,12 @@ void Sum(const Argument& data, double t, SeriesValue* out)
         return;
     }
     // Every bar so far, or a window whose start moves by a fractional period.
-    SlidingSum<> window(data.Data());
-    bool started = false;
+    SlidingWindow<> window(data.Data());
     for (int64_t i = first; i < length; ++i) {
         const int64_t start = t < 1 ? 0 : Trunc64(double(i) - (t - 1));
         if (start < 0)
             continue;
-        if (started)
-            window.MoveTo(int32_t(start), int32_t(i));
-        else
-            window.Reset(int32_t(start), int32_t(i));
-        started = true;
+        window.Cover(int32_t(start), int32_t(i));
         write(int32_t(i), window);
     }
 }

@@ -1,5 +1,6 @@
 // The least-squares line over a moving window (FORCAST, SLOPE) and CROSS.
 #include "BuiltinFamilies.h"
+#include "WindowKernels.h"
 
 namespace builtins {
 namespace {
@@ -31,44 +32,29 @@ SeriesValue* SeriesPair(SeriesValue* result, CExpression* formula, FunArgList* a
     return Answer(result, kSeriesMarker);
 }
 
-struct Line {
-    double slope;
-    double intercept;
-};
-
-// The line through the valid values of bars [from, to], x being the bar's
-// position; false when none is valid or the positions do not fix a line.
-bool FitLine(const Argument& x, int32_t from, int32_t to, double n, Line& line)
+template <bool Forecast>
+double LineValue(const WindowLine& line)
 {
-    double sy = 0, sx = 0, sxx = 0, sxy = 0;
-    bool any = false;
-    for (int32_t k = from; k <= to; ++k) {
-        const double y = x.At(k);
-        if (!IsValid(y))
-            continue;
-        sy += y;
-        sx += k;
-        sxx += double(k) * k;
-        sxy += k * y;
-        any = true;
-    }
-    const double denominator = n * sxx - sx * sx;
-    if (!any || denominator == 0)
-        return false;
-    line.slope = (n * sxy - sx * sy) / denominator;
-    line.intercept = sy / n - line.slope * sx / n;
-    return true;
+    return Forecast ? line.forecast : line.slope;
 }
 
 template <bool Forecast>
 void FitOfBarPeriods(const PairCall& call)
 {
+    SlidingWindow<WindowMoments::kTrend> window(call.a.Data());
     for (int32_t i = call.b.FirstValid(); i < call.length; ++i) {
         const double period = call.b.At(i);
         const int32_t s = IsValid(period) && Trunc(period) >= 2 ? Trunc(period) : 1;
-        Line line{};
-        if (s > 1 && i - s + 1 >= 0 && FitLine(call.a, i - s + 1, i, s, line))
-            call.out[i].value = Forecast ? i * line.slope + line.intercept : line.slope;
+        // Bars beyond X's own length count as invalid.
+        const int32_t from = i - s + 1, to = std::min(i, call.a.Length() - 1);
+        if (s == 1 || from < 0 || from > to)
+            continue;
+        window.Cover(from, to);
+        if (const auto line = window.Line(s)) {
+            // The line's value at bar i, past the window's last bar when X ends earlier.
+            const WindowLine atBar{line->slope, line->forecast + (i - to) * line->slope};
+            call.out[i].value = LineValue<Forecast>(atBar);
+        }
     }
 }
 
@@ -79,11 +65,14 @@ void FitOfPeriod(const Argument& data, double period, SeriesValue* out)
     if (!(period > 1))
         return;
     const double g = period - 1;
+    SlidingWindow<WindowMoments::kTrend> window(data.Data());
     for (int64_t i = Trunc64(data.FirstValid() + g); i < data.Length(); ++i) {
         const int64_t start = Trunc64(double(i) - g);
-        Line line{};
-        if (start >= 0 && FitLine(data, int32_t(start), int32_t(i), period, line))
-            out[i].value = Forecast ? i * line.slope + line.intercept : line.slope;
+        if (start < 0)
+            continue;
+        window.Cover(int32_t(start), int32_t(i));
+        if (const auto line = window.Line(period))
+            out[i].value = LineValue<Forecast>(*line);
     }
 }
 

@@ -1,95 +1,345 @@
-// Moving-window kernels shared by the window functions: each costs time
-// linear in the number of bars, whatever the period, and gives the values of
-// the per-window definition.
+// Moving-window kernels shared by the window functions. Each costs time
+// linear in the number of bars, whatever the period, and gives what the
+// window's own values give: the running sums carry the rounding error of
+// every step, so they hold the window's exact sums, and they are taken afresh
+// from the window when a value leaving it dwarfs what stays.
 #pragma once
 
 #include "HandlerSupport.h"
 
+#include <optional>
 #include <vector>
 
 namespace builtins {
 
-// Sums over the valid values of a window that slides forward (and of their
-// squares, with WithSquares). The sums are updated in place and taken again
-// from the window's own values once per kResyncBars bars (or per window
-// length when longer), so rounding never builds up over a long series; a
-// window without non-zero values sums to exactly 0.
-template <bool WithSquares = false>
-class SlidingSum {
-public:
-    explicit SlidingSum(const SeriesValue* data) : m_data(data) {}
+// The rounding error of sum = a + b: a + b == sum + error exactly.
+inline double TwoSumError(double a, double b, double sum)
+{
+    const double bPart = sum - a;
+    return (a - (sum - bPart)) + (b - bPart);
+}
 
-    // The window of bars [from, to] (from >= 0), taken in full.
+// A sum kept as the rounded running total and the rounding errors of its
+// steps. The pair holds the exact total while the values span no more than
+// about a hundred bits, which covers prices beside volumes, spikes and the
+// missing-data value.
+class CompensatedSum {
+public:
+    void Clear() { m_total = m_errors = 0; }
+    // Adds a - b without rounding a - b on its own.
+    void AddDifference(double a, double b)
+    {
+        const double difference = a - b;
+        const double total = m_total + difference;
+        m_errors += TwoSumError(m_total, difference, total) + TwoSumError(a, -b, difference);
+        m_total = total;
+    }
+    void Add(double v) { AddDifference(v, 0); }
+    double Value() const { return m_total + m_errors; }
+    // The running total alone: the sum's size, for deciding when to start afresh.
+    double Leading() const { return m_total; }
+    // What the running total lacks of the exact sum.
+    double Trailing() const { return m_errors; }
+
+private:
+    double m_total = 0, m_errors = 0;
+};
+
+// What a window keeps beside the sum of its values: the spread (the sum of
+// the squares of the values less a shift near their mean, so that a variance
+// never comes from the difference of two large numbers) and the trend (the
+// sum of those shifted values weighted by their bar positions).
+enum class WindowMoments { kSum, kSpread, kTrend };
+
+// The least-squares line through a window, at the window's last bar.
+struct WindowLine {
+    double slope;
+    double forecast;
+};
+
+// The valid values of the bars [from, to] of a series. Both ends only move
+// forward; every moment is the exact one of the values the window holds.
+template <WindowMoments Moments = WindowMoments::kSum>
+class SlidingWindow {
+public:
+    explicit SlidingWindow(const SeriesValue* data) : m_data(data) {}
+
+    // Takes the window [from, to] (0 <= from <= to) afresh.
     void Reset(int32_t from, int32_t to)
     {
         m_from = from;
         m_to = to;
-        m_resyncPeriod = std::max(kResyncBars, to - from + 1);
-        Resync();
+        Rebuild();
     }
     // Moves the window to [from, to]; both ends only move forward.
     void MoveTo(int32_t from, int32_t to)
     {
+        if (from == m_from + 1 && to == m_to + 1)
+            return Step();
+        Departure left;
         while (m_to < to)
-            Update(m_data[++m_to].value, 1);
+            Update<true, false>(++m_to, 0, left);
         while (m_from < from)
-            Update(m_data[m_from++].value, -1);
-        Settle();
+            Update<false, true>(0, m_from++, left);
+        Settle(left);
+    }
+    // Makes the window [from, to] (0 <= from <= to), moving it forward where
+    // both ends allow.
+    void Cover(int32_t from, int32_t to)
+    {
+        if (m_from <= m_to && from >= m_from && to >= m_to)
+            MoveTo(from, to);
+        else
+            Reset(from, to);
     }
     // Moves both ends one bar forward.
     void Step()
     {
-        Update(m_data[++m_to].value, 1);
-        Update(m_data[m_from++].value, -1);
-        Settle();
+        Departure left;
+        Update<true, true>(++m_to, m_from++, left);
+        Settle(left);
     }
-    double Sum() const { return m_sum; }
-    double SquareSum() const { return m_squares; }
+
     int32_t ValidCount() const { return m_valid; }
+    // Every bar of the window holds the same valid value.
+    bool IsUniform() const { return m_runStart <= m_from; }
+    double Sum() const { return m_sum.Value(); }
+    // The sum divided by n; a uniform window of n bars gives its own value.
+    double Mean(double n) const { return IsUniform() && m_to - m_from + 1 == n ? m_data[m_to].value : Sum() / n; }
+    // The exact sum divided by n less its rounded mean: what the rounding of
+    // the mean dropped.
+    double MeanRemainder(double mean, double n) const
+    {
+        return (std::fma(-n, mean, m_sum.Leading()) + m_sum.Trailing()) / n;
+    }
+
+    // n times the sum of the squared values less the squared sum.
+    double SpreadNumerator(double n) const
+        requires(Moments != WindowMoments::kSum)
+    {
+        if (IsUniform() && m_valid == n)
+            return 0;
+        const double shifted = ShiftedSum(), squares = m_squares.Value();
+        // From the shifted sums: n*S2 - S1^2, plus what the shift leaves when
+        // fewer than n values are valid.
+        const double q = n * squares - shifted * shifted + (n - m_valid) * m_shift * (shifted + Sum());
+        return std::max(q, 0.0);
+    }
+    // The sum of the squared deviations of the valid values from the mean
+    // (the sum divided by n).
+    double DeviationSquares(double n) const
+        requires(Moments != WindowMoments::kSum)
+    {
+        if (m_valid == 0 || (IsUniform() && m_valid == n))
+            return 0;
+        const double shifted = ShiftedSum(), ownMean = shifted / m_valid;
+        const double offset = ownMean - (Mean(n) - m_shift);
+        return std::max(m_squares.Value() - shifted * ownMean, 0.0) + m_valid * offset * offset;
+    }
+    // The least-squares line through the valid values at their bar positions,
+    // n being the divisor; none when no value is valid or the positions fix
+    // no line.
+    std::optional<WindowLine> Line(double n) const
+        requires(Moments == WindowMoments::kTrend);
 
 private:
-    static constexpr int32_t kResyncBars = 1024;
+    static constexpr bool kSpread = Moments != WindowMoments::kSum;
+    static constexpr bool kTrend = Moments == WindowMoments::kTrend;
+    // A value leaving the window that is this many times what stays leaves
+    // too few correct bits in the running sums: they are taken afresh.
+    static constexpr double kDwarfRatio = 0x1p20;
+    // The shift stays usable while the squared shifted sum is below this
+    // share of the count times the squared values' sum, that is while the
+    // mean lies within sixteen deviations of the shift.
+    static constexpr double kConditionLimit = 1 - 0x1p-8;
+    // The origin of the trend's positions moves to the last bar once it lies
+    // this many window lengths behind.
+    static constexpr int64_t kOriginSpan = 8;
 
-    void Settle()
+    // The largest value and shifted square that left the window in one move.
+    struct Departure {
+        double magnitude = 0;
+        double shiftedSquare = 0;
+    };
+
+    // The shift keeps 20 significant bits, so that the count times the shift
+    // is exact.
+    static double ShortShift(double mean)
     {
-        if (m_nonZero == 0)
-            m_sum = m_squares = 0;
-        else if (++m_sinceResync >= m_resyncPeriod)
-            Resync();
+        int exponent = 0;
+        const double fraction = std::frexp(mean, &exponent);
+        return std::ldexp(std::trunc(std::ldexp(fraction, 20)), exponent - 20);
     }
-    void Update(double v, int sign)
+    // The sum of the valid values less the shift, from the exact sum: the
+    // only rounding is that of the result.
+    double ShiftedSum() const
+        requires(Moments != WindowMoments::kSum)
     {
-        if (v == kInvalidValue)
-            return;
-        m_sum += sign * v;
-        if constexpr (WithSquares)
-            m_squares += sign * (v * v);
-        m_valid += sign;
-        m_nonZero += v != 0 ? sign : 0;
+        return (m_sum.Leading() - m_valid * m_shift) + m_sum.Trailing();
     }
-    void Resync()
+
+    // Takes in the bar entering (inBar > 0, when Enters) and drops the bar
+    // leaving (when Leaves), noting what left.
+    template <bool Enters, bool Leaves>
+    void Update(int32_t inBar, int32_t outBar, Departure& left)
     {
-        m_sum = m_squares = 0;
-        m_valid = m_nonZero = 0;
-        for (int32_t i = m_from; i <= m_to; ++i)
-            Update(m_data[i].value, 1);
-        m_sinceResync = 0;
+        const double in = Enters ? m_data[inBar].value : kInvalidValue;
+        const double out = Leaves ? m_data[outBar].value : kInvalidValue;
+        const bool inValid = IsValid(in), outValid = IsValid(out);
+        // Invalid values count as 0; multiplying rather than choosing keeps
+        // the loop free of unpredictable branches.
+        const double a = in * inValid, b = out * outValid;
+        m_sum.AddDifference(a, b);
+        m_valid += int32_t(inValid) - int32_t(outValid);
+        if constexpr (Enters) {
+            const bool continues = inValid & (in == m_data[inBar - 1].value);
+            m_runStart = continues ? m_runStart : inBar + int32_t(!inValid);
+        }
+        left.magnitude = std::max(left.magnitude, std::fabs(b));
+        if constexpr (kSpread) {
+            const double ya = (in - m_shift) * inValid, yb = (out - m_shift) * outValid;
+            m_squares.AddDifference(ya * ya, yb * yb);
+            left.shiftedSquare = std::max(left.shiftedSquare, yb * yb);
+            if constexpr (kTrend) {
+                const double uIn = double(int64_t(inBar) - m_origin), uOut = double(int64_t(outBar) - m_origin);
+                m_weighted.AddDifference(uIn * ya, uOut * yb);
+                if (Enters && !inValid) [[unlikely]]
+                    AddGap(inBar, 1);
+                if (Leaves && !outValid) [[unlikely]]
+                    AddGap(outBar, -1);
+            }
+        }
+    }
+
+    // The tests are written so that a sum made NaN by an infinite value that
+    // has left also starts afresh.
+    void Settle(const Departure& left)
+    {
+        bool afresh = !(left.magnitude <= kDwarfRatio * std::fabs(m_sum.Leading()));
+        if constexpr (kSpread) {
+            const double squares = m_squares.Leading(), shifted = ShiftedSum();
+            afresh = afresh || !(left.shiftedSquare <= kDwarfRatio * squares) ||
+                     (!IsUniform() && !(shifted * shifted <= kConditionLimit * m_valid * squares));
+        }
+        // Positions far from the origin would make the weighted sum large
+        // beside what the line needs of it.
+        if constexpr (kTrend)
+            afresh = afresh || m_to - m_origin > kOriginSpan * (m_to - m_from + 1);
+        if (afresh)
+            Rebuild();
+    }
+
+    void Rebuild()
+    {
+        m_sum.Clear();
+        m_valid = 0;
+        m_runStart = m_from;
+        for (int32_t bar = m_from; bar <= m_to; ++bar) {
+            const double v = m_data[bar].value;
+            const bool valid = IsValid(v);
+            if (valid) {
+                m_sum.Add(v);
+                ++m_valid;
+            }
+            if (!valid || (bar > m_from && v != m_data[bar - 1].value))
+                m_runStart = bar + int32_t(!valid);
+        }
+        if constexpr (kSpread) {
+            m_shift = m_valid > 0 ? ShortShift(Sum() / m_valid) : 0;
+            m_squares.Clear();
+            if constexpr (kTrend) {
+                m_origin = m_to;
+                m_weighted.Clear();
+                m_gapPositions = 0;
+                m_gapSquares = 0;
+            }
+            for (int32_t bar = m_from; bar <= m_to; ++bar) {
+                if (IsValid(m_data[bar].value))
+                    AddShifted(bar);
+                else if constexpr (kTrend)
+                    AddGap(bar, 1);
+            }
+        }
+    }
+
+    void AddShifted(int32_t bar)
+        requires(Moments != WindowMoments::kSum)
+    {
+        const double y = m_data[bar].value - m_shift;
+        m_squares.Add(y * y);
+        if constexpr (kTrend)
+            m_weighted.Add(double(int64_t(bar) - m_origin) * y);
+    }
+    // Counts an invalid bar in (sign 1) or out of (-1) the window's gaps.
+    void AddGap(int32_t bar, int32_t sign)
+        requires(Moments == WindowMoments::kTrend)
+    {
+        const int64_t u = int64_t(bar) - m_origin;
+        m_gapPositions += sign * u;
+        m_gapSquares += sign * (__int128(u) * u);
     }
 
     const SeriesValue* m_data;
     int32_t m_from = 0, m_to = -1;
-    double m_sum = 0, m_squares = 0;
-    int32_t m_valid = 0, m_nonZero = 0, m_sinceResync = 0, m_resyncPeriod = kResyncBars;
+    CompensatedSum m_sum;
+    int32_t m_valid = 0;
+    int32_t m_runStart = 0;  // first bar of the run of equal valid values ending at m_to
+    // Spread: the squares of the valid values less m_shift.
+    double m_shift = 0;
+    CompensatedSum m_squares;
+    // Trend: bar positions u counted from m_origin; the sum of u times the
+    // shifted valid values, and the sums of u and u squared over the invalid
+    // bars (the valid ones are the window's less those).
+    int64_t m_origin = 0;
+    CompensatedSum m_weighted;
+    int64_t m_gapPositions = 0;
+    __int128 m_gapSquares = 0;
 };
+
+template <WindowMoments Moments>
+std::optional<WindowLine> SlidingWindow<Moments>::Line(double n) const
+    requires(Moments == WindowMoments::kTrend)
+{
+    const int32_t k = m_valid;
+    if (k == 0)
+        return std::nullopt;
+    const double bar = m_to;
+    if (IsUniform() && k == n)
+        return WindowLine{0, m_data[m_to].value};
+    // Positions counted from the last bar, where the sums are small: those of
+    // the whole window less those of its invalid bars.
+    const double length = m_to - m_from + 1;
+    const int32_t gaps = m_to - m_from + 1 - k;
+    const int64_t sinceOrigin = m_to - m_origin;
+    double sx = -length * (length - 1) / 2, sxx = (length - 1) * length * (2 * length - 1) / 6;
+    if (gaps > 0) {
+        sx -= double(m_gapPositions - int64_t(gaps) * sinceOrigin);
+        sxx -= double(m_gapSquares - __int128(2 * sinceOrigin) * m_gapPositions +
+                      __int128(gaps) * sinceOrigin * sinceOrigin);
+    }
+    const double s1 = ShiftedSum(), sy = Sum();
+    const double sxy = m_weighted.Value() - double(sinceOrigin) * s1;  // positions times shifted values
+    const double spare = n - k;                                         // 0 unless values are missing
+    // n*Sxy - Sx*Sy and n*Sxx - Sx^2 over the bar positions themselves; the
+    // terms in spare restore what counting from the last bar removed. A full
+    // window has its denominator in closed form.
+    const double numerator = n * sxy - sx * s1 + spare * (m_shift * sx + bar * sy);
+    const double denominator = gaps == 0 && n == length ? length * length * (length * length - 1) / 12
+                                                        : n * sxx - sx * sx + spare * (2 * bar * sx + bar * bar * k);
+    if (denominator == 0)
+        return std::nullopt;
+    const double slope = numerator / denominator;
+    return WindowLine{slope, sy / n - slope * sx / n + spare * slope * bar / n};
+}
 
 // Calls emit(i, window) for the windows of p bars ending at every bar from
 // first (>= p - 1) to the end.
-template <bool WithSquares = false, class Emit>
+template <WindowMoments Moments = WindowMoments::kSum, class Emit>
 void ForEachWindow(const SeriesValue* data, int32_t length, int32_t p, int64_t first, Emit emit)
 {
     if (first >= length)
         return;
-    SlidingSum<WithSquares> window(data);
+    SlidingWindow<Moments> window(data);
     window.Reset(int32_t(first) - p + 1, int32_t(first));
     emit(int32_t(first), window);
     for (auto i = int32_t(first) + 1; i < length; ++i) {

@@ -34,48 +34,39 @@ SeriesValue* WindowStatistic(SeriesValue* result, CExpression* formula, FunArgLi
     return Answer(result, kSeriesMarker);
 }
 
-// Mean of the valid values of the window ending at e, divided by n.
-double WindowMean(const WindowCall& call, int32_t e)
-{
-    double sum = 0;
-    for (int32_t k = e - call.n + 1; k <= e; ++k)
-        if (IsValid(call.x.At(k)))
-            sum += call.x.At(k);
-    return sum * (1.0 / call.n);
-}
-
-template <class Term>
-double SumOverWindow(const WindowCall& call, int32_t e, Term term)
-{
-    double sum = 0;
-    for (int32_t k = e - call.n + 1; k <= e; ++k)
-        if (IsValid(call.x.At(k)))
-            sum += term(call.x.At(k));
-    return sum;
-}
-
 KX_BUILTIN(AveDevHandler)
 {
     return WindowStatistic(result, formula, args, param, code, [](const WindowCall& call) {
-        for (int32_t e = call.n - 1; call.n >= 2 && e < call.x.Length(); ++e) {
-            const double mean = WindowMean(call, e);
-            if (!IsValid(call.x.At(e)) || mean == 0)
-                continue;
-            const double deviation = SumOverWindow(call, e, [mean](double v) { return std::fabs(v - mean); });
+        const int32_t n = call.n;
+        if (n < 2)
+            return;
+        const SeriesValue* x = call.x.Data();
+        ForEachWindow(x, call.x.Length(), n, n - 1, [&call, x, n](int32_t e, const SlidingWindow<>& window) {
+            if (!x[e].IsValid() || window.Sum() == 0)
+                return;
+            // The absolute deviations have no running form: they are summed
+            // over the window around its exact mean, the rounded mean plus
+            // what its rounding dropped (which counts once per value).
+            const double mean = window.Mean(n), remainder = window.MeanRemainder(mean, n);
+            double deviation = 0;
+            for (int32_t k = e - n + 1; k <= e; ++k)
+                if (x[k].IsValid())
+                    deviation += std::fabs((x[k].value - mean) - remainder);
             if (deviation != 0)
-                call.out[e].value = deviation * (1.0 / call.n);
-        }
+                call.out[e].value = deviation * (1.0 / n);
+        });
     });
 }
 
 KX_BUILTIN(DevSqHandler)
 {
     return WindowStatistic(result, formula, args, param, code, [](const WindowCall& call) {
-        for (int32_t e = call.n - 1; e < call.x.Length(); ++e) {
-            const double mean = WindowMean(call, e);
-            if (mean != 0)
-                call.out[e].value = SumOverWindow(call, e, [mean](double v) { return (v - mean) * (v - mean); });
-        }
+        const int32_t n = call.n;
+        ForEachWindow<WindowMoments::kSpread>(call.x.Data(), call.x.Length(), n, n - 1,
+                                              [&call, n](int32_t e, const auto& window) {
+                                                  if (window.Sum() != 0)
+                                                      call.out[e].value = window.DeviationSquares(n);
+                                              });
     });
 }
 
@@ -96,15 +87,15 @@ KX_BUILTIN(SpreadHandler)
         const int64_t first = (Rule.fromFirstValid ? int64_t(call.x.FirstValid()) : 0) + n - 1;
         if (divisor == 0 || first >= call.x.Length())
             return;
-        ForEachWindow<true>(call.x.Data(), call.x.Length(), n, first,
-                            [&call, n, divisor](int32_t e, const SlidingSum<true>& window) {
-                                const double a = window.SquareSum(), b = window.Sum();
-                                if (a == 0 || b == 0)
-                                    return;
-                                // Rounding alone can take N*A - B*B below 0; the true value is not.
-                                const double variance = std::max(n * a - b * b, 0.0) / divisor;
-                                call.out[e].value = Rule.root ? std::sqrt(variance) : variance;
-                            });
+        ForEachWindow<WindowMoments::kSpread>(call.x.Data(), call.x.Length(), n, first,
+                                              [&call, n, divisor](int32_t e, const auto& window) {
+                                                  // A sum of 0 (which values that are all 0 also
+                                                  // give): no spread.
+                                                  if (window.Sum() == 0)
+                                                      return;
+                                                  const double variance = window.SpreadNumerator(n) / divisor;
+                                                  call.out[e].value = Rule.root ? std::sqrt(variance) : variance;
+                                              });
     });
 }
 

@@ -1,4 +1,5 @@
 #include <kxplat/Archive.h>
+#include <kxplat/Text.h>
 
 #include "ObjectRegistry.h"
 
@@ -300,7 +301,7 @@ CArchive& CArchive::operator<<(LPCSTR psz) {
     return *this;
 }
 
-ULONGLONG CArchive::ReadStringLength() {
+ULONGLONG CArchive::ReadStringLength(bool* wide) {
     BYTE shortLength = 0;
     *this >> shortLength;
     if (shortLength < 0xFF)
@@ -309,8 +310,13 @@ ULONGLONG CArchive::ReadStringLength() {
     *this >> length;
     if (length < 0xFFFE)
         return length;
-    if (length == 0xFFFE)  // the framework's UTF-16 marker: never written by the system
-        Throw(CArchiveException::genericException);
+    if (length == 0xFFFE) {
+        // The framework's UTF-16 marker: a length in 16-bit characters follows.
+        if (wide == nullptr || *wide)
+            Throw(CArchiveException::genericException);
+        *wide = true;
+        return ReadStringLength(wide);
+    }
     DWORD longLength = 0;
     *this >> longLength;
     if (longLength == 0xFFFFFFFFu)  // the 64-bit form: not ours
@@ -319,11 +325,19 @@ ULONGLONG CArchive::ReadStringLength() {
 }
 
 CArchive& CArchive::operator>>(std::string& s) {
-    const ULONGLONG length = ReadStringLength();
-    CheckAvailable(length);
-    std::string text(static_cast<size_t>(length), '\0');
-    if (Read(text.data(), static_cast<UINT>(length)) != length)
+    bool wide = false;
+    const ULONGLONG length = ReadStringLength(&wide);
+    const ULONGLONG bytes = wide ? length * 2 : length;
+    CheckAvailable(bytes);
+    std::string text(static_cast<size_t>(bytes), '\0');
+    if (Read(text.data(), static_cast<UINT>(bytes)) != bytes)
         Throw(CArchiveException::endOfFile);
+    if (wide) {
+        std::u16string utf16(static_cast<size_t>(length), u'\0');
+        for (size_t i = 0; i < utf16.size(); ++i)
+            utf16[i] = static_cast<char16_t>(static_cast<BYTE>(text[2 * i]) | (static_cast<BYTE>(text[2 * i + 1]) << 8));
+        text = kx::Utf16ToGbk(utf16);
+    }
     s = std::move(text);
     return *this;
 }

@@ -92,14 +92,30 @@ public:
             }
             return false;
         case WM_LBUTTONDOWN:
-            if (TypeOf(style) == BS_OWNERDRAW)
+        case WM_LBUTTONDBLCLK:
+            // An owner-drawn button holds the mouse until the button comes up.
+            if (TypeOf(style) == BS_OWNERDRAW) {
+                ::SetCapture(hwnd);
                 SetPushed(true);
+            }
             return false;
         case WM_LBUTTONUP:
-            if (TypeOf(style) == BS_OWNERDRAW && pushed_) {
-                SetPushed(false);
-                Clicked();
+            if (TypeOf(style) == BS_OWNERDRAW) {
+                const bool click = pushed_;
+                if (::GetCapture() == hwnd)
+                    ::ReleaseCapture();
+                if (click) {
+                    SetPushed(false);
+                    Clicked();
+                }
             }
+            return false;
+        case WM_ENABLE:
+            ::InvalidateRect(hwnd, nullptr, TRUE);  // a drawn button shows its new state
+            return false;
+        case WM_STYLECHANGED:
+            if (wParam == WPARAM(GWL_STYLE))
+                Restyle(reinterpret_cast<const STYLESTRUCT*>(lParam)->styleNew);
             return false;
         default:
             return ControlPeer::Handle(message, wParam, lParam, result);
@@ -114,6 +130,21 @@ public:
     }
 
 private:
+    // A new button type rebuilds the widget (none for an owner-drawn button).
+    void Restyle(DWORD next)
+    {
+        const DWORD before = TypeOf(style);
+        style = next;
+        if (TypeOf(next) == before || (TypeOf(next) != BS_OWNERDRAW && before != BS_OWNERDRAW))
+            return;
+        delete view();
+        Build();
+        std::string text(size_t(std::max(0, ::GetWindowTextLength(hwnd))) + 1, '\0');
+        text.resize(size_t(std::max(0, ::GetWindowText(hwnd, text.data(), int(text.size())))));
+        InitText(text);
+        ::InvalidateRect(hwnd, nullptr, TRUE);
+    }
+
     void Build()
     {
         switch (TypeOf(style)) {
@@ -225,7 +256,7 @@ private:
         item.hDC = dc;
         ::GetClientRect(hwnd, &item.rcItem);
         if (!::SendMessage(::GetParent(hwnd), WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item)))
-            if (auto* button = dynamic_cast<CButton*>(CWnd::FromHandle(hwnd)))
+            if (auto* button = dynamic_cast<CButton*>(SpeakingObject(hwnd)))
                 button->DrawItem(&item);
         ::EndPaint(hwnd, &paint);
     }

@@ -67,6 +67,9 @@ private:
     bool initializing_ = false;
 };
 
+// The object that speaks for a control: the one that subclassed it, else its own.
+CControlWnd* SpeakingObject(HWND hwnd);
+
 // The peer of a control of the window class; null for an unknown class.
 std::unique_ptr<ControlPeer> MakePeer(const char* className, HWND hwnd, DWORD style);
 
@@ -87,6 +90,10 @@ std::unique_ptr<ControlPeer> MakeDateTimePeer(HWND hwnd, DWORD style);
 std::unique_ptr<ControlPeer> MakeHeaderCtrlPeer(HWND hwnd, DWORD style);
 std::unique_ptr<ControlPeer> MakeRichEditPeer(HWND hwnd, DWORD style);
 std::unique_ptr<ControlPeer> MakeToolTipPeer(HWND hwnd, DWORD style);
+
+// Appends a picture to an image list, cut into images of the list's width;
+// the index of the first, or -1.
+int AddImageListPicture(HIMAGELIST images, const QImage& picture);
 
 // An image of an image list as a widget icon (empty for a bad index).
 QIcon ImageListIcon(HIMAGELIST images, int index);

@@ -103,6 +103,13 @@ uint64_t NextSequence()
 
 }  // namespace
 
+CControlWnd* SpeakingObject(HWND hwnd)
+{
+    if (CControlWnd* subclasser = SubclasserOf(hwnd))
+        return subclasser;
+    return dynamic_cast<CControlWnd*>(CWnd::FromHandle(hwnd));
+}
+
 ControlPeer::ControlPeer(HWND hwnd, DWORD style) : hwnd(hwnd), style(style), sequence(NextSequence()) {}
 
 ControlPeer::~ControlPeer() { delete view_.data(); }
@@ -152,6 +159,9 @@ void ControlPeer::SetView(QWidget* view)
     view->installEventFilter(this);
     Layout();
     view->show();
+    // Child windows of the control (a tab control's pages, a tree's label
+    // edit) lie over its own widget.
+    view->lower();
 }
 
 void ControlPeer::Layout()
@@ -312,7 +322,15 @@ BOOL CControlWnd::SubclassWindow(HWND hWnd)
         return FALSE;
     m_hWnd = hWnd;
     kx::controls::Subclassers()[hWnd.id] = this;
+    PreSubclassWindow();
     return TRUE;
+}
+
+void CControlWnd::ShowOwnFace()
+{
+    if (ControlPeer* peer = ControlPeer::Of(m_hWnd); peer && peer->view())
+        peer->view()->hide();
+    Invalidate(TRUE);
 }
 
 BOOL CControlWnd::SubclassDlgItem(UINT nID, CWnd* pParent)
@@ -328,6 +346,14 @@ HWND CControlWnd::UnsubclassWindow()
     kx::controls::Subclassers().erase(hwnd.id);
     m_hWnd = HWND();
     return hwnd;
+}
+
+BOOL CControlWnd::ReflectNotify(AFX_NOTIFY& notify)
+{
+    CControlWnd* subclasser = kx::controls::SubclasserOf(m_hWnd);
+    if (subclasser && subclasser != this && subclasser->CWnd::ReflectNotify(notify))
+        return TRUE;
+    return CWnd::ReflectNotify(notify);
 }
 
 LRESULT CControlWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

@@ -120,7 +120,7 @@ BOOL CDialog::CreateFromTemplate(const KxDialogResource& dialogTemplate, CWnd* p
         CenterWindow(pParentWnd);
     if (::SendMessage(m_hWnd, WM_INITDIALOG, 0, 0) && m_hWnd)
         MoveFocus(true);
-    if (m_hWnd && !modal && (dialogTemplate.style & WS_VISIBLE))
+    if (m_hWnd && (dialogTemplate.style & WS_VISIBLE))
         ShowWindow(SW_SHOW);
     return m_hWnd ? TRUE : FALSE;
 }
@@ -144,34 +144,52 @@ void CDialog::CreateItems(const KxDialogResource& dialogTemplate)
                            SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
-INT_PTR CDialog::DoModal()
+BOOL CDialog::CreateModal()
 {
     const KxDialogResource* dialogTemplate = FindTemplate();
     if (!dialogTemplate || m_hWnd)
-        return -1;
+        return FALSE;
     CWnd* parent = m_pParentWnd ? m_pParentWnd : AfxGetMainWnd();
-    const HWND owner = parent ? KxSafeHwnd(parent->GetTopLevelParent()) : HWND();
-    const bool disableOwner = owner && ::IsWindowEnabled(owner);
-    if (disableOwner)
-        ::EnableWindow(owner, FALSE);
+    m_modalOwner = parent ? KxSafeHwnd(parent->GetTopLevelParent()) : HWND();
+    m_ownerDisabled = m_modalOwner && ::IsWindowEnabled(m_modalOwner);
+    if (m_ownerDisabled)
+        ::EnableWindow(m_modalOwner, FALSE);
     m_modal = true;
     m_ended = false;
     m_nModalResult = -1;
-    if (CreateFromTemplate(*dialogTemplate, parent, true) && !m_ended) {
-        // The dialog is a window of its own, enabled while its owner is not.
-        if (QWidget* widget = KxWidgetOf(m_hWnd))
-            widget->setEnabled(true);
-        ShowWindow(SW_SHOW);
-        const HWND self = m_hWnd;
-        KxPumpMessagesUntil([&] { return m_ended || !::IsWindow(self); }, INFINITE);
-    }
-    if (disableOwner)
-        ::EnableWindow(owner, TRUE);
+    m_nFlags |= WF_CONTINUEMODAL;  // EndDialog in OnInitDialog clears it again
+    if (!CreateFromTemplate(*dialogTemplate, parent, true))
+        return FALSE;
+    // The dialog is a window of its own, enabled while its owner is not.
+    if (QWidget* widget = KxWidgetOf(m_hWnd))
+        widget->setEnabled(true);
+    return TRUE;
+}
+
+void CDialog::DestroyModal()
+{
+    if (!m_modal)
+        return;  // CreateModal refused: a window made otherwise stays
+    m_nFlags &= ~UINT(WF_MODALLOOP | WF_CONTINUEMODAL);
+    if (m_ownerDisabled)
+        ::EnableWindow(m_modalOwner, TRUE);
     if (m_hWnd)
         DestroyWindow();
-    if (disableOwner)
-        ::SetActiveWindow(owner);
+    if (m_ownerDisabled)
+        ::SetActiveWindow(m_modalOwner);
+    m_ownerDisabled = false;
     m_modal = false;
+}
+
+INT_PTR CDialog::DoModal()
+{
+    if (CreateModal() && ContinueModal()) {
+        ShowWindow(SW_SHOW);
+        m_nFlags |= WF_MODALLOOP;
+        const HWND self = m_hWnd;
+        KxPumpMessagesUntil([&] { return m_ended || !ContinueModal() || !::IsWindow(self); }, INFINITE);
+    }
+    DestroyModal();
     return m_nModalResult;
 }
 
@@ -179,7 +197,20 @@ void CDialog::EndDialog(int nResult)
 {
     m_nModalResult = nResult;
     m_ended = true;
+    if (m_nFlags & (WF_MODALLOOP | WF_CONTINUEMODAL))
+        EndModalLoop(nResult);
     ShowWindow(SW_HIDE);
+}
+
+BOOL CDialog::ContinueModal() { return (m_nFlags & WF_CONTINUEMODAL) ? TRUE : FALSE; }
+
+void CDialog::EndModalLoop(int nResult)
+{
+    m_nModalResult = nResult;
+    if (m_nFlags & WF_CONTINUEMODAL) {
+        m_nFlags &= ~UINT(WF_CONTINUEMODAL);
+        PostMessage(WM_NULL);  // a loop waiting for a message wakes and sees the flag
+    }
 }
 
 BOOL CDialog::OnInitDialog()

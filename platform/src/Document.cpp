@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "kxplat/DocTemplate.h"
 #include "kxplat/File.h"
 #include "kxplat/FileSystem.h"
 #include "kxplat/Text.h"
@@ -14,6 +15,8 @@ CDocument::CDocument() = default;
 
 CDocument::~CDocument()
 {
+    if (m_pDocTemplate)
+        m_pDocTemplate->RemoveDocument(this);
     for (CView* view : m_viewList)
         view->m_pDocument = nullptr;
 }

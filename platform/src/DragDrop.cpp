@@ -7,6 +7,8 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include <unordered_map>
+
 #include "WidgetBackend.h"
 #include "kxplat/FileSystem.h"
 #include "kxplat/Input.h"
@@ -147,6 +149,17 @@ BOOL COleDataObject::IsDataAvailable(UINT format) const
     return FALSE;
 }
 
+namespace {
+
+// The registered drop targets by window (GUI thread only).
+std::unordered_map<uint32_t, COleDropTarget*>& DropTargets()
+{
+    static std::unordered_map<uint32_t, COleDropTarget*> targets;
+    return targets;
+}
+
+}  // namespace
+
 COleDropTarget::COleDropTarget() = default;
 COleDropTarget::~COleDropTarget() { Revoke(); }
 
@@ -158,11 +171,16 @@ BOOL COleDropTarget::Register(CWnd* pWnd)
     m_filter = new Filter(*this, pWnd->m_hWnd, widget);  // the widget owns it
     widget->setAcceptDrops(true);
     widget->installEventFilter(m_filter);
+    m_hWnd = pWnd->m_hWnd;
+    DropTargets()[m_hWnd.id] = this;
     return TRUE;
 }
 
 void COleDropTarget::Revoke()
 {
+    if (const auto it = DropTargets().find(m_hWnd.id); it != DropTargets().end() && it->second == this)
+        DropTargets().erase(it);
+    m_hWnd = HWND();
     if (!m_filter)
         return;
     m_filter->Detach();
@@ -174,6 +192,32 @@ DROPEFFECT COleDropTarget::OnDragEnter(CWnd*, COleDataObject*, DWORD, CPoint) { 
 DROPEFFECT COleDropTarget::OnDragOver(CWnd*, COleDataObject*, DWORD, CPoint) { return DROPEFFECT_NONE; }
 void COleDropTarget::OnDragLeave(CWnd*) {}
 BOOL COleDropTarget::OnDrop(CWnd*, COleDataObject*, DROPEFFECT, CPoint) { return FALSE; }
+
+COleDropTarget* KxFindDropTarget(HWND hwnd)
+{
+    if (!::IsWindow(hwnd))
+        return nullptr;
+    const auto it = DropTargets().find(hwnd.id);
+    return it == DropTargets().end() ? nullptr : it->second;
+}
+
+DROPEFFECT KxDropOnWindow(HWND hwnd, COleDataObject& data, DWORD keyState, POINT screenPoint)
+{
+    COleDropTarget* target = KxFindDropTarget(hwnd);
+    CWnd* wnd = CWnd::FromHandle(hwnd);
+    if (!target || !wnd)
+        return DROPEFFECT_NONE;
+    POINT client = screenPoint;
+    ::ScreenToClient(hwnd, &client);
+    DROPEFFECT effect = target->OnDragEnter(wnd, &data, keyState, client);
+    if (effect != DROPEFFECT_NONE)
+        effect = target->OnDragOver(wnd, &data, keyState, client);
+    if (effect == DROPEFFECT_NONE || !target->OnDrop(wnd, &data, effect, client)) {
+        target->OnDragLeave(wnd);
+        return DROPEFFECT_NONE;
+    }
+    return effect;
+}
 
 DROPEFFECT COleDataSource::DoDragDrop(DWORD dwEffects)
 {

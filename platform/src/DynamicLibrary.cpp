@@ -3,6 +3,8 @@
 #include <kxplat/HandleTable.h>
 #include <kxplat/Text.h>
 
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
@@ -166,4 +168,18 @@ DWORD GetModuleFileName(HMODULE module, LPSTR buffer, DWORD size) {
     }
     kx::CopyTruncated(buffer, size, path);
     return size;
+}
+
+std::string kx::ModuleFilePathOf(const void* address)
+{
+    Dl_info info{};
+    if (!address || ::dladdr(address, &info) == 0)
+        return {};
+    char resolved[PATH_MAX];
+    char program[PATH_MAX];
+    const bool haveFile = info.dli_fname && *info.dli_fname && ::realpath(info.dli_fname, resolved);
+    // The program itself is reported under the name it was started by.
+    if (!haveFile || (::realpath("/proc/self/exe", program) && std::strcmp(resolved, program) == 0))
+        return kx::GetProgramFilePath();
+    return kx::FromNativePath(resolved);
 }

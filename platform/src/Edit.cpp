@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QValidator>
 
 #include "ControlPeer.h"
@@ -58,6 +59,10 @@ public:
             auto* edit = new QPlainTextEdit;
             edit->setReadOnly(style & ES_READONLY);
             edit->setLineWrapMode((style & ES_AUTOHSCROLL) ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+            // The window draws the border its styles ask for; the text keeps a
+            // one-pixel margin, as the original's does.
+            edit->setFrameShape(QFrame::NoFrame);
+            edit->document()->setDocumentMargin(1);
             QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [this] { Changed(); });
             SetView(edit);
         } else {
@@ -82,11 +87,28 @@ public:
         case EM_REPLACESEL: ReplaceSelection(FromGbk(reinterpret_cast<const char*>(lParam))); return true;
         case EM_SETREADONLY: SetReadOnly(wParam != 0); *result = TRUE; return true;
         case EM_GETLINECOUNT: *result = Multi() ? Multi()->blockCount() : 1; return true;
+        case EM_SETPASSWORDCHAR:
+            // Any character hides the text (the desktop draws its own); 0 shows it.
+            if (QLineEdit* edit = Single())
+                edit->setEchoMode(wParam ? QLineEdit::Password : QLineEdit::Normal);
+            return true;
+        case WM_STYLECHANGED:
+            if (wParam == WPARAM(GWL_STYLE))
+                FollowScrollStyle(reinterpret_cast<const STYLESTRUCT*>(lParam)->styleNew);
+            return false;
         default: return ControlPeer::Handle(message, wParam, lParam, result);
         }
     }
 
 private:
+    // WS_VSCROLL given or taken away after creation shows or hides the bar.
+    void FollowScrollStyle(DWORD next)
+    {
+        style = next;
+        if (Multi())
+            Multi()->setVerticalScrollBarPolicy((next & WS_VSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    }
+
     QLineEdit* Single() const { return qobject_cast<QLineEdit*>(view()); }
     QPlainTextEdit* Multi() const { return qobject_cast<QPlainTextEdit*>(view()); }
 

@@ -52,6 +52,8 @@ BOOL CFrameWnd::Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyl
     if (nIDMenu && !m_hMenuDefault)
         m_hMenuDefault = ::LoadMenu(nIDMenu);
     m_hMenuShown = m_hMenuDefault;
+    m_strTitle = lpszWindowName ? lpszWindowName : "";
+    m_bAddToTitle = (dwStyle & FWS_ADDTOTITLE) ? TRUE : FALSE;
     const bool byDefault = rect.left == CW_USEDEFAULT;
     return CWnd::CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle & ~FWS_ADDTOTITLE,
                           byDefault ? CW_USEDEFAULT : rect.left, byDefault ? CW_USEDEFAULT : rect.top,
@@ -123,8 +125,26 @@ void CFrameWnd::InitialUpdateFrame(CDocument*, BOOL bMakeVisible)
     if (first && !m_pViewActive)
         SetActiveView(first);
     RecalcLayout();
+    OnUpdateFrameTitle(TRUE);
     if (bMakeVisible)
         ShowWindow(SW_SHOW);
+}
+
+void CFrameWnd::ActivateFrame(int nCmdShow)
+{
+    if (nCmdShow == -1)
+        nCmdShow = IsIconic() ? SW_RESTORE : SW_SHOW;
+    ShowWindow(nCmdShow);
+    BringWindowToTop();
+}
+
+void CFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle)
+{
+    if (!m_bAddToTitle || !bAddToTitle)
+        return;
+    CDocument* doc = GetActiveDocument();
+    const std::string title = doc && !doc->GetTitle().empty() ? m_strTitle + " - " + doc->GetTitle() : m_strTitle;
+    SetWindowText(title.c_str());
 }
 
 void CFrameWnd::SetActiveView(CView* pViewNew, BOOL bNotify)

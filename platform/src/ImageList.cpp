@@ -2,11 +2,15 @@
 #include "DcState.h"
 #include "PictureCodec.h"
 
+#include <QLabel>
+#include <QPointer>
+
 #include <mutex>
 #include <unordered_map>
 
 #include "kxplat/ImageList.h"
 #include "kxplat/SystemMetrics.h"
+#include "kxplat/Window.h"
 
 namespace kxdraw {
 namespace {
@@ -277,4 +281,85 @@ int CImageList::Add(CBitmap* bitmap, CBitmap* mask)
 BOOL CImageList::Draw(CDC* dc, int index, POINT pt, UINT style)
 {
     return dc ? ImageList_Draw(m_hImageList, index, dc->GetSafeHdc(), pt.x, pt.y, style) : FALSE;
+}
+
+namespace kx::controls {
+
+int AddImageListPicture(HIMAGELIST handle, const QImage& picture)
+{
+    const auto list = kxdraw::ImageListTable::instance().find(handle);
+    return list ? kxdraw::AddCut(*list, picture, [](int, int, QRgb) { return false; }) : -1;
+}
+
+}  // namespace kx::controls
+
+// ---- the drag image: one image of a list following the mouse in a window of its own
+
+namespace {
+
+struct DragImageState {
+    QPointer<QLabel> label;
+    QPoint hotSpot;
+};
+
+DragImageState& DragImage()
+{
+    static DragImageState state;
+    return state;
+}
+
+void MoveDragLabel(POINT screen)
+{
+    if (QLabel* label = DragImage().label)
+        label->move(QPoint(screen.x, screen.y) - DragImage().hotSpot);
+}
+
+}  // namespace
+
+BOOL CImageList::BeginDrag(int nImage, CPoint ptHotSpot)
+{
+    const auto list = kxdraw::ImageListTable::instance().find(m_hImageList);
+    if (!list || nImage < 0 || size_t(nImage) >= list->images.size())
+        return FALSE;
+    EndDrag();
+    auto* label = new QLabel(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput);
+    label->setAttribute(Qt::WA_ShowWithoutActivating);
+    label->setPixmap(QPixmap::fromImage(list->images[size_t(nImage)]));
+    label->setWindowOpacity(0.7);
+    DragImage() = {label, QPoint(ptHotSpot.x, ptHotSpot.y)};
+    return TRUE;
+}
+
+BOOL CImageList::DragEnter(CWnd* pWndLock, CPoint point)
+{
+    QLabel* label = DragImage().label;
+    if (!label)
+        return FALSE;
+    POINT screen = point;
+    if (pWndLock && pWndLock->m_hWnd)
+        ::ClientToScreen(pWndLock->m_hWnd, &screen);
+    MoveDragLabel(screen);
+    label->show();
+    return TRUE;
+}
+
+BOOL CImageList::DragMove(CPoint pt)
+{
+    if (!DragImage().label)
+        return FALSE;
+    MoveDragLabel(pt);
+    return TRUE;
+}
+
+BOOL CImageList::DragLeave(CWnd*)
+{
+    if (QLabel* label = DragImage().label)
+        label->hide();
+    return TRUE;
+}
+
+void CImageList::EndDrag()
+{
+    delete DragImage().label.data();
+    DragImage() = {};
 }

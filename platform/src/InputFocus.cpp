@@ -38,12 +38,15 @@ HWND Activate(HWND hwnd, UINT how)
     if (old == hwnd)
         return old;
     in.active = hwnd;
-    if (WidgetBackend* b = WidgetBackend::Of(old)) {
-        b->invalidateFrame();  // the caption shows the change
+    if (WidgetBackend::Of(old)) {
+        ::SendMessage(old, WM_NCACTIVATE, FALSE, 0);  // the caption shows the change
         ::SendMessage(old, WM_ACTIVATE, WA_INACTIVE, static_cast<LPARAM>(hwnd.id));
     }
     if (WidgetBackend* b = WidgetBackend::Of(hwnd)) {
-        b->invalidateFrame();
+        ::SendMessage(hwnd, WM_NCACTIVATE, TRUE, 0);
+        b = WidgetBackend::Of(hwnd);
+        if (!b)
+            return old;
         if (QWidget* w = b->widget(); w && w->isVisible()) {
             in.requestedActive = hwnd;
             in.requestedAt = std::chrono::steady_clock::now();
@@ -91,11 +94,16 @@ bool PreTranslateInput(MSG& msg)
 bool SendInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
     MSG msg{hwnd, message, wParam, lParam, 0};
-    if (PreTranslateInput(msg))
+    if (RunInputHooks(msg) || PreTranslateInput(msg))
         return false;
     const LRESULT r = ::SendMessage(msg.hwnd, msg.message, msg.wParam, msg.lParam);
     if (result)
         *result = r;
+    if (message == WM_KEYDOWN && wParam == VK_F1 && ::IsWindow(hwnd)) {
+        MSG f1{hwnd, WM_KEYF1, 0, 0, 0};
+        if (!PreTranslateInput(f1))
+            ::SendMessage(hwnd, WM_KEYF1, 0, 0);
+    }
     return true;
 }
 

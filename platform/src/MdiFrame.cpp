@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "kxplat/Document.h"
 #include "kxplat/MdiChild.h"
 #include "kxplat/SystemMetrics.h"
 #include "kxplat/View.h"
@@ -32,6 +33,19 @@ protected:
         frame_.FitMaximized();
     }
     void PostNcDestroy() override { delete this; }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        switch (message) {
+        case WM_MDISETMENU:
+            return frame_.SetMDIMenu(HMENU(uint32_t(wParam)), HMENU(uint32_t(lParam))).id;
+        case WM_MDIREFRESHMENU:
+            frame_.RefreshWindowMenu();
+            frame_.DrawMenuBar();
+            return frame_.GetMenu() ? frame_.GetMenu()->m_hMenu.id : 0;
+        default:
+            return CWnd::WindowProc(message, wParam, lParam);
+        }
+    }
 
 private:
     CMDIFrameWnd& frame_;
@@ -61,18 +75,24 @@ BOOL CMDIFrameWnd::CreateClient(LPCREATESTRUCT, CMenu* pWindowMenu)
         return FALSE;
     }
     m_hWndMDIClient = client->m_hWnd;
-    if (pWindowMenu) {
+    if (pWindowMenu)
         m_hWindowMenu = pWindowMenu->m_hMenu;
-    } else if (CMenu* bar = GetMenu()) {
-        // The last pop-up that holds a window command.
-        for (int pos = static_cast<int>(bar->GetMenuItemCount()) - 1; pos >= 0 && !m_hWindowMenu; --pos) {
-            CMenu* popup = bar->GetSubMenu(pos);
-            for (UINT id = ID_WINDOW_NEW; popup && id <= ID_WINDOW_SPLIT && !m_hWindowMenu; ++id)
-                if (popup->GetMenuState(id, MF_BYCOMMAND) != 0xFFFFFFFFu)
-                    m_hWindowMenu = popup->m_hMenu;
-        }
-    }
+    else if (CMenu* bar = GetMenu())
+        m_hWindowMenu = GetWindowMenuPopup(bar->m_hMenu);
     return TRUE;
+}
+
+HMENU CMDIFrameWnd::GetWindowMenuPopup(HMENU hMenuBar) const
+{
+    CMenu* bar = CMenu::FromHandle(hMenuBar);
+    // The last pop-up that holds a window command.
+    for (int pos = bar ? static_cast<int>(bar->GetMenuItemCount()) - 1 : -1; pos >= 0; --pos) {
+        CMenu* popup = bar->GetSubMenu(pos);
+        for (UINT id = ID_WINDOW_NEW; popup && id <= ID_WINDOW_SPLIT; ++id)
+            if (popup->GetMenuState(id, MF_BYCOMMAND) != 0xFFFFFFFFu)
+                return popup->m_hMenu;
+    }
+    return HMENU();
 }
 
 CRect CMDIFrameWnd::ClientArea() const
@@ -94,6 +114,30 @@ CFrameWnd* CMDIFrameWnd::GetActiveFrame()
     return m_pActiveChild ? static_cast<CFrameWnd*>(m_pActiveChild) : this;
 }
 
+void CMDIFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle)
+{
+    if (!m_bAddToTitle || !bAddToTitle)
+        return;
+    std::string child;
+    if (CDocument* doc = m_pActiveChild ? m_pActiveChild->GetActiveDocument() : nullptr)
+        child = doc->GetTitle();
+    else if (m_pActiveChild && m_pActiveChild->m_hWnd)
+        m_pActiveChild->GetWindowText(child);
+    const std::string title = child.empty() ? m_strTitle : m_strTitle.empty() ? child : m_strTitle + " - " + child;
+    SetWindowText(title.c_str());
+}
+
+HMENU CMDIFrameWnd::SetMDIMenu(HMENU hMenuFrame, HMENU hMenuWindow)
+{
+    CMenu* old = GetMenu();
+    const HMENU previous = old ? old->m_hMenu : HMENU();
+    if (hMenuWindow)
+        m_hWindowMenu = hMenuWindow;
+    if (hMenuFrame && hMenuFrame != previous)
+        SetMenu(CMenu::FromHandle(hMenuFrame));
+    return previous;
+}
+
 void CMDIFrameWnd::AddChild(CMDIChildWnd* pChild) { m_children.push_back(pChild); }
 
 void CMDIFrameWnd::RemoveChild(CMDIChildWnd* pChild)
@@ -107,8 +151,12 @@ void CMDIFrameWnd::RemoveChild(CMDIChildWnd* pChild)
         return;
     const bool maximized = pChild->m_bMaximized;
     m_pActiveChild = nullptr;
-    if (m_children.empty())
+    if (m_children.empty()) {
+        // The last child took its menu with it.
+        if (m_hWnd && m_hMenuDefault)
+            SetMDIMenu(m_hMenuDefault, HMENU());
         return;
+    }
     CMDIChildWnd* next = m_children[std::min(index, m_children.size() - 1)];
     MDIActivate(next);
     if (maximized)

@@ -25,6 +25,13 @@ struct Wrappers {
     std::mutex mutex;
     std::map<uint32_t, CMenu*> attached;
     std::map<uint32_t, std::unique_ptr<CMenu>> standIns;
+    // At exit a stand-in goes without its menu: destroying the menu would
+    // reach back into these maps while they are being torn down.
+    ~Wrappers()
+    {
+        for (auto& entry : standIns)
+            entry.second->m_hMenu = HMENU();
+    }
 };
 Wrappers& TheWrappers()
 {

@@ -1,9 +1,11 @@
 // Message boxes on QMessageBox, with the system's Chinese button texts.
 #include "kxplat/MessageBox.h"
 
+#include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <atomic>
 #include <vector>
 
 #include "CommonDialogRun.h"
@@ -111,3 +113,16 @@ int AfxMessageBox(UINT nIDPrompt, UINT nType, UINT nIDHelp)
     KxLoadString(nIDPrompt, text);
     return AfxMessageBox(text.c_str(), nType, nIDHelp);
 }
+
+namespace {
+std::atomic<int> g_beeps{0};
+}  // namespace
+
+BOOL MessageBeep(UINT)
+{
+    ++g_beeps;
+    QApplication::beep();
+    return TRUE;
+}
+
+int kx::BeepCount() { return g_beeps.load(); }

@@ -7,7 +7,8 @@ namespace {
 
 bool IsCommandEntry(const AFX_MSGMAP_ENTRY& e)
 {
-    return !e.pRegistered && (e.nMessage == WM_COMMAND || e.nMessage == WM_NOTIFY);
+    return !e.pRegistered
+           && (e.nMessage == WM_COMMAND || e.nMessage == WM_NOTIFY || e.nMessage == KX_WM_REFLECT_NOTIFY);
 }
 
 const AFX_MSGMAP* BaseOf(const AFX_MSGMAP* map)

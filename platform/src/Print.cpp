@@ -16,6 +16,7 @@
 #include "CommonDialogRun.h"
 #include "GdiTable.h"
 #include "kxplat/Print.h"
+#include "kxplat/Text.h"
 #include "kxplat/View.h"
 
 namespace {
@@ -116,21 +117,20 @@ void CView::OnBeginPrinting(CDC*, CPrintInfo*) {}
 void CView::OnPrint(CDC* pDC, CPrintInfo*) { OnDraw(pDC); }
 void CView::OnEndPrinting(CDC*, CPrintInfo*) {}
 
-BOOL CView::DoPreparePrinting(CPrintInfo* pInfo)
+namespace {
+
+// The printer the user chose, or null when the choice was cancelled.
+std::unique_ptr<QPrinter> AskForPrinter(HWND owner, CPrintInfo* pInfo)
 {
-    if (!pInfo)
-        return FALSE;
-    if (pInfo->m_bPreview)
-        return TRUE;  // the preview needs no printer
     auto printer = std::make_unique<QPrinter>(QPrinter::ScreenResolution);
     KxCommonDialogRequest request;
     request.kind = KxCommonDialogKind::Print;
-    request.owner = m_hWnd;
+    request.owner = owner;
     request.pageCount = pInfo->GetMaxPage() == 0xFFFF ? 0 : int(pInfo->GetMaxPage() - pInfo->GetMinPage() + 1);
     int answer = IDCANCEL;
     if (kx::dialogs::AskHook(request, &answer)) {
         if (answer != IDOK)
-            return FALSE;
+            return nullptr;
         pInfo->m_strOutputFile = request.outputFile;
         if (!request.outputFile.empty()) {
             printer->setOutputFormat(QPrinter::PdfFormat);
@@ -140,16 +140,71 @@ BOOL CView::DoPreparePrinting(CPrintInfo* pInfo)
         QPrintDialog dialog(printer.get());
         if (pInfo->GetMaxPage() != 0xFFFF)
             dialog.setMinMax(int(pInfo->GetMinPage()), int(pInfo->GetMaxPage()));
-        if (kx::dialogs::RunModal(dialog, m_hWnd) != QDialog::Accepted)
-            return FALSE;
+        if (kx::dialogs::RunModal(dialog, owner) != QDialog::Accepted)
+            return nullptr;
         if (printer->printRange() == QPrinter::PageRange) {
             pInfo->m_nFromPage = UINT(printer->fromPage());
             pInfo->m_nToPage = UINT(printer->toPage());
         }
         pInfo->m_strOutputFile = kx::dialogs::PathFromQt(printer->outputFileName());
     }
+    return printer;
+}
+
+}  // namespace
+
+BOOL CView::DoPreparePrinting(CPrintInfo* pInfo)
+{
+    if (!pInfo)
+        return FALSE;
+    if (pInfo->m_bPreview)
+        return TRUE;  // the preview needs no printer
+    std::unique_ptr<QPrinter> printer = AskForPrinter(m_hWnd, pInfo);
+    if (!printer)
+        return FALSE;
     ChosenPrinter() = std::move(printer);
     return TRUE;
+}
+
+KxPrintResult KxPrintDocument(HWND owner, const std::string& documentName, KxPrintClient& client)
+{
+    CPrintInfo info;
+    const std::unique_ptr<QPrinter> printer = AskForPrinter(owner, &info);
+    if (!printer)
+        return KxPrintResult::Cancelled;
+    printer->setDocName(QString::fromStdString(kx::GbkToUtf8(documentName)));
+    QPainter painter;
+    if (!painter.begin(printer.get()))
+        return KxPrintResult::NoPrinter;
+    const QSize pageSize = PageSizeOf(*printer);
+    const QRect target = printer->pageLayout().paintRectPixels(printer->resolution());
+    PageCanvas canvas(pageSize);
+    CDC* dc = canvas.Dc();
+    dc->m_bPrinting = TRUE;
+    info.m_rectDraw = CRect(0, 0, pageSize.width(), pageSize.height());
+    client.BeginPrinting(dc, &info);
+    bool aborted = false;
+    const UINT last = std::min(info.GetToPage(), info.GetFromPage() + kMaxPages - 1);
+    for (UINT page = info.GetFromPage(); page <= last; ++page) {
+        info.m_nCurPage = page;
+        info.m_rectDraw = CRect(0, 0, pageSize.width(), pageSize.height());
+        canvas.Clear();
+        if (!client.PrintPage(dc, &info)) {
+            aborted = true;
+            break;
+        }
+        if (page != info.GetFromPage())
+            printer->newPage();
+        painter.drawImage(QRect(QPoint(0, 0), target.size()), canvas.Picture());
+    }
+    client.EndPrinting(dc, &info);
+    dc->m_bPrinting = FALSE;
+    if (aborted) {
+        printer->abort();
+        return KxPrintResult::Aborted;
+    }
+    painter.end();
+    return KxPrintResult::Printed;
 }
 
 void CView::OnFilePrint()

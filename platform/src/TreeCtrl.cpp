@@ -1,23 +1,32 @@
 // Tree views on QTreeWidget. The widget never expands or selects on its own
-// authority: clicks and keys come here first so the parent can veto them
-// through TVN_SELCHANGING and TVN_ITEMEXPANDING.
+// authority: its mouse and key events become the control window's messages
+// (so a subclass sees WM_LBUTTONDOWN, WM_KEYDOWN, ... first), and the
+// control's default handling of those messages selects, expands and notifies,
+// so the parent can veto through TVN_SELCHANGING and TVN_ITEMEXPANDING.
 #include "kxplat/TreeCtrl.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTreeWidget>
 
 #include <unordered_map>
 
 #include "ControlPeer.h"
+#include "GdiTable.h"
+#include "kxplat/Edit.h"
 
 IMPLEMENT_DYNAMIC(CTreeCtrl, CControlWnd)
 
 namespace kx::controls {
 namespace {
 
-enum Role : int { kData = Qt::UserRole + 1, kHandle, kImage, kSelectedImage };
+enum Role : int { kData = Qt::UserRole + 1, kHandle, kImage, kSelectedImage, kState };
+
+// The states an item keeps itself; selection and expansion are the widget's.
+constexpr UINT kStoredStates = TVIS_BOLD | TVIS_DROPHILITED | TVIS_STATEIMAGEMASK;
 
 class TreePeer final : public ControlPeer {
 public:
@@ -31,10 +40,12 @@ public:
         tree->setItemsExpandable(false);
         tree->setExpandsOnDoubleClick(false);
         tree->setSelectionMode(QAbstractItemView::SingleSelection);
+        tree->viewport()->setMouseTracking(true);
         tree->viewport()->installEventFilter(this);
         tree->installEventFilter(this);
         SetView(tree);
     }
+    ~TreePeer() override { DestroyLabelEdit(); }
 
     QTreeWidget* Tree() const { return static_cast<QTreeWidget*>(view()); }
 
@@ -84,6 +95,10 @@ public:
             Remove(item->child(item->childCount() - 1));
         if (item == Tree()->currentItem())
             SetCurrentQuietly(nullptr);
+        if (Handle(item) == editItem_)
+            DestroyLabelEdit();
+        if (Handle(item) == pressItem_)
+            pressItem_ = HTREEITEM();
         NMTREEVIEW info;
         info.itemOld = Describe(item);
         Notify(info.hdr, TVN_DELETEITEM);
@@ -95,15 +110,69 @@ public:
     {
         item->setData(0, kImage, image);
         item->setData(0, kSelectedImage, selectedImage);
-        item->setIcon(0, images_ && image >= 0 ? ImageListIcon(images_, image) : QIcon());
+        item->setIcon(0, IconOf(image, int(StoredState(item) >> 12)));
     }
 
-    void SetImageList(HIMAGELIST images)
+    // The item's image, with its state image (a check box) in front of it.
+    QIcon IconOf(int image, int stateImage) const
     {
-        images_ = images;
+        const QIcon normal = images_ && image >= 0 ? ImageListIcon(images_, image) : QIcon();
+        if (!stateImages_ || stateImage <= 0)
+            return normal;
+        const QIcon state = ImageListIcon(stateImages_, stateImage);
+        const QPixmap front = state.pixmap(16, 16);
+        QPixmap both(normal.isNull() ? 16 : 32, 16);
+        both.fill(Qt::transparent);
+        QPainter painter(&both);
+        painter.drawPixmap(0, 0, front);
+        if (!normal.isNull())
+            painter.drawPixmap(16, 0, normal.pixmap(16, 16));
+        painter.end();
+        Tree()->setIconSize(QSize(both.width(), 16));
+        return QIcon(both);
+    }
+
+    void SetImageList(HIMAGELIST images, int type)
+    {
+        (type == TVSIL_STATE ? stateImages_ : images_) = images;
         for (const auto& [id, item] : items_)
             SetImages(item, item->data(0, kImage).toInt(), item->data(0, kSelectedImage).toInt());
     }
+
+    static UINT StoredState(const QTreeWidgetItem* item) { return item->data(0, kState).toUInt(); }
+
+    void SetState(QTreeWidgetItem* item, UINT state, UINT mask)
+    {
+        if ((mask & TVIS_SELECTED) && (state & TVIS_SELECTED))
+            Select(item, TVC_UNKNOWN);
+        if (mask & TVIS_EXPANDED)
+            Expand(item, (state & TVIS_EXPANDED) ? TVE_EXPAND : TVE_COLLAPSE);
+        mask &= kStoredStates;
+        const UINT old = StoredState(item);
+        const UINT now = (old & ~mask) | (state & mask);
+        item->setData(0, kState, now);
+        if ((old ^ now) & TVIS_BOLD) {
+            QFont font = item->font(0);
+            font.setBold(now & TVIS_BOLD);
+            item->setFont(0, font);
+        }
+        if ((old ^ now) & TVIS_DROPHILITED) {
+            if (now & TVIS_DROPHILITED) {
+                if (QTreeWidgetItem* before = Item(dropItem_); before && before != item)
+                    SetState(before, 0, TVIS_DROPHILITED);
+                dropItem_ = Handle(item);
+            } else if (dropItem_ == Handle(item)) {
+                dropItem_ = HTREEITEM();
+            }
+            const QPalette palette = Tree()->palette();
+            item->setBackground(0, (now & TVIS_DROPHILITED) ? palette.highlight() : QBrush());
+            item->setForeground(0, (now & TVIS_DROPHILITED) ? palette.highlightedText() : QBrush());
+        }
+        if ((old ^ now) & TVIS_STATEIMAGEMASK)
+            SetImages(item, item->data(0, kImage).toInt(), item->data(0, kSelectedImage).toInt());
+    }
+
+    HTREEITEM DropItem() const { return Item(dropItem_) ? dropItem_ : HTREEITEM(); }
 
     TVITEM Describe(const QTreeWidgetItem* item) const
     {
@@ -114,7 +183,7 @@ public:
         record.hItem = Handle(item);
         record.lParam = LPARAM(item->data(0, kData).toULongLong());
         record.state = State(item);
-        record.stateMask = TVIS_SELECTED | TVIS_EXPANDED;
+        record.stateMask = TVIS_SELECTED | TVIS_EXPANDED | kStoredStates;
         record.iImage = item->data(0, kImage).toInt();
         record.iSelectedImage = item->data(0, kSelectedImage).toInt();
         record.cChildren = item->childCount();
@@ -123,7 +192,8 @@ public:
 
     UINT State(const QTreeWidgetItem* item) const
     {
-        return (item == Tree()->currentItem() ? UINT(TVIS_SELECTED) : 0u) | (item->isExpanded() ? UINT(TVIS_EXPANDED) : 0u);
+        return (item == Tree()->currentItem() ? UINT(TVIS_SELECTED) : 0u) | (item->isExpanded() ? UINT(TVIS_EXPANDED) : 0u)
+               | StoredState(item);
     }
 
     bool Select(QTreeWidgetItem* item, UINT action)
@@ -194,82 +264,254 @@ public:
 
     std::unordered_map<uint32_t, QTreeWidgetItem*> items_;
 
-private:
-    bool eventFilter(QObject* watched, QEvent* event) override
+public:
+    // The control's default handling of its input messages.
+    bool Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override
     {
-        if (view() && watched == Tree()->viewport() && FromMouse(event))
-            return true;
-        if (view() && watched == Tree() && event->type() == QEvent::KeyPress
-            && FromKey(static_cast<QKeyEvent*>(event)))
-            return true;
-        return ControlPeer::eventFilter(watched, event);
-    }
-
-    // True when the event was taken here.
-    bool FromMouse(QEvent* event)
-    {
-        const QEvent::Type type = event->type();
-        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::MouseButtonRelease)
-            return false;
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        const QPoint point = mouse->position().toPoint();
-        UINT where = 0;
-        QTreeWidgetItem* item = Item(HitTest(point, &where));
-        const bool right = mouse->button() == Qt::RightButton;
-        if (type == QEvent::MouseButtonRelease) {
+        const CPoint point(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        switch (message) {
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN: ButtonDown(ViewPoint(point), message == WM_RBUTTONDOWN); break;
+        case WM_MOUSEMOVE: MaybeBeginDrag(ViewPoint(point), wParam); break;
+        case WM_LBUTTONUP:
+        case WM_RBUTTONUP: {
+            pressItem_ = HTREEITEM();
             NMHDR header;
-            Notify(header, right ? NM_RCLICK : NM_CLICK);
-            return false;
+            Notify(header, message == WM_RBUTTONUP ? NM_RCLICK : NM_CLICK);
+            break;
         }
-        if (type == QEvent::MouseButtonDblClick) {
+        case WM_LBUTTONDBLCLK:
+        case WM_RBUTTONDBLCLK: {
+            const bool right = message == WM_RBUTTONDBLCLK;
+            QTreeWidgetItem* item = Item(HitTest(ViewPoint(point), nullptr));
             NMHDR header;
             if (!Notify(header, right ? NM_RDBLCLK : NM_DBLCLK) && item && !right)
                 Expand(item, TVE_TOGGLE);
-            return true;
+            break;
         }
-        if (item && where == TVHT_ONITEMBUTTON && !right) {
-            Expand(item, TVE_TOGGLE);
-            return true;
+        case WM_KEYDOWN: KeyDown(UINT(wParam)); break;
+        default: return ControlPeer::Handle(message, wParam, lParam, result);
         }
-        if (item && !right)
-            Select(item, TVC_BYMOUSE);
-        Tree()->setFocus(Qt::MouseFocusReason);
+        *result = 0;
         return true;
     }
 
-    bool FromKey(QKeyEvent* key)
+    // ---- label editing: an edit control over the item, a child of the tree
+    // The edit exists while the parent hears TVN_BEGINLABELEDIT, so it can
+    // put another text into it (GetEditControl); a non-zero answer refuses.
+    HWND EditLabel(HTREEITEM handle)
+    {
+        QTreeWidgetItem* item = Item(handle);
+        DestroyLabelEdit();
+        if (!item)
+            return HWND();
+        Tree()->scrollToItem(item);
+        std::string text = ToGbk(item->text(0));
+        QRect rect = Tree()->visualItemRect(item).translated(Tree()->viewport()->mapTo(Tree(), QPoint(0, 0)));
+        rect.setLeft(rect.left() + Tree()->iconSize().width() + 4);
+        rect.setRight(std::max(rect.right(), rect.left() + 120));
+        CControlWnd* edit = CControlWnd::CreateByClass(
+            "Edit", text.c_str(), WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL,
+            CRect(rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 2), CWnd::FromHandle(hwnd), 1);
+        if (!edit)
+            return HWND();
+        editItem_ = handle;
+        editHwnd_ = edit->m_hWnd;
+        NMTVDISPINFO info;
+        info.item = Describe(item);
+        info.item.mask |= TVIF_TEXT;
+        info.item.pszText = text.data();
+        info.item.cchTextMax = int(text.size());
+        if (Notify(info.hdr, TVN_BEGINLABELEDIT) || editHwnd_ != edit->m_hWnd) {
+            DestroyLabelEdit();
+            return HWND();
+        }
+        if (ControlPeer* peer = ControlPeer::Of(editHwnd_); peer && peer->view()) {
+            peer->view()->installEventFilter(this);
+            editView_ = peer->view();
+        }
+        ::SetFocus(editHwnd_);
+        ::SendMessage(editHwnd_, EM_SETSEL, 0, -1);
+        return editHwnd_;
+    }
+
+    HWND EditHwnd() const { return editHwnd_; }
+
+    // Ends the edit: the parent hears TVN_ENDLABELEDIT with the text (null
+    // when cancelled); a non-zero answer puts the text on the item.
+    void EndLabelEdit(bool cancel)
+    {
+        QTreeWidgetItem* item = Item(editItem_);
+        if (!editHwnd_ || ending_)
+            return;
+        ending_ = true;
+        char buffer[1024] = {};
+        ::GetWindowText(editHwnd_, buffer, sizeof buffer);
+        std::string text = buffer;
+        DestroyLabelEdit();
+        if (item) {
+            NMTVDISPINFO info;
+            info.item = Describe(item);
+            info.item.mask |= TVIF_TEXT;
+            info.item.pszText = cancel ? nullptr : text.data();
+            info.item.cchTextMax = int(text.size());
+            if (Notify(info.hdr, TVN_ENDLABELEDIT) && !cancel)
+                if ((item = Item(info.item.hItem)) != nullptr)
+                    item->setText(0, FromGbk(text));
+        }
+        ending_ = false;
+        if (QWidget* view = Tree(); view->isVisible())
+            view->setFocus();
+    }
+
+private:
+    void DestroyLabelEdit()
+    {
+        const HWND edit = std::exchange(editHwnd_, HWND());
+        editItem_ = HTREEITEM();
+        if (editView_)
+            editView_->removeEventFilter(this);
+        editView_ = nullptr;
+        if (edit)
+            ::DestroyWindow(edit);
+    }
+
+    // From the control's client coordinates to the viewport's.
+    QPoint ViewPoint(CPoint point) const
+    {
+        return QPoint(point.x, point.y) - Tree()->viewport()->mapTo(Tree(), QPoint(0, 0));
+    }
+
+    void ButtonDown(QPoint point, bool right)
+    {
+        UINT where = 0;
+        QTreeWidgetItem* item = Item(HitTest(point, &where));
+        pressItem_ = Handle(item);
+        pressPoint_ = point;
+        pressRight_ = right;
+        dragNoticed_ = false;
+        if (item && where == TVHT_ONITEMBUTTON && !right)
+            Expand(item, TVE_TOGGLE);
+        else if (item && !right)
+            Select(item, TVC_BYMOUSE);
+        if (Tree()->isVisible())
+            ::SetFocus(hwnd);
+    }
+
+    // A press on an item followed by a move past the drag distance with the
+    // button held announces a drag, once per press.
+    void MaybeBeginDrag(QPoint point, WPARAM keys)
+    {
+        QTreeWidgetItem* item = Item(pressItem_);
+        const bool held = pressRight_ ? (keys & MK_RBUTTON) : (keys & MK_LBUTTON);
+        if (!item || !held || dragNoticed_
+            || (point - pressPoint_).manhattanLength() < QApplication::startDragDistance())
+            return;
+        dragNoticed_ = true;
+        NMTREEVIEW info;
+        info.action = 0;
+        info.itemNew = Describe(item);
+        const QPoint origin = Tree()->viewport()->mapTo(Tree(), QPoint(0, 0));
+        info.ptDrag = POINT{pressPoint_.x() + origin.x(), pressPoint_.y() + origin.y()};
+        Notify(info.hdr, pressRight_ ? TVN_BEGINRDRAG : TVN_BEGINDRAG);
+    }
+
+    void KeyDown(UINT vk)
     {
         QTreeWidgetItem* current = Tree()->currentItem();
         QTreeWidgetItem* target = nullptr;
-        switch (key->key()) {
-        case Qt::Key_Up: target = current ? Tree()->itemAbove(current) : Tree()->topLevelItem(0); break;
-        case Qt::Key_Down: target = current ? Tree()->itemBelow(current) : Tree()->topLevelItem(0); break;
-        case Qt::Key_Home: target = Tree()->topLevelItem(0); break;
-        case Qt::Key_Right:
-        case Qt::Key_Plus:
+        const int page = std::max(1, Tree()->viewport()->height() / std::max(1, Tree()->sizeHintForRow(0)));
+        switch (vk) {
+        case VK_UP: target = current ? Tree()->itemAbove(current) : Tree()->topLevelItem(0); break;
+        case VK_DOWN: target = current ? Tree()->itemBelow(current) : Tree()->topLevelItem(0); break;
+        case VK_HOME: target = Tree()->topLevelItem(0); break;
+        case VK_END: target = LastVisible(); break;
+        case VK_PRIOR:
+        case VK_NEXT:
+            target = current;
+            for (int i = 0; target && i < page; ++i)
+                if (QTreeWidgetItem* next = vk == VK_NEXT ? Tree()->itemBelow(target) : Tree()->itemAbove(target))
+                    target = next;
+            break;
+        case VK_RIGHT:
+        case VK_ADD:
             if (current && current->childCount() > 0 && !current->isExpanded())
                 Expand(current, TVE_EXPAND);
-            else if (current && current->isExpanded() && key->key() == Qt::Key_Right)
+            else if (current && current->isExpanded() && vk == VK_RIGHT)
                 target = current->child(0);
             break;
-        case Qt::Key_Left:
-        case Qt::Key_Minus:
+        case VK_LEFT:
+        case VK_SUBTRACT:
             if (current && current->isExpanded())
                 Expand(current, TVE_COLLAPSE);
-            else if (current && key->key() == Qt::Key_Left)
+            else if (current && vk == VK_LEFT)
                 target = current->parent();
             break;
-        default: return false;
+        case VK_F2:
+            if (current && (style & TVS_EDITLABELS))
+                EditLabel(Handle(current));
+            break;
+        default: break;
         }
         if (target)
             Select(target, TVC_BYKEYBOARD);
-        return true;
+    }
+
+    QTreeWidgetItem* LastVisible() const
+    {
+        QTreeWidgetItem* last = Tree()->topLevelItem(Tree()->topLevelItemCount() - 1);
+        while (last && last->isExpanded() && last->childCount() > 0)
+            last = last->child(last->childCount() - 1);
+        return last;
+    }
+
+    // Input of the widget goes to the control window's widget, which turns it
+    // into the window's messages (with capture and pre-translation).
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (editView_ && watched == editView_)
+            return FromLabelEdit(event);
+        const QEvent::Type type = event->type();
+        const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick
+                           || type == QEvent::MouseButtonRelease || type == QEvent::MouseMove;
+        const bool key = type == QEvent::KeyPress || type == QEvent::KeyRelease;
+        if (view() && ((watched == Tree()->viewport() && mouse) || (watched == Tree() && key))) {
+            if (QWidget* window = KxWidgetOf(hwnd))
+                QCoreApplication::sendEvent(window, event);
+            return true;
+        }
+        return ControlPeer::eventFilter(watched, event);
+    }
+
+    // Enter keeps the text, Escape drops it; leaving the edit keeps it.
+    bool FromLabelEdit(QEvent* event)
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
+                EndLabelEdit(key == Qt::Key_Escape);
+                return true;
+            }
+        } else if (event->type() == QEvent::FocusOut || event->type() == QEvent::Hide) {
+            EndLabelEdit(false);
+        }
+        return false;
     }
 
     UINT ColorMessage() const override { return 0; }
 
     uint32_t nextHandle_ = 1;
     HIMAGELIST images_;
+    HIMAGELIST stateImages_;
+    HTREEITEM dropItem_;
+    HTREEITEM pressItem_;
+    QPoint pressPoint_;
+    bool pressRight_ = false;
+    bool dragNoticed_ = false;
+    HTREEITEM editItem_;
+    HWND editHwnd_;
+    QPointer<QWidget> editView_;
+    bool ending_ = false;
 };
 
 TreePeer* Peer(const CWnd* wnd) { return ControlPeer::As<TreePeer>(wnd->m_hWnd); }
@@ -389,9 +631,109 @@ UINT CTreeCtrl::GetItemState(HTREEITEM hItem, UINT nStateMask) const
 
 CImageList* CTreeCtrl::SetImageList(CImageList* pImageList, int nImageListType)
 {
-    if (TreePeer* peer = Peer(this); peer && nImageListType == TVSIL_NORMAL)
-        peer->SetImageList(pImageList ? pImageList->GetSafeHandle() : HIMAGELIST());
+    if (TreePeer* peer = Peer(this); peer && (nImageListType == TVSIL_NORMAL || nImageListType == TVSIL_STATE))
+        peer->SetImageList(pImageList ? pImageList->GetSafeHandle() : HIMAGELIST(), nImageListType);
     return nullptr;
+}
+
+namespace {
+
+COLORREF SetTreeColour(const CWnd* wnd, QPalette::ColorRole role, COLORREF color)
+{
+    TreePeer* peer = Peer(wnd);
+    if (!peer)
+        return CLR_INVALID;
+    QPalette palette = peer->Tree()->palette();
+    const QColor old = palette.color(role);
+    palette.setColor(role, kxdraw::ToQColor(color));
+    peer->Tree()->setPalette(palette);
+    return RGB(old.red(), old.green(), old.blue());
+}
+
+}  // namespace
+
+COLORREF CTreeCtrl::SetBkColor(COLORREF color) { return SetTreeColour(this, QPalette::Base, color); }
+
+COLORREF CTreeCtrl::SetTextColor(COLORREF color) { return SetTreeColour(this, QPalette::Text, color); }
+
+BOOL CTreeCtrl::SetItemState(HTREEITEM hItem, UINT nState, UINT nStateMask)
+{
+    const auto [peer, item] = Find(this, hItem);
+    if (!item)
+        return FALSE;
+    peer->SetState(item, nState, nStateMask);
+    return TRUE;
+}
+
+BOOL CTreeCtrl::SelectDropTarget(HTREEITEM hItem)
+{
+    TreePeer* peer = Peer(this);
+    if (!peer)
+        return FALSE;
+    if (QTreeWidgetItem* item = peer->Item(hItem)) {
+        peer->SetState(item, TVIS_DROPHILITED, TVIS_DROPHILITED);
+        return TRUE;
+    }
+    if (QTreeWidgetItem* old = peer->Item(peer->DropItem()))
+        peer->SetState(old, 0, TVIS_DROPHILITED);
+    return !hItem ? TRUE : FALSE;
+}
+
+BOOL CTreeCtrl::SelectSetFirstVisible(HTREEITEM hItem)
+{
+    const auto [peer, item] = Find(this, hItem);
+    if (!item || !EnsureVisible(hItem))
+        return FALSE;
+    peer->Tree()->scrollToItem(item, QAbstractItemView::PositionAtTop);
+    return TRUE;
+}
+
+CEdit* CTreeCtrl::EditLabel(HTREEITEM hItem)
+{
+    TreePeer* peer = Peer(this);
+    return peer ? dynamic_cast<CEdit*>(CWnd::FromHandle(peer->EditLabel(hItem))) : nullptr;
+}
+
+CEdit* CTreeCtrl::GetEditControl() const
+{
+    TreePeer* peer = Peer(this);
+    return peer ? dynamic_cast<CEdit*>(CWnd::FromHandle(peer->EditHwnd())) : nullptr;
+}
+
+BOOL CTreeCtrl::EndEditLabelNow(BOOL bCancel)
+{
+    TreePeer* peer = Peer(this);
+    if (!peer || !peer->EditHwnd())
+        return FALSE;
+    peer->EndLabelEdit(bCancel);
+    return TRUE;
+}
+
+CImageList* CTreeCtrl::CreateDragImage(HTREEITEM hItem)
+{
+    const auto [peer, item] = Find(this, hItem);
+    if (!item)
+        return nullptr;
+    const QFontMetrics metrics(item->font(0));
+    const QString text = item->text(0);
+    const QPixmap icon = item->icon(0).pixmap(16, 16);
+    const int width = (icon.isNull() ? 0 : 18) + metrics.horizontalAdvance(text) + 4;
+    const int height = std::max(16, metrics.height());
+    auto images = std::make_unique<CImageList>();
+    if (!images->Create(width, height, ILC_COLOR32 | ILC_MASK, 1, 0))
+        return nullptr;
+    QImage picture(width, height, QImage::Format_ARGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    if (!icon.isNull())
+        painter.drawPixmap(0, (height - 16) / 2, icon);
+    painter.setFont(item->font(0));
+    painter.setPen(Qt::black);
+    painter.drawText(QRect(icon.isNull() ? 2 : 18, 0, width, height), Qt::AlignVCenter | Qt::AlignLeft, text);
+    painter.end();
+    if (kx::controls::AddImageListPicture(images->GetSafeHandle(), picture) < 0)
+        return nullptr;
+    return images.release();
 }
 
 HTREEITEM CTreeCtrl::GetNextItem(HTREEITEM hItem, UINT nCode) const
@@ -404,6 +746,10 @@ HTREEITEM CTreeCtrl::GetNextItem(HTREEITEM hItem, UINT nCode) const
     switch (nCode) {
     case TVGN_ROOT: return TreePeer::Handle(tree->topLevelItem(0));
     case TVGN_CARET: return TreePeer::Handle(tree->currentItem());
+    case TVGN_DROPHILITE: return peer->DropItem();
+    case TVGN_FIRSTVISIBLE: return TreePeer::Handle(tree->itemAt(QPoint(1, 1)) ? tree->itemAt(QPoint(1, 1)) : tree->topLevelItem(0));
+    case TVGN_NEXTVISIBLE: return item ? TreePeer::Handle(tree->itemBelow(item)) : HTREEITEM();
+    case TVGN_PREVIOUSVISIBLE: return item ? TreePeer::Handle(tree->itemAbove(item)) : HTREEITEM();
     case TVGN_CHILD:
         if (!hItem || hItem == TVI_ROOT)
             return TreePeer::Handle(tree->topLevelItem(0));

@@ -39,15 +39,13 @@ QRect WorkArea()
 // CW_USEDEFAULT places a top-level window the layer's way.
 QRect InitialRect(const CREATESTRUCT& cs, bool child)
 {
-    QRect rect(cs.x, cs.y, std::max(cs.cx, 0), std::max(cs.cy, 0));
     if (child)
-        return rect;
+        return QRect(cs.x, cs.y, std::max(cs.cx, 0), std::max(cs.cy, 0));
+    // The defaults go in before QRect sees them: CW_USEDEFAULT plus a width overflows.
     const QRect work = WorkArea();
-    if (cs.x == CW_USEDEFAULT)
-        rect.moveTopLeft(work.topLeft() + QPoint(40, 40));
-    if (cs.cx == CW_USEDEFAULT)
-        rect.setSize(work.size() * 3 / 4);
-    return rect;
+    const QPoint topLeft = cs.x == CW_USEDEFAULT ? work.topLeft() + QPoint(40, 40) : QPoint(cs.x, cs.y);
+    const QSize size = cs.cx == CW_USEDEFAULT ? work.size() * 3 / 4 : QSize(std::max(cs.cx, 0), std::max(cs.cy, 0));
+    return QRect(topLeft, size);
 }
 
 // Whether the window still stands after a message (a handler may destroy it).
@@ -70,14 +68,31 @@ WidgetBackend* WidgetBackend::Of(const CWnd* wnd)
 
 WidgetBackend::WidgetBackend(CWnd& window, const CREATESTRUCT& cs)
     : wnd(window), hwnd(window.m_hWnd), style(static_cast<DWORD>(cs.style)), exStyle(cs.dwExStyle),
-      windowClass(FindWindowClass(cs.lpszClass)), text(cs.lpszName ? cs.lpszName : ""),
+      windowClass(FindWindowClass(cs.lpszClass)), className(cs.lpszClass ? cs.lpszClass : ""), text(cs.lpszName ? cs.lpszName : ""),
       owner(isChild() ? HWND() : TopLevelOf(cs.hwndParent)), buffer_(std::make_shared<BackBuffer>()),
-      rect_(InitialRect(cs, isChild()))
+      rect_(InitialRect(cs, isChild())), frame_(FrameOf(style, exStyle))
 {
     createWidget();
 }
 
 WidgetBackend::~WidgetBackend() { dropWidget(); }
+
+// Sibling windows stack in creation order, the first on top; all of them lie
+// over the parent's own widgets (a control's view).
+void WidgetBackend::stackAsNewChild()
+{
+    QWidget* lowestSibling = nullptr;
+    if (QWidget* qparent = widget_->parentWidget())
+        for (QObject* child : qparent->children())  // bottom to top
+            if (auto* sibling = dynamic_cast<Widget*>(child); sibling && sibling != widget_) {
+                lowestSibling = sibling;
+                break;
+            }
+    if (lowestSibling)
+        widget_->stackUnder(lowestSibling);
+    else
+        widget_->raise();
+}
 
 WidgetBackend* WidgetBackend::parent() const { return isChild() ? Of(::GetParent(hwnd)) : nullptr; }
 
@@ -95,7 +110,7 @@ void WidgetBackend::createWidget()
     }
     widget_ = new Widget(this, qparent, flags);
     if (isChild())
-        widget_->lower();  // siblings stack in creation order, the first on top
+        stackAsNewChild();
     widget_->setEnabled(!(style & WS_DISABLED));
     widget_->setAcceptDrops(exStyle & WS_EX_ACCEPTFILES);
     buffer_->widget = widget_.data();
@@ -129,8 +144,11 @@ Qt::WindowFlags WidgetBackend::topLevelFlags() const
 
 void WidgetBackend::OnCreated()
 {
+    // The window's own frame is known once WM_CREATE has set its styles.
+    recalcFrame();
+    resizeBuffer();
     // Creation ends with the size, then the place, as on the original.
-    if (!sendSize() || !sendMove() || !(style & WS_VISIBLE))
+    if (!IsWindow(hwnd) || !sendSize() || !sendMove() || !(style & WS_VISIBLE))
         return;
     style &= ~WS_VISIBLE;
     show(isChild() ? SW_SHOWNA : SW_SHOW);
@@ -168,7 +186,17 @@ QMargins FrameOf(DWORD style, DWORD exStyle)
     return QMargins(border, border + caption, border, border);
 }
 
-QMargins WidgetBackend::frame() const { return FrameOf(style, exStyle); }
+void WidgetBackend::recalcFrame()
+{
+    const QRect window = rect_;
+    NCCALCSIZE_PARAMS params{};
+    params.rgrc[0] = {window.left(), window.top(), window.left() + window.width(), window.top() + window.height()};
+    ::SendMessage(hwnd, WM_NCCALCSIZE, TRUE, reinterpret_cast<LPARAM>(&params));
+    const RECT& client = params.rgrc[0];
+    frame_ = QMargins(std::max(0, int(client.left) - window.left()), std::max(0, int(client.top) - window.top()),
+                      std::max(0, window.left() + window.width() - int(client.right)),
+                      std::max(0, window.top() + window.height() - int(client.bottom)));
+}
 
 QRect WidgetBackend::clientInWindow() const
 {
@@ -241,6 +269,7 @@ void WidgetBackend::setPos(HWND insertAfter, const QRect& rect, UINT flags)
     const bool sized = rect_.size() != old.size();
     const QSize oldClient = buffer_->client.size();
     if (sized || (flags & SWP_FRAMECHANGED)) {
+        recalcFrame();
         resizeBuffer();
         if (flags & SWP_FRAMECHANGED)
             applyFrameChange();
@@ -464,6 +493,32 @@ bool WidgetBackend::DefaultProc(UINT message, WPARAM wParam, LPARAM lParam, LRES
         return true;
     case WM_GETFONT:
         *result = static_cast<LRESULT>(font.id);
+        return true;
+    case WM_NCCALCSIZE:
+        // The frame of the styles around the proposed window rectangle.
+        if (wParam && lParam) {
+            RECT& r = reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0];
+            const QMargins m = FrameOf(style, exStyle);
+            r = {r.left + m.left(), r.top + m.top(), std::max(r.left + m.left(), r.right - m.right()),
+                 std::max(r.top + m.top(), r.bottom - m.bottom())};
+        }
+        *result = 0;
+        return true;
+    case WM_KEYF1: {
+        HELPINFO info;
+        info.iCtrlId = ::GetDlgCtrlID(hwnd);
+        info.hItemHandle = hwnd;
+        ::GetCursorPos(&info.MousePos);
+        *result = ::SendMessage(hwnd, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+        return true;
+    }
+    case WM_HELP:
+        // A child passes the request on to its parent.
+        *result = isChild() ? ::SendMessage(::GetParent(hwnd), WM_HELP, wParam, lParam) : 0;
+        return true;
+    case WM_NCACTIVATE:
+        invalidateFrame();
+        *result = TRUE;
         return true;
     default:
         return defaultFrameProc(message, wParam, lParam, result) || defaultInputProc(message, wParam, lParam, result);

@@ -93,6 +93,7 @@ public:
     DWORD style;
     DWORD exStyle;
     WindowClass windowClass;
+    std::string className;  // as created
     std::string text;  // GBK
     HFONT font;
     HWND owner;
@@ -107,7 +108,12 @@ public:
     // ---- geometry. The window rectangle is in the parent's client
     // coordinates for a child, in screen coordinates otherwise.
     QRect windowRect() const { return rect_; }
-    QMargins frame() const;        // the non-client insets the styles give
+    // The non-client insets: the styles' frame, or what the window's
+    // WM_NCCALCSIZE made of it.
+    QMargins frame() const { return frame_; }
+    // Asks the window for its client area (WM_NCCALCSIZE) after its styles or
+    // size changed.
+    void recalcFrame();
     QRect clientInWindow() const;  // the client area in window coordinates
     QPoint windowOnScreen() const; // the window's top-left on the screen
     QPoint clientOnScreen() const { return windowOnScreen() + clientInWindow().topLeft(); }
@@ -142,6 +148,7 @@ public:
     void restack(HWND insertAfter);
 
 private:
+    void stackAsNewChild();
     void createWidget();
     void dropWidget();
     Qt::WindowFlags topLevelFlags() const;
@@ -159,6 +166,7 @@ private:
     QPointer<Widget> widget_;
     std::shared_ptr<BackBuffer> buffer_;
     QRect rect_;
+    QMargins frame_;
     QRect restoreRect_;  // while maximised or minimised
     QRegion update_;
     bool erase_ = false;
@@ -190,8 +198,12 @@ InputState& Input();
 // Walks the window and its parents' PreTranslateMessage, then the
 // application's; true when one of them took the message.
 bool PreTranslateInput(MSG& msg);
-// Sends an input message to the window unless a PreTranslateMessage takes it.
-// Returns whether it was sent.
+// The thread's keyboard and mouse hooks (InputHooks.cpp); true when one
+// swallowed the message.
+bool RunInputHooks(const MSG& msg);
+// Sends an input message to the window unless a hook or a PreTranslateMessage
+// takes it. Returns whether it was sent. F1 going down is followed by
+// WM_KEYF1, whose default asks for help (WM_HELP).
 bool SendInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result = nullptr);
 // Shows the current cursor over the widget (the one under the mouse).
 void ApplyCursor(QWidget* widget);

@@ -21,6 +21,13 @@ int OuterBorder(DWORD exStyle, const QMargins& frame)
     return frame.left() - edges;
 }
 
+// Only a window with a caption has one; a window that made its own frame
+// (WM_NCCALCSIZE) without it paints that band itself.
+int CaptionHeightOf(DWORD style, const QMargins& frame)
+{
+    return (style & WS_CAPTION) == WS_CAPTION ? frame.top() - frame.left() : 0;
+}
+
 QRect CaptionRect(const QRect& window, int border, int captionHeight)
 {
     return QRect(border, border, window.width() - 2 * border, captionHeight);
@@ -74,7 +81,7 @@ int WidgetBackend::hitTest(const QPoint& screenPoint) const
         return HTCLIENT;
     const QMargins m = frame();
     const int border = OuterBorder(exStyle, m);
-    const QRect caption = CaptionRect(window, border, m.top() - m.left());
+    const QRect caption = CaptionRect(window, border, CaptionHeightOf(style, m));
     if (caption.contains(p))
         return (style & WS_SYSMENU) && CloseBoxRect(caption).contains(p) ? HTCLOSE : HTCAPTION;
     if (style & WS_THICKFRAME) {
@@ -120,7 +127,7 @@ void WidgetBackend::drawFrame()
         CBrush frameBrush(GetSysColor(COLOR_WINDOWFRAME));
         dc.FrameRect(&whole, &frameBrush);
     }
-    const int captionHeight = m.top() - m.left();
+    const int captionHeight = CaptionHeightOf(style, m);
     if (captionHeight > 0) {
         const QRect caption = CaptionRect(QRect(QPoint(0, 0), rect_.size()), border, captionHeight);
         const bool active = Input().active == TopLevelOf(hwnd);

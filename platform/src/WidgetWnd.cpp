@@ -7,6 +7,7 @@
 
 #include "GdiTable.h"
 #include "WidgetBackend.h"
+#include "kxplat/Dialog.h"
 #include "kxplat/Picture.h"
 #include "kxplat/SystemMetrics.h"
 #include "kxplat/Text.h"
@@ -79,6 +80,24 @@ LPCSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor, HBRUSH background, H
         table.classes[it->second] = kx::gui::WindowClass{classStyle, cursor, background};
     }
     return it->second.c_str();
+}
+
+BOOL KxRegisterNamedWndClass(LPCSTR name, UINT classStyle, HCURSOR cursor, HBRUSH background)
+{
+    if (!name || !*name)
+        return FALSE;
+    ClassTable& table = Classes();
+    std::lock_guard lock(table.mutex);
+    return table.classes.try_emplace(name, kx::gui::WindowClass{classStyle, cursor, background}).second ? TRUE : FALSE;
+}
+
+BOOL KxIsWndClassRegistered(LPCSTR name)
+{
+    if (!name)
+        return FALSE;
+    ClassTable& table = Classes();
+    std::lock_guard lock(table.mutex);
+    return table.classes.count(std::string_view(name)) ? TRUE : FALSE;
 }
 
 kx::gui::WindowClass kx::gui::FindWindowClass(LPCSTR name)
@@ -239,6 +258,15 @@ int GetWindowText(HWND hwnd, LPSTR buffer, int size)
 
 int GetWindowTextLength(HWND hwnd) { return static_cast<int>(::SendMessage(hwnd, WM_GETTEXTLENGTH, 0, 0)); }
 
+int GetClassName(HWND hwnd, LPSTR buffer, int size)
+{
+    const WidgetBackend* b = WidgetBackend::Of(hwnd);
+    if (!b || !buffer || size <= 0)
+        return 0;
+    const bool dialog = dynamic_cast<const CDialog*>(CWnd::FromHandle(hwnd)) != nullptr;
+    return int(kx::CopyTruncated(buffer, size_t(size), dialog ? std::string("#32770") : b->className));
+}
+
 LONG_PTR GetWindowLong(HWND hwnd, int index)
 {
     const WidgetBackend* b = WidgetBackend::Of(hwnd);
@@ -260,8 +288,13 @@ LONG_PTR SetWindowLong(HWND hwnd, int index, LONG_PTR value)
     switch (index) {
     case GWL_STYLE: b->style = static_cast<DWORD>(value); break;
     case GWL_EXSTYLE: b->exStyle = static_cast<DWORD>(value); break;
-    case GWLP_USERDATA: b->userData = value; break;
+    case GWLP_USERDATA: b->userData = value; return old;
     default: return 0;
+    }
+    if (old != value) {
+        // Controls that look by their style follow it (a button made owner-drawn).
+        STYLESTRUCT change{static_cast<DWORD>(old), static_cast<DWORD>(value)};
+        ::SendMessage(hwnd, WM_STYLECHANGED, WPARAM(index), reinterpret_cast<LPARAM>(&change));
     }
     return old;
 }

@@ -346,8 +346,18 @@ BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult)
     if (!nmhdr)
         return FALSE;
     AFX_NOTIFY notify{pResult, nmhdr};
+    // The control that sent it may handle it itself (ON_NOTIFY_REFLECT).
+    CWnd* control = nmhdr->hwndFrom != m_hWnd ? FromHandle(nmhdr->hwndFrom) : nullptr;
+    if (control && control->ReflectNotify(notify))
+        return TRUE;
     const UINT nID = static_cast<UINT>(nmhdr->idFrom);
     return OnCmdMsg(nID, static_cast<int>(MAKELONG(LOWORD(nmhdr->code), WM_NOTIFY)), &notify, nullptr);
+}
+
+BOOL CWnd::ReflectNotify(AFX_NOTIFY& notify)
+{
+    const int code = static_cast<int>(MAKELONG(LOWORD(notify.pNMHDR->code), KX_WM_REFLECT_NOTIFY));
+    return OnCmdMsg(0, code, &notify, nullptr);
 }
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)

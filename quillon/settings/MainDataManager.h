@@ -46,6 +46,8 @@ public:
     virtual const PageItem* GetActivePageItem();
     // The window told of block changes ("Compile Data" 45); none in this class.
     virtual HWND GetBlockNoticeWindow() { return HWND(); }
+    // A page command with its parameter, run by the page frame; 0 in this class.
+    virtual int RunPageCommand(UINT command, LPARAM parameter) { (void)command, (void)parameter; return 0; }
 
     PageItem m_pageItem{};
 

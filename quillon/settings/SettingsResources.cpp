@@ -55,6 +55,19 @@ void DrawCrossCursor(CDC& dc, int width, int height)
     DrawCursorShape(dc, width, height, shape, int(std::size(shape)));
 }
 
+// A double arrow across a bar: a chart splitter being dragged.
+void DrawSplitVerticalCursor(CDC& dc, int width, int height)
+{
+    DrawSizeWECursor(dc, width, height);
+    dc.FillSolidRect(15, 6, 2, 20, RGB(0, 0, 0));
+}
+
+void DrawSplitHorizontalCursor(CDC& dc, int width, int height)
+{
+    DrawSizeNSCursor(dc, width, height);
+    dc.FillSolidRect(6, 15, 20, 2, RGB(0, 0, 0));
+}
+
 // An arrow carrying a small square: an object being dragged.
 void DrawDragCursor(CDC& dc, int width, int height)
 {
@@ -91,6 +104,8 @@ KxResourceTable MakeSettingsResources()
         MakeCursorPicture(kIdcCursorSizeNS, DrawSizeNSCursor),
         MakeCursorPicture(kIdcCursorCross, DrawCrossCursor),
         MakeCursorPicture(kIdcCursorDrag, DrawDragCursor, POINT{0, 0}),
+        MakeCursorPicture(kIdcCursorSplitVertical, DrawSplitVerticalCursor),
+        MakeCursorPicture(kIdcCursorSplitHorizontal, DrawSplitHorizontalCursor),
     };
     table.bitmaps = {SharedImageStripResource()};
     return table;

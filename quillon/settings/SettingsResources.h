@@ -12,6 +12,8 @@ enum SettingsCursorId : UINT {
     kIdcCursorSizeNS = 28544,
     kIdcCursorCross = 28545,
     kIdcCursorDrag = 28546,
+    kIdcCursorSplitVertical = 28549,    // dragging a vertical splitter bar of a chart
+    kIdcCursorSplitHorizontal = 28551,  // dragging a horizontal one
     kIdcCursorExtra = 28562,  // asked for by the schema; the program has none
 };
 

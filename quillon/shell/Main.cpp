@@ -1,7 +1,5 @@
-#include <cstdio>
+#include "KxControlApp.h"
 
-int main()
-{
-    std::puts("Quillon: no pages are built yet.");
-    return 0;
-}
+CKxControlApp theApp;
+
+int main(int argc, char** argv) { return AfxWinMain(argc, argv); }

@@ -3,6 +3,7 @@
 #include "LetterCodec.h"
 #include "RunLog.h"
 #include "SysPath.h"
+#include "TextTools.h"
 #include "WriteReadStandardConfig.h"
 
 #include "TestFolder.h"
@@ -19,24 +20,18 @@
 
 namespace {
 
-template <size_t N>
-void Put(char (&field)[N], const char* text)
-{
-    std::memset(field, 0, N);
-    std::strncpy(field, text, N);
-}
 
 // The records the fixture file was made from.
 SiteCommonRecord FixtureSite()
 {
     SiteCommonRecord site{};
-    Put(site.currentServer[0], "行情-主站");
+    SetRecordText(site.currentServer[0], "行情-主站");
     site.autoConnect = 1;
     site.mainLogin[0] = 1;
-    Put(site.commonUser, "user");
-    Put(site.commonPassword, "secret");  // not saved: the file holds zeros
+    SetRecordText(site.commonUser, "user");
+    SetRecordText(site.commonPassword, "secret");  // not saved: the file holds zeros
     site.proxyBlockMarker = 1;
-    Put(site.defaultProxy.address, "10.0.0.1");
+    SetRecordText(site.defaultProxy.address, "10.0.0.1");
     site.defaultProxy.port = 1080;
     site.defaultProxy.type = 2;
     return site;
@@ -45,9 +40,9 @@ SiteCommonRecord FixtureSite()
 ServerRecord Server(const char* key, const char* address, uint16_t port)
 {
     ServerRecord server{};
-    Put(server.key, key);
-    Put(server.address, address);
-    Put(server.user, "u1");
+    SetRecordText(server.key, key);
+    SetRecordText(server.address, address);
+    SetRecordText(server.user, "u1");
     server.port = port;
     return server;
 }
@@ -81,8 +76,8 @@ TEST_F(CommunicationFile, SiteRecordRepairsAndPasswords)
     SiteCommonRecord old = FixtureSite();
     old.mainLogin[0] = 0;
     old.proxyBlockMarker = 0;
-    Put(old.oldProxyUser, "puser");
-    Put(old.oldProxyAddress, "192.168.100.200");
+    SetRecordText(old.oldProxyUser, "puser");
+    SetRecordText(old.oldProxyAddress, "192.168.100.200");
     old.oldProxyPort = 3128;
     old.oldProxyType = 1;
     old.commonSavePassword = 1;  // saved: stored and read back
@@ -152,7 +147,7 @@ TEST_F(CommunicationFile, ServerListsByMarket)
     // The common account's password was not saved: the run's own is used.
     site.commonAccount = 1;
     ASSERT_TRUE(m_profile.WriteSiteCommon(site, File()));
-    Put(site.commonPassword, "in-memory");
+    SetRecordText(site.commonPassword, "in-memory");
     ConnectParams params{};
     ASSERT_TRUE(m_profile.LoadCurrentServer(params, 1, &site, File()));
     EXPECT_STREQ(params.address, "a3");

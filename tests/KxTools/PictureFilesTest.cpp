@@ -1,6 +1,8 @@
 #include "DibFile.h"
 #include "ExeIcon.h"
 
+#include <kxplat/Picture.h>
+
 #include "TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -193,6 +195,43 @@ TEST(DibFile, HeaderOffsetsByBitCount)
         GlobalFree(block);
     }
     EXPECT_FALSE(SaveDIBToFile(folder + "b.bmp", HGLOBAL()));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DibFromBitmap, HoldsTheBitmapBottomUpIn32Bits)
+{
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateBitmap(3, 2, 1, 32, nullptr));
+    CBitmap* old = dc.SelectObject(&bitmap);
+    dc.FillSolidRect(0, 0, 3, 2, RGB(0, 0, 255));
+    dc.SetPixel(0, 1, RGB(255, 0, 0));
+    dc.SelectObject(old);
+
+    const HGLOBAL block = CreateDIBFromBitmap(HBITMAP(bitmap), 0, HPALETTE());
+    ASSERT_TRUE(block);
+    ASSERT_EQ(GlobalSize(block), 40u + 3 * 2 * 4);
+    const auto* bytes = static_cast<const uint8_t*>(GlobalLock(block));
+    BITMAPINFOHEADER header;
+    std::memcpy(&header, bytes, sizeof header);
+    EXPECT_EQ(header.biSize, 40u);
+    EXPECT_EQ(header.biWidth, 3);
+    EXPECT_EQ(header.biHeight, 2);
+    EXPECT_EQ(header.biBitCount, 32);
+    EXPECT_EQ(header.biCompression, DWORD(BI_RGB));
+    // The bottom row comes first: its left pixel is the red one (B, G, R, x).
+    EXPECT_EQ(bytes[40 + 2], 255);
+    EXPECT_EQ(bytes[40 + 0], 0);
+    EXPECT_EQ(bytes[40 + 12 + 0], 255) << "the top row is blue";
+    GlobalUnlock(block);
+    GlobalFree(block);
+
+    EXPECT_FALSE(CreateDIBFromBitmap(HBITMAP(bitmap), BI_RLE8, HPALETTE()));
+    EXPECT_FALSE(CreateDIBFromBitmap(HBITMAP(), 0, HPALETTE()));
 }
 
 }  // namespace

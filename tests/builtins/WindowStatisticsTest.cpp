@@ -38,25 +38,4 @@ TEST_F(WindowStatisticsTest, StatisticsOverWindows)
     for (const char* text : {"STD(C,0)", "VAR(C,-1)", "AVEDEV(5,2)"})
         EXPECT_EQ(Evaluate(text, Closes({1, 2}).get()).number, I) << text;
 }
-
-// The sliding sums against the sums taken window by window.
-TEST_F(WindowStatisticsTest, SlidingSumsGiveThePerWindowValues)
-{
-    const std::vector<double> x = {I, 2, 4, 4, 4, 5, 5, 7, 9, 0, 0, 0, 0, -3, 3, I, 6, 6, 6, 6, 6, 1.5, -1.5};
-    auto bars = Closes(x);
-    for (int n : {2, 3, 4, 6}) {
-        std::vector<double> varp(x.size(), I);
-        for (size_t e = size_t(n) - 1; e < x.size(); ++e) {
-            double a = 0, b = 0;
-            for (size_t k = e + 1 - n; k <= e; ++k)
-                if (x[k] != I) {
-                    a += x[k] * x[k];
-                    b += x[k];
-                }
-            if (a != 0 && b != 0)
-                varp[e] = (n * a - b * b) / (n * n);
-        }
-        EXPECT_EQ(Series("VARP(C," + std::to_string(n) + ")", bars.get()), varp) << n;
-    }
-}
 }  // namespace

@@ -11,6 +11,7 @@ size_t RecordSize(UINT code)
         size_t size;
     } kSizes[] = {
         {TVN_DELETEITEM, TVN_SELCHANGING, sizeof(NMTREEVIEW)},
+        {TVN_ENDLABELEDIT, TVN_BEGINLABELEDIT, sizeof(NMTVDISPINFO)},
         {UDN_DELTAPOS, UDN_DELTAPOS, sizeof(NMUPDOWN)},
         {LVN_COLUMNCLICK, LVN_ITEMCHANGING, sizeof(NMLISTVIEW)},
         {HDN_ENDDRAG, HDN_ITEMCHANGED, sizeof(NMHEADER)},

@@ -9,6 +9,8 @@
 #include "ControlPeer.h"
 #include "ControlTestSupport.h"
 #include "kxplat/Dc.h"
+#include "kxplat/Edit.h"
+#include "kxplat/ImageList.h"
 #include "kxplat/MessageLoop.h"
 #include "kxplat/TabCtrl.h"
 #include "kxplat/TreeCtrl.h"
@@ -151,6 +153,119 @@ TEST_F(TreeTest, DeletingAnItemAnnouncesItAndEverythingUnderIt)
     EXPECT_FALSE(tree.GetSelectedItem());
     EXPECT_EQ(tree.GetItemText(aShares), "") << "a deleted handle names nothing";
     EXPECT_FALSE(tree.SetItemData(aShares, 5));
+}
+
+TEST_F(TreeTest, StatesImagesAndTheDropHighlight)
+{
+    CImageList states;
+    ASSERT_TRUE(states.Create(16, 16, ILC_COLOR32, 0, 0));
+    tree.SetImageList(&states, TVSIL_STATE);
+    ASSERT_TRUE(tree.SetItemState(shanghai, TVIS_BOLD | INDEXTOSTATEIMAGEMASK(2), TVIS_BOLD | TVIS_STATEIMAGEMASK));
+    EXPECT_EQ(tree.GetItemState(shanghai, TVIS_BOLD | TVIS_STATEIMAGEMASK), TVIS_BOLD | INDEXTOSTATEIMAGEMASK(2));
+    tree.SetItemState(shanghai, 0, TVIS_BOLD);
+    EXPECT_EQ(tree.GetItemState(shanghai, TVIS_BOLD | TVIS_STATEIMAGEMASK), INDEXTOSTATEIMAGEMASK(2)) << "mask only";
+
+    ASSERT_TRUE(tree.SelectDropTarget(shanghai));
+    ASSERT_TRUE(tree.SelectDropTarget(shenzhen));
+    EXPECT_EQ(tree.GetDropHilightItem(), shenzhen);
+    EXPECT_FALSE(tree.GetItemState(shanghai, TVIS_DROPHILITED)) << "one item at a time";
+    EXPECT_TRUE(tree.SelectDropTarget(HTREEITEM()));
+    EXPECT_FALSE(tree.GetDropHilightItem());
+    EXPECT_FALSE(tree.GetSelectedItem()) << "the highlight is not the selection";
+}
+
+TEST_F(TreeTest, LabelEditingAsksTheParentAtBothEnds)
+{
+    parent.answer = [](const NMHDR& h) -> LRESULT { return h.code == TVN_BEGINLABELEDIT; };
+    EXPECT_FALSE(tree.EditLabel(shenzhen)) << "refused";
+    EXPECT_FALSE(tree.GetEditControl());
+
+    struct Row {
+        BOOL cancel;
+        LRESULT answer;
+        const char* text;
+    };
+    for (const Row& row : {Row{FALSE, TRUE, "深圳"}, Row{FALSE, FALSE, "深市"}, Row{TRUE, TRUE, "深市"}}) {
+        tree.SetItemText(shenzhen, "深市");
+        parent.notes.clear();
+        parent.answer = [&row](const NMHDR& h) -> LRESULT { return h.code == TVN_ENDLABELEDIT ? row.answer : 0; };
+        CEdit* edit = tree.EditLabel(shenzhen);
+        ASSERT_TRUE(edit);
+        EXPECT_EQ(tree.GetEditControl(), edit);
+        edit->SetWindowText("深圳");
+        ASSERT_TRUE(tree.EndEditLabelNow(row.cancel));
+        EXPECT_FALSE(tree.GetEditControl());
+        ASSERT_NE(parent.Find(TVN_ENDLABELEDIT), nullptr);
+        const auto& end = parent.Find(TVN_ENDLABELEDIT)->As<NMTVDISPINFO>();
+        EXPECT_EQ(end.item.hItem, shenzhen);
+        EXPECT_EQ(end.item.pszText == nullptr, bool(row.cancel));
+        EXPECT_EQ(tree.GetItemText(shenzhen), row.text);
+    }
+}
+
+TEST_F(TreeTest, PressAndMoveAnnouncesADragOnce)
+{
+    const CPoint start = PointOf(shenzhen);
+    kxtest::MouseDown(tree.m_hWnd, start);
+    kxtest::MouseMove(tree.m_hWnd, start + CPoint(30, 0));
+    kxtest::MouseMove(tree.m_hWnd, start + CPoint(40, 0));
+    kxtest::MouseUp(tree.m_hWnd, start + CPoint(40, 0));
+    const auto codes = parent.Codes();
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), TVN_BEGINDRAG), 1);
+    const auto& drag = parent.Find(TVN_BEGINDRAG)->As<NMTREEVIEW>();
+    EXPECT_EQ(drag.itemNew.hItem, shenzhen);
+    EXPECT_EQ(drag.ptDrag.x, start.x);
+}
+
+// A tree that handles some of its own notifications.
+class SelfAwareTree : public CTreeCtrl {
+public:
+    int selections = 0;
+    int clicks = 0;
+
+protected:
+    void OnSelChanged(NMHDR*, LRESULT* result) { ++selections, *result = 0; }
+    BOOL OnClick(NMHDR*, LRESULT*) { return ++clicks, FALSE; }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(SelfAwareTree, CTreeCtrl)
+    ON_NOTIFY_REFLECT(TVN_SELCHANGED, &SelfAwareTree::OnSelChanged)
+    ON_NOTIFY_REFLECT_EX(NM_CLICK, &SelfAwareTree::OnClick)
+END_MESSAGE_MAP()
+
+// A parent with handlers of its own for the same notifications.
+class NotifiedParent : public kxtest::LoggingWnd {
+public:
+    int selections = 0;
+    int clicks = 0;
+
+protected:
+    void OnSelChanged(NMHDR*, LRESULT*) { ++selections; }
+    void OnClick(NMHDR*, LRESULT*) { ++clicks; }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(NotifiedParent, kxtest::LoggingWnd)
+    ON_NOTIFY(TVN_SELCHANGED, 5, &NotifiedParent::OnSelChanged)
+    ON_NOTIFY(NM_CLICK, 5, &NotifiedParent::OnClick)
+END_MESSAGE_MAP()
+
+TEST(ReflectedNotifications, TheControlHearsItsOwnFirst)
+{
+    NotifiedParent parent;
+    ASSERT_TRUE(parent.CreateAt(CRect(0, 0, 300, 300)));
+    SelfAwareTree tree;
+    ASSERT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 200), &parent, 5));
+    const HTREEITEM item = tree.InsertItem("沪市");
+    tree.SelectItem(item);
+    EXPECT_EQ(tree.selections, 1);
+    EXPECT_EQ(parent.selections, 0) << "taken by the control";
+    CRect rect;
+    tree.GetItemRect(item, &rect, TRUE);
+    kxtest::Click(tree.m_hWnd, kxtest::CentreOf(rect));
+    EXPECT_EQ(tree.clicks, 1);
+    EXPECT_EQ(parent.clicks, 1) << "the _EX form may pass it on";
 }
 
 TEST(TabTest, ChoosingATabAsksTheParentAndRectanglesAgree)

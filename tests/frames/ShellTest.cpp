@@ -512,4 +512,38 @@ TEST(DragDrop, ARegisteredWindowTakesDroppedTextAndFiles)
     wnd.DestroyWindow();
 }
 
+// A target that follows the drag over the window too.
+class FollowingTarget : public TextTarget {
+public:
+    DROPEFFECT OnDragOver(CWnd*, COleDataObject*, DWORD, CPoint point) override
+    {
+        events.push_back("over " + std::to_string(point.x) + "," + std::to_string(point.y));
+        return DROPEFFECT_COPY;
+    }
+};
+
+TEST(DragDrop, TheRegistryHandsTheProgramsOwnDropToTheWindowsTarget)
+{
+    kxtest::LoggingWnd wnd;
+    ASSERT_TRUE(wnd.CreateAt(CRect(0, 0, 200, 100)));
+    FollowingTarget target;
+    EXPECT_EQ(KxFindDropTarget(wnd.m_hWnd), nullptr);
+    ASSERT_TRUE(target.Register(&wnd));
+    EXPECT_EQ(KxFindDropTarget(wnd.m_hWnd), &target);
+
+    COleDataObject data;
+    data.m_bHasText = TRUE;
+    data.m_text = "MACD";
+    POINT screen{20, 30};
+    ClientToScreen(wnd.m_hWnd, &screen);
+    EXPECT_EQ(KxDropOnWindow(wnd.m_hWnd, data, 0, screen), DROPEFFECT_COPY);
+    EXPECT_EQ(target.events, (std::vector<std::string>{"enter 20,30", "over 20,30", "drop 1"}));
+    EXPECT_EQ(target.dropped, "MACD");
+
+    target.Revoke();
+    EXPECT_EQ(KxFindDropTarget(wnd.m_hWnd), nullptr);
+    EXPECT_EQ(KxDropOnWindow(wnd.m_hWnd, data, 0, screen), DROPEFFECT_NONE);
+    wnd.DestroyWindow();
+}
+
 }  // namespace

@@ -297,6 +297,19 @@ TEST(ArchiveText, LengthPrefixForms) {
     }
 }
 
+TEST(ArchiveText, Utf16FormReadsAsGbk) {
+    // "中a" in UTF-16, with the short and the 16-bit character count.
+    const Bytes shortForm = {0xFF, 0xFE, 0xFF, 0x02, 0x2D, 0x4E, 'a', 0x00, 7};
+    const Bytes wordForm = {0xFF, 0xFE, 0xFF, 0xFF, 0x02, 0x00, 0x2D, 0x4E, 'a', 0x00, 7};
+    for (const Bytes& bytes : {shortForm, wordForm}) {
+        std::string back;
+        BYTE after = 0;
+        Load(bytes, [&](CArchive& ar) { ar >> back >> after; });
+        EXPECT_EQ(back, "中a");
+        EXPECT_EQ(after, 7) << "the reader stops after the characters";
+    }
+}
+
 TEST(ArchiveText, LiteralsAreGbkBytesWithoutTerminator) {
     const Bytes bytes = Store([](CArchive& ar) {
         ar << "用户" << static_cast<LPCSTR>(nullptr) << std::string("a\0b", 3);
@@ -582,7 +595,9 @@ TEST(ArchiveDamage, MalformedInputEndsInTheRightCause) {
          CArchiveException::endOfFile},
         {"64-bit length form", {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0, 0, 0, 0, 0, 'a'},
          Reader::Text, CArchiveException::genericException},
-        {"UTF-16 text marker", {0xFF, 0xFE, 0xFF, 0x01, 'a', 0x00}, Reader::Text,
+        {"UTF-16 text cut", {0xFF, 0xFE, 0xFF, 0x02, 'a', 0x00, 'b'}, Reader::Text,
+         CArchiveException::endOfFile},
+        {"UTF-16 marker twice", {0xFF, 0xFE, 0xFF, 0xFF, 0xFE, 0xFF, 0x01, 'a', 0x00}, Reader::Text,
          CArchiveException::genericException},
         {"forged long count", {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, Reader::Count, CArchiveException::endOfFile},
         {"count beyond the data", {0x10, 0x00, 1, 2}, Reader::Count, CArchiveException::endOfFile},

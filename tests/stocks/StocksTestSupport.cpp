@@ -80,7 +80,7 @@ std::vector<uint8_t> BuildMarketBlock(uint16_t type, const std::string& name, in
 {
     std::vector<uint8_t> bytes;
     MarketBlockHead head{};
-    std::strncpy(head.name, name.c_str(), sizeof head.name);
+    SetRecordText(head.name, name);
     head.marketType = type;
     head.subMarketCount = static_cast<int16_t>(subMarkets.size());
     head.date = date;
@@ -88,7 +88,7 @@ std::vector<uint8_t> BuildMarketBlock(uint16_t type, const std::string& name, in
     Append(bytes, head);
     for (const TestSubMarket& sub : subMarkets) {
         SubMarketInfo info{};
-        std::strncpy(info.name, sub.name.c_str(), sizeof info.name);
+        SetRecordText(info.name, sub.name);
         info.marketType = sub.type;
         info.firstStock = sub.first;
         info.stockCount = sub.count;
@@ -104,7 +104,7 @@ std::vector<uint8_t> BuildMarketBlock(uint16_t type, const std::string& name, in
     Append(bytes, static_cast<int16_t>(0));
     for (const TestStock& stock : stocks) {
         InitStockRecord record{};
-        std::strncpy(record.name, stock.name.c_str(), sizeof record.name);
+        SetRecordText(record.name, stock.name);
         record.code = MakeCode(stock.type, stock.code);
         record.prevClose = stock.prevClose;
         record.extra = stock.extra;

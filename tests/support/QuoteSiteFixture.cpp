@@ -25,10 +25,15 @@ void Append(std::string& bytes, const T& value)
 
 bool WriteSingleQuoteServerSettings(uint16_t port)
 {
+    kx::DeleteFilePath(GetSysPath(SysPathSetting) + "Communication.ini");
+    return WriteQuoteServerSettings(port, "行情-一");
+}
+
+bool WriteQuoteServerSettings(uint16_t port, const std::string& serverName)
+{
     const std::string file = GetSysPath(SysPathSetting) + "Communication.ini";
-    kx::DeleteFilePath(file);
     SiteCommonRecord site{};
-    kx::CopyTruncated(site.currentServer[0], sizeof site.currentServer[0], "行情-一");
+    kx::CopyTruncated(site.currentServer[0], sizeof site.currentServer[0], serverName);
     site.mainLogin[0] = 1;
     site.autoConnect = 1;
     site.commonAccount = 1;
@@ -39,46 +44,61 @@ bool WriteSingleQuoteServerSettings(uint16_t port)
     if (!profile.WriteSiteCommon(site, file.c_str()))
         return false;
     ServerRecord server{};
-    kx::CopyTruncated(server.key, sizeof server.key, "行情-一");
+    kx::CopyTruncated(server.key, sizeof server.key, serverName);
     kx::CopyTruncated(server.address, sizeof server.address, QuoteServer::address());
     server.port = port;
     server.savePassword = 1;
     return profile.WriteServerRecord(server.key, server, file.c_str());
 }
 
-std::string ShanghaiInitAnswer(const std::vector<std::string>& codes)
+std::string InitAnswer(const std::vector<InitMarketSpec>& markets)
 {
     std::string bytes(16, '\0');
     bytes[0] = 0x01;
     bytes[1] = 0x01;
-    Append<int16_t>(bytes, 1);
+    Append<int16_t>(bytes, static_cast<int16_t>(markets.size()));
     Append<int16_t>(bytes, 1);  // pushed
-    MarketBlockHead head{};
-    kx::CopyTruncated(head.name, sizeof head.name, "上海");
-    head.marketType = 0x1100;
-    head.subMarketCount = 1;
-    head.date = kInitAnswerDate;
-    Append(bytes, head);
-    SubMarketInfo sub{};
-    kx::CopyTruncated(sub.name, sizeof sub.name, "上证A股");
-    sub.marketType = 0x1101;
-    sub.stockCount = static_cast<int16_t>(codes.size());
-    sub.totalMinutes = 240;
-    std::memset(sub.sessions, 0xFF, sizeof sub.sessions);
-    sub.sessions[0][0] = 570;
-    sub.sessions[0][1] = 690;
-    Append(bytes, sub);
-    Append<int16_t>(bytes, static_cast<int16_t>(codes.size()));
-    Append<int16_t>(bytes, 0);
-    for (const std::string& code : codes) {
-        InitStockRecord record{};
-        kx::CopyTruncated(record.name, sizeof record.name, "股票" + code);
-        record.code.marketType = 0x1101;
-        std::memcpy(record.code.code, code.data(), std::min<size_t>(code.size(), sizeof record.code.code));
-        record.prevClose = 1000;
-        Append(bytes, record);
+    for (const InitMarketSpec& market : markets) {
+        MarketBlockHead head{};
+        kx::CopyTruncated(head.name, sizeof head.name, market.name);
+        head.marketType = market.marketType;
+        head.subMarketCount = 1;
+        head.date = kInitAnswerDate;
+        Append(bytes, head);
+        SubMarketInfo sub{};
+        kx::CopyTruncated(sub.name, sizeof sub.name, market.subName);
+        sub.marketType = market.subMarketType;
+        sub.stockCount = static_cast<int16_t>(market.codes.size());
+        sub.totalMinutes = 240;
+        std::memset(sub.sessions, 0xFF, sizeof sub.sessions);
+        sub.sessions[0][0] = 570;
+        sub.sessions[0][1] = 690;
+        Append(bytes, sub);
+        Append<int16_t>(bytes, static_cast<int16_t>(market.codes.size()));
+        Append<int16_t>(bytes, 0);
+        for (size_t i = 0; i < market.codes.size(); ++i) {
+            const std::string& code = market.codes[i];
+            InitStockRecord record{};
+            const std::string name = i < market.names.size() ? market.names[i] : "股票" + code;
+            kx::CopyTruncated(record.name, sizeof record.name, name);
+            record.code.marketType = market.subMarketType;
+            std::memcpy(record.code.code, code.data(), std::min<size_t>(code.size(), sizeof record.code.code));
+            record.prevClose = market.prevClose;
+            Append(bytes, record);
+        }
     }
     return bytes;
+}
+
+std::string ShanghaiInitAnswer(const std::vector<std::string>& codes)
+{
+    InitMarketSpec shanghai;
+    shanghai.name = "上海";
+    shanghai.marketType = 0x1100;
+    shanghai.subName = "上证A股";
+    shanghai.subMarketType = 0x1101;
+    shanghai.codes = codes;
+    return InitAnswer({shanghai});
 }
 
 }  // namespace kxtest

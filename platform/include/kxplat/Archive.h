@@ -13,6 +13,9 @@
 //       length < 255          BYTE length
 //       length < 0xFFFE       0xFF, WORD length
 //       otherwise             0xFF, WORD 0xFFFF, DWORD length
+//     Reading also takes the framework's UTF-16 form: 0xFF, WORD 0xFFFE, then a
+//     length as above counting 16-bit characters, and the characters, which
+//     become GBK text.
 //   count (WriteCount):     WORD, or WORD 0xFFFF + DWORD when >= 0xFFFF
 //   object (WriteObject, ar << pObj):
 //       null                  WORD 0
@@ -252,7 +255,8 @@ private:
     [[noreturn]] void ThrowFileError();
 
     void WriteStringBytes(const char* data, size_t length);
-    ULONGLONG ReadStringLength();
+    // *wide is set when the text is in the UTF-16 form (one marker at most).
+    ULONGLONG ReadStringLength(bool* wide = nullptr);
     DWORD AddMapEntry();
     CObject* ReadObjectImpl(const CRuntimeClass* pClassRefRequested, bool newOnly);
 

@@ -33,12 +33,20 @@ public:
     // Gives the control back; returns its handle.
     HWND UnsubclassWindow();
 
+    // The subclassing object is asked first, then the control's own object.
+    BOOL ReflectNotify(AFX_NOTIFY& notify) override;
+
     // A control of the class with the layer's own object, deleted with the
     // window (what dialog templates create). Null for an unknown class.
     static CControlWnd* CreateByClass(LPCSTR lpszClassName, LPCSTR lpszText, DWORD dwStyle, const RECT& rect,
                                       CWnd* pParentWnd, UINT nID, DWORD dwExStyle = 0);
 
 protected:
+    // Called once the object speaks for the control (SubclassWindow).
+    virtual void PreSubclassWindow() {}
+    // The window shows what the object paints (WM_PAINT) in place of the
+    // standard control's face; the control still answers its messages.
+    void ShowOwnFace();
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void PostNcDestroy() override;

@@ -15,6 +15,16 @@
 
 class CDataExchange;
 
+// Flags of a dialog's window-flags word that its modal loop watches.
+enum : UINT { WF_MODALLOOP = 0x08, WF_CONTINUEMODAL = 0x10 };
+// wParam of WM_ENTERIDLE and WM_KICKIDLE: a dialog box's loop is idle.
+enum : UINT { MSGF_DIALOGBOX = 0 };
+// Flags of a modal loop: no WM_ENTERIDLE to the parent, no WM_KICKIDLE to the
+// dialog, show the dialog when the loop first goes idle.
+enum : DWORD { MLF_NOIDLEMSG = 0x1, MLF_NOKICKIDLE = 0x2, MLF_SHOWONIDLE = 0x4 };
+// Template style: the dialog's loop sends no WM_ENTERIDLE.
+enum : DWORD { DS_NOIDLEMSG = 0x100 };
+
 class CDialog : public CWnd {
     DECLARE_DYNAMIC(CDialog)
 public:
@@ -32,7 +42,16 @@ public:
     // Runs the dialog modally; returns EndDialog's result, or -1 when the
     // dialog could not be created.
     virtual INT_PTR DoModal();
+    // Ends the modal loop (the dialog's own or one a subclass runs) with the result.
     void EndDialog(int nResult);
+
+    // The modal loop runs while this holds: while WF_CONTINUEMODAL is set.
+    virtual BOOL ContinueModal();
+    // Clears WF_CONTINUEMODAL with the result and wakes the loop.
+    virtual void EndModalLoop(int nResult);
+
+    // The window-flags word (WF_MODALLOOP, WF_CONTINUEMODAL).
+    UINT m_nFlags = 0;
 
     virtual BOOL OnInitDialog();
     virtual void OnOK();
@@ -72,11 +91,21 @@ protected:
 
     DECLARE_MESSAGE_MAP()
 
+    // The template by id, or the one given at run time; null when none.
+    const KxDialogResource* FindTemplate() const;
+    // DoModal's parts around its loop, for dialogs that run their own:
+    // CreateModal disables the owner, sets WF_CONTINUEMODAL and creates the
+    // window centred (shown at once only when the template has WS_VISIBLE);
+    // FALSE without template or window. DestroyModal clears the loop flags,
+    // gives the owner back its input and the activation and destroys the window.
+    BOOL CreateModal();
+    void DestroyModal();
+
     UINT m_nIDTemplate = 0;
     CWnd* m_pParentWnd = nullptr;
+    int m_nModalResult = -1;
 
 private:
-    const KxDialogResource* FindTemplate() const;
     BOOL CreateFromTemplate(const KxDialogResource& dialogTemplate, CWnd* pParentWnd, bool modal);
     void CreateItems(const KxDialogResource& dialogTemplate);
     void MoveFocus(bool forward) const;
@@ -87,7 +116,8 @@ private:
     UINT m_defaultId = 0;
     bool m_modal = false;
     bool m_ended = false;
-    int m_nModalResult = -1;
+    HWND m_modalOwner;
+    bool m_ownerDisabled = false;
 };
 
 #pragma GCC visibility pop

@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "kxplat/Archive.h"
+#include "kxplat/Menu.h"
 #include "kxplat/MessageMap.h"
 
 class CView;
+class CDocTemplate;
 
 #pragma GCC visibility push(default)
 
@@ -44,6 +46,10 @@ public:
     // Calls OnUpdate of every view except the sender.
     void UpdateAllViews(CView* pSender, LPARAM lHint = 0, CObject* pHint = nullptr);
 
+    // The menu the document's frames show when active; null: the template's.
+    virtual HMENU GetDefaultMenu() { return HMENU(); }
+    CDocTemplate* GetDocTemplate() const { return m_pDocTemplate; }
+
     BOOL m_bAutoDelete = TRUE;  // deleted when its last view goes
 
 protected:
@@ -51,6 +57,10 @@ protected:
     std::string m_strPathName;
     BOOL m_bModified = FALSE;
     std::vector<CView*> m_viewList;
+
+private:
+    friend class CDocTemplate;
+    CDocTemplate* m_pDocTemplate = nullptr;  // set while the template lists the document
 };
 
 #pragma GCC visibility pop

@@ -52,7 +52,17 @@ public:
 private:
     class Filter;
     Filter* m_filter = nullptr;  // lives on the window's widget
+    HWND m_hWnd;                 // the registered window
 };
+
+// The drop registry: the target registered for a window, or null. A drag
+// that the program runs itself (an item dragged under mouse capture) hands
+// its drop to the window under the mouse with KxDropOnWindow: the target's
+// enter, over and drop at the screen point, in the window's client
+// coordinates; returns the effect taken (DROPEFFECT_NONE when the window has
+// no target or it refused).
+COleDropTarget* KxFindDropTarget(HWND hwnd);
+DROPEFFECT KxDropOnWindow(HWND hwnd, COleDataObject& data, DWORD keyState, POINT screenPoint);
 
 // Starts a drag of text and files from the program; returns the effect the
 // drop target chose (DROPEFFECT_NONE when the drag was given up).

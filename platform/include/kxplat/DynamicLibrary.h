@@ -48,6 +48,12 @@ namespace kx {
 // The text of the last failure of LoadLibrary or GetProcAddress on this thread
 // ("" after a success).
 std::string GetLastLoadError();
+// The file (Windows form) of the module that holds the address: the program
+// or the shared library whose code or data it lies in. A static library built
+// into each deliverable passes an address of its own to learn which one it is
+// part of. "" when no module holds it.
+std::string ModuleFilePathOf(const void* address);
+
 // The file name a Windows module name maps to ("Commlet.dll" → "libCommlet.so"),
 // or "" when the name is refused.
 std::string LibraryFileName(const std::string& moduleName);

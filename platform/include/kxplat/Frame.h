@@ -6,6 +6,7 @@
 // when it opens and for the control bars' items when the program idles.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "kxplat/Accelerator.h"
@@ -13,6 +14,7 @@
 
 class CView;
 class CDocument;
+class CDocTemplate;
 class CControlBar;
 class CDockState;
 
@@ -70,6 +72,7 @@ struct CCreateContext {
     CDocument* m_pCurrentDoc = nullptr;
     CView* m_pLastView = nullptr;
     class CFrameWnd* m_pCurrentFrame = nullptr;
+    CDocTemplate* m_pNewDocTemplate = nullptr;  // an MDI child takes its shared menu from it
 };
 
 class CFrameWnd : public CWnd {
@@ -90,6 +93,10 @@ public:
     CWnd* CreateView(CCreateContext* pContext, UINT nID = AFX_IDW_PANE_FIRST);
     // Sends WM_INITIALUPDATE to the frame's views and makes the first one active.
     void InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible);
+    // Shows the frame (nCmdShow -1: the frame's own choice) and brings it forward.
+    virtual void ActivateFrame(int nCmdShow = -1);
+    // Refreshes the window title; MDI children also refresh the main frame's.
+    virtual void OnUpdateFrameTitle(BOOL bAddToTitle);
 
     // ---- views and command routing
     CView* GetActiveView() const { return m_pViewActive; }
@@ -158,6 +165,8 @@ protected:
 
     CView* m_pViewActive = nullptr;
     std::vector<CControlBar*> m_listControlBars;
+    std::string m_strTitle;      // the title the frame was created with
+    BOOL m_bAddToTitle = FALSE;  // created with FWS_ADDTOTITLE
 
 private:
     friend class CView;

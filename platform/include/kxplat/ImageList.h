@@ -5,6 +5,8 @@
 #include "kxplat/Dc.h"
 #include "kxplat/Picture.h"
 
+class CWnd;
+
 // Exported from libkxplatform.so whatever visibility the including module uses.
 #pragma GCC visibility push(default)
 
@@ -65,6 +67,15 @@ public:
     COLORREF GetBkColor() const { return ImageList_GetBkColor(m_hImageList); }
     BOOL Draw(CDC* dc, int index, POINT pt, UINT style);
     HICON ExtractIcon(int index) { return ImageList_GetIcon(m_hImageList, index, ILD_NORMAL); }
+
+    // The drag image: one image of this list shown over everything, its hot
+    // spot at the mouse. DragEnter shows it at a point of the window (screen
+    // coordinates without one), DragMove moves it to a screen point.
+    BOOL BeginDrag(int nImage, CPoint ptHotSpot);
+    static BOOL DragEnter(CWnd* pWndLock, CPoint point);
+    static BOOL DragMove(CPoint pt);
+    static BOOL DragLeave(CWnd* pWndLock);
+    static void EndDrag();
 
     HIMAGELIST m_hImageList;
 };

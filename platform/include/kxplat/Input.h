@@ -119,4 +119,27 @@ UINT DragQueryFile(HDROP drop, UINT index, LPSTR buffer, UINT size);
 BOOL DragQueryPoint(HDROP drop, POINT* point);
 void DragFinish(HDROP drop);
 
+// ---------------------------------------------------------------- thread hooks
+// Keyboard and mouse hooks of the GUI thread: every key message (WM_KEYDOWN to
+// WM_SYSKEYUP: wParam the virtual key, lParam the key message's lParam, bit 31
+// set on release) and every mouse message (wParam the message, lParam a
+// MOUSEHOOKSTRUCT*) the layer delivers passes the hooks first, the newest
+// first; a hook that returns non-zero swallows the message. There are no
+// system-wide hooks: threadId must be the GUI thread's.
+using HHOOK = KxHandle<struct HHookTag>;
+using HOOKPROC = LRESULT (*)(int code, WPARAM wParam, LPARAM lParam);
+enum : int { WH_KEYBOARD = 2, WH_MOUSE = 7 };
+enum : int { HC_ACTION = 0 };
+struct MOUSEHOOKSTRUCT {
+    POINT pt;  // screen coordinates
+    HWND hwnd;
+    UINT wHitTestCode = 0;
+    DWORD_PTR dwExtraInfo = 0;
+};
+// module is not used (hooks run in the process that sets them).
+HHOOK SetWindowsHookEx(int idHook, HOOKPROC proc, void* module, DWORD threadId);
+BOOL UnhookWindowsHookEx(HHOOK hook);
+// Calls the hook after this one in its chain; 0 at the end of the chain.
+LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam);
+
 #pragma GCC visibility pop

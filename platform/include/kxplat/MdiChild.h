@@ -16,12 +16,28 @@ public:
                         DWORD dwStyle = WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW, const RECT& rect = rectDefault,
                         CMDIFrameWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr);
 
+    // The frame's load: the shared menu and accelerators come from the
+    // creation context's document template, the title from the resource string.
+    BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
+                   CWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr) override;
+    // -1 maximises when the active child is maximised or the style says so.
+    void ActivateFrame(int nCmdShow = -1) override;
+    // The MDI frame's title first, then the child's own from its document.
+    void OnUpdateFrameTitle(BOOL bAddToTitle) override;
+    // Puts the child's menu on the MDI frame (WM_MDISETMENU) when it becomes
+    // active, the frame's default when the last one goes.
+    virtual void OnUpdateFrameMenu(BOOL bActive, CWnd* pActivateWnd, HMENU hMenuAlt);
+
+    HMENU m_hMenuShared;  // the template's menu; not owned
+
     CMDIFrameWnd* GetMDIFrame() const { return m_pMDIFrame; }
     void MDIActivate();
     void MDIDestroy();
     void MDIMaximize();
     void MDIRestore();
     BOOL IsMaximized() const { return m_bMaximized; }
+    // The rectangle a maximised child returns to, in MDI-client coordinates.
+    const CRect& GetRestoreRect() const { return m_rectRestore; }
 
     // The child became active (bActivate) or stopped being so.
     virtual void OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDeactivateWnd);

@@ -45,8 +45,12 @@ public:
     // children (null: the menu bar's pop-up that holds the window commands).
     virtual BOOL CreateClient(LPCREATESTRUCT lpCreateStruct, CMenu* pWindowMenu);
     HMENU GetWindowMenuPopup() const { return m_hWindowMenu; }
+    // The pop-up of a menu bar that holds the window commands, or null.
+    HMENU GetWindowMenuPopup(HMENU hMenuBar) const;
 
     CFrameWnd* GetActiveFrame() override;
+    // The frame's title followed by the active child's.
+    void OnUpdateFrameTitle(BOOL bAddToTitle) override;
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu) override;
@@ -62,6 +66,8 @@ protected:
 private:
     friend class CMDIChildWnd;
     friend class KxMDIClient;
+    // WM_MDISETMENU: the new menu bar and window menu (null keeps each); the old bar.
+    HMENU SetMDIMenu(HMENU hMenuFrame, HMENU hMenuWindow);
     void AddChild(CMDIChildWnd* pChild);
     void RemoveChild(CMDIChildWnd* pChild);
     void FitMaximized();

@@ -32,6 +32,14 @@ inline constexpr UINT MB_TASKMODAL = 0x2000;
 inline constexpr UINT MB_SETFOREGROUND = 0x10000;
 inline constexpr UINT MB_TOPMOST = 0x40000;
 
+// The system's beep for a refused action (the MB_ icon type picks the sound
+// on the original; here every type is the desktop's beep).
+BOOL MessageBeep(UINT type);
+namespace kx {
+// Beeps so far in the process, for tests that expect one.
+int BeepCount();
+}  // namespace kx
+
 // caption null: "错误" as the original platform shows.
 int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 // Owned by the main window, with the application's name as caption.

@@ -37,6 +37,9 @@ class CCmdTarget;
 class CCmdUI;  // the widget layer's command-state object (menus, tool bars)
 
 // What an entry's function receives.
+// The message number of reflected notifications in the message maps.
+inline constexpr UINT KX_WM_REFLECT_NOTIFY = WM_REFLECT_BASE + WM_NOTIFY;
+
 struct KxMsgArgs {
     UINT message = 0;
     WPARAM wParam = 0;
@@ -186,6 +189,19 @@ protected:                                                      \
     KX_MSGMAP_ENTRY(WM_NOTIFY, static_cast<WORD>(wNotifyCode), idFirst, idLast, nullptr, { \
         AFX_NOTIFY* n_ = static_cast<AFX_NOTIFY*>(a.pExtra); \
         (self->*(memberFxn))(a.id, n_->pNMHDR, n_->pResult); return TRUE; })
+
+// A control's own handling of the notifications it sends its parent: the
+// parent's WM_NOTIFY offers each one to the control first (reflection).
+// void fn(NMHDR*, LRESULT*): the parent does not see it.
+#define ON_NOTIFY_REFLECT(wNotifyCode, memberFxn) \
+    KX_MSGMAP_ENTRY(KX_WM_REFLECT_NOTIFY, static_cast<WORD>(wNotifyCode), 0, 0, nullptr, { \
+        AFX_NOTIFY* n_ = static_cast<AFX_NOTIFY*>(a.pExtra); \
+        (self->*(memberFxn))(n_->pNMHDR, n_->pResult); return TRUE; })
+// BOOL fn(NMHDR*, LRESULT*): FALSE lets the parent handle it as well.
+#define ON_NOTIFY_REFLECT_EX(wNotifyCode, memberFxn) \
+    KX_MSGMAP_ENTRY(KX_WM_REFLECT_NOTIFY, static_cast<WORD>(wNotifyCode), 0, 0, nullptr, { \
+        AFX_NOTIFY* n_ = static_cast<AFX_NOTIFY*>(a.pExtra); \
+        return (self->*(memberFxn))(n_->pNMHDR, n_->pResult) ? TRUE : FALSE; })
 
 // Standard window messages with their handlers' fixed names (declared in CWnd).
 #define ON_WM_CREATE() \

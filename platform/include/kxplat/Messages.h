@@ -55,6 +55,7 @@
 #define WM_WINDOWPOSCHANGED     0x0047
 #define WM_COPYDATA             0x004A
 #define WM_NOTIFY               0x004E
+#define WM_KEYF1                0x004D  // F1 pressed; its default sends WM_HELP
 #define WM_HELP                 0x0053
 #define WM_CONTEXTMENU          0x007B
 #define WM_STYLECHANGING        0x007C
@@ -168,11 +169,19 @@
 #define WM_SOCKET_NOTIFY        0x0373
 #define WM_SOCKET_DEAD          0x0374
 #define WM_USER                 0x0400
+// Reflected messages: a control's own handling of what it sends its parent
+// (ON_NOTIFY_REFLECT) is dispatched under WM_REFLECT_BASE + the message.
+#define WM_REFLECT_BASE         0xBC00
 #define WM_APP                  0x8000
 
 // Registered messages (RegisterWindowMessage) take numbers in this range.
 #define KX_REGISTERED_MESSAGE_FIRST 0xC000u
 #define KX_REGISTERED_MESSAGE_LAST  0xFFFFu
+
+// WM_GETDLGCODE answers: the keys a control wants for itself.
+#define DLGC_WANTARROWS         0x0001
+#define DLGC_WANTTAB            0x0002
+#define DLGC_WANTCHARS          0x0080
 
 // Command notification codes used by the message maps.
 #define CN_COMMAND              0

@@ -11,6 +11,8 @@
 #include "kxplat/Geometry.h"
 #include "kxplat/Types.h"
 
+class CDC;
+
 #pragma GCC visibility push(default)
 
 class CPrintInfo {
@@ -40,5 +42,24 @@ public:
     // Where the pages go (set by DoPreparePrinting); empty: the printer.
     std::string m_strOutputFile;
 };
+
+// Printing for windows that lay out their own pages instead of a view's: the
+// client draws each page into a printing DC (IsPrinting) the size of the
+// page's printable area at screen resolution.
+class KxPrintClient {
+public:
+    virtual ~KxPrintClient() = default;
+    // Sets the page range (m_nMaxPage) once the DC is known.
+    virtual void BeginPrinting(CDC* dc, CPrintInfo* info) = 0;
+    // FALSE stops the job and aborts the document.
+    virtual BOOL PrintPage(CDC* dc, CPrintInfo* info) = 0;
+    virtual void EndPrinting(CDC* dc, CPrintInfo* info) = 0;
+};
+
+enum class KxPrintResult { Printed, Cancelled, NoPrinter, Aborted };
+
+// Asks for a printer (the print dialog, or the common-dialog hook, which may
+// answer with a PDF file), then prints the client's pages under the name.
+KxPrintResult KxPrintDocument(HWND owner, const std::string& documentName, KxPrintClient& client);
 
 #pragma GCC visibility pop

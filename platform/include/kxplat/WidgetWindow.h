@@ -86,6 +86,38 @@ enum : int {
     HTBOTTOMRIGHT = 17, HTBORDER = 18, HTCLOSE = 20, HTHELP = 21,
 };
 
+// WM_NCCALCSIZE with wParam TRUE: rgrc[0] holds the proposed window rectangle
+// (in the parent's client coordinates, the screen's for a top-level window)
+// and receives the client rectangle; the default takes off the styles' frame.
+struct WINDOWPOS {
+    HWND hwnd;
+    HWND hwndInsertAfter;
+    int x = 0, y = 0, cx = 0, cy = 0;
+    UINT flags = 0;
+};
+struct NCCALCSIZE_PARAMS {
+    RECT rgrc[3];
+    WINDOWPOS* lppos = nullptr;
+};
+
+// WM_STYLECHANGED (wParam GWL_STYLE or GWL_EXSTYLE), sent by SetWindowLong.
+struct STYLESTRUCT {
+    DWORD styleOld;
+    DWORD styleNew;
+};
+
+// WM_HELP: what asked for help (F1 sends it to the top-level window of the focus).
+enum : int { HELPINFO_WINDOW = 1, HELPINFO_MENUITEM = 2 };
+struct HELPINFO {
+    UINT cbSize = sizeof(HELPINFO);
+    int iContextType = HELPINFO_WINDOW;
+    int iCtrlId = 0;
+    HWND hItemHandle;
+    DWORD_PTR dwContextId = 0;
+    POINT MousePos{0, 0};
+};
+using LPHELPINFO = HELPINFO*;
+
 // GetWindow relations.
 enum : UINT { GW_HWNDFIRST = 0, GW_HWNDLAST = 1, GW_HWNDNEXT = 2, GW_HWNDPREV = 3, GW_OWNER = 4, GW_CHILD = 5 };
 // GetWindowLong indexes.
@@ -105,8 +137,15 @@ enum : UINT {
 // unregistered (or null) class get CS_DBLCLKS, the arrow and COLOR_WINDOW.
 LPCSTR AfxRegisterWndClass(UINT classStyle, HCURSOR cursor = nullptr, HBRUSH background = nullptr,
                            HICON icon = nullptr);
+// A class under a name of its own (as the framework's AfxRegisterClass);
+// FALSE when the name is empty or already registered.
+BOOL KxRegisterNamedWndClass(LPCSTR name, UINT classStyle, HCURSOR cursor, HBRUSH background);
+BOOL KxIsWndClassRegistered(LPCSTR name);
 
 // ---------------------------------------------------------------- flat functions
+// The window's class name: a control's ("Button", "Edit", ...), "#32770" for
+// a dialog, else the name it was created with. Returns the bytes copied.
+int GetClassName(HWND hwnd, LPSTR buffer, int size);
 BOOL ShowWindow(HWND hwnd, int cmdShow);
 BOOL IsWindowVisible(HWND hwnd);  // the window and all its parents are visible
 BOOL IsIconic(HWND hwnd);

@@ -111,6 +111,9 @@ public:
     // Handles a command (WM_COMMAND) or a notification (WM_NOTIFY) through OnCmdMsg.
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
     virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+    // Offers a notification this window sent to its parent to its own
+    // ON_NOTIFY_REFLECT entries; TRUE when one took it.
+    virtual BOOL ReflectNotify(AFX_NOTIFY& notify);
 
     // ------------------------------------------------------------ the widget layer's part
     // (WidgetWindow.h: flat functions of the same names; all act on the

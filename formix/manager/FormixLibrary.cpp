@@ -1,0 +1,75 @@
+// libFormix.so: the seven flat exports over the library's core. Nothing
+// throws across them.
+#include "FormixResources.h"
+#include "FormixState.h"
+#include "FormulaLibExports.h"
+
+#include <RunLog.h>
+
+#include <exception>
+
+#define FORMIX_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+// Registers the resources when the library loads; unloading deletes a
+// manager left over and withdraws the resources.
+struct FormixLifetime {
+    FormixLifetime() { RegisterFormixResources(); }
+    ~FormixLifetime() { KxUnregisterResources(&FormixResourceTable()); }
+    CFormulaLibExports exports;
+};
+const FormixLifetime g_formix;
+
+template <class Result, class Body>
+Result Guarded(Result failed, Body body) noexcept
+{
+    try {
+        return body();
+    } catch (const std::exception& error) {
+        ReportError(kFormixLogModule, ".\\Formix", __LINE__, error.what());
+    } catch (...) {
+        ReportError(kFormixLogModule, ".\\Formix", __LINE__, "unknown exception");
+    }
+    return failed;
+}
+
+}  // namespace
+
+FORMIX_EXPORT LRESULT QuorOpenCompile(HWND host, int** show, int mode)
+{
+    return Guarded<LRESULT>(0, [&] { return CFormulaLibExports::OpenCompileWindow(host, show, mode); });
+}
+
+FORMIX_EXPORT int QuorCloseCompile(int)
+{
+    return Guarded<int>(0, [] { return CFormulaLibExports::CloseCompileWindow(); });
+}
+
+FORMIX_EXPORT LRESULT QuorOpenExpress(int command, ExpressRequest* request)
+{
+    return Guarded<LRESULT>(0, [&] { return CFormulaLibExports::OpenExpress(command, request); });
+}
+
+FORMIX_EXPORT CExpression* KxFindExpression(const char* name)
+{
+    return Guarded<CExpression*>(nullptr, [&] { return CFormulaLibExports::FindExpression(name); });
+}
+
+FORMIX_EXPORT CExpression* KxShowExpression(const char* name)
+{
+    return Guarded<CExpression*>(nullptr, [&] { return CFormulaLibExports::ShowExpression(name); });
+}
+
+FORMIX_EXPORT int QuorOnMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return Guarded<int>(0, [&] { return CFormulaLibExports::OnMessage(message, wParam, lParam); });
+}
+
+FORMIX_EXPORT void SetControlColor(int mode, const CSkinScheme* scheme)
+{
+    Guarded<int>(0, [&] {
+        CFormulaLibExports::SetControlColor(mode, scheme);
+        return 0;
+    });
+}

@@ -1,0 +1,227 @@
+// The formula library's resources: the manager's and the prompts' dialog
+// templates, the tree's context menu, and the pictures of the tab, tree-state
+// and tree images and the drag-out cursor, drawn in code.
+#include "FormixResources.h"
+
+#include <kxplat/Button.h>
+#include <kxplat/CommCtrl.h>
+#include <kxplat/Dc.h>
+#include <kxplat/GdiObjects.h>
+#include <kxplat/Menu.h>
+#include <kxplat/WidgetWindow.h>
+
+namespace formix_resources {
+
+constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
+constexpr DWORD kPush = kChild | WS_TABSTOP | BS_PUSHBUTTON;
+
+KxDialogResource ManagerTemplate()
+{
+    KxDialogResource d;
+    d.id = 139;
+    d.caption = "公式管理";
+    d.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    d.fontFace = "宋体";
+    d.cx = 362;
+    d.cy = 186;
+    d.items = {
+        {"SysTabControl32", 1080, "", 7, 7, 290, 150, kChild | WS_TABSTOP},
+        {"Button", 7003, "查找&F", 305, 7, 50, 14, kPush},
+        {"Button", 1069, "新建&N", 305, 25, 50, 14, kPush},
+        {"Button", 1073, "修改&U", 305, 43, 50, 14, kPush},
+        {"Button", 1016, "删除&D", 305, 61, 50, 14, kPush},
+        {"Button", 1077, "注释&E", 305, 79, 50, 14, kPush},
+        {"Button", 1093, "参数修改&P", 305, 97, 50, 14, kPush},
+        {"Button", 1084, "输出&O", 90, 165, 50, 14, kPush},
+        {"Button", 1083, "引入&I", 145, 165, 50, 14, kPush},
+        {"Button", 1085, "临时引入&T", 200, 165, 50, 14, kPush},
+        {"Button", IDCANCEL, "关闭&C", 305, 165, 50, 14, kPush},
+    };
+    return d;
+}
+
+KxDialogResource PromptTemplate()
+{
+    KxDialogResource d;
+    d.id = 143;
+    d.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    d.fontFace = "宋体";
+    d.cx = 179;
+    d.cy = 67;
+    d.items = {
+        {"Static", 1002, "", 10, 8, 160, 10, kChild},
+        {"Edit", 1000, "", 10, 22, 160, 13, kChild | WS_BORDER | WS_TABSTOP | ES_PASSWORD | ES_AUTOHSCROLL},
+        {"Button", IDOK, "确定", 62, 45, 50, 14, kChild | WS_TABSTOP | BS_DEFPUSHBUTTON},
+        {"Button", IDCANCEL, "取消", 120, 45, 50, 14, kPush},
+    };
+    return d;
+}
+
+KxDialogResource ImportConflictTemplate()
+{
+    KxDialogResource d;
+    d.id = 7002;
+    d.caption = "操作提示：";
+    d.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    d.fontFace = "宋体";
+    d.cx = 187;
+    d.cy = 100;
+    d.items = {
+        {"Static", 0xFFFF, "系统中存在同名公式，您希望怎样做?", 12, 8, 165, 10, kChild},
+        {"Button", 7008, "覆盖方式引入。", 24, 24, 140, 10, kChild | WS_GROUP | WS_TABSTOP | BS_AUTORADIOBUTTON},
+        {"Button", 7009, "自动命名方式引入。", 24, 38, 140, 10, kChild | BS_AUTORADIOBUTTON},
+        {"Button", 7010, "返回。", 24, 52, 140, 10, kChild | BS_AUTORADIOBUTTON},
+        {"Button", IDOK, "确认", 70, 76, 50, 14, kChild | WS_GROUP | WS_TABSTOP | BS_DEFPUSHBUTTON},
+        {"Button", IDCANCEL, "取消", 128, 76, 50, 14, kPush},
+    };
+    return d;
+}
+
+KxMenuResource TreeMenu()
+{
+    const auto item = [](UINT id, const char* text) { return KxMenuItem{id, text, MF_STRING, {}}; };
+    const KxMenuItem separator{0, "", MF_SEPARATOR, {}};
+    KxMenuItem popup{0, "公式", MF_POPUP, {}};
+    popup.items = {item(32776, "新建公式组"), item(32777, "展开"),     item(32778, "折叠"),
+                   separator,                  item(32779, "新建公式"), item(32781, "修改公式"),
+                   separator,                  item(32780, "删除公式"), item(32782, "删除公式组"),
+                   separator,                  item(32771, "常用指标"), item(32783, "删除组合")};
+    return KxMenuResource{133, {popup}};
+}
+
+// ---- pictures: strips of 16-pixel images on a mask colour
+
+void FillMask(CDC& dc, int width, int height, COLORREF mask) { dc.FillSolidRect(0, 0, width, height, mask); }
+
+void Folder(CDC& dc, int x, COLORREF body, COLORREF edge)
+{
+    CPen pen(PS_SOLID, 1, edge);
+    CBrush brush(body);
+    CPen* oldPen = dc.SelectObject(&pen);
+    CBrush* oldBrush = dc.SelectObject(&brush);
+    const POINT tab[] = {{x + 1, 4}, {x + 6, 4}, {x + 7, 5}, {x + 14, 5}, {x + 14, 13}, {x + 1, 13}};
+    dc.Polygon(tab, 6);
+    dc.SelectObject(oldBrush);
+    dc.SelectObject(oldPen);
+}
+
+void Page(CDC& dc, int x, COLORREF mark)
+{
+    CPen pen(PS_SOLID, 1, RGB(96, 96, 96));
+    CBrush brush(RGB(255, 255, 255));
+    CPen* oldPen = dc.SelectObject(&pen);
+    CBrush* oldBrush = dc.SelectObject(&brush);
+    dc.Rectangle(x + 3, 1, x + 13, 15);
+    dc.SelectObject(oldBrush);
+    dc.SelectObject(oldPen);
+    dc.FillSolidRect(x + 5, 4, 6, 2, mark);
+    dc.FillSolidRect(x + 5, 8, 6, 2, mark);
+    dc.FillSolidRect(x + 5, 12, 4, 1, mark);
+}
+
+void CheckBox(CDC& dc, int x, int state)
+{
+    dc.FillSolidRect(x + 2, 2, 12, 12, RGB(255, 255, 255));
+    CBrush frame(RGB(64, 64, 64));
+    const RECT box{x + 2, 2, x + 14, 14};
+    dc.FrameRect(&box, &frame);
+    if (state == 3)
+        dc.FillSolidRect(x + 5, 5, 6, 6, RGB(96, 96, 96));
+    if (state != 2)
+        return;
+    CPen pen(PS_SOLID, 2, RGB(0, 0, 0));
+    CPen* old = dc.SelectObject(&pen);
+    dc.MoveTo(x + 4, 8);
+    dc.LineTo(x + 7, 11);
+    dc.LineTo(x + 12, 4);
+    dc.SelectObject(old);
+}
+
+// Bitmap 264: one image per manager tab (indicators, trading systems,
+// selections, coloured K-lines).
+void DrawTabImages(CDC& dc, int width, int height)
+{
+    FillMask(dc, width, height, RGB(255, 0, 0));
+    const COLORREF marks[] = {RGB(0, 0, 192), RGB(0, 128, 0), RGB(160, 96, 0), RGB(192, 0, 160)};
+    for (int i = 0; i < 4; ++i)
+        Page(dc, i * 16, marks[i]);
+}
+
+// Bitmap 311: state images 0 none, 1 unchecked, 2 checked, 3 partly checked.
+void DrawStateImages(CDC& dc, int width, int height)
+{
+    FillMask(dc, width, height, RGB(255, 0, 0));
+    for (int state = 1; state <= 3; ++state)
+        CheckBox(dc, state * 16, state);
+}
+
+// Bitmap 28601: the tree icons by the indexes the trees use.
+void DrawTreeImages(CDC& dc, int width, int height)
+{
+    const COLORREF mask = RGB(128, 128, 0);
+    FillMask(dc, width, height, mask);
+    for (int i = 0; i < width / 16; ++i) {
+        switch (i) {
+        case 0:
+        case 27: Folder(dc, i * 16, RGB(250, 210, 90), RGB(150, 110, 20)); break;
+        case 2:
+        case 28: Folder(dc, i * 16, RGB(160, 200, 250), RGB(40, 90, 160)); break;
+        case 3: Page(dc, i * 16, RGB(200, 0, 0)); break;
+        case 8: Page(dc, i * 16, RGB(192, 0, 160)); break;
+        case 9: Page(dc, i * 16, RGB(0, 128, 128)); break;
+        case 4: Page(dc, i * 16, RGB(0, 128, 0)); break;
+        default: Page(dc, i * 16, RGB(0, 0, 192)); break;
+        }
+    }
+}
+
+// Cursor 28548: an arrow with a page, shown while a formula is dragged out.
+void DrawDragOutCursor(CDC& dc, int width, int height)
+{
+    FillMask(dc, width, height, RGB(255, 0, 255));
+    CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
+    CBrush brush(RGB(255, 255, 255));
+    CPen* oldPen = dc.SelectObject(&pen);
+    CBrush* oldBrush = dc.SelectObject(&brush);
+    const POINT arrow[] = {{0, 0}, {0, 14}, {4, 10}, {7, 16}, {9, 15}, {6, 9}, {11, 9}};
+    dc.Polygon(arrow, 7);
+    dc.Rectangle(14, 14, 26, 28);
+    dc.SelectObject(oldBrush);
+    dc.SelectObject(oldPen);
+}
+
+const KxResourceTable& Table()
+{
+    static const KxResourceTable table = [] {
+        KxResourceTable t;
+        t.module = "Formix";
+        t.dialogs = {ManagerTemplate(), PromptTemplate(), ImportConflictTemplate()};
+        t.menus = {TreeMenu()};
+        KxPictureResource tabs{264};
+        tabs.draw = DrawTabImages, tabs.width = 64, tabs.height = 16;
+        KxPictureResource states{311};
+        states.draw = DrawStateImages, states.width = 64, states.height = 16;
+        KxPictureResource icons{28601};
+        icons.draw = DrawTreeImages, icons.width = 30 * 16, icons.height = 16;
+        t.bitmaps = {tabs, states, icons};
+        KxPictureResource cursor{28548};
+        cursor.draw = DrawDragOutCursor, cursor.width = 32, cursor.height = 32;
+        cursor.transparent = RGB(255, 0, 255);
+        t.cursors = {cursor};
+        return t;
+    }();
+    return table;
+}
+
+}  // namespace formix_resources
+
+const KxResourceTable& FormixResourceTable() { return formix_resources::Table(); }
+
+void RegisterFormixResources()
+{
+    static const bool registered = [] {
+        KxRegisterResources(&FormixResourceTable());
+        return true;
+    }();
+    (void)registered;
+}

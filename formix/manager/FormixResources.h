@@ -1,0 +1,9 @@
+// The formula library's resource table (dialog templates 139, 143 and 7002,
+// menu 133, bitmaps 264, 311 and 28601, cursor 28548).
+#pragma once
+
+#include <kxplat/Resources.h>
+
+const KxResourceTable& FormixResourceTable();
+// Registers the table once; the library does it when it loads.
+void RegisterFormixResources();

@@ -1,0 +1,104 @@
+// A "cut": a rectangular region of a chart page that owns its figures and
+// tables, passes mouse input and data to them, shows one of them alone, and
+// keeps two axis value tips and an optional cursor-value table.
+#pragma once
+
+#include "KxDrawObj.h"
+
+class CHoverTip;
+
+// Cursor modes of a region.
+enum CutCursorMode : int { kCursorModeNone = 0, kCursorModeFollowData = 2 };
+
+// The cursor-value table is a right-panel table; the right panels make it.
+using CursorTableFactory = CKxDrawObj* (*)(int tableKind);
+void SetCursorTableFactory(CursorTableFactory factory);
+
+class CCutBase : public CKxDrawObj {
+    DECLARE_SERIAL(CCutBase)
+public:
+    explicit CCutBase(const RECT& rect);
+    ~CCutBase() override;
+
+    // The drawable part, then the security record when there is one.
+    void Serialize(CArchive& ar) override;
+    BOOL IsKindOfOwnClass() const override;
+    // Frees the stock copy, deletes both child arrays, the tips and the table.
+    void DeleteContents() override;
+    int MoveTo(const RECT* rect, CKxView* view) override;
+    void RecalcLayout() override;
+    void OnViewMessage(CKxView* view, UINT message, LPARAM value) override;
+    BOOL OnLButtonDown(UINT flags, int x, int y, LPARAM extra) override;
+    int OnLButtonDblClk(UINT flags, int x, int y, LPARAM extra) override;
+    BOOL OnSetCursor(UINT flags, int x, int y) override;
+    int Attach(CKxView* view, BOOL registerSelf) override;
+    // Leaves the cursor mode; the previous mode, 2 given as 0.
+    int ExitCursorMode() override;
+    int GetDisplayMode() override { return m_displayMode; }
+    void ShowHoverTip(int8_t state, RECT rect) override;
+    void SetCursorMode(int mode) override { m_cursorMode = mode; }
+    std::string FormatTimeAt(int index, int type) override;
+    void Remove() override;
+    void OnCommData(const CommNotify* notify, CKxView* view) override;
+    void OnCommDataAlt(const CommNotify* notify, CKxView* view) override;
+
+    // A maximised child gets the whole rectangle (1); else 0.
+    virtual BOOL Layout(RECT* rect, CKxView* view, int mode);
+    virtual BOOL IsMaximized() const { return m_maximized != nullptr; }
+    // Hides every child but the given one (null shows all).
+    virtual void ShowOnly(CKxBase* child);
+    virtual void ToggleMaximize(CKxBase* child, LPARAM extra1, LPARAM extra2);
+    // Registers the object and the region with the view (not put in an array).
+    virtual BOOL AddChild(CKxBase* object);
+    virtual int DetachChildren(CKxBase* object, BOOL self);
+    virtual int RefreshDirty();
+    virtual int SetFigureFlags(uint32_t add, uint32_t remove, LPARAM extra);
+    virtual int OnChildRButtonUp(UINT flags, int x, int y);
+    virtual void OnRegionNotify(int a, int b, int c) { (void)a, (void)b, (void)c; }
+    // x < 0 hides the cursor in the regions that draw one.
+    virtual void DrawCrossCursor(int x, int y, CKxView* view) { (void)x, (void)y, (void)view; }
+    virtual int RefreshRegionExtras() { return 0; }
+    virtual void SetRegionRecord(void* record) { (void)record; }
+    virtual BOOL HasOverlayWindow() const { return m_overlayWindow != 0; }
+    virtual BOOL HasOverlay() const { return FALSE; }
+    virtual void ShowDetailTable(void* data, LPARAM extra, int tableKind, BOOL show, LPARAM extra2);
+    virtual int GetRegionIndex() const { return -1; }
+    virtual CKxBase* GetRegionObjectA() { return nullptr; }
+    virtual CKxBase* GetRegionObjectB() { return nullptr; }
+    virtual CKxBase* GetRegionObjectC() { return nullptr; }
+    virtual double GetValueAt(int figure, int index, int kind) { (void)figure, (void)index, (void)kind; return 0; }
+    virtual int HandleRegionRecord(void* record) { (void)record; return 0; }
+
+    // The first child with the id, or null.
+    CKxBase* GetChildById(int32_t id) const;
+    void CreateAxisTips(CKxView* view);
+    void CreateCursorTable(int tableKind, int slot);
+
+    std::vector<CKxBase*>& LayoutChildren() { return m_layoutChildren; }
+    std::vector<CKxBase*>& DataChildren() { return m_dataChildren; }
+    CHoverTip* GetTimeTip() const { return m_timeTip.get(); }
+    CHoverTip* GetValueTip() const { return m_valueTip.get(); }
+    CKxDrawObj* GetCursorTable() const { return m_cursorTable.get(); }
+    CKxBase* GetMaximizedChild() const { return m_maximized; }
+    void SetTipsOption(bool on) { m_tipsOption = on ? 1 : 0; }
+    void SetTableKind(int kind) { m_tableKind = kind; }
+
+protected:
+    CCutBase();
+    // The first child holding the point whose style matches (any when 0).
+    CKxBase* ChildAt(int x, int y, uint8_t styles) const;
+    void CreateTipsAndTable();
+    void ForgetTipsAndTable();
+
+    std::unique_ptr<CHoverTip> m_timeTip;
+    std::unique_ptr<CHoverTip> m_valueTip;
+    std::unique_ptr<CKxDrawObj> m_cursorTable;
+    int32_t m_overlayWindow = 0;
+    CKxBase* m_maximized = nullptr;
+    int32_t m_displayMode = -1;
+    int32_t m_cursorMode = kCursorModeNone;
+    uint8_t m_tipsOption = 0;
+    int32_t m_tableKind = 0;
+    std::vector<CKxBase*> m_layoutChildren;
+    std::vector<CKxBase*> m_dataChildren;
+};

@@ -1,0 +1,14 @@
+// Volume and amount texts of the right-hand tables, which switch to 万 and
+// 亿 units strictly above their thresholds. The marker is always a blank:
+// these rows are coloured by their definitions or shown level.
+#pragma once
+
+#include <ValueText.h>
+
+#include <cstdint>
+#include <string>
+
+std::string IndexVolumeText(int32_t volume);
+std::string IndexAmountText(double amount);
+std::string StockVolumeText(uint32_t volume);
+std::string StockAmountText(double amount);

@@ -1,0 +1,192 @@
+// The page frame's part of the server session: "QUOR Comm Data" through the
+// connection manager, login answers, initialisation and combined answers,
+// storing and broadcasting answers, and sending requests.
+#include "ServerSession.h"
+
+#include "../shell/KxChildFrame.h"
+#include "../shell/KxControlApp.h"
+#include "../shell/TrayIcons.h"
+
+#include <CommConnection.h>
+#include <DataInitThread.h>
+#include <KxDiskApi.h>
+#include <MarketRecords.h>
+#include <RegisteredMessages.h>
+#include <SnapshotFile.h>
+
+#include <kxplat/ByteAccess.h>
+#include <kxplat/MessageBox.h>
+
+#include <cstring>
+
+namespace {
+
+constexpr uint16_t kInitAnswerType = 0x0101;
+constexpr uint16_t kCombinedType = 0x8FFE;
+constexpr size_t kCombinedCountAt = 16;
+constexpr uint16_t kQuoteLoginCaller = 258;
+constexpr uint16_t kLoginOptionsNotStored = 0x20;
+constexpr size_t kLoginTextLengthAt = 20;
+constexpr size_t kLoginTextAt = 24;
+
+bool IsLocalSessionHandle(uint32_t handle) { return handle >= kFirstLocalHandle; }
+
+bool IsCompleteAnswer(const CommNotify* notify)
+{
+    return notify && notify->size == 36 && notify->kind == kNotifyReceived && notify->event == kEventComplete &&
+           notify->data && notify->currentLength >= 2;
+}
+
+// Calls fn(bytes, length) for each sub-answer of a combined answer whose
+// stated lengths fit in the bytes there; a damaged tail is dropped.
+template <class Fn>
+void ForEachSubAnswer(const uint8_t* answer, size_t length, Fn fn)
+{
+    if (length < kCombinedCountAt + 2)
+        return;
+    const size_t count = kx::ReadAt<uint16_t>(answer, kCombinedCountAt);
+    const size_t lengthsEnd = kCombinedCountAt + 2 + 2 * count;
+    if (lengthsEnd > length)
+        return;
+    size_t at = lengthsEnd;
+    for (size_t i = 0; i < count; ++i) {
+        const size_t size = kx::ReadAt<uint16_t>(answer, kCombinedCountAt + 2 + 2 * i);
+        if (size > length - at)
+            return;
+        fn(answer + at, size);
+        at += size;
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- messages
+LRESULT CKxChildFrame::OnCommData(WPARAM wParam, LPARAM lParam)
+{
+    return GetCommDataManager().OnCommData(this, wParam, lParam);
+}
+
+int CKxChildFrame::OnQuoteNotify(WPARAM wParam, CommNotify* notify)
+{
+    if (!notify)
+        return 0;
+    switch (notify->kind) {
+    case kNotifyLoginAccepted:
+        HandleLoginAnswer(notify);
+        return 0;
+    case kNotifyLoginRefused:
+        HandleLoginRefused(notify);
+        return 0;
+    default:
+        break;
+    }
+    if (!IsCompleteAnswer(notify))
+        return 0;
+    const auto* answer = static_cast<const uint8_t*>(notify->data);
+    const auto length = static_cast<size_t>(notify->currentLength);
+    const uint16_t type = kx::ReadAt<uint16_t>(answer, 0);
+    if (type == kCombinedType) {
+        ForEachSubAnswer(answer, length, [&](const uint8_t* part, size_t size) {
+            CommNotify sub = *notify;
+            sub.data = part;
+            sub.totalLength = sub.currentLength = static_cast<int32_t>(size);
+            if (size >= 2)
+                OnQuoteNotify(wParam, &sub);
+        });
+        return 0;
+    }
+    if (type == kInitAnswerType)
+        PostInitPacket(InitJob::FromAnswer(answer, length));
+    if (!IsLocalSessionHandle(notify->handle))
+        SaveAnswerToLocalStore(answer, static_cast<int>(length), static_cast<int>(length));
+    BroadcastAnswer(wParam, notify);
+    return 0;
+}
+
+int CKxChildFrame::OnInfoNotify(WPARAM wParam, CommNotify* notify)
+{
+    // The local session's answers reach both slots; the quote slot takes them.
+    if (IsCompleteAnswer(notify) && !IsLocalSessionHandle(notify->handle))
+        BroadcastAnswer(wParam, notify);
+    return 0;
+}
+
+void CKxChildFrame::BroadcastAnswer(WPARAM wParam, CommNotify* notify)
+{
+    const LPARAM lParam = reinterpret_cast<LPARAM>(notify);
+    for (CKxChildFrame* frame : AllChildFrames())
+        for (CWnd* view : frame->GetPageViews())
+            view->SendMessage(g_msgQuorCommData, wParam, lParam);
+    BroadcastToCommDataWindows(wParam, lParam);
+}
+
+void CKxChildFrame::HandleLoginAnswer(CommNotify* notify)
+{
+    const auto* answer = static_cast<const uint8_t*>(notify->text);
+    if (!answer)
+        return;
+    UpdateTrayIcon(0.0f);
+    CCommConnection* connection = GetCommDataManager().FindConnectionByHandle(notify->handle);
+    if (connection)
+        connection->Params().statusNumber = kx::ReadAt<uint16_t>(answer, 4);
+    if (kx::ReadAt<uint16_t>(answer, 8) == kQuoteLoginCaller) {
+        const uint16_t options = kx::ReadAt<uint16_t>(answer, 10);
+        if (options & kLoginOptionsNotStored)
+            return;
+        SetQuoteLoginOptionWord(options);
+    }
+    const int32_t textLength = kx::ReadAt<int32_t>(answer, kLoginTextLengthAt);
+    if (textLength <= 0)
+        return;
+    // The library ends its copy of the answer with a NUL: the text is read no
+    // further than that, whatever length the answer states.
+    const size_t textThere = strnlen(reinterpret_cast<const char*>(answer + kLoginTextAt), size_t(textLength));
+    auto* job = new LoginAnswerJob;
+    job->answer = answer;
+    job->answerLength = kLoginTextAt + textThere + 1;
+    std::memcpy(job->head, notify, std::min(sizeof job->head, sizeof *notify));
+    job->window = m_hWnd;
+    job->message = g_msgGetQuorMain;
+    job->loginAccepted = true;
+    if (!StartLoginAnswerWorker(job))
+        delete job;
+}
+
+void CKxChildFrame::HandleLoginRefused(CommNotify* notify)
+{
+    if (notify->event == 0)
+        return;  // the connection failed: the keep-alive timer tries again
+    UpdateTrayIcon(-1.0f);
+    MessageBox(m_hWnd, "请重新登录", nullptr, MB_OK | MB_ICONWARNING);
+    if (CCommConnection* connection = GetCommDataManager().FindConnectionByHandle(notify->handle))
+        RequestLoginWindow(*connection, m_hWnd);
+    else if (CCommConnection* quote = GetCommDataManager().GetConnection(1))
+        RequestLoginWindow(*quote, m_hWnd);
+}
+
+LRESULT CKxChildFrame::OnCompileData(WPARAM, LPARAM) { return 0; }
+LRESULT CKxChildFrame::OnWindowDataExchange(WPARAM, LPARAM) { return 0; }
+
+// ---------------------------------------------------------------- commands
+void CKxChildFrame::ConnectServer()
+{
+    CCommDataManager& manager = GetCommDataManager();
+    manager.SetStatusTipRequest(true);
+    manager.ConnectMarket(1, nullptr, 0);
+    OpenStartPage();
+}
+
+void CKxChildFrame::DisconnectServer() { GetCommDataManager().ChangeServer(-1, nullptr); }
+
+void CKxChildFrame::OnLoginCommand()
+{
+    if (CCommConnection* quote = GetCommDataManager().GetConnection(1))
+        RequestLoginWindow(*quote, m_hWnd);
+}
+
+int CKxChildFrame::WriteData(const void* buffer, int length, int kind) { return SendDataRequest(buffer, length, kind, 0); }
+
+int CKxChildFrame::SendDataRequest(const void* buffer, int length, int kind, int flags)
+{
+    return SendServerRequest(buffer, length, flags, kind);
+}

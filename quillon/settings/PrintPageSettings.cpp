@@ -1,0 +1,7 @@
+#include "PrintPageSettings.h"
+
+PrintPageSettings* GetPrintPageSettings()
+{
+    static PrintPageSettings settings;
+    return &settings;
+}

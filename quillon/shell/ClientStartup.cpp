@@ -1,0 +1,238 @@
+#include "ClientStartup.h"
+
+#include "FormixModule.h"
+#include "GridFrameHooks.h"
+#include "KxChildFrame.h"
+#include "OutsideModules.h"
+#include "QuorMainRequests.h"
+#include "SharedWindows.h"
+#include "../session/ServerSession.h"
+
+#include <BlockLists.h>
+#include <ChartServices.h>
+#include <CommDataManager.h>
+#include <DataInitThread.h>
+#include <DrawRCursorTable.h>
+#include <ExRights.h>
+#include <FinanceData.h>
+#include <IndexValueTexts.h>
+#include <KxGridCtrl.h>
+#include <KxDiskApi.h>
+#include <MarketRecords.h>
+#include <MainDataManager.h>
+#include <PinyinTable.h>
+#include <PublicData.h>
+#include <RegisteredMessages.h>
+#include <ReportFieldDictionary.h>
+#include <SettingsLogs.h>
+#include <SharedObjects.h>
+#include <SkinScheme.h>
+#include <SnapshotFile.h>
+#include <StockManager.h>
+
+#include <kxplat/SystemMetrics.h>
+#include <kxplat/Text.h>
+#include <kxplat/WinApp.h>
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+bool g_startupDone = false;
+bool g_firstFrameCreated = false;
+HWND g_startupMainWindow;
+
+// The full initialisation request the local session answers from its files.
+constexpr uint16_t kFullInitRequest = 0x0101;
+
+void OpenEveryMarketFenFile()
+{
+    std::vector<MarketRecord*> markets;
+    for (uint16_t marketClass = 0; marketClass < 0x10; ++marketClass)
+        GetMarketsOfClass(static_cast<uint16_t>(marketClass << 12), markets);
+    for (MarketRecord* market : markets)
+        OpenMarketFenFile(market, 0);
+}
+
+COLORREF SettingsColorItem(int itemId)
+{
+    CPublicData* settings = GetPublicData();
+    const ColorItem* item = settings ? settings->GetColorItem(static_cast<int16_t>(itemId)) : nullptr;
+    return item ? item->GetColor() : GetSysColor(itemId % 2 ? COLOR_WINDOW : COLOR_WINDOWTEXT);
+}
+
+constexpr int kFirstControlColorItem = 59;
+
+// The worker applies market answers on its own thread: the order is rebuilt
+// on the GUI thread, with the page menus that list the markets.
+void PostKeyboardOrderRebuild()
+{
+    if (const HWND main = g_startupMainWindow)
+        PostMessage(main, g_msgGetQuorMain, g_msgGetQuorMain + kQuorMainPageMenu, 0);
+}
+
+// What the formula library's skinned dialogs take: colour groups 2-9 are
+// the eight control colour entries. The library may keep the address.
+CSkinScheme& FormixColorScheme()
+{
+    static CSkinScheme scheme;
+    return scheme;
+}
+
+}  // namespace
+
+StartupServices DefaultStartupServices()
+{
+    StartupServices services;
+    services.loadPinyinTable = [] { LoadPinyinTable(); };
+    services.initChartPrintObjects = [] {
+        InitChartFramework(&SendServerRequest);
+        InitRightPanelTables();
+    };
+    services.registerBuiltInMarkets = [] { CreateDefaultMarkets(); };
+    services.connectLocalSession = [](ConnectParams& params) { KxDiskApiInstance()->Connect(&params); };
+    services.openMarketConnections = [](HWND owner, UINT) {
+        CCommDataManager& manager = GetCommDataManager();
+        manager.SetTimersEnabled(false);
+        manager.OpenMarketConnections(owner, true, false, false, false, false, false, false, nullptr);
+    };
+    services.initSharedObjectArray = [] {
+        if (CPublicData* settings = GetPublicData())
+            InitSharedObjectArray(*settings);
+    };
+    services.loadCodeFiles = [] { LoadAllMarketFiles(""); };
+    services.buildBlockMarket = [] { BuildBlockMarket(0); };
+    services.loadFormerNames = [] { LoadFormerNames(false); };
+    services.prepareMarketStores = [] { OpenEveryMarketFenFile(); };
+    services.buildReportFieldDictionary = [] {
+        BuildReportFieldDictionary();
+        InstallGridFrameHooks();  // the page frames' grids start with the dictionary
+    };
+    services.reloadSelfSelectedCodes = [] { CKxGridCtrl::ReloadSelfSelectedCodes(); };
+    services.loadFinanceFile = [] { LoadFinanceFile(""); };
+    services.loadExRightFile = [] { LoadExRightFile(""); };
+    services.loadNegativeIndexList = [] { LoadIndexValueSettings(); };
+    services.sendLocalRequest = [](uint32_t handle, const void* packet, int length) {
+        LocalDataRequest request;
+        request.code = kLocalAnswerRequest;
+        request.length = length;
+        request.data = packet;
+        request.check = 1;  // nothing is connected yet: every class is answered
+        KxDiskApiInstance()->SendData(handle, &request, 0);
+    };
+    return services;
+}
+
+StartupServices& CurrentStartupServices()
+{
+    static StartupServices services = DefaultStartupServices();
+    return services;
+}
+
+bool IsFirstFrameCreated() { return g_firstFrameCreated; }
+void SetFirstFrameCreated() { g_firstFrameCreated = true; }
+HWND StartupMainWindow() { return g_startupMainWindow; }
+
+void ResetClientStartupForTests()
+{
+    g_startupDone = false;
+    g_firstFrameCreated = false;
+    g_startupMainWindow = HWND();
+}
+
+int InitClientOnce(CKxChildFrame*, HWND)
+{
+    if (g_startupDone)
+        return 0;
+    g_startupDone = true;
+    const StartupServices& services = CurrentStartupServices();
+    const auto run = [](const std::function<void()>& step) {
+        if (step)
+            step();
+    };
+    run(services.loadPinyinTable);
+    run(services.registerBuiltInMarkets);
+    run(services.initChartPrintObjects);
+    run(services.initSharedObjectArray);
+    run(services.initLevelColors);
+    run(services.loadMoveCostSettings);
+
+    CWnd* main = AfxGetMainWnd();
+    g_startupMainWindow = KxSafeHwnd(main);
+    SetKeyboardOrderLoader(&PostKeyboardOrderRebuild);
+
+    ConnectParams site{};
+    kx::CopyTruncated(site.key, sizeof site.key, "行情站点信息");
+    kx::CopyTruncated(site.transports, sizeof site.transports, "Socket/Http/Https");
+    site.ownerWindow = g_startupMainWindow;
+    site.handleVariable = LocalSessionHandleBlock().id;
+    if (services.connectLocalSession)
+        services.connectLocalSession(site);
+    if (services.openMarketConnections)
+        services.openMarketConnections(g_startupMainWindow, g_msgQuorCommData);
+
+    run(services.loadCodeFiles);
+    run(services.buildBlockMarket);
+    run(services.loadFormerNames);
+    run(services.prepareMarketStores);
+    run(services.buildReportFieldDictionary);
+    run(services.loadFinanceFile);
+    run(services.loadExRightFile);
+    run(services.loadNegativeIndexList);
+
+    if (const uint32_t local = LocalSessionHandle(); local && services.sendLocalRequest) {
+        PacketHeader request{};
+        request.type = kFullInitRequest;
+        services.sendLocalRequest(local, &request, sizeof request);
+    }
+    run(services.createTicker);
+    run(services.reloadSelfSelectedCodes);
+    return 1;
+}
+
+// ---------------------------------------------------------------- control colours
+ControlColors& GetControlColors()
+{
+    static ControlColors colors;
+    return colors;
+}
+
+void ApplyControlColors(int mode)
+{
+    ControlColors& colors = GetControlColors();
+    CSkinScheme& scheme = FormixColorScheme();
+    for (int i = 0; i < 8; ++i) {
+        ControlColorEntry& entry = colors.entries[i];
+        entry.background = SettingsColorItem(kFirstControlColorItem + 2 * i);
+        entry.foreground = SettingsColorItem(kFirstControlColorItem + 2 * i + 1);
+        if (entry.brush)
+            DeleteObject(entry.brush);
+        entry.brush = CreateSolidBrush(entry.background);
+        scheme.m_colours[i].back = entry.background;
+        scheme.m_colours[i].text = entry.foreground;
+        CSkinScheme::SetBrushColor(&scheme.m_colours[i].brush, entry.background);
+    }
+    if (g_formixModule)
+        g_formixModule->SetControlColor(mode, &scheme);
+}
+
+// ---------------------------------------------------------------- shutdown
+void ShutdownClientObjects()
+{
+    if (g_formixModule) {
+        g_formixModule->CloseCompile(0);  // the manager window goes before its library
+        delete std::exchange(g_formixModule, nullptr);
+    }
+    ReleaseOutsideModules();
+    ReleaseSharedWindows();
+    SetKeyboardOrderLoader(nullptr);
+    ClearPinyinTable();
+    FreeReportFieldDictionary();  // writes the users' column properties back
+    StopInitWorker();  // it applies answers to the tables released next
+    ReleaseStockTables();
+    if (const uint32_t local = LocalSessionHandle()) {
+        KxDiskApiInstance()->DeleteHandle(local);
+        ClearLocalSessionHandle();
+    }
+}

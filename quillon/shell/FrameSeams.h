@@ -1,0 +1,92 @@
+// The services the page frame's request channel and shared services reach
+// in parts of the program that are built elsewhere (chart request batching,
+// the status window, the report table, the information service, the alarm
+// list, ticker and trading bar, the settings templates). Each slot is filled
+// by its owner at start-up; an empty slot is a step that is skipped.
+#pragma once
+
+#include <RequestBatch.h>
+
+#include <kxplat/Menu.h>
+#include <kxplat/Types.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CDialogBar;
+class CKxChildFrame;
+class CWnd;
+class StockCodeInfo;
+
+// What the two process-wide modeless analysis dialogs ("所属板块" and the
+// linkage analysis) offer the frame services; their classes implement it.
+class SharedAnalysisDialog {
+public:
+    virtual ~SharedAnalysisDialog() = default;
+    virtual CWnd& Window() = 0;
+    // The block dialog takes the stock it shows and places itself.
+    virtual void ChangeStock(const StockCodeInfo*) {}
+    virtual void PlaceByOwner() {}
+    // The base dialog's animated show.
+    virtual void ShowAnimated(int show) = 0;
+};
+
+struct FrameSeams {
+    // A cut page's requests through its chart-page interface.
+    std::function<void(CWnd* cutPage, int serial, PacketArray& packets, LengthArray& lengths)> makeCutPageRequests;
+    // The status window's index subscriptions; their number.
+    std::function<int(PacketArray& packets, LengthArray& lengths)> buildStatusIndexRequests;
+    // The page's own requests: the securities its views subscribe.
+    std::function<void(CKxChildFrame& frame, int serial, CodeArray& codes)> collectPageRequests;
+    std::function<void(CKxChildFrame& frame)> refreshPageRequests;
+    // The report table of a cut page: 1 when it has one.
+    std::function<int(CWnd* cutPage, LPARAM sortMode)> setServerSortMode;
+    std::function<void(CWnd* cutPage)> reshowReportBlock;
+    // The information service's user-grade window and prompt list, and the grade wizard.
+    std::function<HWND()> userGradeWindow;
+    std::function<void(LPARAM object)> showPromptList;
+    std::function<void()> runUserGradeWizard;
+    // Applies the stored colour and font templates to the display settings.
+    std::function<void(const std::string& colour, const std::string& font)> applySettingsTemplates;
+    // Windows asked for the securities they show ("Compile Data" 7), and the
+    // trading bar's items (nothing while it does not show).
+    std::function<HWND()> alarmListWindow;
+    std::function<HWND()> tickerWindow;
+    std::function<void(std::vector<StockCodeInfo*>& items)> collectTradingBarItems;
+    // The navigation bar's outlook folders: fill fills them, handing
+    // openFormulaTree the control that hosts the formula library's tree;
+    // item gives the window of an outlook item.
+    std::function<void(CDialogBar& bar, const std::function<LRESULT(CWnd* parent)>& openFormulaTree)>
+        fillNavigationBar;
+    std::function<CWnd*(CDialogBar& bar, int item)> navigationBarItem;
+    // The modeless analysis dialogs.
+    std::function<std::unique_ptr<SharedAnalysisDialog>(const StockCodeInfo* stock, CKxChildFrame* frame)>
+        makeBlockIncludeDialog;
+    std::function<std::unique_ptr<SharedAnalysisDialog>(CKxChildFrame* frame)> makeUniteAnalysisDialog;
+    // The program's text-input dialog: IDOK with the text entered.
+    std::function<int(const std::string& title, const std::string& prompt, std::string& text, int a, int b)>
+        runInputTextDialog;
+    // Views of the chart pages: whether linked, whether their page reports an
+    // option, their page item, loading a page file into a cut page, the views
+    // of a frame's page document and the object hand-over.
+    std::function<int(CWnd* view)> isLinkedView;
+    std::function<bool(CWnd* view, uint32_t option)> viewHasOption;
+    std::function<const void*(CWnd* cutPage)> currentPageItem;
+    std::function<void(CWnd* cutPage, const void* pageItem)> loadPageFile;
+    std::function<std::vector<CWnd*>(CKxChildFrame& frame)> pageDocumentViews;
+    std::function<void(CWnd* view, void* object)> notifyObject;
+    // After a display-settings change: a view's frame notification (0, 0),
+    // a bar's refresh (0, 0), the status window's refresh (1, 0) and the
+    // docking kit's colours from the display settings.
+    std::function<void(CWnd* view)> notifyFrameChange;
+    std::function<void(CWnd* bar)> refreshBar;
+    std::function<void()> refreshStatusWindow;
+    std::function<void()> applyKitColours;
+    // The split pages' "插入内容" menu, kept by its owner (null when none).
+    std::function<HMENU()> insertContentMenu;
+};
+
+FrameSeams& CurrentFrameSeams();

@@ -1,0 +1,232 @@
+#include "FrameServices.h"
+
+#include "KxChildFrame.h"
+#include "MainFrame.h"
+#include "SharedWindows.h"
+#include "ShellIds.h"
+#include "../session/SessionServices.h"
+
+#include <MarketRecords.h>
+#include <PublicData.h>
+#include <RegisteredMessages.h>
+#include <StockManager.h>
+#include <WriteReadStandardConfig.h>
+
+#include <kxplat/DialogBar.h>
+#include <kxplat/MessageBox.h>
+#include <kxplat/WinApp.h>
+#include <kxplat/Window.h>
+
+#include <cstring>
+#include <ctime>
+
+namespace {
+
+constexpr UINT kPushCodesRequest = 7;
+constexpr uint16_t kPushCodesType = 0x0A03;
+constexpr uint16_t kSnapshotCodesType = 0x0201;
+constexpr int kQuoteConnectionKind = 1;
+constexpr int32_t kInformationPageType = 28491;
+constexpr UINT kInformationTreeBar = 4101;
+
+// Asks a window for the codes it shows ("Compile Data" 7).
+void AskWindowForCodes(HWND window, std::vector<StockCode>& codes)
+{
+    if (window && IsWindow(window))
+        ::SendMessage(window, g_msgCompileData, kPushCodesRequest, reinterpret_cast<LPARAM>(&codes));
+}
+
+}  // namespace
+
+FrameSeams& CurrentFrameSeams()
+{
+    static FrameSeams seams;
+    return seams;
+}
+
+CWnd* FindFrameBaseView(CWnd* frame, CWnd* window)
+{
+    if (frame)
+        if (CWnd* first = frame->GetTopWindow(); IsWindowOfClass(first, "CKxBaseView"))
+            return first;
+    for (CWnd* at = window; at; at = at->GetParent()) {
+        CWnd* parent = at->GetParent();
+        if (parent && DYNAMIC_DOWNCAST(CFrameWnd, parent))
+            return at;
+    }
+    return nullptr;
+}
+
+int PlaceWindowByMainFrame(CWnd* window, int mode)
+{
+    CWnd* main = AfxGetMainWnd();
+    if (!window || !main)
+        return 0;
+    CRect mainRect, rect;
+    main->GetWindowRect(&mainRect);
+    window->GetWindowRect(&rect);
+    CPoint at;
+    switch (mode) {
+    case kPlaceTopLeft: at = mainRect.TopLeft(); break;
+    case kPlaceCentre:
+        at = CPoint(mainRect.left + (mainRect.Width() - rect.Width()) / 2,
+                    mainRect.top + (mainRect.Height() - rect.Height()) / 2);
+        break;
+    case kPlaceBottomRight: at = CPoint(mainRect.right - rect.Width(), mainRect.bottom - rect.Height()); break;
+    default: return 0;
+    }
+    return window->SetWindowPos(nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE) ? 1 : 0;
+}
+
+int RefreshAllFrames(CKxChildFrame* frame)
+{
+    const FrameSeams& seams = CurrentFrameSeams();
+    const auto notify = [&seams](CWnd* view) {
+        if (view && seams.notifyFrameChange)
+            seams.notifyFrameChange(view);
+    };
+    const auto refresh = [&seams](CWnd* bar) {
+        if (bar && seams.refreshBar)
+            seams.refreshBar(bar);
+    };
+    for (CKxChildFrame* each : AllChildFrames())
+        each->RefreshViews();
+    if (frame) {
+        notify(frame->GetRightPanelView());
+        notify(frame->GetCurrentCutPage());
+    }
+    if (seams.refreshStatusWindow)
+        seams.refreshStatusWindow();
+    for (CKxChildFrame* each : AllChildFrames())
+        if (each->GetPageType() == kInformationPageType)
+            if (CWnd* view = each->GetCurrentView(); IsWindowOfClass(view, "CViewInfo"))
+                notify(view);
+    if (frame)
+        if (const auto bar = frame->ControlBars().find(kSecondPageBar); bar != frame->ControlBars().end())
+            refresh(bar->second);
+    if (auto* main = DYNAMIC_DOWNCAST(CFrameWnd, AfxGetMainWnd()))
+        refresh(main->GetControlBar(kInformationTreeBar));
+    refresh(GetNavigationBar(false));
+    if (seams.applyKitColours)
+        seams.applyKitColours();
+    return 1;
+}
+
+int ZoomFonts(int steps)
+{
+    CPublicData* settings = GetPublicData();
+    if (!settings || !settings->StepFontZoom(steps))
+        return 0;
+    const HWND focus = GetFocus();
+    ApplyStoredTemplates(1);
+    if (focus && IsWindow(focus))
+        SetFocus(focus);
+    return 1;
+}
+
+int ShowErrorNotice(const std::string& text)
+{
+    CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+    if (!frame) {
+        AfxMessageBox(text.c_str(), MB_OK);
+        return 0;
+    }
+    TextNotice notice{0, "错误提示...\r\n\r\n" + text};
+    frame->SendMessage(g_msgDownloadData, kTextNoticeReport, reinterpret_cast<LPARAM>(&notice));
+    return 1;
+}
+
+bool IsUnitSplitPermitted()
+{
+    const std::string file = PromptSettingsFile();
+    int forbidden = 1;
+    return ReadProfileInt("拆分许可", "不许可", forbidden, file.c_str()) && forbidden == 0;
+}
+
+int CheckMarketMatch(CWnd* view, int kind, const StockCodeInfo* stock)
+{
+    if (kind != kMarketMatchKind || !view || !stock)
+        return 1;
+    auto* frame = DYNAMIC_DOWNCAST(CKxChildFrame, view->GetParent());
+    const StockCodeInfo* current = frame ? frame->GetCurrentStock() : nullptr;
+    if (!current)
+        return 0;
+    return (current->code.marketType & 0xF000) == (stock->code.marketType & 0xF000) ? 1 : 0;
+}
+
+int IsBeforeMarketOpen()
+{
+    auto lock = LockStockTables();
+    const MarketRecord* shanghai = GetMarketInfoOfType(0x1100);
+    if (!shanghai || shanghai->subMarketCount <= 0)
+        return 0;
+    // The opening minute: the start of the first trading session.
+    const int16_t opening = shanghai->subMarkets[0].sessions[0][0];
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return static_cast<int16_t>(local.tm_hour * 60 + local.tm_min) < opening ? 1 : 0;
+}
+
+int CollectPushCodeRequests(PacketArray& packets, LengthArray& lengths)
+{
+    const FrameSeams& seams = CurrentFrameSeams();
+    std::vector<StockCode> alarmCodes, tickerCodes;
+    AskWindowForCodes(seams.alarmListWindow ? seams.alarmListWindow() : HWND(), alarmCodes);
+    AskWindowForCodes(seams.tickerWindow ? seams.tickerWindow() : HWND(), tickerCodes);
+    CodeArray stocks;
+    for (const auto* codes : {&alarmCodes, &tickerCodes})
+        for (const StockCode& code : *codes)
+            if (StockCodeInfo* stock = GetStock(&code, true))
+                stocks.push_back(stock);
+    if (seams.collectTradingBarItems)
+        seams.collectTradingBarItems(stocks);
+    if (stocks.empty())
+        return 0;
+    int16_t length = 0;
+    PacketBuffer request = BuildCodeListRequest(stocks, 0, &length, kQuoteConnectionKind);
+    if (!request || length < static_cast<int16_t>(sizeof(CodeListRequest)))
+        return 0;
+    auto& head = *reinterpret_cast<CodeListRequest*>(request.get());
+    head.header.type = kPushCodesType;
+    head.header.op = static_cast<uint8_t>((head.header.op & 3) | 4);
+    const bool hasCodes = head.count > 0;
+    PacketBuffer snapshot;
+    if (hasCodes) {
+        snapshot.reset(new uint8_t[static_cast<size_t>(length)]);
+        std::memcpy(snapshot.get(), request.get(), static_cast<size_t>(length));
+        reinterpret_cast<PacketHeader*>(snapshot.get())->type = kSnapshotCodesType;
+    }
+    packets.push_back(std::move(request));
+    lengths.push_back(length);
+    if (hasCodes) {
+        packets.push_back(std::move(snapshot));
+        lengths.push_back(length);
+    }
+    return 0;
+}
+
+int ReportCommandKind(UINT commandId)
+{
+    static constexpr struct {
+        UINT first, last;
+        int kind;
+    } kKinds[] = {{30074, 30078, 137}, {30080, 30080, 134}, {30082, 30082, 144}, {30106, 30106, 144},
+                  {30107, 30107, 135}, {30123, 30126, 136}};
+    for (const auto& row : kKinds)
+        if (commandId >= row.first && commandId <= row.last)
+            return row.kind;
+    return -1;
+}
+
+int GetFontAddSizeCommand(UINT commandId)
+{
+    CPublicData* settings = GetPublicData();
+    return settings ? settings->GetFontAddSizeCommand(commandId) : 0;
+}
+
+void ResetRequestPacket(void* packet)
+{
+    if (packet)
+        std::memset(packet, 0, sizeof(RequestPacket));
+}

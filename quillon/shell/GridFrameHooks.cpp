@@ -1,0 +1,29 @@
+#include "GridFrameHooks.h"
+
+#include "KxChildFrame.h"
+
+#include <GridHost.h>
+
+namespace {
+
+CKxChildFrame* ParentPageFrame(CWnd* window)
+{
+    for (CWnd* parent = window ? window->GetParent() : nullptr; parent; parent = parent->GetParent())
+        if (auto* frame = dynamic_cast<CKxChildFrame*>(parent))
+            return frame;
+    return nullptr;
+}
+
+}  // namespace
+
+void InstallGridFrameHooks()
+{
+    GridHostHooks& hooks = GetGridHostHooks();
+    hooks.activeChildFrame = [] { return static_cast<CWnd*>(GetActiveChildFrame(nullptr)); };
+    hooks.parentChildFrame = [](CWnd* grid) { return static_cast<CWnd*>(ParentPageFrame(grid)); };
+    hooks.switchFocusView = [](CWnd* frame, CWnd* window) {
+        auto* pageFrame = dynamic_cast<CKxChildFrame*>(frame);
+        return pageFrame ? static_cast<BOOL>(SwitchFocusView(pageFrame, window)) : FALSE;
+    };
+    hooks.isActiveFrame = [](CWnd* frame) { return frame == GetActiveChildFrame(nullptr); };
+}

@@ -1,0 +1,229 @@
+// The MDI child frame of one open page: its views, the page's commands and
+// registered data messages, the one-time client start-up of the first frame
+// and the page's part of the server session (quillon/session).
+#pragma once
+
+#include "PageInfo.h"
+
+#include <CommDataManager.h>
+#include <MD5.h>
+#include <MainDataManager.h>
+
+#include <kxplat/MdiChild.h>
+#include <kxplat/ToolBar.h>
+
+#include <map>
+#include <vector>
+
+class CKxSplitterWnd;
+struct QuorTextRecord;
+struct ServerSwitchRecord;
+class CControlBar;
+struct StockCodeInfo;
+
+class CKxChildFrame : public CMDIChildWnd, public CMainDataManager, public CommNotifyReceiver {
+    DECLARE_DYNCREATE(CKxChildFrame)
+public:
+    CKxChildFrame();
+    ~CKxChildFrame() override;
+
+    // ---- virtual operations of the page frame
+    virtual LRESULT OnCompileData(WPARAM wParam, LPARAM lParam);
+    virtual LRESULT OnCompileUpdateData(WPARAM wParam, LPARAM lParam);
+    virtual LRESULT OnCompileDragData(WPARAM kind, LPARAM record);
+    virtual LRESULT OpenObject(WPARAM kind, LPARAM record);
+    virtual LRESULT OnInitData(WPARAM wParam, LPARAM lParam);
+    virtual LRESULT OnWindowDataExchange(WPARAM wParam, LPARAM lParam);
+    virtual LRESULT OnDownloadKxMessage(WPARAM kind, LPARAM lParam);
+    virtual LRESULT OnGetQuorMain(WPARAM wParam, LPARAM lParam);
+    virtual void PrintPreview();
+    virtual void Print();
+    virtual CView* GetActiveFrameView();
+    virtual void LayoutSplitter();
+    virtual int RefreshViews();
+    virtual int NotifyViews();
+    virtual void OnFrameHook(int, int, int) {}
+    virtual int DropSharedMenu() { return 0; }
+    virtual LRESULT OpenMultiChartCommand(UINT* command, int value, void* pointer, void* record);
+    virtual void MakeRequest(void* requests);
+    virtual void ConnectServer();
+    virtual void DisconnectServer();
+    virtual void OnLoginCommand();
+    virtual LRESULT OnCommData(WPARAM wParam, LPARAM lParam);
+    virtual int WriteData(const void* buffer, int length, int kind);
+    virtual void ApplyPageMenu(int) {}
+    virtual StockCodeInfo* GetCurrentStock();
+    virtual int OnFrameHook4(int, int, int, int) { return 0; }
+    virtual int IsSplitPageFrame() { return 0; }
+
+    // ---- the data-manager operations the page frame answers
+    virtual StockCodeInfo* StepStockNext(const char* code, uint16_t marketType, int flags);
+    virtual StockCodeInfo* StepStockPrev(const char* code, uint16_t marketType, int flags);
+    // Sends a request through the page's connections or the local session;
+    // keeps nothing of the buffer.
+    virtual int SendDataRequest(const void* buffer, int length, int kind, int flags);
+
+    // ---- the communication receiver (quillon/session)
+    int OnQuoteNotify(WPARAM wParam, CommNotify* notify) override;
+    int OnInfoNotify(WPARAM wParam, CommNotify* notify) override;
+
+    // ---- creation
+    BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
+                   CWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr) override;
+
+    // ---- views (kept as window handles: a view may go before the frame)
+    void SetMainView(CWnd* view, BOOL reattach);
+    void AddPageView(CWnd* view);
+    CWnd* GetMainView() const;
+    std::vector<CWnd*> GetPageViews() const;
+    void ActivateView(CView* view, BOOL notify);
+    void SetActiveViewPointer(CView* view);
+    CWnd* GetCurrentView();
+    CWnd* GetCurrentCutPage();
+    CWnd* GetFocusView() const;
+    int SetFocusView(CWnd* view);
+    void RestoreFocusView();
+    CWnd* GetRightPanelView() const;
+    void SetPreferredView(CWnd* view) { m_preferredView = KxSafeHwnd(view); }
+
+    // ---- page information
+    const PageInfo& GetPageInfo() const { return m_pageInfo; }
+    void SetPageInfo(const PageInfo* info, int rename);
+    int FillOwnPageInfo(PageInfo* info) const;
+    int32_t GetPageType() const { return m_pageType; }
+    void SetPageType(int32_t type) { m_pageType = type; }
+    void TogglePageSettingsFlags();
+    bool IsPageResizable() const { return m_pageInfo.noResize == 0; }
+    int32_t GetPageAutoZoom() const { return m_pageInfo.autoZoom; }
+    void SetFrameFlags(uint32_t bits) { m_flags |= bits; }
+    void ClearFrameFlags(uint32_t bits) { m_flags &= ~bits; }
+    uint32_t GetFrameFlags() const { return m_flags; }
+
+    // ---- the page's own control bars by id (4096: the right-side panel)
+    std::map<uint16_t, CControlBar*>& ControlBars() { return m_controlBars; }
+    CKxSplitterWnd* GetSplitter() const { return m_pSplitter; }
+
+    // Opens the technical page (the default template) with the page item of
+    // the cut page (this frame's current one when null); its cut page, or
+    // null when no other page opened.
+    CWnd* OpenTechPageForStock(CWnd* cutPage);
+
+    // The information user-grade prompt; mode 1 honours the setting that suppresses it.
+    int ShowUserGradePrompt(int mode);
+
+    // The login start, once per process, after the start page opened.
+    void StartLogin();
+    // Fills the ranking placeholder of a menu; the report table's builder answers.
+    int FillRankingMenu(void* menuFillState);
+
+protected:
+    BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) override;
+    int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
+    void OnDestroy() override;
+    void OnClose() override;
+    BOOL OnEraseBkgnd(CDC*) override { return TRUE; }
+
+    LRESULT OnRunMessageLoop(WPARAM, LPARAM);
+    LRESULT ReturnZero(WPARAM, LPARAM) { return 0; }
+    LRESULT OnCommDataMessage(WPARAM wParam, LPARAM lParam) { return OnCommData(wParam, lParam); }
+    LRESULT OnInitDataMessage(WPARAM wParam, LPARAM lParam) { return OnInitData(wParam, lParam); }
+    LRESULT OnWindowDataExchangeMessage(WPARAM wParam, LPARAM lParam) { return OnWindowDataExchange(wParam, lParam); }
+    LRESULT OnDownloadKxMessageMessage(WPARAM wParam, LPARAM lParam) { return OnDownloadKxMessage(wParam, lParam); }
+    LRESULT OnCompileDataMessage(WPARAM wParam, LPARAM lParam) { return OnCompileData(wParam, lParam); }
+    LRESULT OnCompileUpdateDataMessage(WPARAM wParam, LPARAM lParam) { return OnCompileUpdateData(wParam, lParam); }
+    LRESULT OnCompileDragDataMessage(WPARAM wParam, LPARAM lParam) { return OnCompileDragData(wParam, lParam); }
+    LRESULT OnGetQuorMainMessage(WPARAM wParam, LPARAM lParam) { return OnGetQuorMain(wParam, lParam); }
+    LRESULT OnDownloadDataReport(WPARAM wParam, LPARAM lParam);
+    LRESULT OnAllMenuMessage(WPARAM wParam, LPARAM lParam);
+    LRESULT OnInfoDataRequest(WPARAM wParam, LPARAM lParam);
+    void OnPrintPreviewCommand() { PrintPreview(); }
+    void OnPrintCommand() { Print(); }
+    void OnUpdatePrintCommands(CCmdUI* pCmdUI);
+    void OnConnectServerCommand() { ConnectServer(); }
+    void OnDisconnectServerCommand() { DisconnectServer(); }
+    void OnLoginCommandMessage() { OnLoginCommand(); }
+
+    // The command ranges whose handlers belong to the page-command code:
+    // each range keeps its entry and reaches its handler through these.
+    void OnMainCommand(UINT id);
+    void OnUpdateMainCommand(CCmdUI* pCmdUI);
+    void OnAnalysisCommand(UINT id);
+    void OnUpdateMenuState(CCmdUI* pCmdUI);
+    void OnPageStyleCommand(UINT id);
+    void OnFinanceCommand(UINT id);
+    void OnUpdateFinanceCommand(CCmdUI* pCmdUI);
+    void OnPageTypeCommand(UINT id);
+    void OnUpdatePageTypeCommand(CCmdUI* pCmdUI);
+    void OnIndexTrendCommand(UINT id);
+    void OnInformationCommand(UINT id);
+    void OnUpdateInformationMenu(CCmdUI* pCmdUI);
+    void OnServiceTreeCommand(UINT id);
+    void OnUpdateServiceTreeMenu(CCmdUI* pCmdUI);
+    void OnBlockMenuCommand(UINT) {}
+    void OnUpdateBlockMenu(CCmdUI* pCmdUI);
+    void OnHelpCommand(UINT id);
+    void OnIgnoredCommand(UINT) {}
+    void OnLeaveItemEnabled(CCmdUI*) {}
+    DECLARE_MESSAGE_MAP()
+
+    // The page's data answers go to its views and the receivers of "QUOR Comm Data".
+    void BroadcastAnswer(WPARAM wParam, CommNotify* notify);
+    void HandleLoginAnswer(CommNotify* notify);
+    void HandleLoginRefused(CommNotify* notify);
+
+    // Sub-commands of "QUOR_GET_QUORMAIN" (QuorMainRequests.cpp).
+    void BindFormulaLibrary();
+    // The full data refresh (k 2), or the page's part of it (k 102).
+    void RefreshAllData(bool full);
+    void SwitchServer(const ServerSwitchRecord& record);
+    void PromptAutoUpdate(const QuorTextRecord* record);
+
+    HWND m_mainView;
+    std::vector<HWND> m_viewList;
+    HWND m_preferredView;
+    HWND m_clientView;
+    CMD5 m_md5;
+    CKxSplitterWnd* m_pSplitter = nullptr;
+    int32_t m_reserved1 = 0;
+    int32_t m_rightPanelMode = -1;
+    int32_t m_pageType = -1;
+    int32_t m_reserved2 = 1;  // cleared by the home and information-tree pages
+    HWND m_focusView;
+    PageInfo m_pageInfo;
+    int32_t m_pageTypeCopy = 0;
+    int32_t m_secondPageType = -1;
+    int32_t m_pageMenuId = 0;
+    int32_t m_contextMenuId = 0;
+    std::map<uint16_t, CControlBar*> m_controlBars;
+    UINT m_lastRangeCommand = 0;
+    StockCodeInfo* m_currentStock = nullptr;
+    CToolBar m_smallToolBar;
+    uint32_t m_flags = 0;
+};
+
+// The active page frame of a frame window (null: the main window), else the
+// newest page frame; null without a live main frame.
+CKxChildFrame* GetActiveChildFrame(CWnd* frame);
+// Every live page frame, oldest first.
+const std::vector<CKxChildFrame*>& AllChildFrames();
+// Whether a page may close: the main window closes or closes all, or more than one page is open.
+bool CanClosePage();
+int SwitchFocusView(CKxChildFrame* frame, CWnd* window);
+// Focuses the view's inner window when it has one, then the view.
+void FocusView(CWnd* view);
+
+// The open-page map: page name -> frame.
+CKxChildFrame* FindOpenPage(const std::string& name);
+CKxChildFrame* RegisterOpenPage(const std::string& name, CKxChildFrame* frame);
+int UnregisterOpenPage(const std::string& name);
+size_t OpenPageCount();
+
+// The main window's work area: its window rectangle less its frame, the
+// status bar and the left-hand tree bar when they show.
+void GetMainWorkRect(RECT* out);
+// The status bar of the main frame (made when missing), which hosts the
+// scrolling ticker; 0 without a main frame.
+int CreateTabBarTicker(CWnd* mainFrame);
+
+// Whether a window's runtime class is, or derives from, the class of that name.
+bool IsWindowOfClass(const CWnd* window, const char* className);

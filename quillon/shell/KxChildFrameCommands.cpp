@@ -1,0 +1,47 @@
+// The command ranges of the page frame's message map. The connection
+// commands are the page frame's own; the other ranges keep their entries
+// here and reach the page-command code through these handlers as it lands.
+#include "KxChildFrame.h"
+
+#include "CommandOperations.h"
+#include "ShellIds.h"
+
+void CKxChildFrame::OnMainCommand(UINT id)
+{
+    switch (id) {
+    case ID_CONNECT_SERVER: ConnectServer(); break;
+    case ID_DISCONNECT_SERVER: DisconnectServer(); break;
+    case ID_LOGIN_SHEET: OnLoginCommand(); break;
+    case ID_IMPORT_BLOCK_TEXT: ImportBlockFromText(std::string()); break;
+    default: break;
+    }
+}
+
+void CKxChildFrame::OnUpdateMainCommand(CCmdUI*) {}
+void CKxChildFrame::OnAnalysisCommand(UINT) {}
+void CKxChildFrame::OnUpdateMenuState(CCmdUI*) {}
+void CKxChildFrame::OnPageStyleCommand(UINT) {}
+void CKxChildFrame::OnFinanceCommand(UINT) {}
+void CKxChildFrame::OnUpdateFinanceCommand(CCmdUI*) {}
+void CKxChildFrame::OnPageTypeCommand(UINT id) { m_lastRangeCommand = id; }
+void CKxChildFrame::OnUpdatePageTypeCommand(CCmdUI*) {}
+void CKxChildFrame::OnIndexTrendCommand(UINT) {}
+void CKxChildFrame::OnInformationCommand(UINT) {}
+void CKxChildFrame::OnUpdateInformationMenu(CCmdUI*) {}
+void CKxChildFrame::OnServiceTreeCommand(UINT) {}
+void CKxChildFrame::OnUpdateServiceTreeMenu(CCmdUI*) {}
+void CKxChildFrame::OnUpdateBlockMenu(CCmdUI*) {}
+void CKxChildFrame::OnHelpCommand(UINT) {}
+
+// Registered messages whose handlers belong to later code.
+LRESULT CKxChildFrame::OnDownloadDataReport(WPARAM, LPARAM) { return 0; }
+LRESULT CKxChildFrame::OnAllMenuMessage(WPARAM, LPARAM) { return 0; }
+LRESULT CKxChildFrame::OnInfoDataRequest(WPARAM, LPARAM) { return 0; }
+LRESULT CKxChildFrame::OnCompileDragData(WPARAM, LPARAM) { return 0; }
+LRESULT CKxChildFrame::OpenObject(WPARAM, LPARAM) { return 0; }
+LRESULT CKxChildFrame::OnDownloadKxMessage(WPARAM, LPARAM) { return 0; }
+LRESULT CKxChildFrame::OpenMultiChartCommand(UINT*, int, void*, void*) { return 0; }
+void CKxChildFrame::MakeRequest(void*) {}
+void CKxChildFrame::PrintPreview() {}
+void CKxChildFrame::Print() {}
+StockCodeInfo* CKxChildFrame::GetCurrentStock() { return m_currentStock; }

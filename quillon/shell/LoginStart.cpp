@@ -1,0 +1,65 @@
+// The page frame's login start and the main window's work area.
+#include "KxChildFrame.h"
+
+#include "ControlBars.h"
+#include "MainFrame.h"
+#include "ShellIds.h"
+
+#include <kxplat/ControlBar.h>
+#include <kxplat/SystemMetrics.h>
+#include <kxplat/WinApp.h>
+
+namespace {
+
+bool g_loginStarted = false;
+constexpr uint16_t kInfoTreeBar = 4101;
+
+bool IsShownBar(CControlBar* bar) { return bar && IsWindow(bar->m_hWnd) && bar->IsWindowVisible(); }
+
+}  // namespace
+
+void CKxChildFrame::StartLogin()
+{
+    if (g_loginStarted)
+        return;
+    g_loginStarted = true;
+    RecalcLayout();
+    SiteCommonRecord& site = ProgramSiteRecord();
+    if (CommProfile().ReadSiteCommon(site, CommSettingsPath().c_str()) && site.autoConnect)
+        GetCommDataManager().EnableTimers(true, -1, true);
+    else
+        PostMessage(WM_COMMAND, ID_LOGIN_SHEET);
+}
+
+int CKxChildFrame::FillRankingMenu(void*) { return 0; }
+
+void GetMainWorkRect(RECT* out)
+{
+    auto* main = DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd());
+    if (!main || !out)
+        return;
+    CRect rect;
+    main->GetWindowRect(&rect);
+    const int frameWidth = GetSystemMetrics(SM_CXFRAME);
+    rect.DeflateRect(frameWidth, 0);
+    if (CControlBar* status = FindControlBarByID(main->ControlBars(), kStatusBarId); IsShownBar(status)) {
+        CRect bar;
+        status->GetWindowRect(&bar);
+        rect.bottom -= bar.Height() + GetSystemMetrics(SM_CYFRAME) * 3 / 2;
+    }
+    if (CControlBar* tree = FindControlBarByID(main->ControlBars(), kInfoTreeBar); IsShownBar(tree)) {
+        CRect bar;
+        tree->GetWindowRect(&bar);
+        rect.left += bar.Width();
+    }
+    *out = rect;
+}
+
+int CreateTabBarTicker(CWnd* mainFrame)
+{
+    auto* main = DYNAMIC_DOWNCAST(CMainFrame, mainFrame ? mainFrame : AfxGetMainWnd());
+    if (!main)
+        return 0;
+    CreateDialogToolBar(main->ControlBars(), main, nullptr, kStatusBarId);
+    return 1;
+}

@@ -1,0 +1,151 @@
+#include "MainFrame.h"
+
+#include "ChildFrame.h"
+#include "ClientStartup.h"
+#include "KxControlApp.h"
+#include "ShellIds.h"
+#include "TrayIcons.h"
+
+#include <CommDataManager.h>
+#include <PublicData.h>
+#include <RegisteredMessages.h>
+#include <RunLog.h>
+#include <TypedObject.h>
+
+#include <kxplat/WinApp.h>
+
+IMPLEMENT_DYNCREATE(CMainFrame, CMDIFrameWnd)
+
+namespace {
+
+bool g_mainWindowClosing = false;
+bool g_closingAllPages = false;
+
+constexpr WPARAM kCompileDataSharedObjects = 0;
+
+}  // namespace
+
+bool CMainFrame::IsClosing() { return g_mainWindowClosing; }
+bool CMainFrame::IsClosingAll() { return g_closingAllPages; }
+
+CMainFrame::CMainFrame() = default;
+CMainFrame::~CMainFrame()
+{
+    g_mainWindowClosing = false;  // the window has gone: its close is over
+}
+
+int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (CMDIFrameWnd::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    InstallTypedObjectHooks(&AllocTypedObject, &FreeTypedObject);
+    EnableDocking(CBRS_ALIGN_ANY);
+    SetUpTray(this);
+    return 0;
+}
+
+void CMainFrame::RebuildMainMenu(UINT menuId)
+{
+    CMenu& menu = m_pageMenus[menuId];
+    if (!menu.m_hMenu && !menu.LoadMenu(menuId)) {
+        m_pageMenus.erase(menuId);
+        return;
+    }
+    SetMenu(&menu);
+}
+
+void CMainFrame::CloseOtherPages(CKxChildFrame* keep)
+{
+    const std::vector<CKxChildFrame*> frames = AllChildFrames();  // closing changes the list
+    for (CKxChildFrame* frame : frames)
+        if (frame != keep && frame->m_hWnd)
+            frame->SendMessage(WM_CLOSE);
+}
+
+void CMainFrame::UpdateMainWindowCaption(const std::string& text)
+{
+    std::string page = text;
+    if (page.empty())
+        if (CKxChildFrame* active = GetActiveChildFrame(this))
+            page = active->GetPageInfo().name;
+    const std::string title = page.empty() ? m_strTitle : m_strTitle + " - " + page;
+    SetWindowText(title.c_str());
+}
+
+// ---------------------------------------------------------------- registered messages
+LRESULT CMainFrame::ForwardToActivePage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    CKxChildFrame* page = GetActiveChildFrame(this);
+    if (!page || static_cast<CWnd*>(page) == this || !page->m_hWnd)
+        return 0;
+    return page->SendMessage(message, wParam, lParam);
+}
+
+LRESULT CMainFrame::OnCommData(WPARAM wParam, LPARAM lParam)
+{
+    if (CKxChildFrame* page = GetActiveChildFrame(this))
+        return page->OnCommData(wParam, lParam);
+    // Without a page the connection manager still answers its own requests.
+    return GetCommDataManager().OnCommData(nullptr, wParam, lParam);
+}
+
+LRESULT CMainFrame::OnCompileData(WPARAM wParam, LPARAM lParam)
+{
+    if (wParam == kCompileDataSharedObjects) {
+        CPublicData* settings = GetPublicData();
+        return settings ? reinterpret_cast<LRESULT>(settings->m_sharedObjects.data()) : 0;
+    }
+    return ForwardToActivePage(g_msgCompileData, wParam, lParam);
+}
+
+LRESULT CMainFrame::OnGetQuorMain(WPARAM wParam, LPARAM lParam) { return ForwardToActivePage(g_msgGetQuorMain, wParam, lParam); }
+LRESULT CMainFrame::OnAllMenu(WPARAM wParam, LPARAM lParam) { return ForwardToActivePage(g_msgQuorAllMenu, wParam, lParam); }
+LRESULT CMainFrame::OnCompileDragData(WPARAM wParam, LPARAM lParam)
+{
+    return ForwardToActivePage(g_msgCompileDragData, wParam, lParam);
+}
+LRESULT CMainFrame::OnInitData(WPARAM wParam, LPARAM lParam) { return ForwardToActivePage(g_msgQuorInitData, wParam, lParam); }
+LRESULT CMainFrame::OnWindowDataExchange(WPARAM wParam, LPARAM lParam)
+{
+    return ForwardToActivePage(g_msgWindowDataExchange, wParam, lParam);
+}
+
+// ---------------------------------------------------------------- closing
+void CMainFrame::OnCloseAllPages()
+{
+    g_closingAllPages = true;
+    CloseOtherPages(nullptr);
+    g_closingAllPages = false;
+}
+
+void CMainFrame::OnDestroy()
+{
+    RemoveTray();
+    DestroyControlBars(m_controlBars, true);
+    CMDIFrameWnd::OnDestroy();
+}
+
+void CMainFrame::OnAppExit() { PostMessage(WM_CLOSE); }
+
+void CMainFrame::OnClose()
+{
+    if (g_mainWindowClosing)
+        return;
+    g_mainWindowClosing = true;
+    ShutdownClientObjects();
+    GetCommDataManager().CloseAll();
+    WriteRunLog("程序正常退出");
+    CMDIFrameWnd::OnClose();
+}
+
+BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
+    ON_REGISTERED_MESSAGE(g_msgQuorCommData, &CMainFrame::OnCommData)
+    ON_REGISTERED_MESSAGE(g_msgCompileData, &CMainFrame::OnCompileData)
+    ON_REGISTERED_MESSAGE(g_msgGetQuorMain, &CMainFrame::OnGetQuorMain)
+    ON_REGISTERED_MESSAGE(g_msgQuorAllMenu, &CMainFrame::OnAllMenu)
+    ON_REGISTERED_MESSAGE(g_msgCompileDragData, &CMainFrame::OnCompileDragData)
+    ON_REGISTERED_MESSAGE(g_msgQuorInitData, &CMainFrame::OnInitData)
+    ON_REGISTERED_MESSAGE(g_msgWindowDataExchange, &CMainFrame::OnWindowDataExchange)
+    ON_COMMAND(ID_CLOSE_ALL_PAGES, &CMainFrame::OnCloseAllPages)
+    ON_COMMAND(ID_APP_EXIT_COMMAND, &CMainFrame::OnAppExit)
+END_MESSAGE_MAP()

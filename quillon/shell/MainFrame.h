@@ -1,0 +1,59 @@
+// The main window: the MDI frame of the pages. It owns the connections'
+// notifications ("QUOR Comm Data") and passes them, like the other
+// registered data messages, to the active page frame; its close runs the
+// client's shutdown.
+#pragma once
+
+#include "ControlBars.h"
+
+#include <kxplat/Menu.h>
+#include <kxplat/MdiFrame.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+class CKxChildFrame;
+
+class CMainFrame : public CMDIFrameWnd {
+    DECLARE_DYNCREATE(CMainFrame)
+public:
+    CMainFrame();
+    ~CMainFrame() override;
+
+    // Process-wide: set while the main window closes, and by its close-all command.
+    static bool IsClosing();
+    static bool IsClosingAll();
+
+    DWORD TestStyle(DWORD mask) const { return m_style & mask; }
+    void SetMainFrameStyle(DWORD style) { m_style = style; }
+    // The menu bar from the menu resource of the id, for the active page.
+    void RebuildMainMenu(UINT menuId);
+    // Sends WM_CLOSE to every page frame but the given one.
+    void CloseOtherPages(CKxChildFrame* keep);
+    // The caption with the text, or with the active page's name for an empty one.
+    void UpdateMainWindowCaption(const std::string& text);
+    // The main window's own docking bars by kind (4099: the status bar with the ticker).
+    ControlBarMap& ControlBars() { return m_controlBars; }
+
+protected:
+    int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
+    void OnClose() override;
+    void OnDestroy() override;
+    LRESULT ForwardToActivePage(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT OnCommData(WPARAM wParam, LPARAM lParam);
+    LRESULT OnCompileData(WPARAM wParam, LPARAM lParam);
+    LRESULT OnGetQuorMain(WPARAM wParam, LPARAM lParam);
+    LRESULT OnAllMenu(WPARAM wParam, LPARAM lParam);
+    LRESULT OnCompileDragData(WPARAM wParam, LPARAM lParam);
+    LRESULT OnInitData(WPARAM wParam, LPARAM lParam);
+    LRESULT OnWindowDataExchange(WPARAM wParam, LPARAM lParam);
+    void OnCloseAllPages();
+    void OnAppExit();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    DWORD m_style = 0;
+    ControlBarMap m_controlBars;
+    std::map<UINT, CMenu> m_pageMenus;  // menus RebuildMainMenu loaded, by id
+};

@@ -1,0 +1,59 @@
+// The registry record of a page, the page registry file 页面设置.cfg and the
+// names of the system pages.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Page-type ids the shell itself names.
+enum PageTypeId : int32_t {
+    kPageTypeChart = -1,        // 技术分析: the chart pages
+    kPageTypeReport = 26201,    // 动态显示牌: the start page
+    kPageTypeSplit = 26043,     // split pages
+    kPageTypeSplitFrame = 28497,
+};
+
+struct PageInfo {
+    std::string name;
+    int32_t pageType = kPageTypeSplit;
+    int32_t openType = 0;          // 打开类型; 2: opened through the market menu
+    int32_t noResize = 0;          // 不允许改变窗口大小
+    int32_t notOverwritable = 0;   // 不可覆盖
+    int32_t group = 0;             // 所属组别
+    int32_t showInMainMenu = 1;    // 在主菜单里显示
+    int32_t autoZoom = 1;          // 自动缩放
+    int32_t styleMask = 0xFFFF;    // 适用风格
+    int32_t minWidth = 600;
+    int32_t minHeight = 400;
+    int32_t menuId = 0;            // the page's menu resource; 0: the default page menu
+    int32_t hotKey = 0;            // 快键
+    int32_t pageId = 0;            // 页面ID
+    std::string description;       // 描述
+    std::string fixedTabName;      // 固定分类页签名称
+};
+
+// The page type of a system page name (an extension is ignored, case is
+// not), 0 when the name is no system page.
+int32_t GetSystemPageType(const std::string& name);
+// The system page name of a page type, empty when there is none.
+std::string GetSystemPageName(int32_t pageType);
+int IsSystemPageName(const PageInfo* info, int unused = 0);
+
+class CPageSettingFile {
+public:
+    explicit CPageSettingFile(std::string path);
+
+    const std::string& GetFileName() const { return m_path; }
+    // 1 and the record filled when the name is a system page or a registered
+    // user page; 0 otherwise (the record keeps what it had).
+    int GetPageInfo(const std::string& name, PageInfo* info) const;
+    // Hands the hot key and name of the page (of every registered page when
+    // null) to the formula library's keyboard wizard.
+    int PublishPageHotKeys(const PageInfo* page) const;
+
+private:
+    std::string m_path;
+};
+
+// 页面设置.cfg in the settings folder.
+CPageSettingFile& GetPageSettingFile();

@@ -1,0 +1,50 @@
+// Windows the page frames share: the main window's navigation bar, the two
+// process-wide modeless analysis dialogs, the text-input prompt and the
+// unit-split items of a view's context menu. The client teardown releases
+// them (ReleaseSharedWindows).
+#pragma once
+
+#include <string>
+
+class CDialogBar;
+class CKxChildFrame;
+class CQuorMenu;
+class CWnd;
+class StockCodeInfo;
+class SharedAnalysisDialog;
+
+constexpr unsigned kNavigationBarId = 4112;
+constexpr unsigned kNavigationBarTemplate = 30848;
+constexpr unsigned kNavigationBarStyle = 0x1408;
+constexpr int kFormulaTreeItem = 2;
+constexpr int kShowCommand = 5;  // SW_SHOW
+
+// The bar, made for the main frame when create is set; null otherwise.
+CDialogBar* GetNavigationBar(bool create);
+CWnd* GetNavigationBarItem(int item);
+// Fills the folders the first time; shows the bar for command 5, hides it
+// otherwise. 1 when the main frame laid it out.
+int ShowNavigationBar(int showCommand);
+
+SharedAnalysisDialog* ShowBlockIncludeDialog(const StockCodeInfo* stock, CKxChildFrame* frame);
+SharedAnalysisDialog* ShowUniteAnalysisDialog(CKxChildFrame* frame);
+
+// The entered text after OK, else empty.
+std::string PromptInputText(const std::string& title, const std::string& prompt, const std::string& defaultText,
+                            int a, int b);
+
+struct UnitSplitMenuRequest {
+    CQuorMenu* menu = nullptr;
+    CWnd* view = nullptr;
+    int flag = 0;  // 0: only for a linked view whose page allows it
+};
+constexpr unsigned kUnitSplitMenuResource = 26012;
+// Appends "窗口操作" (and "插入内容") when the unit split is permitted; 1
+// when items were added.
+int AppendUnitSplitMenu(const UnitSplitMenuRequest& request);
+
+// Hands the object to every view of the frame's page document; 0 without one.
+int BroadcastToPageViews(CKxChildFrame* frame, void* object);
+
+// The client teardown's part.
+void ReleaseSharedWindows();

@@ -1,0 +1,119 @@
+#include "ShellResources.h"
+
+#include "ShellIds.h"
+#include "SharedWindows.h"
+#include "../session/ClosePromptDlg.h"
+
+#include <kxplat/MdiFrame.h>
+#include <kxplat/Resources.h>
+
+#include <utility>
+
+namespace {
+
+KxMenuItem MenuItem(UINT id, const char* text) { return KxMenuItem{id, text, MF_STRING, {}}; }
+KxMenuItem Separator() { return KxMenuItem{0, "", MF_SEPARATOR, {}}; }
+KxMenuItem Popup(const char* text, std::vector<KxMenuItem> items)
+{
+    return KxMenuItem{0, text, MF_POPUP, std::move(items)};
+}
+
+KxMenuItem SystemMenu()
+{
+    return Popup("系统(&S)", {MenuItem(ID_CONNECT_SERVER, "连接行情主站(&C)"),
+                              MenuItem(ID_DISCONNECT_SERVER, "断开行情主站(&D)"),
+                              MenuItem(ID_LOGIN_SHEET, "登录设置(&L)..."), Separator(),
+                              MenuItem(ID_CLOSE_ALL_PAGES, "关闭所有页面(&A)"), Separator(),
+                              MenuItem(ID_APP_EXIT_COMMAND, "退出(&X)")});
+}
+
+KxMenuItem WindowMenu()
+{
+    return Popup("窗口(&W)", {MenuItem(ID_WINDOW_CASCADE, "层叠(&C)"), MenuItem(ID_WINDOW_TILE_HORZ, "水平平铺(&H)"),
+                              MenuItem(ID_WINDOW_TILE_VERT, "垂直平铺(&V)")});
+}
+
+// Every page menu offers the system and window commands; the page commands
+// join them as their handlers arrive.
+KxMenuResource PageMenu(UINT id) { return KxMenuResource{id, {SystemMenu(), WindowMenu()}}; }
+
+// A tray icon: a round lamp of the state's colour.
+template <COLORREF Colour>
+void DrawTrayLamp(CDC& dc, int width, int height)
+{
+    dc.FillSolidRect(0, 0, width, height, RGB(255, 0, 255));
+    CBrush brush(Colour);
+    CBrush* old = dc.SelectObject(&brush);
+    dc.Ellipse(1, 1, width - 1, height - 1);
+    dc.SelectObject(old);
+}
+
+KxPictureResource TrayIcon(UINT id, void (*draw)(CDC&, int, int))
+{
+    KxPictureResource icon;
+    icon.id = id;
+    icon.draw = draw;
+    icon.width = 16;
+    icon.height = 16;
+    icon.transparent = RGB(255, 0, 255);
+    return icon;
+}
+
+KxDialogResource EmptyBarTemplate(UINT id, short height)
+{
+    KxDialogResource dialog;
+    dialog.id = id;
+    dialog.style = WS_CHILD;
+    dialog.fontFace = "宋体";
+    dialog.cx = 400;
+    dialog.cy = height;
+    return dialog;
+}
+
+// The navigation bar's face; its outlook folders are made by its owner.
+KxDialogResource NavigationBarTemplate()
+{
+    KxDialogResource dialog;
+    dialog.id = kNavigationBarTemplate;
+    dialog.style = WS_CHILD;
+    dialog.fontFace = "宋体";
+    dialog.cx = 110;
+    dialog.cy = 300;
+    return dialog;
+}
+
+KxResourceTable MakeShellResources()
+{
+    KxResourceTable table;
+    table.module = "Quillon";
+    table.strings = {{IDR_MAINFRAME, "Quillon"}};
+    table.menus = {KxMenuResource{IDR_MAINFRAME, {SystemMenu(), WindowMenu()}}};
+    for (UINT id : {IDR_MENU_SPLIT, IDR_MENU_REPORT, IDR_MENU_MULTI, IDR_MENU_MENUPAGE, IDR_MENU_INFO, IDR_MENU_DETAIL,
+                    IDR_MENU_ANALYSIS, IDR_MENU_DEFAULT_PAGE, IDR_MENU_SPLIT_PAGE})
+        table.menus.push_back(PageMenu(id));
+    table.dialogs = {EmptyBarTemplate(IDD_PAGE_TITLE_BAR, 12), EmptyBarTemplate(IDD_EMPTY_BAR, 14),
+                     ClosePromptTemplate(), NavigationBarTemplate()};
+    table.icons = {
+        TrayIcon(IDI_TRAY_CONNECTED, &DrawTrayLamp<RGB(0, 176, 80)>),
+        TrayIcon(IDI_TRAY_BLINK2, &DrawTrayLamp<RGB(120, 220, 120)>),
+        TrayIcon(IDI_TRAY_BLINK3, &DrawTrayLamp<RGB(220, 255, 220)>),
+        TrayIcon(IDI_TRAY_DISCONNECTED, &DrawTrayLamp<RGB(200, 0, 0)>),
+        TrayIcon(IDI_TRAY_PENDING, &DrawTrayLamp<RGB(240, 180, 0)>),
+        TrayIcon(IDI_TRAY_IDLE, &DrawTrayLamp<RGB(128, 128, 128)>),
+    };
+    return table;
+}
+
+}  // namespace
+
+const KxResourceTable& ShellResources()
+{
+    static const KxResourceTable table = MakeShellResources();
+    return table;
+}
+
+void RegisterShellResources()
+{
+    static const bool registered = (KxRegisterResources(&ShellResources()), true);
+    (void)registered;
+}

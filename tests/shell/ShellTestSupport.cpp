@@ -1,0 +1,109 @@
+#include "ShellTestSupport.h"
+
+#include <ServerSession.h>
+
+#include <ShellResources.h>
+
+#include <kxplat/ByteAccess.h>
+#include <kxplat/FileSystem.h>
+#include <kxplat/ScreenCapture.h>
+#include <kxplat/Text.h>
+
+#include <QImage>
+#include <QPainter>
+#include <QWidget>
+
+#include <cstring>
+
+namespace kxshelltest {
+
+IMPLEMENT_DYNCREATE(StandInView, CView)
+
+void StandInView::OnDraw(CDC* pDC)
+{
+    CRect client;
+    GetClientRect(&client);
+    pDC->FillSolidRect(&client, RGB(0, 0, 0));
+}
+
+ProgramUnderTest::ProgramUnderTest() : m_app(std::make_unique<CKxControlApp>())
+{
+    m_app->UseMainSettingsFile();
+    m_app->LoadDisplaySettings();
+    RegisterShellResources();
+    m_app->AddPageTemplates();
+    if (m_app->CreateMainWindow())
+        m_main = m_app->m_pMainWnd->m_hWnd;
+}
+
+ProgramUnderTest::~ProgramUnderTest()
+{
+    if (CWnd* main = CWnd::FromHandle(m_main))
+        main->DestroyWindow();
+    m_app->m_pMainWnd = nullptr;
+}
+
+CMainFrame* ProgramUnderTest::Main() const { return DYNAMIC_DOWNCAST(CMainFrame, CWnd::FromHandle(m_main)); }
+
+StartupServices RecordingStartupServices(StartupRecord& record)
+{
+    StartupServices services;
+    const auto step = [&record](const char* name) { return [&record, name] { record.steps.push_back(name); }; };
+    services.loadPinyinTable = step("pinyin");
+    services.registerBuiltInMarkets = step("markets");
+    services.loadCodeFiles = step("codes");
+    services.prepareMarketStores = step("stores");
+    services.loadFinanceFile = step("finance");
+    services.loadExRightFile = step("exrights");
+    services.loadNegativeIndexList = step("negative");
+    services.connectLocalSession = [&record](ConnectParams& params) {
+        record.steps.push_back("local");
+        record.params = params;
+        if (void* memory = GlobalLock(HGLOBAL(params.handleVariable))) {
+            kx::WriteAt<uint32_t>(memory, 0, 0x4C000099u);
+            GlobalUnlock(HGLOBAL(params.handleVariable));
+        }
+    };
+    services.openMarketConnections = [&record](HWND owner, UINT message) {
+        record.steps.push_back("connections");
+        record.connectionOwner = owner;
+        record.connectionMessage = message;
+    };
+    services.sendLocalRequest = [&record](uint32_t, const void* packet, int length) {
+        record.steps.push_back("request");
+        const auto* bytes = static_cast<const uint8_t*>(packet);
+        record.localRequest.assign(bytes, bytes + length);
+    };
+    return services;
+}
+
+std::string SaveWindowPicture(HWND window, const std::string& fileName, void* popupWidget)
+{
+    CWnd* wnd = CWnd::FromHandle(window);
+    if (!wnd)
+        return {};
+    CRect rect;
+    wnd->GetWindowRect(&rect);
+    CBitmap captured;
+    captured.Attach(KxCaptureWindow(window));
+    CDC memory;
+    memory.CreateCompatibleDC(nullptr);
+    CBitmap* old = memory.SelectObject(&captured);
+    QImage image(rect.Width(), rect.Height(), QImage::Format_RGB32);
+    for (int y = 0; y < rect.Height(); ++y)
+        for (int x = 0; x < rect.Width(); ++x) {
+            const COLORREF c = memory.GetPixel(x, y);
+            image.setPixel(x, y, qRgb(GetRValue(c), GetGValue(c), GetBValue(c)));
+        }
+    memory.SelectObject(old);
+    if (auto* popup = static_cast<QWidget*>(popupWidget)) {
+        QPainter painter(&image);
+        const QPoint at = popup->mapToGlobal(QPoint(0, 0)) - QPoint(rect.left, rect.top);
+        painter.drawPixmap(at, popup->grab());
+    }
+    const std::string path = kx::GetProgramFolder() + fileName;
+    image.save(QString::fromLocal8Bit(kx::ToNativePath(path).c_str()), "PNG");
+    return path;
+}
+
+}  // namespace kxshelltest

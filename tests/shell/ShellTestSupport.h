@@ -1,0 +1,53 @@
+// The program's shell under test: the application object with its main
+// window and page templates, stand-in views of the page classes, the
+// start-up services replaced by recorders, and window pictures.
+#pragma once
+
+#include <ClientStartup.h>
+#include <KxControlApp.h>
+#include <MainFrame.h>
+
+#include <kxplat/View.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kxshelltest {
+
+// Stand-ins of page view classes, named as the page frames look them up.
+class StandInView : public CView {
+    DECLARE_DYNCREATE(StandInView)
+public:
+    void OnDraw(CDC* pDC) override;
+};
+
+// The application with its main window; the window goes with the object.
+class ProgramUnderTest {
+public:
+    ProgramUnderTest();
+    ~ProgramUnderTest();
+    CKxControlApp& App() { return *m_app; }
+    CMainFrame* Main() const;
+
+private:
+    std::unique_ptr<CKxControlApp> m_app;
+    HWND m_main;
+};
+
+// The start-up steps seen, by name, with the arguments that matter.
+struct StartupRecord {
+    std::vector<std::string> steps;
+    ConnectParams params{};
+    HWND connectionOwner;
+    UINT connectionMessage = 0;
+    std::vector<uint8_t> localRequest;
+};
+// Services that record and do nothing else; the local session gets a handle.
+StartupServices RecordingStartupServices(StartupRecord& record);
+
+// Writes the window (and, when given, a pop-up drawn at its place) as a PNG
+// into the test program's folder; returns the path.
+std::string SaveWindowPicture(HWND window, const std::string& fileName, void* popupWidget = nullptr);
+
+}  // namespace kxshelltest
