@@ -396,7 +396,11 @@ ExpNode* FormulaParser::ParseNot()
         if (ByteAt(m_text, m_pos) != '!' || ByteAt(m_text, m_pos + 1) == '=')
             break;
     }
+    // Each "!" nests the operand one level deeper, as a bracket does, so a
+    // run of them counts against the same limit.
+    m_nesting += nots;
     ExpNode* operand = ParsePrimary();
+    m_nesting -= nots;
     if (!operand)
         return nots ? Fail(nullptr, kErrNotRight, "!") : nullptr;
     while (nots-- > 0)
