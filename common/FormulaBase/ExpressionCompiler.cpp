@@ -396,11 +396,11 @@ ExpNode* FormulaParser::ParseNot()
         if (ByteAt(m_text, m_pos) != '!' || ByteAt(m_text, m_pos + 1) == '=')
             break;
     }
-    // Each "!" nests the operand one level deeper, as a bracket does, so a
-    // run of them counts against the same limit.
-    m_nesting += nots;
     ExpNode* operand = ParsePrimary();
-    m_nesting -= nots;
+    // NOT gives 0 or 1 (an invalid value stays invalid), so !!!x is !x: a
+    // run folds to one or two nodes and evaluation never recurses through it.
+    if (nots > 2)
+        nots = 2 - nots % 2;
     if (!operand)
         return nots ? Fail(nullptr, kErrNotRight, "!") : nullptr;
     while (nots-- > 0)
