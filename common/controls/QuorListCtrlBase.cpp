@@ -73,9 +73,9 @@ ModeRule RuleOf(int mode)
     return ModeRule{mode, kNone, Own(Target::Parent, Word::Mode, Arg::Text), false};
 }
 
-// The bytes of a cell that fit, as drawn: the first n - 4 bytes (the first
-// one when n is 1 to 3) and "..."; whole when nothing fits or all of it does.
-std::string FitCell(CDC& dc, const std::string& text, int available)
+}  // namespace quorlist
+
+std::string CQuorListCtrlBase::FitCellText(CDC& dc, const std::string& text, int available)
 {
     if (dc.GetTextExtent(text.c_str(), int(text.size())).cx <= available)
         return text;
@@ -91,8 +91,6 @@ std::string FitCell(CDC& dc, const std::string& text, int available)
     const size_t keep = fits >= 4 ? fits - 4 : 1;
     return kx::Truncate(text, keep) + "...";
 }
-
-}  // namespace quorlist
 
 CQuorListCtrlBase::CQuorListCtrlBase() { RegisterControlResources(); }
 
@@ -459,7 +457,7 @@ void CQuorListCtrlBase::DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct)
         const int margin = column == 0 ? 4 : 6;
         const int available = GetColumnWidth(column) - margin - (column == 0 ? offset : 0);
         const int textLeft = left + margin;
-        const std::string shown = FitCell(*dc, text, available);
+        const std::string shown = FitCellText(*dc, text, available);
         const CRect clip(textLeft, rowRect.top, textLeft + available, rowRect.bottom);
         dc->ExtTextOut(textLeft, rowRect.top + 2, ETO_CLIPPED, &clip, shown.c_str(), UINT(shown.size()), nullptr);
         left += available + margin;

@@ -37,6 +37,11 @@ public:
     // right button; the base reports the drag and returns FALSE.
     virtual BOOL TrackDrag(UINT nFlags, CPoint point);
 
+    // A cell as the row painter shows it in the width: whole when it fits or
+    // nothing fits, else its first n - 4 bytes (1 when n < 4) of the n that
+    // fit and "...", never splitting a character.
+    static std::string FitCellText(CDC& dc, const std::string& strText, int nAvailable);
+
     // The registered "Compile Drag Data".
     static UINT CompileDragDataMessage();
 

@@ -64,12 +64,21 @@ struct TabRead {
 
 }  // namespace quortab
 
+BOOL CQuorDrawTabCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
+{
+    if (!CQuorTabCtrl::Create(dwStyle, rect, pParentWnd, nID))
+        return FALSE;
+    // The control's own face shows only once it exists, after WM_CREATE.
+    if (GetStyle() & TCS_OWNERDRAWFIXED)
+        ShowOwnFace();
+    return TRUE;
+}
+
 int CQuorDrawTabCtrl::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CQuorTabCtrl::OnCreate(lpCreateStruct) == -1)
         return -1;
     ModifyStyle(0, TCS_OWNERDRAWFIXED);
-    ShowOwnFace();
     return 0;
 }
 

@@ -28,6 +28,9 @@ protected:
 class CQuorDrawTabCtrl : public CQuorTabCtrl {
     DECLARE_DYNCREATE(CQuorDrawTabCtrl)
 public:
+    // Created here, the strip is owner-drawn; attached to a template's tab
+    // control it keeps that control's style.
+    BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
     void OnPaint() override;
     void OnSize(UINT nType, int cx, int cy) override;

@@ -2,7 +2,9 @@
 // column of the report.
 #include "kxplat/ListCtrl.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -15,6 +17,7 @@
 #include "GdiTable.h"
 #include "PictureCodec.h"
 #include "kxplat/Dc.h"
+#include "kxplat/ImageList.h"
 
 IMPLEMENT_DYNAMIC(CListCtrl, CControlWnd)
 
@@ -222,8 +225,64 @@ private:
         return cell;
     }
 
+    // Mouse and key input of the widget first becomes the control window's
+    // messages, so a subclass sees WM_LBUTTONDOWN, WM_KEYDOWN, ... before the
+    // list; the list's default handling of them replays the widget's event.
+    bool ForwardInput(QObject* watched, QEvent* event)
+    {
+        const QEvent::Type type = event->type();
+        const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick
+                           || type == QEvent::MouseButtonRelease || type == QEvent::MouseMove;
+        const bool key = type == QEvent::KeyPress || type == QEvent::KeyRelease;
+        QWidget* window = KxWidgetOf(hwnd);
+        if (replaying_ || !window || !((watched == Tree()->viewport() && mouse) || (watched == Tree() && key)))
+            return false;
+        pendingTarget_ = watched;
+        pendingEvent_ = event;
+        if (mouse) {
+            const auto* m = static_cast<QMouseEvent*>(event);
+            const QPointF inWindow = m->position() + QPointF(Tree()->viewport()->mapTo(window, QPoint(0, 0)));
+            QMouseEvent translated(type, inWindow, m->globalPosition(), m->button(), m->buttons(), m->modifiers());
+            QCoreApplication::sendEvent(window, &translated);
+        } else {
+            QCoreApplication::sendEvent(window, event);
+        }
+        pendingEvent_ = nullptr;
+        return true;
+    }
+
+    bool ReplayInput(UINT message)
+    {
+        const bool input = (message >= WM_MOUSEFIRST && message <= WM_MBUTTONDBLCLK) || message == WM_KEYDOWN
+                           || message == WM_KEYUP;
+        if (!input || !pendingEvent_)
+            return false;
+        QEvent* event = std::exchange(pendingEvent_, nullptr);
+        replaying_ = true;
+        QCoreApplication::sendEvent(pendingTarget_, event);
+        replaying_ = false;
+        return true;
+    }
+
+public:
+    bool Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override
+    {
+        if (ReplayInput(message)) {
+            *result = 0;
+            return true;
+        }
+        return ControlPeer::Handle(message, wParam, lParam, result);
+    }
+
+private:
+    QObject* pendingTarget_ = nullptr;
+    QEvent* pendingEvent_ = nullptr;
+    bool replaying_ = false;
+
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (view() && ForwardInput(watched, event))
+            return true;
         if (view() && watched == Tree()->viewport() && event->type() == QEvent::Paint) {
             // A new paint asks the parent afresh.
             rowAnswers_.clear();
@@ -586,7 +645,9 @@ BOOL CListCtrl::GetItemRect(int nItem, LPRECT lpRect, UINT nCode) const
     row.setRight(std::max(tree->header()->length(), tree->viewport()->width()) - 1);
     // The viewport lies below the header inside the control.
     row.translate(tree->viewport()->pos());
-    const int iconWidth = peer->smallImages_ ? tree->iconSize().width() : 0;
+    int iconWidth = 0, iconHeight = 0;
+    if (peer->smallImages_)
+        ImageList_GetIconSize(peer->smallImages_, &iconWidth, &iconHeight);
     QRect part = row;
     if (nCode == LVIR_ICON)
         part.setWidth(iconWidth);
