@@ -237,6 +237,33 @@ private:
     COLORREF m_selText = RGB(255, 255, 0), m_selTab = RGB(0, 0, 128);
 };
 
+TEST(DrawTabTest, AClickOnADrawnTabChoosesItAndReachesOnSelChange)
+{
+    struct Counting : ColouredTabs {
+        int changes = 0;
+        void OnSelChange(NMHDR* notify, LRESULT* result) override
+        {
+            ++changes;
+            CQuorDrawTabCtrl::OnSelChange(notify, result);
+        }
+    };
+    kxtest::LoggingWnd parent;
+    ASSERT_TRUE(parent.CreateAt(CRect(0, 0, 300, 40)));
+    Counting tabs;
+    ASSERT_TRUE(tabs.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 28), &parent, 78));
+    for (const char* name : {"分时", "K线", "财务"})
+        tabs.InsertItem(tabs.GetItemCount(), name);
+    CRect third;
+    ASSERT_TRUE(tabs.GetItemRect(2, &third));
+    kxtest::Click(tabs.m_hWnd, third.CenterPoint());
+    EXPECT_EQ(tabs.GetCurSel(), 2);
+    EXPECT_EQ(tabs.changes, 1);
+    TCHITTESTINFO hit;
+    hit.pt = third.CenterPoint();
+    EXPECT_EQ(tabs.HitTest(&hit), 2);
+    tabs.DestroyWindow();
+}
+
 TEST(DrawTabTest, ATemplateStripWithoutOwnerDrawIsSystemPainted)
 {
     kxtest::LoggingWnd parent;
@@ -272,6 +299,10 @@ TEST(DrawTabTest, RendersTabsOverACheckList)
 
     const auto canvas = kxtest::CaptureWindow(parent.m_hWnd);
     EXPECT_GT(tabs.colourAsks, 0);
+    CRect first, second;
+    tabs.GetItemRect(0, &first);
+    tabs.GetItemRect(1, &second);
+    EXPECT_EQ(second.left, first.right) << "tabs side by side";
     const std::string path = kx::GetProgramFolder() + "list-and-tabs.png";
     ASSERT_TRUE(KxSavePictureFile(canvas->bitmap, path.c_str(), KxPictureFormat::Png));
     EXPECT_GT(canvas->CountColor(RGB(0, 0, 128)), 50) << "the selected tab's face";
