@@ -3,6 +3,7 @@
 #include "SkinBitmap.h"
 #include "kxplat/Dc.h"
 #include "kxplat/Input.h"
+#include "kxplat/Menu.h"
 #include "kxplat/Messages.h"
 #include "kxplat/Text.h"
 
@@ -62,6 +63,14 @@ bool DeliverKitCommand(KitCommandItem& item, HWND hWndTarget, bool bSend)
     notice.Set(item.nCommandId, item.strMenuText);
     PostMessage(hWndTarget, QuorAllMenuMessage(), WPARAM(item.nCommandId), LPARAM(&notice));
     return PostMessage(hWndTarget, message, WPARAM(item.nCommandId), lParam) != 0;
+}
+
+void InstallKitCommandDelivery()
+{
+    KxSetCommandDeliveryHook([](HWND target, UINT commandId, const std::string& menuText) {
+        KitCommandItem item{commandId, menuText};
+        return DeliverKitCommand(item, target, false);
+    });
 }
 
 std::string SkinPictureOfCaption(const std::string& strCaption, bool bTransparentBackground)

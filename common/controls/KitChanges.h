@@ -41,6 +41,10 @@ struct KitCommandItem {
 // handler's result, no announcement. Posted: announced first.
 bool DeliverKitCommand(KitCommandItem& item, HWND hWndTarget, bool bSend);
 
+// Makes every menu and tool-bar command the user picks go through
+// DeliverKitCommand (posted, announced first).
+void InstallKitCommandDelivery();
+
 // What the push-button painter reads of a bar button.
 struct KitPushButtonPaint {
     CRect rcButton;

@@ -6,6 +6,7 @@
 #include "KitChanges.h"
 #include "SkinBitmap.h"
 #include "kxplat/Input.h"
+#include "kxplat/Menu.h"
 #include "kxplat/MessageLoop.h"
 #include "kxplat/Messages.h"
 #include "kxplat/WidgetWindow.h"
@@ -79,6 +80,26 @@ TEST(KitChangesTest, SentCommandIsNotAnnounced)
     DeliverKitCommand(item, target.m_hWnd, true);
     KxPumpMessagesUntil([] { return false; }, 50);
     EXPECT_TRUE(target.announcements.empty());
+}
+
+TEST(KitChangesTest, PickedMenuCommandsGoThroughTheDeliveryOnceInstalled)
+{
+    CommandTarget target;
+    ASSERT_TRUE(target.CreateMessageWindow());
+    target.watch = {WM_COMMAND};
+    target.log.clear();
+    InstallKitCommandDelivery();
+    KxDeliverPickedCommand(target.m_hWnd, 41300, "保存(S)");
+    KxSetCommandDeliveryHook(nullptr);
+    KxPumpMessagesUntil([&] { return !target.log.empty(); }, 2000);
+    ASSERT_EQ(target.announcements.size(), 1u);
+    EXPECT_EQ(target.announcements[0].noticeText, "保存(S)");
+    ASSERT_EQ(target.log.size(), 1u);
+    EXPECT_EQ(target.log[0].wParam, WPARAM(41300));
+
+    KxDeliverPickedCommand(target.m_hWnd, 41301, "打开");
+    KxPumpMessagesUntil([&] { return target.log.size() >= 2; }, 2000);
+    EXPECT_EQ(target.announcements.size(), 1u) << "without the program's delivery, no announcement";
 }
 
 TEST(KitChangesTest, PictureNamesComeFromTheCaptionBeforeItsKeyLetter)
