@@ -8,6 +8,7 @@
 #include <DataSourceFixture.h>
 #include <DayRecord.h>
 
+#include <kxplat/FileSystem.h>
 #include <kxplat/Picture.h>
 
 #include <gtest/gtest.h>
@@ -228,7 +229,7 @@ TEST_F(FormulaOutputPicture, CandlesAveragesBandsIconsAndStickPanes)
     DrawTitle(macd, "MACD", "(12,26,9)", {titleDif.get(), titleMacd.get()});
     macd.Painter().EndDraw();
 
-    ASSERT_TRUE(KxSavePictureFile(canvas.Bitmap(), CHART_TITLES_OUTPUT_DIR "/formula-output.png", KxPictureFormat::Png));
+    ASSERT_TRUE(KxSavePictureFile(canvas.Bitmap(), (kx::GetProgramFolder() + "formula-output.png").c_str(), KxPictureFormat::Png));
 
     // The title strip carries the averages' labels and values.
     CFigurePainter& painter = price.Painter();
