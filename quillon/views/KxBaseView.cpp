@@ -1,9 +1,11 @@
 #include "KxBaseView.h"
 
 #include <ChartDC.h>
+#include <CommDataManager.h>
 #include <KxChildFrame.h>
 #include <KxDrawObj.h>
 #include <KeyboardWizard.h>
+#include <PageInfo.h>
 #include <RegisteredMessages.h>
 
 #include <kxplat/Input.h>
@@ -27,6 +29,8 @@ constexpr int kToolCursorMode3 = 28558;
 constexpr int kPanCursorHeld = 28559;
 constexpr int kPanCursorFree = 28560;
 constexpr int kWorkMargin = 5;
+// The connection key of the information market class.
+constexpr uint16_t kInfoConnectionClass = 3;
 
 HCURSOR ArrowCursor() { return KxLoadStandardCursor(IDC_ARROW); }
 
@@ -58,6 +62,19 @@ ViewHostHooks& GetViewHostHooks()
                 child->ActivateView(dynamic_cast<CView*>(view), TRUE);
         },
         [](const char* text) { return AfxMessageBox(text); },
+        [](uint32_t handle) {
+            uint16_t key = 0;
+            return GetCommDataManager().FindConnectionByHandle(handle, &key) != nullptr &&
+                   key == kInfoConnectionClass;
+        },
+        {},
+        [](const std::string& key, std::vector<std::string>& out) {
+            CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+            return frame ? GetPageSettingFile().GetPageList(key, out, &frame->GetPageInfo()) : 0;
+        },
+        {},
+        {},
+        {},
     };
     return hooks;
 }

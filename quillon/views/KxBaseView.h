@@ -9,8 +9,10 @@
 #include <kxplat/ScrollView.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
+class CCutPageBox;
 class CKxDrawObj;
 class CWnd;
 
@@ -43,6 +45,19 @@ struct ViewHostHooks {
     std::function<CWnd*(CWnd* frame)> currentCutPage;
     std::function<void(CWnd* frame, CWnd* view)> activateView;
     std::function<int(const char* text)> messageBox;
+    // Whether a notice comes from the information connection.
+    std::function<bool(uint32_t handle)> isInformationConnection;
+    // The page frame's data box (made on demand), or null.
+    std::function<CCutPageBox*(CWnd* frame)> framePageBox;
+    // The page registry's list under a key in the active page's section.
+    std::function<int(const std::string& key, std::vector<std::string>& out)> pageList;
+    // The report-table window of a table page: its requests, the packets of
+    // a combined request and re-applying its style.
+    std::function<void(CWnd* table)> tableRequestData;
+    std::function<PacketBuffer(CWnd* table, int serial, int16_t* length, int type, LPARAM extra,
+                               PacketArray* packets, LengthArray* lengths)>
+        tableBuildRequest;
+    std::function<void(CWnd* table)> tableApplyStyle;
 };
 ViewHostHooks& GetViewHostHooks();
 
