@@ -25,6 +25,8 @@ constexpr int kAutoPageTurnOption = 26165;
 constexpr UINT kPageDownKey = 0x22;
 constexpr int kDailyTechParameter = 0x30006;
 constexpr int kIndexPageParameter = 48;
+// One combined request at once, operator 1.
+constexpr uint32_t kChangeStockRequestFlags = 0x1201;
 
 CViewCutPage* g_currentCutPage = nullptr;
 
@@ -570,7 +572,7 @@ int CViewCutPage::ChangeStockAll(int reason, const StockCodeInfo* stock, int sen
         CodeArray pageCodes;
         for (CViewCutPage* view : PageCutViews())
             view->CollectObjects(pageCodes);
-        SendRequests(serial, packets, lengths, pageCodes, kRequestOperatorOne | kRequestAtOnce | 0x1);
+        SendRequests(serial, packets, lengths, pageCodes, kChangeStockRequestFlags);
     }
     return static_cast<int>(units.size());
 }

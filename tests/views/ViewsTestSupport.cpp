@@ -28,3 +28,35 @@ HostWindow::~HostWindow()
 }
 
 }  // namespace kxviewstest
+
+#include <ChildFrame.h>
+#include <KxDocTemplate.h>
+#include <ServerSession.h>
+#include <ShellIds.h>
+#include <ShellTestSupport.h>
+#include <ViewCutPage.h>
+
+namespace kxviewstest {
+
+OpenPage::OpenPage(CRuntimeClass* viewClass) : m_record(std::make_unique<kxshelltest::StartupRecord>())
+{
+    ResetClientStartupForTests();
+    m_saved = CurrentStartupServices();
+    CurrentStartupServices() = kxshelltest::RecordingStartupServices(*m_record);
+    m_program = std::make_unique<kxshelltest::ProgramUnderTest>();
+    CMultiDocTemplate tmpl(IDR_MENU_REPORT, RUNTIME_CLASS(CKxDoc), RUNTIME_CLASS(CChildFrame), viewClass);
+    tmpl.LoadTemplate();
+    CDocument* doc = tmpl.OpenDocumentFile(nullptr);
+    frame = doc ? static_cast<CKxDoc*>(doc)->GetPageFrame() : nullptr;
+    tmpl.RemoveDocument(doc);
+    view = frame ? dynamic_cast<CViewCutPage*>(frame->GetMainView()) : nullptr;
+}
+
+OpenPage::~OpenPage()
+{
+    m_program.reset();
+    CurrentStartupServices() = m_saved;
+    ClearLocalSessionHandle();
+}
+
+}  // namespace kxviewstest

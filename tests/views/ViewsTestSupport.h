@@ -32,6 +32,16 @@ public:
     void OnCommDataAlt(const CommNotify*, CKxView*) override { ++commDataAlt; }
     void OnViewMessage(CKxView*, UINT message, LPARAM value) override { viewMessages.emplace_back(message, value); }
     void RequestData() override { ++requests; }
+    // A zeroed request packet of requestBytes bytes, none when 0.
+    int requestBytes = 0;
+    PacketBuffer MakeRequest(int, int16_t* length, int, LPARAM, PacketArray*, LengthArray*) override
+    {
+        *length = static_cast<int16_t>(requestBytes);
+        if (requestBytes == 0)
+            return nullptr;
+        PacketBuffer packet(new uint8_t[static_cast<size_t>(requestBytes)]());
+        return packet;
+    }
     void Draw(CChartDC* dc, const RECT*) override;
 };
 
@@ -55,6 +65,39 @@ class HostWindow : public CWnd {
 public:
     HostWindow(int width, int height);
     ~HostWindow() override;
+};
+
+}  // namespace kxviewstest
+
+#include <ClientStartup.h>
+
+#include <memory>
+
+class CKxChildFrame;
+class CViewCutPage;
+namespace kxshelltest {
+class ProgramUnderTest;
+struct StartupRecord;
+}  // namespace kxshelltest
+
+namespace kxviewstest {
+
+// The program with its main window and one open page whose main view is of
+// the class; the start-up services only record.
+class OpenPage {
+public:
+    explicit OpenPage(CRuntimeClass* viewClass);
+    ~OpenPage();
+    OpenPage(const OpenPage&) = delete;
+    OpenPage& operator=(const OpenPage&) = delete;
+
+    CKxChildFrame* frame = nullptr;
+    CViewCutPage* view = nullptr;
+
+private:
+    std::unique_ptr<kxshelltest::StartupRecord> m_record;
+    StartupServices m_saved;
+    std::unique_ptr<kxshelltest::ProgramUnderTest> m_program;
 };
 
 }  // namespace kxviewstest
