@@ -1,5 +1,7 @@
 #include "KxBaseView.h"
 
+#include "QuorPrintWnd.h"
+
 #include <ChartDC.h>
 #include <CommDataManager.h>
 #include <KxChildFrame.h>
@@ -7,6 +9,7 @@
 #include <KeyboardWizard.h>
 #include <PageInfo.h>
 #include <RegisteredMessages.h>
+#include <ShellIds.h>
 
 #include <kxplat/Input.h>
 #include <kxplat/MessageBox.h>
@@ -93,6 +96,9 @@ BEGIN_MESSAGE_MAP(CKxBaseView, CScrollView)
     ON_WM_SIZE()
     ON_WM_ERASEBKGND()
     ON_REGISTERED_MESSAGE(g_msgQuorCommData, &CKxBaseView::OnCommDataMessage)
+    ON_REGISTERED_MESSAGE(g_msgPrintOnPrint, &CKxBaseView::OnPrintMessage)
+    ON_COMMAND(ID_FILE_PRINT_PAGE, &CView::OnFilePrint)
+    ON_COMMAND(ID_FILE_PRINT_PREVIEW_PAGE, &CKxBaseView::OnFilePrintPreviewCommand)
     ON_COMMAND_RANGE(kFirstDrawingTool, kLastToolCommand, &CKxBaseView::OnToolCommand)
 END_MESSAGE_MAP()
 
@@ -102,6 +108,9 @@ CKxBaseView::~CKxBaseView() { CKxBaseView::RemoveAllObjects(); }
 
 void CKxBaseView::RemoveAllObjects()
 {
+    if (m_pPreviewFrame && ::IsWindow(m_pPreviewFrame->GetSafeHwnd()))
+        reinterpret_cast<CWnd*>(m_pPreviewFrame)->DestroyWindow();
+    m_pPreviewFrame = nullptr;
     m_selection.clear();
     for (CKxBase* object : m_objects)
         delete object;

@@ -14,7 +14,12 @@
 
 class CCutPageBox;
 class CKxDrawObj;
+class CPrintInfo;
+class CQuorPrintWnd;
 class CWnd;
+
+// "第 1 页,共 1 页": the footer text of a printed page.
+std::string FormatPrintPageFooter(int page, int pageCount);
 
 // Gestures of the left button.
 enum ViewSelectMode : int32_t {
@@ -94,6 +99,25 @@ public:
     virtual CKxBaseView* GetCutPage() { return nullptr; }
     virtual int HandleDragData(int kind, void* data) { (void)kind, (void)data; return 0; }
 
+    // ---- printing, preview and picture export (KxBaseViewPrint.cpp)
+    virtual LRESULT OnPrintMessage(WPARAM wParam, LPARAM lParam);
+    virtual void OnFilePrintPreview();
+    virtual void PrintPageHeader(CDC* pDC, CPrintInfo* pInfo, CRect band);
+    virtual void PrintPageFooter(CDC* pDC, CPrintInfo* pInfo, CRect band);
+    virtual int GetPrintTopMargin();
+    virtual std::string GetPageTitle();
+    virtual std::string GetAppTitle();
+    virtual BOOL ExportPicture(const std::string& file, CWnd* window, int value)
+    {
+        return WriteViewBitmap(file, window, value);
+    }
+    // FALSE when the picture cannot be made or the file cannot be written.
+    virtual BOOL WriteViewBitmap(const std::string& file, CWnd* window, int value);
+    BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
+    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
+    CQuorPrintWnd* GetPreviewFrame() const { return m_pPreviewFrame; }
+
     // ---- the chart-page interface's window side
     void LPtoDP(POINT* point) override;
     void DPtoLP(POINT* point) override;
@@ -142,6 +166,7 @@ protected:
     void OnSize(UINT nType, int cx, int cy) override;
     void OnToolCommand(UINT id);
     LRESULT OnCommDataMessage(WPARAM wParam, LPARAM lParam) { return OnCommData(wParam, lParam); }
+    void OnFilePrintPreviewCommand() { OnFilePrintPreview(); }
     DECLARE_MESSAGE_MAP()
 
     // Sends a key or character to the active page frame with the view's
@@ -163,6 +188,13 @@ protected:
     CPoint m_ptLastLogical;
     CPoint m_ptLastMove{-1, -1};
     BOOL m_bClickArmed = TRUE;
+    CQuorPrintWnd* m_pPreviewFrame = nullptr;
+    int m_nCharWidth = 0;
+    int m_nCharHeight = 0;
+    int m_nPageWidth = 0;
+    int m_nPageHeight = 0;
+    int m_nPrinterWidth = 0;
+    int m_nPrinterHeight = 0;
     std::vector<CKxBase*> m_selection;
     UINT m_lastMouseMessage = 0;
     // The last redraw of one object: the source rectangle and its result,
