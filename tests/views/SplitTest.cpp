@@ -12,6 +12,8 @@
 
 #include <GuiTestSupport.h>
 
+#include <kxplat/WinApp.h>
+
 #include <gtest/gtest.h>
 
 using kxviewstest::HostHooksScope;
@@ -185,6 +187,22 @@ TEST(CutPageSplit, NestedSplitsNumberUnitsDepthFirstAndClosingAPaneKeepsTheOther
     EXPECT_EQ(static_cast<CSplitterWnd*>(splitter)->GetPane(0, 0), top);
     EXPECT_EQ(page.frame->GetPageViews(), (std::vector<CWnd*>{top, right}));
     EXPECT_EQ(top->GetAnalysisUnit(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GraphAnalysePage, TheLastFinanceFormulaIsAddedOnce)
+{
+    HostHooksScope scope;
+    OpenPage page(RUNTIME_CLASS(CViewGraphAnalyse));
+    auto* view = dynamic_cast<CViewGraphAnalyse*>(page.view);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(AfxGetApp()->WriteProfileString("UserData", "LastFinFormula", "FINA"));
+    view->SetIndicatorFormulas({"MACD", "KDJ"});
+    EXPECT_EQ(view->GetIndicatorFormulas(), (std::vector<std::string>{"MACD", "KDJ", "FINA"}));
+    EXPECT_EQ(view->GetIndicatorFormulas(), (std::vector<std::string>{"MACD", "KDJ", "FINA"}));
 }
 
 }  // namespace
