@@ -321,23 +321,25 @@ TEST(TitleSegments, ZeroValueShowsTheLabelOnlyAndNumbersGetArrows)
 
 TEST(Legend, RowsGoDownByOneAndAHalfFontHeights)
 {
-    auto figure = MakeFigure(CRect(0, 0, 400, 300));
+    auto figure = MakeFigure(CRect(0, 0, 400, 400), kTitledStyle);
     CFigurePainter& painter = *figure->GetPainter();
-    Canvas canvas(400, 300);
-    painter.m_nMinSide = 0;  // kind 3 then takes the smallest font height
+    Canvas canvas(400, 400);
     painter.BeginDraw(&canvas.dc);
     CPen pen(PS_SOLID, 1, RGB(255, 0, 0));
     CPen* old = canvas.dc.SelectObject(&pen);
-    const int height = -painter.PrepareFont(3);
     painter.DrawLegendLine(RGB(0, 255, 0), 2, "DIF");
     canvas.dc.SelectObject(old);
     painter.EndDraw();
+    // Row 2 lies three font heights down: 36 pixels for a height of -12, 45
+    // for the smallest height kind 3 takes here.
+    const int height = -CFigurePainter::SharedLogFont().lfHeight;
+    ASSERT_EQ(height, 15);
     const int unit = (painter.m_rcOuter.right - painter.m_plot.right) / 20 + 1;
-    const int y = painter.m_plot.top + height * 3;
-    EXPECT_EQ(canvas.At(painter.m_plot.right + 3 * unit, y), RGB(255, 0, 0));
-    if (height == 12) {
-        EXPECT_EQ(y - painter.m_plot.top, 36);
-    }
+    const int y = painter.m_plot.top + 45;
+    EXPECT_EQ(canvas.Count(CRect(painter.m_plot.right + 2 * unit, y, painter.m_plot.right + 6 * unit, y + 1),
+                           RGB(255, 0, 0)),
+              4 * unit);
+    EXPECT_EQ(canvas.Count(CRect(0, y - 1, 400, y), RGB(255, 0, 0)), 0);
 }
 
 }  // namespace

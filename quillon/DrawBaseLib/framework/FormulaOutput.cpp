@@ -34,6 +34,13 @@ enum RecordKind : uint8_t {
     kRecordHorizontal = 24,
 };
 
+// Values without a record and the whole-pane kinds go to the order-mark drawer.
+bool IsOrderMark(uint8_t kind)
+{
+    return kind == 0 || kind == kRecordProfile || kind == kRecordRay || kind == kRecordOrders13 ||
+           kind == kRecordOrderStatistics;
+}
+
 bool IsPlaced(const BarPosition& bar)
 {
     return CFigurePainter::IsValidFloatValue(&bar.x);
@@ -157,7 +164,8 @@ void CCurvePainter::DrawFormulaOutput(const FormulaOutputArgs& args)
         return FloatToPoint(x, float(std::clamp(height, 1, std::max(1, m_plot.height - 1))));
     };
     const int end = std::min(args.start + args.count, args.barCount);
-    const int valueCount = args.line ? std::min(args.line->count, end) : end;
+    // The line's last value, when the line holds the values drawn.
+    const int valueCount = args.line && args.line->values == args.values ? std::min(args.line->count, end) : end;
     const int y0 = ValueToOffset(0.0);
     const auto centreOf = [&](int i) { return args.bars[i].x - float(m_plot.left); };
     const auto valuePoint = [&](int i, double value) { return pointAt(centreOf(i), ValueToOffset(value)); };
@@ -194,90 +202,88 @@ void CCurvePainter::DrawFormulaOutput(const FormulaOutputArgs& args)
             const SeriesValueExt* ext = value.ext;
             const uint8_t kind = ext ? ext->attributes[0] : 0;
             FormulaPrimitive primitive{style, &lineColor, valuePoint(i, value.value), {}, ext, i, args.width};
-            bool draw = true;
-            switch (kind) {
-            case 0:
-            case kRecordProfile:
-            case kRecordRay:
-            case kRecordOrders13:
-            case kRecordOrderStatistics:
+            if (IsOrderMark(kind)) {
                 if (DrawBigSmallOrders(OrderMarkArgs{style, args.bars, args.start, args.count, &lineColor, args.values,
                                                      valueCount, i, args.lineIndex}))
-                    i = end;
-                draw = false;
-                break;
-            case kRecordIcon:
-            case kRecordText:
-                primitive.to = primitive.from;
-                primitive.to.y = std::clamp(primitive.from.y - int(std::lround(ext->number)), m_plot.top,
-                                            m_plot.bottom);
-                break;
-            case kRecordLine:
-            case kRecordHorizontal:
-            case kRecordSpan: {
-                const int other = i + ext->attributes[1];
-                if (other >= end || !IsPlaced(args.bars[other])) {
+                    break;
+            } else {
+                bool draw = true;
+                switch (kind) {
+                case kRecordIcon:
+                case kRecordText:
+                    primitive.to = primitive.from;
+                    primitive.to.y = std::clamp(primitive.from.y - int(std::lround(ext->number)), m_plot.top,
+                                                m_plot.bottom);
+                    break;
+                case kRecordLine:
+                case kRecordHorizontal:
+                case kRecordSpan: {
+                    const int other = i + ext->attributes[1];
+                    if (other >= end || !IsPlaced(args.bars[other])) {
+                        draw = false;
+                        break;
+                    }
+                    primitive.to = valuePoint(other, kind == kRecordSpan ? value.value : ext->number);
+                    break;
+                }
+                case kRecordStick: {
+                    const POINT a = primitive.from;
+                    const POINT b = valuePoint(i, ext->number);
+                    primitive.from = a.y <= b.y ? a : b;
+                    primitive.to = a.y <= b.y ? b : a;
+                    break;
+                }
+                case kRecordPartLine:
+                    primitive.to = primitive.from;
+                    if (ext->attributes[1] == 1 && i > 0 && IsPlaced(args.bars[i - 1]))
+                        primitive.from = valuePoint(i - 1, ext->number);
+                    break;
+                case kRecordVertical:
+                    if (args.line)
+                        args.line->AddStyle(int32_t(kStyleNotMaxMin));
+                    primitive.to = primitive.from;
+                    break;
+                case kRecordBackground:
+                    for (int band = 0; band < kGradientBands; ++band) {
+                        const int bottom = m_plot.bottom - m_plot.height * band / kGradientBands;
+                        const int top = std::max(m_plot.bottom - m_plot.height * (band + 1) / kGradientBands, m_plot.top);
+                        const COLORREF from = RGB(ext->attributes[1], ext->attributes[2], ext->attributes[3]);
+                        const COLORREF to = COLORREF(uint32_t(int64_t(value.value)) & 0xFFFFFF);
+                        m_pDC->FillSolidRect(m_plot.left, top, m_plot.width, bottom - top,
+                                             Blend(from, to, band, kGradientBands - 1));
+                    }
                     draw = false;
                     break;
-                }
-                primitive.to = valuePoint(other, kind == kRecordSpan ? value.value : ext->number);
-                break;
-            }
-            case kRecordStick: {
-                const POINT a = primitive.from;
-                const POINT b = valuePoint(i, ext->number);
-                primitive.from = a.y <= b.y ? a : b;
-                primitive.to = a.y <= b.y ? b : a;
-                break;
-            }
-            case kRecordPartLine:
-                primitive.to = primitive.from;
-                if (ext->attributes[1] == 1 && i > 0 && IsPlaced(args.bars[i - 1]))
-                    primitive.from = valuePoint(i - 1, ext->number);
-                break;
-            case kRecordVertical:
-                if (args.line)
-                    args.line->AddStyle(int32_t(kStyleNotMaxMin));
-                primitive.to = primitive.from;
-                break;
-            case kRecordBackground:
-                for (int band = 0; band < kGradientBands; ++band) {
-                    const int bottom = m_plot.bottom - m_plot.height * band / kGradientBands;
-                    const int top = std::max(m_plot.bottom - m_plot.height * (band + 1) / kGradientBands, m_plot.top);
-                    const COLORREF from = RGB(ext->attributes[1], ext->attributes[2], ext->attributes[3]);
-                    const COLORREF to = COLORREF(uint32_t(int64_t(value.value)) & 0xFFFFFF);
-                    m_pDC->FillSolidRect(m_plot.left, top, m_plot.width, bottom - top,
-                                         Blend(from, to, band, kGradientBands - 1));
-                }
-                draw = false;
-                break;
-            case kRecordRegion: {
-                draw = false;
-                const SeriesValue& before = args.values[i - (i > 0 ? 1 : 0)];
-                if (i == args.start || !before.ext || before.value == kInvalidValue || !IsPlaced(args.bars[i - 1]))
+                case kRecordRegion: {
+                    draw = false;
+                    if (i == args.start)
+                        break;
+                    const SeriesValue& before = args.values[i - 1];
+                    if (!before.ext || before.value == kInvalidValue || !IsPlaced(args.bars[i - 1]))
+                        break;
+                    const double a0 = before.value, b0 = before.ext->number, a1 = value.value, b1 = ext->number;
+                    if ((a0 - b0) * (a1 - b1) < 0)
+                        break;  // the series cross between the bars
+                    const POINT quad[4] = {valuePoint(i - 1, a0), valuePoint(i, a1), valuePoint(i, b1),
+                                           valuePoint(i - 1, b0)};
+                    FillInPlot(m_pDC, plot, quad, 4, lineColor.m_color);
                     break;
-                const double a0 = before.value, b0 = before.ext->number, a1 = value.value, b1 = ext->number;
-                if ((a0 - b0) * (a1 - b1) < 0)
-                    break;  // the series cross between the bars
-                const POINT quad[4] = {valuePoint(i - 1, a0), valuePoint(i, a1), valuePoint(i, b1),
-                                       valuePoint(i - 1, b0)};
-                FillInPlot(m_pDC, plot, quad, 4, lineColor.m_color);
-                break;
-            }
-            case kRecordBand: {
-                draw = false;
-                const std::optional<BandText> band = ParseBand(ext->text);
-                if (ext->attributes[1] != 1 || i == args.start || !band || !IsPlaced(args.bars[i - 1]))
+                }
+                case kRecordBand: {
+                    draw = false;
+                    const std::optional<BandText> band = ParseBand(ext->text);
+                    if (ext->attributes[1] != 1 || i == args.start || !band || !IsPlaced(args.bars[i - 1]))
+                        break;
+                    const POINT a0 = valuePoint(i - 1, ext->number), a1 = primitive.from;
+                    const POINT b0 = valuePoint(i - 1, band->secondBefore), b1 = valuePoint(i, band->secondNow);
+                    FillBand(m_pDC, plot, a0.x, a1.x, a0.y, a1.y, b0.y, b1.y, *band);
                     break;
-                const POINT a0 = valuePoint(i - 1, ext->number), a1 = primitive.from;
-                const POINT b0 = valuePoint(i - 1, band->secondBefore), b1 = valuePoint(i, band->secondNow);
-                FillBand(m_pDC, plot, a0.x, a1.x, a0.y, a1.y, b0.y, b1.y, *band);
-                break;
+                }
+                default: break;
+                }
+                if (draw)
+                    DrawFormulaPrimitives(primitive);
             }
-            default: break;
-            }
-            if (draw)
-                DrawFormulaPrimitives(primitive);
         } else if (rect == previousRect) {
             previousY = y;
         } else {

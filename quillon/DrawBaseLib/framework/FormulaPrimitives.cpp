@@ -192,13 +192,13 @@ void CFigurePainter::DrawFormulaPrimitives(FormulaPrimitive p)
                 kxpicture::DrawPictureFile(path, m_pDC, p.to.x, p.to.y, 0, 0);
             return;
         }
-        const int number = int8_t(ext.attributes[1]);
+        // The byte read unsigned: numbers above 127 reach the picture folder.
+        const int number = ext.attributes[1];
         if (number <= 100) {
             DrawImageWithFocus(images, m_pDC, IconPicture(number), p.to.x - 7, p.to.y, 1, RECT{});
             return;
         }
-        // int8_t holds no number above 127: the byte read unsigned picks the picture.
-        const int picture = std::min<int>(ext.attributes[1], 111) - 101;
+        const int picture = std::min(number, 111) - 101;
         const std::string path = GetSysPath(SysPathExternDll) + "Pic\\" + kIconPictures[picture];
         if (const ChartPicture* loaded = kxpicture::LoadPicture(path, CLR_INVALID))
             kxpicture::DrawImage(m_pDC, *loaded, p.to.x - 10, p.to.y);
@@ -240,9 +240,10 @@ void CFigurePainter::DrawFormulaPrimitives(FormulaPrimitive p)
         m_pDC->SetTextColor(TextColour(lineColor));
         const CSize extent = m_pDC->GetTextExtent(*text);
         const int y = std::min(std::max(p.to.y, m_plot.top + int(extent.cy)), m_plot.bottom - int(extent.cy));
+        // A text near the right edge moves left until it ends 5 pixels inside.
         int x = p.to.x;
         if (x > m_plot.right - extent.cx)
-            x = m_plot.right - extent.cx - 5;
+            x = m_plot.right - 5 - extent.cx + extent.cx / 2;
         if (GetPublicData()->m_dwOptions & kOptionHighlightText) {
             const CRect box(x + 5, y - extent.cy / 2, x + 5 + extent.cx, y - extent.cy / 2 + extent.cy);
             m_pDC->FillSolidRect(&box, GetChartColorItem(kHighlightBackground)->m_color);

@@ -91,7 +91,8 @@ int DrawPictureFile(const std::string& path, CDC* dc, int x, int y, COLORREF tra
 {
     if (const ChartPicture* picture = LoadPicture(path, transparent)) {
         const int w = picture->width;
-        const int left = mode == 1 ? x : int(std::trunc(x - w / 2.0 - w * 0.16666667 + 1));
+        // Single precision, as the placement was measured: 30 wide puts 19 left.
+        const int left = mode == 1 ? x : int(std::trunc(float(x) - float(w) / 2 - float(w) * 0.16666667f + 1));
         DrawImage(dc, *picture, left, y);
         return w;
     }

@@ -1,4 +1,4 @@
-#include "SharedObjects.h"
+#include "SharedObjectArray.h"
 
 #include "BottomIndicators.h"
 #include "PublicData.h"

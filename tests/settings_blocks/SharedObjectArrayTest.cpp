@@ -2,7 +2,7 @@
 #include "ChartLinks.h"
 #include "PublicData.h"
 #include "SettingsResources.h"
-#include "SharedObjects.h"
+#include "SharedObjectArray.h"
 
 #include "GuiTestSupport.h"
 
