@@ -7,6 +7,7 @@
 
 #include "HandlerSupport.h"
 
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -332,19 +333,185 @@ std::optional<WindowLine> SlidingWindow<Moments>::Line(double n) const
     return WindowLine{slope, sy / n - slope * sx / n + spare * slope * bar / n};
 }
 
+// A window of p bars, all valid, whose values scaled by one power of two are
+// integers of at most 61 bits, and whose spread (when kept) is small enough
+// that the squares of the values less a shift sum within 128 bits. Its sums
+// are then kept exactly in integers, which costs less per bar than
+// compensated sums; the window tells when a bar does not fit.
+template <WindowMoments Moments = WindowMoments::kSum>
+class FixedPointWindow {
+    static_assert(Moments != WindowMoments::kTrend, "lines slide in SlidingWindow only");
+
+public:
+    FixedPointWindow(const SeriesValue* data, int32_t length)
+        : m_data(data), m_length(length), m_shiftBound(kShiftedRange / length)
+    {
+    }
+
+    // Takes the window ending at bar to afresh; false when it does not fit.
+    bool Reset(int32_t to)
+    {
+        const int32_t from = to - m_length + 1;
+        double smallest = kUnbounded;
+        for (int32_t bar = from; bar <= to; ++bar) {
+            const double magnitude = std::fabs(m_data[bar].value);
+            smallest = std::min(smallest, magnitude == 0 ? kUnbounded : magnitude);
+        }
+        // Every value of 2^e or more is a multiple of 2^(e - 52); one more
+        // bit lets values down to half the smallest enter later.
+        const int32_t exponent = smallest == kUnbounded ? 0 : 53 - std::ilogb(smallest);
+        if (exponent < -kExponentLimit || exponent > kExponentLimit)
+            return false;
+        m_scale = std::ldexp(1.0, exponent);
+        m_unit = std::ldexp(1.0, -exponent);
+        m_to = to;
+        m_sum = 0;
+        bool fits = true;
+        for (int32_t bar = from; bar <= to; ++bar) {
+            const Scaling v = Scaled(bar);
+            fits &= v.fits;
+            m_sum += v.value;
+        }
+        m_last = Scaled(to).value;
+        if constexpr (kSpread)
+            return fits && Recentre();
+        return fits;
+    }
+    // Moves the window one bar forward; false when the bar entering does not fit.
+    bool Step()
+    {
+        const Scaling in = Scaled(++m_to);
+        const int64_t out = Scaled(m_to - m_length).value;
+        m_sum += __int128(in.value) - out;
+        m_last = in.value;
+        if constexpr (kSpread) {
+            const int64_t yIn = in.value - m_shift, yOut = out - m_shift;
+            // The mean has moved far from the shift: shift afresh.
+            if (uint64_t(yIn + m_shiftBound) > uint64_t(2 * m_shiftBound))
+                return in.fits && Recentre();
+            m_shiftedSum += yIn - yOut;
+            m_squares += __int128(yIn) * yIn - __int128(yOut) * yOut;
+        }
+        return in.fits;
+    }
+
+    int32_t ValidCount() const { return m_length; }
+    double Sum() const { return NearestDouble(m_sum) * m_unit; }
+    // n is the window's length. The sum is n times the last value exactly
+    // when the mean is that value, as in a window of one value repeated.
+    double Mean(double n) const
+    {
+        return m_sum == __int128(m_length) * m_last ? m_data[m_to].value : Sum() / n;
+    }
+    double MeanRemainder(double mean, double n) const
+    {
+        const double leading = NearestDouble(m_sum);
+        const double trailing = NearestDouble(m_sum - __int128(leading));
+        return (std::fma(-n, mean, leading * m_unit) + trailing * m_unit) / n;
+    }
+    double SpreadNumerator(double) const
+        requires(Moments != WindowMoments::kSum)
+    {
+        return NearestDouble(m_length * m_squares - __int128(m_shiftedSum) * m_shiftedSum) * m_unit * m_unit;
+    }
+    double DeviationSquares(double n) const
+        requires(Moments != WindowMoments::kSum)
+    {
+        return SpreadNumerator(n) / n;
+    }
+
+private:
+    static constexpr bool kSpread = Moments != WindowMoments::kSum;
+    static constexpr double kUnbounded = std::numeric_limits<double>::max();
+    static constexpr double kScaledLimit = 0x1p61;
+    // The window's shifted values times its length stay within this, so that
+    // the length times the squares' sum and the shifted sum squared stay
+    // within 2^122.
+    static constexpr int64_t kShiftedRange = int64_t(1) << 61;
+    // Scales within this keep the unit's square a normal number.
+    static constexpr int32_t kExponentLimit = 480;
+
+    struct Scaling {
+        int64_t value;
+        bool fits;  // valid, and a whole number of units within the limit
+    };
+    Scaling Scaled(int32_t bar) const
+    {
+        const double v = m_data[bar].value, scaled = v * m_scale;
+        // Out of range, infinite or NaN: 0, which then differs from scaled.
+        const auto whole = int64_t(std::fabs(scaled) <= kScaledLimit ? scaled : 0);
+        return {whole, bool((double(whole) == scaled) & (v != kInvalidValue))};
+    }
+    // Shifts by the window's mean and sums afresh; false when a value lies
+    // too far from the mean.
+    bool Recentre()
+        requires(Moments != WindowMoments::kSum)
+    {
+        m_shift = int64_t(NearestDouble(m_sum) / m_length);
+        m_shiftedSum = 0;
+        m_squares = 0;
+        bool fits = true;
+        for (int32_t bar = m_to - m_length + 1; bar <= m_to; ++bar) {
+            const int64_t y = Scaled(bar).value - m_shift;
+            fits &= uint64_t(y + m_shiftBound) <= uint64_t(2 * m_shiftBound);
+            m_shiftedSum += y;
+            m_squares += __int128(y) * y;
+        }
+        return fits;
+    }
+    // Correctly rounded below 2^63, within one unit in the last place up to
+    // 2^117: the high half converts exactly and only the sum rounds.
+    static double NearestDouble(__int128 v)
+    {
+        const auto low = int64_t(uint64_t(v));
+        const auto high = int64_t((v - low) >> 64);
+        return double(high) * 0x1p64 + double(low);
+    }
+
+    const SeriesValue* m_data;
+    int32_t m_length;
+    int64_t m_shiftBound;  // the largest shifted value allowed
+    double m_scale = 1, m_unit = 1;  // 2^e and 2^-e
+    int32_t m_to = -1;
+    __int128 m_sum = 0;  // scaled
+    int64_t m_last = 0;
+    // Spread: the scaled values less m_shift, their sum and their squares' sum.
+    int64_t m_shift = 0, m_shiftedSum = 0;
+    __int128 m_squares = 0;
+};
+
 // Calls emit(i, window) for the windows of p bars ending at every bar from
-// first (>= p - 1) to the end.
+// first (>= p - 1) to the end. The windows slide in integers while their bars
+// fit fixed point, else in compensated sums, trying fixed point again after
+// a stretch.
 template <WindowMoments Moments = WindowMoments::kSum, class Emit>
 void ForEachWindow(const SeriesValue* data, int32_t length, int32_t p, int64_t first, Emit emit)
 {
-    if (first >= length)
-        return;
-    SlidingWindow<Moments> window(data);
-    window.Reset(int32_t(first) - p + 1, int32_t(first));
-    emit(int32_t(first), window);
-    for (auto i = int32_t(first) + 1; i < length; ++i) {
-        window.Step();
-        emit(i, window);
+    static_assert(Moments != WindowMoments::kTrend, "lines slide in SlidingWindow only");
+    // Long enough that taking a window afresh to try again costs little.
+    const int64_t stretch = std::max<int64_t>(4096, 16 * int64_t(p));
+    FixedPointWindow<Moments> fixed(data, p);
+    SlidingWindow<Moments> general(data);
+    bool generalSlides = false;  // general holds the window before bar i
+    for (int64_t i = first; i < length;) {
+        if (fixed.Reset(int32_t(i))) {
+            do
+                emit(int32_t(i), fixed);
+            while (++i < length && fixed.Step());
+            generalSlides = false;
+            if (i == length)
+                return;
+        }
+        if (generalSlides)
+            general.Step();
+        else
+            general.Reset(int32_t(i) - p + 1, int32_t(i));
+        emit(int32_t(i), general);
+        for (const int64_t end = std::min<int64_t>(length, i + stretch); ++i < end;) {
+            general.Step();
+            emit(int32_t(i), general);
+        }
+        generalSlides = true;
     }
 }
 
