@@ -455,17 +455,14 @@ private:
     Split m_last;
 };
 
-// A window of p bars, all valid, whose values scaled by one power of two are
-// integers of at most 61 bits, and whose spread (when kept) is small enough
-// that the squares of the values less a shift sum within 128 bits. Its sums
-// are then kept exactly in integers, which costs less per bar than
-// compensated sums; the window tells when a bar does not fit.
-template <WindowMoments Moments = WindowMoments::kSum>
-class FixedPointWindow {
-    static_assert(Moments != WindowMoments::kTrend, "lines slide in SlidingWindow only");
-
+// A window of p valid values that, scaled by one power of two, are integers
+// of at most 61 bits lying close enough to a shift near their mean that the
+// squares of the shifted values sum within 128 bits. Its sums are then kept
+// exactly in integers, which costs less per bar than compensated sums; the
+// window tells when a bar does not fit.
+class IntegerSpreadWindow {
 public:
-    FixedPointWindow(const SeriesValue* data, int32_t length)
+    IntegerSpreadWindow(const SeriesValue* data, int32_t length)
         : m_data(data), m_length(length), m_shiftBound(kShiftedRange / length)
     {
     }
@@ -475,6 +472,7 @@ public:
     {
         const int32_t from = to - m_length + 1;
         double smallest = kUnbounded;
+        bool fits = true;
         for (int32_t bar = from; bar <= to; ++bar) {
             const double magnitude = std::fabs(m_data[bar].value);
             smallest = std::min(smallest, magnitude == 0 ? kUnbounded : magnitude);
@@ -488,64 +486,35 @@ public:
         m_unit = std::ldexp(1.0, -exponent);
         m_unitSquare = m_unit * m_unit;
         m_to = to;
-        m_sum = 0;
-        bool fits = true;
-        for (int32_t bar = from; bar <= to; ++bar) {
-            const Scaling v = Scaled(bar);
-            fits &= v.fits;
-            m_sum += v.value;
-        }
-        m_last = Scaled(to).value;
-        if constexpr (kSpread)
-            return fits && Recentre();
-        return fits;
+        for (int32_t bar = from; bar <= to; ++bar)
+            fits &= Scaled(bar).fits;
+        return fits && Recentre();
     }
     // Moves the window one bar forward; false when the bar entering does not fit.
     bool Step()
     {
         PrefetchAhead(m_data + m_to);
         const Scaling in = Scaled(++m_to);
-        const int64_t out = Scaled(m_to - m_length).value;
-        m_sum += __int128(in.value) - out;
-        m_last = in.value;
-        if constexpr (kSpread) {
-            const int64_t yIn = in.value - m_shift, yOut = out - m_shift;
-            // The mean has moved far from the shift: shift afresh.
-            if (uint64_t(yIn + m_shiftBound) > uint64_t(2 * m_shiftBound))
-                return in.fits && Recentre();
-            m_shiftedSum += yIn - yOut;
-            m_squares += __int128(yIn) * yIn - __int128(yOut) * yOut;
-        }
+        // It fitted when it entered.
+        const int64_t yIn = in.value - m_shift, yOut = ScaledFitting(m_to - m_length) - m_shift;
+        // The mean has moved far from the shift: shift afresh.
+        if (uint64_t(yIn + m_shiftBound) > uint64_t(2 * m_shiftBound))
+            return in.fits && Recentre();
+        m_shiftedSum += yIn - yOut;
+        m_squares += __int128(yIn) * yIn - __int128(yOut) * yOut;
         return in.fits;
     }
 
     int32_t ValidCount() const { return m_length; }
-    double Sum() const { return NearestDouble(m_sum) * m_unit; }
-    // n is the window's length. The sum is n times the last value exactly
-    // when the mean is that value, as in a window of one value repeated.
-    double Mean(double n) const
-    {
-        return m_sum == __int128(m_length) * m_last ? m_data[m_to].value : Sum() / n;
-    }
-    double MeanRemainder(double mean, double n) const
-    {
-        const double leading = NearestDouble(m_sum);
-        const double trailing = NearestDouble(m_sum - __int128(leading));
-        return (std::fma(-n, mean, leading * m_unit) + trailing * m_unit) / n;
-    }
+    double Sum() const { return NearestDouble(__int128(m_length) * m_shift + m_shiftedSum) * m_unit; }
     double SpreadNumerator(double) const
-        requires(Moments != WindowMoments::kSum)
     {
         return NearestDouble(m_length * m_squares - __int128(m_shiftedSum) * m_shiftedSum) * m_unitSquare;
     }
-    double DeviationSquares(double n) const
-        requires(Moments != WindowMoments::kSum)
-    {
-        return SpreadNumerator(n) / n;
-    }
+    // n is the window's length.
+    double DeviationSquares(double n) const { return SpreadNumerator(n) / n; }
 
 private:
-    static constexpr bool kSpread = Moments != WindowMoments::kSum;
     static constexpr double kUnbounded = std::numeric_limits<double>::max();
     static constexpr double kScaledLimit = 0x1p61;
     // The window's shifted values times its length stay within this, so that
@@ -566,17 +535,21 @@ private:
         const auto whole = int64_t(std::fabs(scaled) <= kScaledLimit ? scaled : 0);
         return {whole, bool((double(whole) == scaled) & (v != kInvalidValue))};
     }
+    int64_t ScaledFitting(int32_t bar) const { return int64_t(m_data[bar].value * m_scale); }
     // Shifts by the window's mean and sums afresh; false when a value lies
     // too far from the mean. Rare: kept out of line so that Step() inlines.
     [[gnu::noinline]] bool Recentre()
-        requires(Moments != WindowMoments::kSum)
     {
-        m_shift = int64_t(NearestDouble(m_sum) / m_length);
+        const int32_t from = m_to - m_length + 1;
+        __int128 sum = 0;
+        for (int32_t bar = from; bar <= m_to; ++bar)
+            sum += ScaledFitting(bar);
+        m_shift = int64_t(NearestDouble(sum) / m_length);
         m_shiftedSum = 0;
         m_squares = 0;
         bool fits = true;
-        for (int32_t bar = m_to - m_length + 1; bar <= m_to; ++bar) {
-            const int64_t y = Scaled(bar).value - m_shift;
+        for (int32_t bar = from; bar <= m_to; ++bar) {
+            const int64_t y = ScaledFitting(bar) - m_shift;
             fits &= uint64_t(y + m_shiftBound) <= uint64_t(2 * m_shiftBound);
             m_shiftedSum += y;
             m_squares += __int128(y) * y;
@@ -594,34 +567,32 @@ private:
 
     const SeriesValue* m_data;
     int32_t m_length;
-    int64_t m_shiftBound;  // the largest shifted value allowed
+    int64_t m_shiftBound;                              // the largest shifted value allowed
     double m_scale = 1, m_unit = 1, m_unitSquare = 1;  // 2^e, 2^-e and 2^-2e
     int32_t m_to = -1;
-    __int128 m_sum = 0;  // scaled
-    int64_t m_last = 0;
-    // Spread: the scaled values less m_shift, their sum and their squares' sum.
+    // The scaled values less m_shift, their sum and their squares' sum.
     int64_t m_shift = 0, m_shiftedSum = 0;
     __int128 m_squares = 0;
 };
 
 // Calls emit(i, window) for the windows of p bars ending at every bar from
-// first (>= p - 1) to the end. The windows slide in integers while their bars
-// fit fixed point, else in compensated sums, trying fixed point again after
-// a stretch.
+// first (>= p - 1) to the end. The windows slide in the cheap exact form
+// while their bars fit it, else in compensated sums, trying the cheap form
+// again after a stretch.
 template <WindowMoments Moments = WindowMoments::kSum, class Emit>
 void ForEachWindow(const SeriesValue* data, int32_t length, int32_t p, int64_t first, Emit emit)
 {
     static_assert(Moments != WindowMoments::kTrend, "lines slide in SlidingWindow only");
     // Long enough that taking a window afresh to try again costs little.
     const int64_t stretch = std::max<int64_t>(4096, 16 * int64_t(p));
-    std::conditional_t<Moments == WindowMoments::kSum, SplitSumWindow, FixedPointWindow<Moments>> fixed(data, p);
+    std::conditional_t<Moments == WindowMoments::kSum, SplitSumWindow, IntegerSpreadWindow> cheap(data, p);
     SlidingWindow<Moments> general(data);
     bool generalSlides = false;  // general holds the window before bar i
     for (int64_t i = first; i < length;) {
-        if (fixed.Reset(int32_t(i))) {
+        if (cheap.Reset(int32_t(i))) {
             do
-                emit(int32_t(i), fixed);
-            while (++i < length && fixed.Step());
+                emit(int32_t(i), cheap);
+            while (++i < length && cheap.Step());
             generalSlides = false;
             if (i == length)
                 return;
