@@ -198,10 +198,10 @@ void CDayExchangeFile::ConvertRecords(const uint8_t* data, int32_t count, const 
         day.high = static_cast<int32_t>(kx::ReadAt<float>(record, 8) * multiplier);
         day.low = static_cast<int32_t>(kx::ReadAt<float>(record, 12) * multiplier);
         day.close = static_cast<int32_t>(kx::ReadAt<float>(record, 16) * multiplier);
-        day.amount = static_cast<uint32_t>(static_cast<int64_t>(kx::ReadAt<float>(record, 20)));
+        day.amount = static_cast<int32_t>(static_cast<int64_t>(kx::ReadAt<float>(record, 20)));
         if (rawVolume)
             std::memcpy(&day.volume, record + 24, sizeof day.volume);
         else
-            day.volume = static_cast<int32_t>(kx::ReadAt<float>(record, 24));
+            day.volume = static_cast<uint32_t>(static_cast<int64_t>(kx::ReadAt<float>(record, 24)));
     }
 }

@@ -344,7 +344,7 @@ const DataBuffer* RequestHistoryData(const StockCode& code)
 void ScaleDayVolumes(DayRecord* records, int count, double divisor)
 {
     for (int i = 0; records && i < count; ++i)
-        records[i].volume = static_cast<int32_t>(records[i].volume * (1.0 / divisor));
+        records[i].volume = static_cast<uint32_t>(records[i].volume * (1.0 / divisor));
 }
 
 // ---- Answers -----------------------------------------------------------

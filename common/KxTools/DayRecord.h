@@ -12,8 +12,8 @@ struct DayRecord {
     int32_t high;
     int32_t low;
     int32_t close;
-    int32_t volume;
-    uint32_t amount;
+    int32_t amount;   // traded amount (AMOUNT)
+    uint32_t volume;  // traded volume (VOL)
     int32_t extraPrice;  // adjusted with the prices; kNoExtraPrice = none
     uint16_t flags;      // 0x2000 | 0x0080 on an ex-rights date
     uint16_t reserved34;

@@ -133,8 +133,8 @@ int32_t BackwardPrice(int32_t price, double unit, const ExRightRecord& r)
 
 void ScaleQuantities(DayRecord& record, const ExRightRecord& r)
 {
-    record.amount = static_cast<uint32_t>(record.amount * static_cast<double>(r.factor));
-    record.volume = static_cast<int32_t>(record.volume * static_cast<double>(r.factor));
+    record.amount = static_cast<int32_t>(record.amount * static_cast<double>(r.factor));
+    record.volume = static_cast<uint32_t>(record.volume * static_cast<double>(r.factor));
 }
 
 // The week or month record that holds the ex-rights day.

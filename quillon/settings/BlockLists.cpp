@@ -4,7 +4,7 @@
 #include "PublicData.h"
 #include "SettingsFiles.h"
 #include "SettingsServices.h"
-#include "SharedObjects.h"
+#include "SharedObjectArray.h"
 
 #include <BlockFile.h>
 #include <PinyinTable.h>

@@ -2,11 +2,13 @@
 
 #include <ApplicationProfile.h>
 #include <Expression.h>
+#include <Value.h>
 #include <TextTools.h>
 
 #include <kxplat/Text.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -84,6 +86,33 @@ void MoveNameToEnd(const std::string& name)
     profile->WriteProfileString(kSection, kListKey, list.c_str());
 }
 
+// The list keeps indicator objects; a formula named by its map entry gets one
+// lasting view, as the entry itself lasts in the library's map.
+class FormulaEntryIndicator final : public IIndicatorObject {
+public:
+    explicit FormulaEntryIndicator(CValue& entry) : m_entry(entry) {}
+    CExpression* GetFormula() override { return m_entry.GetExp(); }
+    std::string GetName() const override
+    {
+        const CExpression* formula = m_entry.GetExp();
+        return formula ? formula->GetName() : std::string();
+    }
+
+private:
+    CValue& m_entry;
+};
+
+IIndicatorObject* IndicatorOfEntry(CValue* entry)
+{
+    if (!entry)
+        return nullptr;
+    static std::map<CValue*, std::unique_ptr<FormulaEntryIndicator>> views;
+    std::unique_ptr<FormulaEntryIndicator>& view = views[entry];
+    if (!view)
+        view = std::make_unique<FormulaEntryIndicator>(*entry);
+    return view.get();
+}
+
 }  // namespace bottomindicators
 
 int EditBottomIndicatorList(IIndicatorObject* object, int32_t, int32_t, char operation)
@@ -143,4 +172,9 @@ std::string GetAdjacentBottomIndicator(const std::string& name, int direction)
     if (result.empty())
         result = bottomindicators::FormulaName(entries[next ? last : 0].second);
     return result;
+}
+
+int NotifyBottomIndicators(CValue* entry, int flag, CExpression*, int code)
+{
+    return EditBottomIndicatorList(bottomindicators::IndicatorOfEntry(entry), flag, 0, static_cast<char>(code));
 }

@@ -6,12 +6,19 @@
 #include "ChartLinks.h"
 
 #include <cstdint>
+
+class CValue;
 #include <string>
 
 // Operations: '+' adds the object's indicator, '-' removes it, '!' deletes
 // the profile section, '&' moves the object's name to the end of the stored
 // list, 'd' empties the list. 0 when '&' has no object, else 1.
 int EditBottomIndicatorList(IIndicatorObject* object, int32_t, int32_t, char operation);
+// The same operations as the formula library asks for them through the shared
+// object array: a formula's map entry and the operation's character code
+// (43 '+' and 45 '-' as it becomes or stops being a common indicator, 100 'd'
+// as an import of formula files starts).
+int NotifyBottomIndicators(CValue* entry, int flag, CExpression* formula, int code);
 // The name of the indicator at that position; empty outside the list.
 std::string GetBottomIndicatorName(int index);
 enum BottomIndicatorDirection : int { kPreviousIndicator = 0, kNextIndicator = 1 };

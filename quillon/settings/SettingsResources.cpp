@@ -1,7 +1,7 @@
 #include "SettingsResources.h"
 
 #include "SettingsFiles.h"
-#include "SharedObjects.h"
+#include "SharedObjectArray.h"
 
 #include <kxplat/Resources.h>
 

@@ -25,7 +25,7 @@
 #include <RegisteredMessages.h>
 #include <ReportFieldDictionary.h>
 #include <SettingsLogs.h>
-#include <SharedObjects.h>
+#include <SharedObjectArray.h>
 #include <SkinScheme.h>
 #include <SnapshotFile.h>
 #include <StockManager.h>

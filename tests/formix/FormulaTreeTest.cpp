@@ -6,6 +6,7 @@
 #include <ExportFile.h>
 #include <FormulaPrompt.h>
 #include <GuiTestSupport.h>
+#include <ModalLoopDriver.h>
 #include <kxplat/Edit.h>
 #include <kxplat/MessageBox.h>
 #include <kxplat/MessageLoop.h>
@@ -343,12 +344,27 @@ TEST(ImportConflictPrompt, OpensOnRenameAndSetsTheOwnersBits)
 
 namespace {
 
-// Cancels whatever modal dialog is active when the timer fires.
-void CancelActiveDialog(HWND, UINT, UINT_PTR id, DWORD)
-{
-    ::KillTimer(HWND(), id);
-    ::PostMessage(::GetActiveWindow(), WM_COMMAND, IDCANCEL, 0);
-}
+// Cancels the formula prompt that the next call opens, once it is up.
+class PromptCanceller {
+public:
+    PromptCanceller()
+        : m_driver([this] { return (m_prompt = ShownPrompt()) != HWND(); },
+                   [this] { ::PostMessage(m_prompt, WM_COMMAND, IDCANCEL, 0); })
+    {
+    }
+    bool Cancelled() const { return m_driver.Acted(); }
+
+private:
+    static HWND ShownPrompt()
+    {
+        const HWND active = ::GetActiveWindow();
+        return dynamic_cast<CDlgFormulaPrompt*>(CWnd::FromHandle(active)) && ::IsWindowVisible(active) ? active
+                                                                                                       : HWND();
+    }
+
+    HWND m_prompt{};
+    kxtest::ModalLoopDriver m_driver;
+};
 
 }  // namespace
 
@@ -379,14 +395,20 @@ TEST_F(FormulaTreeTest, CheckBoxTreeHandsOnlyWhatIsCheckedAndGuardsPasswords)
     EXPECT_EQ(tree.GetCheck(open), CFormulaTree::kChecked);
     EXPECT_EQ(tree.GetCheck(group), CFormulaTree::kPartlyChecked);
 
-    ::SetTimer(HWND(), 0, 10, &CancelActiveDialog);
-    tree.ToggleCheck(group);
+    {
+        PromptCanceller cancel;
+        tree.ToggleCheck(group);
+        EXPECT_TRUE(cancel.Cancelled());
+    }
     EXPECT_EQ(tree.GetCheck(group), CFormulaTree::kChecked);
     EXPECT_EQ(tree.GetCheck(guarded), CFormulaTree::kUnchecked) << "the password prompt was cancelled";
 
     tree.SelectItem(open);
-    ::SetTimer(HWND(), 0, 10, &CancelActiveDialog);
-    tree.SelectItem(guarded);
+    {
+        PromptCanceller cancel;
+        tree.SelectItem(guarded);
+        EXPECT_TRUE(cancel.Cancelled());
+    }
     EXPECT_EQ(tree.GetSelectedItem(), open) << "a cancelled password keeps the previous selection";
 
     std::vector<std::pair<int, std::string>> handed;

@@ -23,6 +23,7 @@
 #include <WriteReadStandardConfig.h>
 
 #include <GuiTestSupport.h>
+#include <ModalLoopDriver.h>
 
 #include <kxplat/CommonDialog.h>
 #include <kxplat/DialogBar.h>
@@ -30,8 +31,6 @@
 #include <kxplat/MessageLoop.h>
 #include <kxplat/MessageBox.h>
 #include <kxplat/WidgetWindow.h>
-
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -268,19 +267,8 @@ TEST_F(QuorMainTest, TheRefreshesSendOneBatchWithTheStatusIndicesAndThePageCodes
     }
 }
 
-// Runs act on the close-prompt dialog once it shows.
-void WhenClosePromptShows(std::function<void(CClosePromptDlg&)> act)
-{
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (auto* dialog = DYNAMIC_DOWNCAST(CClosePromptDlg, CWnd::FromHandle(GetActiveWindow()))) {
-            timer->stop();
-            timer->deleteLater();
-            act(*dialog);
-        }
-    });
-    timer->start(20);
-}
+// The close-prompt dialog when it is the active window.
+CClosePromptDlg* ActiveClosePrompt() { return DYNAMIC_DOWNCAST(CClosePromptDlg, CWnd::FromHandle(GetActiveWindow())); }
 
 TEST_F(QuorMainTest, TheUpdatePromptWritesTheCheckBoxAndOkShowsTheGradePrompt)
 {
@@ -290,16 +278,19 @@ TEST_F(QuorMainTest, TheUpdatePromptWritesTheCheckBoxAndOkShowsTheGradePrompt)
     CurrentFrameSeams().runUserGradeWizard = [&wizards] { ++wizards; };
     std::string picture;
     int secondsShown = 0;
-    WhenClosePromptShows([&](CClosePromptDlg& dialog) {
-        dialog.SendMessage(WM_TIMER, CClosePromptDlg::kCountdownTimer);
-        secondsShown = dialog.GetSecondsLeft();
-        dialog.CheckDlgButton(IDC_CLOSE_PROMPT_CHECK, BST_CHECKED);
-        picture = kxshelltest::SaveWindowPicture(dialog.m_hWnd, "close-prompt.png");
-        dialog.SendMessage(WM_COMMAND, IDOK);
-    });
-    auto* text = new QuorTextRecord{std::make_unique<std::string>(
-        "发现新版本 6.2.0，本次更新：\r\n1. 新增港股通行情；\r\n2. 修正板块导入。\r\n是否现在升级？")};
-    EXPECT_EQ(SendQuorMain(frame, kQuorMainUpdatePrompt, reinterpret_cast<LPARAM>(text)), DataManagerOf(frame));
+    {
+        kxtest::ModalLoopDriver answer([] { return ActiveClosePrompt() != nullptr; }, [&] {
+            CClosePromptDlg& dialog = *ActiveClosePrompt();
+            dialog.SendMessage(WM_TIMER, CClosePromptDlg::kCountdownTimer);
+            secondsShown = dialog.GetSecondsLeft();
+            dialog.CheckDlgButton(IDC_CLOSE_PROMPT_CHECK, BST_CHECKED);
+            picture = kxshelltest::SaveWindowPicture(dialog.m_hWnd, "close-prompt.png");
+            dialog.SendMessage(WM_COMMAND, IDOK);
+        });
+        auto* text = new QuorTextRecord{std::make_unique<std::string>(
+            "发现新版本 6.2.0，本次更新：\r\n1. 新增港股通行情；\r\n2. 修正板块导入。\r\n是否现在升级？")};
+        EXPECT_EQ(SendQuorMain(frame, kQuorMainUpdatePrompt, reinterpret_cast<LPARAM>(text)), DataManagerOf(frame));
+    }
     EXPECT_EQ(secondsShown, 999);
     EXPECT_FALSE(picture.empty());
     int stored = -1;
@@ -309,14 +300,20 @@ TEST_F(QuorMainTest, TheUpdatePromptWritesTheCheckBoxAndOkShowsTheGradePrompt)
 
     // Switched off: no dialog; a null record only shows the grade prompt,
     // which its own setting can suppress.
-    auto* again = new QuorTextRecord{std::make_unique<std::string>("再次提示")};
-    SendQuorMain(frame, kQuorMainUpdatePrompt, reinterpret_cast<LPARAM>(again));
-    EXPECT_EQ(wizards, 1);
-    SendQuorMain(frame, kQuorMainUpdatePrompt, 0);
-    EXPECT_EQ(wizards, 2);
-    WriteProfileIntTo(kGradePromptSection, kGradePromptKey, 1, settings.c_str());
-    SendQuorMain(frame, kQuorMainGradePrompt, 38);
-    EXPECT_EQ(wizards, 2);
+    {
+        kxtest::ModalLoopDriver unexpected([] { return ActiveClosePrompt() != nullptr; }, [] {
+            ADD_FAILURE() << "the switched-off prompt showed";
+            ActiveClosePrompt()->EndDialog(IDCANCEL);
+        });
+        auto* again = new QuorTextRecord{std::make_unique<std::string>("再次提示")};
+        SendQuorMain(frame, kQuorMainUpdatePrompt, reinterpret_cast<LPARAM>(again));
+        EXPECT_EQ(wizards, 1);
+        SendQuorMain(frame, kQuorMainUpdatePrompt, 0);
+        EXPECT_EQ(wizards, 2);
+        WriteProfileIntTo(kGradePromptSection, kGradePromptKey, 1, settings.c_str());
+        SendQuorMain(frame, kQuorMainGradePrompt, 38);
+        EXPECT_EQ(wizards, 2);
+    }
     kx::DeleteFilePath(settings);
 }
 

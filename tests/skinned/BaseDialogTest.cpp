@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "ModalLoopDriver.h"
 #include "QuorShadeButton.h"
 #include "RegisteredMessages.h"
 #include "SkinBitmap.h"
@@ -219,14 +220,8 @@ TEST_F(BaseDialogTest, ModalLoopShowsOnIdleAndEndsWithTheResult)
     for (const Case c : {Case{kChooseStock, kShowDialogClose, IDCANCEL, true},
                          Case{kVisible, kShowDialogCommand, IDOK, false}}) {
         RecordingDialog dialog(c.id);
-        static RecordingDialog* running;
-        static int command;
-        running = &dialog;
-        command = c.command;
-        ::SetTimer(HWND(), 0, 30, [](HWND, UINT, UINT_PTR id, DWORD) {
-            ::KillTimer(HWND(), id);
-            running->ShowDialog(command);
-        });
+        kxtest::ModalLoopDriver end([&dialog] { return dialog.kickIdles > 0; },
+                                    [&dialog, &c] { dialog.ShowDialog(c.command); });
         EXPECT_EQ(dialog.DoModal(), c.expected) << c.id;
         EXPECT_TRUE(dialog.visibleAtFirstIdle) << c.id;
         EXPECT_EQ(dialog.shownByTheLoop, c.shownOnIdle) << c.id;
@@ -247,13 +242,9 @@ TEST_F(BaseDialogTest, DoModalRefusesADialogThatIsOpenAlready)
 TEST_F(BaseDialogTest, StopModalLoopEndsTheLoopWithoutResult)
 {
     RecordingDialog dialog(kChooseStock);
-    static RecordingDialog* running;
-    running = &dialog;
-    ::SetTimer(HWND(), 0, 30, [](HWND, UINT, UINT_PTR id, DWORD) {
-        ::KillTimer(HWND(), id);
-        running->StopModalLoop(0);
-    });
+    kxtest::ModalLoopDriver stop([&dialog] { return dialog.kickIdles > 0; }, [&dialog] { dialog.StopModalLoop(0); });
     EXPECT_EQ(dialog.DoModal(), -1);
+    EXPECT_TRUE(stop.Acted());
 }
 
 // A dialog whose members attach to its controls in the data exchange.

@@ -176,7 +176,7 @@ TEST(ExRightsTest, ForwardBackwardAndMarking)
     AdjustRecord(&before, bonusList, kForwardExRights, 100, &marks, 1);
     AdjustRecord(&onDay, bonusList, kForwardExRights, 100, &marks, 1);
     EXPECT_EQ(before.close, 500);
-    EXPECT_EQ(before.volume, 200);
+    EXPECT_EQ(before.volume, 200u);
     EXPECT_EQ(onDay.close, 1000);
     EXPECT_EQ(onDay.flags & kExRightMarkFlags, kExRightMarkFlags);
     ASSERT_NE(ExtensionChainOf(onDay, marks), nullptr);
@@ -190,8 +190,8 @@ TEST(ExRightsTest, ForwardBackwardAndMarking)
     DayRecord after = Bar(20240108, 500);
     AdjustRecord(&after, bonusList, kBackwardExRights, 100, nullptr, 1);
     EXPECT_EQ(after.close, 1000);
-    EXPECT_EQ(after.volume, 200);
-    EXPECT_EQ(after.amount, 2000u);
+    EXPECT_EQ(after.volume, 200u);
+    EXPECT_EQ(after.amount, 2000);
 
     DayRecord minute = Bar(1005281030, 1000);  // year 2010, 28 May, 10:30
     ExRightRecord later = MakeExRightRecord(20100529, 1, 0, 0, 0);

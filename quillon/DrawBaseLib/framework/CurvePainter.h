@@ -73,6 +73,42 @@ struct CandleHitArgs {
     int32_t barWidth = 0;
 };
 
+// The K-line bar pass: day i sits at position i - first.
+struct CandlePassArgs {
+    const CandleLine* line = nullptr;
+    const BarPosition* positions = nullptr;
+    int32_t positionCount = 0;
+    const DayRecord* days = nullptr;
+    int32_t first = 0;
+    int32_t count = 0;
+    int32_t barWidth = 0;
+    const ColorItem* risePen = nullptr;
+    const ColorItem* fallPen = nullptr;
+    const ColorItem* riseFill = nullptr;
+    const ColorItem* fallFill = nullptr;
+};
+
+// One output line of an evaluated formula over a range of bars; bars and
+// values are both indexed from 0, drawn from start.
+struct FormulaOutputArgs {
+    uint32_t style = 0;
+    const BarPosition* bars = nullptr;
+    int32_t firstBar = 0;  // the figure's bar of bars[0]
+    int32_t barCount = 0;
+    const SeriesValue* values = nullptr;
+    int32_t start = 0;
+    int32_t count = 0;
+    float width = 0;
+    const ColorItem* lineColor = nullptr;
+    const ColorItem* riseLine = nullptr;
+    const ColorItem* fallLine = nullptr;
+    const ColorItem* riseFill = nullptr;
+    const ColorItem* fallFill = nullptr;
+    int32_t lineIndex = 0;
+    const uint16_t* stickSplit = nullptr;  // lines sharing a bar, width of one
+    FormulaLine* line = nullptr;
+};
+
 // Line styles the curve hit test tells apart.
 enum CurveLineStyle : uint32_t {
     kLineStick = 0x1,
@@ -118,8 +154,10 @@ public:
     virtual void DrawCentredSticks(const CentredStickArgs& args);
     virtual void DrawTrendLine(const TrendLineArgs& args);
     virtual void DrawCurve(const CurveArgs& args);
+    virtual void DrawFormulaOutput(const FormulaOutputArgs& args);
     // A mark when x lies more than gap past the last mark; 1 when drawn.
     virtual int DrawMarkIfApart(int x, int height, int& lastMarkX, int gap);
+    virtual void DrawCandles(const CandlePassArgs& args);
     virtual int32_t HitTestCandles(const CandleHitArgs& args);
     virtual int32_t HitTestCurve(const CurveHitArgs& args);
 

@@ -25,7 +25,10 @@ class CKxMinuteFigure;
 class CObjectGroup;
 class CPen;
 class ColorItem;
+struct BarPosition;
 struct DayRecord;
+struct FigureTextSet;
+struct FormulaLine;
 
 // Style bits of the painter.
 enum PainterStyle : uint32_t {
@@ -130,6 +133,127 @@ struct BarPassState {
     double totalVolume = 0;
 };
 
+// The record a K-line pane draws its bars with: the line's style word and
+// the pane's chart type id.
+struct CandleLine {
+    uint32_t style = 0;
+    int32_t chartType = 0;
+};
+static_assert(sizeof(CandleLine) == 8);
+
+// Chart type ids of the K-line panes.
+enum CandleChartType : int32_t {
+    kChartCandles = 28724,
+    kChartCloseLine = 28725,
+    kChartOhlcBars = 28726,
+    kChartTower = 28727,
+    kChartEquivolume = 28728,
+    kChartNewPrice = 28730,
+    kChartPointFigure = 28731,
+};
+
+// Candle-pass style bits: no decorations (group pass, extreme labels), and no
+// signal icons under the bars.
+constexpr uint32_t kCandlePlain = 0x2000;
+constexpr uint32_t kCandleNoSignals = 0x80000000u;
+
+// One day of the bar pass as DrawCandle receives it.
+struct CandleDraw {
+    const CandleLine* line = nullptr;
+    const DayRecord* day = nullptr;
+    CObjectGroup* group = nullptr;
+    BarPassState* state = nullptr;
+    bool rose = false;
+    int32_t index = 0;
+    int32_t x = 0;
+    int32_t highY = 0;
+    int32_t lowY = 0;
+    RECT body{};
+    BarTools tools;
+};
+
+// Style bits of a formula output line.
+enum FormulaLineStyle : uint32_t {
+    kStyleStick = 0x1,
+    kStyleColorStick = 0x2,
+    kStyleVolStick = 0x4,
+    kStyleLineStick = 0x8,
+    kStyleCrossDot = 0x10,
+    kStyleCircleDot = 0x20,
+    kStylePointDot = 0x40,
+    kStyleDrawings = 0x100,
+    kStyleDraw3D = 0x200,
+    kStyleCylinder = 0x400,
+    kStyleZeroLine = 0x1000,
+    kStyleLineDraw3D = 0x8000,
+    kStyleNotDrawn = 0x10000,
+    kStyleRoundBar = 0x8000000,
+    kStyleGradientBar = 0x10000000,
+    kStyleNotMaxMin = 0x40000000,
+};
+// A line colour entry with this pen style draws filled boxes.
+constexpr int32_t kPenStyleBoxes = -100;
+
+// One drawing record of an output line with its two points in device units.
+struct FormulaPrimitive {
+    uint32_t style = 0;
+    const ColorItem* lineColor = nullptr;
+    POINT from{};
+    POINT to{};
+    const SeriesValueExt* ext = nullptr;
+    int32_t index = 0;
+    float width = 0;
+};
+
+// An output line's call of the order-mark drawer: the value at index and the
+// whole line with its records.
+struct OrderMarkArgs {
+    uint32_t style = 0;
+    const BarPosition* bars = nullptr;
+    int32_t start = 0;
+    int32_t count = 0;
+    const ColorItem* lineColor = nullptr;
+    const SeriesValue* values = nullptr;
+    int32_t valueCount = 0;
+    int32_t index = 0;
+    int32_t lineIndex = 0;
+};
+
+// One coloured piece of a title row: label, number (0.0: none) and arrow.
+#pragma pack(push, 1)
+struct TitleSegment {
+    const char* label = nullptr;
+    double value = 0;
+    COLORREF colour = 0;
+    int16_t decimals = 0;
+    uint8_t flags = 0;  // kSegmentArrow, kSegmentHighlight
+    uint8_t spare = 0;
+};
+#pragma pack(pop)
+static_assert(sizeof(TitleSegment) == sizeof(void*) + 16);
+constexpr uint8_t kSegmentArrow = 0x1;
+constexpr uint8_t kSegmentHighlight = 0x2;
+
+// What an indicator title line shows: the figure and its title record, the
+// output lines with the values of one bar (index < 0: none).
+struct TitleBarArgs {
+    CKxMinuteFigure* figure = nullptr;
+    const FigureTextSet* title = nullptr;
+    const std::vector<FormulaLine*>* lines = nullptr;
+    int32_t index = -1;
+    int32_t decimals = 3;
+    uint32_t valueFlags = 0;  // 0x1 arrows before the values
+    uint32_t frameFlags = 0;  // 0x800 frames the value-axis strip
+    uint32_t iconBits = 0;    // 0x2, 0x4, 0x8 choose the pane icon
+    int32_t offset = 0;
+};
+
+// Where the last title with a parameter part put its close button.
+struct CloseButtonPosition {
+    int32_t x = 0;
+    int32_t y = 0;
+};
+
 // An icon at a point of the XY value space.
 struct IconPoint {
     double x = 0;
@@ -212,6 +336,23 @@ public:
     static bool IsNearSegment(POINT a, POINT b, POINT p);
     // The region's group list is not empty and its first group holds the owner.
     bool IsCurrentFigureGrouped() const;
+    // ------------------------------------------------------------ strip buttons and highlight
+    // Kind 1 or 2 of the button strip; empty without a left or right strip.
+    RECT GetStripRect(int kind) const;
+    // The answer of the button under the point, or -1.
+    int HitTestStripButton(int x, int y, uint32_t flags) const;
+    void DrawStripButtons(uint32_t flags);
+    // Modes: 0 set and clear the region's other figures, 1 replace while
+    // set, 2 nothing, 3 replace.
+    void SetHighlight(int left, int top, int right, int bottom, const CKxBase* figure, int mode);
+    void ClearHighlight();
+    RECT GetHighlightRect() const;
+    // The first group holding the figure (the owner when null).
+    CObjectGroup* FindGroupOf(const CKxBase* figure) const;
+    // The next (or previous) member of the figure's group whose state is not 0.
+    CKxBase* FindAdjacentFigure(const CKxBase* figure, bool forward) const;
+    // The region's object of an id, or null.
+    CKxBase* FindContextObject(int32_t id) const;
 
     // ------------------------------------------------------------ paint cycle, axes, grid, text
     void BeginDraw(CDC* dc);
@@ -244,6 +385,42 @@ public:
     void DrawCloseLineStep(BarPassState& state, bool rising, int x, const RECT& body, const BarTools& tools);
     void DrawPointFigure(bool rising, int x, int fromRow, int toRow, const RECT& body, const BarTools& tools);
     void DrawSignalIcons(int x, int y, uint8_t recordBits, uint32_t signalFlags);
+    // Decorations of the group's indicator objects, then the bar of one day.
+    void DrawCandle(const CandleDraw& draw);
+    // The bar of the chart type with the tools given.
+    void DrawBarOfType(const CandleDraw& draw, const BarTools& tools);
+    // The price labels at the lowest and the highest bar; either may be null.
+    void DrawExtremeLabels(int x, int highY, int lowY, const ValuePoint* lowest, const ValuePoint* highest);
+
+    // ------------------------------------------------------------ title line
+    // The x where the title ended; 0 when there is nothing to show.
+    int DrawTitleBar(const TitleBarArgs& args);
+    int DrawCutTitleText(const std::vector<const TitleSegment*>& segments);
+    int DrawFigureTitleText(std::initializer_list<const TitleSegment*> segments);
+    virtual void DrawLegendLine(COLORREF colour, int row, const std::string& text);
+    // Side 2 at the right of the bottom margin, else at its left.
+    void DrawPlotCaption(const std::string& text, int side);
+    static CloseButtonPosition& LastCloseButton();
+    // "name:", with a trailing parameter name of the title's formula
+    // replaced by the parameter's value (MAN with N = 5 is "MA5:").
+    static std::string OutputLineLabel(const FormulaLine& line, const FigureTextSet& title);
+    // The close button's picture for the cursor where it is now.
+    std::string CloseButtonPicture(int buttonX) const;
+
+    // ------------------------------------------------------------ formula drawings
+    void DrawFormulaPrimitives(FormulaPrimitive primitive);
+    // 1 when the record drew the whole figure (or the value is invalid).
+    int DrawBigSmallOrders(const OrderMarkArgs& args);
+    // Two points through the display settings' 3D line look: mode 2 for
+    // LINESTICK lines, else mode 1.
+    void DrawStyledLine(POINT from, POINT to, const ColorItem& colour, uint32_t style);
+    void SetLinkRect(const std::string& address, const RECT& rect);
+    bool HitTestLink(int x, int y);
+    std::string GetCurrentLink() const { return m_strCurrentLink; }
+    // A .bmp, through the face's skin folder for face >= 1; mode 1 centres
+    // it on x widened by the mode's high word.
+    bool DrawBitmapFile(CDC* dc, int x, int y, const std::string& file, int face, uint32_t mode);
+    bool DrawNumberedBitmap(CDC* dc, int x, int y, int number, int face, uint32_t mode);
 
     // ------------------------------------------------------------ scales and number text
     static std::string FormatNumber(int decimals, double value);
@@ -324,6 +501,9 @@ public:
     std::string m_strCurrentLink;
 
 protected:
+    // The segments in order; a highlighted label is filled over the whole
+    // strip (else over the text height).
+    int DrawSegments(const TitleSegment* const* first, const TitleSegment* const* last, bool fullStrip);
     // Labels shrunk to fit the strip: the divisor applied to min and max.
     int64_t ShrinkLabels(int strip, double& min, double& max);
     bool KeepsFixedBarCount() const;

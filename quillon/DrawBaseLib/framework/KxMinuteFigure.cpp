@@ -307,6 +307,10 @@ void CKxMinuteFigure::Draw(CChartDC* dc, const RECT*)
     if (!CanDrawTools() || !m_pPainter || !dc)
         return;
     m_pPainter->BeginDraw(dc);
+    TitleBarArgs title;
+    title.figure = this;
+    title.title = &m_titleSet;
+    m_nTitleEndX = m_pPainter->DrawTitleBar(title);
     m_pPainter->EndDraw();
 }
 

@@ -85,6 +85,8 @@ public:
     virtual int32_t GetOutputLineCount() const = 0;
     // 0: the lowest low of the visible bars, 1: the highest high.
     virtual ValuePoint GetExtremePoint(int which) = 0;
+    // Output line n of the evaluated formula, or null.
+    virtual const FormulaLine* GetOutputLine(int index) const { (void)index; return nullptr; }
 };
 
 class CKxMinuteFigure : public CKxDrawObj {

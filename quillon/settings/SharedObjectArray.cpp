@@ -1,4 +1,4 @@
-#include "SharedObjects.h"
+#include "SharedObjectArray.h"
 
 #include "BottomIndicators.h"
 #include "PublicData.h"
@@ -85,7 +85,7 @@ int InitSharedObjectArray(CPublicData& data, std::initializer_list<void*> extra)
     sharedobjects::AddMap(data, data.m_pFormulaMap);
     sharedobjects::AddMap(data, data.m_pNamedValueMap);
     sharedobjects::AddMap(data, data.m_pFunctionMap);
-    shared.push_back(reinterpret_cast<void*>(&EditBottomIndicatorList));
+    shared.push_back(reinterpret_cast<void*>(HostNotifyFn(&NotifyBottomIndicators)));
     shared.push_back(&data.m_dataSource);
     shared.push_back(&data.m_indicatorLineColors);
 

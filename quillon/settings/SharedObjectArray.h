@@ -1,25 +1,23 @@
 // The shared object array the program hands to the formula library (through
-// "Compile Data" request 0). Its positions are the contract between the two:
-// 0-2 the formula, named-value and function maps, 3 the bottom-indicator
-// operation, 4 the calculation data source, 5 the indicator-line colours,
-// 6 the image list, then the caller's pointers.
+// "Compile Data" request 0). Its positions are the contract between the two
+// deliverables, one enum for both (FormixExports.h): 0-2 the formula,
+// named-value and function maps, 3 the bottom-indicator notice, 4 the
+// calculation data source, 5 the indicator-line colours, 6 the image list,
+// then the caller's pointers.
 #pragma once
+
+#include <FormixExports.h>
 
 #include <initializer_list>
 
 class CPublicData;
 struct KxPictureResource;
 
-enum SharedObjectSlot : int {
-    kSharedFormulaMap = 0,
-    kSharedNamedValueMap = 1,
-    kSharedFunctionMap = 2,
-    kSharedBottomIndicatorOperation = 3,
-    kSharedDataSource = 4,
-    kSharedIndicatorLineColors = 5,
-    kSharedImageList = 6,
-    kSharedCallerObjects = 7,
-};
+// The program's own names of the positions the library names by use.
+constexpr size_t kSharedDataSource = kSharedDataObject1;
+constexpr size_t kSharedIndicatorLineColors = kSharedDataObject2;
+constexpr size_t kSharedImageList = kSharedTreeImages;
+constexpr size_t kSharedCallerObjects = kSharedFieldGroups;
 
 constexpr unsigned kSharedImageListBitmap = 28601;
 // Images of the strip that the lists use.

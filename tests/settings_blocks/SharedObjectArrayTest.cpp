@@ -2,7 +2,7 @@
 #include "ChartLinks.h"
 #include "PublicData.h"
 #include "SettingsResources.h"
-#include "SharedObjects.h"
+#include "SharedObjectArray.h"
 
 #include "GuiTestSupport.h"
 
@@ -14,6 +14,8 @@
 #include <kxplat/ImageList.h>
 #include <kxplat/Picture.h>
 #include <kxplat/Resources.h>
+
+#include <Value.h>
 
 #include <gtest/gtest.h>
 
@@ -43,7 +45,7 @@ TEST(SharedObjectArray, FilledOnceInTheAgreedOrder)
     EXPECT_EQ(shared[kSharedNamedValueMap], data.m_pNamedValueMap.get());
     EXPECT_EQ(shared[kSharedFunctionMap], data.m_pFunctionMap.get());
     EXPECT_NE(shared[kSharedFormulaMap], shared[kSharedNamedValueMap]);
-    EXPECT_EQ(shared[kSharedBottomIndicatorOperation], reinterpret_cast<void*>(&EditBottomIndicatorList));
+    EXPECT_EQ(shared[kSharedNotify], reinterpret_cast<void*>(HostNotifyFn(&NotifyBottomIndicators)));
     EXPECT_EQ(shared[kSharedDataSource], &data.m_dataSource);
     EXPECT_EQ(shared[kSharedIndicatorLineColors], &data.m_indicatorLineColors);
     EXPECT_EQ(shared[kSharedImageList], data.m_pImageList.get());
@@ -132,6 +134,36 @@ TEST_F(BottomIndicatorList, AddsTechnicalIndicatorsOnceAndRemovesThem)
     EXPECT_EQ(EditBottomIndicatorList(&m_kdj, 0, 0, '?'), 1);
 
     EXPECT_EQ(EditBottomIndicatorList(nullptr, 0, 0, 'd'), 1);
+    EXPECT_EQ(GetBottomIndicatorName(0), "");
+}
+
+// The formula library names a formula by its map entry and calls the shared
+// array's notice with the operation's character code.
+TEST_F(BottomIndicatorList, TheLibrarysNoticesReachTheList)
+{
+    CPublicData& data = *GetPublicData();
+    InitSharedObjectArray(data);
+    const auto notify = reinterpret_cast<HostNotifyFn>(data.m_sharedObjects[kSharedNotify]);
+    const auto newFormula = [](const char* name, uint8_t kind) {
+        auto* formula = new CExpression;
+        formula->SetName(name);
+        formula->SetKind(kind);
+        return formula;
+    };
+    CExpValue macd(newFormula("MACD", CExpression::kTech)), selection(newFormula("选股", CExpression::kExplorer));
+
+    EXPECT_EQ(notify(&macd, 1, nullptr, '+'), 1);
+    EXPECT_EQ(notify(&selection, 1, nullptr, '+'), 1);
+    EXPECT_EQ(GetBottomIndicatorName(0), "MACD");
+    EXPECT_EQ(GetBottomIndicatorName(1), "");
+    EXPECT_TRUE(macd.GetExp()->TestFlag(1));
+
+    EXPECT_EQ(notify(&macd, 1, nullptr, '-'), 1);
+    EXPECT_EQ(GetBottomIndicatorName(0), "");
+    EXPECT_FALSE(macd.GetExp()->TestFlag(1));
+
+    notify(&macd, 1, nullptr, '+');
+    EXPECT_EQ(notify(nullptr, 0, nullptr, 'd'), 1);  // an import of formula files starts
     EXPECT_EQ(GetBottomIndicatorName(0), "");
 }
 

@@ -1,0 +1,35 @@
+// What a K-line pane and the bar records ask of the page that owns them.
+// The K-line page implements it; tests give a small owner of their own.
+#pragma once
+
+#include "BarTime.h"
+
+#include <cstdint>
+#include <string>
+
+class CKxBase;
+struct DayRecord;
+struct OverlayStock;
+class StockCodeInfo;
+
+class IKLineCut {
+public:
+    virtual ~IKLineCut() = default;
+    virtual BarPeriod GetPeriod() const = 0;
+    // A single K-line pane: the wide zoom table.
+    virtual bool IsSimpleMode() const = 0;
+    // The next bar at or after index that starts a period (NextTimeLabel of
+    // the main stock's bars); negative when none.
+    virtual int NextPeriodBoundary(int index) = 0;
+    // The main chart figure of the page (child 0x20000), or null.
+    virtual CKxBase* GetMainFigure() = 0;
+    // Loads records into an overlay as if they had come from the server.
+    virtual void LoadOverlayRecords(OverlayStock& stock, const DayRecord* records, int count) = 0;
+    // Options of the formula data source (0x20000 forward, 0x40000 backward
+    // ex-rights) and the global data option word.
+    virtual uint32_t GetSourceOptions() const = 0;
+    virtual uint32_t GetGlobalDataOptions() const = 0;
+    // The page's stock, or null.
+    virtual const StockCodeInfo* GetStock() const = 0;
+    virtual uint16_t GetStockKind() const = 0;
+};
