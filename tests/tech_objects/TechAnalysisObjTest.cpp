@@ -213,7 +213,7 @@ TEST_F(TechObjectTest, ExportsHeadsAndValidValues)
     AddFormula("EXP", 1, "CLOSE;B:REF(CLOSE,1);");
     CTechAnalysisObj object;
     BindAndCalculate(object, "EXP", 2);
-    EXPECT_EQ(object.ExportHeader("\t"), "EXP\tB\t");
+    EXPECT_EQ(object.ExportHeader("\t"), "EXP\tEXP.B\t");
     EXPECT_EQ(object.ExportValues(0, "\t"), "10.000\t\t");
     EXPECT_EQ(object.ExportValues(1, "\t"), "11.000\t10.000\t");
     EXPECT_EQ(object.ExportValues(2, "\t"), "");
@@ -267,4 +267,28 @@ TEST(MikeObject, SizesAndCalculatesItsNativeLines)
     ASSERT_EQ(mike->GetNativeLines().GetCount(), 4);
     mike->Calculate(CalcRequest{bars.data(), 0, 4, nullptr, nullptr});
     EXPECT_EQ(mike->GetNativeLines().GetLine(6)[3], 0) << "bars below the window of 25";
+}
+
+TEST_F(TechObjectTest, CopyTextHoldsPricesWithoutLinesAndEmptyFieldsForInvalidValues)
+{
+    DayRecord bar{};
+    std::tie(bar.date, bar.open, bar.high, bar.low, bar.close, bar.amount, bar.volume) =
+        std::tuple(20240102, 1000, 1100, 900, 1050, 52500, 5000u);
+    CTechAnalysisObj prices;
+    prices.AllocOutputLines(1);
+    EXPECT_EQ(prices.BuildAllDataText(&bar),
+              " 时  间  \t开盘价\t最高价\t最低价\t收盘价\t成交量\t成交额\t\r\n"
+              "20240102\t1000\t1100\t900\t1050\t5000\t52500\t\r\n");
+    EXPECT_EQ(prices.CopyAllToClipboard(28719, 0), 0) << "no pane, no day data";
+
+    UseCloses({10, 11});
+    AddFormula("EXP", 1, "CLOSE;B:REF(CLOSE,1);");
+    CTechAnalysisObj lines;
+    BindAndCalculate(lines, "EXP", 2);
+    DayRecord bars[2] = {bar, bar};
+    bars[1].date = 20240103;
+    EXPECT_EQ(lines.BuildAllDataText(bars),
+              " 时  间  \tEXP\tB\t\r\n"
+              "20240102\t10.000000\t\t\r\n"
+              "20240103\t11.000000\t10.000000\t\r\n");
 }

@@ -1,18 +1,23 @@
 #include "TechAnalysisObj.h"
 
+#include "DrawTechKLine.h"
 #include "MainChartTypes.h"
 
 #include <CharClass.h>
+#include <DayRecord.h>
 #include <Expression.h>
 #include <ExpressionMap.h>
 #include <FormulaLookups.h>
 #include <PublicData.h>
 #include <Value.h>
 
+#include <kxplat/Clipboard.h>
+#include <kxplat/MessageBox.h>
 #include <kxplat/Text.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <ctime>
 #include <strings.h>
@@ -50,6 +55,41 @@ int CountOutputs(const std::vector<CValue*>& variables)
     return static_cast<int>(std::count_if(variables.begin(), variables.end(), [](const CValue* variable) {
         return variable && variable->TestFlag(CValue::kOutputLine);
     }));
+}
+
+// Hands text to the clipboard as one zero-terminated CF_TEXT block; the
+// clipboard is closed on every path and a failure answers 0.
+int PutTextOnClipboard(const std::string& text)
+{
+    if (!OpenClipboard(HWND()))
+        return 0;
+    struct ClipboardCloser {
+        ~ClipboardCloser() { CloseClipboard(); }
+    } closer;
+    if (!EmptyClipboard())
+        return 0;
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+    if (!block)
+        return 0;
+    void* bytes = GlobalLock(block);
+    if (!bytes) {
+        GlobalFree(block);
+        return 0;
+    }
+    std::memcpy(bytes, text.c_str(), text.size() + 1);
+    GlobalUnlock(block);
+    if (!SetClipboardData(CF_TEXT, block)) {
+        GlobalFree(block);
+        return 0;
+    }
+    return 1;
+}
+
+void AppendField(std::string& text, const char* format, auto value)
+{
+    char field[64];
+    std::snprintf(field, sizeof(field), format, value);
+    text += field;
 }
 
 int32_t TruncatedValue(CValue* value)
@@ -448,7 +488,7 @@ std::string CTechAnalysisObj::ExportHeader(const std::string& separator) const
 {
     std::string text;
     for (const auto& line : m_lines)
-        text += (line->name.empty() ? m_title.text1 : line->name) + separator;
+        text += (line->name.empty() ? m_title.text1 : m_title.text1 + "." + line->name) + separator;
     return text;
 }
 
@@ -466,4 +506,40 @@ std::string CTechAnalysisObj::ExportValues(int index, const std::string& separat
         text += separator;
     }
     return text;
+}
+
+// ---- Clipboard ----
+
+std::string CTechAnalysisObj::BuildAllDataText(const DayRecord* records) const
+{
+    std::string text = " 时  间  \t";
+    if (m_lines.empty())
+        text += "开盘价\t最高价\t最低价\t收盘价\t成交量\t成交额\t";
+    for (const auto& line : m_lines)
+        text += (line->name.empty() ? m_title.text1 : line->name) + "\t";
+    text += "\r\n";
+    for (int i = 0; i < m_dataCount; ++i) {
+        const DayRecord& bar = records[i];
+        AppendField(text, "%d\t", bar.date);
+        if (m_lines.empty()) {
+            for (int32_t field : {bar.open, bar.high, bar.low, bar.close, static_cast<int32_t>(bar.volume), bar.amount})
+                AppendField(text, "%d\t", field);
+        }
+        for (const auto& line : m_lines) {
+            if (!line->IsEmpty() && i < line->count && line->values[i].IsValid())
+                AppendField(text, "%f", line->values[i].value);
+            text += "\t";
+        }
+        text += "\r\n";
+    }
+    return text;
+}
+
+int CTechAnalysisObj::CopyAllToClipboard(int /*id*/, int /*value*/)
+{
+    const DayRecord* records = m_pane ? m_pane->GetRecords() : nullptr;
+    if (!records || !PutTextOnClipboard(BuildAllDataText(records)))
+        return 0;
+    AfxMessageBox("数据已复制到剪贴板上！", MB_OK);
+    return 1;
 }

@@ -86,6 +86,10 @@ public:
     // Horizontal reference values of "REFLINE" outputs; they widen the range.
     const std::vector<double>& GetReferenceValues() const { return m_referenceValues; }
 
+    // Every bar with all line values (or the prices when there are no
+    // lines) as tab-separated text; 1 on success.
+    virtual int CopyAllToClipboard(int id, int value);
+    std::string BuildAllDataText(const DayRecord* records) const;
     std::string ExportHeader(const std::string& separator) const;
     std::string ExportValues(int index, const std::string& separator) const;
 
