@@ -8,7 +8,9 @@
 #include <Expression.h>
 #include <ExpressionMap.h>
 #include <FormulaLookups.h>
+#include <MainDataManager.h>
 #include <PublicData.h>
+#include <SettingsFiles.h>
 #include <Value.h>
 
 #include <kxplat/Clipboard.h>
@@ -32,6 +34,8 @@ constexpr int32_t kFormulaOverMainChart = 8;
 constexpr uint32_t kFormulaFinanceOutput = 0x10000000;
 constexpr int32_t kMaxPenStyle = 5;
 constexpr int32_t kMaxPenWidth = 10;
+constexpr int kCopyDataCommand = 28719;
+constexpr int kAdjustParamsCommand = 28721;
 
 bool IsBindableKind(int kind)
 {
@@ -542,4 +546,30 @@ int CTechAnalysisObj::CopyAllToClipboard(int /*id*/, int /*value*/)
         return 0;
     AfxMessageBox("数据已复制到剪贴板上！", MB_OK);
     return 1;
+}
+
+// ---- Parameters and commands ----
+
+void CTechAnalysisObj::LoadParams(const std::string& key)
+{
+    std::vector<int> values;
+    if (m_settingsSection.empty() || ReadIniIntList(m_settingsSection.c_str(), key.c_str(), values) <= 0
+        || values.empty())
+        return;
+    std::copy_n(values.begin(), std::min(values.size(), m_params.size()), m_params.begin());
+    m_paramKey = key;
+}
+
+int CTechAnalysisObj::AdjustParams()
+{
+    CMainDataManager* manager = GetMainDataManager();
+    return manager ? manager->RunPageCommand(kAdjustParamsCommand, reinterpret_cast<LPARAM>(&m_title)) : 0;
+}
+
+int CTechAnalysisObj::RunCommand(int id, int value)
+{
+    if (id == kCopyDataCommand)
+        return CopyAllToClipboard(id, value);
+    CMainDataManager* manager = GetMainDataManager();
+    return manager ? manager->RunPageCommand(static_cast<UINT>(id), reinterpret_cast<LPARAM>(&m_title)) : 0;
 }

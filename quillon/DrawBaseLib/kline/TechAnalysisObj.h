@@ -100,6 +100,15 @@ public:
     virtual int IsChartType(int32_t) const { return 0; }
     virtual int GetMaxParam() const;
 
+    // Reads the parameters of a natively computed indicator from the
+    // settings' ';'-separated list under the object's section and key.
+    virtual void LoadParams(const std::string& key);
+    // Indicator commands go to the page frame with the title record; 0
+    // without a data manager. The data copy (28719) runs here.
+    virtual int AdjustParams();
+    virtual int RunCommand(int id, int value);
+    const std::string& GetParamKey() const { return m_paramKey; }
+
     void SetPane(CDrawTechKLine* pane) { m_pane = pane; }
     CDrawTechKLine* GetPane() const { return m_pane; }
     int GetFormulaKind() const { return m_formulaKind; }
@@ -125,6 +134,8 @@ protected:
     const std::vector<int32_t>& Params() const { return m_params; }
 
     int32_t m_axisDivisions = 3;
+    std::string m_settingsSection;
+    std::string m_paramKey;
     std::string m_nativeName;
     FigureTextSet m_title;
 
