@@ -1,0 +1,259 @@
+#include "MinuteDataPath.h"
+
+#include <MarketRecords.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+constexpr size_t kMinuteRecordsOffset = 156;
+constexpr size_t kMinuteRecordSize = 8;
+constexpr size_t kMinuteCountOffset = 16;
+constexpr size_t kMinuteDayValuesOffset = 20;
+constexpr size_t kMinuteQuoteOffset = 44;
+constexpr size_t kFuturesSettlementOffset = 40;  // inside the quote
+constexpr size_t kCompactPushCountOffset = 8;
+constexpr size_t kCompactPushRecordOffset = 12;
+constexpr size_t kCompactPushRecordSize = 24;
+
+template <typename T>
+T ReadMinuteField(const uint8_t* at)
+{
+    T value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+}
+
+bool IsSettlementPriced(uint16_t marketType)
+{
+    const uint16_t exchange = marketType & (MarketType::ClassMask | MarketType::ExchangeMask);
+    return MarketType::ClassOf(marketType) == MarketType::Futures || exchange == 0x5900 || exchange == 0x5B00;
+}
+
+}  // namespace
+
+uint16_t MinuteDataPath::MarketClass() const
+{
+    return MarketType::ClassOf(m_security.marketType);
+}
+
+bool MinuteDataPath::IsForex() const
+{
+    return MarketClass() == MarketType::Forex;
+}
+
+int32_t MinuteDataPath::SumsAverage(int32_t fallback) const
+{
+    if (m_series.cumVolume > 0 && !IsForex())
+        return int32_t(m_series.cumAmount / m_series.cumVolume + 0.5);
+    return fallback;
+}
+
+int32_t MinuteDataPath::VolumeRatioAt(int32_t slot) const
+{
+    if (m_security.averageVolume == 0)
+        return 0;
+    return int32_t(double(m_series.SlotCount() - 1) * m_series.cumVolume * 100 /
+                   (double(slot + 1) * m_security.averageVolume));
+}
+
+int32_t MinuteDataPath::TakeCumulative(double cumulative)
+{
+    const auto volume = int32_t(cumulative - m_series.cumVolume);
+    if (volume < 0)
+        return 0;
+    m_series.cumVolume = cumulative;
+    return volume;
+}
+
+int32_t MinuteDataPath::MinuteAnswerVolume(uint32_t recordVolume)
+{
+    if (recordVolume == 0)
+        return 0;
+    const uint16_t marketClass = MarketClass();
+    const bool cumulativeClass = marketClass == MarketType::Securities || marketClass == MarketType::HongKong ||
+                                 marketClass == MarketType::Foreign;
+    if (IsForex())
+        return int32_t(recordVolume);
+    if (!cumulativeClass && recordVolume <= m_series.cumVolume)
+        return 0;
+    if (marketClass == MarketType::HongKong) {
+        // Hong Kong records carry the minute's own volume.
+        m_series.cumVolume += recordVolume;
+        return int32_t(recordVolume);
+    }
+    return TakeCumulative(double(recordVolume));
+}
+
+void MinuteDataPath::SetSlotPrice(int32_t slot, int32_t recordPrice, int32_t volume, const RealTimeQuote& quote)
+{
+    MinuteRecord* records = m_series.Records();
+    if ((volume > 0 && !IsForex()) || recordPrice > 0) {
+        records[slot].price = recordPrice;
+        if (m_security.previousClose <= 0)
+            m_security.previousClose = recordPrice;
+    } else if (slot == 0) {
+        records[0].price = quote.open > 0 ? quote.open : m_security.previousClose;
+    } else {
+        records[slot] = records[slot - 1];
+    }
+}
+
+MinuteChange MinuteDataPath::ApplyMinuteAnswer(const uint8_t* packet, size_t length, int32_t dayMinutes)
+{
+    if (!packet || length < kMinuteRecordsOffset)
+        return {};
+    const int16_t count = ReadMinuteField<int16_t>(packet + kMinuteCountOffset);
+    const size_t recordBytes = size_t(std::max<int16_t>(count, 0)) * kMinuteRecordSize;
+    if (count < 0 || length < kMinuteRecordsOffset + recordBytes)
+        return {};
+    const size_t extension = length - kMinuteRecordsOffset - recordBytes;
+    const uint8_t* records = packet + kMinuteRecordsOffset + (extension % kMinuteRecordSize == 0 ? extension : 0);
+
+    m_series.Resize(dayMinutes);
+    if (!m_series.HasArrays())
+        return {};
+    std::memcpy(m_day.quote, packet + kMinuteQuoteOffset, sizeof m_day.quote);
+    std::memcpy(m_day.dayValues, packet + kMinuteDayValuesOffset, sizeof m_day.dayValues);
+    const RealTimeQuote& quote = m_day.Quote();
+    if (IsSettlementPriced(m_security.marketType))
+        m_security.previousClose = ReadMinuteField<int32_t>(m_day.quote + kFuturesSettlementOffset);
+
+    m_series.filled = std::min<int32_t>(count, m_series.SlotCount());
+    m_series.cumVolume = 0;
+    m_series.cumAmount = 0;
+    const bool securitiesClass = MarketClass() == MarketType::Securities;
+    for (int32_t slot = 0; slot < m_series.filled; ++slot) {
+        const uint8_t* record = records + size_t(slot) * kMinuteRecordSize;
+        const auto recordPrice = ReadMinuteField<int32_t>(record);
+        const int32_t volume = MinuteAnswerVolume(ReadMinuteField<uint32_t>(record + 4));
+        m_series.Volumes()[slot] = volume;
+        SetSlotPrice(slot, recordPrice, volume, quote);
+        m_series.cumAmount += double(volume) * recordPrice;
+        // Before the first trade the day's open stands for the price.
+        const bool noTradeYet = securitiesClass && m_series.cumVolume == 0;
+        if (noTradeYet && recordPrice > 0 && quote.open > 0)
+            m_series.Records()[slot].price = quote.open;
+        const int32_t fallback = quote.open > 0 ? quote.open : m_security.previousClose;
+        m_series.Averages()[slot] = noTradeYet ? m_series.Records()[slot].price : SumsAverage(fallback);
+        m_series.VolumeRatios()[slot] = VolumeRatioAt(slot);
+    }
+    return {true, 0};
+}
+
+namespace {
+
+// The records of a 0x0303 or 0x060B answer: the count clipped to the slots,
+// or -1 when the packet is shorter than the records it announces.
+int32_t CountPairedRecords(const uint8_t* packet, size_t length, size_t recordSize, int32_t slots)
+{
+    if (!packet || length < kMinuteDayValuesOffset)
+        return -1;
+    const int16_t count = ReadMinuteField<int16_t>(packet + kMinuteCountOffset);
+    if (count < 0 || length < kMinuteDayValuesOffset + size_t(count) * recordSize)
+        return -1;
+    return std::min<int32_t>(count, slots);
+}
+
+}  // namespace
+
+MinuteChange MinuteDataPath::ApplyBuySellAnswer(const uint8_t* packet, size_t length, int32_t dayMinutes)
+{
+    m_series.Resize(dayMinutes);
+    const int32_t count = CountPairedRecords(packet, length, 8, m_series.SlotCount());
+    if (count < 0 || !m_series.HasArrays())
+        return {};
+    m_series.filled = count;
+    for (int32_t slot = 0; slot < count; ++slot) {
+        const uint8_t* record = packet + kMinuteDayValuesOffset + size_t(slot) * 8;
+        m_series.BuyVolumes()[slot] = ReadMinuteField<int32_t>(record);
+        m_series.SellVolumes()[slot] = ReadMinuteField<int32_t>(record + 4);
+    }
+    return {true, 0};
+}
+
+MinuteChange MinuteDataPath::ApplyOpenInterestAnswer(const uint8_t* packet, size_t length, int32_t dayMinutes)
+{
+    m_series.Resize(dayMinutes);
+    const int32_t count = CountPairedRecords(packet, length, 4, m_series.SlotCount());
+    if (count < 0 || !m_series.HasArrays())
+        return {};
+    m_series.filled = count;
+    int32_t* openInterest = m_series.OpenInterest();
+    for (int32_t slot = 0; slot < count; ++slot) {
+        const auto value = ReadMinuteField<int32_t>(packet + kMinuteDayValuesOffset + size_t(slot) * 4);
+        // A missing value repeats the minute before.
+        openInterest[slot] = value == 0 && slot > 0 ? openInterest[slot - 1] : value;
+    }
+    return {true, 0};
+}
+
+void MinuteDataPath::FillGaps(int32_t upTo)
+{
+    MinuteRecord* records = m_series.Records();
+    for (int32_t& slot = m_series.filled; slot < upTo; ++slot) {
+        if (slot > 0) {
+            records[slot] = records[slot - 1];
+            m_series.Averages()[slot] = m_series.Averages()[slot - 1];
+        } else {
+            records[0].price = m_security.previousClose;
+            m_series.Averages()[0] = m_security.previousClose;
+        }
+        m_series.Volumes()[slot] = 0;
+        m_series.VolumeRatios()[slot] = VolumeRatioAt(slot);
+    }
+}
+
+MinuteChange MinuteDataPath::ApplyCompactPush(const uint8_t* entry, size_t available)
+{
+    if (!entry || available < kCompactPushRecordOffset || !m_series.HasArrays())
+        return {};
+    const auto recordCount = ReadMinuteField<int32_t>(entry + kCompactPushCountOffset);
+    if (recordCount < 1 || available < kCompactPushRecordOffset + kCompactPushRecordSize)
+        return {};
+    const uint8_t* record = entry + kCompactPushRecordOffset;
+    const int32_t slot = ReadMinuteField<int16_t>(record);
+    const auto price = ReadMinuteField<int32_t>(record + 4);
+    const auto pushedVolume = ReadMinuteField<uint32_t>(record + 8);
+    if (slot < 0 || slot >= m_series.SlotCount())
+        return {};
+
+    // Foreign futures push the day's total, the others the volume since the
+    // last push.
+    const auto takeVolume = [&] {
+        if (MarketClass() == MarketType::Foreign)
+            return TakeCumulative(double(pushedVolume));
+        m_series.cumVolume += pushedVolume;
+        return int32_t(pushedVolume);
+    };
+
+    const int32_t oldFilled = m_series.filled;
+    if (slot < m_series.filled) {
+        const int32_t last = m_series.filled - 1;
+        if (price > 0) {
+            const int32_t volume = takeVolume();
+            m_series.Records()[last].price = price;
+            m_series.Volumes()[last] += volume;
+            m_series.cumAmount += double(volume) * price;
+        }
+        const int32_t previousAverage = last > 0 ? m_series.Averages()[last - 1] : m_security.previousClose;
+        m_series.Averages()[last] = SumsAverage(previousAverage);
+        m_series.VolumeRatios()[last] = VolumeRatioAt(last);
+    } else {
+        FillGaps(slot);
+        m_series.BuyVolumes()[slot] = 0;
+        m_series.SellVolumes()[slot] = 0;
+        const int32_t volume = takeVolume();
+        if (price > 0)
+            m_series.Records()[slot].price = price;
+        else
+            m_series.Records()[slot].price = slot > 0 ? m_series.Records()[slot - 1].price : m_security.previousClose;
+        m_series.Volumes()[slot] = volume;
+        m_series.cumAmount += double(volume) * m_series.Records()[slot].price;
+        m_series.Averages()[slot] = SumsAverage(m_security.previousClose);
+        m_series.VolumeRatios()[slot] = VolumeRatioAt(slot);
+        m_series.filled = slot + 1;
+    }
+    return {true, std::max(oldFilled - 1, 0)};
+}

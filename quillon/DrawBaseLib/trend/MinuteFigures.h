@@ -1,0 +1,217 @@
+// The figures of a security's minute chart: the price pane with the average
+// line, the volume pane and the lower indicators (buy/sell force, volume
+// ratio, open interest). The region owns the per-minute arrays and hands
+// them over by pointer in a FigureUpdate; the figures only draw them.
+#pragma once
+
+#include "TrendScale.h"
+
+#include <DrawTechKLine.h>
+#include <FigurePainter.h>
+#include <GlobalBlock.h>
+#include <MinuteRecord.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class TrendLineMap;
+
+// What the region hands its figures per change.
+struct FigureUpdate {
+    int32_t count = 0;
+    int32_t firstChanged = 0;  // 0: a full update
+    int32_t base = 0;          // the previous close
+    int32_t high = 0;
+    int32_t low = 0;
+    int32_t arrayCount = 0;
+    const void* const* arrays = nullptr;
+
+    template <typename T>
+    const T* Array(int index) const
+    {
+        return index < arrayCount && arrays ? static_cast<const T*>(arrays[index]) : nullptr;
+    }
+};
+
+// The region's scale state the price pane reads and raises.
+struct TrendScaleState {
+    double ratio = 0.0;
+    uint8_t mode = kTrendScaleFromData;
+};
+
+class CDrawTStockTrend : public CDrawTechKLine {
+    DECLARE_DYNCREATE(CDrawTStockTrend)
+public:
+    CDrawTStockTrend(const RECT& rect, OverlayStock* stock, uint32_t painterStyle);
+    ~CDrawTStockTrend() override;
+
+    // arrays: minute records, averages (may be null), the line map.
+    void Update(const FigureUpdate& update, CKxView* view);
+    void SetPriceFormat(float priceUnit, int32_t decimals);
+    void SetScaleState(TrendScaleState* state) { m_pScale = state; }
+    void SetMode(int32_t mode) { m_nMode = mode; }
+    void Draw(CChartDC* dc, const RECT* clip) override;
+    void RecalAxisScalePos() override;
+
+    int32_t GetHalfRange() const { return m_nHalfRange; }
+    int32_t GetBasePrice() const { return m_nBasePrice; }
+    TrendValueRange GetValueRange() const;
+
+protected:
+    CDrawTStockTrend();
+    int32_t HalfHeight() const;
+    void RecalcScale();
+    std::vector<BarPosition> DevicePositions(int count) const;
+
+    int32_t m_nMode = 1;
+    int32_t m_nHalfRange = 0;
+    int32_t m_nMinuteCount = 0;
+    int32_t m_nBasePrice = 0;
+    const MinuteRecord* m_pPrices = nullptr;
+    const int32_t* m_pAverages = nullptr;
+    const TrendLineMap* m_pOverlayLines = nullptr;
+    int32_t m_nHigh = 0;
+    int32_t m_nLow = 0;
+    float m_fPriceUnit = 1000.0f;
+    double m_dPixelStep = 0;
+    TrendScaleState* m_pScale = nullptr;
+};
+
+// An overlaid security drawn in the price pane's frame.
+class CDrawTOverlay : public CDrawTStockTrend {
+public:
+    CDrawTOverlay(const RECT& rect, OverlayStock* stock, int32_t lineId, const std::string& name);
+
+    int32_t GetLineId() const { return m_nLineId; }
+    const std::string& GetName() const { return m_strName; }
+    // The overlay's line colour: the line colour items from key 7 on.
+    const ColorItem* GetLineColour() const;
+
+private:
+    int32_t m_nLineId;
+    std::string m_strName;
+};
+
+class CDrawTVolume : public CDrawTechKLine {
+    DECLARE_DYNCREATE(CDrawTVolume)
+public:
+    CDrawTVolume(const RECT& rect, OverlayStock* stock, uint32_t painterStyle);
+
+    // arrays: volumes, then the minute records whose prices colour the sticks.
+    void Update(const FigureUpdate& update, CKxView* view);
+    void SetMarketType(uint16_t marketType) { m_marketType = marketType; }
+    void Draw(CChartDC* dc, const RECT* clip) override;
+
+    int32_t GetMaximum() const { return int32_t(m_dMaximum); }
+    const char* GetVolumeTitle() const;
+    // The largest maximum of every minute volume pane of the process.
+    static int32_t LargestMaximum();
+
+protected:
+    CDrawTVolume();
+
+    int32_t m_nMode = 1;
+    int32_t m_nCount = 0;
+    const int32_t* m_pVolumes = nullptr;
+    const MinuteRecord* m_pDirections = nullptr;
+    double m_dMaximum = 0;
+    double m_dMinimum = 0;
+    uint16_t m_marketType = 0;
+};
+
+// The common part of the lower indicator panes: range, cursor and title.
+class CDrawTMinuteIndicator : public CDrawTechKLine {
+public:
+    void Update(const FigureUpdate& update, CKxView* view);
+    // index < 0: the last minute.
+    void MoveCursor(int index, CChartDC* dc);
+    void Draw(CChartDC* dc, const RECT* clip) override;
+    void RecalAxisScalePos() override;
+
+    int32_t GetCount() const { return m_nCount; }
+    int32_t GetMaximum() const { return int32_t(m_valueMax.value); }
+    int32_t GetMinimum() const { return int32_t(m_valueMin.value); }
+    // The title row at the cursor minute; empty without data.
+    virtual std::vector<TitleSegment> TitleSegments() const = 0;
+
+protected:
+    CDrawTMinuteIndicator(const RECT& rect, OverlayStock* stock, int scaleWidening, int axisTextItem);
+
+    // Takes the arrays; true when there is data to scan.
+    virtual bool TakeData(const FigureUpdate& update) = 0;
+    virtual void ScanRange(const FigureUpdate& update) = 0;
+    virtual void ClearData() = 0;
+    virtual void DrawData(CChartDC* dc, const std::vector<BarPosition>& positions, int count) = 0;
+    virtual int32_t LabelDivisor() const { return 1; }
+    virtual int32_t LabelDecimals() const { return m_nDecimals; }
+    virtual bool CursorFollowsUpdate() const { return true; }
+    virtual int MinimumCursorHeight() const { return 1; }
+    void DrawTitle(CChartDC* dc);
+    std::vector<BarPosition> DevicePositions(int count) const;
+    int VisibleCount() const;
+
+    int32_t m_nCount = 0;
+    int32_t m_nAxisTextItem;
+};
+
+class CDrawTBuySellForce : public CDrawTMinuteIndicator {
+public:
+    CDrawTBuySellForce(const RECT& rect, OverlayStock* stock);
+    void SetDataCount(int n) override;
+    std::vector<TitleSegment> TitleSegments() const override;
+    // The sticks are drawn only when buy and sell differ somewhere.
+    bool DrewSticks() const { return m_bDrewSticks; }
+
+protected:
+    bool TakeData(const FigureUpdate& update) override;
+    void ScanRange(const FigureUpdate& update) override;
+    void ClearData() override;
+    void DrawData(CChartDC* dc, const std::vector<BarPosition>& positions, int count) override;
+    int32_t LabelDivisor() const override { return m_nVolumeUnit; }
+
+private:
+    const int32_t* m_pBuy = nullptr;
+    const int32_t* m_pSell = nullptr;
+    GlobalBlock m_difference;
+    int32_t m_nCapacity = 0;
+    bool m_bDrewSticks = false;
+};
+
+class CDrawTVolumeRatio : public CDrawTMinuteIndicator {
+public:
+    CDrawTVolumeRatio(const RECT& rect, OverlayStock* stock);
+    std::vector<TitleSegment> TitleSegments() const override;
+
+protected:
+    bool TakeData(const FigureUpdate& update) override;
+    void ScanRange(const FigureUpdate& update) override;
+    void ClearData() override { m_pRatios = nullptr; }
+    void DrawData(CChartDC* dc, const std::vector<BarPosition>& positions, int count) override;
+    int32_t LabelDivisor() const override { return 100; }
+    int MinimumCursorHeight() const override { return 2; }
+
+private:
+    const int32_t* m_pRatios = nullptr;
+};
+
+class CDrawTOpenInterest : public CDrawTMinuteIndicator {
+public:
+    CDrawTOpenInterest(const RECT& rect, OverlayStock* stock);
+    void SetDataCount(int n) override;
+    std::vector<TitleSegment> TitleSegments() const override;
+    const int32_t* Values() const { return static_cast<const int32_t*>(m_values.Data()); }
+    int32_t Capacity() const { return m_nCapacity; }
+
+protected:
+    bool TakeData(const FigureUpdate& update) override;
+    void ScanRange(const FigureUpdate& update) override;
+    void ClearData() override;
+    void DrawData(CChartDC* dc, const std::vector<BarPosition>& positions, int count) override;
+    int32_t LabelDecimals() const override { return 0; }
+    bool CursorFollowsUpdate() const override { return false; }
+
+private:
+    GlobalBlock m_values;
+    int32_t m_nCapacity = 0;
+};

@@ -1,0 +1,11 @@
+// Market rules of the minute charts.
+#pragma once
+
+#include <cstdint>
+
+// Minutes one zoom step of a minute time axis removes, by market type;
+// without a security (null) the default of 30.
+int32_t GetTradeZoomBlock(const uint16_t* marketType);
+// Securities whose minute charts have no average-price line and whose
+// amounts count as 0.
+bool HasNoAverageLine(uint16_t marketType);
