@@ -5,6 +5,7 @@
 
 #include <CharClass.h>
 #include <DayRecord.h>
+#include <FigurePainter.h>
 #include <Expression.h>
 #include <ExpressionMap.h>
 #include <FormulaLookups.h>
@@ -572,4 +573,53 @@ int CTechAnalysisObj::RunCommand(int id, int value)
         return CopyAllToClipboard(id, value);
     CMainDataManager* manager = GetMainDataManager();
     return manager ? manager->RunPageCommand(static_cast<UINT>(id), reinterpret_cast<LPARAM>(&m_title)) : 0;
+}
+
+// ---- Drawing ----
+
+void CTechAnalysisObj::DrawLines(CChartDC* dc, CDrawTechKLine* pane, int begin, int count)
+{
+    if (!pane || IsNotIndicator() || begin < 0 || count < 0 || begin + count > m_dataCount)
+        return;
+    CFigurePainter* painter = pane->GetPainter();
+    if (!painter)
+        return;
+    painter->BeginDraw(dc);
+    int drawn = 0;
+    for (const auto& line : m_lines) {
+        if (line->IsEmpty() || !line->HasStyle(kLineDrawn))
+            continue;
+        const ColorItem colour(static_cast<COLORREF>(line->colour), line->nParam1, line->nParam2);
+        IndicatorLineRequest request;
+        request.dc = dc;
+        request.line = line.get();
+        request.style = static_cast<uint32_t>(line->style);
+        request.colour = &colour;
+        request.lineIndex = drawn++;
+        pane->DrawIndicatorShape(request);
+    }
+    painter->EndDraw();
+}
+
+int CTechAnalysisObj::DrawTitle(CChartDC* dc, CDrawTechKLine* pane, int cursor, int active, int offset)
+{
+    CFigurePainter* painter = pane ? pane->GetPainter() : nullptr;
+    if (!painter)
+        return 0;
+    painter->BeginDraw(dc);
+    m_title.nValue = static_cast<int16_t>(active ? m_title.nValue | kTitleActive : m_title.nValue & ~kTitleActive);
+    std::vector<FormulaLine*> lines;
+    for (const auto& line : m_lines)
+        lines.push_back(line.get());
+    TitleBarArgs args;
+    args.figure = pane;
+    args.title = &m_title;
+    args.lines = IsNotIndicator() ? nullptr : &lines;  // conditions and systems show their name only
+    args.index = cursor;
+    args.frameFlags = static_cast<uint32_t>(GetTitleFlags());
+    args.iconBits = static_cast<uint32_t>(m_formulaKind);
+    args.offset = offset;
+    const int end = painter->DrawTitleBar(args);
+    painter->EndDraw();
+    return end;
 }

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+class CChartDC;
 class CDrawTechKLine;
 class CExpression;
 class CValue;
@@ -82,6 +83,14 @@ public:
     // The pane's axis ends: the object's own, 0 while still at their reset values.
     double GetRangeLow() const;
     double GetRangeHigh() const;
+
+    // Draws the drawn output lines over bars [begin, begin + count) of the
+    // pane; formulas that are not indicators draw nothing here.
+    virtual void DrawLines(CChartDC* dc, CDrawTechKLine* pane, int begin, int count);
+    // The pane's title bar; 0 without a pane.
+    virtual int DrawTitle(CChartDC* dc, CDrawTechKLine* pane, int cursor, int active, int offset);
+    int GetTitleFlags() const { return m_titleSwitch ? 2048 : 0; }
+    void SetTitleSwitch(int on) { m_titleSwitch = on; }
 
     // Horizontal reference values of "REFLINE" outputs; they widen the range.
     const std::vector<double>& GetReferenceValues() const { return m_referenceValues; }
@@ -157,6 +166,7 @@ private:
     NativeLineSet m_nativeLines;
     std::vector<double> m_referenceValues;
     bool m_shown = true;
+    int32_t m_titleSwitch = 0;
     bool m_financeOutput = false;
     CDrawTechKLine* m_pane = nullptr;
     int16_t m_lineCounter = 0;
