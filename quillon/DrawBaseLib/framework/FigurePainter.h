@@ -395,6 +395,9 @@ public:
     // ------------------------------------------------------------ title line
     // The x where the title ended; 0 when there is nothing to show.
     int DrawTitleBar(const TitleBarArgs& args);
+    // The member before the figure in its group, which shares its title
+    // line; null for a group's first member or an ungrouped figure.
+    CKxMinuteFigure* PreviousGroupMember(const CKxMinuteFigure& figure) const;
     int DrawCutTitleText(const std::vector<const TitleSegment*>& segments);
     int DrawFigureTitleText(std::initializer_list<const TitleSegment*> segments);
     virtual void DrawLegendLine(COLORREF colour, int row, const std::string& text);

@@ -159,6 +159,10 @@ public:
     // ------------------------------------------------------------ painting and replay
     void Draw(CChartDC* dc, const RECT* clip) override;
     int DrawCursorValues(CChartDC* dc, int titleOffset);
+    // The title values of this figure on the title line it shares with the
+    // members of its pane: they follow those of the member before it.
+    RECT GetValueTextRect() const;
+    int32_t GetValueTextStart() const;
     void DrawCandles(CChartDC* dc, int first, int count, uint32_t flags);
     int DrawIndicatorShape(const IndicatorLineRequest& request);
     void DrawIndicatorBars(const IndicatorLineRequest& request);
@@ -253,6 +257,7 @@ private:
     float m_fBodyWidth = 0.01f;
     int32_t m_nPendingFirst = -1;
     int32_t m_nTitleOffset = 0;
+    int32_t m_nTitleValueEndX = 0;  // where the indicator's title values ended
     OverlayStock* m_pDataList = nullptr;
     int32_t m_nLinkState = -1;
     std::string m_strLinkTarget;
