@@ -2,11 +2,13 @@
 // byte, answers and pushes delivered as the page delivers them, the layout
 // by indicator kind, and the whole chart painted into stock-minute-chart.png.
 #include "FigureTestSupport.h"
+#include "StocksTestSupport.h"
 
 #include <ChartTestPage.h>
 #include <CutStockTrend.h>
 #include <MainDataManager.h>
 #include <RequestBatch.h>
+#include <StockManager.h>
 #include <commlet/Commlet.h>
 
 #include <kxplat/ByteAccess.h>
@@ -59,6 +61,9 @@ class StockTrendRegion : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        ApplyFreshBlock(ShanghaiBlock(20241216, {{"600000", "浦江实业", 0x1101, kClose, 3000000}}));
+        for (auto& subMarket : GetMarketInfo(0x1100)->subMarkets)
+            subMarket.priceUnit = 1000;
         page = std::make_unique<kxtest::ChartTestPage>(1024, 600);
         m_previousSender = SetServerRequestSender([this](const void* packet, int length, int, int) {
             const auto* bytes = static_cast<const uint8_t*>(packet);
@@ -72,6 +77,7 @@ protected:
         region.reset();
         KxPumpMessagesUntil([] { return !HasPendingRequestBatch(); }, 2000);
         SetServerRequestSender(m_previousSender);
+        ReleaseAllMarkets();
     }
 
     void Build(int32_t pageKind, const StockCodeInfo& stock)
@@ -248,7 +254,7 @@ TEST_F(StockTrendRegion, PaintsAWholeDayWithItsTitleLine)
     for (int slot = 0; slot < kSlots; ++slot) {
         const double t = slot / 240.0;
         const auto price = int32_t(kClose + 120 * std::sin(t * 3.1) - 90 * std::sin(t * 7.0) * t +
-                                   12 * std::sin(slot * 1.7) + 6 * std::cos(slot * 0.37));
+                                   4 * std::sin(slot * 1.7) + 8 * std::sin(slot * 0.23));
         const double activity = 1.0 + 3.0 * std::exp(-slot / 12.0) + 1.5 * std::exp((slot - 240) / 15.0);
         cumulative += uint32_t(activity * (8000 + 5000 * std::fabs(std::sin(slot * 0.9))));
         records.emplace_back(price, cumulative);

@@ -209,10 +209,10 @@ void CCutStockTrend::ResetForStock(const StockCodeInfo* stock)
     m_currentDay.previousClose = stock->prevClose;
     m_cursorMinute = -1;
     m_scale = TrendScaleState{};
-    for (CKxMinuteFigure* figure : m_figures) {
+    for (CKxMinuteFigure* figure : m_figures)
         figure->SetStock(stock);
-        figure->SetDisplayParams(m_handUnit, m_priceDecimals, 0);
-    }
+    for (FigureSlot slot : {kVolumeFigure, kForceFigure})
+        m_figures[slot]->SetDisplayParams(m_handUnit, 0, 0);
     for (FigureSlot slot : {kPriceFigure, kFundFigure})
         static_cast<CDrawTStockTrend*>(m_figures[slot])->SetPriceFormat(m_priceUnit, m_priceDecimals);
     static_cast<CDrawTVolume*>(m_figures[kVolumeFigure])->SetMarketType(type);
@@ -499,6 +499,21 @@ double CCutStockTrend::GetValueAt(int figure, int index, int kind)
 
 // ---------------------------------------------------------------- layout and paint
 
+void CCutStockTrend::SetTimeDivisions()
+{
+    // One labelled division per zoom block of minutes: the half hours of a
+    // stock day.
+    const uint16_t type = MarketType();
+    const int32_t block = std::max(1, GetTradeZoomBlock(m_stock ? &type : nullptr));
+    const int32_t divisions = std::max(1, (m_series.SlotCount() - 1) / block);
+    for (CKxMinuteFigure* figure : m_figures) {
+        figure->SetTickCount(divisions);
+        if (CFigurePainter* painter = figure->GetPainter())
+            painter->SetValueRange2(-1.0, -1.0, -1.0, 0, block, -1, -1);
+        figure->RecalAxisScalePos();
+    }
+}
+
 CKxMinuteFigure* CCutStockTrend::LowerFigure() const
 {
     switch (m_indicatorKind) {
@@ -560,8 +575,7 @@ BOOL CCutStockTrend::Layout(RECT* rect, CKxView* view, int mode)
     } else {
         m_splitters[1]->SetRect(RECT{});
     }
-    for (CKxMinuteFigure* figure : m_figures)
-        figure->RecalAxisScalePos();
+    SetTimeDivisions();
     TellFigures(0);
     if (view)
         view->RedrawObject(this);

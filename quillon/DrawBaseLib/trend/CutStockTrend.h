@@ -81,6 +81,7 @@ private:
     void AppendPacket(PacketBuffer packet, int16_t length, PacketArray* packets, LengthArray* lengths) const;
     void TellFigures(int32_t firstChanged);
     void HideLowerFigures();
+    void SetTimeDivisions();
     CKxMinuteFigure* LowerFigure() const;
 
     std::array<CKxMinuteFigure*, kFigureCount> m_figures{};
