@@ -15,6 +15,7 @@
 #include <kxplat/FileSystem.h>
 #include <kxplat/MessageLoop.h>
 #include <kxplat/Picture.h>
+#include <kxplat/ScreenCapture.h>
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,23 @@ int32_t PriceAt(const MinuteSeries& series, int slot)
     return series.Records()[slot].price;
 }
 
+// The pixels of the column and the row through a point of a window picture.
+std::vector<COLORREF> CrossPixels(CBitmap& picture, POINT point)
+{
+    BITMAP info{};
+    picture.GetBitmap(&info);
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap* old = dc.SelectObject(&picture);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < info.bmHeight; ++y)
+        pixels.push_back(dc.GetPixel(point.x, y));
+    for (int x = 0; x < info.bmWidth; ++x)
+        pixels.push_back(dc.GetPixel(x, point.y));
+    dc.SelectObject(old);
+    return pixels;
+}
+
 struct SentPacket {
     std::vector<uint8_t> bytes;
     uint16_t Type() const { return kx::ReadAt<uint16_t>(bytes.data(), 0); }
@@ -61,7 +79,10 @@ class StockTrendRegion : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ApplyFreshBlock(ShanghaiBlock(20241216, {{"600000", "浦江实业", 0x1101, kClose, 3000000}}));
+        ApplyFreshBlock(ShanghaiBlock(20241216, {{"600000", "浦江实业", 0x1101, kClose, 3000000},
+                                                 {"600001", "东岭股份", 0x1101, 8000, 0},
+                                                 {"600002", "南湖科技", 0x1101, 12000, 0},
+                                                 {"600003", "北川能源", 0x1101, 5000, 0}}));
         for (auto& subMarket : GetMarketInfo(0x1100)->subMarkets)
             subMarket.priceUnit = 1000;
         page = std::make_unique<kxtest::ChartTestPage>(1024, 600);
@@ -271,6 +292,105 @@ TEST_F(StockTrendRegion, PaintsAWholeDayWithItsTitleLine)
     const std::string path = kx::GetProgramFolder() + "stock-minute-chart.png";
     ASSERT_TRUE(KxSavePictureFile(canvas.Bitmap(), path.c_str(), KxPictureFormat::Png));
     EXPECT_GT(region->GetTitleEnd(), 0);
+}
+
+TEST_F(StockTrendRegion, QuickStepsAskOnceAfterTheLastPress)
+{
+    Build(48, kAShare);
+    std::vector<StockCodeInfo*> codes;
+    for (const char* code : {"600000", "600001", "600002", "600003"}) {
+        const StockCode key = MakeCode(0x1101, code);
+        codes.push_back(::GetStock(&key, false));
+        ASSERT_NE(codes.back(), nullptr) << code;
+    }
+    page->SetCodeList(codes[0], &codes, 0);
+    SubPackets();
+    combined.clear();
+    for (int press = 0; press < 3; ++press)
+        EXPECT_EQ(region->OnKeyInput(VK_NEXT, 1, 0), 1);
+    EXPECT_EQ(region->GetStock()->code.GetCodeString(), "600003");
+    EXPECT_TRUE(region->IsStepTimerRunning());
+    EXPECT_TRUE(combined.empty());
+    KxPumpMessagesUntil([&] { return !region->IsStepTimerRunning(); }, 2000);
+    std::vector<SentPacket> minuteRequests;
+    for (const SentPacket& packet : SubPackets())
+        if (packet.Type() == 0x0301)
+            minuteRequests.push_back(packet);
+    ASSERT_EQ(minuteRequests.size(), 1u);
+    EXPECT_EQ(kx::ReadAt<StockCode>(minuteRequests[0].bytes.data(), 8).GetCodeString(), "600003");
+}
+
+TEST_F(StockTrendRegion, IndicatorCyclingAndZoom)
+{
+    Build(48, Security(0x4101, "IF01", "股指连续"));
+    region->SetIndicatorKind(48, false);
+    EXPECT_EQ(region->OnKeyInput(VK_END, 1, 0), 1);
+    EXPECT_EQ(region->GetIndicatorKind(), 51);
+
+    Build(48, kAShare);
+    const auto cycle = [&](UINT key) {
+        region->OnKeyInput(key, 1, 0);
+        return region->GetIndicatorKind();
+    };
+    EXPECT_EQ(cycle(VK_END), 49);
+    EXPECT_EQ(cycle(VK_END), 50);
+    EXPECT_EQ(cycle(VK_END), 48);
+    EXPECT_EQ(cycle(VK_HOME), 50);
+
+    region->SetZoom(1, page.get());  // a fresh chart starts at level 0
+    EXPECT_EQ(region->GetZoomLevel(), 0);
+    region->SetZoom(1, page.get());
+    EXPECT_EQ(region->GetZoomLevel(), 1);
+    region->SetZoom(-5, page.get());
+    EXPECT_EQ(region->GetZoomLevel(), 0);
+}
+
+TEST_F(StockTrendRegion, CursorKeysMoveTheCrossAndEscapeLeavesNoTrace)
+{
+    Build(50, kAShare);
+    std::vector<std::pair<int32_t, uint32_t>> records;
+    uint32_t cumulative = 0;
+    for (int slot = 0; slot < kSlots; ++slot) {
+        cumulative += 5000 + uint32_t(3000 * std::fabs(std::sin(slot * 0.7)));
+        records.emplace_back(int32_t(kClose + 100 * std::sin(slot / 40.0)), cumulative);
+    }
+    std::vector<uint8_t> answer = MinuteAnswer(records);
+    Deliver(answer);
+    page->ShowWindow(SW_SHOW);
+    page->UpdateWindow();
+    KxPumpMessagesUntil([] { return false; }, 100);
+
+    // Right shows the cursor on the first minute and walks on minute by minute.
+    EXPECT_EQ(region->OnKeyDown(VK_RIGHT, 1, 0, page.get()), 1);
+    EXPECT_EQ(region->GetCursorMinute(), 0);
+    for (int step = 0; step < 62; ++step)
+        region->OnKeyDown(VK_RIGHT, 1, 0, page.get());
+    region->OnKeyDown(VK_LEFT, 1, 0, page.get());
+    ASSERT_EQ(region->GetCursorMinute(), 61);
+    const std::string time = region->FormatTimeAt(61, 0);
+    EXPECT_NE(time.find("1031"), std::string::npos) << time;
+
+    POINT cursor{};
+    ASSERT_TRUE(region->GetSlotPoint(61, &cursor, CCutStockTrend::kPriceFigure));
+    CBitmap shot;
+    ASSERT_TRUE(shot.Attach(KxCaptureWindow(page->m_hWnd)));
+    const std::string path = kx::GetProgramFolder() + "stock-minute-cursor.png";
+    ASSERT_TRUE(KxSavePictureFile(shot, path.c_str(), KxPictureFormat::Png));
+    const std::vector<COLORREF> withCursor = CrossPixels(shot, cursor);
+
+    EXPECT_EQ(region->OnKeyDown(VK_ESCAPE, 1, 0, page.get()), 1);
+    EXPECT_EQ(region->GetCursorMinute(), -1);
+    CBitmap after;
+    ASSERT_TRUE(after.Attach(KxCaptureWindow(page->m_hWnd)));
+    const std::vector<COLORREF> cleared = CrossPixels(after, cursor);
+    EXPECT_NE(withCursor, cleared);
+    // Hiding drew the same XOR lines again: the lines are gone, not painted over.
+    const COLORREF background = GetChartColorItem(4)->m_color;
+    const auto backgroundCount = [&](const std::vector<COLORREF>& pixels) {
+        return std::count(pixels.begin(), pixels.end(), background);
+    };
+    EXPECT_GT(backgroundCount(cleared), backgroundCount(withCursor));
+    EXPECT_EQ(region->OnKeyDown(VK_ESCAPE, 1, 0, page.get()), 0);
 }
 
 }  // namespace

@@ -123,10 +123,13 @@ CCutStockTrend::CCutStockTrend(const RECT& rect, CKxView* view, const StockCodeI
     }
     CreateFigures(view);
     ChangeStock(stock, stock);
+    RequestData();
 }
 
 CCutStockTrend::~CCutStockTrend()
 {
+    // No step callback may reach a freed region.
+    KillStepTimer();
     if (m_pView) {
         for (CKxBase* child : m_layoutChildren)
             m_pView->UnregisterObject(child);
@@ -189,10 +192,10 @@ uint16_t CCutStockTrend::MarketType() const
 
 void CCutStockTrend::ChangeStock(const StockCodeInfo* stock, const StockCodeInfo*)
 {
+    // The caller asks for data: stepping through securities asks only once.
     if (!stock)
         return;
     ResetForStock(stock);
-    RequestData();
 }
 
 void CCutStockTrend::ResetForStock(const StockCodeInfo* stock)

@@ -61,6 +61,18 @@ public:
     void ResetSlots(int32_t count);
     void GrowSlots(int32_t extra, int32_t minFree, int32_t insertAt);
 
+    // ---------------------------------------------------------------- input
+    int OnKeyInput(UINT key, UINT repeat, UINT flags) override;
+    int OnKeyDown(UINT key, UINT repeat, UINT flags, CKxView* view) override;
+    void DrawCrossCursor(int slot, int y, CKxView* view) override;
+    void SetCursorMode(int mode) override;
+    void SetZoom(int32_t delta, CKxView* view);
+    int32_t GetCursorMinute() const { return m_cursorMinute; }
+    int32_t GetZoomLevel() const { return m_zoomLevel; }
+    bool IsStepTimerRunning() const { return m_stepTimer != 0; }
+    // Kills the step timer and asks for the shown security's data.
+    static void StepTimerProc(HWND window, UINT message, UINT_PTR id, DWORD time);
+
     const MinuteSeries& Series() const { return m_series; }
     CKxMinuteFigure* Figure(FigureSlot slot) const { return m_figures[slot]; }
     CKxMinuteFigure* GetBottomFigure() const { return m_bottomFigure; }
@@ -82,6 +94,12 @@ private:
     void TellFigures(int32_t firstChanged);
     void HideLowerFigures();
     void SetTimeDivisions();
+    void StepSecurity(bool forward);
+    bool CycleIndicator(bool forward);
+    void MoveCursorTo(int32_t slot);
+    void DrawCursorLines(CDC& dc, int32_t slot, int y) const;
+    void KillStepTimer();
+    HWND ViewWindow() const;
     CKxMinuteFigure* LowerFigure() const;
 
     std::array<CKxMinuteFigure*, kFigureCount> m_figures{};
@@ -99,6 +117,9 @@ private:
     int32_t m_indicatorKind = kTrendPriceVolumeOnly;
     int32_t m_earlierDays = 2;
     int32_t m_cursorMinute = -1;
+    int32_t m_cursorY = -1;
+    int32_t m_zoomLevel = -1;
+    UINT_PTR m_stepTimer = 0;
     int16_t m_titleEnd = 0;
     bool m_buySellRequested = false;
     bool m_openInterestRequested = false;
