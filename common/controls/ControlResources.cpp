@@ -1,5 +1,7 @@
 #include "ControlResources.h"
 
+#include <utility>
+
 #include "kxplat/Resources.h"
 
 namespace controlresources {
@@ -77,6 +79,53 @@ void DrawClose(CDC& dc, int width, int height)
     dc.SelectObject(old);
 }
 
+constexpr int kListImage = 16;
+constexpr COLORREF kListMask = RGB(0, 128, 128);  // 0x808000
+
+// Two boxes on white: empty, then ticked.
+void DrawListCheckBoxes(CDC& dc, int width, int height)
+{
+    dc.FillSolidRect(0, 0, width, height, kWhite);
+    for (int image = 0; image < 2; ++image) {
+        const int x = image * kListImage + 2;
+        dc.FillSolidRect(x, 2, 12, 12, kGrey);
+        dc.FillSolidRect(x + 1, 3, 10, 10, RGB(254, 254, 254));
+        if (image == 1)
+            for (int i = 0; i < 6; ++i)
+                dc.FillSolidRect(x + 2 + i, (i < 2 ? 6 + i : 9 - (i - 2)), 2, 2, kBlack);
+    }
+}
+
+// A stock sheet, a folder and a block mark on the mask colour.
+void DrawListImages(CDC& dc, int width, int height)
+{
+    dc.FillSolidRect(0, 0, width, height, kListMask);
+    const COLORREF colours[] = {RGB(255, 255, 255), RGB(240, 200, 80), RGB(200, 40, 40)};
+    for (int image = 0; image < 3; ++image) {
+        const int x = image * kListImage;
+        dc.FillSolidRect(x + 3, 2, 10, 12, kGrey);
+        dc.FillSolidRect(x + 4, 3, 8, 10, colours[image]);
+    }
+}
+
+// An arrow with a small sheet below it; outside the list, the sheet is crossed.
+void DrawDragCursor(CDC& dc, int width, int height, bool outside)
+{
+    dc.FillSolidRect(0, 0, width, height, kMagenta);
+    for (int y = 0; y < 12; ++y) {
+        dc.FillSolidRect(0, y, y / 2 + 1, 1, kBlack);
+        if (y > 1)
+            dc.FillSolidRect(1, y, y / 2 - 1 > 0 ? y / 2 - 1 : 0, 1, kWhite);
+    }
+    dc.FillSolidRect(8, 14, 12, 9, kBlack);
+    dc.FillSolidRect(9, 15, 10, 7, kWhite);
+    if (outside)
+        for (int i = 0; i < 7; ++i)
+            dc.FillSolidRect(10 + i, 15 + i, 2, 1, RGB(200, 0, 0));
+}
+void DrawDragInside(CDC& dc, int width, int height) { DrawDragCursor(dc, width, height, false); }
+void DrawDragOutside(CDC& dc, int width, int height) { DrawDragCursor(dc, width, height, true); }
+
 KxPictureResource Drawn(UINT id, void (*draw)(CDC&, int, int), int width, int height)
 {
     KxPictureResource picture;
@@ -97,7 +146,15 @@ const KxResourceTable& Table()
             Drawn(kTipLockedBitmapId, DrawLocked, 12, 12),
             Drawn(kTipUnlockedBitmapId, DrawUnlocked, 12, 12),
             Drawn(kTipCloseBitmapId, DrawClose, 12, 12),
+            Drawn(kListCheckBitmapId, DrawListCheckBoxes, 2 * kListImage, kListImage),
+            Drawn(kListImagesBitmapId, DrawListImages, 3 * kListImage, kListImage),
         };
+        for (auto [id, draw] : {std::pair{UINT(kDragInsideCursorId), &DrawDragInside},
+                                std::pair{UINT(kDragOutsideCursorId), &DrawDragOutside}}) {
+            KxPictureResource cursor = Drawn(id, draw, 32, 32);
+            cursor.transparent = kMagenta;
+            t.cursors.push_back(cursor);
+        }
         return t;
     }();
     return table;

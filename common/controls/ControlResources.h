@@ -1,5 +1,6 @@
 // The pictures the control library brings itself: the check-box image strip
-// (16129) and the data tip's lock and close pictures (28594, 28595, 140).
+// (16129), the data tip's lock and close pictures (28594, 28595, 140), the
+// list control's images and its drag cursors.
 #pragma once
 
 #include "kxplat/Types.h"
@@ -9,6 +10,10 @@ enum : UINT {
     kTipLockedBitmapId = 28594,
     kTipUnlockedBitmapId = 28595,
     kTipCloseBitmapId = 140,
+    kListCheckBitmapId = 28604,    // 16-pixel images: 0 unchecked, 1 checked; white is the mask
+    kListImagesBitmapId = 28601,   // 16-pixel general list images; 0x808000 is the mask
+    kDragInsideCursorId = 28547,
+    kDragOutsideCursorId = 28548,
 };
 
 // Registers the library's resource table once (later calls do nothing).

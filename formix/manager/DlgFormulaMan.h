@@ -6,7 +6,7 @@
 
 #include <QuorBaseDialog.h>
 
-#include <kxplat/TabCtrl.h>
+#include "QuorTabCtrl.h"
 
 #include <functional>
 #include <map>
@@ -105,7 +105,7 @@ public:
     void LayoutControls();
     void SwitchTab(int index);
 
-    CTabCtrl m_tab;
+    CQuorTabCtrl m_tab;
     std::vector<std::unique_ptr<CFormulaTree>> m_trees;
     CWnd* m_pKeyboardPopup = nullptr;
     uint16_t m_importFlags = 0;

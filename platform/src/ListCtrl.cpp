@@ -2,7 +2,9 @@
 // column of the report.
 #include "kxplat/ListCtrl.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -15,6 +17,7 @@
 #include "GdiTable.h"
 #include "PictureCodec.h"
 #include "kxplat/Dc.h"
+#include "kxplat/ImageList.h"
 
 IMPLEMENT_DYNAMIC(CListCtrl, CControlWnd)
 
@@ -22,6 +25,7 @@ namespace kx::controls {
 namespace {
 
 constexpr int kDataRole = Qt::UserRole + 1;
+constexpr int kImageRole = Qt::UserRole + 2;
 
 class ListViewPeer;
 
@@ -161,9 +165,16 @@ public:
                 Item(r)->setCheckState(0, Item(r)->checkState(0));
     }
 
+    void SetImage(QTreeWidgetItem* item, int image)
+    {
+        item->setData(0, kImageRole, image);
+        item->setIcon(0, image >= 0 && smallImages_ ? ImageListIcon(smallImages_, image) : QIcon());
+    }
+
     DWORD extended_ = 0;
     int selectionMark_ = -1;
     HIMAGELIST smallImages_;
+    CImageList* smallImageList_ = nullptr;
 
 private:
     // One LVN_ITEMCHANGED per row whose selection changed, with both states.
@@ -214,8 +225,64 @@ private:
         return cell;
     }
 
+    // Mouse and key input of the widget first becomes the control window's
+    // messages, so a subclass sees WM_LBUTTONDOWN, WM_KEYDOWN, ... before the
+    // list; the list's default handling of them replays the widget's event.
+    bool ForwardInput(QObject* watched, QEvent* event)
+    {
+        const QEvent::Type type = event->type();
+        const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick
+                           || type == QEvent::MouseButtonRelease || type == QEvent::MouseMove;
+        const bool key = type == QEvent::KeyPress || type == QEvent::KeyRelease;
+        QWidget* window = KxWidgetOf(hwnd);
+        if (replaying_ || !window || !((watched == Tree()->viewport() && mouse) || (watched == Tree() && key)))
+            return false;
+        pendingTarget_ = watched;
+        pendingEvent_ = event;
+        if (mouse) {
+            const auto* m = static_cast<QMouseEvent*>(event);
+            const QPointF inWindow = m->position() + QPointF(Tree()->viewport()->mapTo(window, QPoint(0, 0)));
+            QMouseEvent translated(type, inWindow, m->globalPosition(), m->button(), m->buttons(), m->modifiers());
+            QCoreApplication::sendEvent(window, &translated);
+        } else {
+            QCoreApplication::sendEvent(window, event);
+        }
+        pendingEvent_ = nullptr;
+        return true;
+    }
+
+    bool ReplayInput(UINT message)
+    {
+        const bool input = (message >= WM_MOUSEFIRST && message <= WM_MBUTTONDBLCLK) || message == WM_KEYDOWN
+                           || message == WM_KEYUP;
+        if (!input || !pendingEvent_)
+            return false;
+        QEvent* event = std::exchange(pendingEvent_, nullptr);
+        replaying_ = true;
+        QCoreApplication::sendEvent(pendingTarget_, event);
+        replaying_ = false;
+        return true;
+    }
+
+public:
+    bool Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override
+    {
+        if (ReplayInput(message)) {
+            *result = 0;
+            return true;
+        }
+        return ControlPeer::Handle(message, wParam, lParam, result);
+    }
+
+private:
+    QObject* pendingTarget_ = nullptr;
+    QEvent* pendingEvent_ = nullptr;
+    bool replaying_ = false;
+
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (view() && ForwardInput(watched, event))
+            return true;
         if (view() && watched == Tree()->viewport() && event->type() == QEvent::Paint) {
             // A new paint asks the parent afresh.
             rowAnswers_.clear();
@@ -354,9 +421,8 @@ int CListCtrl::InsertItem(int nItem, LPCSTR lpszItem, int nImage)
     item->setData(0, kx::controls::kDataRole, QVariant::fromValue<qlonglong>(0));
     if (peer->extended_ & LVS_EX_CHECKBOXES)
         item->setCheckState(0, Qt::Unchecked);
-    if (nImage >= 0 && peer->smallImages_)
-        item->setIcon(0, kx::controls::ImageListIcon(peer->smallImages_, nImage));
     peer->Tree()->insertTopLevelItem(row, item);
+    peer->SetImage(item, nImage);
     return row;
 }
 
@@ -517,9 +583,110 @@ BOOL CListCtrl::EnsureVisible(int nItem, BOOL)
 
 CImageList* CListCtrl::SetImageList(CImageList* pImageList, int nImageListType)
 {
-    if (auto* peer = Peer(this); peer && nImageListType == LVSIL_SMALL)
-        peer->smallImages_ = pImageList ? pImageList->GetSafeHandle() : HIMAGELIST();
-    return nullptr;
+    auto* peer = Peer(this);
+    if (!peer || nImageListType != LVSIL_SMALL)
+        return nullptr;
+    CImageList* previous = std::exchange(peer->smallImageList_, pImageList);
+    peer->smallImages_ = pImageList ? pImageList->GetSafeHandle() : HIMAGELIST();
+    for (int r = 0; r < peer->Count(); ++r)
+        peer->SetImage(peer->Item(r), peer->Item(r)->data(0, kx::controls::kImageRole).toInt());
+    return previous;
+}
+
+CImageList* CListCtrl::GetImageList(int nImageListType) const
+{
+    auto* peer = Peer(this);
+    return peer && nImageListType == LVSIL_SMALL ? peer->smallImageList_ : nullptr;
+}
+
+BOOL CListCtrl::GetItem(LVITEM* pItem) const
+{
+    auto* peer = Peer(this);
+    QTreeWidgetItem* item = peer && pItem ? peer->Item(pItem->iItem) : nullptr;
+    if (!item || pItem->iSubItem < 0 || (pItem->iSubItem > 0 && pItem->iSubItem >= peer->Tree()->columnCount()))
+        return FALSE;
+    if (pItem->mask & LVIF_TEXT)
+        kx::controls::CopyText(ToGbk(item->text(pItem->iSubItem)), pItem->pszText, size_t(std::max(pItem->cchTextMax, 0)));
+    if (pItem->mask & LVIF_IMAGE)
+        pItem->iImage = item->data(0, kx::controls::kImageRole).toInt();
+    if (pItem->mask & LVIF_PARAM)
+        pItem->lParam = LPARAM(item->data(0, kx::controls::kDataRole).toLongLong());
+    if (pItem->mask & LVIF_STATE)
+        pItem->state = peer->State(pItem->iItem) & pItem->stateMask;
+    return TRUE;
+}
+
+BOOL CListCtrl::SetItem(const LVITEM* pItem)
+{
+    auto* peer = Peer(this);
+    QTreeWidgetItem* item = peer && pItem ? peer->Item(pItem->iItem) : nullptr;
+    if (!item)
+        return FALSE;
+    if (pItem->mask & LVIF_TEXT)
+        item->setText(pItem->iSubItem, FromGbk(pItem->pszText ? pItem->pszText : ""));
+    if (pItem->mask & LVIF_IMAGE)
+        peer->SetImage(item, pItem->iImage);
+    if (pItem->mask & LVIF_PARAM)
+        item->setData(0, kx::controls::kDataRole, QVariant::fromValue<qlonglong>(pItem->lParam));
+    if (pItem->mask & LVIF_STATE)
+        peer->SetState(pItem->iItem, pItem->state, pItem->stateMask);
+    return TRUE;
+}
+
+BOOL CListCtrl::GetItemRect(int nItem, LPRECT lpRect, UINT nCode) const
+{
+    auto* peer = Peer(this);
+    QTreeWidgetItem* item = peer && lpRect ? peer->Item(nItem) : nullptr;
+    if (!item)
+        return FALSE;
+    QTreeWidget* tree = peer->Tree();
+    QRect row = tree->visualItemRect(item);
+    row.setLeft(0);
+    row.setRight(std::max(tree->header()->length(), tree->viewport()->width()) - 1);
+    // The viewport lies below the header inside the control.
+    row.translate(tree->viewport()->pos());
+    int iconWidth = 0, iconHeight = 0;
+    if (peer->smallImages_)
+        ImageList_GetIconSize(peer->smallImages_, &iconWidth, &iconHeight);
+    QRect part = row;
+    if (nCode == LVIR_ICON)
+        part.setWidth(iconWidth);
+    else if (nCode == LVIR_LABEL)
+        part.setLeft(row.left() + iconWidth);
+    *lpRect = RECT{part.left(), part.top(), part.right() + 1, part.bottom() + 1};
+    return TRUE;
+}
+
+int CListCtrl::HitTest(CPoint pt, UINT* pFlags) const
+{
+    auto* peer = Peer(this);
+    if (pFlags)
+        *pFlags = LVHT_NOWHERE;
+    if (!peer)
+        return -1;
+    for (int row = 0; row < peer->Count(); ++row) {
+        RECT icon, bounds;
+        GetItemRect(row, &bounds, LVIR_BOUNDS);
+        if (!::PtInRect(&bounds, pt))
+            continue;
+        GetItemRect(row, &icon, LVIR_ICON);
+        if (pFlags)
+            *pFlags = ::PtInRect(&icon, pt) ? UINT(LVHT_ONITEMICON) : UINT(LVHT_ONITEMLABEL);
+        return row;
+    }
+    return -1;
+}
+
+COLORREF CListCtrl::GetBkColor() const
+{
+    auto* peer = Peer(this);
+    return peer ? kx::controls::ToColorRef(peer->Tree()->palette().color(QPalette::Base)) : CLR_INVALID;
+}
+
+COLORREF CListCtrl::GetTextColor() const
+{
+    auto* peer = Peer(this);
+    return peer ? kx::controls::ToColorRef(peer->Tree()->palette().color(QPalette::Text)) : CLR_INVALID;
 }
 
 int CListCtrl::GetHotItem() const { auto* p = Peer(this); return p ? p->hot_ : -1; }

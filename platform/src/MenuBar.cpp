@@ -79,7 +79,9 @@ void MenuBarWnd::Open(int index)
         return;
     frame_.SendMessage(WM_INITMENU, menu_.id);
     if (!item.IsPopup()) {
-        frame_.PostMessage(WM_COMMAND, MAKELONG(WORD(item.id), 0));
+        char text[256] = {};
+        ::GetMenuString(menu_, item.id, text, sizeof(text), MF_BYCOMMAND);
+        KxDeliverPickedCommand(frame_.m_hWnd, item.id, text);
         return;
     }
     CPoint below(ItemRects()[size_t(index)].left, Height());

@@ -10,6 +10,7 @@
 #include <QWidgetAction>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "GdiTable.h"
@@ -283,9 +284,27 @@ BOOL kx::menu::TrackPopup(HMENU menu, UINT flags, int x, int y, HWND owner, int 
     const UINT chosen = tracker.Run(menu, flags, QPoint(x, y), indexInBar);
     if (flags & TPM_RETURNCMD)
         return static_cast<BOOL>(chosen);
-    if (chosen)
-        PostMessage(owner, WM_COMMAND, MAKELONG(WORD(chosen), 0), 0);
+    if (chosen) {
+        char text[256] = {};
+        ::GetMenuString(menu, chosen, text, sizeof(text), MF_BYCOMMAND);
+        KxDeliverPickedCommand(owner, chosen, text);
+    }
     return TRUE;
+}
+
+namespace {
+KxCommandDeliveryHook g_commandDelivery = nullptr;  // GUI thread only
+}  // namespace
+
+KxCommandDeliveryHook KxSetCommandDeliveryHook(KxCommandDeliveryHook hook) { return std::exchange(g_commandDelivery, hook); }
+
+KxCommandDeliveryHook KxCommandDelivery() { return g_commandDelivery; }
+
+BOOL KxDeliverPickedCommand(HWND target, UINT commandId, const std::string& menuText)
+{
+    if (g_commandDelivery)
+        return g_commandDelivery(target, commandId, menuText) ? TRUE : FALSE;
+    return PostMessage(target, WM_COMMAND, MAKELONG(WORD(commandId), 0), 0);
 }
 
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*)

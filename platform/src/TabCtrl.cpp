@@ -141,7 +141,41 @@ public:
         return area.adjusted(kBorder, kBorder, -kBorder, -kBorder);
     }
 
-    QRect TabRect(int index) const { return Bar()->tabRect(index).translated(Bar()->pos()); }
+    QRect TabRect(int index) const
+    {
+        if (!Tabs()->isHidden())
+            return Bar()->tabRect(index).translated(Bar()->pos());
+        // A control that paints its own face: the tabs laid out in a row as the bar would.
+        int left = kBorder;
+        for (int i = 0; i < index; ++i)
+            left += OwnFaceTabWidth(i);
+        const QSize size(OwnFaceTabWidth(index), Bar()->sizeHint().height());
+        const int top = Tabs()->tabPosition() == QTabWidget::South ? Tabs()->height() - size.height() : 0;
+        return QRect(QPoint(left, top), size);
+    }
+
+    int OwnFaceTabWidth(int index) const
+    {
+        constexpr int kPadding = 12;
+        const int icon = Tabs()->tabIcon(index).isNull() ? 0 : Bar()->iconSize().width() + 4;
+        return QFontMetrics(Bar()->font()).horizontalAdvance(Tabs()->tabText(index)) + icon + 2 * kPadding;
+    }
+
+    // The default handling of a click on a control that paints its own face.
+    bool Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override
+    {
+        if (message == WM_LBUTTONDOWN && Tabs()->isHidden()) {
+            const QPoint point(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+            for (int i = 0; i < Tabs()->count(); ++i)
+                if (TabRect(i).contains(point)) {
+                    Choose(i);
+                    break;
+                }
+            *result = 0;
+            return true;
+        }
+        return ControlPeer::Handle(message, wParam, lParam, result);
+    }
 
     std::vector<LPARAM> data_;
 

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "kxplat/Input.h"
+#include "kxplat/Menu.h"
 #include "kxplat/SystemMetrics.h"
 
 IMPLEMENT_DYNAMIC(CToolBar, CControlBar)
@@ -292,7 +293,12 @@ void CToolBar::Notify(UINT code, NMHDR& header)
 
 void CToolBar::SendCommand(UINT id)
 {
-    if (m_pDockSite)
+    if (!m_pDockSite)
+        return;
+    // A program that takes over command delivery gets the tool bar's commands too.
+    if (const KxCommandDeliveryHook hook = KxCommandDelivery())
+        hook(m_pDockSite->m_hWnd, id, std::string());
+    else
         m_pDockSite->SendMessage(WM_COMMAND, MAKELONG(WORD(id), 0), static_cast<LPARAM>(m_hWnd.id));
 }
 

@@ -103,6 +103,9 @@ struct ReportColumn : GridCellItem {
     uint8_t m_nFlags = 0;
     ReportFieldId m_nFieldId = 0;
     ReportFieldDef* m_pFieldDef = nullptr;
+    // Widest text written since the last automatic sizing, in characters
+    // (0 = nothing measured).
+    int32_t m_nNeedChars = 0;
 };
 
 // Column style bits the grid reads (the field's column style word).

@@ -1,6 +1,7 @@
 #include "KxControlApp.h"
 
 #include "ChildFrame.h"
+#include "KitChanges.h"
 #include "KxDocTemplate.h"
 #include "MainFrame.h"
 #include "ShellIds.h"
@@ -95,6 +96,7 @@ BOOL CKxControlApp::InitInstance()
     UseMainSettingsFile();
     LoadDisplaySettings();
     RegisterShellResources();
+    InstallKitCommandDelivery();
     AddPageTemplates();
     if (!CreateMainWindow())
         return FALSE;

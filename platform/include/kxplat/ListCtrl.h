@@ -47,6 +47,17 @@ public:
     BOOL SetTextColor(COLORREF cr);
     BOOL EnsureVisible(int nItem, BOOL bPartialOK);
     CImageList* SetImageList(CImageList* pImageList, int nImageListType);
+    // LVIF_TEXT (the cell of iSubItem), LVIF_IMAGE, LVIF_PARAM and LVIF_STATE.
+    BOOL GetItem(LVITEM* pItem) const;
+    BOOL SetItem(const LVITEM* pItem);
+    // Client coordinates; nCode LVIR_BOUNDS (the row), LVIR_ICON or LVIR_LABEL.
+    BOOL GetItemRect(int nItem, LPRECT lpRect, UINT nCode) const;
+    // The item at the client point, or -1; pFlags gets LVHT_ONITEMICON,
+    // LVHT_ONITEMLABEL or LVHT_NOWHERE.
+    int HitTest(CPoint pt, UINT* pFlags = nullptr) const;
+    COLORREF GetBkColor() const;
+    COLORREF GetTextColor() const;
+    CImageList* GetImageList(int nImageListType) const;
     int GetHotItem() const;
     int SetHotItem(int iIndex);
 };

@@ -177,6 +177,15 @@ public:
     BOOL TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT lpRect = nullptr);
 };
 
+// Menu and tool-bar commands the user picks are delivered to their target
+// window through one function the program may replace (to announce each
+// command first); the hook returns whether the command was delivered.
+using KxCommandDeliveryHook = bool (*)(HWND target, UINT commandId, const std::string& menuText);
+// Returns the previous hook; null restores posting WM_COMMAND (lParam 0).
+KxCommandDeliveryHook KxSetCommandDeliveryHook(KxCommandDeliveryHook hook);
+KxCommandDeliveryHook KxCommandDelivery();
+BOOL KxDeliverPickedCommand(HWND target, UINT commandId, const std::string& menuText);
+
 #pragma GCC visibility pop
 
 // ---------------------------------------------------------------- message-map entries

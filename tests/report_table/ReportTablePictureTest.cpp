@@ -1,0 +1,86 @@
+#include "GridSettings.h"
+#include "GridTestFolder.h"
+#include "ReportTableSupport.h"
+
+#include <kxplat/Text.h>
+
+namespace {
+
+using namespace gridsettings;
+
+const char* const kNames[] = {"华夏银行", "东方电气", "长江电力", "海螺水泥", "中信证券", "宝钢股份", "招商轮船",
+                              "南方航空", "青岛啤酒", "上海机场"};
+
+TEST(ReportTablePictureTest, ShanghaiReportSortedByChangeDescending)
+{
+    ResetReportFieldDictionary();
+    constexpr int kRows = 40;
+    TableWindow w(kRows, kRows, {kFieldRowNumber, kFieldCode, kFieldName, 10049, 10050, 10057, 10051});
+    w.table.MoveWindow(0, 0, 640, 20 * (kRows + 1) + 8, FALSE);
+    for (int i = 0; i < kRows; ++i)
+        kx::CopyTruncated(w.stocks[i]->name, sizeof w.stocks[i]->name,
+                          std::string(kNames[i % 10]) + (i >= 10 ? kx::Format("%c", 'A' + i / 10) : ""));
+    w.table.ApplyTableState(TableStateInfo{});
+    w.table.OnTimer(kRowCountTimer);
+    w.table.SetRowHeights(20);
+    w.table.Relayout(FALSE);
+
+    // Rows 0-2 mod 4: a rise, a fall, flat; every fourth row has not traded.
+    for (int i = 0; i < kRows; ++i) {
+        StockRealtime body{};
+        const int kind = i % 4;
+        body.now = kind == 0 ? 1000 + 10 * i : kind == 1 ? 1000 - 5 * i : kind == 2 ? 1000 : 0;
+        body.volume = kind == 3 ? 0 : 12300 + 100 * i;
+        RealtimeCommon common{};
+        int row = -1;
+        ASSERT_TRUE(w.table.FindRowByStock(w.stocks[i]->code, row));
+        const StockCodeInfo* stock = w.table.GetStockCell(row);
+        std::vector<uint8_t> bytes(sizeof body);
+        std::memcpy(bytes.data(), &body, sizeof body);
+        w.table.UpdateRowByMarket(FillerArgs{row, stock, 100, 2, 1000, bytes.data(), &common, nullptr, kWriteAnswer});
+    }
+    const int change = w.table.FindColumnById(10057);
+    w.table.m_nGridStyle |= kGridSortMark;
+    w.table.m_nSortColumn = static_cast<int16_t>(change);
+    w.table.m_bSortAscending = 0;
+    w.table.SortColumn(change, FALSE, TRUE);
+    w.table.RenumberRows();
+    w.table.AutoSizeTableColumns();
+
+    GridCanvas canvas(640, 20 * (kRows + 1) + 8);
+    w.table.OnDraw(&canvas.dc);
+    const std::string png = canvas.SavePng("report-table.png");
+    SCOPED_TRACE(png);
+
+    auto inkOf = [&](int row, int col, COLORREF color) {
+        RECT cell{};
+        EXPECT_TRUE(w.table.GetCellRect(row, col, &cell));
+        ::InflateRect(&cell, -2, -2);
+        return canvas.CountColor(cell, color);
+    };
+    // Descending: the largest rise first, the largest fall last; flat and
+    // untraded rows (no change either) between them.
+    EXPECT_EQ(w.table.GetItemText(1, change), "+36.00");
+    EXPECT_GT(inkOf(1, change, Color(kRise)), 5);
+    EXPECT_EQ(inkOf(1, change, Color(kFall)), 0);
+    const int last = w.table.GetRowCount() - 1;
+    EXPECT_EQ(w.table.GetItemText(last, change), "-18.50");
+    EXPECT_GT(inkOf(last, change, Color(kFall)), 5);
+    int untradedRow = -1, flatRow = -1;
+    const int price = w.table.FindColumnById(10049);
+    for (int row = 1; row <= last; ++row) {
+        const std::string text = w.table.GetItemText(row, price);
+        if (text == " －" && untradedRow < 0)
+            untradedRow = row;
+        if (text == " 10.00" && flatRow < 0)
+            flatRow = row;
+    }
+    ASSERT_GT(untradedRow, 0);
+    ASSERT_GT(flatRow, 0);
+    EXPECT_EQ(inkOf(untradedRow, change, Color(kRise)) + inkOf(untradedRow, change, Color(kFall)), 0);
+    EXPECT_GT(inkOf(flatRow, price, Color(kFlat)), 5);
+    EXPECT_EQ(Color(kRise), RGB(0xFF, 0x3C, 0x3C));
+    EXPECT_EQ(Color(kFall), RGB(0x00, 0xE6, 0x00));
+}
+
+}  // namespace
