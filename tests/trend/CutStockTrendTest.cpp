@@ -294,6 +294,17 @@ TEST_F(StockTrendRegion, PaintsAWholeDayWithItsTitleLine)
     EXPECT_GT(region->GetTitleEnd(), 0);
 }
 
+TEST_F(StockTrendRegion, PagesMakeItThroughTheRegisteredFactory)
+{
+    RegisterStockTrendCut();
+    const CutFactory factory = GetCutFactory(kCutStockTrend);
+    ASSERT_NE(factory, nullptr);
+    std::unique_ptr<CCutBase> made(factory(&kAShare, page.get()));
+    ASSERT_NE(made, nullptr);
+    EXPECT_STREQ(made->GetRuntimeClass()->m_lpszClassName, "CCutStockTrend");
+    EXPECT_EQ(made->GetStock()->code, kAShare.code);
+}
+
 TEST_F(StockTrendRegion, QuickStepsAskOnceAfterTheLastPress)
 {
     Build(48, kAShare);

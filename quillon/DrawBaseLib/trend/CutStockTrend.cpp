@@ -14,7 +14,6 @@
 #include <kxplat/ByteAccess.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -34,7 +33,9 @@ constexpr int32_t kSecondSplitterId = 0x10001;
 constexpr int kSplitterHeight = 5;
 constexpr int kCompleteEvent = 4;
 constexpr int kPushEntryArea = sizeof(PacketHeader) + sizeof(int32_t);
-constexpr int kCodeListSendFlag = 1;
+// Send flags that travel on to the server send.
+constexpr uint32_t kSendSingleDay = 1;
+constexpr uint32_t kSendMultiDay = 2;
 
 // The packet of a complete notification, else null with length 0.
 const uint8_t* NotifyPacket(const CommNotify* notify, int* length)
@@ -318,7 +319,7 @@ void CCutStockTrend::RequestData()
         if (listed && !IsCodeInList(listed, codes))
             codes.push_back(listed);
     }
-    SendRequests(serial, packets, lengths, codes, TestFlags(kTrendMultiDay) ? 2 : kCodeListSendFlag);
+    SendRequests(serial, packets, lengths, codes, TestFlags(kTrendMultiDay) ? kSendMultiDay : kSendSingleDay);
 }
 
 PacketBuffer CCutStockTrend::MakeRequest(int serial, int16_t* length, int type, LPARAM, PacketArray* packets,
