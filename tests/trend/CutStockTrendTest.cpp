@@ -234,11 +234,25 @@ TEST_F(StockTrendRegion, AnswerAndPushFillTheSeriesAndTheFigures)
     EXPECT_EQ(series.Volumes()[4], 0);
     EXPECT_EQ(PriceAt(series, 5), 10120);
 
+    // The region's own 0x0302 refills the slots it has from cumulative volumes.
+    std::vector<uint8_t> ownOverlayForm = MinuteAnswer({{10010, 500}, {10020, 400}, {10040, 900}});
+    Put<uint16_t>(ownOverlayForm, 0, 0x0302);
+    Deliver(ownOverlayForm);
+    EXPECT_EQ(series.filled, 3);
+    EXPECT_EQ(series.SlotCount(), kSlots);
+    EXPECT_EQ(series.Volumes()[1], 0);  // below the sum: no volume, the sum kept
+    EXPECT_EQ(series.Volumes()[2], 400);
+    EXPECT_EQ(series.cumVolume, 900);
+    ownOverlayForm.resize(ownOverlayForm.size() - 1);
+    Put<int32_t>(ownOverlayForm, 156, 9990);
+    Deliver(ownOverlayForm);
+    EXPECT_EQ(PriceAt(series, 0), 10010);
+
     // A truncated push is ignored.
     push.resize(push.size() - 1);
     Put<int16_t>(push, 32, 6);
     Deliver(push);
-    EXPECT_EQ(series.filled, 6);
+    EXPECT_EQ(series.filled, 3);
 }
 
 TEST_F(StockTrendRegion, LayoutSharesTheHeightByKind)

@@ -412,6 +412,9 @@ bool CCutStockTrend::ApplyPacket(const uint8_t* packet, int length)
                 ResizeSlots(m_dayMinutes);
             change = path.ApplyMinuteAnswer(packet, size_t(length), m_dayMinutes);
             break;
+        case kOverlayMinuteAnswer:
+            change = path.ApplyOwnOverlayFormAnswer(packet, size_t(length));
+            break;
         case kBuySellAnswer:
             change = path.ApplyBuySellAnswer(packet, size_t(length), m_dayMinutes);
             break;

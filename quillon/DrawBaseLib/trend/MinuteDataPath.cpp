@@ -142,6 +142,34 @@ MinuteChange MinuteDataPath::ApplyMinuteAnswer(const uint8_t* packet, size_t len
     return {true, 0};
 }
 
+MinuteChange MinuteDataPath::ApplyOwnOverlayFormAnswer(const uint8_t* packet, size_t length)
+{
+    if (!packet || length < kMinuteRecordsOffset || !m_series.HasArrays())
+        return {};
+    const int16_t count = ReadMinuteField<int16_t>(packet + kMinuteCountOffset);
+    if (count < 0 || length < kMinuteRecordsOffset + size_t(count) * kMinuteRecordSize)
+        return {};
+    std::memcpy(m_day.quote, packet + kMinuteQuoteOffset, sizeof m_day.quote);
+    std::memcpy(m_day.dayValues, packet + kMinuteDayValuesOffset, sizeof m_day.dayValues);
+    const RealTimeQuote& quote = m_day.Quote();
+    m_series.filled = std::min<int32_t>(count, m_series.SlotCount());
+    m_series.cumVolume = 0;
+    m_series.cumAmount = 0;
+    for (int32_t slot = 0; slot < m_series.filled; ++slot) {
+        const uint8_t* record = packet + kMinuteRecordsOffset + size_t(slot) * kMinuteRecordSize;
+        const auto recordPrice = ReadMinuteField<int32_t>(record);
+        const auto cumulative = double(ReadMinuteField<uint32_t>(record + 4));
+        const int32_t volume = cumulative > m_series.cumVolume ? TakeCumulative(cumulative) : 0;
+        m_series.Volumes()[slot] = volume;
+        SetSlotPrice(slot, recordPrice, volume, quote);
+        m_series.cumAmount += double(volume) * m_series.Records()[slot].price;
+        const int32_t fallback = quote.open > 0 ? quote.open : m_security.previousClose;
+        m_series.Averages()[slot] = SumsAverage(fallback);
+        m_series.VolumeRatios()[slot] = VolumeRatioAt(slot);
+    }
+    return {true, 0};
+}
+
 namespace {
 
 // The records of a 0x0303 or 0x060B answer: the count clipped to the slots,

@@ -46,6 +46,9 @@ public:
 
     // 0x0301: the whole day from slot 0, sized for dayMinutes slots.
     MinuteChange ApplyMinuteAnswer(const uint8_t* packet, size_t length, int32_t dayMinutes);
+    // 0x0302 asked by the region for its own security: the day into the
+    // slots there are, records always at 156.
+    MinuteChange ApplyOwnOverlayFormAnswer(const uint8_t* packet, size_t length);
     // 0x0303 and 0x060B: the buy and sell volumes, the open interest.
     MinuteChange ApplyBuySellAnswer(const uint8_t* packet, size_t length, int32_t dayMinutes);
     MinuteChange ApplyOpenInterestAnswer(const uint8_t* packet, size_t length, int32_t dayMinutes);
