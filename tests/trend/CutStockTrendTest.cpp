@@ -209,6 +209,12 @@ TEST_F(StockTrendRegion, AnswerAndPushFillTheSeriesAndTheFigures)
     ASSERT_EQ(series.SlotCount(), kSlots);
     EXPECT_EQ(series.filled, 3);
     EXPECT_EQ(series.Volumes()[1], 2000);
+    // The formulas see the minutes as bars stamped with their time.
+    ASSERT_GE(region->WorkRecords().size(), 3u);
+    EXPECT_EQ(region->WorkRecords()[1].close, 10050);
+    EXPECT_EQ(region->WorkRecords()[1].volume, 2000u);
+    EXPECT_EQ(region->WorkRecords()[1].date % 10000, 931);
+    EXPECT_EQ(region->DataSource().GetBarCount(), 3);
     EXPECT_EQ(region->GetValueAt(CCutStockTrend::kPriceFigure, 2, 0), 10080);
     EXPECT_EQ(region->GetValueAt(CCutStockTrend::kPriceFigure, 242, 0), 0);
 

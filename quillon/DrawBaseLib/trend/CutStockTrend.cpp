@@ -14,6 +14,7 @@
 #include <kxplat/ByteAccess.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -428,7 +429,27 @@ bool CCutStockTrend::ApplyPacket(const uint8_t* packet, int length)
     if (!change.applied)
         return false;
     TellFigures(change.firstChanged);
+    FillWorkRecords(m_series.filled, change.firstChanged);
     return true;
+}
+
+void CCutStockTrend::FillWorkRecords(int32_t end, int32_t start)
+{
+    if (!m_series.HasArrays())
+        return;
+    end = std::min(end, m_series.SlotCount());
+    m_workRecords.resize(size_t(m_series.SlotCount()));
+    for (int32_t slot = std::max(0, start); slot < end; ++slot) {
+        DayRecord& record = m_workRecords[size_t(slot)];
+        record = DayRecord{};
+        record.date = std::atoi(FormatTimeAt(slot, 0).c_str());
+        const int32_t price = m_series.Records()[slot].price;
+        record.open = record.high = record.low = record.close = price;
+        record.volume = uint32_t(std::max(0, m_series.Volumes()[slot]));
+    }
+    if (end > 0)
+        m_dataSource.SetData(m_workRecords.data(), end, m_handUnit, 0, 0, int32_t(m_priceUnit),
+                             int16_t(m_priceDecimals), 0, false);
 }
 
 void CCutStockTrend::TellFigures(int32_t firstChanged)

@@ -12,9 +12,12 @@
 #include "TrendLineMap.h"
 
 #include <CutBase.h>
+#include <DayRecord.h>
+#include <KxDataSource.h>
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 class CDrawHorzSplitter;
 
@@ -56,6 +59,12 @@ public:
     void SetDisplayMode(int mode) override;
     void ChangeStock(const StockCodeInfo* stock, const StockCodeInfo* second) override;
     BOOL IsMaximized() const override { return FALSE; }
+
+    // The minute bars of slots start..end-1 for the formulas: the region's
+    // data source gets the first end of them.
+    void FillWorkRecords(int32_t end, int32_t start);
+    const std::vector<DayRecord>& WorkRecords() const { return m_workRecords; }
+    const CKxDataSource& DataSource() const { return m_dataSource; }
 
     void ResizeSlots(int32_t count);
     void ResetSlots(int32_t count);
@@ -106,6 +115,8 @@ private:
     CKxMinuteFigure* m_bottomFigure = nullptr;
     std::array<CDrawHorzSplitter*, 2> m_splitters{};
     MinuteSeries m_series;
+    std::vector<DayRecord> m_workRecords;
+    CKxDataSource m_dataSource{nullptr, 0x120000};
     DayBlock m_currentDay;
     MinuteSecurity m_security;
     std::array<TrendLineMap, 2> m_lineMaps;
