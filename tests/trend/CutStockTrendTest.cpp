@@ -254,11 +254,31 @@ TEST_F(StockTrendRegion, AnswerAndPushFillTheSeriesAndTheFigures)
     Deliver(ownOverlayForm);
     EXPECT_EQ(PriceAt(series, 0), 10010);
 
+    // A common push for slot 4: slot 3 repeats slot 2, slot 4 takes the
+    // quote's latest price and the volume above the running sum.
+    std::vector<uint8_t> common(20 + 32 + 256);
+    Put<uint16_t>(common, 0, 0x0A01);
+    Put<int32_t>(common, 16, 1);
+    Put<StockCode>(common, 20, kAShare.code);
+    Put<uint16_t>(common, 28, 4);
+    Put<int32_t>(common, 20 + 44, 10100);
+    Put<uint32_t>(common, 20 + 48, 1500);
+    Put<uint32_t>(common, 20 + 56 + 4, 300);  // first bid volume
+    Put<uint32_t>(common, 20 + 96 + 4, 200);  // first ask volume
+    Deliver(common);
+    EXPECT_EQ(series.filled, 5);
+    EXPECT_EQ(PriceAt(series, 3), 10040);
+    EXPECT_EQ(series.Volumes()[3], 0);
+    EXPECT_EQ(PriceAt(series, 4), 10100);
+    EXPECT_EQ(series.Volumes()[4], 600);
+    EXPECT_EQ(series.BuyVolumes()[4], 300);
+    EXPECT_EQ(series.SellVolumes()[4], 200);
+
     // A truncated push is ignored.
     push.resize(push.size() - 1);
     Put<int16_t>(push, 32, 6);
     Deliver(push);
-    EXPECT_EQ(series.filled, 3);
+    EXPECT_EQ(series.filled, 5);
 }
 
 TEST_F(StockTrendRegion, LayoutSharesTheHeightByKind)

@@ -403,6 +403,14 @@ bool CCutStockTrend::ApplyPacket(const uint8_t* packet, int length)
             return false;
         const int at = kPushEntryArea + offset;
         change = path.ApplyCompactPush(packet + at, size_t(length - at));
+    } else if (header.type == kCommonPush) {
+        const uint8_t* entry = nullptr;
+        // A past day takes no live pushes.
+        const bool pastDay = TestFlags(kTrendHistoryDay) && m_currentDay.date != 0;
+        if (pastDay || TestFlags(kTrendSingleDate | kTrendTickChart | kTrendMultiDay) ||
+            FindStockEntryVar(packet, length, &entry, nullptr, nullptr, 0) < 0 || !entry)
+            return false;
+        change = path.ApplyCommonPush(entry, size_t(packet + length - entry), 0);
     } else {
         const bool own = header.requester == GetRequesterKey() && IsSameStockCode(&header.code, &m_stock->code);
         if (!own)

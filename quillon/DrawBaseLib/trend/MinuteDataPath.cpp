@@ -217,6 +217,58 @@ MinuteChange MinuteDataPath::ApplyOpenInterestAnswer(const uint8_t* packet, size
     return {true, 0};
 }
 
+MinuteChange MinuteDataPath::ApplyCommonPush(const uint8_t* entry, size_t available, int32_t slotShift)
+{
+    constexpr size_t kValuesOffset = sizeof(StockCode);
+    constexpr size_t kQuoteOffset = kValuesOffset + sizeof m_day.dayValues;
+    if (!entry || available < kQuoteOffset + sizeof(RealTimeQuote) || !m_series.HasArrays() ||
+        m_series.filled < 1 || MarketClass() == MarketType::HongKong)
+        return {};
+    std::memcpy(m_day.dayValues, entry + kValuesOffset, sizeof m_day.dayValues);
+    std::memcpy(m_day.quote, entry + kQuoteOffset, sizeof(RealTimeQuote));
+    const RealTimeQuote& quote = m_day.Quote();
+    const int32_t slot = int32_t(ReadMinuteField<uint16_t>(entry + kValuesOffset)) + slotShift;
+    if (slot < 0 || slot >= m_series.SlotCount())
+        return {};
+
+    const int32_t oldFilled = m_series.filled;
+    int32_t target = slot;
+    if (slot < m_series.filled) {
+        target = m_series.filled - 1;
+        if (quote.last > 0) {
+            const int32_t volume = TakeCumulative(double(quote.volume));
+            m_series.Records()[target].price = quote.last;
+            m_series.cumAmount += double(volume) * quote.last;
+            if (!IsForex())
+                m_series.Volumes()[target] += volume;
+        }
+    } else {
+        FillGaps(slot);
+        const int32_t volume = TakeCumulative(double(quote.volume));
+        m_series.Records()[slot].price = quote.last > 0 ? quote.last : m_series.Records()[std::max(0, slot - 1)].price;
+        m_series.Volumes()[slot] = IsForex() ? 1 : volume;
+        m_series.cumAmount += double(volume) * m_series.Records()[slot].price;
+        m_series.filled = slot + 1;
+    }
+    const bool noVolume = m_series.cumVolume <= 0 || IsForex();
+    m_series.Averages()[target] = noVolume ? m_security.previousClose : SumsAverage(m_security.previousClose);
+    if (MarketClass() == MarketType::Futures) {
+        const auto interest = ReadMinuteField<int32_t>(entry + kQuoteOffset + offsetof(RealTimeQuote, amount));
+        m_series.OpenInterest()[target] = interest != 0 || target == 0 ? interest : m_series.OpenInterest()[target - 1];
+    } else {
+        int32_t buy = 0;
+        int32_t sell = 0;
+        for (int level = 0; level < RealTimeQuote::kLevels; ++level) {
+            buy += int32_t(quote.buy[level].volume);
+            sell += int32_t(quote.sell[level].volume);
+        }
+        m_series.BuyVolumes()[target] = buy;
+        m_series.SellVolumes()[target] = sell;
+    }
+    m_series.VolumeRatios()[target] = VolumeRatioAt(target);
+    return {true, std::max(0, oldFilled - 1)};
+}
+
 void MinuteDataPath::FillGaps(int32_t upTo)
 {
     MinuteRecord* records = m_series.Records();

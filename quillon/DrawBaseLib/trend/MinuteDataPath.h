@@ -55,6 +55,11 @@ public:
     // 0x0A06: the security's entry of the push and the bytes left after it.
     MinuteChange ApplyCompactPush(const uint8_t* entry, size_t available);
 
+    // 0x0A01: the security's entry of the push (code, six day values whose
+    // first half word is the slot, the quote) and the bytes left after it;
+    // slotShift moves the slot into the shown days.
+    MinuteChange ApplyCommonPush(const uint8_t* entry, size_t available, int32_t slotShift);
+
     // The average price of the running sums; fallback without volume or
     // for a class that has none.
     int32_t SumsAverage(int32_t fallback) const;
