@@ -72,6 +72,7 @@ public:
     void SetSizes(SIZE sizeButton, SIZE sizeImage);
 
     int GetCount() const { return static_cast<int>(m_buttons.size()); }
+    HIMAGELIST GetImageList() const { return m_imageList; }
     int CommandToIndex(UINT nIDFind) const;
     UINT GetItemID(int nIndex) const;
     void GetItemRect(int nIndex, LPRECT lpRect) const;

@@ -274,3 +274,8 @@ inline HWND KxSafeHwnd(const CWnd* wnd) { return wnd ? wnd->m_hWnd : HWND(); }
 HWND GetParent(HWND hWnd);
 int GetDlgCtrlID(HWND hWnd);
 BOOL DestroyWindow(HWND hWnd);
+// Named data attached to a window, dropped with it. GetProp and RemoveProp
+// give null for an absent name.
+BOOL SetProp(HWND hWnd, LPCSTR name, void* data);
+void* GetProp(HWND hWnd, LPCSTR name);
+void* RemoveProp(HWND hWnd, LPCSTR name);
