@@ -92,8 +92,8 @@ private:
     COLORREF m_oldColor;
 };
 
-// Hover state of a window, asking for WM_MOUSELEAVE while hovering.
-#pragma pack(push, 1)
+// Hover state of a window, asking for WM_MOUSELEAVE while hovering. Kept
+// naturally aligned: it lives inside controls and is never stored.
 class CMouseHoverTracker {
 public:
     enum : WORD { InvalidateOnChange = 1, FrameChangedOnChange = 2 };
@@ -116,5 +116,3 @@ private:
     WORD m_options = 0;
     BYTE m_hovering = 0;
 };
-#pragma pack(pop)
-static_assert(sizeof(CMouseHoverTracker) == 11);

@@ -5,6 +5,7 @@
 #include "ColorHLS.h"
 #include "GuiTestSupport.h"
 #include "MenuXP.h"
+#include "MenuXPButton.h"
 #include "kxplat/FileSystem.h"
 #include "kxplat/Menu.h"
 #include "kxplat/SystemMetrics.h"
@@ -236,6 +237,48 @@ TEST_F(MenuXPTest, RendersThePopup)
     const std::string path = kx::GetProgramFolder() + "xp-menu.png";
     KxSavePictureFile(canvas.bitmap, path.c_str(), KxPictureFormat::Png);
     EXPECT_GT(canvas.CountColor(kPictureColor), 100);
+}
+
+}  // namespace
+
+namespace {
+
+class MenuXPButtonTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(bar.CreateAt(CRect(0, 0, 200, 60)));
+        ASSERT_TRUE(button.Create("指标", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(10, 10, 90, 34), &bar, 1201));
+    }
+    void TearDown() override { CMenuXPButton::MenuOpener() = nullptr; }
+
+    kxtest::LoggingWnd bar;
+    CMenuXPButton button{28776};
+};
+
+TEST_F(MenuXPButtonTest, LightsWhileTheMouseIsOverIt)
+{
+    const COLORREF face = AdjustHLS(::GetSysColor(COLOR_BTNFACE), 20, 0);
+    EXPECT_EQ(kxtest::CaptureWindow(button.m_hWnd)->Pixel(0, 0), face);
+    kxtest::MouseMove(button.m_hWnd, CPoint(5, 5));
+    ASSERT_TRUE(button.IsHovering());
+    const auto lit = kxtest::CaptureWindow(button.m_hWnd);
+    EXPECT_EQ(lit->Pixel(0, 0), ::GetSysColor(COLOR_HIGHLIGHT));
+    EXPECT_EQ(lit->Pixel(3, 3), AdjustHLS(::GetSysColor(COLOR_HIGHLIGHT), 80, -66));
+}
+
+TEST_F(MenuXPButtonTest, OpensTheMenuOfItsCommandAtItsLowerLeftCorner)
+{
+    std::vector<std::pair<int, CPoint>> opened;
+    CMenuXPButton::MenuOpener() = [&](CMenuXPButton&, int id, CPoint at) { opened.emplace_back(id, at); };
+    kxtest::Click(button.m_hWnd, CPoint(5, 5));
+    button.SetCommandId(0);
+    kxtest::Click(button.m_hWnd, CPoint(5, 5));
+    CRect rect;
+    button.GetWindowRect(&rect);
+    ASSERT_EQ(opened.size(), 1u) << "an id without menu is a plain button";
+    EXPECT_EQ(opened[0].first, 28776);
+    EXPECT_EQ(opened[0].second, CPoint(rect.left, rect.bottom));
 }
 
 }  // namespace
