@@ -25,6 +25,13 @@ if(QUILLON_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# The fuzzing build (scripts/fuzz.sh): gcc's basic-block hook on all of the
+# project's code, which tests/fuzz turns into the fuzzer's edge coverage.
+option(QUILLON_FUZZ "Build the fuzz targets as instrumented AFL++ programs" OFF)
+if(QUILLON_FUZZ)
+  add_compile_options(-fsanitize-coverage=trace-pc)
+endif()
+
 # A shared library of our own exports only its flat functions; the static
 # libraries built into it stay private to it.
 function(kx_hide_internals target)

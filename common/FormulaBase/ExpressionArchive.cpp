@@ -47,7 +47,9 @@ void CExpression::Serialize(CArchive& ar)
         ar >> key;
         auto value = std::make_unique<CNumericValue>();
         value->Serialize(ar);
-        params.emplace_back(std::move(key), std::move(value));
+        // A parameter without a name cannot be added; it goes with its value.
+        if (!key.empty())
+            params.emplace_back(std::move(key), std::move(value));
     }
 
     m_kind = kind;

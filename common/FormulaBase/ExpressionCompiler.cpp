@@ -397,6 +397,10 @@ ExpNode* FormulaParser::ParseNot()
             break;
     }
     ExpNode* operand = ParsePrimary();
+    // NOT gives 0 or 1 (an invalid value stays invalid), so !!!x is !x: a
+    // run folds to one or two nodes and evaluation never recurses through it.
+    if (nots > 2)
+        nots = 2 - nots % 2;
     if (!operand)
         return nots ? Fail(nullptr, kErrNotRight, "!") : nullptr;
     while (nots-- > 0)

@@ -92,7 +92,10 @@ FileRange FindAnswerFile(const uint8_t* request, const InfoKey& key)
         range.path = folder + remoteName;
         range.wholeFile = false;
         range.start = kx::ReadAt<int32_t>(request, 24);
-        range.length = kx::ReadAt<int32_t>(request, 28) - range.start;
+        // From the start to the stated end; a difference no int32 holds is
+        // out of any file, as 0 is, and the rest of the file is sent.
+        range.length = static_cast<int32_t>(
+            std::clamp<int64_t>(int64_t{kx::ReadAt<int32_t>(request, 28)} - range.start, 0, INT32_MAX));
         return range;
     }
     case 0x0504:
@@ -180,7 +183,7 @@ std::vector<uint8_t> BuildInfoAnswer(const uint8_t* packet, size_t length)
     }
     if (range.start < 0 || range.start >= fileLength)
         range.start = 0;
-    if (range.length < 1 || range.start + range.length > fileLength)
+    if (range.length < 1 || int64_t{range.start} + range.length > fileLength)
         range.length = static_cast<int32_t>(fileLength - range.start);
     if (range.length < 1)
         return {};

@@ -147,8 +147,9 @@ void AppendMaskedRecord(std::vector<uint8_t>& answer, const SelectedStock& stock
     for (int bit = 0; bit < 32; ++bit) {
         if (!(mask2 & (1u << bit)))
             continue;
-        const int32_t* extra = stock.block.extra.values;
-        append(bit == 0 ? static_cast<int16_t>(extra[0]) : bit < 6 ? extra[bit] : 0);
+        // Indexed in place: the packed block's values need not be aligned.
+        const QuoteExtra& extra = stock.block.extra;
+        append(bit == 0 ? static_cast<int16_t>(extra.values[0]) : bit < 6 ? extra.values[bit] : 0);
     }
 }
 

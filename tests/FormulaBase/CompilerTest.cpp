@@ -227,6 +227,16 @@ TEST_F(CompilerTest, DeepNestingIsRefusedNotRecursedInto)
     EXPECT_EQ(formula.Compile("X:" + std::string(5000, '!') + "1;"), 0);  // a run of NOTs is no recursion
 }
 
+TEST_F(CompilerTest, RunsOfNotFoldWithoutChangingTheValue)
+{
+    for (const auto& [run, value] : {std::pair{1, 0.0}, {2, 1.0}, {3, 0.0}, {40001, 0.0}, {40000, 1.0}}) {
+        CExpression formula;
+        ASSERT_EQ(formula.Compile(std::string(size_t(run), '!') + "5"), 0) << run;
+        CalcParam param(CalcParam::kOneBar);
+        EXPECT_DOUBLE_EQ(formula.Calc(formula.GetRoot(), &param), value) << run;
+    }
+}
+
 TEST_F(CompilerTest, DollarCallReadsTheNamedSecurity)
 {
     BindClose();

@@ -63,6 +63,8 @@ TEST(PacketCompression, MalformedPacketsStayAsTheyAre)
         {"original size too large", kxtest::QuoteCompressedHead(c, 104857600) + stream},
         {"expands to less than stated", kxtest::QuoteCompressedHead(c, 301) + stream},
         {"not zlib", kxtest::QuoteCompressedHead(8, 300) + std::string(8, '\x11')},
+        // Refused before the stated size is allocated.
+        {"more than the stream can expand to", kxtest::QuoteCompressedHead(c, c * 1032 + 1032) + stream},
         {"other type", kxtest::QuoteUInt16(0x8002) + good.substr(2)},
     };
     for (const Case& k : cases) {
@@ -75,4 +77,17 @@ TEST(PacketCompression, MalformedPacketsStayAsTheyAre)
     const auto bytes = ToBytes(good);
     std::vector<uint8_t> expanded;
     EXPECT_TRUE(commlet::UncompressPacket(bytes.data(), bytes.size(), expanded));
+}
+
+TEST(PacketCompression, StreamsNearDeflatesLargestRatioExpand)
+{
+    const auto original = std::vector<uint8_t>(4 << 20, 0);
+    const auto packet = commlet::CompressPacket(original.data(), original.size());
+    ASSERT_FALSE(packet.empty());
+    commlet::CompressedPacketHead head;
+    std::memcpy(&head, packet.data(), sizeof head);
+    EXPECT_GT(head.originalLength / head.compressedLength, 1000);
+    std::vector<uint8_t> expanded;
+    ASSERT_TRUE(commlet::UncompressPacket(packet.data(), packet.size(), expanded));
+    EXPECT_EQ(expanded, original);
 }
