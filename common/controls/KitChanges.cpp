@@ -5,7 +5,9 @@
 #include "kxplat/Input.h"
 #include "kxplat/Menu.h"
 #include "kxplat/Messages.h"
+#include "kxplat/Picture.h"
 #include "kxplat/Text.h"
+#include "kxplat/ToolBar.h"
 
 namespace kitchanges {
 
@@ -109,6 +111,25 @@ void PaintSkinnedPushButton(CDC& dc, const KitPushButtonPaint& paint)
     dc.DrawText(paint.strCaption, &rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     dc.SetBkMode(oldMode);
     dc.SetTextColor(oldText);
+}
+
+void InstallKitButtonPainting()
+{
+    KxSetToolBarButtonPainter([](CDC& dc, const KxToolBarButtonPaint& button) {
+        KitPushButtonPaint paint;
+        paint.rcButton = button.rect;
+        paint.strCaption = button.text;
+        paint.bHover = button.hot;
+        paint.bPushed = button.down;
+        paint.bEnabled = button.enabled;
+        paint.bToolBarButton = true;
+        if (button.imageList && button.image >= 0)
+            paint.hIcon = ImageList_GetIcon(button.imageList, button.image, ILD_NORMAL);
+        PaintSkinnedPushButton(dc, paint);
+        if (paint.hIcon)
+            DestroyIcon(paint.hIcon);
+        return true;
+    });
 }
 
 void PaintDockBarBackground(CDC* pDC, const CRect& rcClient)

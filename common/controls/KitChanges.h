@@ -68,5 +68,8 @@ inline constexpr COLORREF kKitButtonFaceTo = 0x2B2B2B;
 inline constexpr COLORREF kKitToolBarText = 0xD0D1D1;
 
 void PaintSkinnedPushButton(CDC& dc, const KitPushButtonPaint& paint);
+// Makes the platform's tool bars paint their push buttons with
+// PaintSkinnedPushButton.
+void InstallKitButtonPainting();
 // Covers a dock bar's client rectangle (already painted) with "menu_back.bmp".
 void PaintDockBarBackground(CDC* pDC, const CRect& rcClient);

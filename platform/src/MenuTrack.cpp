@@ -109,10 +109,10 @@ private:
         if (!model)
             return;
         for (size_t pos = 0; pos < model->items.size(); ++pos)
-            AddItem(qm, static_cast<int>(pos), model->items[pos]);
+            AddItem(qm, handle, static_cast<int>(pos), model->items[pos]);
     }
 
-    void AddItem(QMenu* qm, int pos, const Item& item);
+    void AddItem(QMenu* qm, HMENU handle, int pos, const Item& item);
 
     struct KeyFilter : QObject {
         Tracker* tracker = nullptr;
@@ -132,8 +132,8 @@ private:
 // (WM_DRAWITEM) into a memory DC that the widget then shows.
 class OwnerDrawnItem final : public QWidget {
 public:
-    OwnerDrawnItem(Tracker& tracker, const Item& item, QAction* action)
-        : tracker_(tracker), item_(item), action_(action)
+    OwnerDrawnItem(Tracker& tracker, HMENU menu, const Item& item, QAction* action)
+        : tracker_(tracker), menu_(menu), item_(item), action_(action)
     {
         MEASUREITEMSTRUCT measure;
         measure.CtlType = ODT_MENU;
@@ -160,7 +160,7 @@ protected:
         const bool selected = underMouse() || (parentMenu() && parentMenu()->activeAction() == action_);
         draw.itemState = (selected ? ODS_SELECTED : 0u) | (item_.IsGrayed() ? ODS_GRAYED : 0u) |
                          (item_.IsChecked() ? ODS_CHECKED : 0u);
-        draw.hwndItem = tracker_.Owner();
+        draw.hwndItem = HWND(menu_.id);  // for menus the item's handle is the menu's
         draw.hDC = dc;
         draw.rcItem = RECT{0, 0, width(), height()};
         draw.itemData = item_.data;
@@ -185,12 +185,13 @@ private:
     QMenu* parentMenu() const { return qobject_cast<QMenu*>(parentWidget()); }
 
     Tracker& tracker_;
+    HMENU menu_;
     Item item_;
     QAction* action_;
     QSize size_;
 };
 
-void Tracker::AddItem(QMenu* qm, int pos, const Item& item)
+void Tracker::AddItem(QMenu* qm, HMENU handle, int pos, const Item& item)
 {
     QAction* action = nullptr;
     if (item.IsSeparator()) {
@@ -207,7 +208,7 @@ void Tracker::AddItem(QMenu* qm, int pos, const Item& item)
         sub->addAction(QString());
     } else if (item.type & MFT_OWNERDRAW) {
         auto* widgetAction = new QWidgetAction(qm);
-        widgetAction->setDefaultWidget(new OwnerDrawnItem(*this, item, widgetAction));
+        widgetAction->setDefaultWidget(new OwnerDrawnItem(*this, handle, item, widgetAction));
         qm->addAction(widgetAction);
         action = widgetAction;
     } else {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "kxplat/Input.h"
 #include "kxplat/Menu.h"
@@ -14,6 +15,7 @@ namespace {
 
 constexpr int kSeparatorWidth = 8;
 constexpr int kArrowWidth = 12;  // the drop-down part of a drop-down button
+KxToolBarButtonPainter g_toolBarButtonPainter = nullptr;  // the program's push-button look, if any
 constexpr int kBorder = 2;       // around the row of buttons
 constexpr COLORREF kImageMaskColor = RGB(192, 192, 192);
 
@@ -222,6 +224,11 @@ CSize CToolBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
     return CSize(m_sizeButton.cx + 2 * kBorder, bStretch ? 32767 : length);
 }
 
+KxToolBarButtonPainter KxSetToolBarButtonPainter(KxToolBarButtonPainter painter)
+{
+    return std::exchange(g_toolBarButtonPainter, painter);
+}
+
 void CToolBar::OnPaint()
 {
     CPaintDC dc(this);
@@ -241,6 +248,9 @@ void CToolBar::OnPaint()
         }
         const bool disabled = (b.style & TBBS_DISABLED) != 0;
         const bool down = int(i) == m_nPressed || (b.style & (TBBS_CHECKED | TBBS_PRESSED));
+        if (g_toolBarButtonPainter && !(b.style & TBBS_DROPDOWN) &&
+            g_toolBarButtonPainter(dc, {r, b.text, m_imageList, b.image, int(i) == m_nHot, down, !disabled}))
+            continue;
         if (down)
             dc.Draw3dRect(&r, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
         else if (int(i) == m_nHot && !disabled)

@@ -3,6 +3,9 @@
 #include "kxplat/Window.h"
 
 #include <atomic>
+#include <map>
+#include <mutex>
+#include <string>
 #include <utility>
 
 #include "MessageQueue.h"
@@ -20,6 +23,8 @@ struct WindowRecord {
     int ctrlId = 0;
     bool messageOnly = true;
     bool destroying = false;  // owning thread only
+    std::mutex propsLock;  // properties may be set from any thread
+    std::map<std::string, void*> props;
 };
 using WindowRecordPtr = std::shared_ptr<WindowRecord>;
 
@@ -440,6 +445,40 @@ BOOL DestroyWindow(HWND hWnd)
 {
     CWnd* wnd = CWnd::FromHandle(hWnd);
     return wnd ? wnd->DestroyWindow() : FALSE;
+}
+
+BOOL SetProp(HWND hWnd, LPCSTR name, void* data)
+{
+    WindowRecordPtr rec = Windows().Find(hWnd);
+    if (!rec || !name)
+        return FALSE;
+    std::lock_guard lock(rec->propsLock);
+    rec->props[name] = data;
+    return TRUE;
+}
+
+void* GetProp(HWND hWnd, LPCSTR name)
+{
+    WindowRecordPtr rec = Windows().Find(hWnd);
+    if (!rec || !name)
+        return nullptr;
+    std::lock_guard lock(rec->propsLock);
+    auto it = rec->props.find(name);
+    return it == rec->props.end() ? nullptr : it->second;
+}
+
+void* RemoveProp(HWND hWnd, LPCSTR name)
+{
+    WindowRecordPtr rec = Windows().Find(hWnd);
+    if (!rec || !name)
+        return nullptr;
+    std::lock_guard lock(rec->propsLock);
+    auto it = rec->props.find(name);
+    if (it == rec->props.end())
+        return nullptr;
+    void* data = it->second;
+    rec->props.erase(it);
+    return data;
 }
 
 BOOL IsWindow(HWND hwnd) { return hwnd && Windows().Contains(hwnd) ? TRUE : FALSE; }

@@ -97,6 +97,7 @@ BOOL CKxControlApp::InitInstance()
     LoadDisplaySettings();
     RegisterShellResources();
     InstallKitCommandDelivery();
+    InstallKitButtonPainting();
     AddPageTemplates();
     if (!CreateMainWindow())
         return FALSE;

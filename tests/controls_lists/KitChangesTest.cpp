@@ -9,6 +9,8 @@
 #include "kxplat/Menu.h"
 #include "kxplat/MessageLoop.h"
 #include "kxplat/Messages.h"
+#include "kxplat/SystemMetrics.h"
+#include "kxplat/ToolBar.h"
 #include "kxplat/WidgetWindow.h"
 
 namespace {
@@ -134,6 +136,28 @@ TEST(KitChangesTest, ButtonWithoutPictureShowsToolBarTextOnTheDarkFace)
     paint.strCaption.clear();
     PaintSkinnedPushButton(empty.dc, paint);
     EXPECT_EQ(empty.CountColor(kKitToolBarText), 0);
+}
+
+TEST(KitChangesTest, ThePlatformToolBarPaintsItsPushButtonsInTheKitLook)
+{
+    kxtest::LoggingWnd frame;
+    ASSERT_TRUE(frame.CreateAt(CRect(0, 0, 300, 60)));
+    CToolBar bar;
+    ASSERT_TRUE(bar.Create(&frame));
+    const UINT buttons[] = {41401};
+    bar.SetButtons(buttons, 1);
+    bar.SetButtonText(0, "无图按钮");
+    bar.SetSizes(CSize(80, 24), CSize(16, 15));
+    bar.MoveWindow(0, 0, 200, 30);
+
+    InstallKitButtonPainting();
+    const auto kitLook = kxtest::CaptureWindow(bar.m_hWnd);
+    KxSetToolBarButtonPainter(nullptr);
+    bar.Invalidate();
+    const auto ownLook = kxtest::CaptureWindow(bar.m_hWnd);
+    // The button's top-left, inside the bar's border: the dark gradient's top.
+    EXPECT_NEAR(int(kitLook->Pixel(4, 3) & 0xFF), 0x18, 3);
+    EXPECT_EQ(ownLook->Pixel(4, 3), ::GetSysColor(COLOR_BTNFACE));
 }
 
 }  // namespace

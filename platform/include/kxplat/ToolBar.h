@@ -50,6 +50,21 @@ struct NMTBHOTITEM {
     DWORD dwFlags = 0;
 };
 
+// A tool-bar button as the bar would paint it; a program-wide painter may
+// take over the face of push buttons (returning true when it painted).
+struct KxToolBarButtonPaint {
+    CRect rect;
+    std::string text;
+    HIMAGELIST imageList;
+    int image = -1;
+    bool hot = false;
+    bool down = false;
+    bool enabled = true;
+};
+using KxToolBarButtonPainter = bool (*)(CDC& dc, const KxToolBarButtonPaint& button);
+// Returns the previous painter; null restores the bar's own look.
+KxToolBarButtonPainter KxSetToolBarButtonPainter(KxToolBarButtonPainter painter);
+
 class CToolBar : public CControlBar {
     DECLARE_DYNAMIC(CToolBar)
 public:
@@ -72,6 +87,7 @@ public:
     void SetSizes(SIZE sizeButton, SIZE sizeImage);
 
     int GetCount() const { return static_cast<int>(m_buttons.size()); }
+    HIMAGELIST GetImageList() const { return m_imageList; }
     int CommandToIndex(UINT nIDFind) const;
     UINT GetItemID(int nIndex) const;
     void GetItemRect(int nIndex, LPRECT lpRect) const;

@@ -281,3 +281,8 @@ int GetDlgCtrlID(HWND hWnd);
 int SetDlgCtrlID(HWND hWnd, int id);
 HWND SetParent(HWND child, HWND newParent);
 BOOL DestroyWindow(HWND hWnd);
+// Named data attached to a window, dropped with it. GetProp and RemoveProp
+// give null for an absent name.
+BOOL SetProp(HWND hWnd, LPCSTR name, void* data);
+void* GetProp(HWND hWnd, LPCSTR name);
+void* RemoveProp(HWND hWnd, LPCSTR name);
