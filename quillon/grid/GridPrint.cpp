@@ -67,13 +67,6 @@ void DrawBlackLine(CDC* dc, int x1, int y, int x2)
 
 }  // namespace
 
-std::string FormatGridPrintFooter(int page, int pageCount)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "第 %d 页,共 %d 页", page, pageCount);
-    return text;
-}
-
 void CKxGridCtrl::PrintGrid()
 {
     GridPrintClient client(*this);
@@ -254,15 +247,5 @@ void CKxGridCtrl::PrintFooter(CDC* dc, CPrintInfo* info)
     dc->SetTextColor(RGB(0, 0, 0));
     ::OffsetRect(&band, 0, layout.charHeight / 2);
     const int pageCount = static_cast<int>(layout.pageFirstRows.size()) - 1;
-    RECT left = band;
-    dc->DrawText(FormatGridPrintFooter(static_cast<int>(info->m_nCurPage), pageCount), &left,
-                 DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "%04i/%02i/%02i-%02i:%02i:%02i", local.tm_year + 1900, local.tm_mon + 1,
-                  local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
-    RECT right = band;
-    dc->DrawText(stamp, &right, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    DrawPrintFooterTexts(dc, band, static_cast<int>(info->m_nCurPage), pageCount);
 }

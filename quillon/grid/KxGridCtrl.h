@@ -541,7 +541,6 @@ protected:
 };
 
 // "第 %d 页,共 %d 页" of a print footer.
-std::string FormatGridPrintFooter(int page, int pageCount);
 
 // Removes the sign marker a quote text carries in its first character when
 // the column draws no sign.

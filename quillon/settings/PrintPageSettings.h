@@ -2,6 +2,8 @@
 // print preview bar edits and the printing views and grids read.
 #pragma once
 
+#include <kxplat/Types.h>
+
 #include <cstdint>
 #include <string>
 
@@ -14,3 +16,10 @@ struct PrintPageSettings {
 };
 
 PrintPageSettings* GetPrintPageSettings();
+
+class CDC;
+// "第 n 页,共 m 页".
+std::string FormatPrintPageFooter(int page, int pageCount);
+// The footer texts of a printed page in the band, in the selected font: the
+// page number at the left, the local time at the right.
+void DrawPrintFooterTexts(CDC* dc, const RECT& band, int page, int pageCount);

@@ -19,7 +19,6 @@ class CQuorPrintWnd;
 class CWnd;
 
 // "第 1 页,共 1 页": the footer text of a printed page.
-std::string FormatPrintPageFooter(int page, int pageCount);
 
 // Gestures of the left button.
 enum ViewSelectMode : int32_t {

@@ -59,13 +59,6 @@ void DrawPrintLine(CDC* dc, int left, int y, int right)
 
 }  // namespace
 
-std::string FormatPrintPageFooter(int page, int pageCount)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "第 %d 页,共 %d 页", page, pageCount);
-    return text;
-}
-
 std::string CKxBaseView::GetPageTitle()
 {
     for (CWnd* window = GetParent(); window; window = window->GetParent()) {
@@ -181,17 +174,7 @@ void CKxBaseView::PrintPageFooter(CDC* pDC, CPrintInfo* pInfo, CRect band)
     pDC->SetBkMode(TRANSPARENT);
     pDC->SetTextColor(RGB(0, 0, 0));
     band.OffsetRect(0, m_nCharHeight / 2);
-    RECT left = band;
-    pDC->DrawText(FormatPrintPageFooter(static_cast<int>(pInfo->m_nCurPage), static_cast<int>(pInfo->GetMaxPage())),
-                  &left, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "%04i/%02i/%02i-%02i:%02i:%02i", local.tm_year + 1900, local.tm_mon + 1,
-                  local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
-    RECT right = band;
-    pDC->DrawText(stamp, &right, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    DrawPrintFooterTexts(pDC, band, static_cast<int>(pInfo->m_nCurPage), static_cast<int>(pInfo->GetMaxPage()));
     pDC->SelectObject(old);
 }
 

@@ -231,7 +231,7 @@ TEST_F(MenuXPTest, RendersThePopup)
     for (int pos = 0; pos < count; ++pos) {
         const int height = pos == 2 ? separator : int(measure.itemHeight);
         const UINT id = ::GetMenuItemID(popup.menu, pos);
-        DrawItem(canvas, id, CRect(0, top, int(measure.itemWidth), top + height), id == kSave ? ODS_SELECTED : 0);
+        DrawItem(canvas, id, CRect(0, top, int(measure.itemWidth), top + height), id == kSave ? UINT(ODS_SELECTED) : 0u);
         top += height;
     }
     const std::string path = kx::GetProgramFolder() + "xp-menu.png";

@@ -2,6 +2,7 @@
 #include "FinanceData.h"
 #include "GridTestFolder.h"
 #include "GridTestSupport.h"
+#include "PrintPageSettings.h"
 #include "PublicData.h"
 #include "SysPath.h"
 
@@ -332,7 +333,7 @@ TEST_F(GridContentsTest, PrintsPagesWithHeaderAndFooter)
     info.m_nCurPage = 1;
     EXPECT_TRUE(grid.OnPrint(&page.dc, &info));
     page.SavePng("grid-print.png");
-    EXPECT_EQ(FormatGridPrintFooter(1, int(pages)), "第 1 页,共 " + std::to_string(pages) + " 页");
+    EXPECT_EQ(FormatPrintPageFooter(1, int(pages)), "第 1 页,共 " + std::to_string(pages) + " 页");
     EXPECT_EQ(grid.GetTableName(), "报价表");
 }
 

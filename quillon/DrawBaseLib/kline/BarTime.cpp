@@ -131,7 +131,7 @@ int NextTimeLabel(const DayRecord* records, int count, int start, int periodCode
         localtime_r(&previous, &reference);
         referenceTime = records[start - 1].date % 10000;
     }
-    char text[16];
+    char text[32];
     for (int i = start; i < count; ++i) {
         const time_t when = NumberToTime(uint32_t(records[i].date));
         if (when <= 0)

@@ -99,7 +99,7 @@ void CDrawTStockTrend::RecalcScale()
     const TrendPriceData data{m_pPrices, m_pAverages, m_nMinuteCount, m_nBasePrice, m_nHigh, m_nLow};
     const int32_t halfHeight = HalfHeight();
     m_nHalfRange = TrendHalfRange(data, halfHeight, m_fPriceUnit, m_nDecimals);
-    const uint8_t mode = m_pScale ? m_pScale->mode : kTrendScaleFromData;
+    const uint8_t mode = m_pScale ? m_pScale->mode : uint8_t(kTrendScaleFromData);
     if (mode == kTrendScaleHeldRatio)
         m_nHalfRange = ApplyHeldRatio(m_nHalfRange, m_nBasePrice, m_pScale->ratio);
     if (mode == kTrendScaleFromData)
