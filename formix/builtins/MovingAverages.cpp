@@ -44,7 +44,7 @@ void MovingAverage(const Argument& data, int32_t p, SeriesValue* out)
                 out[i].value = x[i].value;
         return;
     }
-    ForEachWindow(x, length, p, first, [out, p](int32_t i, const SlidingWindow<>& window) {
+    ForEachWindow(x, length, p, first, [out, p](int32_t i, const auto& window) {
         if (window.ValidCount() > 0)
             out[i].value = window.Mean(p);
     });

@@ -179,7 +179,7 @@ void Sum(const Argument& data, double t, SeriesValue* out)
 {
     const int32_t length = data.Length();
     const int64_t first = Trunc64(data.FirstValid() + std::max(t, 1.0) - 1);
-    auto write = [out](int32_t i, const SlidingWindow<>& window) {
+    auto write = [out](int32_t i, const auto& window) {
         if (window.ValidCount() > 0)
             out[i].value = window.Sum();
     };

@@ -7,6 +7,8 @@
 
 #include "HandlerSupport.h"
 
+#include <limits>
+#include <type_traits>
 #include <optional>
 #include <vector>
 
@@ -17,6 +19,15 @@ inline double TwoSumError(double a, double b, double sum)
 {
     const double bPart = sum - a;
     return (a - (sum - bPart)) + (b - bPart);
+}
+
+// Asks for the bars some way past bar before a window reaches them: the
+// series comes from memory faster so than on demand. Only an address is
+// formed, never read, past the series' end.
+inline void PrefetchAhead(const SeriesValue* bar)
+{
+    constexpr uintptr_t kAhead = 64 * sizeof(SeriesValue);
+    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(bar) + kAhead));
 }
 
 // A sum kept as the rounded running total and the rounding errors of its
@@ -332,19 +343,270 @@ std::optional<WindowLine> SlidingWindow<Moments>::Line(double n) const
     return WindowLine{slope, sy / n - slope * sx / n + spare * slope * bar / n};
 }
 
+// A window of p valid values kept as two sums of doubles that are both exact:
+// each value splits into a multiple of a coarse grid and the rest, a multiple
+// of a fine one, the grids chosen from the window's largest and smallest
+// values so that neither sum outgrows 53 bits of its grid. One rounding, of
+// their total, gives the sum. It costs little more per bar than a plain
+// running sum; the window tells when a bar does not fit its grids.
+class SplitSumWindow {
+public:
+    SplitSumWindow(const SeriesValue* data, int32_t length)
+        : m_data(data), m_length(length), m_lengthBits(std::max(1, std::ilogb(std::max(length, 2) - 1) + 1))
+    {
+    }
+
+    // Takes the window ending at bar to afresh; false when it does not fit.
+    bool Reset(int32_t to)
+    {
+        const int32_t from = to - m_length + 1;
+        double largest = 0, smallest = kUnbounded;
+        for (int32_t bar = from; bar <= to; ++bar) {
+            const double magnitude = std::fabs(m_data[bar].value);
+            largest = std::max(largest, magnitude);
+            smallest = std::min(smallest, magnitude == 0 ? kUnbounded : magnitude);
+        }
+        if (smallest == kUnbounded)
+            smallest = largest = 1;
+        if (!(largest < kUnbounded))
+            return false;
+        // One bit to spare at each end: values up to twice the largest and
+        // down to half the smallest still fit. A value of 2^e or more is a
+        // multiple of 2^(e - 52).
+        const int32_t top = std::ilogb(largest) + 2, fine = std::ilogb(smallest) - 53;
+        const int32_t coarse = top + m_lengthBits - 52;
+        // Rests below 2^(coarse - 1), multiples of 2^fine, sum within 53 bits.
+        if (coarse + m_lengthBits - fine >= 54 || fine < -kExponentLimit || top > kExponentLimit)
+            return false;
+        m_limit = std::ldexp(1.0, top);
+        m_rounder = std::ldexp(1.5, coarse + 52);
+        m_fineScale = std::ldexp(1.0, -fine);
+        m_wholeAbove = std::ldexp(1.0, fine + 52);
+        m_coarseSum = m_fineSum = 0;
+        bool fits = true;
+        for (int32_t bar = from; bar <= to; ++bar) {
+            const Split v = SplitOf(bar);
+            fits &= v.fits;
+            m_coarseSum += v.coarse;
+            m_fineSum += v.fine;
+        }
+        m_to = to;
+        m_last = SplitOf(to);
+        return fits;
+    }
+    // Moves the window one bar forward; false when the bar entering does not fit.
+    bool Step()
+    {
+        PrefetchAhead(m_data + m_to);
+        const Split in = SplitOf(++m_to), out = SplitOf(m_to - m_length);
+        m_coarseSum += in.coarse - out.coarse;
+        m_fineSum += in.fine - out.fine;
+        m_last = in;
+        return in.fits;
+    }
+
+    int32_t ValidCount() const { return m_length; }
+    double Sum() const { return m_coarseSum + m_fineSum; }
+    // n is the window's length. The sum is n times the last value exactly
+    // when the mean is that value, as in a window of one value repeated; both
+    // differences are exact, and so is their sum's test against 0.
+    double Mean(double n) const
+    {
+        const double coarseExcess = m_coarseSum - n * m_last.coarse, fineExcess = m_fineSum - n * m_last.fine;
+        return coarseExcess + fineExcess == 0 ? m_data[m_to].value : Sum() / n;
+    }
+    double MeanRemainder(double mean, double n) const
+    {
+        return (std::fma(-n, mean, m_coarseSum) + m_fineSum) / n;
+    }
+
+private:
+    static constexpr double kUnbounded = std::numeric_limits<double>::max();
+    // Keeps the grids' scales normal numbers.
+    static constexpr int32_t kExponentLimit = 960;
+    // Adding and taking this rounds a number in [0, 2^52) to a whole one.
+    static constexpr double kWholeRounder = 0x1p52;
+
+    struct Split {
+        double coarse = 0, fine = 0;
+        bool fits = true;  // valid, within the limit, and a multiple of the fine grid
+    };
+    Split SplitOf(int32_t bar) const
+    {
+        const double v = m_data[bar].value, magnitude = std::fabs(v);
+        // Rounds v to the coarse grid, exactly for |v| < 2^(coarse + 51).
+        const double coarse = (v + m_rounder) - m_rounder, fine = v - coarse;
+        // From 2^(fine + 52) on, every value is a multiple of 2^fine.
+        const double units = magnitude * m_fineScale;
+        const bool whole = (magnitude >= m_wholeAbove) | ((units + kWholeRounder) - kWholeRounder == units);
+        // Also false for NaN and infinities.
+        return {coarse, fine, bool(whole & (magnitude < m_limit) & (v != kInvalidValue))};
+    }
+
+    const SeriesValue* m_data;
+    int32_t m_length;
+    int32_t m_lengthBits;  // 2^bits >= length, at least 1
+    double m_limit = 0;       // 2^top
+    double m_rounder = 0;     // 1.5 * 2^(coarse + 52)
+    double m_fineScale = 1;   // 2^-fine
+    double m_wholeAbove = 0;  // 2^(fine + 52)
+    int32_t m_to = -1;
+    double m_coarseSum = 0, m_fineSum = 0;
+    Split m_last;
+};
+
+// A window of p valid values that, scaled by one power of two, are integers
+// of at most 61 bits lying close enough to a shift near their mean that the
+// squares of the shifted values sum within 128 bits. Its sums are then kept
+// exactly in integers, which costs less per bar than compensated sums; the
+// window tells when a bar does not fit.
+class IntegerSpreadWindow {
+public:
+    IntegerSpreadWindow(const SeriesValue* data, int32_t length)
+        : m_data(data), m_length(length), m_shiftBound(kShiftedRange / length)
+    {
+    }
+
+    // Takes the window ending at bar to afresh; false when it does not fit.
+    bool Reset(int32_t to)
+    {
+        const int32_t from = to - m_length + 1;
+        double smallest = kUnbounded;
+        bool fits = true;
+        for (int32_t bar = from; bar <= to; ++bar) {
+            const double magnitude = std::fabs(m_data[bar].value);
+            smallest = std::min(smallest, magnitude == 0 ? kUnbounded : magnitude);
+        }
+        // Every value of 2^e or more is a multiple of 2^(e - 52); one more
+        // bit lets values down to half the smallest enter later.
+        const int32_t exponent = smallest == kUnbounded ? 0 : 53 - std::ilogb(smallest);
+        if (exponent < -kExponentLimit || exponent > kExponentLimit)
+            return false;
+        m_scale = std::ldexp(1.0, exponent);
+        m_unit = std::ldexp(1.0, -exponent);
+        m_unitSquare = m_unit * m_unit;
+        m_to = to;
+        for (int32_t bar = from; bar <= to; ++bar)
+            fits &= Scaled(bar).fits;
+        return fits && Recentre();
+    }
+    // Moves the window one bar forward; false when the bar entering does not fit.
+    bool Step()
+    {
+        PrefetchAhead(m_data + m_to);
+        const Scaling in = Scaled(++m_to);
+        // It fitted when it entered.
+        const int64_t yIn = in.value - m_shift, yOut = ScaledFitting(m_to - m_length) - m_shift;
+        // The mean has moved far from the shift: shift afresh.
+        if (uint64_t(yIn + m_shiftBound) > uint64_t(2 * m_shiftBound))
+            return in.fits && Recentre();
+        m_shiftedSum += yIn - yOut;
+        m_squares += __int128(yIn) * yIn - __int128(yOut) * yOut;
+        return in.fits;
+    }
+
+    int32_t ValidCount() const { return m_length; }
+    double Sum() const { return NearestDouble(__int128(m_length) * m_shift + m_shiftedSum) * m_unit; }
+    double SpreadNumerator(double) const
+    {
+        return NearestDouble(m_length * m_squares - __int128(m_shiftedSum) * m_shiftedSum) * m_unitSquare;
+    }
+    // n is the window's length.
+    double DeviationSquares(double n) const { return SpreadNumerator(n) / n; }
+
+private:
+    static constexpr double kUnbounded = std::numeric_limits<double>::max();
+    static constexpr double kScaledLimit = 0x1p61;
+    // The window's shifted values times its length stay within this, so that
+    // the length times the squares' sum and the shifted sum squared stay
+    // within 2^122.
+    static constexpr int64_t kShiftedRange = int64_t(1) << 61;
+    // Scales within this keep the unit's square a normal number.
+    static constexpr int32_t kExponentLimit = 480;
+
+    struct Scaling {
+        int64_t value;
+        bool fits;  // valid, and a whole number of units within the limit
+    };
+    Scaling Scaled(int32_t bar) const
+    {
+        const double v = m_data[bar].value, scaled = v * m_scale;
+        // Out of range, infinite or NaN: 0, which then differs from scaled.
+        const auto whole = int64_t(std::fabs(scaled) <= kScaledLimit ? scaled : 0);
+        return {whole, bool((double(whole) == scaled) & (v != kInvalidValue))};
+    }
+    int64_t ScaledFitting(int32_t bar) const { return int64_t(m_data[bar].value * m_scale); }
+    // Shifts by the window's mean and sums afresh; false when a value lies
+    // too far from the mean. Rare: kept out of line so that Step() inlines.
+    [[gnu::noinline]] bool Recentre()
+    {
+        const int32_t from = m_to - m_length + 1;
+        __int128 sum = 0;
+        for (int32_t bar = from; bar <= m_to; ++bar)
+            sum += ScaledFitting(bar);
+        m_shift = int64_t(NearestDouble(sum) / m_length);
+        m_shiftedSum = 0;
+        m_squares = 0;
+        bool fits = true;
+        for (int32_t bar = from; bar <= m_to; ++bar) {
+            const int64_t y = ScaledFitting(bar) - m_shift;
+            fits &= uint64_t(y + m_shiftBound) <= uint64_t(2 * m_shiftBound);
+            m_shiftedSum += y;
+            m_squares += __int128(y) * y;
+        }
+        return fits;
+    }
+    // Correctly rounded below 2^63, within one unit in the last place up to
+    // 2^117: the high half converts exactly and only the sum rounds.
+    static double NearestDouble(__int128 v)
+    {
+        const auto low = int64_t(uint64_t(v));
+        const auto high = int64_t((v - low) >> 64);
+        return double(high) * 0x1p64 + double(low);
+    }
+
+    const SeriesValue* m_data;
+    int32_t m_length;
+    int64_t m_shiftBound;                              // the largest shifted value allowed
+    double m_scale = 1, m_unit = 1, m_unitSquare = 1;  // 2^e, 2^-e and 2^-2e
+    int32_t m_to = -1;
+    // The scaled values less m_shift, their sum and their squares' sum.
+    int64_t m_shift = 0, m_shiftedSum = 0;
+    __int128 m_squares = 0;
+};
+
 // Calls emit(i, window) for the windows of p bars ending at every bar from
-// first (>= p - 1) to the end.
+// first (>= p - 1) to the end. The windows slide in the cheap exact form
+// while their bars fit it, else in compensated sums, trying the cheap form
+// again after a stretch.
 template <WindowMoments Moments = WindowMoments::kSum, class Emit>
 void ForEachWindow(const SeriesValue* data, int32_t length, int32_t p, int64_t first, Emit emit)
 {
-    if (first >= length)
-        return;
-    SlidingWindow<Moments> window(data);
-    window.Reset(int32_t(first) - p + 1, int32_t(first));
-    emit(int32_t(first), window);
-    for (auto i = int32_t(first) + 1; i < length; ++i) {
-        window.Step();
-        emit(i, window);
+    static_assert(Moments != WindowMoments::kTrend, "lines slide in SlidingWindow only");
+    // Long enough that taking a window afresh to try again costs little.
+    const int64_t stretch = std::max<int64_t>(4096, 16 * int64_t(p));
+    std::conditional_t<Moments == WindowMoments::kSum, SplitSumWindow, IntegerSpreadWindow> cheap(data, p);
+    SlidingWindow<Moments> general(data);
+    bool generalSlides = false;  // general holds the window before bar i
+    for (int64_t i = first; i < length;) {
+        if (cheap.Reset(int32_t(i))) {
+            do
+                emit(int32_t(i), cheap);
+            while (++i < length && cheap.Step());
+            generalSlides = false;
+            if (i == length)
+                return;
+        }
+        if (generalSlides)
+            general.Step();
+        else
+            general.Reset(int32_t(i) - p + 1, int32_t(i));
+        emit(int32_t(i), general);
+        for (const int64_t end = std::min<int64_t>(length, i + stretch); ++i < end;) {
+            general.Step();
+            emit(int32_t(i), general);
+        }
+        generalSlides = true;
     }
 }
 

@@ -41,7 +41,7 @@ KX_BUILTIN(AveDevHandler)
         if (n < 2)
             return;
         const SeriesValue* x = call.x.Data();
-        ForEachWindow(x, call.x.Length(), n, n - 1, [&call, x, n](int32_t e, const SlidingWindow<>& window) {
+        ForEachWindow(x, call.x.Length(), n, n - 1, [&call, x, n](int32_t e, const auto& window) {
             if (!x[e].IsValid() || window.Sum() == 0)
                 return;
             // The absolute deviations have no running form: they are summed

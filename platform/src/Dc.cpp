@@ -202,6 +202,10 @@ QImage ReadDevicePixels(const DcObject& dc, const QRect& deviceRect)
         inImage.moveTop(pixels->height() - 1 - inImage.bottom());
         return pixels->copy(inImage).mirrored();
     }
+    // The whole image is shared, not copied: a back buffer blitted to its
+    // window each paint would otherwise be copied each time.
+    if (inImage == pixels->rect())
+        return *pixels;
     return pixels->copy(inImage);
 }
 

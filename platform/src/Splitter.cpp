@@ -166,13 +166,64 @@ int CSplitterWnd::ColumnBarAt(CPoint point) const
     return -1;
 }
 
+void CSplitterWnd::SetRowCount(int rows)
+{
+    if (rows >= 1 && rows <= 16)
+        m_rows.resize(size_t(rows), Track{});
+}
+
+void CSplitterWnd::SetColumnCount(int cols)
+{
+    if (cols >= 1 && cols <= 16)
+        m_cols.resize(size_t(cols), Track{});
+}
+
+int CSplitterWnd::GetRowIdeal(int row) const { return row >= 0 && row < GetRowCount() ? m_rows[size_t(row)].ideal : 0; }
+
+int CSplitterWnd::GetColumnIdeal(int col) const
+{
+    return col >= 0 && col < GetColumnCount() ? m_cols[size_t(col)].ideal : 0;
+}
+
 void CSplitterWnd::OnLButtonDown(UINT nFlags, CPoint point)
 {
     m_dragRow = RowBarAt(point);
     m_dragCol = ColumnBarAt(point);
-    if (m_dragRow >= 0 || m_dragCol >= 0)
+    if (m_dragRow >= 0 && m_dragCol >= 0)
+        m_htTrack = kHitCrossing + m_dragRow * 15 + m_dragCol;
+    else if (m_dragRow >= 0)
+        m_htTrack = kHitRowBar + m_dragRow;
+    else if (m_dragCol >= 0)
+        m_htTrack = kHitColumnBar + m_dragCol;
+    else
+        m_htTrack = 0;
+    if (m_htTrack != 0)
         SetCapture();
     CWnd::OnLButtonDown(nFlags, point);
+}
+
+void CSplitterWnd::TrackRowSize(int y, int row)
+{
+    int at = 0;
+    for (int i = 0; i < row; ++i)
+        at += m_rows[size_t(i)].current + m_cySplitter;
+    m_rows[size_t(row)].ideal = std::max(y - at, 0);
+}
+
+void CSplitterWnd::TrackColumnSize(int x, int col)
+{
+    int at = 0;
+    for (int i = 0; i < col; ++i)
+        at += m_cols[size_t(i)].current + m_cxSplitter;
+    m_cols[size_t(col)].ideal = std::max(x - at, 0);
+}
+
+void CSplitterWnd::StopTracking(BOOL)
+{
+    if (m_htTrack != 0)
+        ReleaseCapture();
+    m_htTrack = 0;
+    m_dragRow = m_dragCol = -1;
 }
 
 void CSplitterWnd::OnMouseMove(UINT nFlags, CPoint point)
@@ -180,24 +231,17 @@ void CSplitterWnd::OnMouseMove(UINT nFlags, CPoint point)
     if (m_dragRow < 0 && m_dragCol < 0)
         return CWnd::OnMouseMove(nFlags, point);
     // The dragged bar's track ends at the mouse; the tracks before it stay.
-    auto start = [](const std::vector<Track>& tracks, int index, int bar) {
-        int at = 0;
-        for (int i = 0; i < index; ++i)
-            at += tracks[size_t(i)].current + bar;
-        return at;
-    };
     if (m_dragRow >= 0)
-        m_rows[size_t(m_dragRow)].ideal = std::max(point.y - start(m_rows, m_dragRow, m_cySplitter), 0);
+        TrackRowSize(point.y, m_dragRow);
     if (m_dragCol >= 0)
-        m_cols[size_t(m_dragCol)].ideal = std::max(point.x - start(m_cols, m_dragCol, m_cxSplitter), 0);
+        TrackColumnSize(point.x, m_dragCol);
     RecalcLayout();
 }
 
 void CSplitterWnd::OnLButtonUp(UINT nFlags, CPoint point)
 {
-    if (m_dragRow >= 0 || m_dragCol >= 0)
-        ReleaseCapture();
-    m_dragRow = m_dragCol = -1;
+    if (m_htTrack != 0)
+        StopTracking(TRUE);
     CWnd::OnLButtonUp(nFlags, point);
 }
 

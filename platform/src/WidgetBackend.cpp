@@ -96,6 +96,18 @@ void WidgetBackend::stackAsNewChild()
 
 WidgetBackend* WidgetBackend::parent() const { return isChild() ? Of(::GetParent(hwnd)) : nullptr; }
 
+void WidgetBackend::OnParentChanged()
+{
+    if (!isChild() || !widget_)
+        return;
+    WidgetBackend* p = parent();
+    const bool visible = widget_->isVisibleTo(widget_->parentWidget());
+    widget_->setParent(p ? p->widget() : nullptr);
+    stackAsNewChild();
+    applyGeometry();
+    widget_->setVisible(visible);
+}
+
 void WidgetBackend::createWidget()
 {
     QWidget* qparent = nullptr;

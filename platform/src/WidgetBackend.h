@@ -87,6 +87,7 @@ public:
     void OnCreated() override;
     void OnDestroy() override;
     bool DefaultProc(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    void OnParentChanged() override;
 
     CWnd& wnd;
     const HWND hwnd;

@@ -3,6 +3,7 @@
 #include "kxplat/Window.h"
 
 #include <atomic>
+#include <utility>
 
 #include "MessageQueue.h"
 #include "kxplat/HandleTable.h"
@@ -295,6 +296,12 @@ CWnd* CWnd::GetParent() const { return FromHandle(GetParentHwnd()); }
 HWND CWnd::GetParentHwnd() const { return ::GetParent(m_hWnd); }
 
 int CWnd::GetDlgCtrlID() const { return ::GetDlgCtrlID(m_hWnd); }
+int CWnd::SetDlgCtrlID(int nID) { return ::SetDlgCtrlID(m_hWnd, nID); }
+
+CWnd* CWnd::SetParent(CWnd* pWndNewParent)
+{
+    return CWnd::FromHandle(::SetParent(m_hWnd, pWndNewParent ? pWndNewParent->m_hWnd : HWND()));
+}
 
 BOOL CWnd::IsMessageOnly() const
 {
@@ -407,6 +414,26 @@ int GetDlgCtrlID(HWND hWnd)
 {
     WindowRecordPtr rec = Windows().Find(hWnd);
     return rec ? rec->ctrlId : 0;
+}
+
+int SetDlgCtrlID(HWND hWnd, int id)
+{
+    WindowRecordPtr rec = Windows().Find(hWnd);
+    if (!rec)
+        return 0;
+    return std::exchange(rec->ctrlId, id);
+}
+
+HWND SetParent(HWND child, HWND newParent)
+{
+    WindowRecordPtr rec = Windows().Find(child);
+    if (!rec || (newParent && !Windows().Find(newParent)))
+        return HWND();
+    const HWND old = std::exchange(rec->parent, newParent);
+    if (rec->wnd)
+        if (kx::WindowBackend* backend = rec->wnd->GetBackend())
+            backend->OnParentChanged();
+    return old;
 }
 
 BOOL DestroyWindow(HWND hWnd)

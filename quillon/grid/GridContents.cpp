@@ -76,35 +76,83 @@ int CKxGridCtrl::CompareCellText(const std::string& a, const std::string& b)
     return a.size() == b.size() ? 0 : a.size() < b.size() ? -1 : 1;
 }
 
+// A row's sort key, taken once per sort: numeric columns compare the
+// number their text starts with, the others the text itself.
+struct CKxGridCtrl::CellSortKey {
+    int row;
+    double number;
+    std::string text;
+};
+
+int CKxGridCtrl::CompareSortKeys(const CellSortKey& a, const CellSortKey& b)
+{
+    if (m_nSortStyle & kColumnNumeric)
+        return a.number == b.number ? 0 : a.number > b.number ? -1 : 1;
+    return CompareCellText(a.text, b.text);
+}
+
+// The partition walk of the cell-text sort, over keys: rows whose keys
+// compare equal are never exchanged, so rows of equal value keep the order
+// this walk has always given them.
+void CKxGridCtrl::SortKeyRange(std::vector<CellSortKey>& keys, int sign, int lo, int hi)
+{
+    const CellSortKey pivot = keys[static_cast<size_t>((lo + hi) / 2)];
+    int i = lo;
+    int j = hi;
+    while (i <= j) {
+        while (i < hi && sign * CompareSortKeys(keys[static_cast<size_t>(i)], pivot) > 0)
+            ++i;
+        while (j > lo && sign * CompareSortKeys(keys[static_cast<size_t>(j)], pivot) < 0)
+            --j;
+        if (i <= j) {
+            if (CompareSortKeys(keys[static_cast<size_t>(i)], keys[static_cast<size_t>(j)]) != 0)
+                std::swap(keys[static_cast<size_t>(i)], keys[static_cast<size_t>(j)]);
+            ++i;
+            --j;
+        }
+    }
+    if (lo < j)
+        SortKeyRange(keys, sign, lo, j);
+    if (i < hi)
+        SortKeyRange(keys, sign, i, hi);
+}
+
 BOOL CKxGridCtrl::SortTextItems(int col, BOOL ascending, int lo, int hi)
 {
     if (hi == -1)
         hi = m_nRows - 1;
     if (col >= m_nCols || lo >= hi || lo < 0)
         return FALSE;
-    const std::string pivot = GetItemText((lo + hi) / 2, col);
-    int i = lo;
-    int j = hi;
-    const int sign = ascending ? 1 : -1;
-    while (i <= j) {
-        while (i < hi && sign * CompareCellText(GetItemText(i, col), pivot) > 0)
-            ++i;
-        while (j > lo && sign * CompareCellText(GetItemText(j, col), pivot) < 0)
-            --j;
-        if (i <= j) {
-            if (CompareCellText(GetItemText(i, col), GetItemText(j, col)) != 0) {
-                if (!m_bNoCellStorage)
-                    std::swap(m_arRows[i], m_arRows[j]);
-                std::swap(m_arRowHeights[i], m_arRowHeights[j]);
-            }
-            ++i;
-            --j;
+    // Each cell text is read and parsed once; the walk then moves 16-byte
+    // keys and the rows move once, to their places.
+    const bool numeric = (m_nSortStyle & kColumnNumeric) != 0;
+    std::vector<CellSortKey> keys(static_cast<size_t>(hi - lo + 1));
+    for (int row = lo; row <= hi; ++row) {
+        CellSortKey& key = keys[static_cast<size_t>(row - lo)];
+        key.row = row;
+        if (numeric) {
+            const std::string text = GetItemText(row, col);
+            key.number = (m_nSortStyle & kColumnAbsolute) ? std::abs(LeadingNumber(text)) : LeadingNumber(text);
+        } else {
+            key.text = GetItemText(row, col);
         }
     }
-    if (lo < j)
-        SortTextItems(col, ascending, lo, j);
-    if (i < hi)
-        SortTextItems(col, ascending, i, hi);
+    SortKeyRange(keys, ascending ? 1 : -1, 0, hi - lo);
+
+    std::vector<CellRow> rows(keys.size());
+    std::vector<uint32_t> heights(keys.size());
+    for (size_t at = 0; at < keys.size(); ++at) {
+        const auto from = static_cast<size_t>(keys[at].row);
+        if (!m_bNoCellStorage)
+            rows[at] = std::move(m_arRows[from]);
+        heights[at] = m_arRowHeights[from];
+    }
+    for (size_t at = 0; at < keys.size(); ++at) {
+        const size_t to = static_cast<size_t>(lo) + at;
+        if (!m_bNoCellStorage)
+            m_arRows[to] = std::move(rows[at]);
+        m_arRowHeights[to] = heights[at];
+    }
     return TRUE;
 }
 

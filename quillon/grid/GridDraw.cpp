@@ -156,7 +156,7 @@ BOOL CKxGridCtrl::OnEraseBkgnd(CDC*) { return TRUE; }
 
 void CKxGridCtrl::OnDraw(CDC* dc)
 {
-    CMemoryDC memory(dc);
+    CMemoryDC memory(dc, &m_backBuffer);
     memory.SetBkMode(TRANSPARENT);
     RECT client{};
     if (m_hWnd)

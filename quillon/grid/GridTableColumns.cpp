@@ -637,7 +637,7 @@ void CKxGridTable::RenumberRows()
     const int first = page ? page->firstRow - m_nFixedRows + 1 : 1;
     size_t longest = 0;
     for (int row = m_nFixedRows; row < m_nRows; ++row) {
-        const std::string text = kx::Format("%i", first + row - m_nFixedRows);
+        const std::string text = std::to_string(first + row - m_nFixedRows);
         longest = std::max(longest, text.size());
         SetCellText(row, col, text);
     }

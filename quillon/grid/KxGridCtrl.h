@@ -529,10 +529,15 @@ protected:
     COLORREF ResolveValueColor(const std::string& text, const GridCellItem& item, ReportColumn* desc,
                                COLORREF questionColor, bool printing);
     void FillInset(CDC* dc, RECT rect, COLORREF color);
+    struct CellSortKey;
+    int CompareSortKeys(const CellSortKey& a, const CellSortKey& b);
+    void SortKeyRange(std::vector<CellSortKey>& keys, int sign, int lo, int hi);
     int m_nHScrollPos = 0;
     int m_nVScrollPos = 0;
     int m_nResizeLinePos = -1;
     std::unique_ptr<CScrollBar> m_ownBars[2];
+    // What the grid paints into, kept from one paint to the next.
+    CBitmap m_backBuffer;
 };
 
 // "第 %d 页,共 %d 页" of a print footer.

@@ -1,6 +1,16 @@
 #include "MemoryDC.h"
 
-CMemoryDC::CMemoryDC(CDC* target) : m_pTargetDC(target), m_bOffscreen(!target->IsPrinting())
+namespace {
+
+bool HasBitmapSize(const CBitmap& bitmap, int width, int height)
+{
+    BITMAP info{};
+    return bitmap.GetSafeHandle() && bitmap.GetBitmap(&info) && info.bmWidth == width && info.bmHeight == height;
+}
+
+}  // namespace
+
+CMemoryDC::CMemoryDC(CDC* target, CBitmap* keptBitmap) : m_pTargetDC(target), m_bOffscreen(!target->IsPrinting())
 {
     if (!m_bOffscreen) {
         // The printer's handles are borrowed, never deleted.
@@ -11,8 +21,14 @@ CMemoryDC::CMemoryDC(CDC* target) : m_pTargetDC(target), m_bOffscreen(!target->I
     }
     target->GetClipBox(&m_rcClip);
     CreateCompatibleDC(target);
-    m_bitmap.CreateCompatibleBitmap(target, m_rcClip.right - m_rcClip.left, m_rcClip.bottom - m_rcClip.top);
-    m_pOldBitmap = SelectObject(&m_bitmap);
+    const int width = m_rcClip.right - m_rcClip.left;
+    const int height = m_rcClip.bottom - m_rcClip.top;
+    CBitmap* bitmap = keptBitmap ? keptBitmap : &m_bitmap;
+    if (!HasBitmapSize(*bitmap, width, height)) {
+        bitmap->DeleteObject();
+        bitmap->CreateCompatibleBitmap(target, width, height);
+    }
+    m_pOldBitmap = SelectObject(bitmap);
     SetWindowOrg(m_rcClip.left, m_rcClip.top);
 }
 

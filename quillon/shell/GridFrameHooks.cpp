@@ -3,6 +3,7 @@
 #include "KxChildFrame.h"
 
 #include <GridHost.h>
+#include <ViewGridHooks.h>
 
 namespace {
 
@@ -26,4 +27,5 @@ void InstallGridFrameHooks()
         return pageFrame ? static_cast<BOOL>(SwitchFocusView(pageFrame, window)) : FALSE;
     };
     hooks.isActiveFrame = [](CWnd* frame) { return frame == GetActiveChildFrame(nullptr); };
+    InstallViewGridHooks();
 }

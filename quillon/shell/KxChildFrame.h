@@ -74,6 +74,7 @@ public:
     // ---- views (kept as window handles: a view may go before the frame)
     void SetMainView(CWnd* view, BOOL reattach);
     void AddPageView(CWnd* view);
+    void ClearPageViews() { m_viewList.clear(); }
     CWnd* GetMainView() const;
     std::vector<CWnd*> GetPageViews() const;
     void ActivateView(CView* view, BOOL notify);

@@ -157,10 +157,10 @@ int CKxJyModule::Load()
     return 1;
 }
 
-CWnd* CKxJyModule::CreateWindow(const char* text, void* second)
+CWnd* CKxJyModule::CreateWindow(HWND parent, void* second)
 {
     if (!m_createWindow)
         return nullptr;
-    m_window = m_createWindow(text, second);
+    m_window = m_createWindow(parent, second);
     return m_window;
 }

@@ -75,7 +75,8 @@ private:
 // kxjy.dll, the trading window shown inside a page.
 class CKxJyModule {
 public:
-    using CreateWindowFn = CWnd* (*)(const char* text, void* second);
+    // CreateJyWindow(parent window, null): the module's window, or null.
+    using CreateWindowFn = CWnd* (*)(HWND parent, void* second);
 
     CKxJyModule() = default;
     virtual ~CKxJyModule();
@@ -83,7 +84,7 @@ public:
     CKxJyModule& operator=(const CKxJyModule&) = delete;
 
     int Load();
-    CWnd* CreateWindow(const char* text, void* second);
+    CWnd* CreateWindow(HWND parent, void* second);
     CWnd* GetWindow() const { return m_window; }
 
 private:

@@ -78,6 +78,23 @@ int IsSystemPageName(const PageInfo* info, int)
 
 CPageSettingFile::CPageSettingFile(std::string path) : m_path(std::move(path)) {}
 
+int CPageSettingFile::GetPageList(const std::string& key, std::vector<std::string>& out, const PageInfo* page) const
+{
+    out.clear();
+    if (!page || page->name.empty())
+        return 0;
+    const std::string value = ReadPageText(page->name, key.c_str(), m_path);
+    size_t start = 0;
+    while (start < value.size()) {
+        const size_t comma = value.find(',', start);
+        const size_t end = comma == std::string::npos ? value.size() : comma;
+        if (end > start)
+            out.push_back(value.substr(start, end - start));
+        start = end + 1;
+    }
+    return static_cast<int>(out.size());
+}
+
 int CPageSettingFile::GetPageInfo(const std::string& name, PageInfo* info) const
 {
     if (!info || name.empty())

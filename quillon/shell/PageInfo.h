@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Page-type ids the shell itself names.
 enum PageTypeId : int32_t {
@@ -50,6 +51,9 @@ public:
     // Hands the hot key and name of the page (of every registered page when
     // null) to the formula library's keyboard wizard.
     int PublishPageHotKeys(const PageInfo* page) const;
+    // The value of the key in the page's section split at ","; the number
+    // of entries, 0 without a page or value.
+    int GetPageList(const std::string& key, std::vector<std::string>& out, const PageInfo* page) const;
 
 private:
     std::string m_path;

@@ -333,6 +333,32 @@ TEST_F(WindowExactnessTest, EveryWindowGivesItsOwnValues)
     }
 }
 
+// A long series passes from windows that slide in the cheap exact forms to
+// the compensated sums and back: a steady climb moves the mean far from
+// where it started, a value on a much finer grid than the window's and a
+// spike do not fit the cheap forms.
+TEST_F(WindowExactnessTest, LongSeriesStayExactAcrossEveryKindOfWindow)
+{
+    std::vector<double> climb;
+    for (int i = 0; i < 1600; ++i)
+        climb.push_back(std::round(4000 + 5.0 * i) / 100);
+    // The tiny value's low bits lie far below those of the prices around it.
+    std::vector<double> closes = Joined({Walk(31, 600, 40), climb, Walk(32, 800, 120), {1.2345678901234567e-11},
+                                         std::vector<double>(300, 120.45), Walk(33, 6000, 120)});
+    closes[8000] = 1e6;
+    const TestSeries series{"long", closes};
+    auto bars = Closes(closes);
+    // One of each kernel: plain sums, their remainder, spreads.
+    for (const char* name : {"MA", "SUM", "AVEDEV", "STD", "DEVSQ"}) {
+        const Function& function = *std::find_if(std::begin(kFunctions), std::end(kFunctions),
+                                                 [&](const Function& f) { return std::string(f.name) == name; });
+        for (int32_t n : {2, 20, 250}) {
+            const std::string text = std::string(name) + "(C," + std::to_string(n) + ")";
+            ExpectMatches(text, series, function, n, Series(text, bars.get()));
+        }
+    }
+}
+
 // A period given per bar takes the same windows, from the first full one.
 TEST_F(WindowExactnessTest, PeriodsPerBarGiveTheSameValues)
 {

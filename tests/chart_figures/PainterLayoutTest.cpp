@@ -139,6 +139,21 @@ TEST(PainterText, NumbersLoseATrailingPointAndDivisorsNameTheirUnit)
         EXPECT_EQ(CFigurePainter::GetUnitLabel(divisor), label) << divisor;
 }
 
+TEST(PainterText, PercentLabelsCarryTheSignOfTheChange)
+{
+    auto figure = MakeFigure(CRect(0, 0, 400, 300));
+    CFigurePainter& painter = kxfigtest::Curve(*figure);
+    painter.m_dwStyle &= ~kPainterPlainLabels;
+    painter.m_dBaseValue = 10;
+    const std::pair<double, const char*> cases[] = {
+        {10.259, "2.59%"}, {9.811, "-1.89%"}, {10, "0.00%"}, {9.99999, "0.00%"}, {5, "-50.00%"},
+    };
+    for (const auto& [value, text] : cases)
+        EXPECT_EQ(painter.PercentText(value), text) << value;
+    painter.m_dBaseValue = 0;
+    EXPECT_EQ(painter.PercentText(-3), "0.00%");
+}
+
 TEST(PainterText, LabelsTooWideForTheirStripAreDividedByAPowerOfTen)
 {
     const auto length = [](int characters, int width) { return characters << 16 | width; };

@@ -11,6 +11,8 @@
 #include <kxplat/FileSystem.h>
 #include <kxplat/Print.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 #include <filesystem>
@@ -78,6 +80,43 @@ TEST_F(GridContentsTest, SortingByNumbersAndText)
         EXPECT_TRUE(grid.SortColumn(1, c.ascending, TRUE));
         EXPECT_EQ(grid.ColumnTexts(1), c.sorted) << c.style << " " << c.ascending;
     }
+}
+
+// Rows move whole: every cell and the row height follow the key, keys that
+// compare equal (same magnitude, no number at all) stay together.
+TEST_F(GridContentsTest, SortMovesWholeRowsByTheirLeadingNumbers)
+{
+    constexpr int kRows = 60;
+    TestGrid grid(kRows + 1, 3, 1, 0);
+    CreateGridIn(grid, host, 300, 200);
+    grid.SetColumnField(1, 10057, kColumnNumeric | kColumnAbsolute);
+    std::vector<std::string> keys, tags;
+    for (int i = 0; i < kRows; ++i) {
+        const int value = (i * 37) % 23 - 11;
+        keys.push_back(i % 10 == 0 ? " －" : std::to_string(value) + ".5%");
+        tags.push_back(std::to_string(i));
+        grid.SetRowHeight(i + 1, 20 + i);
+    }
+    grid.FillColumn(1, keys);
+    grid.FillColumn(2, tags);
+    ASSERT_TRUE(grid.SortColumn(1, FALSE, FALSE));
+
+    const std::vector<std::string> sortedKeys = grid.ColumnTexts(1);
+    const std::vector<std::string> sortedTags = grid.ColumnTexts(2);
+    std::multiset<int> seen;
+    double previous = 1e9;
+    for (int row = 0; row < kRows; ++row) {
+        const int tag = std::stoi(sortedTags[static_cast<size_t>(row)]);
+        seen.insert(tag);
+        EXPECT_EQ(sortedKeys[static_cast<size_t>(row)], keys[static_cast<size_t>(tag)]) << row;
+        EXPECT_EQ(grid.GetRowHeight(row + 1), 20 + tag) << row;
+        const double magnitude = std::abs(std::atof(sortedKeys[static_cast<size_t>(row)].c_str()));
+        EXPECT_LE(magnitude, previous) << row;
+        previous = magnitude;
+    }
+    EXPECT_EQ(seen.size(), static_cast<size_t>(kRows));
+    EXPECT_EQ(*seen.begin(), 0);
+    EXPECT_EQ(*seen.rbegin(), kRows - 1);
 }
 
 TEST_F(GridContentsTest, AbsoluteValuesCompareEqual)

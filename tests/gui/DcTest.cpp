@@ -271,6 +271,19 @@ TEST(DcBlit, RasterOperationsCombineSourcePatternAndDestination)
     }
 }
 
+// The whole picture blitted onto itself, shifted: every pixel comes from the
+// picture as it was before the blit, not from what the blit already wrote.
+TEST(DcBlit, WholePictureOntoItselfReadsThePictureBeforeTheBlit)
+{
+    TestCanvas canvas(4, 4, kWhite);
+    canvas.dc.SetPixel(0, 0, kBlack);
+    EXPECT_TRUE(canvas.dc.BitBlt(1, 1, 4, 4, &canvas.dc, 0, 0, SRCCOPY));
+    EXPECT_EQ(canvas.Pixel(0, 0), kBlack);
+    EXPECT_EQ(canvas.Pixel(1, 1), kBlack);
+    EXPECT_EQ(canvas.Pixel(2, 2), kWhite);
+    EXPECT_EQ(canvas.Pixel(3, 3), kWhite);
+}
+
 TEST(DcBlit, StretchMirrorsAndScales)
 {
     TestCanvas source(2, 1);

@@ -112,6 +112,20 @@ protected:
         LoadBars(main, bars);
     }
 
+    void HandEveryFigureItsRecords()
+    {
+        for (const auto& each : cut->Stocks()) {
+            KLineReply reply;
+            reply.count = each->count;
+            reply.records = each->records.get();
+            for (CKxBase* child : cut->Figures()) {
+                auto* figure = static_cast<CDrawTechKLine*>(child);
+                if (figure->GetDataList() == each.get())
+                    figure->LoadReplyData(reply, page.get(), false);
+            }
+        }
+    }
+
     std::unique_ptr<kxtest::ChartTestPage> page;
     std::unique_ptr<KxCommonDialogHookScope> hook;
     MessageLog messages;
@@ -623,6 +637,33 @@ TEST_F(CutTest, DayDataRequestCountsAndBytes)
     EXPECT_EQ(cut->RequestParams().code, stock.code);
 }
 
+TEST_F(CutTest, MembersOfAPaneFollowEachOtherOnTheTitleLine)
+{
+    PaneDescriptions panes = ParsePaneLayout("KLINE,MA;VOL;");
+    cut = std::make_unique<CCutTechAnalysis>(RECT{0, 0, 900, 700}, page.get(), &stock, 4, 6, 0, 0, &panes);
+    GiveMainBars(120);
+    HandEveryFigureItsRecords();
+    CDrawTechKLine* main = cut->FindFigure(kPaneIdMain);
+    CDrawTechKLine* average = cut->FindFigure(cut->PaneGroups().front()->Members().at(1));
+    const COLORREF background = GetChartColorItem(4)->m_color;
+    kxfigtest::Canvas canvas(900, 700, background);
+    for (CDrawTechKLine* figure : {main, average}) {
+        figure->SetCursorIndex(119, page.get(), nullptr);
+        figure->Draw(&canvas.dc, nullptr);
+    }
+    const RECT first = main->GetValueTextRect();
+    const RECT second = average->GetValueTextRect();
+    EXPECT_GT(first.right, first.left + 20);
+    EXPECT_EQ(second.left, first.right);
+    EXPECT_GT(second.right, second.left + 20);
+
+    // A cursor move redraws the second member's values only.
+    const int untouched = canvas.Count(first, background);
+    average->SetCursorIndex(100, page.get(), nullptr);
+    average->DrawCursorValues(&canvas.dc, 0);
+    EXPECT_EQ(canvas.Count(first, background), untouched);
+}
+
 TEST_F(CutTest, OverlaidIndexInPercentCoordinatesAsATraderSeesIt)
 {
     stock = MakeStock(0x1101, "600000");
@@ -643,16 +684,7 @@ TEST_F(CutTest, OverlaidIndexInPercentCoordinatesAsATraderSeesIt)
     for (size_t i = 0; i < indexBars.size(); ++i)
         indexBars[i].date = mainBars[i].date;
     LoadBars(overlay, indexBars);
-    for (const auto& each : cut->Stocks()) {
-        KLineReply reply;
-        reply.count = each->count;
-        reply.records = each->records.get();
-        for (CKxBase* child : cut->Figures()) {
-            auto* figure = static_cast<CDrawTechKLine*>(child);
-            if (figure->GetDataList() == each.get())
-                figure->LoadReplyData(reply, page.get(), false);
-        }
-    }
+    HandEveryFigureItsRecords();
     RECT own{0, 0, width, height};
     cut->MoveTo(&own, page.get());
     cut->RecalcBounds();

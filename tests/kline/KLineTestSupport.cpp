@@ -167,7 +167,7 @@ int TestIndicator::DrawTitleValues(CChartDC* dc, CDrawTechKLine* pane, int curso
                                              : kx::Format("MA%d: %.2f", n, average / std::max(divisor, 1)));
         }
     }
-    int x = pane->m_rcChart.left + 4 + offset;
+    int x = pane->GetValueTextStart() + 4 + offset;
     const int y = pane->Rect().top + 1;
     dc->SetBkMode(TRANSPARENT);
     dc->SetTextColor(GetChartColorItem(5)->m_color);

@@ -119,6 +119,77 @@ TEST_F(PaneLayout, AMinuteAxisSpreadsTheDayEvenly)
     EXPECT_TRUE(pane->m_pBarPos.empty());
 }
 
+TEST_F(PaneLayout, MinuteAxisRangeRectsAndTheTimeLabelOrigin)
+{
+    LoadBars(*main, GenerateBars(242, 10500));
+    pane = std::make_unique<CDrawTechKLine>(RECT{0, 0, 484, 200}, nullptr, -1, 0);
+    pane->GetPainter()->m_dwStyle = 0;
+    pane->SetView(page.get());
+    pane->SetDataList(main.get());
+    pane->SetDataCount(242);  // x(i) = 1.5 + 2i
+    const int columns = int(pane->m_pTickX.size()) - 1;
+    EXPECT_EQ(pane->GetPainter()->m_dXBase, 0);
+    EXPECT_EQ(pane->GetPainter()->m_nXDivisor, 242 / columns);
+
+    const struct {
+        int from;
+        int to;
+        LONG left;
+        LONG right;
+    } cases[] = {
+        {10, 21, 20, 42},   // the end is exclusive
+        {21, 10, 18, 44},   // reversed: ordered after the end is lowered
+        {0, 0, 0, 2},       // an end of 0 stays
+        {0, 500, 0, 484},   // past the records: the last position, kept inside the plot
+    };
+    for (const auto& c : cases) {
+        const RECT rect = pane->GetIndexRangeRect(c.from, c.to);
+        EXPECT_EQ(rect.left, c.left) << c.from << ".." << c.to;
+        EXPECT_EQ(rect.right, c.right) << c.from << ".." << c.to;
+        EXPECT_EQ(rect.top, 0);
+        EXPECT_EQ(rect.bottom, 200);
+    }
+
+    // With axis strips the rect spans the plot, not the whole pane.
+    pane->GetPainter()->m_dwStyle = kPainterDefaultStyle | kPainterBottomStrip;
+    pane->RecalAxisScalePos();
+    const RECT plot = pane->GetPainter()->GetPlotRect();
+    const RECT rect = pane->GetIndexRangeRect(0, 500);
+    EXPECT_LT(plot.bottom, 200);  // the time axis strip lies below it
+    EXPECT_EQ(rect.top, plot.top);
+    EXPECT_EQ(rect.bottom, plot.bottom);
+    EXPECT_EQ(rect.right, plot.right);
+}
+
+TEST_F(PaneLayout, RangeExtremesSkipInvalidBarsAndSumTheirVolumes)
+{
+    std::vector<DayRecord> bars = {Bar(20240102, 1000, 1100), Bar(20240103, 1200, 1300),
+                                   Bar(20240104, 900, 800), Bar(20240105, 1000, 1000)};
+    bars[1].high = 0x7FFFFFFF;  // an invalid bar counts for nothing
+    bars[2].volume = 5;
+    MakePane(802, 4, 8);
+    LoadBars(*main, bars);
+    Attach();
+
+    ValuePoint low;
+    ValuePoint high;
+    double volumes = -1;
+    EXPECT_EQ(pane->GetRangeExtremes(0, 4, &low, &high, &volumes), 1120);
+    EXPECT_EQ(high.index, 0);
+    EXPECT_EQ(low.index, 2);
+    EXPECT_EQ(low.value.value, 780);
+    EXPECT_EQ(volumes, 100000 + 5 + 100000);
+    int32_t lowest = 0;
+    EXPECT_EQ(pane->FindMaxHighMinLow(2, 4, &lowest), 1020);
+    EXPECT_EQ(lowest, 780);
+
+    EXPECT_EQ(pane->GetRangeExtremes(1, 2, &low, &high, &volumes), 0);
+    EXPECT_EQ(low.index, -1);
+    EXPECT_EQ(high.index, -1);
+    EXPECT_EQ(low.value.value, 0);
+    EXPECT_EQ(volumes, 0);
+}
+
 TEST_F(PaneLayout, BarTimesOfMinuteAndDayPeriods)
 {
     CDrawTechKLine& figure = MakePane(802, 10, 8);

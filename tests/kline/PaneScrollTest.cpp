@@ -20,6 +20,7 @@ TEST_F(PaneScroll, ScrollingIsClampedToTheRecords)
     for (const auto& c : cases) {
         figure.ScrollTo(page.get(), c.to);
         EXPECT_EQ(figure.GetFirstVisible(), c.first) << c.to;
+        EXPECT_EQ(figure.GetPainter()->m_dXBase, c.first) << "the painter's x origin";
     }
     figure.SetCursorIndex(10, page.get(), nullptr);
     EXPECT_EQ(figure.GetFirstVisible(), 10);

@@ -160,7 +160,7 @@ TEST(OutsideModules, MissingDownloadAndTradingModulesLeaveTheirFeaturesAbsent)
     EXPECT_EQ(download.OperatorA(nullptr), 0);
     CKxJyModule trading;
     EXPECT_EQ(trading.Load(), 0);
-    EXPECT_EQ(trading.CreateWindow("交易", nullptr), nullptr);
+    EXPECT_EQ(trading.CreateWindow(HWND(), nullptr), nullptr);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The minute chart's panes over a day of minutes that went through the
-// answer path, painted as a trader sees them into stock-minute-chart.png in
+// answer path, painted as a trader sees them into stock-minute-panes.png in
 // the test program's folder, and the lower panes' titles and buffers.
 #include "FigureTestSupport.h"
 
@@ -101,7 +101,7 @@ TEST_F(MinuteChart, PricesVolumesAndRatioPaintTheirPanes)
     price.Draw(&canvas.dc, nullptr);
     volume.Draw(&canvas.dc, nullptr);
     ratio.Draw(&canvas.dc, nullptr);
-    const std::string path = kx::GetProgramFolder() + "stock-minute-chart.png";
+    const std::string path = kx::GetProgramFolder() + "stock-minute-panes.png";
     ASSERT_TRUE(KxSavePictureFile(canvas.Bitmap(), path.c_str(), KxPictureFormat::Png));
 
     EXPECT_GT(canvas.Count(CRect(price.GetPainter()->GetPlotRect()), GetChartColorItem(30)->m_color), 300);

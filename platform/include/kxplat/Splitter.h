@@ -33,6 +33,17 @@ public:
     void GetColumnInfo(int col, int& cxCur, int& cxMin) const;
     // Places the panes after sizes changed.
     virtual void RecalcLayout();
+    // A row or column taken out of (or put back into) the grid keeps the
+    // sizes of the others; new tracks start at zero.
+    void SetRowCount(int rows);
+    void SetColumnCount(int cols);
+    // The ideal (wanted) size of a row or column; 0 outside the grid.
+    int GetRowIdeal(int row) const;
+    int GetColumnIdeal(int col) const;
+
+    // Hit codes of a drag: 101 + row for the bar below a row, 201 + column
+    // for the bar right of a column, 301 + row * 15 + column for a crossing.
+    enum TrackHit { kHitRowBar = 101, kHitColumnBar = 201, kHitCrossing = 301 };
 
     int m_cxSplitter = 6;  // the width of a bar between panes
     int m_cySplitter = 6;
@@ -45,6 +56,13 @@ protected:
     void OnMouseMove(UINT nFlags, CPoint point) override;
     void OnLButtonUp(UINT nFlags, CPoint point) override;
     BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) override;
+
+    // The drag of a bar: each step sets the ideal size of the track before
+    // it; the release ends the drag with the hit code it started with.
+    virtual void TrackRowSize(int y, int row);
+    virtual void TrackColumnSize(int x, int col);
+    virtual void StopTracking(BOOL bAccept);
+    int m_htTrack = 0;  // hit code of the drag in progress, 0 when none
 
 private:
     struct Track {

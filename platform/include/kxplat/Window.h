@@ -57,6 +57,8 @@ public:
         (void)message, (void)wParam, (void)lParam, (void)result;
         return false;
     }
+    // The window moved under another parent (SetParent).
+    virtual void OnParentChanged() {}
 };
 
 // Makes the backend of a window that is not message-only, after the handle is
@@ -103,6 +105,9 @@ public:
     CWnd* GetParent() const;
     HWND GetParentHwnd() const;
     int GetDlgCtrlID() const;
+    int SetDlgCtrlID(int nID);
+    // Moves the window under another parent; the old parent, or null.
+    CWnd* SetParent(CWnd* pWndNewParent);
     BOOL IsMessageOnly() const;
 
     kx::WindowBackend* GetBackend() const { return m_backend.get(); }
@@ -273,4 +278,6 @@ inline HWND KxSafeHwnd(const CWnd* wnd) { return wnd ? wnd->m_hWnd : HWND(); }
 // hWnd is not a window) and the control id it was created with.
 HWND GetParent(HWND hWnd);
 int GetDlgCtrlID(HWND hWnd);
+int SetDlgCtrlID(HWND hWnd, int id);
+HWND SetParent(HWND child, HWND newParent);
 BOOL DestroyWindow(HWND hWnd);

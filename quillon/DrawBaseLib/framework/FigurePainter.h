@@ -395,6 +395,9 @@ public:
     // ------------------------------------------------------------ title line
     // The x where the title ended; 0 when there is nothing to show.
     int DrawTitleBar(const TitleBarArgs& args);
+    // The member before the figure in its group, which shares its title
+    // line; null for a group's first member or an ungrouped figure.
+    CKxMinuteFigure* PreviousGroupMember(const CKxMinuteFigure& figure) const;
     int DrawCutTitleText(const std::vector<const TitleSegment*>& segments);
     int DrawFigureTitleText(std::initializer_list<const TitleSegment*> segments);
     virtual void DrawLegendLine(COLORREF colour, int row, const std::string& text);
@@ -433,6 +436,8 @@ public:
     RECT CalcMargins(SIZE* size, uint32_t flags, CDC* dc);
     void RecalcMargins(CDC* dc);
     bool GetCursorValueText(std::string& text, int ignored, POINT point);
+    // The value's signed distance from the base in percent, or the plain value.
+    std::string PercentText(double value) const;
 
     // ------------------------------------------------------------ fields
     std::unordered_map<std::string, RECT> m_linkMap;
@@ -511,8 +516,6 @@ protected:
     void DrawValueScale(bool left);
     void DrawLabel(int x, int y, const std::string& text, COLORREF colour, int flags = 0);
     double LabelValue(double value) const;
-    // The value's distance from the base in percent, or the plain value.
-    std::string PercentText(double value) const;
     COLORREF LabelColor(double value, double reference) const;
     COLORREF RowColor(int row, int middle) const;
 };

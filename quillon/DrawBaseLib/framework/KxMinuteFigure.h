@@ -154,6 +154,8 @@ public:
                             double& min) const;
     int32_t CalcRowStep(int32_t range, double& step) const;
     void SetDisplayParams(int volumeUnit, int decimals, int limit);
+    // Labelled divisions of the time axis.
+    void SetTickCount(int count) { m_nTickCount = count; }
 
     // ------------------------------------------------------------ tools
     // The tool of a kind on a rectangle, named after its kind; null for a

@@ -264,7 +264,10 @@ std::string CFigurePainter::PercentText(double value) const
     if (m_dwStyle & kPainterPlainLabels)
         return FormatNumber(m_nLabelFormat, LabelValue(value));
     const double percent = m_dBaseValue == 0 ? 0 : std::fabs((value - m_dBaseValue) / m_dBaseValue) * 100;
-    return kx::Format("%.2f%%", percent);
+    const std::string text = kx::Format("%.2f%%", percent);
+    // Below the base the label says so in text as well as in colour; a
+    // change that rounds to nothing carries no sign.
+    return value < m_dBaseValue && text != "0.00%" ? "-" + text : text;
 }
 
 void CFigurePainter::DrawValueScale(bool left)

@@ -111,6 +111,15 @@ std::string CFigurePainter::CloseButtonPicture(int buttonX) const
     return hover ? "TechCancle2.bmp" : "TechCancle1.bmp";
 }
 
+CKxMinuteFigure* CFigurePainter::PreviousGroupMember(const CKxMinuteFigure& figure) const
+{
+    const CObjectGroup* group = FindGroupOf(&figure);
+    const int position = group ? group->IndexOf(figure.GetId(), nullptr) : -1;
+    if (position <= 0)
+        return nullptr;
+    return dynamic_cast<CKxMinuteFigure*>(FindContextObject(group->Members()[size_t(position - 1)]));
+}
+
 int CFigurePainter::DrawTitleBar(const TitleBarArgs& args)
 {
     using namespace kxtitle;
@@ -124,13 +133,10 @@ int CFigurePainter::DrawTitleBar(const TitleBarArgs& args)
 
     int x = m_plot.left + args.offset + 1;
     bool iconDue = false;
-    if (const CObjectGroup* group = FindGroupOf(&figure)) {
-        const int position = group->IndexOf(figure.GetId(), nullptr);
-        if (position > 0) {
-            auto* before = dynamic_cast<CKxMinuteFigure*>(FindContextObject(group->Members()[size_t(position - 1)]));
-            x = (before ? before->m_nTitleEndX : 0) + args.offset + 1;
-            iconDue = true;
-        }
+    if (const CObjectGroup* group = FindGroupOf(&figure); group && group->IndexOf(figure.GetId(), nullptr) > 0) {
+        const CKxMinuteFigure* before = PreviousGroupMember(figure);
+        x = (before ? before->m_nTitleEndX : 0) + args.offset + 1;
+        iconDue = true;
     }
     const int highlightLeft = x - 1;
     x += 1;

@@ -6,6 +6,7 @@
 #include "OverlayStock.h"
 
 #include <CurvePainter.h>
+#include <PixelMath.h>
 #include <KxView.h>
 #include <PublicData.h>
 
@@ -510,6 +511,17 @@ void CDrawTechKLine::HandPainterLayout(const RECT& plot)
     m_pPainter->SetBounds(m_rcChart);
     m_pPainter->SetXUnit(std::max<int>(m_nTickCount, 1));
     m_pPainter->SetYUnit(m_nRowCount);
+    if (IsMinuteAxis() && m_pDataList && m_pTickX.size() > 1) {
+        SetPainterXOrigin();
+        const int columns = int(m_pTickX.size()) - 1;
+        m_pPainter->SetValueRange2(-1, -1, -1, -1, m_nBarCount / columns, -1, -1);
+    }
+}
+
+void CDrawTechKLine::SetPainterXOrigin()
+{
+    if (m_pPainter)
+        m_pPainter->SetValueRange2(-1, -1, -1, m_nFirstVisible, -1, -1, -1);
 }
 
 // ---------------------------------------------------------------- record queries
@@ -524,6 +536,25 @@ float CDrawTechKLine::IndexToX(int index)
     return m_pBarPos[size_t(slot)].x;
 }
 
+RECT CDrawTechKLine::GetIndexRangeRect(int from, int to)
+{
+    if (!IsMinuteAxis())
+        return CKxMinuteFigure::GetIndexRangeRect(from, to);
+    if (to > 0)
+        --to;
+    // Positions hold one entry past the last record, so the total is a valid end.
+    const auto xOf = [this](int index, LONG fallback) {
+        const int slot = std::min(index, m_nSlotCount) - m_nFirstVisible;
+        return slot >= 0 && size_t(slot) < m_pBarPos.size() ? double(m_pBarPos[size_t(slot)].x) : double(fallback);
+    };
+    RECT rect = m_rcPlot;
+    rect.left = std::max(kxpixel::TruncateOr(xOf(std::min(from, to), m_rcPlot.left) - 1.0, m_rcPlot.left),
+                         LONG(m_rcPlot.left));
+    rect.right = std::min(kxpixel::TruncateOr(xOf(std::max(from, to), m_rcPlot.right) + 1.0, m_rcPlot.right),
+                          LONG(m_rcPlot.right));
+    return rect;
+}
+
 int32_t CDrawTechKLine::GetIndexX(int index) const
 {
     const int slot = index - m_nFirstVisible;
@@ -534,20 +565,36 @@ int32_t CDrawTechKLine::GetIndexX(int index) const
 
 int32_t CDrawTechKLine::FindMaxHighMinLow(int from, int to, int32_t* low) const
 {
-    int32_t high = 0;
-    int32_t lowest = 0;
-    bool any = false;
+    ValuePoint lowest;
+    const int32_t high = GetRangeExtremes(from, to, &lowest, nullptr, nullptr);
+    if (low)
+        *low = int32_t(lowest.value.value);
+    return high;
+}
+
+int32_t CDrawTechKLine::GetRangeExtremes(int from, int to, ValuePoint* low, ValuePoint* high,
+                                         double* volumeSum) const
+{
+    ValuePoint lowest{-1, 0.0};
+    ValuePoint highest{-1, 0.0};
+    double volumes = 0;
     for (int i = std::max(from, 0); m_pRecords && i < std::min(to, m_nSlotCount); ++i) {
         const DayRecord& r = m_pRecords[i];
         if (!CFigurePainter::AllValuesValid({&r.open, &r.high, &r.low, &r.close}))
             continue;
-        high = any ? std::max(high, r.high) : r.high;
-        lowest = any ? std::min(lowest, r.low) : r.low;
-        any = true;
+        if (highest.index < 0 || r.high > highest.value.value)
+            highest = ValuePoint{i, double(r.high)};
+        if (lowest.index < 0 || r.low < lowest.value.value)
+            lowest = ValuePoint{i, double(r.low)};
+        volumes += double(r.volume);
     }
     if (low)
         *low = lowest;
-    return high;
+    if (high)
+        *high = highest;
+    if (volumeSum)
+        *volumeSum = volumes;
+    return int32_t(highest.value.value);
 }
 
 double CDrawTechKLine::GetFirstVisibleOpen() const

@@ -125,6 +125,10 @@ public:
     float IndexToX(int index) override;
     int32_t GetIndexX(int index) const;
     int32_t FindMaxHighMinLow(int from, int to, int32_t* low) const;
+    // FindMaxHighMinLow with the index of each extreme and the volume sum of
+    // the records it counted; without such records indexes -1 and values 0.
+    int32_t GetRangeExtremes(int from, int to, ValuePoint* low, ValuePoint* high, double* volumeSum) const;
+    RECT GetIndexRangeRect(int from, int to) override;
     double GetFirstVisibleOpen() const;
     int32_t FindRecordByDate(int32_t date, int32_t* nearest) const;
     int32_t CountRecordsBetween(int32_t from, int32_t to) const;
@@ -155,6 +159,10 @@ public:
     // ------------------------------------------------------------ painting and replay
     void Draw(CChartDC* dc, const RECT* clip) override;
     int DrawCursorValues(CChartDC* dc, int titleOffset);
+    // The title values of this figure on the title line it shares with the
+    // members of its pane: they follow those of the member before it.
+    RECT GetValueTextRect() const;
+    int32_t GetValueTextStart() const;
     void DrawCandles(CChartDC* dc, int first, int count, uint32_t flags);
     int DrawIndicatorShape(const IndicatorLineRequest& request);
     void DrawIndicatorBars(const IndicatorLineRequest& request);
@@ -226,6 +234,9 @@ private:
     void LayoutRows(int height, int bottom, int top);
     void KeepCursorVisible();
     void HandPainterLayout(const RECT& plot);
+    // Hands the painter the first visible index as its x origin (the time
+    // labels of a minute axis count from it).
+    void SetPainterXOrigin();
     int32_t VisibleEnd() const;
     void RangeOverVisible();
     void ReadIndicatorRange();
@@ -246,6 +257,7 @@ private:
     float m_fBodyWidth = 0.01f;
     int32_t m_nPendingFirst = -1;
     int32_t m_nTitleOffset = 0;
+    int32_t m_nTitleValueEndX = 0;  // where the indicator's title values ended
     OverlayStock* m_pDataList = nullptr;
     int32_t m_nLinkState = -1;
     std::string m_strLinkTarget;

@@ -131,16 +131,33 @@ int CDrawTechKLine::DrawCursorValues(CChartDC* dc, int titleOffset)
         return 0;
     if (m_pPainter) {
         m_pPainter->BeginDraw(dc);
-        if (m_nCursorIndex != m_nDrawnCursorIndex && m_nCursorIndex != -1) {
-            const RECT title = m_pPainter->GetTitleRect();
-            dc->FillSolidRect(&title, GetChartColorItem(kBackgroundColour)->m_color);
-        }
+        // Only this figure's values: the titles before it on the line stay.
+        const RECT values = GetValueTextRect();
+        if (m_nCursorIndex != m_nDrawnCursorIndex && m_nCursorIndex != -1 && values.right > values.left)
+            dc->FillSolidRect(&values, GetChartColorItem(kBackgroundColour)->m_color);
         m_pPainter->EndDraw();
     }
-    m_nTitleEndX = m_pIndicator->DrawTitleValues(dc, this, m_nCursorIndex, std::max(m_nVolumeUnit, 1), m_nDecimals,
-                                                 titleOffset);
+    m_nTitleValueEndX = m_pIndicator->DrawTitleValues(dc, this, m_nCursorIndex, std::max(m_nVolumeUnit, 1),
+                                                      m_nDecimals, titleOffset);
     m_nDrawnCursorIndex = m_nCursorIndex;
     return m_nCursorIndex;
+}
+
+RECT CDrawTechKLine::GetValueTextRect() const
+{
+    if (!m_pPainter)
+        return RECT{};
+    const RECT line = m_pPainter->GetTitleRect();
+    return RECT{GetValueTextStart() + m_nTitleOffset, line.top, m_nTitleValueEndX, line.bottom};
+}
+
+int32_t CDrawTechKLine::GetValueTextStart() const
+{
+    if (!m_pPainter)
+        return 0;
+    if (const auto* before = dynamic_cast<const CDrawTechKLine*>(m_pPainter->PreviousGroupMember(*this)))
+        return before->m_nTitleValueEndX;
+    return m_pPainter->GetTitleRect().left;
 }
 
 void CDrawTechKLine::DrawCandles(CChartDC* dc, int first, int count, uint32_t flags)

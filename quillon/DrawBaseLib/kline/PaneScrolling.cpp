@@ -91,6 +91,7 @@ void CDrawTechKLine::ScrollTo(CKxView* view, int index)
     if (!m_pView)
         return;
     m_nFirstVisible = std::clamp(index, 0, std::max(m_nSlotCount - 1, 0));
+    SetPainterXOrigin();
     RangeOverVisible();
     if (!PageInPanMode())
         RedrawSelf(view);
@@ -311,6 +312,7 @@ int CDrawTechKLine::DragZoom(const BarWidthRecord* record)
     m_nCursorIndex = int32_t(record->cursor);
     if (rightAligned)
         m_nFirstVisible = std::clamp(m_nCursorIndex - m_nBarCount, 0, std::max(m_nSlotCount - 1, 0));
+    SetPainterXOrigin();
     HandPainterLayout(m_rcPlot);
     return 1;
 }

@@ -142,6 +142,34 @@ MinuteChange MinuteDataPath::ApplyMinuteAnswer(const uint8_t* packet, size_t len
     return {true, 0};
 }
 
+MinuteChange MinuteDataPath::ApplyOwnOverlayFormAnswer(const uint8_t* packet, size_t length)
+{
+    if (!packet || length < kMinuteRecordsOffset || !m_series.HasArrays())
+        return {};
+    const int16_t count = ReadMinuteField<int16_t>(packet + kMinuteCountOffset);
+    if (count < 0 || length < kMinuteRecordsOffset + size_t(count) * kMinuteRecordSize)
+        return {};
+    std::memcpy(m_day.quote, packet + kMinuteQuoteOffset, sizeof m_day.quote);
+    std::memcpy(m_day.dayValues, packet + kMinuteDayValuesOffset, sizeof m_day.dayValues);
+    const RealTimeQuote& quote = m_day.Quote();
+    m_series.filled = std::min<int32_t>(count, m_series.SlotCount());
+    m_series.cumVolume = 0;
+    m_series.cumAmount = 0;
+    for (int32_t slot = 0; slot < m_series.filled; ++slot) {
+        const uint8_t* record = packet + kMinuteRecordsOffset + size_t(slot) * kMinuteRecordSize;
+        const auto recordPrice = ReadMinuteField<int32_t>(record);
+        const auto cumulative = double(ReadMinuteField<uint32_t>(record + 4));
+        const int32_t volume = cumulative > m_series.cumVolume ? TakeCumulative(cumulative) : 0;
+        m_series.Volumes()[slot] = volume;
+        SetSlotPrice(slot, recordPrice, volume, quote);
+        m_series.cumAmount += double(volume) * m_series.Records()[slot].price;
+        const int32_t fallback = quote.open > 0 ? quote.open : m_security.previousClose;
+        m_series.Averages()[slot] = SumsAverage(fallback);
+        m_series.VolumeRatios()[slot] = VolumeRatioAt(slot);
+    }
+    return {true, 0};
+}
+
 namespace {
 
 // The records of a 0x0303 or 0x060B answer: the count clipped to the slots,
@@ -187,6 +215,58 @@ MinuteChange MinuteDataPath::ApplyOpenInterestAnswer(const uint8_t* packet, size
         openInterest[slot] = value == 0 && slot > 0 ? openInterest[slot - 1] : value;
     }
     return {true, 0};
+}
+
+MinuteChange MinuteDataPath::ApplyCommonPush(const uint8_t* entry, size_t available, int32_t slotShift)
+{
+    constexpr size_t kValuesOffset = sizeof(StockCode);
+    constexpr size_t kQuoteOffset = kValuesOffset + sizeof m_day.dayValues;
+    if (!entry || available < kQuoteOffset + sizeof(RealTimeQuote) || !m_series.HasArrays() ||
+        m_series.filled < 1 || MarketClass() == MarketType::HongKong)
+        return {};
+    std::memcpy(m_day.dayValues, entry + kValuesOffset, sizeof m_day.dayValues);
+    std::memcpy(m_day.quote, entry + kQuoteOffset, sizeof(RealTimeQuote));
+    const RealTimeQuote& quote = m_day.Quote();
+    const int32_t slot = int32_t(ReadMinuteField<uint16_t>(entry + kValuesOffset)) + slotShift;
+    if (slot < 0 || slot >= m_series.SlotCount())
+        return {};
+
+    const int32_t oldFilled = m_series.filled;
+    int32_t target = slot;
+    if (slot < m_series.filled) {
+        target = m_series.filled - 1;
+        if (quote.last > 0) {
+            const int32_t volume = TakeCumulative(double(quote.volume));
+            m_series.Records()[target].price = quote.last;
+            m_series.cumAmount += double(volume) * quote.last;
+            if (!IsForex())
+                m_series.Volumes()[target] += volume;
+        }
+    } else {
+        FillGaps(slot);
+        const int32_t volume = TakeCumulative(double(quote.volume));
+        m_series.Records()[slot].price = quote.last > 0 ? quote.last : m_series.Records()[std::max(0, slot - 1)].price;
+        m_series.Volumes()[slot] = IsForex() ? 1 : volume;
+        m_series.cumAmount += double(volume) * m_series.Records()[slot].price;
+        m_series.filled = slot + 1;
+    }
+    const bool noVolume = m_series.cumVolume <= 0 || IsForex();
+    m_series.Averages()[target] = noVolume ? m_security.previousClose : SumsAverage(m_security.previousClose);
+    if (MarketClass() == MarketType::Futures) {
+        const auto interest = ReadMinuteField<int32_t>(entry + kQuoteOffset + offsetof(RealTimeQuote, amount));
+        m_series.OpenInterest()[target] = interest != 0 || target == 0 ? interest : m_series.OpenInterest()[target - 1];
+    } else {
+        int32_t buy = 0;
+        int32_t sell = 0;
+        for (int level = 0; level < RealTimeQuote::kLevels; ++level) {
+            buy += int32_t(quote.buy[level].volume);
+            sell += int32_t(quote.sell[level].volume);
+        }
+        m_series.BuyVolumes()[target] = buy;
+        m_series.SellVolumes()[target] = sell;
+    }
+    m_series.VolumeRatios()[target] = VolumeRatioAt(target);
+    return {true, std::max(0, oldFilled - 1)};
 }
 
 void MinuteDataPath::FillGaps(int32_t upTo)

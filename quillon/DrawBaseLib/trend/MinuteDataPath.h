@@ -46,11 +46,19 @@ public:
 
     // 0x0301: the whole day from slot 0, sized for dayMinutes slots.
     MinuteChange ApplyMinuteAnswer(const uint8_t* packet, size_t length, int32_t dayMinutes);
+    // 0x0302 asked by the region for its own security: the day into the
+    // slots there are, records always at 156.
+    MinuteChange ApplyOwnOverlayFormAnswer(const uint8_t* packet, size_t length);
     // 0x0303 and 0x060B: the buy and sell volumes, the open interest.
     MinuteChange ApplyBuySellAnswer(const uint8_t* packet, size_t length, int32_t dayMinutes);
     MinuteChange ApplyOpenInterestAnswer(const uint8_t* packet, size_t length, int32_t dayMinutes);
     // 0x0A06: the security's entry of the push and the bytes left after it.
     MinuteChange ApplyCompactPush(const uint8_t* entry, size_t available);
+
+    // 0x0A01: the security's entry of the push (code, six day values whose
+    // first half word is the slot, the quote) and the bytes left after it;
+    // slotShift moves the slot into the shown days.
+    MinuteChange ApplyCommonPush(const uint8_t* entry, size_t available, int32_t slotShift);
 
     // The average price of the running sums; fallback without volume or
     // for a class that has none.

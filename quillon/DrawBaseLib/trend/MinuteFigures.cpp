@@ -174,6 +174,8 @@ void CDrawTStockTrend::Draw(CChartDC* dc, const RECT* clip)
                            range.bottom, GetChartColorItem(kMinutePriceLine), false};
         painter->DrawTrendLine(line);
     }
+    if (m_pTitleOwner)
+        m_pTitleOwner->DrawFigureTitle(painter, nullptr);
     painter->EndDraw();
     DrawTools(dc, clip);
 }

@@ -51,6 +51,8 @@ public:
     void SetPriceFormat(float priceUnit, int32_t decimals);
     void SetScaleState(TrendScaleState* state) { m_pScale = state; }
     void SetMode(int32_t mode) { m_nMode = mode; }
+    // The region whose title line is drawn over the pane.
+    void SetTitleOwner(CKxBase* owner) { m_pTitleOwner = owner; }
     void Draw(CChartDC* dc, const RECT* clip) override;
     void RecalAxisScalePos() override;
 
@@ -76,6 +78,7 @@ protected:
     float m_fPriceUnit = 1000.0f;
     double m_dPixelStep = 0;
     TrendScaleState* m_pScale = nullptr;
+    CKxBase* m_pTitleOwner = nullptr;
 };
 
 // An overlaid security drawn in the price pane's frame.

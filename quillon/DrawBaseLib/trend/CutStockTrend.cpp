@@ -1,0 +1,681 @@
+#include "CutStockTrend.h"
+
+#include "TrendMarket.h"
+
+#include <DrawSplitter.h>
+#include <FigurePainter.h>
+#include <KxView.h>
+#include <MainDataManager.h>
+#include <RequestBatch.h>
+#include <StockManager.h>
+#include <TradingSessions.h>
+#include <commlet/Commlet.h>
+
+#include <kxplat/ByteAccess.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace cutstocktrend {
+
+constexpr int kDefaultDayMinutes = 241;
+constexpr uint32_t kPriceFigureBaseFlags = 0x40;
+constexpr uint32_t kTimeAxisFlags = 0x88080;
+constexpr uint32_t kLowerTimeAxisFlags = 0xA8080;
+constexpr uint32_t kFundTimeAxisFlags = 0x10880C0;
+constexpr uint32_t kPriceAboveLowerFlag = 0x200000;
+constexpr uint32_t kVolumeAboveLowerFlag = 0x20000;
+constexpr uint32_t kDisplayModeFlags = 0x20020;
+constexpr int32_t kFirstSplitterId = 0x10000;
+constexpr int32_t kSecondSplitterId = 0x10001;
+constexpr int kSplitterHeight = 5;
+constexpr int kCompleteEvent = 4;
+constexpr int kPushEntryArea = sizeof(PacketHeader) + sizeof(int32_t);
+// Send flags that travel on to the server send.
+constexpr uint32_t kSendSingleDay = 1;
+constexpr uint32_t kSendMultiDay = 2;
+
+// The packet of a complete notification, else null with length 0.
+const uint8_t* NotifyPacket(const CommNotify* notify, int* length)
+{
+    *length = 0;
+    if (!notify || notify->event != kCompleteEvent || !notify->data || notify->currentLength <= 0)
+        return nullptr;
+    *length = notify->currentLength;
+    return static_cast<const uint8_t*>(notify->data);
+}
+
+bool IsFuturesClass(uint16_t marketType)
+{
+    const uint16_t marketClass = MarketType::ClassOf(marketType);
+    return marketClass == MarketType::Futures || marketClass == MarketType::Foreign;
+}
+
+int32_t ValidIndicatorKind(int32_t kind)
+{
+    return kind >= kTrendBuySellForce && kind <= kTrendFundView ? kind : kTrendPriceVolumeOnly;
+}
+
+void SetPainterFlags(CKxMinuteFigure* figure, uint32_t add, uint32_t remove)
+{
+    if (!figure || !figure->GetPainter())
+        return;
+    uint32_t& style = figure->GetPainter()->m_dwStyle;
+    style = (style & ~remove) | add;
+}
+
+TitleSegment Segment(const char* label, COLORREF colour)
+{
+    TitleSegment segment;
+    segment.label = label;
+    segment.colour = colour;
+    return segment;
+}
+
+COLORREF ItemColour(int id)
+{
+    const ColorItem* item = GetChartColorItem(id);
+    return item ? item->GetColor() : 0xFFFFFF;
+}
+
+enum TitleColourId : int {
+    kBackgroundItem = 4,
+    kVolumeAxisTextItem = 25,
+    kRatioAxisTextItem = 26,
+    kForceAxisTextItem = 27,
+    kPriceLineItem = 30,
+    kAverageLineItem = 32,
+};
+
+CCutBase* MakeStockTrendCut(const StockCodeInfo* stock, CKxView* view)
+{
+    RECT area{};
+    if (view)
+        view->GetClientArea(&area);
+    return new CCutStockTrend(area, view, stock, 0);
+}
+
+}  // namespace cutstocktrend
+
+using namespace cutstocktrend;
+
+IMPLEMENT_DYNCREATE(CCutStockTrend, CCutBase)
+
+CCutStockTrend::CCutStockTrend() = default;
+
+CCutStockTrend::CCutStockTrend(const RECT& rect, CKxView* view, const StockCodeInfo* stock, uint32_t flags)
+    : CCutBase(rect)
+{
+    AddFlags(flags | 1);
+    SetView(view);
+    const PageItem* item = view ? view->GetPageItem() : nullptr;
+    int32_t kind = item ? (item->value0 & 0xFF) : kTrendPriceVolumeOnly;
+    if (TestFlags(kTrendHistoryDay))
+        kind = kTrendPriceVolumeOnly;
+    else if (stock && IsFuturesClass(stock->code.marketType))
+        kind = kTrendOpenInterest;
+    m_indicatorKind = ValidIndicatorKind(kind);
+    if (view && m_indicatorKind == kTrendOpenInterest && item) {
+        PageItem changed = *item;
+        changed.value0 = (changed.value0 & ~0xFF) | kTrendOpenInterest;
+        view->SetPageItem(&changed);
+    }
+    CreateFigures(view);
+    ChangeStock(stock, stock);
+    RequestData();
+}
+
+CCutStockTrend::~CCutStockTrend()
+{
+    // No step callback may reach a freed region.
+    KillStepTimer();
+    if (m_pView) {
+        for (CKxBase* child : m_layoutChildren)
+            m_pView->UnregisterObject(child);
+        m_pView->UnregisterObject(this);
+    }
+    CCutStockTrend::DeleteContents();
+}
+
+void CCutStockTrend::CreateFigures(CKxView* view)
+{
+    const RECT empty{};
+    auto* price = new CDrawTStockTrend(empty, nullptr, 0);
+    price->SetScaleState(&m_scale);
+    price->SetTitleOwner(this);
+    m_figures[kPriceFigure] = price;
+    m_figures[kVolumeFigure] = new CDrawTVolume(empty, nullptr, kTimeAxisFlags);
+    m_figures[kRatioFigure] = new CDrawTVolumeRatio(empty, nullptr);
+    m_figures[kOpenInterestFigure] = new CDrawTOpenInterest(empty, nullptr);
+    m_figures[kFundFigure] = new CDrawTStockTrend(empty, nullptr, 0);
+    m_figures[kForceFigure] = new CDrawTBuySellForce(empty, nullptr);
+    for (CKxMinuteFigure* figure : m_figures) {
+        figure->SetData(this);
+        m_layoutChildren.push_back(figure);
+        if (view)
+            AddChild(figure);
+    }
+    SetPriceFigureFlags();
+    for (size_t i = 0; i < m_splitters.size(); ++i) {
+        auto* splitter = new CDrawHorzSplitter(empty, view, this);
+        splitter->SetFixedId(i == 0 ? kFirstSplitterId : kSecondSplitterId, 0);
+        splitter->SetAuxValues(2, 2);
+        m_splitters[i] = splitter;
+        m_layoutChildren.push_back(splitter);
+        if (view)
+            AddChild(splitter);
+    }
+    m_splitters[0]->AddTopObject(m_figures[kPriceFigure]);
+    m_splitters[0]->AddBottomObject(m_figures[kVolumeFigure]);
+}
+
+void CCutStockTrend::SetPriceFigureFlags()
+{
+    if (TestFlags(kTrendHistoryDay)) {
+        SetPainterFlags(m_figures[kPriceFigure], 0x2020040, 0x10010);
+        SetPainterFlags(m_figures[kVolumeFigure], 0, 0x10010);
+    } else if (TestFlags(kTrendMultiDay)) {
+        SetPainterFlags(m_figures[kPriceFigure], 0x20000, 0x50000);
+        SetPainterFlags(m_figures[kVolumeFigure], 0, 0x50000);
+    } else {
+        SetPainterFlags(m_figures[kPriceFigure], kPriceFigureBaseFlags, 0);
+    }
+}
+
+uint16_t CCutStockTrend::MarketType() const
+{
+    return m_stock ? m_stock->code.marketType : 0;
+}
+
+// ---------------------------------------------------------------- security and slots
+
+void CCutStockTrend::ChangeStock(const StockCodeInfo* stock, const StockCodeInfo*)
+{
+    // The caller asks for data: stepping through securities asks only once.
+    if (!stock)
+        return;
+    ResetForStock(stock);
+}
+
+void CCutStockTrend::ResetForStock(const StockCodeInfo* stock)
+{
+    SetStock(stock);
+    const uint16_t type = stock->code.marketType;
+    const int minutes = GetTradeMinuteCount(type);
+    m_dayMinutes = minutes > 0 ? minutes : kDefaultDayMinutes;
+    const int unit = GetStockPriceUnit(&stock->code);
+    m_priceUnit = unit > 0 ? float(unit) : 1000.0f;
+    m_priceDecimals = GetStockDecimals(stock);
+    m_security = MinuteSecurity{type, stock->prevClose, double(stock->extra)};
+    m_currentDay = DayBlock{};
+    m_currentDay.previousClose = stock->prevClose;
+    m_cursorMinute = -1;
+    m_scale = TrendScaleState{};
+    for (CKxMinuteFigure* figure : m_figures)
+        figure->SetStock(stock);
+    for (FigureSlot slot : {kVolumeFigure, kForceFigure})
+        m_figures[slot]->SetDisplayParams(m_handUnit, 0, 0);
+    for (FigureSlot slot : {kPriceFigure, kFundFigure})
+        static_cast<CDrawTStockTrend*>(m_figures[slot])->SetPriceFormat(m_priceUnit, m_priceDecimals);
+    static_cast<CDrawTVolume*>(m_figures[kVolumeFigure])->SetMarketType(type);
+    ResetSlots(m_dayMinutes);
+    TellFigures(0);
+}
+
+void CCutStockTrend::ResizeSlots(int32_t count)
+{
+    if (!m_series.Resize(count))
+        return;
+    for (TrendLineMap& map : m_lineMaps)
+        map.SetSizeAll(count);
+    for (CKxMinuteFigure* figure : m_figures)
+        figure->SetDataCount(count);
+}
+
+void CCutStockTrend::ResetSlots(int32_t count)
+{
+    m_series.Reset(count);
+    for (TrendLineMap& map : m_lineMaps)
+        map.SetSizeAll(count);
+    for (CKxMinuteFigure* figure : m_figures)
+        figure->SetDataCount(count);
+}
+
+void CCutStockTrend::GrowSlots(int32_t extra, int32_t minFree, int32_t insertAt)
+{
+    if (!m_series.Grow(extra, minFree, insertAt))
+        return;
+    for (CKxMinuteFigure* figure : m_figures)
+        figure->SetDataCount(m_series.SlotCount());
+    TellFigures(0);
+    if (m_pView)
+        m_pView->RedrawObject(this);
+}
+
+void CCutStockTrend::SetIndicatorKind(int32_t kind, bool request)
+{
+    m_indicatorKind = kind == kTrendFundView ? kTrendPriceVolumeOnly : ValidIndicatorKind(kind);
+    if (m_pView) {
+        PageItem item = *m_pView->GetPageItem();
+        item.value0 = (item.value0 & ~0xFF) | m_indicatorKind;
+        m_pView->SetPageItem(&item);
+        RECT area{};
+        m_pView->GetClientArea(&area);
+        Layout(&area, m_pView, 0);
+    }
+    if (m_indicatorKind == kTrendBuySellForce && request)
+        RequestData();
+}
+
+// ---------------------------------------------------------------- requests
+
+MinuteRequestTarget CCutStockTrend::RequestTarget(int serial) const
+{
+    MinuteRequestTarget target;
+    target.serial = serial;
+    target.requester = GetRequesterKey();
+    target.code = m_stock ? m_stock->code : StockCode{};
+    return target;
+}
+
+void CCutStockTrend::AppendPacket(PacketBuffer packet, int16_t length, PacketArray* packets,
+                                  LengthArray* lengths) const
+{
+    if (!packet || length <= 0 || !packets || !lengths)
+        return;
+    packets->push_back(std::move(packet));
+    lengths->push_back(length);
+}
+
+void CCutStockTrend::RequestData()
+{
+    if (!m_pView || !m_stock || !GetMainDataManager(m_pView))
+        return;
+    const int serial = AdvanceRequestSerial(1);
+    PacketArray packets;
+    LengthArray lengths;
+    int16_t length = 0;
+    PacketBuffer own = MakeRequest(serial, &length, 0, 0, &packets, &lengths);
+    // The region's own packet leads the batch.
+    if (own && length > 0) {
+        packets.insert(packets.begin(), std::move(own));
+        lengths.insert(lengths.begin(), length);
+    }
+    if (!TestFlags(kTrendHistoryDay))
+        if (CCutBase* panel = m_pView->GetRightPanelManager()) {
+            int16_t panelLength = 0;
+            AppendPacket(panel->MakeRequest(serial, &panelLength, 0, 0, nullptr, nullptr), panelLength, &packets,
+                         &lengths);
+        }
+    if (packets.empty())
+        return;
+    CodeArray codes;
+    if (!TestFlags(kTrendSingleDate)) {
+        codes = m_pView->GetCodeList();
+        // The batch outlives this call: only the stock manager's record may go in.
+        StockCodeInfo* listed = ::GetStock(&m_stock->code, false);
+        if (listed && !IsCodeInList(listed, codes))
+            codes.push_back(listed);
+    }
+    SendRequests(serial, packets, lengths, codes, TestFlags(kTrendMultiDay) ? kSendMultiDay : kSendSingleDay);
+}
+
+PacketBuffer CCutStockTrend::MakeRequest(int serial, int16_t* length, int type, LPARAM, PacketArray* packets,
+                                         LengthArray* lengths)
+{
+    if (length)
+        *length = 0;
+    if (!m_stock)
+        return nullptr;
+    const MinuteRequestTarget target = RequestTarget(serial);
+    const bool withArrays = packets && lengths;
+    if (m_indicatorKind == kTrendFundView) {
+        if (withArrays) {
+            int16_t shownLength = 0;
+            PacketBuffer shown = BuildLineListRequest(kFundShownLineAnswer, target, m_lineMaps[1], &shownLength);
+            AppendPacket(std::move(shown), shownLength, packets, lengths);
+        }
+        return BuildLineListRequest(kFundLineAnswer, target, m_lineMaps[0], length);
+    }
+    if (TestFlags(kTrendTickChart))
+        return BuildMinuteRequest(kTickAnswer, target, length);
+    const uint16_t historyType = kHistoryMinuteAnswer;
+    if (TestFlags(kTrendHistoryDay))
+        return BuildHistoryDayRequest(historyType, target, 0, length);
+    if (TestFlags(kTrendSingleDate))
+        return BuildHistoryDayRequest(historyType, target, m_currentDay.date, length);
+    switch (type) {
+    case kBuySellAnswer:
+    case kOpenInterestAnswer:
+    case kMinuteAnswer:
+        return BuildMinuteRequest(uint16_t(type), target, length);
+    case kHistoryMinuteAnswer:
+    case kMajorIndexHistoryAnswer:
+        return nullptr;
+    default:
+        break;
+    }
+    if (withArrays) {
+        if (m_pView && !m_pView->IsLinked())
+            m_pView->MakeInfoRequest(m_stock.get(), 96, *packets, *lengths);
+        m_buySellRequested = m_indicatorKind == kTrendBuySellForce;
+        m_openInterestRequested = m_indicatorKind == kTrendOpenInterest;
+        const uint16_t lowerType = m_buySellRequested ? kBuySellAnswer
+                                   : m_openInterestRequested ? kOpenInterestAnswer
+                                                             : 0;
+        if (lowerType) {
+            int16_t lowerLength = 0;
+            PacketBuffer lower = BuildMinuteRequest(lowerType, target, &lowerLength);
+            AppendPacket(std::move(lower), lowerLength, packets, lengths);
+        }
+    }
+    return BuildMinuteRequest(kMinuteAnswer, target, length);
+}
+
+// ---------------------------------------------------------------- answers
+
+void CCutStockTrend::OnCommData(const CommNotify* notify, CKxView*)
+{
+    int length = 0;
+    const uint8_t* packet = NotifyPacket(notify, &length);
+    if (!packet || !m_stock || !GetDataModeSwitch())
+        return;
+    if (kx::ReadAt<uint16_t>(packet, 0) == CombinedPacket::kType) {
+        ForEachSubPacket(packet, length, [this](const uint8_t* sub, int subLength) { ApplyPacket(sub, subLength); });
+        return;
+    }
+    ApplyPacket(packet, length);
+}
+
+bool CCutStockTrend::ApplyPacket(const uint8_t* packet, int length)
+{
+    if (!packet || length < int(sizeof(PacketHeader)) || !m_stock)
+        return false;
+    const auto header = kx::ReadAt<PacketHeader>(packet, 0);
+    MinuteDataPath path(m_series, m_currentDay, m_security);
+    MinuteChange change;
+    if (header.type == kCompactPush) {
+        const int offset = FindStockEntry24(packet, length, nullptr);
+        if (offset < 0)
+            return false;
+        const int at = kPushEntryArea + offset;
+        change = path.ApplyCompactPush(packet + at, size_t(length - at));
+    } else if (header.type == kCommonPush) {
+        const uint8_t* entry = nullptr;
+        // A past day takes no live pushes.
+        const bool pastDay = TestFlags(kTrendHistoryDay) && m_currentDay.date != 0;
+        if (pastDay || TestFlags(kTrendSingleDate | kTrendTickChart | kTrendMultiDay) ||
+            FindStockEntryVar(packet, length, &entry, nullptr, nullptr, 0) < 0 || !entry)
+            return false;
+        change = path.ApplyCommonPush(entry, size_t(packet + length - entry), 0);
+    } else {
+        const bool own = header.requester == GetRequesterKey() && IsSameStockCode(&header.code, &m_stock->code);
+        if (!own)
+            return false;
+        switch (header.type) {
+        case kMinuteAnswer:
+            if (m_series.SlotCount() != m_dayMinutes)
+                ResizeSlots(m_dayMinutes);
+            change = path.ApplyMinuteAnswer(packet, size_t(length), m_dayMinutes);
+            break;
+        case kOverlayMinuteAnswer:
+            change = path.ApplyOwnOverlayFormAnswer(packet, size_t(length));
+            break;
+        case kBuySellAnswer:
+            change = path.ApplyBuySellAnswer(packet, size_t(length), m_dayMinutes);
+            break;
+        case kOpenInterestAnswer:
+            change = path.ApplyOpenInterestAnswer(packet, size_t(length), m_dayMinutes);
+            break;
+        default:
+            return false;
+        }
+    }
+    if (!change.applied)
+        return false;
+    TellFigures(change.firstChanged);
+    FillWorkRecords(m_series.filled, change.firstChanged);
+    return true;
+}
+
+void CCutStockTrend::FillWorkRecords(int32_t end, int32_t start)
+{
+    if (!m_series.HasArrays())
+        return;
+    end = std::min(end, m_series.SlotCount());
+    m_workRecords.resize(size_t(m_series.SlotCount()));
+    for (int32_t slot = std::max(0, start); slot < end; ++slot) {
+        DayRecord& record = m_workRecords[size_t(slot)];
+        record = DayRecord{};
+        record.date = std::atoi(FormatTimeAt(slot, 0).c_str());
+        const int32_t price = m_series.Records()[slot].price;
+        record.open = record.high = record.low = record.close = price;
+        record.volume = uint32_t(std::max(0, m_series.Volumes()[slot]));
+    }
+    if (end > 0)
+        m_dataSource.SetData(m_workRecords.data(), end, m_handUnit, 0, 0, int32_t(m_priceUnit),
+                             int16_t(m_priceDecimals), 0, false);
+}
+
+void CCutStockTrend::TellFigures(int32_t firstChanged)
+{
+    const RealTimeQuote& quote = m_currentDay.Quote();
+    const int32_t base = m_security.previousClose > 0 ? m_security.previousClose : m_currentDay.previousClose;
+    const bool averageLine = !HasNoAverageLine(MarketType());
+    const void* priceArrays[] = {m_series.Records(), averageLine ? m_series.Averages() : nullptr, nullptr};
+    const void* volumeArrays[] = {m_series.Volumes(), m_series.Records()};
+    const void* ratioArrays[] = {m_series.VolumeRatios()};
+    const void* forceArrays[] = {m_series.BuyVolumes(), m_series.SellVolumes()};
+    const void* interestArrays[] = {m_series.OpenInterest()};
+    const auto update = [&](const void* const* arrays, int count) {
+        FigureUpdate result;
+        result.count = m_series.filled;
+        result.firstChanged = firstChanged;
+        result.base = base;
+        result.high = quote.high;
+        result.low = quote.low;
+        result.arrays = arrays;
+        result.arrayCount = count;
+        return result;
+    };
+    static_cast<CDrawTStockTrend*>(m_figures[kPriceFigure])->Update(update(priceArrays, 3), m_pView);
+    static_cast<CDrawTVolume*>(m_figures[kVolumeFigure])->Update(update(volumeArrays, 2), m_pView);
+    static_cast<CDrawTVolumeRatio*>(m_figures[kRatioFigure])->Update(update(ratioArrays, 1), m_pView);
+    static_cast<CDrawTBuySellForce*>(m_figures[kForceFigure])->Update(update(forceArrays, 2), m_pView);
+    static_cast<CDrawTOpenInterest*>(m_figures[kOpenInterestFigure])->Update(update(interestArrays, 1), m_pView);
+}
+
+// ---------------------------------------------------------------- values
+
+BOOL CCutStockTrend::GetSlotPoint(int slot, POINT* point, int figure)
+{
+    if (point)
+        *point = POINT{-1, -1};
+    if (!point || !m_pView || figure < 0 || figure >= kFundFigure || slot < 0 || slot > kDefaultDayMinutes ||
+        slot >= m_series.SlotCount() || !m_series.HasArrays())
+        return FALSE;
+    double value = 0;
+    switch (figure) {
+    case kPriceFigure: value = m_series.Records()[slot].price; break;
+    case kVolumeFigure: value = m_series.Volumes()[slot]; break;
+    case kRatioFigure: value = m_series.VolumeRatios()[slot]; break;
+    case kOpenInterestFigure: {
+        const auto* interest = static_cast<CDrawTOpenInterest*>(m_figures[kOpenInterestFigure]);
+        if (!interest->Values() || slot >= interest->Capacity())
+            return FALSE;
+        value = interest->Values()[slot];
+        break;
+    }
+    default: value = m_series.BuyVolumes()[slot]; break;
+    }
+    CKxMinuteFigure* target = m_figures[figure == kOpenInterestFigure + 1 ? kForceFigure : figure];
+    const CFigurePainter* painter = target->GetPainter();
+    if (slot >= int(target->m_pBarPos.size()) || !painter)
+        return FALSE;
+    point->x = int(target->m_pBarPos[size_t(slot)].x);
+    point->y = painter->GetPlotRect().bottom - painter->ValueToOffset(value);
+    return TRUE;
+}
+
+double CCutStockTrend::GetValueAt(int figure, int index, int kind)
+{
+    (void)kind;
+    if (index < 0 || index > kDefaultDayMinutes || index >= m_series.filled || !m_series.HasArrays())
+        return 0;
+    switch (figure) {
+    case kPriceFigure: return m_series.Records()[index].price;
+    case kVolumeFigure: return m_series.Volumes()[index];
+    case kRatioFigure: return m_series.VolumeRatios()[index];
+    default: return 0;
+    }
+}
+
+// ---------------------------------------------------------------- layout and paint
+
+void CCutStockTrend::SetTimeDivisions()
+{
+    // One labelled division per zoom block of minutes: the half hours of a
+    // stock day.
+    const uint16_t type = MarketType();
+    const int32_t block = std::max(1, GetTradeZoomBlock(m_stock ? &type : nullptr));
+    const int32_t divisions = std::max(1, (m_series.SlotCount() - 1) / block);
+    for (CKxMinuteFigure* figure : m_figures) {
+        figure->SetTickCount(divisions);
+        if (CFigurePainter* painter = figure->GetPainter())
+            painter->SetValueRange2(-1.0, -1.0, -1.0, 0, block, -1, -1);
+        figure->RecalAxisScalePos();
+    }
+}
+
+CKxMinuteFigure* CCutStockTrend::LowerFigure() const
+{
+    switch (m_indicatorKind) {
+    case kTrendBuySellForce: return m_figures[kForceFigure];
+    case kTrendVolumeRatio: return m_figures[kRatioFigure];
+    case kTrendOpenInterest: return m_figures[kOpenInterestFigure];
+    case kTrendFundView: return m_figures[kFundFigure];
+    default: return nullptr;
+    }
+}
+
+void CCutStockTrend::HideLowerFigures()
+{
+    for (FigureSlot slot : {kRatioFigure, kForceFigure, kOpenInterestFigure, kFundFigure})
+        m_figures[slot]->SetState(0, m_pView);
+}
+
+BOOL CCutStockTrend::Layout(RECT* rect, CKxView* view, int mode)
+{
+    (void)mode;
+    if (!rect)
+        return FALSE;
+    // Not SetRect: moving a region lays it out again.
+    m_rect = *rect;
+    const int32_t height = rect->bottom - rect->top;
+    const TrendPaneHeights heights = DefaultTrendPaneHeights(m_indicatorKind, height);
+    CKxMinuteFigure* price = m_figures[kPriceFigure];
+    CKxMinuteFigure* volume = m_figures[kVolumeFigure];
+    CKxMinuteFigure* lower = LowerFigure();
+    const int priceBottom = rect->top + heights.price;
+    const int volumeBottom = lower ? priceBottom + heights.volume : rect->bottom;
+    price->SetRect(RECT{rect->left, rect->top, rect->right, priceBottom});
+    volume->SetRect(RECT{rect->left, priceBottom, rect->right, volumeBottom});
+    price->SetState(1, view);
+    volume->SetState(1, view);
+    HideLowerFigures();
+    const uint32_t bottomFlags = !lower ? kTimeAxisFlags
+                                 : m_indicatorKind == kTrendFundView ? kFundTimeAxisFlags
+                                                                     : kLowerTimeAxisFlags;
+    SetPainterFlags(price, lower ? kPriceAboveLowerFlag : 0, bottomFlags | kPriceAboveLowerFlag);
+    if (lower) {
+        lower->SetRect(RECT{rect->left, volumeBottom, rect->right, rect->bottom});
+        lower->SetState(1, view);
+        SetPainterFlags(volume, kVolumeAboveLowerFlag, bottomFlags);
+        SetPainterFlags(lower, bottomFlags, 0);
+        m_bottomFigure = lower;
+    } else {
+        SetPainterFlags(volume, bottomFlags, 0);
+        m_bottomFigure = volume;
+    }
+    m_splitters[0]->SetRect(RECT{rect->left, priceBottom - kSplitterHeight / 2, rect->right,
+                                 priceBottom + kSplitterHeight - kSplitterHeight / 2});
+    m_splitters[1]->ClearSplitObjects();
+    if (lower && m_indicatorKind != kTrendOpenInterest) {
+        m_splitters[1]->SetRect(RECT{rect->left, volumeBottom - kSplitterHeight / 2, rect->right,
+                                     volumeBottom + kSplitterHeight - kSplitterHeight / 2});
+        m_splitters[1]->AddTopObject(volume);
+        m_splitters[1]->AddBottomObject(lower);
+    } else {
+        m_splitters[1]->SetRect(RECT{});
+    }
+    SetTimeDivisions();
+    TellFigures(0);
+    if (view)
+        view->RedrawObject(this);
+    return TRUE;
+}
+
+int CCutStockTrend::DrawFigureTitle(CFigurePainter* painter, void* extraSegments)
+{
+    if (!painter || !m_stock)
+        return 0;
+    if (TestFlags(kTrendHistoryDay | kTrendSingleDate))
+        return m_titleEnd;
+    const bool forex = MarketType::ClassOf(MarketType()) == MarketType::Forex;
+    const std::string nameAndCode = m_stock->GetName() + " " + m_stock->code.GetCodeString();
+    const std::string chartName =
+        TrendChartName(TestFlags(kTrendMultiDay) != 0, m_earlierDays, TestFlags(kTrendTickChart) != 0);
+    const ColorItem* background = GetChartColorItem(kBackgroundItem);
+    std::vector<TitleSegment> segments;
+    segments.push_back(Segment(nameAndCode.c_str(), background ? background->GetInverseColor() : 0xFFFFFF));
+    segments.push_back(Segment(chartName.c_str(), ItemColour(kPriceLineItem)));
+    if (forex) {
+        segments.push_back(Segment("跳动量", ItemColour(kVolumeAxisTextItem)));
+    } else {
+        segments.push_back(Segment("均线", ItemColour(kAverageLineItem)));
+        segments.push_back(Segment("成交量", ItemColour(kVolumeAxisTextItem)));
+    }
+    const char* indicator = TrendIndicatorName(m_indicatorKind);
+    if (indicator && *indicator) {
+        const int item = m_indicatorKind == kTrendBuySellForce  ? kForceAxisTextItem
+                         : m_indicatorKind == kTrendVolumeRatio ? kRatioAxisTextItem
+                                                                : kVolumeAxisTextItem;
+        segments.push_back(Segment(indicator, ItemColour(item)));
+    }
+    if (const auto* extra = static_cast<const std::vector<TitleSegment>*>(extraSegments))
+        segments.insert(segments.end(), extra->begin(), extra->end());
+    std::vector<const TitleSegment*> pointers;
+    for (const TitleSegment& segment : segments)
+        pointers.push_back(&segment);
+    m_titleEnd = int16_t(painter->DrawCutTitleText(pointers));
+    return m_titleEnd;
+}
+
+void CCutStockTrend::Draw(CChartDC* dc, const RECT* clip)
+{
+    // The panes are drawn by the page as registered objects; the price pane
+    // draws the title line over itself.
+    (void)dc, (void)clip;
+}
+
+void CCutStockTrend::SetDisplayMode(int mode)
+{
+    if (mode == 2) {
+        m_figures[kPriceFigure]->SetTitle("");
+        return;
+    }
+    if (mode == m_displayMode)
+        return;
+    m_displayMode = mode;
+    SetPainterFlags(m_figures[kPriceFigure], mode ? kDisplayModeFlags : 0, mode ? 0 : kDisplayModeFlags);
+    RECT own = m_rect;
+    Layout(&own, m_pView, 0);
+}
+
+void RegisterStockTrendCut()
+{
+    SetCutFactory(kCutStockTrend, &MakeStockTrendCut);
+}

@@ -1,0 +1,140 @@
+// The region of a chart page that shows one security's minute trend: the
+// price pane with the average line, the volume pane and one lower indicator.
+// It owns the day's MinuteSeries, asks the server for it, turns answers and
+// pushes into it and hands it to its panes, which only draw it.
+#pragma once
+
+#include "MinuteDataPath.h"
+#include "MinuteFigures.h"
+#include "MinuteRequests.h"
+#include "MinuteSeries.h"
+#include "TrendLayout.h"
+#include "TrendLineMap.h"
+
+#include <CutBase.h>
+#include <DayRecord.h>
+#include <KxDataSource.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+class CDrawHorzSplitter;
+
+// Region modes in the flag word, fixed by the creator.
+enum TrendRegionFlag : uint32_t {
+    kTrendHistoryDay = 0x4000,
+    kTrendMultiDay = 0x200000,
+    kTrendTickChart = 0x400000,
+    kTrendSingleDate = 0x800000,
+};
+
+class CCutStockTrend : public CCutBase {
+    DECLARE_DYNCREATE(CCutStockTrend)
+public:
+    // The figure slots, in the order they are made.
+    enum FigureSlot { kPriceFigure, kVolumeFigure, kRatioFigure, kOpenInterestFigure, kFundFigure, kForceFigure,
+                      kFigureCount };
+
+    CCutStockTrend(const RECT& rect, CKxView* view, const StockCodeInfo* stock, uint32_t flags);
+    ~CCutStockTrend() override;
+
+    void SetIndicatorKind(int32_t kind, bool request);
+    int32_t GetIndicatorKind() const { return m_indicatorKind; }
+
+    void RequestData() override;
+    PacketBuffer MakeRequest(int serial, int16_t* length, int type, LPARAM extra, PacketArray* packets,
+                             LengthArray* lengths) override;
+    void OnCommData(const CommNotify* notify, CKxView* view) override;
+    // Applies one answer or push packet; true when the series changed.
+    bool ApplyPacket(const uint8_t* packet, int length);
+
+    double GetValueAt(int figure, int index, int kind) override;
+    // The point of a slot's value in one of the first five figures.
+    BOOL GetSlotPoint(int slot, POINT* point, int figure);
+
+    BOOL Layout(RECT* rect, CKxView* view, int mode) override;
+    int DrawFigureTitle(CFigurePainter* painter, void* extraSegments) override;
+    void Draw(CChartDC* dc, const RECT* clip) override;
+    void SetDisplayMode(int mode) override;
+    void ChangeStock(const StockCodeInfo* stock, const StockCodeInfo* second) override;
+    BOOL IsMaximized() const override { return FALSE; }
+
+    // The minute bars of slots start..end-1 for the formulas: the region's
+    // data source gets the first end of them.
+    void FillWorkRecords(int32_t end, int32_t start);
+    const std::vector<DayRecord>& WorkRecords() const { return m_workRecords; }
+    const CKxDataSource& DataSource() const { return m_dataSource; }
+
+    void ResizeSlots(int32_t count);
+    void ResetSlots(int32_t count);
+    void GrowSlots(int32_t extra, int32_t minFree, int32_t insertAt);
+
+    // ---------------------------------------------------------------- input
+    int OnKeyInput(UINT key, UINT repeat, UINT flags) override;
+    int OnKeyDown(UINT key, UINT repeat, UINT flags, CKxView* view) override;
+    void DrawCrossCursor(int slot, int y, CKxView* view) override;
+    void SetCursorMode(int mode) override;
+    void SetZoom(int32_t delta, CKxView* view);
+    int32_t GetCursorMinute() const { return m_cursorMinute; }
+    int32_t GetZoomLevel() const { return m_zoomLevel; }
+    bool IsStepTimerRunning() const { return m_stepTimer != 0; }
+    // Kills the step timer and asks for the shown security's data.
+    static void StepTimerProc(HWND window, UINT message, UINT_PTR id, DWORD time);
+
+    const MinuteSeries& Series() const { return m_series; }
+    CKxMinuteFigure* Figure(FigureSlot slot) const { return m_figures[slot]; }
+    CKxMinuteFigure* GetBottomFigure() const { return m_bottomFigure; }
+    int32_t GetDayMinutes() const { return m_dayMinutes; }
+    int32_t GetEarlierDays() const { return m_earlierDays; }
+    void SetEarlierDays(int32_t days) { m_earlierDays = days; }
+    int16_t GetTitleEnd() const { return m_titleEnd; }
+
+protected:
+    CCutStockTrend();
+
+private:
+    void CreateFigures(CKxView* view);
+    void SetPriceFigureFlags();
+    void ResetForStock(const StockCodeInfo* stock);
+    MinuteRequestTarget RequestTarget(int serial) const;
+    uint16_t MarketType() const;
+    void AppendPacket(PacketBuffer packet, int16_t length, PacketArray* packets, LengthArray* lengths) const;
+    void TellFigures(int32_t firstChanged);
+    void HideLowerFigures();
+    void SetTimeDivisions();
+    void StepSecurity(bool forward);
+    bool CycleIndicator(bool forward);
+    void MoveCursorTo(int32_t slot);
+    void DrawCursorLines(CDC& dc, int32_t slot, int y) const;
+    void KillStepTimer();
+    HWND ViewWindow() const;
+    CKxMinuteFigure* LowerFigure() const;
+
+    std::array<CKxMinuteFigure*, kFigureCount> m_figures{};
+    CKxMinuteFigure* m_bottomFigure = nullptr;
+    std::array<CDrawHorzSplitter*, 2> m_splitters{};
+    MinuteSeries m_series;
+    std::vector<DayRecord> m_workRecords;
+    CKxDataSource m_dataSource{nullptr, 0x120000};
+    DayBlock m_currentDay;
+    MinuteSecurity m_security;
+    std::array<TrendLineMap, 2> m_lineMaps;
+    TrendScaleState m_scale;
+    int32_t m_dayMinutes = 240;
+    int32_t m_handUnit = 100;
+    float m_priceUnit = 1000.0f;
+    int32_t m_priceDecimals = 2;
+    int32_t m_indicatorKind = kTrendPriceVolumeOnly;
+    int32_t m_earlierDays = 2;
+    int32_t m_cursorMinute = -1;
+    int32_t m_cursorY = -1;
+    int32_t m_zoomLevel = -1;
+    UINT_PTR m_stepTimer = 0;
+    int16_t m_titleEnd = 0;
+    bool m_buySellRequested = false;
+    bool m_openInterestRequested = false;
+};
+
+// Registers the region as the page's maker of minute-trend regions.
+void RegisterStockTrendCut();

@@ -1,0 +1,182 @@
+// The page view almost every page is built on: a base view with the page's
+// root chart object or a table window, a linked view whose right panel
+// follows its security, its data box, the delivery of received packets to
+// every view of the page, and the split into two panes.
+#pragma once
+
+#include "KxBaseView.h"
+
+#include <kxplat/Button.h>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CCutPageBox;
+class CKxChildFrame;
+class CKxSplitViewBase;
+class ST_SplitterWnd;
+struct CommNotify;
+
+// Split modes of a cut page.
+enum CutPageSplitMode : int {
+    kSplitNone = 0,
+    kSplitRows = 1,
+    kSplitColumns = 2,
+};
+
+// Page-kind commands that GetPageKindCommand answers.
+enum PageKindCommand : int {
+    kPageKindCommandReport = 30862,
+    kPageKindCommandTech = 30863,
+    kPageKindCommandTrend = 30864,
+};
+
+inline constexpr UINT kTimerAutoPageTurn = 30013;
+inline constexpr int kPageButtonId = 10001;
+// Views with this flag are no analysis unit of their page.
+inline constexpr uint32_t kViewNotUnit = 2048;
+
+// The grid of the multi-chart page's layout commands; rows 0 when the
+// command lays nothing out. option26187 is the text of display option 26187.
+struct MultiChartGrid {
+    int rows = 0;
+    int cols = 0;
+    int cellKind = 0;
+};
+MultiChartGrid MultiChartGridFor(int command, const std::string& option26187);
+
+class CViewCutPage : public CKxBaseView {
+    DECLARE_DYNCREATE(CViewCutPage)
+public:
+    CViewCutPage();
+    ~CViewCutPage() override;
+
+    // ---- the chart-page interface
+    void ResetState() override;
+    void RemoveAllObjects() override;
+    void RequestAll() override;
+    PacketBuffer MakeRequest(int serial, int16_t* length, int type, LPARAM extra, PacketArray* packets,
+                             LengthArray* lengths) override;
+    BOOL HasTableWindow() override;
+    BOOL IsChartPage(const PageItem*) const override { return TRUE; }
+    void OnInitialUpdate() override;
+    void MoveMainObject(RECT rect, int mode) override;
+    CKxBaseView* GetCutPage() override;
+
+    // ---- received data
+    LRESULT OnCommData(WPARAM wParam, LPARAM lParam) override;
+    virtual LRESULT HandlePageData(WPARAM wParam, const CommNotify* notify);
+    virtual int OnFrameNotify(int code, LPARAM value);
+
+    // ---- page
+    virtual int GetPageKindCommand();
+    // The product prefix of a futures code (digits from start on end it).
+    static BOOL GetCodePrefix(const StockCode* code, char* out, int start);
+    void ShowTechnicalAnalysis(const StockCodeInfo* stock);
+    virtual BOOL ShowStock(const StockCodeInfo* stock, int mode, PageItem* record,
+                           const std::vector<StockCodeInfo*>* codeList);
+    virtual BOOL IsLinkedPanelKind();
+    BOOL IsEmptyPage() { return !HasTableWindow() && !GetMainObject(); }
+    virtual BOOL CanBeReplaced();
+    // The frame's focus view is this one.
+    BOOL IsActiveView();
+    CKxChildFrame* GetParentChildFrame() const;
+    CKxChildFrame* GetOwnerFrame() const { return GetParentChildFrame(); }
+
+    // ---- linked views
+    static CViewCutPage* LinkViews(CViewCutPage* view, CViewCutPage* other);
+    CViewCutPage* GetLinkedView();
+    void ShowInPageBox(const std::vector<std::string>* values, const StockCodeInfo* stock, int mode,
+                       CWnd* valueWindow);
+    CCutPageBox* GetPageBox();
+    virtual int GetLinkedUnits(std::vector<std::string>& units);
+    CViewCutPage* FindViewByUnit(int unit);
+    virtual int ChangeStockAll(int reason, const StockCodeInfo* stock, int send);
+    virtual int BroadcastViewCommand(int a, int b, int c);
+    virtual int OnViewCommand(int ignored, int command, int value);
+    int SetAutoPageTurn(int on);
+    void ToggleTradingWindow();
+
+    // ---- analysis units (kept by the enclosing split view)
+    virtual BOOL IsAnalysisUnit(int unit);
+    virtual uint16_t GetAnalysisUnit();
+    virtual void SetAnalysisUnit(int unit);
+    virtual CViewCutPage* GetContentView() { return nullptr; }
+    CKxSplitViewBase* FindParentSplitView() const;
+
+    // ---- splits (ViewCutPageSplit.cpp)
+    virtual BOOL SplitForRightPanel(int mode);
+    BOOL SplitView(int mode);
+    virtual CViewCutPage* SplitIntoColumns(int which);
+    virtual CViewCutPage* SplitIntoRows(int which);
+    virtual void ClosePane();
+    BOOL RemoveSplitKeep(CViewCutPage* split, CViewCutPage* keep);
+    BOOL ReplacePaneRef(CViewCutPage* oldView, CViewCutPage* newView);
+    void RebuildViewList();
+    BOOL MaximizePane(CWnd* pane, int flag);
+    BOOL IsCollapsedPane();
+    BOOL HasSplitter();
+    void Unsplit();
+    BOOL LayoutMultiChart(CViewCutPage* view, CRuntimeClass* cellClass, int command, int value, int extra);
+    // Multi-chart hooks: before a layout, each cell's kind, after a layout.
+    virtual void PrepareMultiLayout() {}
+    virtual void SetMultiMode(int mode) { (void)mode; }
+    virtual void ApplyMultiLayout(int command, int value, int command2, int extra)
+    {
+        (void)command, (void)value, (void)command2, (void)extra;
+    }
+    int GetSplitMode() const { return m_splitMode; }
+    CViewCutPage* GetPane1() const { return m_pPane1; }
+    CViewCutPage* GetPane2() const { return m_pPane2; }
+    ST_SplitterWnd* GetSplitter() const { return m_pSplitter; }
+    std::array<uint32_t, 4>& SplitSizes() { return m_splitSizes; }
+
+    void SetTableWindow(CWnd* table) { m_pTableWnd = table; }
+    CWnd* GetTableWindow() const { return m_pTableWnd; }
+    void SetTabId(int id) { m_nTabId = id; }
+    int GetTabId() const { return m_nTabId; }
+
+    // The page view that last took a click or a chart notification.
+    static CViewCutPage* GetCurrentCutPage();
+    static void SetCurrentCutPage(CViewCutPage* view);
+
+protected:
+    int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
+    void OnDestroy() override;
+    void OnTimer(UINT_PTR nIDEvent) override;
+    void OnSize(UINT nType, int cx, int cy) override;
+    LRESULT OnReportCommandMessage(WPARAM wParam, LPARAM);
+    LRESULT OnDropPaneMessage(WPARAM wParam, LPARAM lParam);
+    LRESULT OnUnsplitMessage(WPARAM, LPARAM);
+    LRESULT OnRequestAllMessage(WPARAM, LPARAM);
+    LRESULT OnIsActiveFrameMessage(WPARAM, LPARAM);
+    void OnTradingCommand() { ToggleTradingWindow(); }
+    DECLARE_MESSAGE_MAP()
+
+    // A splitter of the mode over the view; the panes are made by the caller.
+    BOOL CreateSplitter(int mode);
+    void DestroySplitter();
+    CViewCutPage* CreatePane(int row, int col, CRuntimeClass* viewClass);
+    void CollectPanes(CViewCutPage* view, std::vector<CWnd*>& views, bool add, int& counter);
+    std::vector<CViewCutPage*> PageCutViews();
+    void ForgetPageViews();
+    // The page's outermost cut page.
+    CViewCutPage* OutermostCutPage();
+
+    CButton m_btnPage;
+    std::array<uint32_t, 4> m_splitSizes{};
+    ST_SplitterWnd* m_pSplitter = nullptr;
+    CViewCutPage* m_pSelf = nullptr;
+    CViewCutPage* m_pPane1 = nullptr;
+    CViewCutPage* m_pPane2 = nullptr;
+    CViewCutPage* m_pLinkedView = nullptr;
+    CWnd* m_pTableWnd = nullptr;
+    int32_t m_nWorkState = 0;
+    std::unique_ptr<CCutPageBox> m_pPageBox;
+    int32_t m_nHomeState = 0;
+    int32_t m_nTabId = -1;
+    int32_t m_nMenuState = 0;
+    int m_splitMode = kSplitNone;
+};

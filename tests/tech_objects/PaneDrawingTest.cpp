@@ -1,0 +1,76 @@
+#include "TechObjectFixture.h"
+
+#include <ChartTestPage.h>
+#include <FigureTestSupport.h>
+#include <KLineTestSupport.h>
+
+#include <kxplat/FileSystem.h>
+#include <kxplat/Picture.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr COLORREF kFirstPen = 0x0000ff;
+
+// Scales its axis by the object, as the pane does through its indicator.
+class ObjectScaledPane : public CDrawTechKLine {
+public:
+    using CDrawTechKLine::CDrawTechKLine;
+    SeriesValue GetIndicatorLow() override { return object ? object->GetLow() : SeriesValue(0.0); }
+    SeriesValue GetIndicatorHigh() override { return object ? object->GetHigh() : SeriesValue(0.0); }
+    const CTechAnalysisObj* object = nullptr;
+};
+
+// A K-line pane over generated bars whose closes the formulas read.
+class PaneDrawingTest : public TechObjectTest {
+protected:
+    void SetUp() override
+    {
+        TechObjectTest::SetUp();
+        const std::vector<DayRecord> bars = kxklinetest::GenerateBars(40, 10500);
+        std::vector<double> closes;
+        for (const DayRecord& bar : bars)
+            closes.push_back(bar.close);
+        UseCloses(closes);
+        kxklinetest::LoadBars(stock, bars);
+        pane = std::make_unique<ObjectScaledPane>(RECT{0, 0, 400, 300}, &stock, "MA", 8, nullptr, nullptr);
+        pane->SetKind(kPaneBarAxis | kPaneNoAxisFlags);
+        pane->SetView(&page);
+        pane->SetDataList(&stock);
+        stock.figure = pane.get();
+        pane->SetDataCount(stock.count);
+    }
+
+    kxtest::ChartTestPage page{400, 300};
+    kxklinetest::TestCut cut;
+    OverlayStock stock{&cut, 0, nullptr};
+    std::unique_ptr<ObjectScaledPane> pane;
+};
+
+} // namespace
+
+TEST_F(PaneDrawingTest, DrawsTheOutputLinesInTheirPenColours)
+{
+    AddFormula("UP", 1, "M:CLOSE;");
+    CTechAnalysisObj object;
+    object.SetPane(pane.get());
+    BindAndCalculate(object, "UP", stock.count);
+    object.CalcValueRange(pane.get(), 0, stock.count, 1);
+    pane->object = &object;
+
+    kxfigtest::Canvas canvas(400, 300);
+    pane->Draw(&canvas.dc, nullptr);
+    // Without an indicator of its own the pane leaves its painter unscaled.
+    pane->GetPainter()->SetValueRange(object.GetLow().value, object.GetHigh().value, 0, 0, 1, 2, -1);
+    const int before = canvas.Count(RECT{0, 0, 400, 300}, kFirstPen);
+    object.DrawLines(&canvas.dc, pane.get(), 0, stock.count);
+    KxSavePictureFile(canvas.Bitmap(), (kx::GetProgramFolder() + "pane-lines.png").c_str(), KxPictureFormat::Png);
+    EXPECT_GT(canvas.Count(RECT{0, 0, 400, 300}, kFirstPen), before + 100);
+    EXPECT_GT(canvas.Count(RECT{0, 40, 400, 260}, kFirstPen), 50) << "the closes wave through the pane";
+
+    // Conditions draw nothing, and nor does a range past the data.
+    kxfigtest::Canvas again(400, 300);
+    object.DrawLines(&again.dc, pane.get(), 0, stock.count + 1);
+    EXPECT_EQ(again.Count(RECT{0, 0, 400, 300}, kFirstPen), 0);
+}

@@ -1,0 +1,447 @@
+// The minute-trend region on a test page: its requests compared byte for
+// byte, answers and pushes delivered as the page delivers them, the layout
+// by indicator kind, and the whole chart painted into stock-minute-chart.png.
+#include "FigureTestSupport.h"
+#include "StocksTestSupport.h"
+
+#include <ChartTestPage.h>
+#include <CutStockTrend.h>
+#include <MainDataManager.h>
+#include <RequestBatch.h>
+#include <StockManager.h>
+#include <commlet/Commlet.h>
+
+#include <kxplat/ByteAccess.h>
+#include <kxplat/FileSystem.h>
+#include <kxplat/MessageLoop.h>
+#include <kxplat/Picture.h>
+#include <kxplat/ScreenCapture.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kClose = 10000;
+constexpr int kSlots = 241;
+
+template <typename T>
+void Put(std::vector<uint8_t>& bytes, size_t at, T value)
+{
+    std::memcpy(bytes.data() + at, &value, sizeof value);
+}
+
+StockCodeInfo Security(uint16_t marketType, const char* code, const char* name)
+{
+    StockCodeInfo stock;
+    stock.code.marketType = marketType;
+    std::memcpy(stock.code.code, code, std::min<size_t>(6, std::strlen(code)));
+    std::strncpy(stock.name, name, sizeof stock.name - 1);
+    stock.prevClose = kClose;
+    stock.extra = 3000000;
+    return stock;
+}
+
+// Minute records are packed: read the price by value.
+int32_t PriceAt(const MinuteSeries& series, int slot)
+{
+    return series.Records()[slot].price;
+}
+
+// The pixels of the column and the row through a point of a window picture.
+std::vector<COLORREF> CrossPixels(CBitmap& picture, POINT point)
+{
+    BITMAP info{};
+    picture.GetBitmap(&info);
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap* old = dc.SelectObject(&picture);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < info.bmHeight; ++y)
+        pixels.push_back(dc.GetPixel(point.x, y));
+    for (int x = 0; x < info.bmWidth; ++x)
+        pixels.push_back(dc.GetPixel(x, point.y));
+    dc.SelectObject(old);
+    return pixels;
+}
+
+struct SentPacket {
+    std::vector<uint8_t> bytes;
+    uint16_t Type() const { return kx::ReadAt<uint16_t>(bytes.data(), 0); }
+};
+
+class StockTrendRegion : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ApplyFreshBlock(ShanghaiBlock(20241216, {{"600000", "浦江实业", 0x1101, kClose, 3000000},
+                                                 {"600001", "东岭股份", 0x1101, 8000, 0},
+                                                 {"600002", "南湖科技", 0x1101, 12000, 0},
+                                                 {"600003", "北川能源", 0x1101, 5000, 0}}));
+        for (auto& subMarket : GetMarketInfo(0x1100)->subMarkets)
+            subMarket.priceUnit = 1000;
+        page = std::make_unique<kxtest::ChartTestPage>(1024, 600);
+        m_previousSender = SetServerRequestSender([this](const void* packet, int length, int, int) {
+            const auto* bytes = static_cast<const uint8_t*>(packet);
+            combined.push_back({std::vector<uint8_t>(bytes, bytes + length)});
+            return 1;
+        });
+    }
+    void TearDown() override
+    {
+        page->SetMainObject(nullptr);
+        region.reset();
+        KxPumpMessagesUntil([] { return !HasPendingRequestBatch(); }, 2000);
+        SetServerRequestSender(m_previousSender);
+        ReleaseAllMarkets();
+    }
+
+    void Build(int32_t pageKind, const StockCodeInfo& stock)
+    {
+        page->SetMainObject(nullptr);
+        region.reset();
+        PageItem item{};
+        item.value0 = pageKind;
+        page->SetPageItem(&item);
+        RECT area{0, 0, 1024, 600};
+        region = std::make_unique<CCutStockTrend>(area, page.get(), &stock, 0);
+        page->SetMainObject(region.get());
+        region->Layout(&area, page.get(), 0);
+    }
+
+    // The sub-packets of the combined packets sent so far.
+    std::vector<SentPacket> SubPackets()
+    {
+        KxPumpMessagesUntil([] { return !HasPendingRequestBatch(); }, 2000);
+        std::vector<SentPacket> result;
+        for (const SentPacket& sent : combined)
+            ForEachSubPacket(sent.bytes.data(), int(sent.bytes.size()), [&](const uint8_t* sub, int length) {
+                result.push_back({std::vector<uint8_t>(sub, sub + length)});
+            });
+        return result;
+    }
+
+    void Deliver(std::vector<uint8_t>& packet)
+    {
+        CommNotify notify{};
+        notify.size = sizeof notify;
+        notify.event = 4;
+        notify.currentLength = int32_t(packet.size());
+        notify.totalLength = notify.currentLength;
+        notify.data = packet.data();
+        page->DeliverCommData(&notify);
+    }
+
+    // A 0x0301 answer of the region's own request.
+    std::vector<uint8_t> MinuteAnswer(const std::vector<std::pair<int32_t, uint32_t>>& records) const
+    {
+        std::vector<uint8_t> bytes(156 + records.size() * 8);
+        Put<uint16_t>(bytes, 0, 0x0301);
+        Put<uint32_t>(bytes, 4, region->GetRequesterKey());
+        Put<StockCode>(bytes, 8, region->GetStock()->code);
+        Put<int16_t>(bytes, 16, int16_t(records.size()));
+        for (size_t i = 0; i < records.size(); ++i) {
+            Put<int32_t>(bytes, 156 + i * 8, records[i].first);
+            Put<uint32_t>(bytes, 156 + i * 8 + 4, records[i].second);
+        }
+        return bytes;
+    }
+
+    CMainDataManager manager;
+    std::unique_ptr<kxtest::ChartTestPage> page;
+    std::unique_ptr<CCutStockTrend> region;
+    std::vector<SentPacket> combined;
+
+private:
+    ServerRequestSender m_previousSender;
+};
+
+const StockCodeInfo kAShare = Security(0x1101, "600000", "浦江实业");
+
+TEST_F(StockTrendRegion, LiveSecurityAsksForItsMinutesAndLowerIndicator)
+{
+    struct Case {
+        int32_t kind;
+        uint16_t lowerType;
+    };
+    for (const Case& c : {Case{48, 0}, Case{49, 0x0303}, Case{51, 0x060B}}) {
+        combined.clear();
+        Build(c.kind, kAShare);
+        const std::vector<SentPacket> sent = SubPackets();
+        // The region's packet leads its own; the code lists go around them.
+        const auto own = std::find_if(sent.begin(), sent.end(), [](const SentPacket& p) { return p.Type() != 0x0A01; });
+        ASSERT_NE(own, sent.end()) << c.kind;
+        const std::vector<uint8_t>& main = own->bytes;
+        ASSERT_EQ(main.size(), 28u);
+        EXPECT_EQ(own->Type(), 0x0301);
+        EXPECT_EQ(main[2], uint8_t(GetRequestSerial()));
+        EXPECT_EQ(kx::ReadAt<uint32_t>(main.data(), 4), region->GetRequesterKey());
+        EXPECT_EQ(kx::ReadAt<StockCode>(main.data(), 8), kAShare.code);
+        EXPECT_EQ(kx::ReadAt<uint16_t>(main.data(), 16), 1);
+        EXPECT_EQ(kx::ReadAt<StockCode>(main.data(), 20), kAShare.code);
+        const bool hasLower = std::any_of(sent.begin(), sent.end(),
+                                          [&](const SentPacket& p) { return c.lowerType && p.Type() == c.lowerType; });
+        EXPECT_EQ(hasLower, c.lowerType != 0) << c.kind;
+    }
+}
+
+TEST_F(StockTrendRegion, FuturesSwitchToOpenInterestAndFundKindIsStoredAsPlain)
+{
+    Build(48, Security(0x4101, "IF01", "股指连续"));
+    EXPECT_EQ(region->GetIndicatorKind(), 51);
+    EXPECT_EQ(page->GetPageItem()->value0 & 0xFF, 51);
+    region->SetIndicatorKind(52, false);
+    EXPECT_EQ(region->GetIndicatorKind(), 48);
+    EXPECT_EQ(page->GetPageItem()->value0 & 0xFF, 48);
+}
+
+TEST_F(StockTrendRegion, AnswerAndPushFillTheSeriesAndTheFigures)
+{
+    Build(50, kAShare);
+    std::vector<uint8_t> answer = MinuteAnswer({{10000, 1000}, {10050, 3000}, {10080, 6000}});
+    Deliver(answer);
+    const MinuteSeries& series = region->Series();
+    ASSERT_EQ(series.SlotCount(), kSlots);
+    EXPECT_EQ(series.filled, 3);
+    EXPECT_EQ(series.Volumes()[1], 2000);
+    // The formulas see the minutes as bars stamped with their time.
+    ASSERT_GE(region->WorkRecords().size(), 3u);
+    EXPECT_EQ(region->WorkRecords()[1].close, 10050);
+    EXPECT_EQ(region->WorkRecords()[1].volume, 2000u);
+    EXPECT_EQ(region->WorkRecords()[1].date % 10000, 931);
+    EXPECT_EQ(region->DataSource().GetBarCount(), 3);
+    EXPECT_EQ(region->GetValueAt(CCutStockTrend::kPriceFigure, 2, 0), 10080);
+    EXPECT_EQ(region->GetValueAt(CCutStockTrend::kPriceFigure, 242, 0), 0);
+
+    // Another object's answer changes nothing.
+    std::vector<uint8_t> foreign = answer;
+    Put<uint32_t>(foreign, 4, region->GetRequesterKey() + 1);
+    Put<int32_t>(foreign, 156, 9000);
+    Deliver(foreign);
+    EXPECT_EQ(PriceAt(series, 0), 10000);
+
+    // A compact push for slot 5: slots 3 and 4 repeat slot 2 without volume.
+    std::vector<uint8_t> push(20 + 12 + 24);
+    Put<uint16_t>(push, 0, 0x0A06);
+    Put<int32_t>(push, 16, 1);
+    Put<StockCode>(push, 20, kAShare.code);
+    Put<int32_t>(push, 28, 1);
+    Put<int16_t>(push, 32, 5);
+    Put<int32_t>(push, 36, 10120);
+    Put<uint32_t>(push, 40, 400);
+    Deliver(push);
+    EXPECT_EQ(series.filled, 6);
+    EXPECT_EQ(PriceAt(series, 4), 10080);
+    EXPECT_EQ(series.Volumes()[4], 0);
+    EXPECT_EQ(PriceAt(series, 5), 10120);
+
+    // The region's own 0x0302 refills the slots it has from cumulative volumes.
+    std::vector<uint8_t> ownOverlayForm = MinuteAnswer({{10010, 500}, {10020, 400}, {10040, 900}});
+    Put<uint16_t>(ownOverlayForm, 0, 0x0302);
+    Deliver(ownOverlayForm);
+    EXPECT_EQ(series.filled, 3);
+    EXPECT_EQ(series.SlotCount(), kSlots);
+    EXPECT_EQ(series.Volumes()[1], 0);  // below the sum: no volume, the sum kept
+    EXPECT_EQ(series.Volumes()[2], 400);
+    EXPECT_EQ(series.cumVolume, 900);
+    ownOverlayForm.resize(ownOverlayForm.size() - 1);
+    Put<int32_t>(ownOverlayForm, 156, 9990);
+    Deliver(ownOverlayForm);
+    EXPECT_EQ(PriceAt(series, 0), 10010);
+
+    // A common push for slot 4: slot 3 repeats slot 2, slot 4 takes the
+    // quote's latest price and the volume above the running sum.
+    std::vector<uint8_t> common(20 + 32 + 256);
+    Put<uint16_t>(common, 0, 0x0A01);
+    Put<int32_t>(common, 16, 1);
+    Put<StockCode>(common, 20, kAShare.code);
+    Put<uint16_t>(common, 28, 4);
+    Put<int32_t>(common, 20 + 44, 10100);
+    Put<uint32_t>(common, 20 + 48, 1500);
+    Put<uint32_t>(common, 20 + 56 + 4, 300);  // first bid volume
+    Put<uint32_t>(common, 20 + 96 + 4, 200);  // first ask volume
+    Deliver(common);
+    EXPECT_EQ(series.filled, 5);
+    EXPECT_EQ(PriceAt(series, 3), 10040);
+    EXPECT_EQ(series.Volumes()[3], 0);
+    EXPECT_EQ(PriceAt(series, 4), 10100);
+    EXPECT_EQ(series.Volumes()[4], 600);
+    EXPECT_EQ(series.BuyVolumes()[4], 300);
+    EXPECT_EQ(series.SellVolumes()[4], 200);
+
+    // A truncated push is ignored.
+    push.resize(push.size() - 1);
+    Put<int16_t>(push, 32, 6);
+    Deliver(push);
+    EXPECT_EQ(series.filled, 5);
+}
+
+TEST_F(StockTrendRegion, LayoutSharesTheHeightByKind)
+{
+    struct Case {
+        int32_t kind;
+        int height;
+        int price, volume, lower;
+    };
+    for (const Case& c : {Case{48, 300, 200, 100, 0}, Case{50, 301, 150, 75, 76}}) {
+        Build(c.kind, kAShare);
+        RECT area{0, 0, 800, c.height};
+        region->Layout(&area, page.get(), 0);
+        RECT rect{};
+        region->Figure(CCutStockTrend::kPriceFigure)->GetBoundRect(&rect);
+        EXPECT_EQ(rect.bottom - rect.top, c.price) << c.kind;
+        region->Figure(CCutStockTrend::kVolumeFigure)->GetBoundRect(&rect);
+        EXPECT_EQ(rect.bottom - rect.top, c.volume) << c.kind;
+        if (c.lower) {
+            region->GetBottomFigure()->GetBoundRect(&rect);
+            EXPECT_EQ(region->GetBottomFigure(), region->Figure(CCutStockTrend::kRatioFigure));
+            EXPECT_EQ(rect.bottom - rect.top, c.lower);
+        } else {
+            EXPECT_EQ(region->GetBottomFigure(), region->Figure(CCutStockTrend::kVolumeFigure));
+        }
+    }
+}
+
+TEST_F(StockTrendRegion, PaintsAWholeDayWithItsTitleLine)
+{
+    Build(50, kAShare);
+    std::vector<std::pair<int32_t, uint32_t>> records;
+    uint32_t cumulative = 0;
+    for (int slot = 0; slot < kSlots; ++slot) {
+        const double t = slot / 240.0;
+        const auto price = int32_t(kClose + 120 * std::sin(t * 3.1) - 90 * std::sin(t * 7.0) * t +
+                                   4 * std::sin(slot * 1.7) + 8 * std::sin(slot * 0.23));
+        const double activity = 1.0 + 3.0 * std::exp(-slot / 12.0) + 1.5 * std::exp((slot - 240) / 15.0);
+        cumulative += uint32_t(activity * (8000 + 5000 * std::fabs(std::sin(slot * 0.9))));
+        records.emplace_back(price, cumulative);
+    }
+    std::vector<uint8_t> answer = MinuteAnswer(records);
+    Deliver(answer);
+    ASSERT_EQ(region->Series().filled, kSlots);
+
+    const COLORREF background = GetChartColorItem(4)->m_color;
+    kxfigtest::Canvas canvas(1024, 600, background);
+    for (CKxBase* child : region->LayoutChildren())
+        if (auto* drawable = dynamic_cast<CKxDrawObj*>(child); drawable && drawable->GetState() != 0)
+            drawable->Draw(&canvas.dc, nullptr);
+    const std::string path = kx::GetProgramFolder() + "stock-minute-chart.png";
+    ASSERT_TRUE(KxSavePictureFile(canvas.Bitmap(), path.c_str(), KxPictureFormat::Png));
+    EXPECT_GT(region->GetTitleEnd(), 0);
+}
+
+TEST_F(StockTrendRegion, PagesMakeItThroughTheRegisteredFactory)
+{
+    RegisterStockTrendCut();
+    const CutFactory factory = GetCutFactory(kCutStockTrend);
+    ASSERT_NE(factory, nullptr);
+    std::unique_ptr<CCutBase> made(factory(&kAShare, page.get()));
+    ASSERT_NE(made, nullptr);
+    EXPECT_STREQ(made->GetRuntimeClass()->m_lpszClassName, "CCutStockTrend");
+    EXPECT_EQ(made->GetStock()->code, kAShare.code);
+}
+
+TEST_F(StockTrendRegion, QuickStepsAskOnceAfterTheLastPress)
+{
+    Build(48, kAShare);
+    std::vector<StockCodeInfo*> codes;
+    for (const char* code : {"600000", "600001", "600002", "600003"}) {
+        const StockCode key = MakeCode(0x1101, code);
+        codes.push_back(::GetStock(&key, false));
+        ASSERT_NE(codes.back(), nullptr) << code;
+    }
+    page->SetCodeList(codes[0], &codes, 0);
+    SubPackets();
+    combined.clear();
+    for (int press = 0; press < 3; ++press)
+        EXPECT_EQ(region->OnKeyInput(VK_NEXT, 1, 0), 1);
+    EXPECT_EQ(region->GetStock()->code.GetCodeString(), "600003");
+    EXPECT_TRUE(region->IsStepTimerRunning());
+    EXPECT_TRUE(combined.empty());
+    KxPumpMessagesUntil([&] { return !region->IsStepTimerRunning(); }, 2000);
+    std::vector<SentPacket> minuteRequests;
+    for (const SentPacket& packet : SubPackets())
+        if (packet.Type() == 0x0301)
+            minuteRequests.push_back(packet);
+    ASSERT_EQ(minuteRequests.size(), 1u);
+    EXPECT_EQ(kx::ReadAt<StockCode>(minuteRequests[0].bytes.data(), 8).GetCodeString(), "600003");
+}
+
+TEST_F(StockTrendRegion, IndicatorCyclingAndZoom)
+{
+    Build(48, Security(0x4101, "IF01", "股指连续"));
+    region->SetIndicatorKind(48, false);
+    EXPECT_EQ(region->OnKeyInput(VK_END, 1, 0), 1);
+    EXPECT_EQ(region->GetIndicatorKind(), 51);
+
+    Build(48, kAShare);
+    const auto cycle = [&](UINT key) {
+        region->OnKeyInput(key, 1, 0);
+        return region->GetIndicatorKind();
+    };
+    EXPECT_EQ(cycle(VK_END), 49);
+    EXPECT_EQ(cycle(VK_END), 50);
+    EXPECT_EQ(cycle(VK_END), 48);
+    EXPECT_EQ(cycle(VK_HOME), 50);
+
+    region->SetZoom(1, page.get());  // a fresh chart starts at level 0
+    EXPECT_EQ(region->GetZoomLevel(), 0);
+    region->SetZoom(1, page.get());
+    EXPECT_EQ(region->GetZoomLevel(), 1);
+    region->SetZoom(-5, page.get());
+    EXPECT_EQ(region->GetZoomLevel(), 0);
+}
+
+TEST_F(StockTrendRegion, CursorKeysMoveTheCrossAndEscapeLeavesNoTrace)
+{
+    Build(50, kAShare);
+    std::vector<std::pair<int32_t, uint32_t>> records;
+    uint32_t cumulative = 0;
+    for (int slot = 0; slot < kSlots; ++slot) {
+        cumulative += 5000 + uint32_t(3000 * std::fabs(std::sin(slot * 0.7)));
+        records.emplace_back(int32_t(kClose + 100 * std::sin(slot / 40.0)), cumulative);
+    }
+    std::vector<uint8_t> answer = MinuteAnswer(records);
+    Deliver(answer);
+    page->ShowWindow(SW_SHOW);
+    page->UpdateWindow();
+    KxPumpMessagesUntil([] { return false; }, 100);
+
+    // Right shows the cursor on the first minute and walks on minute by minute.
+    EXPECT_EQ(region->OnKeyDown(VK_RIGHT, 1, 0, page.get()), 1);
+    EXPECT_EQ(region->GetCursorMinute(), 0);
+    for (int step = 0; step < 62; ++step)
+        region->OnKeyDown(VK_RIGHT, 1, 0, page.get());
+    region->OnKeyDown(VK_LEFT, 1, 0, page.get());
+    ASSERT_EQ(region->GetCursorMinute(), 61);
+    const std::string time = region->FormatTimeAt(61, 0);
+    EXPECT_NE(time.find("1031"), std::string::npos) << time;
+
+    POINT cursor{};
+    ASSERT_TRUE(region->GetSlotPoint(61, &cursor, CCutStockTrend::kPriceFigure));
+    CBitmap shot;
+    ASSERT_TRUE(shot.Attach(KxCaptureWindow(page->m_hWnd)));
+    const std::string path = kx::GetProgramFolder() + "stock-minute-cursor.png";
+    ASSERT_TRUE(KxSavePictureFile(shot, path.c_str(), KxPictureFormat::Png));
+    const std::vector<COLORREF> withCursor = CrossPixels(shot, cursor);
+
+    EXPECT_EQ(region->OnKeyDown(VK_ESCAPE, 1, 0, page.get()), 1);
+    EXPECT_EQ(region->GetCursorMinute(), -1);
+    CBitmap after;
+    ASSERT_TRUE(after.Attach(KxCaptureWindow(page->m_hWnd)));
+    const std::vector<COLORREF> cleared = CrossPixels(after, cursor);
+    EXPECT_NE(withCursor, cleared);
+    // Hiding drew the same XOR lines again: the lines are gone, not painted over.
+    const COLORREF background = GetChartColorItem(4)->m_color;
+    const auto backgroundCount = [&](const std::vector<COLORREF>& pixels) {
+        return std::count(pixels.begin(), pixels.end(), background);
+    };
+    EXPECT_GT(backgroundCount(cleared), backgroundCount(withCursor));
+    EXPECT_EQ(region->OnKeyDown(VK_ESCAPE, 1, 0, page.get()), 0);
+}
+
+}  // namespace

@@ -1,0 +1,62 @@
+#include "ViewsTestSupport.h"
+
+#include <ChartDC.h>
+
+namespace kxviewstest {
+
+void RecordingObject::Draw(CChartDC* dc, const RECT*) { dc->FillSolidRect(&m_rect, colour); }
+
+HostHooksScope::HostHooksScope() : m_saved(GetViewHostHooks())
+{
+    GetViewHostHooks().messageBox = [this](const char* text) {
+        messages.emplace_back(text);
+        return IDOK;
+    };
+}
+
+HostHooksScope::~HostHooksScope() { GetViewHostHooks() = m_saved; }
+
+HostWindow::HostWindow(int width, int height)
+{
+    CreateEx(0, nullptr, "views", WS_POPUP | WS_VISIBLE, CRect(0, 0, width, height), nullptr, 0);
+}
+
+HostWindow::~HostWindow()
+{
+    if (GetSafeHwnd())
+        DestroyWindow();
+}
+
+}  // namespace kxviewstest
+
+#include <ChildFrame.h>
+#include <KxDocTemplate.h>
+#include <ServerSession.h>
+#include <ShellIds.h>
+#include <ShellTestSupport.h>
+#include <ViewCutPage.h>
+
+namespace kxviewstest {
+
+OpenPage::OpenPage(CRuntimeClass* viewClass) : m_record(std::make_unique<kxshelltest::StartupRecord>())
+{
+    ResetClientStartupForTests();
+    m_saved = CurrentStartupServices();
+    CurrentStartupServices() = kxshelltest::RecordingStartupServices(*m_record);
+    m_program = std::make_unique<kxshelltest::ProgramUnderTest>();
+    CMultiDocTemplate tmpl(IDR_MENU_REPORT, RUNTIME_CLASS(CKxDoc), RUNTIME_CLASS(CChildFrame), viewClass);
+    tmpl.LoadTemplate();
+    CDocument* doc = tmpl.OpenDocumentFile(nullptr);
+    frame = doc ? static_cast<CKxDoc*>(doc)->GetPageFrame() : nullptr;
+    tmpl.RemoveDocument(doc);
+    view = frame ? dynamic_cast<CViewCutPage*>(frame->GetMainView()) : nullptr;
+}
+
+OpenPage::~OpenPage()
+{
+    m_program.reset();
+    CurrentStartupServices() = m_saved;
+    ClearLocalSessionHandle();
+}
+
+}  // namespace kxviewstest
