@@ -107,6 +107,7 @@ std::string GetCompileErrorText(int32_t code)
         "缺少引用符号",
         "缺少引用参数",
         "不能识别的周期",        // -1038
+        "表达式过长或嵌套过深",
     };
     const int32_t index = -1000 - code;
     if (index < 0 || index >= int32_t(std::size(messages)))

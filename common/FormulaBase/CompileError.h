@@ -41,6 +41,7 @@ enum CompileErrorCode : int32_t {
     kErrQuote = -1036,
     kErrReference = -1037,
     kErrPeriod = -1038,
+    kErrTooDeep = -1039,
 };
 
 // The message compile view of the formula editor receives for each new error

@@ -51,9 +51,17 @@ DataSourceHolder::~DataSourceHolder()
         delete pDataSource;
 }
 
+void UpdateHeight(ExpNode* node)
+{
+    const int32_t left = node->left ? node->left->height : 0;
+    const int32_t right = node->right ? node->right->height : 0;
+    node->height = 1 + (left > right ? left : right);
+}
+
 void CopyNode(ExpNode* target, const ExpNode* source)
 {
     target->code = source->code;
+    target->height = source->height;
     target->flags = source->flags & uint8_t(~(ExpNode::kOwnsFunCall | ExpNode::kOwnsFormulaRef | ExpNode::kOwnsHolder));
     if (source->flags & ExpNode::kHasText) {
         target->text = new std::string(source->text ? *source->text : std::string());

@@ -50,6 +50,11 @@ enum ExpCode : uint8_t {
     kOpIncomplete = 255,
 };
 
+// Evaluating, copying and freeing a tree recurse over it, so the compiler
+// refuses a tree higher than this: far above any real formula, and far below
+// what a worker thread's stack holds.
+inline constexpr int kMaxTreeHeight = 1000;
+
 class CExpressionBase : public CObject {
     DECLARE_DYNCREATE(CExpressionBase)
 public:
@@ -73,6 +78,7 @@ struct ExpNode {
     ExpNode* right = nullptr;
     uint8_t code = kOpNone;
     uint8_t flags = 0;
+    int32_t height = 1;            // levels in the subtree rooted here
     void* payload = nullptr;
     double number = 0;             // the literal of code 64
     std::string* text = nullptr;   // with flag 1
@@ -122,7 +128,9 @@ struct NameKind {
     uint8_t kind = 0;
 };
 
-// Copies code, flags, text or number; payloads are shared, never owned by the copy.
+// Sets the node's height from its children's.
+void UpdateHeight(ExpNode* node);
+// Copies code, flags, height, text or number; payloads are shared, never owned by the copy.
 void CopyNode(ExpNode* target, const ExpNode* source);
 ExpNode* CopyTree(const ExpNode* node);
 void FreeTree(ExpNode* node);

@@ -26,6 +26,7 @@ ExpNode* MakeNode(uint8_t code, ExpNode* left = nullptr, ExpNode* right = nullpt
     node->code = code;
     node->left = left;
     node->right = right;
+    UpdateHeight(node);
     return node;
 }
 
@@ -118,6 +119,9 @@ private:
     // Consumes token after blanks; false (nothing consumed) when it is not there.
     bool Accept(Token token);
     ExpNode* Fail(ExpNode* partial, int32_t code, const char* text);
+    // The node, or nullptr and the error when it makes the tree too high.
+    ExpNode* Bounded(ExpNode* node);
+    ExpNode* Join(uint8_t code, ExpNode* left, ExpNode* right = nullptr) { return Bounded(MakeNode(code, left, right)); }
 
     ExpNode* ParseStatementAndRun();
     ExpNode* ParseStatement();
@@ -167,6 +171,11 @@ ExpNode* FormulaParser::Fail(ExpNode* partial, int32_t code, const char* text)
     return nullptr;
 }
 
+ExpNode* FormulaParser::Bounded(ExpNode* node)
+{
+    return node->height <= kMaxTreeHeight ? node : Fail(node, kErrTooDeep, "");
+}
+
 ExpNode* FormulaParser::ParseStatements()
 {
     if (Failed())
@@ -181,7 +190,7 @@ ExpNode* FormulaParser::ParseStatements()
         ExpNode* next = ParseStatementAndRun();
         if (!next)
             break;
-        list = MakeNode(kOpStatements, list, next);
+        list = Join(kOpStatements, list, next);
     }
     return list;
 }
@@ -210,7 +219,7 @@ ExpNode* FormulaParser::ParseStatement()
         ExpNode* item = ParseDeclaration();
         if (!item)
             return Fail(node, kErrCommaRight, ",");
-        node = MakeNode(kOpComma, node, item);
+        node = Join(kOpComma, node, item);
     }
     return node;
 }
@@ -226,7 +235,9 @@ ExpNode* FormulaParser::ParseDeclaration()
     ExpNode* value = ParseOr();
     if (!value)
         return Fail(head, assign ? kErrAssignRight : kErrOutputRight, assign ? ":=" : ":");
-    ExpNode* declaration = MakeNode(head->code, head, value);
+    ExpNode* declaration = Join(head->code, head, value);
+    if (!declaration)
+        return nullptr;
     declaration->flags |= ExpNode::kDeclaring;
     m_f.Calc(declaration, nullptr);
     declaration->flags &= uint8_t(~ExpNode::kDeclaring);
@@ -249,7 +260,7 @@ ExpNode* FormulaParser::ParseOr()
         ExpNode* right = ParseAnd();
         if (!right)
             return Fail(left, kErrOrRight, "||");
-        left = MakeNode(kOpOr, left, right);
+        left = Join(kOpOr, left, right);
     }
     return left;
 }
@@ -266,7 +277,7 @@ ExpNode* FormulaParser::ParseAnd()
         ExpNode* right = ParseCompare();
         if (!right)
             return Fail(left, kErrAndRight, "&&");
-        left = MakeNode(kOpAnd, left, right);
+        left = Join(kOpAnd, left, right);
     }
     return left;
 }
@@ -318,7 +329,7 @@ ExpNode* FormulaParser::ParseCompare()
         ExpNode* right = ParseAdditive();
         if (!right)
             return Fail(left, kErrCompareRight, written.c_str());
-        left = MakeNode(code, left, right);
+        left = Join(code, left, right);
     }
     return left;
 }
@@ -342,7 +353,7 @@ ExpNode* FormulaParser::ParseAdditive()
         ExpNode* right = ParseMultiplicative();
         if (!right)
             return Fail(left, code == kOpAdd ? kErrPlusRight : kErrMinusRight, code == kOpAdd ? "+" : "-");
-        left = MakeNode(code, left, right);
+        left = Join(code, left, right);
     }
     return left;
 }
@@ -363,7 +374,7 @@ ExpNode* FormulaParser::ParseMultiplicative()
         ExpNode* right = ParsePower();
         if (!right)
             return Fail(left, code == kOpMul ? kErrTimesRight : kErrDivideRight, code == kOpMul ? "*" : "/");
-        left = MakeNode(code, left, right);
+        left = Join(code, left, right);
     }
     return left;
 }
@@ -381,7 +392,7 @@ ExpNode* FormulaParser::ParsePower()
         ExpNode* right = ParseNot();
         if (!right)
             return Fail(left, kErrPowerRight, "^");
-        left = MakeNode(kOpPow, left, right);
+        left = Join(kOpPow, left, right);
     }
     return left;
 }
@@ -403,8 +414,8 @@ ExpNode* FormulaParser::ParseNot()
         nots = 2 - nots % 2;
     if (!operand)
         return nots ? Fail(nullptr, kErrNotRight, "!") : nullptr;
-    while (nots-- > 0)
-        operand = MakeNode(kOpNot, nullptr, operand);
+    while (operand && nots-- > 0)
+        operand = Join(kOpNot, nullptr, operand);
     return operand;
 }
 
@@ -434,7 +445,7 @@ ExpNode* FormulaParser::ParsePrimaryAt()
         // The minus takes its own operand only: -2+3 is 1.
         m_pos += width;
         ExpNode* operand = ParseNot();
-        return operand ? MakeNode(kOpMul, MakeNumber(-1.0), operand) : nullptr;
+        return operand ? Join(kOpMul, MakeNumber(-1.0), operand) : nullptr;
     }
     if (Accept(Token::OpenBracket)) {
         ExpNode* inner = ParseStatement();
@@ -452,7 +463,7 @@ ExpNode* FormulaParser::ParsePrimaryAt()
             return nullptr;
         if (!Accept(Token::Bar))
             return Fail(inner, kErrAbsRight, "|");
-        return MakeNode(kOpAbs, inner);
+        return Join(kOpAbs, inner);
     }
     return ParseAtom();
 }
@@ -510,7 +521,7 @@ ExpNode* FormulaParser::ParseWord()
     }
     if (const uint8_t code = MathFunctionCode(name)) {
         ExpNode* operand = ParsePrimary();
-        return operand ? MakeNode(code, operand) : nullptr;
+        return operand ? Join(code, operand) : nullptr;
     }
     return ResolveName(name, start, end);
 }
@@ -561,7 +572,7 @@ ExpNode* FormulaParser::MakeFunctionCall(CFunExpresion* function, const std::str
     node->SetText(name);
     node->payload = call;
     node->flags |= ExpNode::kOwnsFunCall;
-    return node;
+    return Bounded(node);
 }
 
 ExpNode* FormulaParser::ParseStringConstant()
@@ -682,7 +693,7 @@ ExpNode* FormulaParser::ParseQuotedReference()
             switchNode->payload = MakeSwitchHolder(code, 1042);
             switchNode->SetText(code);
             switchNode->flags |= ExpNode::kOwnsHolder;
-            return switchNode;
+            return Bounded(switchNode);
         }
         return node;
     }
@@ -699,6 +710,8 @@ ExpNode* FormulaParser::ParseQuotedReference()
         switchNode->SetText(target);
         switchNode->flags |= ExpNode::kOwnsHolder;
         node->right = switchNode;
+        UpdateHeight(node);
+        return Bounded(node);
     }
     return node;
 }
@@ -754,7 +767,7 @@ ExpNode* FormulaParser::MakeFormulaReference(CValue* value, const std::string& n
     node->SetText(name);
     node->payload = reference;
     node->flags |= ExpNode::kOwnsFormulaRef;
-    return node;
+    return Bounded(node);
 }
 
 // ---- CExpression entry points ----

@@ -19,6 +19,22 @@ void InheritContext(CalcParam& child, const CalcParam* parent)
     }
 }
 
+// Evaluation recurses once per tree level, and into referenced formulas; a
+// compiled tree is at most kMaxTreeHeight high, so this bound is only met by
+// a tree that never passed the compiler, which then gives an invalid value
+// instead of overflowing the stack of a calculation thread.
+constexpr int kMaxEvalDepth = 2 * kMaxTreeHeight;
+thread_local int t_evalDepth = 0;
+
+class EvalDepthGuard {
+public:
+    EvalDepthGuard() { ++t_evalDepth; }
+    ~EvalDepthGuard() { --t_evalDepth; }
+    EvalDepthGuard(const EvalDepthGuard&) = delete;
+    EvalDepthGuard& operator=(const EvalDepthGuard&) = delete;
+    bool TooDeep() const { return t_evalDepth > kMaxEvalDepth; }
+};
+
 // Copies an operand's array (values and extensions) into out.
 void CopyResult(CalcParam& out, const CalcParam& from, int32_t n)
 {
@@ -35,6 +51,9 @@ double CExpression::Calc(ExpNode* node, CalcParam* param)
             AddCompileError(kErrEmptyNode, -1, -1);
         return kInvalidValue;
     }
+    const EvalDepthGuard depth;
+    if (depth.TooDeep())
+        return kInvalidValue;
     InitOperatorTable();
     CalcParam leftParam(0u), rightParam(0u);
     InheritContext(leftParam, param);

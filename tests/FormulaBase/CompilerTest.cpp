@@ -252,3 +252,61 @@ TEST_F(CompilerTest, DollarCallReadsTheNamedSecurity)
     EXPECT_DOUBLE_EQ(param.pResult[0].value, 10.05);  // 600000's close, not 000001's 20.05
 }
 }  // namespace
+
+namespace {
+// A chain of n terms joined by op builds a tree n levels high.
+std::string OperatorChain(const char* term, const char* op, int terms)
+{
+    std::string text = term;
+    for (int i = 1; i < terms; ++i)
+        text.append(op).append(term);
+    return text;
+}
+
+TEST_F(CompilerTest, TreeHeightIsBoundedWhereTheCompilerBuildsNodes)
+{
+    for (const char* op : {"+", "*", "^", ">", "&&", " OR ", ",", ";"}) {
+        CExpression atLimit;
+        EXPECT_EQ(atLimit.Compile(OperatorChain("1", op, kMaxTreeHeight)), 0) << op;
+        CExpression overLimit;
+        EXPECT_GT(overLimit.Compile(OperatorChain("1", op, kMaxTreeHeight + 1)), 0) << op;
+        EXPECT_EQ(CompileErrorCodes().front(), kErrTooDeep) << op;
+        EXPECT_EQ(overLimit.GetRoot(), nullptr) << op;
+    }
+
+    CExpression sum;
+    ASSERT_EQ(sum.Compile(OperatorChain("1", "+", kMaxTreeHeight)), 0);
+    CalcParam param(CalcParam::kOneBar);
+    EXPECT_DOUBLE_EQ(sum.Calc(sum.GetRoot(), &param), kMaxTreeHeight);
+
+    // The crashing inputs: a hundred thousand terms are refused, not recursed into.
+    for (const auto& [term, op] : {std::pair{"1", "+"}, {"C", ">"}, {"-1", "-"}, {"ABS(1)", "*"}}) {
+        CExpression huge;
+        EXPECT_GT(huge.Compile(OperatorChain(term, op, 100000)), 0) << op;
+        EXPECT_EQ(CompileErrorCodes().front(), kErrTooDeep) << op;
+    }
+}
+
+TEST_F(CompilerTest, EvaluationOfATreeBuiltElsewhereStopsAtTheDepthBound)
+{
+    // A tree that never passed the compiler, far higher than any it accepts.
+    auto number = [] {
+        auto* node = new ExpNode;
+        node->code = kOpNumber;
+        node->number = 1;
+        return node;
+    };
+    ExpNode* root = number();
+    for (int level = 1; level < 5 * kMaxTreeHeight; ++level) {
+        auto* add = new ExpNode;
+        add->code = kOpAdd;
+        add->left = root;
+        add->right = number();
+        root = add;
+    }
+    CExpression formula;
+    CalcParam param(CalcParam::kOneBar);
+    EXPECT_EQ(formula.Calc(root, &param), kInvalidValue);
+    FreeTree(root);
+}
+}  // namespace

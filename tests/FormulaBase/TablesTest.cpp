@@ -63,7 +63,8 @@ TEST_F(TablesTest, ErrorTexts)
     EXPECT_EQ(GetCompileErrorText(-1020), "");
     EXPECT_EQ(GetCompileErrorText(-1000), "");
     EXPECT_EQ(GetCompileErrorText(-999), "");
-    EXPECT_EQ(GetCompileErrorText(-1039), "");
+    EXPECT_EQ(GetCompileErrorText(-1039), "表达式过长或嵌套过深");
+    EXPECT_EQ(GetCompileErrorText(-1040), "");
 }
 
 TEST_F(TablesTest, ErrorWindowIsToldOfEachError)
