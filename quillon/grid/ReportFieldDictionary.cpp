@@ -196,17 +196,17 @@ void BuildReportFieldDictionary()
     ReportFieldDictionary& dictionary = GetReportFieldDictionary();
     if (!dictionary.IsEmpty())
         return;
-    for (const ReportFieldGroupSpec& spec : ReportFieldGroupSpecs()) {
+    for (const ReportFieldGroupSpec& groupDef : ReportFieldGroupSpecs()) {
         ReportFieldGroup* group = dictionary.Add(
-            std::make_unique<ReportFieldGroup>(spec.name, spec.hashSize, spec.kind, spec.overrideBits));
-        for (const ReportFieldRun& run : spec.runs)
+            std::make_unique<ReportFieldGroup>(groupDef.name, groupDef.hashSize, groupDef.kind, groupDef.overrideBits));
+        for (const ReportFieldRun& run : groupDef.runs)
             for (const ReportFieldRow& row : run.rows) {
                 if (run.put)
                     group->PutField(row.id, MakeBuiltInField(row.id));
                 else
                     group->AddField(row.id, MakeBuiltInField(row.id));
             }
-        for (int id = spec.loopFirst; spec.loopFirst && id <= spec.loopLast; ++id)
+        for (int id = groupDef.loopFirst; groupDef.loopFirst && id <= groupDef.loopLast; ++id)
             group->AddField(static_cast<ReportFieldId>(id), MakeBuiltInField(static_cast<ReportFieldId>(id)));
     }
     SetCompositeFields();

@@ -116,17 +116,17 @@ int CDrawRTickDetail::BuildLayout(CKxView* view, int32_t newMode)
     if (newMode == m_mode || newMode < 0 || newMode >= int32_t(std::size(kModes)))
         return 0;
     m_mode = newMode;
-    const ModeSpec& spec = kModes[newMode];
+    const ModeSpec& layout = kModes[newMode];
     const COLORREF* fixedText = SettingColor(kFixedText);
-    CellDefinitions columns(size_t(spec.count));
-    for (int i = 0; i < spec.count; ++i) {
-        const ColumnSpec& column = spec.columns[i];
+    CellDefinitions columns(size_t(layout.count));
+    for (int i = 0; i < layout.count; ++i) {
+        const ColumnSpec& column = layout.columns[i];
         columns[size_t(i)].Init(0, column.title, column.flags, column.format, fixedText,
                                 column.valueColor ? SettingColor(column.valueColor) : nullptr, 0);
     }
     CellDefinitions rows(1);
     rows[0].Init(0, "", 0, DT_RIGHT, nullptr, nullptr, 0);
-    return SetTableLayout(0xFFFF, spec.count, 1, 1, SettingFont(2003), 6, 1, 1, SettingColor(17), SettingColor(18),
+    return SetTableLayout(0xFFFF, layout.count, 1, 1, SettingFont(2003), 6, 1, 1, SettingColor(17), SettingColor(18),
                           columns, rows, view);
 }
 
