@@ -73,7 +73,8 @@ const uint8_t* CHKStaticFile::GetRecord(const StockCode* code, size_t* length)
     if (!ReadExactly(*m_file, m_record.data(), m_record.size()))
         return nullptr;
     if (m_record.size() >= kHkBoardLotAt + sizeof(int32_t))
-        m_values[code->GetCodeString()] = kx::ReadAt<int32_t>(m_record.data(), kHkBoardLotAt);
+        // A lot stored by a quote stays: the file only fills the cache.
+        m_values.emplace(code->GetCodeString(), kx::ReadAt<int32_t>(m_record.data(), kHkBoardLotAt));
     if (length)
         *length = m_record.size();
     return m_record.data();

@@ -255,10 +255,12 @@ void CDrawRHKBrokerQueue::StoreEntry(const AnswerPacket& packet)
     HKBrokerEntry head{};
     if (!packet.Read(at, head))
         return;
-    m_entry.reset();
-    // Items past the first 80 are not shown.
+    // Items past the first 80 are not shown; an entry cut short is no entry.
     const int kept = std::min(head.itemCount, kMaxBrokerItems);
-    if (kept >= 1 && packet.Fits(at + sizeof head, size_t(kept) * sizeof(HKBrokerItem))) {
+    if (kept >= 1 && !packet.Fits(at + sizeof head, size_t(kept) * sizeof(HKBrokerItem)))
+        return;
+    m_entry.reset();
+    if (kept >= 1) {
         try {
             auto entry = std::make_unique<HeldEntry>();
             entry->head = head;
