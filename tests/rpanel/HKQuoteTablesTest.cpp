@@ -364,11 +364,11 @@ TEST_F(HKTextQuote, PricesVolumesAndTheWeightedAverage)
 
 TEST_F(HKTextQuote, TheLotRowShowsTheCachedLotBeforeTheFirstQuote)
 {
-    const StockCodeInfo warrant = HKRecord(kHKWarrants, "12345");
-    CDrawRHKTextQuote table(CRect(0, 0, 240, 440), kHKTextQuoteWarrant);
+    const StockCodeInfo warrant = HKRecord(kHKStocks, "00388");  // no quote of it came before
+    CDrawRHKTextQuote table(CRect(0, 0, 240, 440), kHKTextQuoteStock);
     table.BuildLayout(&page);
     table.SetStockList(&warrant, 1, &page);
-    EXPECT_EQ(table.CellText(0, 10), " 1000");  // from the static file
+    EXPECT_EQ(table.CellText(0, 10), " 100");  // from the static file
     HKQuoteBody body = SampleHKQuote();
     body.lotSize = 2000;
     page.RegisterObject(&table);
@@ -376,7 +376,7 @@ TEST_F(HKTextQuote, TheLotRowShowsTheCachedLotBeforeTheFirstQuote)
     page.UnregisterObject(&table);
     EXPECT_EQ(table.CellText(0, 10), " 2000");
 
-    CDrawRHKTextQuote next(CRect(0, 0, 240, 440), kHKTextQuoteWarrant);
+    CDrawRHKTextQuote next(CRect(0, 0, 240, 440), kHKTextQuoteStock);
     next.BuildLayout(&page);
     next.SetStockList(&warrant, 1, &page);
     EXPECT_EQ(next.CellText(0, 10), " 2000");
