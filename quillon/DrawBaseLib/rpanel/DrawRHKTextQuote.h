@@ -17,7 +17,6 @@ public:
     void SetStockList(const StockCodeInfo* records, int count, CKxView* view) override;
     // Reference below 1: the previous close.
     void FillValues(const HKQuoteBody& body, const TradeStateRecord& trade, int32_t reference, CKxView* view);
-    // The request is the base's quote request.
 
     int32_t Variant() const { return m_variant; }
 
