@@ -354,7 +354,7 @@ TEST_F(HKTextQuote, PricesVolumesAndTheWeightedAverage)
     EXPECT_EQ(Shown(table.CellText(0, 9)), "4.32K");
     EXPECT_EQ(Shown(table.CellText(0, 12)), "1000.00K");
     EXPECT_EQ(table.CellText(0, 15), "+30.375");
-    EXPECT_EQ(Shown(table.CellText(0, 16)), "0.050");
+    EXPECT_EQ(table.CellText(0, 16), " 0.050");  // a price difference, neither rising nor falling
     // An average below the close falls, whatever the amount.
     body.amount = 290000000.0f;
     EXPECT_EQ(Filled(table, page, Tencent(), body, 15).substr(0, 3), "-23");

@@ -138,6 +138,8 @@ void CDrawRHKTextQuote::FillValues(const HKQuoteBody& body, const TradeStateReco
     }
     // The average takes its marker from itself, in price units, against R.
     put(15, body.volume != 0 ? FormatValueText(double(body.amount) * p / body.volume, r, p, d, 0) : price(body.latest));
-    put(16, FormatUIntValueText(bidDifference, r, p, d, 0));
-    put(17, FormatUIntValueText(askDifference, r, p, d, 0));
+    // Price differences are no prices: compared with the close they would
+    // always read as falling.
+    put(16, FormatUIntValueText(bidDifference, 0, p, d, kNoMarker));
+    put(17, FormatUIntValueText(askDifference, 0, p, d, kNoMarker));
 }
