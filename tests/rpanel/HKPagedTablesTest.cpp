@@ -256,6 +256,19 @@ TEST_F(BrokerQueue, ADoubleClickOnAKnownBrokerOpensTheBrokerList)
     EXPECT_EQ(posted->wParam, 0x100Du);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(posted->lParam), 4), "1001");
     EXPECT_FALSE(main.TakePosted(g_msgCompileDragData));
+
+    // A names page posts the broker's number, not the start of its name.
+    CDrawRHKBrokerQueue names(CRect(0, 0, 280, 220), kBrokerBuySide);
+    names.BuildLayout(&page, kBrokerChineseNames);
+    names.SetView(&page);
+    names.SetStockList(&stock, 1, &page);
+    names.TakeOverEntry(table.get());
+    const POINT named = CellPoint(names, page, 2 * names.ColumnCount());
+    ASSERT_EQ(names.CellText(0, 2), "` 甲证券");
+    EXPECT_EQ(names.OnLButtonDblClk(0, named.x, named.y, 0), 1);
+    const auto byName = main.TakePosted(g_msgCompileDragData);
+    ASSERT_TRUE(byName);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(byName->lParam), 4), "1001");
 }
 
 TEST(BrokerLevelHeaders, WhatNamesNoBroker)

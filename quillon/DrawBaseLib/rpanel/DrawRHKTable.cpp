@@ -386,10 +386,13 @@ int CDrawRHKBrokerQueue::OnLButtonDblClk(UINT, int x, int y, LPARAM)
     std::string text;
     if (!GetCellText(hit - 1, text) || IsLevelHeaderText(text) || text.size() < 3)
         return 0;
-    const std::string code = text.substr(2);
+    const BrokerRecord* broker = GetBrokerInfo(text.substr(2));
     CWnd* main = AfxGetMainWnd();
-    if (!GetBrokerInfo(code) || !main)
+    if (!broker || !main)
         return 0;
+    // A names page shows no code: the broker's first number stands for it.
+    const std::string code = m_nameMode == kBrokerCodes || broker->numbers.empty() ? text.substr(2)
+                                                                                    : broker->numbers.front();
     char* posted = drawrhktable::g_postedBrokerCode;
     std::memset(posted, 0, sizeof drawrhktable::g_postedBrokerCode);
     std::memcpy(posted, code.data(), std::min(code.size(), sizeof drawrhktable::g_postedBrokerCode));
