@@ -51,8 +51,6 @@ DragDataRecord& RelatedDragRecord()
     return record;
 }
 
-int Abs(int value) { return value < 0 ? -value : value; }
-
 }  // namespace drawrhktable
 
 // ---------------------------------------------------------------- paged table
@@ -323,7 +321,7 @@ void CDrawRHKBrokerQueue::RebuildPages()
             ++group;
             lastLevel = item.level;
             texts.push_back(kx::Format("%c %s%ds", MarkerChar(group), m_side == kBrokerBuySide ? " -" : " +",
-                                       drawrhktable::Abs(item.level)));
+                                       std::abs(int(item.level))));
         }
         if (item.code[0] != '\0')
             texts.push_back(kx::Format("%c %s", MarkerChar(group), BrokerText(item).c_str()));
