@@ -4,12 +4,15 @@
 
 #include "CommandOperations.h"
 #include "KxSplitterWnd.h"
+#include "KxDocTemplate.h"
 #include "PageServices.h"
+#include "ShellIds.h"
 
 #include <ChartServices.h>
 #include <InfoHelpers.h>
 #include <KxView.h>
 #include <PublicData.h>
+#include <RegisteredMessages.h>
 #include <RequestBatch.h>
 #include <ServerSession.h>
 #include <StockLookups.h>
