@@ -245,8 +245,9 @@ bool CHisFrameWnd::CreateSplitter()
 {
     if (m_pSplitter)
         return true;
-    CRuntimeClass* quoteClass = CRuntimeClass::FromName("CViewQuote");
-    CRuntimeClass* rightClass = CRuntimeClass::FromName("CViewRight");
+    const HistoryViewSeams& seams = CurrentHistoryViewSeams();
+    CRuntimeClass* quoteClass = seams.trendViewClass ? seams.trendViewClass : CRuntimeClass::FromName("CViewQuote");
+    CRuntimeClass* rightClass = seams.rightViewClass ? seams.rightViewClass : CRuntimeClass::FromName("CViewRight");
     auto splitter = std::make_unique<CKxSplitterWnd>();
     CPublicData* settings = GetPublicData();
     const ColorItem* border = settings ? settings->GetColorItem(2) : nullptr;

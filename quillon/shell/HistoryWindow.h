@@ -39,6 +39,9 @@ struct HistoryRecord {
 // of the trend figure, the right panel's security, the views' link, the
 // right view's data and the date dialog); an empty slot is a skipped step.
 struct HistoryViewSeams {
+    // The pane classes; null: the classes named "CViewQuote" and "CViewRight".
+    CRuntimeClass* trendViewClass = nullptr;
+    CRuntimeClass* rightViewClass = nullptr;
     std::function<void(CWnd* trendView, int32_t date)> showHistoryDay;
     std::function<void(CWnd* rightView, const StockCodeInfo* stock)> showPanelStock;
     std::function<void(CWnd* trendView, CWnd* rightView)> linkViews;
