@@ -88,7 +88,7 @@ KxResourceTable MakeShellResources()
 {
     KxResourceTable table;
     table.module = "Quillon";
-    table.strings = {{IDR_MAINFRAME, "Quillon"}, {30868, "-公式未定义"}, {IDR_HISTORY_WINDOW, "历史回忆"}};
+    table.strings = {{IDR_MAINFRAME, "Quillon"}, {30868, "-公式未定义"}};
     table.menus = {KxMenuResource{IDR_MAINFRAME, {SystemMenu(), WindowMenu()}},
                    KxMenuResource{IDR_HISTORY_WINDOW,
                                   {MenuItem(ID_HISTORY_PREVIOUS_DAY, "前一日"), MenuItem(ID_HISTORY_NEXT_DAY, "后一日"),
