@@ -17,6 +17,7 @@
 #include <RegisteredMessages.h>
 #include <QuorControls.h>
 #include <RequestBatch.h>
+#include <SessionServices.h>
 #include <SettingsFiles.h>
 #include <StockLookups.h>
 #include <StockManager.h>
@@ -35,7 +36,6 @@
 
 namespace {
 
-constexpr uint8_t kHelpDownloadIndex = 4;
 constexpr UINT kContextHelpCommand = 57669;
 constexpr UINT kHelpFileCommand = 30658;
 constexpr UINT kUpdateCheckCommand = 26106;
@@ -206,11 +206,13 @@ void CKxChildFrame::OpenHelpFile()
         return;
     }
     const std::vector<uint8_t> request =
-        BuildDownloadRequest(file, static_cast<uint8_t>(AdvanceRequestSerial(1)), false, kHelpDownloadIndex);
+        BuildDownloadRequest(file, static_cast<uint8_t>(AdvanceRequestSerial(1)), false, 0);
     if (!request.empty())
         SendDataRequest(request.data(), static_cast<int>(request.size()), 1, 0);
-    if (const auto& showProgress = CurrentPageViewSeams().showHelpDownloadProgress)
-        showProgress("正在下载帮助，正常情况下请别退出...", 4);
+    std::unique_ptr<CWnd>& progress = FileDownloadProgressDialog();
+    progress.reset();
+    if (const auto& makeProgress = CurrentPageViewSeams().makeHelpDownloadProgress)
+        progress = makeProgress("正在下载帮助，正常情况下请别退出...", 4);
 }
 
 void CKxChildFrame::ToggleContextHelp()

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 class CControlBar;
@@ -57,8 +58,8 @@ struct PageViewSeams {
     std::function<void(CControlBar* bar, int mode, int x)> showBarPanel;
     // The registry's page for an object shown from a page.
     std::function<std::string(const PageInfo& page, const void* object)> pageForObject;
-    // The wait dialog of the help download (text, mode value).
-    std::function<void(const std::string& text, int mode)> showHelpDownloadProgress;
+    // The wait dialog of the help download (text, mode value), shown.
+    std::function<std::unique_ptr<CWnd>(const std::string& text, int mode)> makeHelpDownloadProgress;
     // The market-class menu builder of the report table.
     std::function<void(CQuorMenu& menu, uint16_t marketClass, bool separator)> fillMarketMenu;
 };
