@@ -41,7 +41,7 @@ constexpr uint16_t kBlockGroup = 0x1400;
 constexpr char kPeriodSection[] = "多日线天数";
 constexpr char kUndefinedFormula[] = "-公式未定义";
 
-bool CtrlHeld() { return GetKeyState(VK_CONTROL) < 0; }
+bool DropWithCtrl() { return GetKeyState(VK_CONTROL) < 0; }
 uint16_t Group(uint16_t marketType) { return marketType & MarketType::GroupMask; }
 
 // The quick numbers of the keyboard wizard (GetQuickPageItem).
@@ -49,13 +49,6 @@ bool IsWizardCode(int number)
 {
     QuickPageItem item;
     return GetQuickPageItem(&item, number) != 0;
-}
-
-CWnd* FirstChildView(CKxChildFrame* frame)
-{
-    if (CWnd* main = frame->GetMainView())
-        return main;
-    return frame->GetActiveView();
 }
 
 // A single period command, or 0 for the multi-period chart of that unit.
@@ -185,7 +178,7 @@ LRESULT CKxChildFrame::OnCompileDragData(WPARAM wParam, LPARAM lParam)
             CWnd* main = AfxGetMainWnd();
             ShellExecute(main ? main->m_hWnd : HWND(), nullptr, record->text, nullptr, nullptr, SW_SHOWNORMAL);
         } else if (CKxChildFrame* browser = OpenPageByType(kInfoBrowserPage, TRUE)) {
-            CWnd* view = FirstChildView(browser);
+            CWnd* view = PageFirstView(browser);
             if (IsWindowOfClass(view, "CViewInfo") && record->command != 3 && seams.openUrl)
                 seams.openUrl(view, record->text, !(record->command == 5 || kind == kInfoLinkSameBrowser));
         }
@@ -218,7 +211,7 @@ void CKxChildFrame::OpenDroppedSecurity(DragDataRecord* record)
     SetChosenObject(record);
     const std::string text = record->text[0] ? std::string(record->text) : record->stock.GetCodeString();
     CKxChildFrame* page = nullptr;
-    if ((text.empty() || std::atoi(text.c_str()) < 1) && !CtrlHeld()) {
+    if ((text.empty() || std::atoi(text.c_str()) < 1) && !DropWithCtrl()) {
         StockCodeInfo* stock = GetStockInfoByCode(&record->stock, false);
         const auto& openStockPage = CurrentPageViewSeams().openStockPage;
         if (stock && openStockPage)
@@ -267,7 +260,7 @@ void CKxChildFrame::OpenAnalysisPeriod(const DragDataRecord* record)
 
 int CKxChildFrame::RouteToSplitPage(int kind, DragDataRecord* record)
 {
-    if (m_pageType != kPageTypeSplit || CtrlHeld() || !record)
+    if (m_pageType != kPageTypeSplit || DropWithCtrl() || !record)
         return 0;
     SetChosenObject(record);
     CWnd* view = GetCurrentView();
@@ -298,7 +291,7 @@ int CKxChildFrame::RouteToSplitPage(int kind, DragDataRecord* record)
     CKxChildFrame* opened = seams.openStockPage ? seams.openStockPage(stock) : nullptr;
     if (!opened)
         return 0;
-    CWnd* first = FirstChildView(opened);
+    CWnd* first = PageFirstView(opened);
     if (IsWindowOfClass(first, "CViewCutPage") && seams.doPageCommand)
         seams.doPageCommand(first, 34, stock, 1);
     else

@@ -30,6 +30,8 @@
 #include <kxplat/MessageBox.h>
 #include <kxplat/ShellOpen.h>
 #include <kxplat/Text.h>
+#include <kxplat/View.h>
+#include <kxplat/WinApp.h>
 
 #include <algorithm>
 #include <array>
@@ -367,7 +369,7 @@ void FillWindowListMenu(MenuFillState* state)
                                      ? kx::Format("%i、%s", number, name.c_str())
                                      : kx::Format("%i、[%s]%s", number, name.substr(0, dash).c_str(),
                                                   name.substr(dash + 1).c_str());
-        menu.AppendMenu(MF_STRING | (frame == active ? MF_CHECKED : 0), kFirstWindowListCommand + UINT(number - 1),
+        menu.AppendMenu(MF_STRING | (frame == active ? UINT(MF_CHECKED) : 0u), kFirstWindowListCommand + UINT(number - 1),
                         text.c_str());
     }
     FinishFill(*state);

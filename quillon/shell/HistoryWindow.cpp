@@ -12,6 +12,7 @@
 #include <kxplat/Input.h>
 #include <kxplat/Resources.h>
 #include <kxplat/Text.h>
+#include <kxplat/View.h>
 #include <kxplat/WinApp.h>
 #include <kxplat/WindowPlacement.h>
 
@@ -310,7 +311,7 @@ CWnd* CHisFrameWnd::ShowTrendView(const PageItem* item)
         m_pQuoteView = m_pSplitter->GetPane(0, 0);
     if (!m_pQuoteView)
         return nullptr;
-    SetMainView(m_pQuoteView, FALSE);
+    // The views stay out of the page's view list: answers reach them only while the window shows.
     if (auto* view = DYNAMIC_DOWNCAST(CView, m_pQuoteView))
         SetActiveViewPointer(view);
     if (auto* page = dynamic_cast<CKxView*>(m_pQuoteView)) {
@@ -326,7 +327,6 @@ CWnd* CHisFrameWnd::ShowRightView(const PageItem* item)
         m_pRightView = m_pSplitter->GetPane(0, 1);
     if (!m_pRightView)
         return nullptr;
-    AddPageView(m_pRightView);
     auto* page = dynamic_cast<CKxView*>(m_pRightView);
     if (page) {
         if (!m_rightViewReady)

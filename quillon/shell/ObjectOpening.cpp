@@ -44,8 +44,6 @@ constexpr int kMinPaneWidth = 100;
 
 CKxView* ChartPage(CWnd* window) { return dynamic_cast<CKxView*>(window); }
 
-bool CtrlHeld() { return GetKeyState(VK_CONTROL) < 0; }
-
 // The record {13, frame, stock} a view gets with message 1125.
 struct StockPickRecord {
     int32_t code = 13;
@@ -160,7 +158,7 @@ int CKxChildFrame::OpenTypedSecurity(DragDataRecord* record)
     PageItem item = *current;
     item.code = record->stock;
     page->SetPageItem(&item);
-    if (CtrlHeld()) {
+    if (GetKeyState(VK_CONTROL) < 0) {
         StockPickRecord pick;
         pick.frame = this;
         pick.stock = GetStockInfoByCode(&record->stock, false);

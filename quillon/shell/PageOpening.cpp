@@ -48,13 +48,6 @@ CKxDoc* PageDocument(CKxChildFrame* frame)
     return active ? DYNAMIC_DOWNCAST(CKxDoc, active->GetDocument()) : nullptr;
 }
 
-CWnd* FirstChildView(CKxChildFrame* frame)
-{
-    if (CWnd* main = frame->GetMainView())
-        return main;
-    return frame->GetActiveView();
-}
-
 bool ConfirmOverwrite(const PageInfo& page)
 {
     if (!GetPageSettingFile().PageExists(&page))
@@ -86,6 +79,15 @@ void SendSelectReportMarket(CKxChildFrame* frame)
 }
 
 }  // namespace
+
+CWnd* PageFirstView(CKxChildFrame* frame)
+{
+    if (!frame)
+        return nullptr;
+    if (CWnd* main = frame->GetMainView())
+        return main;
+    return frame->GetActiveView();
+}
 
 PageViewSeams& CurrentPageViewSeams()
 {
@@ -229,7 +231,7 @@ CKxChildFrame* CKxChildFrame::OpenPageByName(const std::string& name, const Stoc
         SendSelectReportMarket(opened);
     }
     opened->SetPageInfo(&info, 1);
-    CWnd* first = FirstChildView(opened);
+    CWnd* first = PageFirstView(opened);
     const auto& doPageCommand = CurrentPageViewSeams().doPageCommand;
     StockCodeInfo* record = stock && IsWindowOfClass(first, "CViewCutPage") ? GetStockInfoByCode(stock, true) : nullptr;
     if (record && doPageCommand)

@@ -65,6 +65,9 @@ struct PageViewSeams {
 };
 PageViewSeams& CurrentPageViewSeams();
 
+// The page's first view: its main view, else its active view.
+CWnd* PageFirstView(CKxChildFrame* frame);
+
 // ---------------------------------------------------------------- pages by name
 // The open page "资料浏览" activated and asked for its data: 1, else 0.
 int ActivateInfoBrowsePage();

@@ -7,7 +7,9 @@
 
 #include <GuiTestSupport.h>
 
+#include <CommDataManager.h>
 #include <IniProfile.h>
+#include <KxDiskApi.h>
 #include <RegisteredMessages.h>
 
 #include <kxplat/Profile.h>
@@ -187,12 +189,25 @@ TEST_F(HistoryWindowTest, PageUpStepsToTheCalendarDayBeforeAndAnswersWaitWhileHi
         const std::vector<UINT> seen = trend->Messages();
         return std::count(seen.begin(), seen.end(), g_msgQuorCommData);
     };
+    // An answer the session hands the pages reaches the history views only while they show.
+    std::string answer(30, '\0');
+    answer[0] = 0x02;
+    answer[1] = 0x0A;
+    CommNotify notify{};
+    notify.size = 36;
+    notify.handle = kFirstLocalHandle;
+    notify.kind = kNotifyReceived;
+    notify.event = kEventComplete;
+    notify.data = answer.data();
+    notify.totalLength = notify.currentLength = static_cast<int32_t>(answer.size());
+    CKxChildFrame* report = FindOpenPage("动态显示牌");
+    ASSERT_NE(report, nullptr);
     HideHistoryWindow();
     trend->received.clear();
-    frame->SendMessage(g_msgQuorCommData, 0, 0);
+    report->OnQuoteNotify(0, &notify);
     EXPECT_EQ(answersSeen(), 0);
     Show(20240108);
-    frame->SendMessage(g_msgQuorCommData, 0, 0);
+    report->OnQuoteNotify(0, &notify);
     EXPECT_EQ(answersSeen(), 1);
 }
 
