@@ -12,7 +12,9 @@
 
 #include <GuiTestSupport.h>
 
+#include <kxplat/CmdUI.h>
 #include <kxplat/CommonDialog.h>
+#include <kxplat/Profile.h>
 #include <kxplat/FileSystem.h>
 #include <kxplat/MessageBox.h>
 #include <kxplat/ShellOpen.h>
@@ -125,6 +127,32 @@ TEST(HelpCommands, AnExistingHelpFileOpensWithoutAConnectionAndAMissingOneAsksFi
                                                "由于没有连接服务器，无法完成此功能。\n请在保持连接的情况下使用此功能！"}));
     EXPECT_EQ(opened.size(), 1u);
     KxSetDesktopOpenHandler(savedHandler);
+}
+
+// Records the caption an update handler sets.
+class TextProbe : public CCmdUI {
+public:
+    std::string text = "(none)";
+    void SetText(LPCSTR value) override { text = value; }
+};
+
+TEST(HelpCommands, TheWebHelpItemTakesItsCaptionFromTheSettings)
+{
+    PageProgram program(kReportPage);
+    CKxChildFrame* frame = OpenPageByType(kPageTypeReport, TRUE);
+    ASSERT_NE(frame, nullptr);
+    const std::string settings = GetSysPath(SysPathSetting) + "JovixStar.ini";
+    const struct {
+        const char* value;
+        const char* caption;
+    } cases[] = {{"网上帮助中心", "  网上帮助中心"}, {"Web help", "   Web help"}, {nullptr, "(none)"}};
+    for (const auto& c : cases) {
+        WritePrivateProfileString("system", "网上帮助", c.value, settings.c_str());
+        TextProbe probe;
+        probe.m_nID = 30659;
+        probe.DoUpdate(frame, FALSE);
+        EXPECT_EQ(probe.text, c.caption);
+    }
 }
 
 // The markets 0x1100 and 0x1200, each with one sub-market of the given type and stock count.

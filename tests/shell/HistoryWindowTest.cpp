@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ctime>
 #include <cstring>
 
 using namespace pagetest;
@@ -183,8 +184,37 @@ TEST_F(HistoryWindowTest, PageUpStepsToTheCalendarDayBeforeAndAnswersWaitWhileHi
     frame->SendMessage(WM_KEYDOWN, VK_NEXT, 0);
     EXPECT_EQ(Caption(), "2024/01/08 一");
 
+    // The date dialog: a chosen day is shown, Cancel or the same day changes nothing.
+    std::vector<time_t> asked;
+    bool accept = true;
+    int32_t chosenDay = 20240103;
+    CurrentHistoryViewSeams().pickDate = [&](time_t& date) {
+        asked.push_back(date);
+        std::tm day{};
+        day.tm_year = chosenDay / 10000 - 1900;
+        day.tm_mon = chosenDay / 100 % 100 - 1;
+        day.tm_mday = chosenDay % 100;
+        day.tm_hour = 12;
+        day.tm_isdst = -1;
+        date = std::mktime(&day);
+        return accept;
+    };
+    g_pHistoryMainWnd->SendMessage(WM_COMMAND, ID_HISTORY_PICK_DATE);
+    EXPECT_EQ(Caption(), "2024/01/03 三");
+    accept = false;
+    g_pHistoryMainWnd->SendMessage(WM_COMMAND, ID_HISTORY_PICK_DATE);
+    EXPECT_EQ(Caption(), "2024/01/03 三");
+    EXPECT_EQ(asked.size(), 2u);
+
     auto* trend = dynamic_cast<RecordingView*>(frame->GetQuoteView());
     ASSERT_NE(trend, nullptr);
+    // Esc goes to the cut page that shows the trend; the window stays.
+    trend->received.clear();
+    frame->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_TRUE(g_pHistoryMainWnd->IsWindowVisible());
+    ASSERT_FALSE(trend->received.empty());
+    EXPECT_EQ(trend->received[0].message, UINT(WM_KEYDOWN));
+    EXPECT_EQ(trend->received[0].wParam, WPARAM(VK_ESCAPE));
     const auto answersSeen = [trend] {
         const std::vector<UINT> seen = trend->Messages();
         return std::count(seen.begin(), seen.end(), g_msgQuorCommData);

@@ -275,6 +275,26 @@ TEST(PageManagerDialog, OpenModeListsThePagesAndANewNameOpensAPage)
     }
     PageInfo registered;
     EXPECT_EQ(GetPageSettingFile().GetPageInfo("新建的页面", &registered), 1);
+
+    // A name that exists asks first; No keeps everything as it was.
+    DialogAnswer existing("盘中监控");
+    AnsweredBoxes no(IDNO);
+    EXPECT_EQ(NewPage(nullptr), nullptr);
+    EXPECT_EQ(no.texts, std::vector<std::string>{"页面\" 盘中监控 \"已经存在，是否覆盖？"});
+    EXPECT_EQ(FindOpenPage("盘中监控"), nullptr);
+}
+
+TEST(PageFrames, TheFrameKeepsItsCaptionAgainstSetText)
+{
+    PageProgram program(kReportAndUserPages);
+    CKxChildFrame* report = OpenReport();
+    ASSERT_NE(report, nullptr);
+    std::string before;
+    report->GetWindowText(before);
+    report->SetWindowText("别的标题");
+    std::string after;
+    report->GetWindowText(after);
+    EXPECT_EQ(after, before);
 }
 
 }  // namespace
