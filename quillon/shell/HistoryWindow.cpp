@@ -77,8 +77,10 @@ CHisFrameWnd* GetHistoryFrame(BOOL create)
 {
     if (create && !IsLive(g_pHistoryMainWnd)) {
         g_pHistoryMainWnd = new CHisMainWnd(&g_pHistoryMainWnd);
-        if (!g_pHistoryMainWnd->LoadFrame(IDR_HISTORY_WINDOW, kHistoryWindowStyle, AfxGetMainWnd()))
-            return nullptr;  // the frame deleted itself and cleared the pointer
+        if (!g_pHistoryMainWnd->LoadFrame(IDR_HISTORY_WINDOW, kHistoryWindowStyle, AfxGetMainWnd())) {
+            g_pHistoryMainWnd = nullptr;  // a frame that failed deleted itself
+            return nullptr;
+        }
         WINDOWPLACEMENT placement{};
         const bool saved = ReadProfileStruct(kPlacementName, kPlacementName, &placement, sizeof placement,
                                              ProfileFile()) == int(2 * sizeof placement);
