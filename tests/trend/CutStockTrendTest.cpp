@@ -1,12 +1,9 @@
 // The minute-trend region on a test page: its requests compared byte for
 // byte, answers and pushes delivered as the page delivers them, the layout
 // by indicator kind, and the whole chart painted into stock-minute-chart.png.
-#include "FigureTestSupport.h"
 #include "StocksTestSupport.h"
+#include "TrendTestSupport.h"
 
-#include <ChartTestPage.h>
-#include <CutStockTrend.h>
-#include <MainDataManager.h>
 #include <RequestBatch.h>
 #include <StockManager.h>
 #include <commlet/Commlet.h>
@@ -27,31 +24,7 @@
 
 namespace {
 
-constexpr int32_t kClose = 10000;
-constexpr int kSlots = 241;
-
-template <typename T>
-void Put(std::vector<uint8_t>& bytes, size_t at, T value)
-{
-    std::memcpy(bytes.data() + at, &value, sizeof value);
-}
-
-StockCodeInfo Security(uint16_t marketType, const char* code, const char* name)
-{
-    StockCodeInfo stock;
-    stock.code.marketType = marketType;
-    std::memcpy(stock.code.code, code, std::min<size_t>(6, std::strlen(code)));
-    std::strncpy(stock.name, name, sizeof stock.name - 1);
-    stock.prevClose = kClose;
-    stock.extra = 3000000;
-    return stock;
-}
-
-// Minute records are packed: read the price by value.
-int32_t PriceAt(const MinuteSeries& series, int slot)
-{
-    return series.Records()[slot].price;
-}
+using namespace trendtest;
 
 // The pixels of the column and the row through a point of a window picture.
 std::vector<COLORREF> CrossPixels(CBitmap& picture, POINT point)
@@ -75,17 +48,12 @@ struct SentPacket {
     uint16_t Type() const { return kx::ReadAt<uint16_t>(bytes.data(), 0); }
 };
 
-class StockTrendRegion : public ::testing::Test {
+// The region on the test page with every combined packet it sends caught.
+class StockTrendRegion : public TrendPageTest {
 protected:
     void SetUp() override
     {
-        ApplyFreshBlock(ShanghaiBlock(20241216, {{"600000", "浦江实业", 0x1101, kClose, 3000000},
-                                                 {"600001", "东岭股份", 0x1101, 8000, 0},
-                                                 {"600002", "南湖科技", 0x1101, 12000, 0},
-                                                 {"600003", "北川能源", 0x1101, 5000, 0}}));
-        for (auto& subMarket : GetMarketInfo(0x1100)->subMarkets)
-            subMarket.priceUnit = 1000;
-        page = std::make_unique<kxtest::ChartTestPage>(1024, 600);
+        TrendPageTest::SetUp();
         m_previousSender = SetServerRequestSender([this](const void* packet, int length, int, int) {
             const auto* bytes = static_cast<const uint8_t*>(packet);
             combined.push_back({std::vector<uint8_t>(bytes, bytes + length)});
@@ -94,24 +62,8 @@ protected:
     }
     void TearDown() override
     {
-        page->SetMainObject(nullptr);
-        region.reset();
-        KxPumpMessagesUntil([] { return !HasPendingRequestBatch(); }, 2000);
+        TrendPageTest::TearDown();
         SetServerRequestSender(m_previousSender);
-        ReleaseAllMarkets();
-    }
-
-    void Build(int32_t pageKind, const StockCodeInfo& stock)
-    {
-        page->SetMainObject(nullptr);
-        region.reset();
-        PageItem item{};
-        item.value0 = pageKind;
-        page->SetPageItem(&item);
-        RECT area{0, 0, 1024, 600};
-        region = std::make_unique<CCutStockTrend>(area, page.get(), &stock, 0);
-        page->SetMainObject(region.get());
-        region->Layout(&area, page.get(), 0);
     }
 
     // The sub-packets of the combined packets sent so far.
@@ -126,42 +78,12 @@ protected:
         return result;
     }
 
-    void Deliver(std::vector<uint8_t>& packet)
-    {
-        CommNotify notify{};
-        notify.size = sizeof notify;
-        notify.event = 4;
-        notify.currentLength = int32_t(packet.size());
-        notify.totalLength = notify.currentLength;
-        notify.data = packet.data();
-        page->DeliverCommData(&notify);
-    }
-
-    // A 0x0301 answer of the region's own request.
-    std::vector<uint8_t> MinuteAnswer(const std::vector<std::pair<int32_t, uint32_t>>& records) const
-    {
-        std::vector<uint8_t> bytes(156 + records.size() * 8);
-        Put<uint16_t>(bytes, 0, 0x0301);
-        Put<uint32_t>(bytes, 4, region->GetRequesterKey());
-        Put<StockCode>(bytes, 8, region->GetStock()->code);
-        Put<int16_t>(bytes, 16, int16_t(records.size()));
-        for (size_t i = 0; i < records.size(); ++i) {
-            Put<int32_t>(bytes, 156 + i * 8, records[i].first);
-            Put<uint32_t>(bytes, 156 + i * 8 + 4, records[i].second);
-        }
-        return bytes;
-    }
-
-    CMainDataManager manager;
-    std::unique_ptr<kxtest::ChartTestPage> page;
-    std::unique_ptr<CCutStockTrend> region;
     std::vector<SentPacket> combined;
 
 private:
     ServerRequestSender m_previousSender;
 };
 
-const StockCodeInfo kAShare = Security(0x1101, "600000", "浦江实业");
 
 TEST_F(StockTrendRegion, LiveSecurityAsksForItsMinutesAndLowerIndicator)
 {
@@ -310,27 +232,10 @@ TEST_F(StockTrendRegion, LayoutSharesTheHeightByKind)
 TEST_F(StockTrendRegion, PaintsAWholeDayWithItsTitleLine)
 {
     Build(50, kAShare);
-    std::vector<std::pair<int32_t, uint32_t>> records;
-    uint32_t cumulative = 0;
-    for (int slot = 0; slot < kSlots; ++slot) {
-        const double t = slot / 240.0;
-        const auto price = int32_t(kClose + 120 * std::sin(t * 3.1) - 90 * std::sin(t * 7.0) * t +
-                                   4 * std::sin(slot * 1.7) + 8 * std::sin(slot * 0.23));
-        const double activity = 1.0 + 3.0 * std::exp(-slot / 12.0) + 1.5 * std::exp((slot - 240) / 15.0);
-        cumulative += uint32_t(activity * (8000 + 5000 * std::fabs(std::sin(slot * 0.9))));
-        records.emplace_back(price, cumulative);
-    }
-    std::vector<uint8_t> answer = MinuteAnswer(records);
+    std::vector<uint8_t> answer = MinuteAnswer(RealisticMinutes(kSlots));
     Deliver(answer);
     ASSERT_EQ(region->Series().filled, kSlots);
-
-    const COLORREF background = GetChartColorItem(4)->m_color;
-    kxfigtest::Canvas canvas(1024, 600, background);
-    for (CKxBase* child : region->LayoutChildren())
-        if (auto* drawable = dynamic_cast<CKxDrawObj*>(child); drawable && drawable->GetState() != 0)
-            drawable->Draw(&canvas.dc, nullptr);
-    const std::string path = kx::GetProgramFolder() + "stock-minute-chart.png";
-    ASSERT_TRUE(KxSavePictureFile(canvas.Bitmap(), path.c_str(), KxPictureFormat::Png));
+    SavePicture("stock-minute-chart.png");
     EXPECT_GT(region->GetTitleEnd(), 0);
 }
 

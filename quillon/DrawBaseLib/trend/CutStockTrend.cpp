@@ -392,7 +392,8 @@ void CCutStockTrend::OnCommData(const CommNotify* notify, CKxView*)
 
 bool CCutStockTrend::ApplyPacket(const uint8_t* packet, int length)
 {
-    if (!packet || length < int(sizeof(PacketHeader)) || !m_stock)
+    // Answers to an older request are stale; pushes always count.
+    if (!packet || !m_stock || !IsCurrentReply(packet, length))
         return false;
     const auto header = kx::ReadAt<PacketHeader>(packet, 0);
     MinuteDataPath path(m_series, m_currentDay, m_security);
