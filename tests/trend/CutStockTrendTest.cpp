@@ -293,7 +293,7 @@ TEST_F(StockTrendRegion, IndicatorCyclingAndZoom)
     EXPECT_EQ(cycle(VK_END), 48);
     EXPECT_EQ(cycle(VK_HOME), 50);
 
-    region->SetZoom(1, page.get());  // a fresh chart starts at level 0
+    // A fresh chart starts at level 0: the whole day.
     EXPECT_EQ(region->GetZoomLevel(), 0);
     region->SetZoom(1, page.get());
     EXPECT_EQ(region->GetZoomLevel(), 1);

@@ -13,10 +13,12 @@
 
 #include <CutBase.h>
 #include <DayRecord.h>
+#include <InfoRecords.h>
 #include <KxDataSource.h>
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CDrawHorzSplitter;
@@ -24,6 +26,7 @@ class CDrawHorzSplitter;
 // Region modes in the flag word, fixed by the creator.
 enum TrendRegionFlag : uint32_t {
     kTrendHistoryDay = 0x4000,
+    kTrendByDate = 0x80000,
     kTrendMultiDay = 0x200000,
     kTrendTickChart = 0x400000,
     kTrendSingleDate = 0x800000,
@@ -46,8 +49,8 @@ public:
     PacketBuffer MakeRequest(int serial, int16_t* length, int type, LPARAM extra, PacketArray* packets,
                              LengthArray* lengths) override;
     void OnCommData(const CommNotify* notify, CKxView* view) override;
-    // Applies one answer or push packet; true when the series changed.
-    bool ApplyPacket(const uint8_t* packet, int length);
+    // The day's information index, once it has arrived.
+    void* GetSeriesData() override { return m_infoList.get(); }
 
     double GetValueAt(int figure, int index, int kind) override;
     // The point of a slot's value in one of the first five figures.
@@ -89,6 +92,9 @@ public:
     int32_t GetEarlierDays() const { return m_earlierDays; }
     void SetEarlierDays(int32_t days) { m_earlierDays = days; }
     int16_t GetTitleEnd() const { return m_titleEnd; }
+    // The earlier days of the multi-day chart, oldest first.
+    std::vector<std::unique_ptr<DayBlock>>& LoadedDays() { return m_days; }
+    void SetWantToday(bool want) { m_wantToday = want; }
 
 protected:
     CCutStockTrend();
@@ -98,9 +104,26 @@ private:
     void SetPriceFigureFlags();
     void ResetForStock(const StockCodeInfo* stock);
     MinuteRequestTarget RequestTarget(int serial) const;
+    uint16_t HistoryType();
+    // The 40-byte day packets of the multi-day chart: today when wanted,
+    // then every earlier day not loaded yet; days past the count go.
+    void AppendDayRequests(uint16_t historyType, const MinuteRequestTarget& target, PacketArray* packets,
+                           LengthArray* lengths);
+    // One answer or push of a notification (a part of a combined one).
+    void OnAnswer(const CommNotify& notify, CKxView* view);
+    bool TakeInfoIndex(const CommNotify& notify);
+    bool OnOverlayData(const CommNotify& notify, CKxView* view);
+    // Applies one answer or push packet; true when the series changed.
+    bool ApplyPacket(const uint8_t* packet, int length);
+    MinuteChange ApplyOwnAnswer(MinuteDataPath& path, uint16_t type, const uint8_t* packet, int length);
+    MinuteChange ApplyCommonPush(MinuteDataPath& path, const uint8_t* packet, int length);
+    bool ShowsToday() const;
+    void TakeHandUnit(const RealTimeQuote& quote);
+    void ResetZoom();
     uint16_t MarketType() const;
     void AppendPacket(PacketBuffer packet, int16_t length, PacketArray* packets, LengthArray* lengths) const;
-    void TellFigures(int32_t firstChanged);
+    void TellFigures(int32_t firstChanged, bool withAverages = true);
+    void OnSlotCountChanged();
     void HideLowerFigures();
     void SetTimeDivisions();
     void StepSecurity(bool forward);
@@ -118,6 +141,8 @@ private:
     std::vector<DayRecord> m_workRecords;
     CKxDataSource m_dataSource{nullptr, 0x120000};
     DayBlock m_currentDay;
+    std::vector<std::unique_ptr<DayBlock>> m_days;
+    bool m_wantToday = false;
     MinuteSecurity m_security;
     std::array<TrendLineMap, 2> m_lineMaps;
     TrendScaleState m_scale;
@@ -134,6 +159,10 @@ private:
     int16_t m_titleEnd = 0;
     bool m_buySellRequested = false;
     bool m_openInterestRequested = false;
+    std::unique_ptr<InfoIndexList> m_infoList;
+    // Both set together when the index arrives; the marks come from it.
+    bool m_infoReceived = false;
+    bool m_infoMarked = false;
 };
 
 // Registers the region as the page's maker of minute-trend regions.
