@@ -4,6 +4,7 @@
 #include "StocksTestSupport.h"
 #include "TrendTestSupport.h"
 
+#include <InfoPath.h>
 #include <RequestBatch.h>
 #include <StockManager.h>
 #include <commlet/Commlet.h>
@@ -110,6 +111,116 @@ TEST_F(StockTrendRegion, LiveSecurityAsksForItsMinutesAndLowerIndicator)
                                           [&](const SentPacket& p) { return c.lowerType && p.Type() == c.lowerType; });
         EXPECT_EQ(hasLower, c.lowerType != 0) << c.kind;
     }
+}
+
+TEST_F(StockTrendRegion, FundViewAsksForItsDefaultLines)
+{
+    Build(52, kAShare);
+    std::vector<SentPacket> lists;
+    for (const SentPacket& packet : SubPackets())
+        if (packet.Type() == 0x0306 || packet.Type() == 0x0308)
+            lists.push_back(packet);
+    ASSERT_EQ(lists.size(), 2u);
+    const auto find = [&](uint16_t type) {
+        return std::find_if(lists.begin(), lists.end(), [&](const SentPacket& p) { return p.Type() == type; })->bytes;
+    };
+    const std::vector<uint8_t> all = find(0x0306);
+    ASSERT_EQ(all.size(), 44u);
+    EXPECT_EQ(kx::ReadAt<uint16_t>(all.data(), 28), 3);
+    EXPECT_EQ(kx::ReadAt<uint16_t>(all.data(), 30), 1);
+    EXPECT_EQ(kx::ReadAt<uint16_t>(all.data(), 32), 0);
+    EXPECT_EQ(kx::ReadAt<int16_t>(all.data(), 34), 26);
+    const std::vector<uint8_t> shown = find(0x0308);
+    ASSERT_EQ(shown.size(), 44u);
+    EXPECT_EQ(kx::ReadAt<uint16_t>(shown.data(), 28), 4);
+    const int16_t keys[] = {0, 26, -1, -1};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(kx::ReadAt<int16_t>(shown.data(), 30 + 2 * i), keys[i]) << i;
+}
+
+TEST_F(StockTrendRegion, MultiDayAsksOnlyForTheDaysItLacks)
+{
+    Build(48, kAShare, kTrendMultiDay);
+    region->SetEarlierDays(2);
+    region->SetWantToday(true);
+    for (int day = 0; day < 3; ++day)
+        region->LoadedDays().push_back(std::make_unique<DayBlock>());
+    SubPackets();
+    combined.clear();
+    region->RequestData();
+    std::vector<SentPacket> days;
+    for (const SentPacket& packet : SubPackets())
+        if (packet.Type() == 0x0304)
+            days.push_back(packet);
+    ASSERT_EQ(days.size(), 1u);
+    ASSERT_EQ(days[0].bytes.size(), 40u);
+    EXPECT_EQ(kx::ReadAt<int32_t>(days[0].bytes.data(), 28), 0);  // today
+    EXPECT_EQ(region->LoadedDays().size(), 2u);
+
+    // With one day loaded the missing earlier day is asked for as well.
+    region->LoadedDays().pop_back();
+    combined.clear();
+    region->RequestData();
+    std::vector<int32_t> offsets;
+    for (const SentPacket& packet : SubPackets())
+        if (packet.Type() == 0x0304)
+            offsets.push_back(kx::ReadAt<int32_t>(packet.bytes.data(), 28));
+    EXPECT_EQ(offsets, (std::vector<int32_t>{0, -2}));
+}
+
+// The region's index of the day's news, in the form the information
+// server answers it.
+std::vector<uint8_t> InfoIndexAnswer()
+{
+    std::vector<uint8_t> bytes(420);
+    Put<uint16_t>(bytes, 0, 0x0501);
+    bytes[2] = uint8_t(GetRequestSerial());
+    Put<StockCode>(bytes, 8, kAShare.code);
+    const std::string key = JoinInfoKey(kTrendKeyFormat, "K", "V", "infopath.ini");
+    std::memcpy(bytes.data() + 32, key.data(), std::min<size_t>(key.size(), 127));
+    InfoRecord record{};
+    record.SetInt32(3, 20241216);
+    std::memcpy(record.TitleField(), "Title", 5);
+    Put<int32_t>(bytes, 416, int32_t(sizeof record));
+    const auto* raw = reinterpret_cast<const uint8_t*>(&record);
+    bytes.insert(bytes.end(), raw, raw + sizeof record);
+    return bytes;
+}
+
+// Counts the news-index requests the page is asked to add.
+class InfoCountingPage : public kxtest::ChartTestPage {
+public:
+    using ChartTestPage::ChartTestPage;
+    int MakeInfoRequest(const StockCodeInfo*, int kind, PacketArray&, LengthArray&) override
+    {
+        infoRequests += kind == 96;
+        return 0;
+    }
+    int infoRequests = 0;
+};
+
+TEST_F(StockTrendRegion, StaleAnswersAreIgnoredAndTheNewsIndexIsAskedForUntilItCame)
+{
+    auto counting = std::make_unique<InfoCountingPage>(1024, 600);
+    InfoCountingPage& countingPage = *counting;
+    page = std::move(counting);
+    Build(48, kAShare);
+    EXPECT_EQ(countingPage.infoRequests, 1);
+
+    // An answer to the request before the last changes nothing.
+    std::vector<uint8_t> stale = MinuteAnswer({{10100, 500}});
+    stale[2] = uint8_t(GetRequestSerial() - 1);
+    Deliver(stale);
+    EXPECT_EQ(region->Series().filled, 0);
+
+    // The index is taken before anything else and is asked for no more.
+    std::vector<uint8_t> index = InfoIndexAnswer();
+    Deliver(index);
+    ASSERT_NE(region->GetSeriesData(), nullptr);
+    EXPECT_EQ(static_cast<const InfoIndexList*>(region->GetSeriesData())->size(), 1u);
+    EXPECT_EQ(region->Series().filled, 0);
+    region->RequestData();
+    EXPECT_EQ(countingPage.infoRequests, 1);
 }
 
 TEST_F(StockTrendRegion, FuturesSwitchToOpenInterestAndFundKindIsStoredAsPlain)
