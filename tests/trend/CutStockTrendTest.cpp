@@ -2,8 +2,10 @@
 // byte, answers and pushes delivered as the page delivers them, the layout
 // by indicator kind, and the whole chart painted into stock-minute-chart.png.
 #include "StocksTestSupport.h"
+#include "GuiTestSupport.h"
 #include "TrendTestSupport.h"
 
+#include <HoverTip.h>
 #include <InfoPath.h>
 #include <RequestBatch.h>
 #include <StockManager.h>
@@ -412,33 +414,50 @@ TEST_F(StockTrendRegion, IndicatorCyclingAndZoom)
     EXPECT_EQ(region->GetZoomLevel(), 0);
 }
 
-TEST_F(StockTrendRegion, CursorKeysMoveTheCrossAndEscapeLeavesNoTrace)
+TEST_F(StockTrendRegion, MouseAndCursorKeysMoveTheCrossAndEscapeLeavesNoTrace)
 {
     Build(50, kAShare);
-    std::vector<std::pair<int32_t, uint32_t>> records;
-    uint32_t cumulative = 0;
-    for (int slot = 0; slot < kSlots; ++slot) {
-        cumulative += 5000 + uint32_t(3000 * std::fabs(std::sin(slot * 0.7)));
-        records.emplace_back(int32_t(kClose + 100 * std::sin(slot / 40.0)), cumulative);
-    }
-    std::vector<uint8_t> answer = MinuteAnswer(records);
+    std::vector<uint8_t> answer = MinuteAnswer(RealisticMinutes(kSlots));
     Deliver(answer);
+    region->CreateAxisTips(page.get());
     page->ShowWindow(SW_SHOW);
     page->UpdateWindow();
     KxPumpMessagesUntil([] { return false; }, 100);
 
-    // Right shows the cursor on the first minute and walks on minute by minute.
-    EXPECT_EQ(region->OnKeyDown(VK_RIGHT, 1, 0, page.get()), 1);
-    EXPECT_EQ(region->GetCursorMinute(), 0);
-    for (int step = 0; step < 62; ++step)
-        region->OnKeyDown(VK_RIGHT, 1, 0, page.get());
-    region->OnKeyDown(VK_LEFT, 1, 0, page.get());
-    ASSERT_EQ(region->GetCursorMinute(), 61);
-    const std::string time = region->FormatTimeAt(61, 0);
-    EXPECT_NE(time.find("1031"), std::string::npos) << time;
+    // The mouse over the price pane puts the cross on the minute under it
+    // and names that minute in the time tip.
+    const auto pointOf = [&](int slot) {
+        POINT point{};
+        EXPECT_TRUE(region->GetSlotPoint(slot, &point, CCutStockTrend::kPriceFigure));
+        return point;
+    };
+    // The mouse between a minute's line and the next one's.
+    const auto mouseAt = [&](int slot) {
+        const POINT here = pointOf(slot);
+        return POINT{(here.x + pointOf(slot + 1).x) / 2, here.y};
+    };
+    for (const int slot : {120, 0}) {
+        const POINT point = mouseAt(slot);
+        EXPECT_EQ(region->HitTest(point.x, point.y, page.get(), TRUE, 0), slot + 1);
+        EXPECT_EQ(region->GetCursorMinute(), slot);
+    }
+    EXPECT_EQ(region->GetHoverFigure(), region->Figure(CCutStockTrend::kPriceFigure));
+    EXPECT_EQ(region->GetTimeTip()->m_text, region->FormatTimeAt(0, 0));
 
-    POINT cursor{};
-    ASSERT_TRUE(region->GetSlotPoint(61, &cursor, CCutStockTrend::kPriceFigure));
+    // Left at the first minute is not used; Right steps one, Ctrl+Right a
+    // quarter of the shown day.
+    EXPECT_EQ(region->OnKeyDown(VK_LEFT, 1, 0, page.get()), 0);
+    EXPECT_EQ(region->OnKeyDown(VK_RIGHT, 1, 0, page.get()), 1);
+    kxtest::KeyDown(page->m_hWnd, VK_CONTROL);
+    region->OnKeyDown(VK_RIGHT, 1, 0, page.get());
+    kxtest::KeyUp(page->m_hWnd, VK_CONTROL);
+    ASSERT_EQ(region->GetCursorMinute(), 61);
+    const POINT mouse = mouseAt(61);
+    region->HitTest(mouse.x, mouse.y, page.get(), TRUE, 0);
+    const POINT cursor = pointOf(61);
+    EXPECT_EQ(region->GetCursorMinute(), 61);
+    EXPECT_NE(region->GetTimeTip()->m_text.find("1031"), std::string::npos) << region->GetTimeTip()->m_text;
+
     CBitmap shot;
     ASSERT_TRUE(shot.Attach(KxCaptureWindow(page->m_hWnd)));
     const std::string path = kx::GetProgramFolder() + "stock-minute-cursor.png";
@@ -458,6 +477,86 @@ TEST_F(StockTrendRegion, CursorKeysMoveTheCrossAndEscapeLeavesNoTrace)
     };
     EXPECT_GT(backgroundCount(cleared), backgroundCount(withCursor));
     EXPECT_EQ(region->OnKeyDown(VK_ESCAPE, 1, 0, page.get()), 0);
+}
+
+// Stands in for the region commands of the day count: each sets the days
+// shown, as the region's command handling does.
+class DayCommandRegion : public CCutStockTrend {
+public:
+    using CCutStockTrend::CCutStockTrend;
+    int OnCommand(UINT id, LPARAM) override
+    {
+        commands.push_back(id);
+        if (id == 30068) {
+            SetEarlierDays(0);
+            RemoveFlags(kTrendMultiDay);
+        } else if (id >= 30147 && id <= 30157) {
+            SetEarlierDays(int32_t(id) - 30146);
+        }
+        return 1;
+    }
+    std::vector<UINT> commands;
+};
+
+TEST_F(StockTrendRegion, UpAndDownChangeTheDayCountAndAskWhenTheChartNeedsData)
+{
+    DayCommandRegion& days = Build<DayCommandRegion>(48, kAShare);
+    const auto asked = [&] {
+        const std::vector<SentPacket> sent = SubPackets();
+        combined.clear();
+        return std::any_of(sent.begin(), sent.end(),
+                           [](const SentPacket& p) { return p.Type() == 0x0304 || p.Type() == 0x0301; });
+    };
+    asked();
+    // Down from today: 2 days, then one more each press up to 10 days.
+    for (int press = 0; press < 10; ++press) {
+        EXPECT_EQ(region->OnKeyInput(VK_DOWN, 1, 0), 0);
+        EXPECT_EQ(asked(), press < 9) << press;
+    }
+    std::vector<UINT> expected;
+    for (UINT id = 30147; id <= 30155; ++id)
+        expected.push_back(id);
+    EXPECT_EQ(days.commands, expected);
+    EXPECT_TRUE(region->TestFlags(kTrendMultiDay));
+
+    // Up drops a day without asking; from 2 days it goes back to today and asks.
+    days.SetEarlierDays(2);
+    days.commands.clear();
+    region->OnKeyInput(VK_UP, 1, 0);
+    EXPECT_FALSE(asked());
+    EXPECT_EQ(region->GetEarlierDays(), 1);
+    region->OnKeyInput(VK_UP, 1, 0);
+    EXPECT_TRUE(asked());
+    EXPECT_EQ(days.commands, (std::vector<UINT>{30147, 30068}));
+    EXPECT_FALSE(region->TestFlags(kTrendMultiDay));
+
+    // Up from today with the first choice of 2 earlier days enters the
+    // multi-day chart and asks for it.
+    days.SetEarlierDays(2);
+    region->OnKeyInput(VK_UP, 1, 0);
+    EXPECT_TRUE(region->TestFlags(kTrendMultiDay));
+    EXPECT_TRUE(asked());
+}
+
+TEST_F(StockTrendRegion, TabTogglesTheTickChart)
+{
+    Build(49, kAShare);
+    const auto mainType = [&] {
+        const std::vector<SentPacket> sent = SubPackets();
+        combined.clear();
+        const auto main = std::find_if(sent.begin(), sent.end(), [](const SentPacket& p) {
+            return p.Type() == 0x0301 || p.Type() == 0x0305;
+        });
+        return main == sent.end() ? 0 : main->Type();
+    };
+    mainType();
+    EXPECT_EQ(region->OnKeyInput(VK_TAB, 1, 0), 1);
+    EXPECT_TRUE(region->TestFlags(kTrendTickChart));
+    EXPECT_EQ(region->GetIndicatorKind(), 48);
+    EXPECT_EQ(mainType(), 0x0305);
+    region->OnKeyInput(VK_TAB, 1, 0);
+    EXPECT_FALSE(region->TestFlags(kTrendTickChart));
+    EXPECT_EQ(mainType(), 0x0301);
 }
 
 }  // namespace

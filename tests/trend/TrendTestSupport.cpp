@@ -106,19 +106,6 @@ void TrendPageTest::TearDown()
     ReleaseAllMarkets();
 }
 
-void TrendPageTest::Build(int32_t pageKind, const StockCodeInfo& stock, uint32_t flags)
-{
-    page->SetMainObject(nullptr);
-    region.reset();
-    PageItem item{};
-    item.value0 = pageKind;
-    page->SetPageItem(&item);
-    RECT area{0, 0, 1024, 600};
-    region = std::make_unique<CCutStockTrend>(area, page.get(), &stock, flags);
-    page->SetMainObject(region.get());
-    region->Layout(&area, page.get(), 0);
-}
-
 void TrendPageTest::Deliver(std::vector<uint8_t>& packet)
 {
     CommNotify notify{};

@@ -56,7 +56,23 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    void Build(int32_t pageKind, const StockCodeInfo& stock, uint32_t flags = 0);
+    // A region of the class on a page item of the kind, laid out over the page.
+    template <class Region = CCutStockTrend>
+    Region& Build(int32_t pageKind, const StockCodeInfo& stock, uint32_t flags = 0)
+    {
+        page->SetMainObject(nullptr);
+        region.reset();
+        PageItem item{};
+        item.value0 = pageKind;
+        page->SetPageItem(&item);
+        RECT area{0, 0, 1024, 600};
+        auto made = std::make_unique<Region>(area, page.get(), &stock, flags);
+        Region& result = *made;
+        region = std::move(made);
+        page->SetMainObject(region.get());
+        region->Layout(&area, page.get(), 0);
+        return result;
+    }
     void Deliver(std::vector<uint8_t>& packet);
     // A 0x0301 answer to the region's current request.
     std::vector<uint8_t> MinuteAnswer(const MinuteScript& records) const;

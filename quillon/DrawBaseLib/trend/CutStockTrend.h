@@ -23,6 +23,15 @@
 
 class CDrawHorzSplitter;
 
+// The object command of F1 and F2: the page of the security's ticks (97)
+// or of its prices and volumes (98).
+struct TrendPageCommand {
+    int32_t code = 0;
+    PageItem item{};
+    int32_t reserved = 0;
+    const StockCodeInfo* stock = nullptr;
+};
+
 // Region modes in the flag word, fixed by the creator.
 enum TrendRegionFlag : uint32_t {
     kTrendHistoryDay = 0x4000,
@@ -77,6 +86,17 @@ public:
     int OnKeyInput(UINT key, UINT repeat, UINT flags) override;
     int OnKeyDown(UINT key, UINT repeat, UINT flags, CKxView* view) override;
     void DrawCrossCursor(int slot, int y, CKxView* view) override;
+    // The figure under the point becomes the hover figure; a minute under
+    // it moves the cross cursor there and sets the axis tips' texts.
+    int HitTest(int x, int y, CKxView* view, BOOL selected, LPARAM extra) override;
+    // The mouse goes on to the figure under it.
+    BOOL OnLButtonDown(UINT flags, int x, int y, LPARAM extra) override;
+    int OnRButtonDown(UINT flags, int x, int y, CKxView* view, LPARAM extra) override;
+    int DoToolCommand(CKxView* view, int command, BOOL force) override;
+    void MoveHandleTo(int handle, int x, int y, CKxView* view) override;
+    HCURSOR GetHandleCursor(int handle) override;
+    void OnOpen(BOOL handle, CKxView* view) override;
+    CKxMinuteFigure* GetHoverFigure() const { return m_hoverFigure; }
     void SetCursorMode(int mode) override;
     void SetZoom(int32_t delta, CKxView* view);
     int32_t GetCursorMinute() const { return m_cursorMinute; }
@@ -127,15 +147,24 @@ private:
     void HideLowerFigures();
     void SetTimeDivisions();
     void StepSecurity(bool forward);
+    void ToggleTickChart();
+    // Up and Down: the multi-day chart's day count.
+    void ShowFewerDays();
+    void ShowMoreDays();
+    void ShowStockTable(int32_t pageCode);
+    int OnEnterKey(CKxView* view);
     bool CycleIndicator(bool forward);
     void MoveCursorTo(int32_t slot);
     void DrawCursorLines(CDC& dc, int32_t slot, int y) const;
     void KillStepTimer();
     HWND ViewWindow() const;
     CKxMinuteFigure* LowerFigure() const;
+    CKxMinuteFigure* FigureAt(int x, int y) const;
 
     std::array<CKxMinuteFigure*, kFigureCount> m_figures{};
     CKxMinuteFigure* m_bottomFigure = nullptr;
+    CKxMinuteFigure* m_hoverFigure = nullptr;
+    CKxMinuteFigure* m_pressFigure = nullptr;
     std::array<CDrawHorzSplitter*, 2> m_splitters{};
     MinuteSeries m_series;
     std::vector<DayRecord> m_workRecords;
