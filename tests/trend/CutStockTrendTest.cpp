@@ -348,8 +348,21 @@ TEST_F(StockTrendRegion, PaintsAWholeDayWithItsTitleLine)
     std::vector<uint8_t> answer = MinuteAnswer(RealisticMinutes(kSlots));
     Deliver(answer);
     ASSERT_EQ(region->Series().filled, kSlots);
-    SavePicture("stock-minute-chart.png");
+    const std::vector<COLORREF> closeRow = SavePicture("stock-minute-chart.png");
     EXPECT_GT(region->GetTitleEnd(), 0);
+
+    // The previous close is the middle grid line of the price pane.
+    const COLORREF background = GetChartColorItem(4)->m_color;
+    const auto drawn = std::count_if(closeRow.begin(), closeRow.end(), [&](COLORREF c) { return c != background; });
+    EXPECT_GT(drawn, std::ptrdiff_t(closeRow.size() * 9 / 10));
+
+    // The lower panes draw their title lines inside their own top strips.
+    for (const auto slot : {CCutStockTrend::kVolumeFigure, CCutStockTrend::kRatioFigure}) {
+        CKxMinuteFigure* figure = region->Figure(slot);
+        RECT bounds{};
+        figure->GetBoundRect(&bounds);
+        EXPECT_GE(figure->GetPainter()->GetPlotRect().top - bounds.top, 14) << slot;
+    }
 }
 
 TEST_F(StockTrendRegion, PagesMakeItThroughTheRegisteredFactory)

@@ -84,9 +84,9 @@ class StockTrendEndToEnd : public TrendPageTest {};
 TEST_F(StockTrendEndToEnd, ServerAnswerAndPushesFillTheChart)
 {
     const MinuteScript script = RealisticMinutes(120);
-    constexpr int32_t kCompactPrice = 10095;
+    constexpr int32_t kCompactPrice = 10131;
     constexpr uint32_t kCompactVolume = 4200;
-    constexpr int32_t kCommonPrice = 10102;
+    constexpr int32_t kCommonPrice = 10136;
     const uint32_t commonCumulative = script.back().second + kCompactVolume + 6100;
 
     std::mutex mutex;

@@ -3,6 +3,7 @@
 #include "FigureTestSupport.h"
 #include "StocksTestSupport.h"
 
+#include <FigurePainter.h>
 #include <RequestBatch.h>
 #include <StockManager.h>
 #include <commlet/Commlet.h>
@@ -123,7 +124,7 @@ std::vector<uint8_t> TrendPageTest::MinuteAnswer(const MinuteScript& records) co
                              records);
 }
 
-void TrendPageTest::SavePicture(const char* fileName) const
+std::vector<COLORREF> TrendPageTest::SavePicture(const char* fileName) const
 {
     const COLORREF background = GetChartColorItem(4)->m_color;
     kxfigtest::Canvas canvas(1024, 600, background);
@@ -131,7 +132,15 @@ void TrendPageTest::SavePicture(const char* fileName) const
         if (auto* drawable = dynamic_cast<CKxDrawObj*>(child); drawable && drawable->GetState() != 0)
             drawable->Draw(&canvas.dc, nullptr);
     const std::string path = kx::GetProgramFolder() + fileName;
-    ASSERT_TRUE(KxSavePictureFile(canvas.Bitmap(), path.c_str(), KxPictureFormat::Png));
+    EXPECT_TRUE(KxSavePictureFile(canvas.Bitmap(), path.c_str(), KxPictureFormat::Png)) << path;
+
+    const CFigurePainter* price = region->Figure(CCutStockTrend::kPriceFigure)->GetPainter();
+    const RECT plot = price->GetPlotRect();
+    const int closeY = plot.bottom - price->ValueToOffset(region->GetStock()->prevClose);
+    std::vector<COLORREF> row;
+    for (int x = plot.left + 1; x < plot.right - 1; ++x)
+        row.push_back(canvas.At(x, closeY));
+    return row;
 }
 
 }  // namespace trendtest

@@ -76,9 +76,10 @@ protected:
     void Deliver(std::vector<uint8_t>& packet);
     // A 0x0301 answer to the region's current request.
     std::vector<uint8_t> MinuteAnswer(const MinuteScript& records) const;
-    // Paints the region's visible panes and writes the PNG into the test's
-    // program folder.
-    void SavePicture(const char* fileName) const;
+    // Paints the region's visible panes, writes the PNG into the test's
+    // program folder and answers the colour of each pixel row through the
+    // price pane at the previous close.
+    std::vector<COLORREF> SavePicture(const char* fileName) const;
 
     CMainDataManager manager;
     std::unique_ptr<kxtest::ChartTestPage> page;

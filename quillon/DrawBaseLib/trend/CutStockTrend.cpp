@@ -75,6 +75,15 @@ void SetPainterFlags(CKxMinuteFigure* figure, uint32_t add, uint32_t remove)
     style = (style & ~remove) | add;
 }
 
+// A pane with the top strip draws its title line there: the strip keeps the
+// title's height, so the title never reaches into the pane above.
+void KeepTitleStrip(CKxMinuteFigure* figure)
+{
+    CFigurePainter* painter = figure ? figure->GetPainter() : nullptr;
+    if (painter && (painter->m_dwStyle & kPainterTopStrip))
+        painter->m_margins[1] = painter->GetAxisMetrics(1)->size;
+}
+
 TitleSegment Segment(const char* label, COLORREF colour)
 {
     TitleSegment segment;
@@ -507,11 +516,13 @@ bool CCutStockTrend::ApplyPacket(const uint8_t* packet, int length)
         return false;
     if (change.slotsGrew)
         OnSlotCountChanged();
+    // A whole day shows from its first minute; the axis is laid out before
+    // the figures take the day, so their cursors stay on its last minute.
+    if (header.type == kMinuteAnswer || header.type == kOverlayMinuteAnswer || header.type == kTickAnswer)
+        ResetZoom();
     TellFigures(change.firstChanged, withAverages);
     if (!TestFlags(kTrendMultiDay))
         FillWorkRecords(m_series.filled, change.firstChanged);
-    if (header.type == kMinuteAnswer || header.type == kOverlayMinuteAnswer || header.type == kTickAnswer)
-        ResetZoom();
     return true;
 }
 
@@ -757,6 +768,8 @@ BOOL CCutStockTrend::Layout(RECT* rect, CKxView* view, int mode)
     } else {
         m_splitters[1]->SetRect(RECT{});
     }
+    for (CKxMinuteFigure* figure : m_figures)
+        KeepTitleStrip(figure);
     SetTimeDivisions();
     TellFigures(0);
     if (view)
