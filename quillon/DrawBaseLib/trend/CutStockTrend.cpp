@@ -37,11 +37,13 @@ constexpr int kCompleteEvent = 4;
 constexpr int kPushEntryArea = sizeof(PacketHeader) + sizeof(int32_t);
 // The information kind of the day's news index of a security.
 constexpr int kMinuteInfoKind = 96;
+// Index page kinds of the two indices with their own history answers.
 constexpr int kShanghaiCompositeKind = 18;
+constexpr int kShenzhenComponentKind = 27;
+// Line keys of the fund view's default lines.
 constexpr int16_t kTradedPriceLine = 0;
 constexpr int16_t kIopvLine = 26;
 constexpr int16_t kFirstCostLine = 27;
-constexpr int kShenzhenComponentKind = 27;
 // Send flags that travel on to the server send.
 constexpr uint32_t kSendSingleDay = 1;
 constexpr uint32_t kSendMultiDay = 2;

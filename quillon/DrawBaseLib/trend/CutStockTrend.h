@@ -23,8 +23,8 @@
 
 class CDrawHorzSplitter;
 
-// The object command of F1 and F2: the page of the security's ticks (97)
-// or of its prices and volumes (98).
+// The record of the object command F1 (code 97) and F2 (code 98) hand the
+// view: the page item and the security shown.
 struct TrendPageCommand {
     int32_t code = 0;
     PageItem item{};

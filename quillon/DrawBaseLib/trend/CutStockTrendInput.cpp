@@ -42,13 +42,13 @@ constexpr int32_t kFewestFewerDays = 2;
 constexpr int32_t kMostFewerDays = 12;
 // The data manager's command of Shift+Enter.
 constexpr UINT kCommandShiftEnter = 30085;
-// Object commands of F1 and F2: the security's tick and price tables.
+// The codes of the object commands of F1 and F2.
 constexpr int32_t kF1PageCode = 97;
 constexpr int32_t kF2PageCode = 98;
 // Global display options: the cross cursor follows a dragged handle.
 constexpr uint32_t kOptionCursorFollowsDrag = 0x200;
 constexpr uint32_t kMainObjectCursorOnLast = 0x10000;
-// A lookup of the dragged text: by pinyin, then by name.
+// The dragged text is looked up by pinyin, then by name.
 constexpr int kEnterLookups[] = {LookupByPinyin, LookupByName};
 
 bool ShiftDown()
@@ -317,7 +317,7 @@ int CCutStockTrend::OnEnterKey(CKxView* view)
     for (const int lookup : kEnterLookups) {
         if (chosen || !dragged.text[0])
             break;
-        chosen = GetStockByCodeText(dragged.text, 0, lookup | LookupNoDefault, false);
+        chosen = GetStockByCodeText(dragged.text, 0, lookup, true);
     }
     if (!chosen) {
         if (CWnd* window = view ? view->GetWnd() : nullptr)
