@@ -388,9 +388,13 @@ TEST_F(StockTrendRegion, QuickStepsAskOnceAfterTheLastPress)
     page->SetCodeList(codes[0], &codes, 0);
     SubPackets();
     combined.clear();
+    // A shown day is dropped with the security: the panes let go of its arrays.
+    std::vector<uint8_t> answer = MinuteAnswer(RealisticMinutes(kSlots));
+    Deliver(answer);
     for (int press = 0; press < 3; ++press)
         EXPECT_EQ(region->OnKeyInput(VK_NEXT, 1, 0), 1);
     EXPECT_EQ(region->GetStock()->code.GetCodeString(), "600003");
+    EXPECT_EQ(region->Series().filled, 0);
     EXPECT_TRUE(region->IsStepTimerRunning());
     EXPECT_TRUE(combined.empty());
     KxPumpMessagesUntil([&] { return !region->IsStepTimerRunning(); }, 2000);
@@ -551,7 +555,7 @@ TEST_F(StockTrendRegion, UpAndDownChangeTheDayCountAndAskWhenTheChartNeedsData)
     EXPECT_TRUE(asked());
 }
 
-TEST_F(StockTrendRegion, TabTogglesTheTickChart)
+TEST_F(StockTrendRegion, TabTogglesTheTickChartWhichGrowsWithItsTrades)
 {
     Build(49, kAShare);
     const auto mainType = [&] {
@@ -567,6 +571,29 @@ TEST_F(StockTrendRegion, TabTogglesTheTickChart)
     EXPECT_TRUE(region->TestFlags(kTrendTickChart));
     EXPECT_EQ(region->GetIndicatorKind(), 48);
     EXPECT_EQ(mainType(), 0x0305);
+
+    // Three ticks fill three slots; a trade pushed on grows the chart by 100.
+    std::vector<uint8_t> ticks(156 + 3 * 24);
+    Put<uint16_t>(ticks, 0, 0x0305);
+    ticks[2] = uint8_t(GetRequestSerial());
+    Put<uint32_t>(ticks, 4, region->GetRequesterKey());
+    Put<StockCode>(ticks, 8, kAShare.code);
+    Put<int32_t>(ticks, 152, 3);
+    for (int tick = 0; tick < 3; ++tick) {
+        Put<int16_t>(ticks, 156 + tick * 24, int16_t(930 + tick));
+        Put<int32_t>(ticks, 156 + tick * 24 + 4, 10000 + 10 * tick);
+        Put<uint32_t>(ticks, 156 + tick * 24 + 8, uint32_t(100 * (tick + 1)));
+    }
+    Deliver(ticks);
+    EXPECT_EQ(region->Series().SlotCount(), 3);
+    EXPECT_EQ(region->Series().filled, 3);
+    std::vector<uint8_t> trade = CommonPushBytes(kAShare.code, 933, 10040, 450);
+    Deliver(trade);
+    EXPECT_EQ(region->Series().SlotCount(), 103);
+    EXPECT_EQ(region->Series().filled, 4);
+    EXPECT_EQ(PriceAt(region->Series(), 3), 10040);
+    EXPECT_EQ(region->Series().Volumes()[3], 150);
+
     region->OnKeyInput(VK_TAB, 1, 0);
     EXPECT_FALSE(region->TestFlags(kTrendTickChart));
     EXPECT_EQ(mainType(), 0x0301);

@@ -264,8 +264,7 @@ void CCutStockTrend::ResizeSlots(int32_t count)
         return;
     for (TrendLineMap& map : m_lineMaps)
         map.SetSizeAll(count);
-    for (CKxMinuteFigure* figure : m_figures)
-        figure->SetDataCount(count);
+    OnSlotsReallocated();
 }
 
 void CCutStockTrend::ResetSlots(int32_t count)
@@ -273,24 +272,25 @@ void CCutStockTrend::ResetSlots(int32_t count)
     m_series.Reset(count);
     for (TrendLineMap& map : m_lineMaps)
         map.SetSizeAll(count);
-    for (CKxMinuteFigure* figure : m_figures)
-        figure->SetDataCount(count);
+    OnSlotsReallocated();
 }
 
 void CCutStockTrend::GrowSlots(int32_t extra, int32_t minFree, int32_t insertAt)
 {
     if (!m_series.Grow(extra, minFree, insertAt))
         return;
-    OnSlotCountChanged();
-    TellFigures(0);
-}
-
-void CCutStockTrend::OnSlotCountChanged()
-{
-    for (CKxMinuteFigure* figure : m_figures)
-        figure->SetDataCount(m_series.SlotCount());
+    OnSlotsReallocated();
     if (m_pView)
         m_pView->RedrawObject(this);
+}
+
+void CCutStockTrend::OnSlotsReallocated()
+{
+    // The figures still point into the freed arrays: they take the new ones
+    // before anything makes them lay out and rescale.
+    TellFigures(0);
+    for (CKxMinuteFigure* figure : m_figures)
+        figure->SetDataCount(m_series.SlotCount());
 }
 
 void CCutStockTrend::SetIndicatorKind(int32_t kind, bool request)
@@ -516,8 +516,11 @@ bool CCutStockTrend::ApplyPacket(const uint8_t* packet, int length)
     }
     if (!change.applied)
         return false;
-    if (change.slotsGrew)
-        OnSlotCountChanged();
+    if (change.slotsGrew) {
+        OnSlotsReallocated();
+        if (m_pView)
+            m_pView->RedrawObject(this);
+    }
     // A whole day shows from its first minute; the axis is laid out before
     // the figures take the day, so their cursors stay on its last minute.
     if (header.type == kMinuteAnswer || header.type == kOverlayMinuteAnswer || header.type == kTickAnswer)

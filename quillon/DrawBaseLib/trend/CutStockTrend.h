@@ -143,7 +143,7 @@ private:
     uint16_t MarketType() const;
     void AppendPacket(PacketBuffer packet, int16_t length, PacketArray* packets, LengthArray* lengths) const;
     void TellFigures(int32_t firstChanged, bool withAverages = true);
-    void OnSlotCountChanged();
+    void OnSlotsReallocated();
     void HideLowerFigures();
     void SetTimeDivisions();
     void StepSecurity(bool forward);
