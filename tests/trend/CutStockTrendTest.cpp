@@ -7,6 +7,7 @@
 
 #include <HoverTip.h>
 #include <InfoPath.h>
+#include <PublicData.h>
 #include <RequestBatch.h>
 #include <StockManager.h>
 #include <commlet/Commlet.h>
@@ -250,6 +251,8 @@ TEST_F(StockTrendRegion, AnswerAndPushFillTheSeriesAndTheFigures)
     EXPECT_EQ(region->WorkRecords()[1].volume, 2000u);
     EXPECT_EQ(region->WorkRecords()[1].date % 10000, 931);
     EXPECT_EQ(region->DataSource().GetBarCount(), 3);
+    ASSERT_NE(GetPublicData(), nullptr);
+    EXPECT_EQ(GetPublicData()->m_dataSource.GetBarCount(), 3);
     EXPECT_EQ(region->GetValueAt(CCutStockTrend::kPriceFigure, 2, 0), 10080);
     EXPECT_EQ(region->GetValueAt(CCutStockTrend::kPriceFigure, 242, 0), 0);
 

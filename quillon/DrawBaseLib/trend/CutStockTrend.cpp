@@ -7,6 +7,7 @@
 #include <FigurePainter.h>
 #include <KxView.h>
 #include <MainDataManager.h>
+#include <PublicData.h>
 #include <RequestBatch.h>
 #include <StockManager.h>
 #include <TradingSessions.h>
@@ -617,9 +618,15 @@ void CCutStockTrend::FillWorkRecords(int32_t end, int32_t start)
         record.open = record.high = record.low = record.close = price;
         record.volume = uint32_t(std::max(0, m_series.Volumes()[slot]));
     }
-    if (end > 0)
-        m_dataSource.SetData(m_workRecords.data(), end, m_handUnit, 0, 0, int32_t(m_priceUnit),
-                             int16_t(m_priceDecimals), 0, false);
+    if (end <= 0)
+        return;
+    // The formulas of the region and those of the program run on the bars;
+    // both sources copy them.
+    CPublicData* publicData = GetPublicData();
+    for (CKxDataSource* source : {&m_dataSource, publicData ? &publicData->m_dataSource : nullptr})
+        if (source)
+            source->SetData(m_workRecords.data(), end, m_handUnit, 0, 0, int32_t(m_priceUnit),
+                            int16_t(m_priceDecimals), 0, false);
 }
 
 void CCutStockTrend::TellFigures(int32_t firstChanged, bool withAverages)
