@@ -241,7 +241,7 @@ void CCutStockTrend::ResetForStock(const StockCodeInfo* stock)
     for (FigureSlot slot : {kPriceFigure, kFundFigure})
         static_cast<CDrawTStockTrend*>(m_figures[slot])->SetPriceFormat(m_priceUnit, m_priceDecimals);
     static_cast<CDrawTVolume*>(m_figures[kVolumeFigure])->SetMarketType(type);
-    if (TestFlags(kTrendHistoryDay | kTrendByDate))
+    if (TestFlags(kTrendHistoryDay | kTrendDatedDay))
         if (const MarketRecord* market = GetMarketInfo(type))
             m_currentDay.date = market->date;
     m_infoList.reset();
@@ -508,7 +508,7 @@ bool CCutStockTrend::ApplyPacket(const uint8_t* packet, int length)
     } else if (header.type == kIndexTrendAnswer) {
         // An index's past day: only the region's code, only in a past-day mode.
         if (!IsSameStockCode(&header.code, &m_stock->code) ||
-            !TestFlags(kTrendHistoryDay | kTrendByDate | kTrendMultiDay))
+            !TestFlags(kTrendHistoryDay | kTrendDatedDay | kTrendMultiDay))
             return false;
         change = path.ApplyIndexTrendAnswer(packet, size_t(length));
         withAverages = false;

@@ -35,7 +35,7 @@ struct TrendPageCommand {
 // Region modes in the flag word, fixed by the creator.
 enum TrendRegionFlag : uint32_t {
     kTrendHistoryDay = 0x4000,
-    kTrendByDate = 0x80000,
+    kTrendDatedDay = 0x80000,  // a past day dated by the page that made the region
     kTrendMultiDay = 0x200000,
     kTrendTickChart = 0x400000,
     kTrendSingleDate = 0x800000,

@@ -447,7 +447,7 @@ int CCutStockTrend::HitTest(int x, int y, CKxView* view, BOOL selected, LPARAM e
     // The figure answers slot + 1.
     const int32_t slot = hit == m_cursorMinute + 1 ? m_cursorMinute : hit - 1;
     DrawCrossCursor(slot, y, view);
-    const bool ownTips = !(view && view->IsLinked()) && !TestFlags(kTrendHistoryDay | kTrendSingleDate);
+    const bool ownTips = !(view && view->IsLinked()) && !TestFlags(kTrendHistoryDay | kTrendDatedDay);
     if (ownTips && m_timeTip && m_valueTip) {
         figure->GetTipText(m_valueTip->m_text, x, y);
         m_timeTip->m_text = FormatTimeAt(slot, 0);
