@@ -63,6 +63,12 @@ void CTechAnalysisKLine::CalcValueRange(CDrawTechKLine* pane, int begin, int end
                      std::min(GetDataCount(), pane->GetFirstVisible() + pane->GetVisibleCount()));
 }
 
+void CTechAnalysisKLine::DrawLines(CChartDC* dc, CDrawTechKLine* pane, int begin, int count)
+{
+    if (pane && begin >= 0 && count > 0 && begin + count <= GetDataCount())
+        pane->DrawCandles(dc, begin, count, 0);
+}
+
 void CTechAnalysisKLine::CalcExtremes(const DayRecord* records, int begin, int end)
 {
     if (GetDataCount() == 0) {

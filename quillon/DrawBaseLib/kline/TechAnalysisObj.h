@@ -91,6 +91,8 @@ public:
     virtual int DrawTitle(CChartDC* dc, CDrawTechKLine* pane, int cursor, int active, int offset);
     int GetTitleFlags() const { return m_titleSwitch ? 2048 : 0; }
     void SetTitleSwitch(int on) { m_titleSwitch = on; }
+    int GetTitleSwitch() const { return m_titleSwitch; }
+    void SetTitleColour(COLORREF colour) { m_title.colour = colour; }
 
     // Horizontal reference values of "REFLINE" outputs; they widen the range.
     const std::vector<double>& GetReferenceValues() const { return m_referenceValues; }
