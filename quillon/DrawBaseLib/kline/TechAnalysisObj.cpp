@@ -13,6 +13,9 @@
 #include <PublicData.h>
 #include <SettingsFiles.h>
 #include <Value.h>
+#include <ValueText.h>
+#include <OverlayStock.h>
+#include <TradingSessions.h>
 
 #include <kxplat/Clipboard.h>
 #include <kxplat/MessageBox.h>
@@ -37,6 +40,10 @@ constexpr int32_t kMaxPenStyle = 5;
 constexpr int32_t kMaxPenWidth = 10;
 constexpr int kCopyDataCommand = 28719;
 constexpr int kAdjustParamsCommand = 28721;
+constexpr int kDefaultPriceUnit = 1000;
+constexpr int kDefaultPriceDecimals = 2;
+constexpr char kDateHead[] = " 时  间  \t";
+constexpr char kPriceHeads[] = "开盘价\t最高价\t最低价\t收盘价\t成交量\t成交额\t";
 
 bool IsBindableKind(int kind)
 {
@@ -95,6 +102,12 @@ void AppendField(std::string& text, const char* format, auto value)
     char field[64];
     std::snprintf(field, sizeof(field), format, value);
     text += field;
+}
+
+// A price as the value formatter writes it, without its sign character.
+std::string PriceFieldText(int32_t price, int unit, int decimals)
+{
+    return FormatIntValueText(price, 0, unit, static_cast<int16_t>(decimals), 0).substr(1);
 }
 
 int32_t TruncatedValue(CValue* value)
@@ -515,13 +528,27 @@ std::string CTechAnalysisObj::ExportValues(int index, const std::string& separat
 
 // ---- Clipboard ----
 
-std::string CTechAnalysisObj::BuildAllDataText(const DayRecord* records) const
+void CTechAnalysisObj::AppendLineHeads(std::string& text) const
 {
-    std::string text = " 时  间  \t";
-    if (m_lines.empty())
-        text += "开盘价\t最高价\t最低价\t收盘价\t成交量\t成交额\t";
     for (const auto& line : m_lines)
         text += (line->name.empty() ? m_title.text1 : line->name) + "\t";
+}
+
+void CTechAnalysisObj::AppendLineValues(std::string& text, int bar) const
+{
+    for (const auto& line : m_lines) {
+        if (!line->IsEmpty() && bar < line->count && line->values[bar].IsValid())
+            AppendField(text, "%f", line->values[bar].value);
+        text += "\t";
+    }
+}
+
+std::string CTechAnalysisObj::BuildAllDataText(const DayRecord* records) const
+{
+    std::string text = kDateHead;
+    if (m_lines.empty())
+        text += kPriceHeads;
+    AppendLineHeads(text);
     text += "\r\n";
     for (int i = 0; i < m_dataCount; ++i) {
         const DayRecord& bar = records[i];
@@ -530,11 +557,26 @@ std::string CTechAnalysisObj::BuildAllDataText(const DayRecord* records) const
             for (int32_t field : {bar.open, bar.high, bar.low, bar.close, static_cast<int32_t>(bar.volume), bar.amount})
                 AppendField(text, "%d\t", field);
         }
-        for (const auto& line : m_lines) {
-            if (!line->IsEmpty() && i < line->count && line->values[i].IsValid())
-                AppendField(text, "%f", line->values[i].value);
-            text += "\t";
-        }
+        AppendLineValues(text, i);
+        text += "\r\n";
+    }
+    return text;
+}
+
+std::string CTechAnalysisObj::BuildRangeDataText(const DayRecord* records, int first, int rows, int unit,
+                                                 int decimals) const
+{
+    std::string text = std::string(kDateHead) + kPriceHeads;
+    AppendLineHeads(text);
+    text += "\r\n";
+    for (int i = first; i < first + rows; ++i) {
+        const DayRecord& bar = records[i];
+        AppendField(text, "%d\t", bar.date);
+        for (int32_t price : {bar.open, bar.high, bar.low, bar.close})
+            text += PriceFieldText(price, unit, decimals) + "\t";
+        AppendField(text, "%d\t", static_cast<int32_t>(bar.volume));
+        AppendField(text, "%d\t", bar.amount);
+        AppendLineValues(text, i);
         text += "\r\n";
     }
     return text;
@@ -546,6 +588,43 @@ int CTechAnalysisObj::CopyAllToClipboard(int /*id*/, int /*value*/)
     if (!records || !PutTextOnClipboard(BuildAllDataText(records)))
         return 0;
     AfxMessageBox("数据已复制到剪贴板上！", MB_OK);
+    return 1;
+}
+
+int CTechAnalysisObj::CopyRangeToClipboard(CDrawTechKLine* pane)
+{
+    if (!pane)
+        return 0;
+    const int visibleEnd = std::min(pane->GetTotalCount(), pane->GetFirstVisible() + pane->GetVisibleCount());
+    const RangeSelection& selection = pane->GetSelection();
+    int last = static_cast<int>(selection.second + 2.0f);
+    const int bars = static_cast<int>(selection.first);
+    if (bars < 1)
+        return 0;
+    int first = last - bars;
+    if (first >= visibleEnd)
+        return 0;
+    first = std::max(first, 0);
+    if (last >= visibleEnd)
+        last = visibleEnd - 1;
+    const int rows = std::min(bars, last - first + 1);
+    const DayRecord* records = pane->GetRecords();
+    if (!records || rows < 1)
+        return 0;
+
+    const OverlayStock* stock = pane->GetDataList();
+    int unit = kDefaultPriceUnit;
+    int decimals = kDefaultPriceDecimals;
+    if (stock) {
+        unit = GetStockPriceUnit(&stock->code);
+        unit = unit == 0 ? kDefaultPriceUnit : unit;
+        decimals = GetCodeDecimals(&stock->code);
+    }
+    if (!PutTextOnClipboard(BuildRangeDataText(records, first, rows, unit, decimals)))
+        return 0;
+    const std::string message =
+        kx::Format("已复制%d至%d数据到剪贴板上!", records[first].date, records[first + rows - 1].date);
+    AfxMessageBox(message.c_str(), MB_OK);
     return 1;
 }
 

@@ -101,6 +101,10 @@ public:
     // lines) as tab-separated text; 1 on success.
     virtual int CopyAllToClipboard(int id, int value);
     std::string BuildAllDataText(const DayRecord* records) const;
+    // The bars of the pane's selected interval, cut at its visible end, with
+    // their prices in the stock's unit; 1 on success.
+    virtual int CopyRangeToClipboard(CDrawTechKLine* pane);
+    std::string BuildRangeDataText(const DayRecord* records, int first, int rows, int unit, int decimals) const;
     std::string ExportHeader(const std::string& separator) const;
     std::string ExportValues(int index, const std::string& separator) const;
 
@@ -158,6 +162,8 @@ private:
     static void ApplyDefaultColour(FormulaLine& line, int& penCounter);
     void RangeOfFormulaLines(int begin, int end);
     void RangeOfNativeLines(int begin, int end);
+    void AppendLineHeads(std::string& text) const;
+    void AppendLineValues(std::string& text, int bar) const;
 
     int32_t m_formulaKind = 0;
     std::vector<std::unique_ptr<FormulaLine>> m_lines;
