@@ -115,6 +115,13 @@ int CTechAnalysisIndicator::DrawTitleValues(CChartDC* dc, CDrawTechKLine* figure
     return m_object->DrawTitle(dc, figure, cursor, 0, offset);
 }
 
+CTechAnalysisObj* FindTechAnalysisObject(CKxBase* figure)
+{
+    auto* pane = dynamic_cast<CKxMinuteFigure*>(figure);
+    auto* indicator = pane ? dynamic_cast<CTechAnalysisIndicator*>(pane->GetTechObject()) : nullptr;
+    return indicator ? &indicator->GetObject() : nullptr;
+}
+
 void InstallTechAnalysisIndicators()
 {
     if (!GetKLineIndicatorFactory())

@@ -6,6 +6,8 @@
 #include "TechAnalysisObj.h"
 
 #include <memory>
+
+class CKxBase;
 #include <string>
 
 class CTechAnalysisIndicator : public IKLineIndicator {
@@ -56,6 +58,9 @@ private:
     std::unique_ptr<CTechAnalysisObj> m_object;
     uint32_t m_addedFlags = 0;  // the painter's marks above the title flags
 };
+
+// The technical-analysis object of a K-line pane figure, or null.
+CTechAnalysisObj* FindTechAnalysisObject(CKxBase* figure);
 
 // Makes the K-line panes create technical-analysis objects, unless a
 // factory of another kind is installed already.
