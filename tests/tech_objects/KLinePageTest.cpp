@@ -10,6 +10,9 @@
 #include <TechAnalysisIndicator.h>
 #include <TechAnalysisKLine.h>
 
+#include <StockManager.h>
+#include <StocksTestSupport.h>
+
 #include <kxplat/FileSystem.h>
 #include <kxplat/Picture.h>
 
@@ -30,6 +33,9 @@ protected:
     {
         TechObjectTest::SetUp();
         SetKLineIndicatorFactory(nullptr);
+        ApplyFreshBlock(ShanghaiBlock(20240102, {{"600000", "浦发银行", 0x1101, 10500, 0}}));
+        for (auto& subMarket : GetMarketInfo(0x1100)->subMarkets)
+            subMarket.priceUnit = kPriceUnit;
         GetPublicData()->m_indicatorLineColors.clear();
         for (COLORREF colour : kPens)
             GetPublicData()->m_indicatorLineColors.push_back(std::make_unique<ColorItem>(colour, 0, 1));
@@ -45,6 +51,7 @@ protected:
     {
         cut.reset();
         SetKLineIndicatorFactory(nullptr);
+        ReleaseAllMarkets();
         TechObjectTest::TearDown();
     }
 
@@ -58,6 +65,7 @@ protected:
         PaneDescriptions panes = ParsePaneLayout("KLINE,MA;VOL;MACD;KDJ;");
         cut = std::make_unique<CCutTechAnalysis>(RECT{0, 0, width, height}, &page, &stock, 4, 6, 0, 0, &panes);
         OverlayStock& main = *cut->Stocks().front();
+        main.code = stock.code;  // a page built from its layout gets its stock by a stock change
         kxklinetest::LoadBars(main, kxklinetest::GenerateBars(kBars, 10500));
         GetPublicData()->m_dataSource.SetData(main.records.get(), main.count, 1, 1, 0, kPriceUnit, 2, 0, false);
         SetDefaultDataSource(&GetPublicData()->m_dataSource);
@@ -71,6 +79,26 @@ protected:
         cut->RecalcBounds();
     }
 
+    // Draws every pane with the cursor on the last bar, as the view does.
+    void Render(kxfigtest::Canvas& canvas)
+    {
+        // The stock change names the main chart; here the test does.
+        cut->FindFigure(kPaneIdMain)->SetIndicatorName("浦发银行");
+        for (CKxBase* child : cut->Figures())
+            static_cast<CDrawTechKLine*>(child)->SetCursorIndex(kBars - 1, &page, nullptr);
+        for (CKxBase* child : cut->LayoutChildren())
+            static_cast<CKxDrawObj*>(child)->Draw(&canvas.dc, nullptr);
+        for (const CObjectGroup* group : cut->PaneGroups())
+            for (int32_t id : group->Members())
+                cut->FindFigure(id)->Draw(&canvas.dc, nullptr);
+    }
+    // Where the pane drew a value at a bar.
+    static POINT PointOf(CDrawTechKLine& pane, int bar, double value)
+    {
+        const CFigurePainter& painter = *pane.GetPainter();
+        return POINT{pane.GetIndexX(bar), painter.GetPlotRect().bottom - painter.ValueToOffset(value)};
+    }
+
     CDrawTechKLine* PaneOf(const std::string& name) const
     {
         for (CKxBase* child : cut->Figures()) {
@@ -80,7 +108,7 @@ protected:
         }
         return nullptr;
     }
-    static const CTechAnalysisObj& ObjectOf(const CDrawTechKLine& pane)
+    static CTechAnalysisObj& ObjectOf(const CDrawTechKLine& pane)
     {
         return static_cast<CTechAnalysisIndicator*>(pane.GetIndicator())->GetObject();
     }
@@ -129,17 +157,8 @@ TEST_F(KLinePageTest, RendersThePageAsATraderSeesIt)
     const int width = 900;
     const int height = 700;
     MakePage(width, height);
-    // The stock change names the main chart; here the test does.
-    cut->FindFigure(kPaneIdMain)->SetIndicatorName("浦发银行");
-    for (CKxBase* child : cut->Figures())
-        static_cast<CDrawTechKLine*>(child)->SetCursorIndex(kBars - 1, &page, nullptr);
-
     kxfigtest::Canvas canvas(width, height, GetChartColorItem(4)->m_color);
-    for (CKxBase* child : cut->LayoutChildren())
-        static_cast<CKxDrawObj*>(child)->Draw(&canvas.dc, nullptr);
-    for (const CObjectGroup* group : cut->PaneGroups())
-        for (int32_t id : group->Members())
-            cut->FindFigure(id)->Draw(&canvas.dc, nullptr);
+    Render(canvas);
     const std::string path = kx::GetProgramFolder() + "kline-indicators.png";
     ASSERT_TRUE(KxSavePictureFile(canvas.Bitmap(), path.c_str(), KxPictureFormat::Png));
 
@@ -148,4 +167,76 @@ TEST_F(KLinePageTest, RendersThePageAsATraderSeesIt)
         SCOPED_TRACE(name);
         EXPECT_GT(canvas.Count(PaneOf(name)->Rect(), kPens[1]), 100);
     }
+}
+
+TEST_F(KLinePageTest, TheMainPaneSharesOnePriceAxisAmongItsFigures)
+{
+    MakePage(900, 700);
+    CDrawTechKLine* main = cut->FindFigure(kPaneIdMain);
+    const CTechAnalysisObj& prices = ObjectOf(*main);
+    const CTechAnalysisObj& averages = ObjectOf(*PaneOf("MA"));
+    // Averages in yuan, prices in thousandths: one axis for both.
+    EXPECT_DOUBLE_EQ(averages.GetRangeLow() * kPriceUnit, prices.GetRangeLow());
+    EXPECT_DOUBLE_EQ(averages.GetRangeHigh() * kPriceUnit, prices.GetRangeHigh());
+    EXPECT_LE(prices.GetRangeLow(), prices.GetLow().value);
+    EXPECT_GE(prices.GetRangeHigh(), prices.GetHigh().value);
+    // A pane of its own keeps its own range.
+    const CTechAnalysisObj& macd = ObjectOf(*PaneOf("MACD"));
+    EXPECT_EQ(macd.GetRangeLow(), macd.GetLow().value);
+
+    // In percentage coordinates the ends lie above the first visible open,
+    // in each object's unit.
+    for (const CDrawTechKLine* pane : {main, PaneOf("MA"), PaneOf("MACD")})
+        pane->GetPainter()->m_dwStyle &= ~kPaneNormalCoordinates;
+    EXPECT_DOUBLE_EQ(prices.GetRangeHighAtPercent(main, 10), main->GetFirstVisibleOpen() * 1.1);
+    EXPECT_DOUBLE_EQ(averages.GetRangeLowAtPercent(PaneOf("MA"), -10),
+                     PaneOf("MA")->GetFirstVisibleOpen() / kPriceUnit * 0.9);
+    // Only a grouped figure has a percentage high; normal coordinates have none.
+    EXPECT_EQ(macd.GetRangeHighAtPercent(PaneOf("MACD"), 10), macd.GetRangeHigh());
+    main->GetPainter()->m_dwStyle |= kPaneNormalCoordinates;
+    EXPECT_EQ(prices.GetRangeLowAtPercent(main, 10), prices.GetRangeLow());
+}
+
+TEST_F(KLinePageTest, HitTestsFindTheLineOrBarAndTheTitleText)
+{
+    MakePage(900, 700);
+    kxfigtest::Canvas canvas(900, 700, GetChartColorItem(4)->m_color);
+    Render(canvas);
+    CDrawTechKLine& macdPane = *PaneOf("MACD");
+    CTechAnalysisObj& macd = ObjectOf(macdPane);
+    const int first = macdPane.GetFirstVisible();
+    const int count = kBars - first;
+    const int bar = kBars - 20;
+    const FormulaLine* dea = macd.GetLine(1);
+
+    FormulaLine* hit = nullptr;
+    EXPECT_EQ(macd.HitTestLine(&macdPane, PointOf(macdPane, bar, dea->values[bar].value), first, count, 0, &hit), bar);
+    EXPECT_EQ(hit, dea);
+    const POINT above = PointOf(macdPane, bar, macd.GetHigh().value);
+    EXPECT_EQ(macd.HitTestLine(&macdPane, POINT{above.x, above.y - 30}, first, count, 0), -1);
+    for (const auto& [begin, bars] : {std::pair{-1, 10}, {first, 0}, {first, count + 1}})
+        EXPECT_EQ(macd.HitTestLine(&macdPane, PointOf(macdPane, bar, dea->values[bar].value), begin, bars, 0), -1);
+
+    // A flat line gives no axis to hit on.
+    AddFormula("FLAT", 1, "F:CLOSE*0+5;");
+    CTechAnalysisObj flat;
+    flat.SetPane(&macdPane);
+    BindAndCalculate(flat, "FLAT", kBars);
+    flat.CalcValueRange(&macdPane, first, kBars, 1);
+    ASSERT_EQ(flat.GetLow().value, flat.GetHigh().value);
+    EXPECT_EQ(flat.HitTestLine(&macdPane, PointOf(macdPane, bar, 5.0), first, count, 0), -1);
+
+    // The main chart answers for its bars.
+    CDrawTechKLine& main = *cut->FindFigure(kPaneIdMain);
+    const DayRecord& record = main.GetRecords()[bar];
+    const POINT body = PointOf(main, bar, (record.open + record.close) / 2.0);
+    EXPECT_EQ(ObjectOf(main).HitTestLine(&main, body, first, count, 0), bar);
+
+    // The title bar's texts.
+    const RECT title = macdPane.GetPainter()->GetTitleRect();
+    const POINT label{title.left + 6, (title.top + title.bottom) / 2};
+    EXPECT_EQ(macd.HitTestTitle(&macdPane, label), 1);
+    EXPECT_EQ(macd.GetHotTitleText(&macdPane), "DIF:");
+    EXPECT_EQ(macd.HitTestTitle(&macdPane, POINT{title.right - 2, label.y}), -1);
+    EXPECT_EQ(macd.GetHotTitleText(&macdPane), "DIF:");
 }

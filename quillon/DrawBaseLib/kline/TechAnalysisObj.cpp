@@ -1,5 +1,6 @@
 #include "TechAnalysisObj.h"
 
+#include "CutTechAnalysis.h"
 #include "DrawTechKLine.h"
 #include "MainChartTypes.h"
 #include "TechAnalysisIndicator.h"
@@ -560,7 +561,7 @@ double CTechAnalysisObj::SharedRangeEnd(bool high) const
 double CTechAnalysisObj::GetRangeLowAtPercent(CDrawTechKLine* pane, double percent) const
 {
     const CFigurePainter* painter = pane ? pane->GetPainter() : nullptr;
-    if (!painter || (painter->m_dwStyle & kPainterPlainLabels))
+    if (!painter || (painter->m_dwStyle & kPaneNormalCoordinates))
         return GetRangeLow();
     return RangeAtPercent(pane, percent, GetRangeLow());
 }
@@ -568,7 +569,7 @@ double CTechAnalysisObj::GetRangeLowAtPercent(CDrawTechKLine* pane, double perce
 double CTechAnalysisObj::GetRangeHighAtPercent(CDrawTechKLine* pane, double percent) const
 {
     const CFigurePainter* painter = pane ? pane->GetPainter() : nullptr;
-    if (!painter || (painter->m_dwStyle & kPainterPlainLabels) || !painter->IsCurrentFigureGrouped())
+    if (!painter || (painter->m_dwStyle & kPaneNormalCoordinates) || !painter->IsCurrentFigureGrouped())
         return GetRangeHigh();
     return RangeAtPercent(pane, percent, GetRangeHigh());
 }
