@@ -240,3 +240,21 @@ TEST_F(KLinePageTest, HitTestsFindTheLineOrBarAndTheTitleText)
     EXPECT_EQ(macd.HitTestTitle(&macdPane, POINT{title.right - 2, label.y}), -1);
     EXPECT_EQ(macd.GetHotTitleText(&macdPane), "DIF:");
 }
+
+TEST_F(TechObjectTest, IndicatorsByNameOrDroppedFormula)
+{
+    CExpression* dropped = AddFormula("DROP", 1, "D:CLOSE;")->GetExp();
+    std::unique_ptr<IKLineIndicator> indicator = CTechAnalysisIndicator::Create("KLINE", dropped);
+    EXPECT_FALSE(indicator->IsMainChart()) << "the dropped formula wins over the name";
+    indicator->CopyFrom(dropped);
+    EXPECT_EQ(indicator->GetName(), "DROP");
+    EXPECT_EQ(indicator->GetOutputLineCount(), 1);
+    EXPECT_TRUE(indicator->UsesFormula(dropped));
+    EXPECT_FALSE(indicator->UsesFormula(nullptr));
+
+    std::unique_ptr<IKLineIndicator> chart = CTechAnalysisIndicator::Create("bar", nullptr);
+    EXPECT_TRUE(chart->IsMainChart());
+    EXPECT_EQ(chart->GetKind(), 28726);
+    EXPECT_FALSE(chart->SetFormulaName("DROP")) << "a main chart binds no formula";
+    EXPECT_EQ(chart->GetRowCount(), 3);
+}

@@ -3,23 +3,23 @@
 #include "CutTechAnalysis.h"
 #include "DrawTechKLine.h"
 #include "MainChartTypes.h"
+#include "OverlayStock.h"
 #include "TechAnalysisIndicator.h"
 
 #include <CharClass.h>
-#include <DayRecord.h>
 #include <CurvePainter.h>
-#include <FigurePainter.h>
-#include <ObjectGroup.h>
+#include <DayRecord.h>
 #include <Expression.h>
 #include <ExpressionMap.h>
+#include <FigurePainter.h>
 #include <FormulaLookups.h>
 #include <MainDataManager.h>
+#include <ObjectGroup.h>
 #include <PublicData.h>
 #include <SettingsFiles.h>
+#include <TradingSessions.h>
 #include <Value.h>
 #include <ValueText.h>
-#include <OverlayStock.h>
-#include <TradingSessions.h>
 
 #include <kxplat/Clipboard.h>
 #include <kxplat/MessageBox.h>
@@ -45,10 +45,10 @@ constexpr int32_t kMaxPenWidth = 10;
 constexpr int kCopyDataCommand = 28719;
 constexpr int kAdjustParamsCommand = 28721;
 constexpr int kDefaultPriceUnit = 1000;
+constexpr int kDefaultPriceDecimals = 2;
 constexpr uint16_t kNeedsPlotGeometry = 1;     // line attribute bit
 constexpr int32_t kOnlyPlotGeometryLines = 1;  // request status in
 constexpr uint32_t kHitWholeBar = 0x40000;
-constexpr int kDefaultPriceDecimals = 2;
 constexpr char kDateHead[] = " 时  间  \t";
 constexpr char kPriceHeads[] = "开盘价\t最高价\t最低价\t收盘价\t成交量\t成交额\t";
 
@@ -524,7 +524,9 @@ bool CTechAnalysisObj::IsDrawnOverMainChart() const
 // the formulas drawn over them. A formula of its own scale keeps its range.
 double CTechAnalysisObj::SharedRangeEnd(bool high) const
 {
-    const auto endOf = [high](const CTechAnalysisObj& object) { return high ? object.m_high.value : object.m_low.value; };
+    const auto endOf = [high](const CTechAnalysisObj& object) {
+        return high ? object.m_high.value : object.m_low.value;
+    };
     const double reset = high ? kHighReset : kLowReset;
     const double own = endOf(*this) == reset ? 0.0 : endOf(*this);
     CFigurePainter* painter = m_pane ? m_pane->GetPainter() : nullptr;
@@ -807,14 +809,16 @@ int CTechAnalysisObj::HitTestLine(CDrawTechKLine* pane, POINT point, int begin, 
     if (IsNotIndicator())
         flags |= kHitWholeBar;
     int tested = 0;
-    for (const auto& line : m_lines) {
-        if (line->IsEmpty() || !line->HasStyle(kLineDrawn))
+    for (int i = 0; i < GetLineCount(); ++i) {
+        FormulaLine& line = *m_lines[static_cast<size_t>(i)];
+        if (line.IsEmpty() || !line.HasStyle(kLineDrawn))
             continue;
-        const int index = m_financeOutput ? tested++ : static_cast<int>(&line - m_lines.data());
-        const int bar = HitTestOneLine(pane, point, *line, static_cast<uint32_t>(line->style) | flags, begin, count, index);
+        const int index = m_financeOutput ? tested++ : i;
+        const uint32_t style = static_cast<uint32_t>(line.style) | flags;
+        const int bar = HitTestOneLine(pane, point, line, style, begin, count, index);
         if (bar != -1) {
             if (hitLine)
-                *hitLine = line.get();
+                *hitLine = &line;
             return bar;
         }
     }
