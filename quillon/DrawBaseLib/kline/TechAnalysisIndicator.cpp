@@ -109,7 +109,8 @@ void CTechAnalysisIndicator::Draw(CChartDC* dc, CKxView*, CDrawTechKLine* figure
 
 int CTechAnalysisIndicator::DrawTitleValues(CChartDC* dc, CDrawTechKLine* figure, int cursor, int, int, int offset)
 {
-    // The main chart's title is the security's name, which the pane draws.
+    // The prices have no title values; the figures drawn over them start
+    // the title line.
     if (m_object->IsPriceChart())
         return figure ? figure->GetValueTextStart() : 0;
     return m_object->DrawTitle(dc, figure, cursor, 0, offset);
