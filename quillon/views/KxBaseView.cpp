@@ -1,6 +1,7 @@
 #include "KxBaseView.h"
 
 #include "QuorPrintWnd.h"
+#include "ViewResources.h"
 
 #include <ChartDC.h>
 #include <CommDataManager.h>
@@ -12,6 +13,7 @@
 #include <ShellIds.h>
 
 #include <kxplat/Input.h>
+#include <kxplat/Menu.h>
 #include <kxplat/MessageBox.h>
 #include <kxplat/Picture.h>
 #include <kxplat/Resources.h>
@@ -78,6 +80,12 @@ ViewHostHooks& GetViewHostHooks()
         {},
         {},
         {},
+        [](const KitPopupRecord& record) -> CWnd* {
+            // The kit's flags choose its look; the layer's popup has one.
+            const BOOL shown = record.menu->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, record.x, record.y,
+                                                           record.owner);
+            return shown ? record.owner : nullptr;
+        },
     };
     return hooks;
 }
@@ -93,6 +101,7 @@ BEGIN_MESSAGE_MAP(CKxBaseView, CScrollView)
     ON_WM_CHAR()
     ON_WM_SYSKEYDOWN()
     ON_WM_RBUTTONDOWN()
+    ON_WM_RBUTTONUP()
     ON_WM_SIZE()
     ON_WM_ERASEBKGND()
     ON_REGISTERED_MESSAGE(g_msgQuorCommData, &CKxBaseView::OnCommDataMessage)
@@ -680,6 +689,44 @@ void CKxBaseView::OnToolCommand(UINT id)
     case 30315: DeleteSelectedTool(); break;
     default: break;
     }
+}
+
+// ---------------------------------------------------------------- menus
+
+BOOL CKxBaseView::TrackContextMenu(CWnd* from, int x, int y, CMenu* menu, CWnd* owner)
+{
+    if (!owner || !menu)
+        return FALSE;
+    KitPopupRecord record{owner, menu, x, y, kKitPopupFlags};
+    if (from != this) {
+        POINT cursor{};
+        ::GetCursorPos(&cursor);
+        record.x = cursor.x;
+        record.y = cursor.y;
+    }
+    GetViewHostHooks().trackKitPopupMenu(record);
+    return TRUE;
+}
+
+int CKxBaseView::TrackContextMenu(UINT menuId, int x, int y)
+{
+    RegisterViewResources();
+    CMenu menu;
+    if (!menu.LoadMenu(menuId))
+        return FALSE;
+    ViewHostHooks& hooks = GetViewHostHooks();
+    CWnd* frame = hooks.activeChildFrame ? hooks.activeChildFrame() : nullptr;
+    return TrackContextMenu(this, x, y, menu.GetSubMenu(0), frame);
+}
+
+void CKxBaseView::OnRButtonUp(UINT nFlags, CPoint point)
+{
+    (void)nFlags, (void)point;
+    if (!m_bActive || !IsWindowOfClass(this, "CViewMenuPage"))
+        return;
+    POINT cursor{};
+    ::GetCursorPos(&cursor);
+    TrackContextMenu(kMenuPageContextMenu, cursor.x, cursor.y);
 }
 
 // ---------------------------------------------------------------- data

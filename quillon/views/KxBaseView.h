@@ -14,6 +14,7 @@
 
 class CCutPageBox;
 class CKxDrawObj;
+class CMenu;
 class CPrintInfo;
 class CQuorPrintWnd;
 class CWnd;
@@ -41,6 +42,17 @@ enum BaseViewFlag : uint32_t {
     kViewOwnDragClip = 0x200000,
 };
 
+// A menu shown as a docking-kit popup at a screen point, owned by a page
+// frame so that its commands take the frame's command routing.
+struct KitPopupRecord {
+    CWnd* owner = nullptr;
+    CMenu* menu = nullptr;
+    int x = 0;
+    int y = 0;
+    UINT flags = 0;
+};
+inline constexpr UINT kKitPopupFlags = 0x801;
+
 // Where the page views reach the page frames and the messages they show;
 // the shell's services by default, replaced in tests.
 struct ViewHostHooks {
@@ -62,6 +74,8 @@ struct ViewHostHooks {
                                PacketArray* packets, LengthArray* lengths)>
         tableBuildRequest;
     std::function<void(CWnd* table)> tableApplyStyle;
+    // Shows a kit popup; the owner when it was shown, else null.
+    std::function<CWnd*(const KitPopupRecord& record)> trackKitPopupMenu;
 };
 ViewHostHooks& GetViewHostHooks();
 
@@ -127,6 +141,11 @@ public:
     void RedrawObject(CKxBase* object) override;
     void RemoveAllObjects() override;
     HWND GetSafeHwnd() override { return CWnd::GetSafeHwnd(); }
+    // FALSE without an owner or a menu; a request from another window opens
+    // at the cursor instead of the point given.
+    virtual BOOL TrackContextMenu(CWnd* from, int x, int y, CMenu* menu, CWnd* owner);
+    // The first popup of a menu resource at the point, for the active page frame.
+    int TrackContextMenu(UINT menuId, int x, int y) override;
     CWnd* GetWnd() override { return this; }
     void RecalcLayout();
 
@@ -157,6 +176,7 @@ public:
     void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) override;
     void OnSysKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
     void OnRButtonDown(UINT, CPoint) override {}
+    void OnRButtonUp(UINT nFlags, CPoint point) override;
     BOOL OnEraseBkgnd(CDC*) override { return TRUE; }
     void OnNcPaint() override {}
 
