@@ -8,6 +8,7 @@
 #include <KxChildFrame.h>
 #include <KxDrawObj.h>
 #include <KeyboardWizard.h>
+#include <KxPropertySheetBase.h>
 #include <PageInfo.h>
 #include <RegisteredMessages.h>
 #include <ShellIds.h>
@@ -86,6 +87,7 @@ ViewHostHooks& GetViewHostHooks()
                                                            record.owner);
             return shown ? record.owner : nullptr;
         },
+        [](CKxPropertySheetBase& sheet) { return static_cast<INT_PTR>(sheet.DoModal()); },
     };
     return hooks;
 }

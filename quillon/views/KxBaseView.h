@@ -14,6 +14,7 @@
 
 class CCutPageBox;
 class CKxDrawObj;
+class CKxPropertySheetBase;
 class CMenu;
 class CPrintInfo;
 class CQuorPrintWnd;
@@ -76,6 +77,8 @@ struct ViewHostHooks {
     std::function<void(CWnd* table)> tableApplyStyle;
     // Shows a kit popup; the owner when it was shown, else null.
     std::function<CWnd*(const KitPopupRecord& record)> trackKitPopupMenu;
+    // Runs a modal property sheet; its end code.
+    std::function<INT_PTR(CKxPropertySheetBase& sheet)> runPropertySheet;
 };
 ViewHostHooks& GetViewHostHooks();
 
@@ -146,6 +149,9 @@ public:
     virtual BOOL TrackContextMenu(CWnd* from, int x, int y, CMenu* menu, CWnd* owner);
     // The first popup of a menu resource at the point, for the active page frame.
     int TrackContextMenu(UINT menuId, int x, int y) override;
+    // The "属性" sheet (KxBaseViewSheet.cpp); nothing is written back unless
+    // it ends with OK. Answers 0.
+    int ShowPropertySheet(CKxBase* object, const PropertySheetArg* const* args) override;
     CWnd* GetWnd() override { return this; }
     void RecalcLayout();
 

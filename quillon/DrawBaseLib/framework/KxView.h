@@ -19,6 +19,7 @@ class CCutBase;
 class CDC;
 class CKxDrawObj;
 class CMainDataManager;
+struct PropertySheetArg;
 
 // One root object of the page history: the object, whether the record owns
 // it, and the page item it was shown for.
@@ -127,6 +128,12 @@ public:
     virtual HWND GetSafeHwnd();
     virtual CWnd* GetWnd() { return nullptr; }
     virtual int TrackContextMenu(UINT menuId, int x, int y) { (void)menuId, (void)x, (void)y; return 0; }
+    // The "属性" sheet of an object: args is a null-terminated list.
+    virtual int ShowPropertySheet(CKxBase* object, const PropertySheetArg* const* args)
+    {
+        (void)object, (void)args;
+        return 0;
+    }
     // A command run for a chart object (tool settings, information tips).
     virtual int ExecuteCommand(UINT command, CKxBase* sender, void* data) { (void)command, (void)sender, (void)data; return 0; }
 
