@@ -1,12 +1,15 @@
 #include "KxBaseView.h"
 
 #include "QuorPrintWnd.h"
+#include "UserLineFile.h"
 #include "ViewResources.h"
 
 #include <ChartDC.h>
 #include <CommDataManager.h>
+#include <CutBase.h>
 #include <KxChildFrame.h>
 #include <KxDrawObj.h>
+#include <KxMinuteFigure.h>
 #include <KeyboardWizard.h>
 #include <KxPropertySheetBase.h>
 #include <PageInfo.h>
@@ -29,6 +32,8 @@ constexpr LPARAM kForwardedKeyParam = static_cast<LPARAM>(0xFFFF0000u);
 constexpr UINT kFirstDrawingTool = 30291;
 constexpr UINT kLastPlacingTool = 30310;
 constexpr UINT kLastToolCommand = 30321;
+constexpr UINT kCommandReloadUserLines = 30316;
+constexpr UINT kCommandClearUserLines = 30317;
 constexpr int kToolCursorLine = 28552;
 constexpr int kToolCursorText = 28557;
 constexpr int kToolCursorMode3 = 28558;
@@ -689,7 +694,34 @@ void CKxBaseView::OnToolCommand(UINT id)
     case 30313: EditSelectedTool(); break;
     case 30314: DuplicateSelectedTool(); break;
     case 30315: DeleteSelectedTool(); break;
+    case kCommandReloadUserLines:
+    case kCommandClearUserLines: ExchangeUserLines(id == kCommandClearUserLines); break;
     default: break;
+    }
+}
+
+CKxMinuteFigure* CKxBaseView::UserLineFigure()
+{
+    auto* cut = dynamic_cast<CCutBase*>(GetMainObject());
+    if (!cut || cut != GetOwnCut(kCutTechAnalysis))
+        return nullptr;
+    for (CKxBase* child : cut->DataChildren())
+        if (child && child->GetId() == kUserLineFigureId)
+            return dynamic_cast<CKxMinuteFigure*>(child);
+    return nullptr;
+}
+
+void CKxBaseView::ExchangeUserLines(bool clear)
+{
+    CKxMinuteFigure* figure = UserLineFigure();
+    const StockCodeInfo* stock = figure ? GetCurrentStock() : nullptr;
+    if (!stock)
+        return;
+    if (clear) {
+        figure->DoToolCommand(this, 3, TRUE);
+        ExchangeUserLineFile(*figure, stock->code, true);
+    } else {
+        ExchangeUserLineFile(*figure, stock->code, false);
     }
 }
 

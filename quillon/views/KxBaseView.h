@@ -14,6 +14,7 @@
 
 class CCutPageBox;
 class CKxDrawObj;
+class CKxMinuteFigure;
 class CKxPropertySheetBase;
 class CMenu;
 class CPrintInfo;
@@ -190,6 +191,12 @@ protected:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     void OnSize(UINT nType, int cx, int cy) override;
     void OnToolCommand(UINT id);
+    // The figure of the user lines when the main object is the page's
+    // technical-analysis cut, else null.
+    CKxMinuteFigure* UserLineFigure();
+    // Reloads the current security's saved lines, or deletes them all and
+    // saves the empty list.
+    void ExchangeUserLines(bool clear);
     LRESULT OnCommDataMessage(WPARAM wParam, LPARAM lParam) { return OnCommData(wParam, lParam); }
     void OnFilePrintPreviewCommand() { OnFilePrintPreview(); }
     DECLARE_MESSAGE_MAP()
