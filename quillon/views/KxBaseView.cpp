@@ -13,6 +13,7 @@
 #include <KeyboardWizard.h>
 #include <KxPropertySheetBase.h>
 #include <PageInfo.h>
+#include <PrintPageSettings.h>
 #include <RegisteredMessages.h>
 #include <ShellIds.h>
 
@@ -21,6 +22,7 @@
 #include <kxplat/MessageBox.h>
 #include <kxplat/Picture.h>
 #include <kxplat/Resources.h>
+#include <kxplat/SystemMetrics.h>
 #include <kxplat/WindowDc.h>
 
 #include <algorithm>
@@ -816,10 +818,13 @@ void CKxBaseView::OnDraw(CDC* pDC)
     work.InflateRect(kWorkMargin, kWorkMargin);
     LPtoDPRect(&work);
 
+    if (pDC->IsPrinting()) {
+        DrawForPrinter(pDC, area);
+        return;
+    }
     CDC memory;
     CBitmap bitmap;
-    if (pDC->IsPrinting() || !memory.CreateCompatibleDC(pDC) ||
-        !bitmap.CreateCompatibleBitmap(pDC, work.Width(), work.Height())) {
+    if (!memory.CreateCompatibleDC(pDC) || !bitmap.CreateCompatibleBitmap(pDC, work.Width(), work.Height())) {
         PaintInto(pDC, area);
         return;
     }
@@ -831,6 +836,58 @@ void CKxBaseView::OnDraw(CDC* pDC)
     PaintInto(&memory, area);
     memory.SetViewportOrg(0, 0);
     pDC->BitBlt(work.left, work.top, work.Width(), work.Height(), &memory, 0, 0, SRCCOPY);
+    memory.SelectObject(old);
+}
+
+double PrinterScaleFactor(int desktopWidth)
+{
+    switch (desktopWidth) {
+    case 800: return 2.4;
+    case 640: return 1.8;
+    default: return 3.0;
+    }
+}
+
+// The page is drawn at screen size into a desktop bitmap, inverted so that
+// dark screen colours print light, and stretched onto the paper at twice
+// its size.
+void CKxBaseView::DrawForPrinter(CDC* printer, const CRect& area)
+{
+    CClientDC desktop(nullptr);
+    const int printerWidth = m_nPrinterWidth > 0 ? m_nPrinterWidth : printer->GetDeviceCaps(HORZRES);
+    const int printerHeight = m_nPrinterHeight > 0 ? m_nPrinterHeight : printer->GetDeviceCaps(VERTRES);
+    const CSize size(printerWidth / 2, printerHeight / 2);
+    CDC memory;
+    CBitmap bitmap;
+    if (size.cx <= 0 || size.cy <= 0 || !memory.CreateCompatibleDC(&desktop) ||
+        !bitmap.CreateCompatibleBitmap(&desktop, size.cx, size.cy)) {
+        PaintInto(printer, area);
+        return;
+    }
+    CRect work(0, 0, size.cx, size.cy);
+    DPtoLPRect(&work);
+    const double factor = PrinterScaleFactor(::GetSystemMetrics(SM_CXSCREEN));
+    CBitmap* old = memory.SelectObject(&bitmap);
+    memory.m_bPrinting = TRUE;
+    memory.SetMapMode(MM_ANISOTROPIC);
+    memory.SetWindowExt(100, 100);
+    memory.SetViewportExt(static_cast<int>(printer->GetDeviceCaps(LOGPIXELSX) / factor),
+                          static_cast<int>(printer->GetDeviceCaps(LOGPIXELSY) / factor));
+    memory.IntersectClipRect(&work);
+    PaintInto(&memory, area);
+    memory.SetMapMode(MM_TEXT);
+    memory.SelectClipRgn(nullptr);
+    memory.PatBlt(0, 0, size.cx, size.cy, DSTINVERT);
+
+    CDC paper;
+    CBitmap paperBitmap;
+    if (paper.CreateCompatibleDC(printer) && paperBitmap.CreateCompatibleBitmap(printer, size.cx, size.cy)) {
+        CBitmap* oldPaper = paper.SelectObject(&paperBitmap);
+        paper.BitBlt(0, 0, size.cx, size.cy, &memory, 0, 0, SRCCOPY);
+        printer->SetWindowOrg(-GetPrintPageSettings()->leftMargin, -GetPrintTopMargin());
+        printer->StretchBlt(0, 0, 2 * size.cx, 2 * size.cy, &paper, 0, 0, size.cx, size.cy, SRCCOPY);
+        paper.SelectObject(oldPaper);
+    }
     memory.SelectObject(old);
 }
 

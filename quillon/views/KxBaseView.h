@@ -23,6 +23,10 @@ class CWnd;
 
 // "第 1 页,共 1 页": the footer text of a printed page.
 
+// How much smaller than the paper's resolution a page is drawn for the
+// printer, by the desktop's width.
+double PrinterScaleFactor(int desktopWidth);
+
 // Gestures of the left button.
 enum ViewSelectMode : int32_t {
     kSelectNone = 0,
@@ -209,6 +213,7 @@ protected:
     void DrawRubberBand(CPoint to);
     void DragSelection(CPoint device, CPoint logical, UINT nFlags);
     void PaintInto(CDC* dc, const CRect& area);
+    void DrawForPrinter(CDC* printer, const CRect& area);
 
     BOOL m_bActive = FALSE;
     std::string m_strTitle;
