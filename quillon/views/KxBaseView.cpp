@@ -783,9 +783,18 @@ LRESULT CKxBaseView::OnCommData(WPARAM wParam, LPARAM lParam)
 
 void CKxBaseView::DrawObjects(CDC* dc, const CRect* area)
 {
+    // The page's own chart cuts settle their value bounds before anything paints.
+    CKxBase* main = GetMainObject();
+    const auto isPageCut = [&](CutKind kind) { return m_cuts[kind].own == main || m_cuts[kind].borrowed == main; };
+    if (main && (isPageCut(kCutTechAnalysis) || isPageCut(kCutStockTrend)))
+        main->RecalcBounds();
     CChartDC chartDc(dc);
     for (CKxBase* object : m_objects) {
         auto* drawable = dynamic_cast<CKxDrawObj*>(object);
+        if (drawable && drawable->RendersObject()) {
+            drawable->DrawObjectState(&chartDc, area);
+            continue;
+        }
         if (!drawable || drawable->GetState() == 0)
             continue;
         drawable->Draw(&chartDc, area);
