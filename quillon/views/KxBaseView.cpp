@@ -6,6 +6,7 @@
 
 #include <ChartDC.h>
 #include <CommDataManager.h>
+#include <ControlBars.h>
 #include <CutBase.h>
 #include <KxChildFrame.h>
 #include <KxDrawObj.h>
@@ -42,6 +43,7 @@ constexpr int kToolCursorMode3 = 28558;
 constexpr int kPanCursorHeld = 28559;
 constexpr int kPanCursorFree = 28560;
 constexpr int kWorkMargin = 5;
+constexpr uint16_t kRightSideBarId = 4096;
 // The connection key of the information market class.
 constexpr uint16_t kInfoConnectionClass = 3;
 
@@ -95,6 +97,12 @@ ViewHostHooks& GetViewHostHooks()
             return shown ? record.owner : nullptr;
         },
         [](CKxPropertySheetBase& sheet) { return static_cast<INT_PTR>(sheet.DoModal()); },
+        [](CWnd* frame, int, const StockCodeInfo*) {
+            // The bar's own panel notices come with the bar; here only its presence.
+            auto* child = dynamic_cast<CKxChildFrame*>(frame);
+            return child && FindControlBarByID(child->ControlBars(), kRightSideBarId) != nullptr;
+        },
+        {},
     };
     return hooks;
 }

@@ -84,6 +84,11 @@ struct ViewHostHooks {
     std::function<CWnd*(const KitPopupRecord& record)> trackKitPopupMenu;
     // Runs a modal property sheet; its end code.
     std::function<INT_PTR(CKxPropertySheetBase& sheet)> runPropertySheet;
+    // Tells the page frame's right-side bar the panel type and security;
+    // false when the frame has no such bar.
+    std::function<bool(CWnd* frame, int panelType, const StockCodeInfo* stock)> rightBarPanelNotice;
+    // Shows (1, 2) or hides (0) the page frame's right panel for a type.
+    std::function<void(CWnd* frame, int show, int panelType)> showRightPanel;
 };
 ViewHostHooks& GetViewHostHooks();
 

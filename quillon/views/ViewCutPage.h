@@ -13,8 +13,10 @@
 #include <string>
 #include <vector>
 
+class CCutBase;
 class CCutPageBox;
 class CKxChildFrame;
+class IRightPanelManager;
 class CKxSplitViewBase;
 class ST_SplitterWnd;
 struct CommNotify;
@@ -99,6 +101,22 @@ public:
     int SetAutoPageTurn(int on);
     void ToggleTradingWindow();
 
+    // ---- the linked right panel (ViewCutPageLinked.cpp)
+    using CKxView::GetRightPanelManager;
+    // The right-panel manager, created by class name once: only with a data
+    // manager and a security (the given one, else the page's).
+    CCutBase* GetRightPanelManager(const StockCodeInfo* stock);
+    // The manager's panel side, or null.
+    IRightPanelManager* GetPanelManager();
+    virtual BOOL UpdateLinkedPanel(int panelType, const StockCodeInfo* stock, BOOL noChange, CWnd* focusWindow);
+    void OnStockChanged(const StockCodeInfo* stock) override;
+    CKxBase* GetLinkedRightTable(int kind) override;
+    // An embedded view's master is its linked view; other views are their own.
+    CKxView* GetMasterView();
+    // show: hide (0) or show; a type of 0 is the view kind.
+    int ShowRightPanelFor(int show, int ignored, int panelType);
+    virtual void UpdateCaption(int flag) { (void)flag; }
+
     // ---- analysis units (kept by the enclosing split view)
     virtual BOOL IsAnalysisUnit(int unit);
     virtual uint16_t GetAnalysisUnit();
@@ -179,4 +197,6 @@ protected:
     int32_t m_nTabId = -1;
     int32_t m_nMenuState = 0;
     int m_splitMode = kSplitNone;
+    // The right-panel manager the view made; also its right-hand object.
+    std::unique_ptr<CCutBase> m_pOwnedPanel;
 };

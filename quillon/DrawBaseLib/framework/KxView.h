@@ -209,6 +209,12 @@ public:
     // Region factories: the page's region of the kind becomes the main object.
     virtual int GetCutOfKind(CutKind kind, const StockCodeInfo* stock);
     virtual CCutBase* GetRightPanelManager() { return m_rightPanel; }
+    // A cut whose security changed tells its view.
+    virtual void OnStockChanged(const StockCodeInfo* stock) { (void)stock; }
+    // The table of a kind in the linked right panel, or null.
+    virtual CKxBase* GetLinkedRightTable(int kind) { (void)kind; return nullptr; }
+    // Whether the view is embedded in another view (the right-panel view).
+    virtual BOOL IsEmbedded() { return FALSE; }
 
     // Page hooks of ShowStockPage; the page views give them behaviour.
     virtual void RememberShowArgs(const PageItem* item, bool withSecurity, bool request) { (void)item, (void)withSecurity, (void)request; }
