@@ -44,6 +44,7 @@ constexpr int kPanCursorHeld = 28559;
 constexpr int kPanCursorFree = 28560;
 constexpr int kWorkMargin = 5;
 constexpr uint16_t kRightSideBarId = 4096;
+constexpr DWORD kCoolTabExtraStyle = 0x88000;
 // The connection key of the information market class.
 constexpr uint16_t kInfoConnectionClass = 3;
 
@@ -102,6 +103,7 @@ ViewHostHooks& GetViewHostHooks()
             auto* child = dynamic_cast<CKxChildFrame*>(frame);
             return child && FindControlBarByID(child->ControlBars(), kRightSideBarId) != nullptr;
         },
+        {},
         {},
     };
     return hooks;
@@ -295,9 +297,13 @@ void CKxBaseView::RecalcLayout()
     CWnd* window = strip->Window();
     if (!window || !window->GetSafeHwnd())
         return;
+    // Without room the strip stays as ShowToolBar left it (hidden): showing
+    // it here would lay it over the chart.
+    if (!TestViewFlags(kViewTabStripRoom))
+        return;
     // A strip of one item has nothing to choose; its room stays while the
     // flag asks for it, so the chart does not jump.
-    if (TestViewFlags(kViewTabStripRoom) && strip->GetItemCount() < 2) {
+    if (strip->GetItemCount() < 2) {
         window->EnableWindow(FALSE);
         window->ShowWindow(SW_HIDE);
         return;
@@ -319,6 +325,32 @@ void CKxBaseView::RecalcLayout()
         return;
     }
     window->MoveWindow(client.left, bottom - height, client.Width(), height);
+}
+
+CViewBar* CKxBaseView::ShowToolBar(uint32_t flags, CViewBar* bar)
+{
+    if (!bar) {
+        if (!m_pCoolTab && GetSafeHwnd())
+            if (ViewHostHooks& hooks = GetViewHostHooks(); hooks.createCoolTab)
+                m_pCoolTab = hooks.createCoolTab(this, kCoolTabExtraStyle);
+        bar = m_pCoolTab.get();
+    }
+    if (!bar)
+        return nullptr;
+    const bool show = (flags & kViewTabStripRoom) != 0;
+    if (show)
+        SetViewFlags(kViewTabStripRoom, true);
+    else
+        ClearViewFlags(kViewTabStripRoom, true);
+    for (CViewBar* each : {bar, bar->LinkedStrip()}) {
+        CWnd* window = each ? each->Window() : nullptr;
+        if (!window || !window->GetSafeHwnd())
+            continue;
+        window->ShowWindow(show ? SW_SHOW : SW_HIDE);
+        window->EnableWindow(show);
+    }
+    RecalcLayout();
+    return bar;
 }
 
 void CKxBaseView::GetContentRect(CRect* out)

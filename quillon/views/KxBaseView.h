@@ -9,6 +9,7 @@
 #include <kxplat/ScrollView.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ class CKxPropertySheetBase;
 class CMenu;
 class CPrintInfo;
 class CQuorPrintWnd;
+class CViewBar;
 class CWnd;
 
 // "第 1 页,共 1 页": the footer text of a printed page.
@@ -89,6 +91,8 @@ struct ViewHostHooks {
     std::function<bool(CWnd* frame, int panelType, const StockCodeInfo* stock)> rightBarPanelNotice;
     // Shows (1, 2) or hides (0) the page frame's right panel for a type.
     std::function<void(CWnd* frame, int show, int panelType)> showRightPanel;
+    // Makes a view's tab strip as a child of the view with the extra style.
+    std::function<std::unique_ptr<CViewBar>(CWnd* parent, DWORD extraStyle)> createCoolTab;
 };
 ViewHostHooks& GetViewHostHooks();
 
@@ -119,7 +123,11 @@ public:
     virtual int HandleKey(UINT nChar, UINT nRepCnt, UINT nFlags);
     virtual BOOL RedrawObjectsNow();
     virtual CViewBar* GetToolBar() { return nullptr; }
-    virtual CViewBar* GetCoolTab() { return nullptr; }
+    virtual CViewBar* GetCoolTab() { return m_pCoolTab.get(); }
+    // With flag 0x10 shows the bar (the view's tab strip, made on demand,
+    // when none is given) and keeps room for it, else hides it; the bar,
+    // or null when there is none.
+    CViewBar* ShowToolBar(uint32_t flags, CViewBar* bar);
     virtual void AdjustClientForBars(CRect* rect);
     virtual void LayoutBars(int* top, CRect* rect);
     virtual CKxBaseView* GetCutPage() { return nullptr; }
@@ -241,6 +249,7 @@ protected:
     UINT m_lastMouseMessage = 0;
     // The last redraw of one object: the source rectangle and its result,
     // kept per view since each view clips to its own area.
+    std::unique_ptr<CViewBar> m_pCoolTab;
     CRect m_lastRedrawSource;
     CRect m_lastRedrawResult;
     bool m_hasRedrawCache = false;

@@ -104,6 +104,7 @@ void CViewCutPage::RemoveAllObjects()
     }
     CKxBaseView::RemoveAllObjects();
     m_pOwnedPanel.reset();
+    m_pToolBar.reset();
 }
 
 int CViewCutPage::OnCreate(LPCREATESTRUCT lpCreateStruct)

@@ -151,6 +151,10 @@ public:
     ST_SplitterWnd* GetSplitter() const { return m_pSplitter; }
     std::array<uint32_t, 4>& SplitSizes() { return m_splitSizes; }
 
+    // The page's tool bar (a title strip); the view owns it.
+    void SetToolBar(std::unique_ptr<CViewBar> bar) { m_pToolBar = std::move(bar); }
+    CViewBar* GetToolBar() override { return m_pToolBar.get(); }
+
     void SetTableWindow(CWnd* table) { m_pTableWnd = table; }
     CWnd* GetTableWindow() const { return m_pTableWnd; }
     void SetTabId(int id) { m_nTabId = id; }
@@ -199,4 +203,5 @@ protected:
     int m_splitMode = kSplitNone;
     // The right-panel manager the view made; also its right-hand object.
     std::unique_ptr<CCutBase> m_pOwnedPanel;
+    std::unique_ptr<CViewBar> m_pToolBar;
 };
