@@ -186,6 +186,8 @@ public:
     int GetDragHandle() const { return m_nDragHandle; }
     UINT GetLastMouseMessage() const { return m_lastMouseMessage; }
 
+    // A view's record is its page interface's.
+    void Serialize(CArchive& ar) override { SerializeView(ar); }
     void OnDraw(CDC* pDC) override;
     void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr) override;
     void OnInitialUpdate() override;

@@ -127,6 +127,10 @@ public:
     // ---- splits (ViewCutPageSplit.cpp)
     virtual BOOL SplitForRightPanel(int mode);
     BOOL SplitView(int mode);
+    // Rebuilds a split from a page file's split record: each pane's presence
+    // byte and record, sizes from the saved words. Reads nothing when the
+    // view is already split or the mode is 0.
+    BOOL LoadSplit(CArchive& ar, int mode);
     virtual CViewCutPage* SplitIntoColumns(int which);
     virtual CViewCutPage* SplitIntoRows(int which);
     virtual void ClosePane();
