@@ -27,6 +27,7 @@
 #include <kxplat/WindowDc.h>
 
 #include <algorithm>
+#include <set>
 
 namespace {
 
@@ -140,10 +141,36 @@ void CKxBaseView::RemoveAllObjects()
         reinterpret_cast<CWnd*>(m_pPreviewFrame)->DestroyWindow();
     m_pPreviewFrame = nullptr;
     m_selection.clear();
-    for (CKxBase* object : m_objects)
+    for (CKxBase* object : ObjectsOnlyTheViewOwns())
         delete object;
     m_objects.clear();
     CKxView::RemoveAllObjects();
+}
+
+// A cut registers its data children beside itself and deletes them with
+// itself; an owning page record's object is deleted with the records.
+std::vector<CKxBase*> CKxBaseView::ObjectsOnlyTheViewOwns()
+{
+    std::set<const CKxBase*> ownedElsewhere;
+    std::function<void(CKxBase*)> markChildren = [&](CKxBase* object) {
+        auto* cut = dynamic_cast<CCutBase*>(object);
+        if (!cut)
+            return;
+        for (auto* children : {&cut->LayoutChildren(), &cut->DataChildren()})
+            for (CKxBase* child : *children)
+                if (child && ownedElsewhere.insert(child).second)
+                    markChildren(child);
+    };
+    for (CKxBase* object : m_objects)
+        markChildren(object);
+    for (const auto& record : m_records)
+        if (record->owned)
+            ownedElsewhere.insert(record->object);
+    std::vector<CKxBase*> own;
+    for (CKxBase* object : m_objects)
+        if (!ownedElsewhere.count(object))
+            own.push_back(object);
+    return own;
 }
 
 BOOL CKxBaseView::PreCreateWindow(CREATESTRUCT& cs)

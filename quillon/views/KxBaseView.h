@@ -228,6 +228,8 @@ protected:
     void DrawRubberBand(CPoint to);
     void DragSelection(CPoint device, CPoint logical, UINT nFlags);
     void PaintInto(CDC* dc, const CRect& area);
+    // The registered objects no cut or page record deletes.
+    std::vector<CKxBase*> ObjectsOnlyTheViewOwns();
     void DrawForPrinter(CDC* printer, const CRect& area);
 
     BOOL m_bActive = FALSE;

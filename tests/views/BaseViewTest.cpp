@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 using kxviewstest::HostHooksScope;
 using kxviewstest::HostWindow;
 using kxviewstest::RecordingObject;
@@ -243,6 +245,38 @@ TEST(BaseViewDrawing, StateRenderingReplacesDrawAndThePageCutSettlesItsBoundsFir
     view->DrawObjects(&memory, &area);
     EXPECT_EQ(cut.recalcs, 1);
     memory.SelectObject(old);
+}
+
+}  // namespace
+
+namespace {
+
+// Counts deletions so that a double delete shows as a count above one.
+class CountedObject : public RecordingObject {
+public:
+    CountedObject(std::map<const void*, int>& deletions) : RecordingObject(CRect()), deletions(deletions) {}
+    ~CountedObject() override { ++deletions[this]; }
+    std::map<const void*, int>& deletions;
+};
+
+TEST(BaseViewObjects, ACutAttachedWithItsChildrenIsDeletedOnceAndTakesItsChildren)
+{
+    HostHooksScope scope;
+    HostWindow host(220, 170);
+    auto* view = new CKxBaseView;
+    ASSERT_TRUE(view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 150), &host, 1, nullptr));
+    std::map<const void*, int> deletions;
+    auto* cut = new CCutBase(CRect(0, 0, 100, 100));
+    auto* figure = new CountedObject(deletions);
+    auto* loose = new CountedObject(deletions);
+    cut->DataChildren().push_back(figure);
+    cut->Attach(view, TRUE);  // registers the figure and the cut
+    view->RegisterObject(loose);
+    ASSERT_EQ(view->GetObjectList().size(), 3u);
+
+    view->RemoveAllObjects();
+    EXPECT_EQ(deletions, (std::map<const void*, int>{{figure, 1}, {loose, 1}}));
+    EXPECT_TRUE(view->GetObjectList().empty());
 }
 
 }  // namespace
