@@ -9,6 +9,7 @@
 #include <ControlBars.h>
 #include <CutBase.h>
 #include <KxChildFrame.h>
+#include <KxSplitterWnd.h>
 #include <KxDrawObj.h>
 #include <KxMinuteFigure.h>
 #include <KeyboardWizard.h>
@@ -46,6 +47,8 @@ constexpr int kPanCursorFree = 28560;
 constexpr int kWorkMargin = 5;
 constexpr uint16_t kRightSideBarId = 4096;
 constexpr DWORD kCoolTabExtraStyle = 0x88000;
+constexpr int kRightPanelColumnWidth = 200;
+constexpr int kRightPanelColumnMinimum = 100;
 // The connection key of the information market class.
 constexpr uint16_t kInfoConnectionClass = 3;
 
@@ -104,7 +107,20 @@ ViewHostHooks& GetViewHostHooks()
             auto* child = dynamic_cast<CKxChildFrame*>(frame);
             return child && FindControlBarByID(child->ControlBars(), kRightSideBarId) != nullptr;
         },
-        {},
+        [](CWnd* frame, int show, int panelType) {
+            (void)panelType;
+            // Without the right-side bar the panel is the frame splitter's right column.
+            auto* child = dynamic_cast<CKxChildFrame*>(frame);
+            CKxSplitterWnd* splitter = child ? child->GetSplitter() : nullptr;
+            if (!splitter || !::IsWindow(splitter->GetSafeHwnd()) || splitter->GetColumnCount() < 2 ||
+                FindControlBarByID(child->ControlBars(), kRightSideBarId))
+                return;
+            if (show)
+                splitter->SetColumnInfo(1, kRightPanelColumnWidth, kRightPanelColumnMinimum);
+            else
+                splitter->SetColumnInfo(1, 0, 0);
+            splitter->RecalcLayout();
+        },
         {},
     };
     return hooks;

@@ -4,6 +4,7 @@
 
 #include <CutBase.h>
 #include <MainDataManager.h>
+#include <PublicData.h>
 #include <RightPanelManager.h>
 #include <ViewCutPage.h>
 
@@ -233,6 +234,36 @@ TEST_F(LinkedPanelTest, AnEmbeddedViewLendsItsMastersChartOrItsOwnTables)
     CViewCutPage::LinkViews(page, right);
     EXPECT_EQ(embedded->GetLinkedRightTable(40003), &chart);
     page->SetMainObject(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RightPanelOfTheFrame, AShowRequestNeedsTheDisplayOptionAndTypeZeroMeansTheViewKind)
+{
+    HostHooksScope scope;
+    kxviewstest::OpenPage page(RUNTIME_CLASS(CViewCutPage));
+    ASSERT_NE(page.view, nullptr);
+    std::vector<std::pair<int, int>> calls;
+    scope.hooks().showRightPanel = [&](CWnd*, int show, int type) { calls.emplace_back(show, type); };
+    CPublicData* data = GetPublicData();
+    const uint32_t saved = data->m_dwOptions;
+    page.view->SetPageKind(4);
+
+    data->m_dwOptions &= ~0x20000000u;
+    EXPECT_EQ(page.view->ShowRightPanelFor(1, 1, 0), 0);
+    EXPECT_EQ(page.view->ShowRightPanelFor(0, 1, 7), 1);
+    data->m_dwOptions |= 0x20000000u;
+    EXPECT_EQ(page.view->ShowRightPanelFor(1, 1, 0), 1);
+    EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{0, 7}, {1, 4}}));
+    data->m_dwOptions = saved;
+
+    // A view outside a page frame has no right panel to show.
+    HostWindow host(100, 100);
+    auto* loose = new CViewCutPage;
+    ASSERT_TRUE(loose->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 50), &host, 1, nullptr));
+    EXPECT_EQ(loose->ShowRightPanelFor(0, 1, 3), 0);
 }
 
 }  // namespace
