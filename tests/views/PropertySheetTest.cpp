@@ -6,6 +6,8 @@
 #include <LinePropertyPages.h>
 #include <LineToolDefaults.h>
 
+#include <kxplat/TabCtrl.h>
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -127,6 +129,37 @@ TEST_F(PropertySheetTest, AShortValueRecordIsReadAndWrittenOnlyAsFarAsItsSize)
     EXPECT_EQ(record[0], 4);
     EXPECT_EQ(record[1], 7);
     EXPECT_EQ(record[2], 8);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PropertySheetTest, TheSheetOpensWithItsNamedPages)
+{
+    std::array<double, 12> values{};
+    PropertySheetArg valuesArg{kSheetArgLineValues, values.data(), 96};
+    const PropertySheetArg* args[] = {&valuesArg, nullptr};
+    std::vector<std::string> tabs;
+    scope.hooks().runPropertySheet = [&](CKxPropertySheetBase& sheet) {
+        // Modeless, so the test can look at the pages the templates make.
+        EXPECT_TRUE(sheet.Create(view));
+        CTabCtrl* tab = sheet.GetTabControl();
+        for (int i = 0; i < tab->GetItemCount(); ++i) {
+            char text[64] = {};
+            TCITEM item;
+            item.mask = TCIF_TEXT;
+            item.pszText = text;
+            item.cchTextMax = sizeof text;
+            tab->GetItem(i, &item);
+            tabs.emplace_back(text);
+        }
+        EXPECT_TRUE(::IsWindow(sheet.GetActivePage()->GetSafeHwnd()));
+        sheet.DestroyWindow();
+        return static_cast<INT_PTR>(IDCANCEL);
+    };
+    view->ShowPropertySheet(nullptr, args);
+    EXPECT_EQ(tabs, (std::vector<std::string>{"线条风格", "直线状态"}));
 }
 
 }  // namespace
