@@ -785,10 +785,17 @@ void CKxBaseView::OnToolCommand(UINT id)
     }
 }
 
+bool CKxBaseView::MainObjectIsPageCut(CutKind kind) const
+{
+    const CKxBase* main = GetMainObject();
+    const CutSlot& slot = m_cuts[kind];
+    return main && (main == slot.own || main == slot.borrowed);
+}
+
 CKxMinuteFigure* CKxBaseView::UserLineFigure()
 {
     auto* cut = dynamic_cast<CCutBase*>(GetMainObject());
-    if (!cut || cut != GetOwnCut(kCutTechAnalysis))
+    if (!cut || !MainObjectIsPageCut(kCutTechAnalysis))
         return nullptr;
     for (CKxBase* child : cut->DataChildren())
         if (child && child->GetId() == kUserLineFigureId)
@@ -802,12 +809,10 @@ void CKxBaseView::ExchangeUserLines(bool clear)
     const StockCodeInfo* stock = figure ? GetCurrentStock() : nullptr;
     if (!stock)
         return;
-    if (clear) {
+    if (clear)
         figure->DoToolCommand(this, 3, TRUE);
-        ExchangeUserLineFile(*figure, stock->code, true);
-    } else {
-        ExchangeUserLineFile(*figure, stock->code, false);
-    }
+    // Cleared, the empty list is saved; otherwise the saved lines are read.
+    ExchangeUserLineFile(*figure, stock->code, clear);
 }
 
 // ---------------------------------------------------------------- menus
@@ -867,10 +872,8 @@ LRESULT CKxBaseView::OnCommData(WPARAM wParam, LPARAM lParam)
 void CKxBaseView::DrawObjects(CDC* dc, const CRect* area)
 {
     // The page's own chart cuts settle their value bounds before anything paints.
-    CKxBase* main = GetMainObject();
-    const auto isPageCut = [&](CutKind kind) { return m_cuts[kind].own == main || m_cuts[kind].borrowed == main; };
-    if (main && (isPageCut(kCutTechAnalysis) || isPageCut(kCutStockTrend)))
-        main->RecalcBounds();
+    if (MainObjectIsPageCut(kCutTechAnalysis) || MainObjectIsPageCut(kCutStockTrend))
+        GetMainObject()->RecalcBounds();
     CChartDC chartDc(dc);
     for (CKxBase* object : m_objects) {
         auto* drawable = dynamic_cast<CKxDrawObj*>(object);

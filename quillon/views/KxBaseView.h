@@ -210,6 +210,8 @@ protected:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     void OnSize(UINT nType, int cx, int cy) override;
     void OnToolCommand(UINT id);
+    // Whether the main object is the page's region of the kind.
+    bool MainObjectIsPageCut(CutKind kind) const;
     // The figure of the user lines when the main object is the page's
     // technical-analysis cut, else null.
     CKxMinuteFigure* UserLineFigure();
@@ -251,9 +253,10 @@ protected:
     int m_nPrinterHeight = 0;
     std::vector<CKxBase*> m_selection;
     UINT m_lastMouseMessage = 0;
+    // The view's own tab strip, made by ShowToolBar.
+    std::unique_ptr<CViewBar> m_pCoolTab;
     // The last redraw of one object: the source rectangle and its result,
     // kept per view since each view clips to its own area.
-    std::unique_ptr<CViewBar> m_pCoolTab;
     CRect m_lastRedrawSource;
     CRect m_lastRedrawResult;
     bool m_hasRedrawCache = false;

@@ -16,8 +16,8 @@
 class CCutBase;
 class CCutPageBox;
 class CKxChildFrame;
-class IRightPanelManager;
 class CKxSplitViewBase;
+class IRightPanelManager;
 class ST_SplitterWnd;
 struct CommNotify;
 

@@ -115,9 +115,7 @@ BOOL CViewCutPage::UpdateLinkedPanel(int panelType, const StockCodeInfo* stock, 
     linked->OnInitialUpdate();
     CCutBase* panel = linked->GetRightPanelManager(shown);
     linked->MoveMainObject(CRect(), 0);
-    const CutSlot& majorIndex = m_cuts[kCutMajorIndexTrend];
-    const bool majorIndexTrend = main && (main == majorIndex.own || main == majorIndex.borrowed);
-    if (majorIndexTrend && hooks.rightBarPanelNotice)
+    if (MainObjectIsPageCut(kCutMajorIndexTrend) && hooks.rightBarPanelNotice)
         hooks.rightBarPanelNotice(GetParentChildFrame(), panelType, shown);
     ShowRightPanelFor(linkedKind, 1, panelType);
     if (auto* manager = dynamic_cast<IRightPanelManager*>(panel)) {
