@@ -28,7 +28,7 @@ OuterQuote ReadQuote(const uint8_t* bytes, bool outerMarket)
 
 bool IsOuterMarket(const StockCode& code)
 {
-    return MarketType::ClassOf(code.marketType) == 0x7000;
+    return MarketType::ClassOf(code.marketType) == MarketType::QuoteClass7;
 }
 
 }  // namespace drawrforexinfo

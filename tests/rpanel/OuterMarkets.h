@@ -1,0 +1,36 @@
+// Markets beside the Shanghai one of the right-panel tests: futures with
+// and without depth, precious metals, outer markets, forex and Hong Kong,
+// each with one security; and builders of futures quote bodies.
+#pragma once
+
+#include "RPanelTestSupport.h"
+
+#include <FuturesRecords.h>
+
+#include <string>
+
+namespace rpaneltest {
+
+// The market types the tests use.
+enum OuterMarketType : uint16_t {
+    kIndexFutures = 0x4501,  // five depth levels, price unit 10, one decimal
+    kGoldFutures = 0x4401,   // three depth levels
+    kPlainFutures = 0x4201,  // no depth, price unit 1
+    kMetals = 0x5900,        // price unit 100
+    kOuterMarket = 0x7001,   // price unit 100
+    kForex = 0x8001,         // price unit 10000, four decimals
+    kHongKong = 0x2001,      // price unit 1000, three decimals
+};
+
+// The record of the market's one security with that previous close; the
+// market is registered on first use.
+StockCodeInfo OuterRecord(OuterMarketType type, int32_t prevClose);
+
+// A contract quoted around 3500.0 (price unit 10): latest 3512.0, the best
+// ask 3512.2 and bid 3511.8.
+FuturesQuoteBody SampleIndexFuturesQuote();
+// Levels 1-5 around the sample quote; volumes 10 x level (bids) and
+// 20 x level (asks).
+FuturesDepthRecord SampleDepth();
+
+}  // namespace rpaneltest
