@@ -4,7 +4,6 @@
 #include "OuterMarkets.h"
 
 #include <ChartTestPage.h>
-#include <CutStockTrend.h>
 #include <DrawRFuturesInfo.h>
 #include <DrawRFuturesStats.h>
 #include <RPanelSupport.h>
@@ -26,29 +25,6 @@ using namespace rpaneltest;
 
 const std::string kEmpty = GetEmptyValueText();
 const std::string kUnfilled;
-
-// A page that lies in a split page whose main object is a minute-trend
-// region of a past day.
-class SplitPage : public kxtest::ChartTestPage {
-public:
-    SplitPage() : kxtest::ChartTestPage(300, 500) {}
-    CKxView* GetSplitViewParent() override { return split ? split.get() : nullptr; }
-    void ShowPastDay(const StockCodeInfo& stock, int32_t day)
-    {
-        split = std::make_unique<kxtest::ChartTestPage>(300, 300);
-        trend = std::make_unique<CCutStockTrend>(CRect(0, 0, 300, 300), split.get(), &stock, kTrendHistoryDay);
-        trend->SetShownDay(day);
-        split->SetMainObject(trend.get());
-    }
-    ~SplitPage() override
-    {
-        if (split)
-            split->SetMainObject(nullptr);
-    }
-
-    std::unique_ptr<kxtest::ChartTestPage> split;
-    std::unique_ptr<CCutStockTrend> trend;
-};
 
 Answer FuturesQuote(const StockCode& code, const FuturesQuoteBody& body, TradeStateRecord trade = {})
 {
@@ -95,7 +71,7 @@ protected:
     std::string Row(int row) const { return table->CellText(0, row); }
     std::string Label(int row) const { return table->RowDefinitions()[size_t(row)].text; }
 
-    SplitPage page;
+    SplitPage page{300, 500};
     StockCodeInfo stock;
     std::unique_ptr<Table> table;
 };

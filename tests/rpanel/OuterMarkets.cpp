@@ -57,6 +57,20 @@ void RegisterMarket(const MarketSpec& spec)
 
 }  // namespace
 
+SplitPage::~SplitPage()
+{
+    if (split)
+        split->SetMainObject(nullptr);
+}
+
+void SplitPage::ShowPastDay(const StockCodeInfo& stock, int32_t day)
+{
+    split = std::make_unique<kxtest::ChartTestPage>(300, 300);
+    trend = std::make_unique<CCutStockTrend>(CRect(0, 0, 300, 300), split.get(), &stock, kTrendHistoryDay);
+    trend->SetShownDay(day);
+    split->SetMainObject(trend.get());
+}
+
 StockCodeInfo OuterRecord(OuterMarketType type, int32_t prevClose)
 {
     static std::set<uint16_t> registered;

@@ -5,8 +5,11 @@
 
 #include "RPanelTestSupport.h"
 
+#include <ChartTestPage.h>
+#include <CutStockTrend.h>
 #include <FuturesRecords.h>
 
+#include <memory>
 #include <string>
 
 namespace rpaneltest {
@@ -20,6 +23,19 @@ enum OuterMarketType : uint16_t {
     kOuterMarket = 0x7001,   // price unit 100
     kForex = 0x8001,         // price unit 10000, four decimals
     kHongKong = 0x2001,      // price unit 1000, three decimals
+};
+
+// A page that lies in a split page whose main object, once a past day is
+// shown, is a minute-trend region of that day.
+class SplitPage : public kxtest::ChartTestPage {
+public:
+    SplitPage(int width, int height) : kxtest::ChartTestPage(width, height) {}
+    ~SplitPage() override;
+    CKxView* GetSplitViewParent() override { return split.get(); }
+    void ShowPastDay(const StockCodeInfo& stock, int32_t day);
+
+    std::unique_ptr<kxtest::ChartTestPage> split;
+    std::unique_ptr<CCutStockTrend> trend;
 };
 
 // The record of the market's one security with that previous close; the

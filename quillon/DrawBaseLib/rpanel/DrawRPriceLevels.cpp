@@ -266,11 +266,11 @@ void CDrawRPriceLevels::OnCommData(const CommNotify* notify, CKxView* view)
         OnPushedQuote(packet, view);
         return;
     }
-    if (!IsOwnStockReply(packet.Bytes(), packet.Length(), nullptr))
-        return;
+    // A tick push carries many securities: its entry, not its head, names
+    // the table's.
     if (IsReplyType0A06(packet.Bytes(), packet.Length()))
         OnPushedTicks(packet, view);
-    else
+    else if (IsOwnStockReply(packet.Bytes(), packet.Length(), nullptr))
         OnDayTicks(packet, view);
 }
 
