@@ -77,7 +77,7 @@ void CDrawRForexInfo::FillValues(const uint8_t* bytes, const TradeStateRecord&, 
     const std::string texts[] = {
         price(quote.latest),
         FormatIntValueText(change, 0, unit, decimals, 0),
-        percent != 0 ? FormatIntValueText(percent, 1, base, 2, kValuePercent) : FormatIntValueText(0, 0, unit, 2, 0),
+        percent != 0 ? FormatIntValueText(percent, 1, base, 2, kValuePercent) : GetEmptyValueText(),
         FormatIntValueText((quote.high - quote.low) * 100, 0, quote.low, 2, kValuePercent),
         price(quote.bid),
         price(quote.ask),

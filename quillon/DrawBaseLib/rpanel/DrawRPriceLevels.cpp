@@ -524,7 +524,6 @@ void CDrawRPriceLevels::Draw(CChartDC* dc, const RECT* clip)
 {
     using namespace drawrpricelevels;
     const int oldMode = dc->SetBkMode(TRANSPARENT);
-    const CRect clipRect = clip ? CRect(*clip) : m_rect;
     if (TestFlags(kPriceLevelCompact)) {
         EnsureMinimumPlot();
         if (m_pView) {
@@ -534,38 +533,47 @@ void CDrawRPriceLevels::Draw(CChartDC* dc, const RECT* clip)
             dc->FillRect(&m_rect, &background);
         }
     }
-    CRect common;
-    if (m_levels.empty()) {
+    if (m_levels.empty())
         AddFlags(kFlagNoLevels);
-    } else if (RemoveFlags(kFlagNoLevels), common.IntersectRect(&clipRect, &m_rect)) {
-        if (TestFlags(kPriceLevelFramed)) {
-            EnsureMinimumPlot();
-            CBrush background(Colour(kBackground));
-            dc->FillRect(&m_rect, &background);
-            kxpaint::ScopedNewPen frame(dc, PS_SOLID, 2, Colour(kFrameLine));
-            kxpaint::ScopedBrush hollow(dc, static_cast<CBrush*>(dc->SelectStockObject(NULL_BRUSH)));
-            dc->Rectangle(&m_rect);
-        }
-        m_rowHeight = kDefaultRowHeight;
-        m_columnWidth = kDefaultColumnWidth;
-        m_rowCountFixed = m_columnCountFixed = false;
-        RecalcGrid();
-        if (m_rowCount > 0 && m_columnCount > 0) {
-            EvenGrid();
-            m_invalidRect = m_rect;
-            m_priceStep = std::max(2.0 * m_halfRange / m_rowCount, double(m_priceUnit) / Pow10(m_decimals));
-            m_topPrice = RoundHalfUp(m_referencePrice + (m_rowCount / 2) * m_priceStep);
-            m_bottomPrice = RoundHalfUp(m_referencePrice - (m_rowCount / 2) * m_priceStep);
-            m_barThickness = CalcBarThickness(m_plotRect.Height());
-            m_volumePerColumn = 2.0 * m_maxVolume / m_columnCount;
-            RebuildRowPrices();
-            DrawAxes(dc, &clipRect);
-            DrawBars(dc);
-            DrawCursor(dc);
-            DrawHeader(dc);
-        }
-    }
+    else
+        RemoveFlags(kFlagNoLevels);
+    const CRect clipRect = clip ? CRect(*clip) : m_rect;
+    CRect common;
+    if (!m_levels.empty() && common.IntersectRect(&clipRect, &m_rect))
+        DrawChart(dc, clipRect);
     dc->SetBkMode(oldMode);
+}
+
+void CDrawRPriceLevels::DrawChart(CChartDC* dc, const CRect& clip)
+{
+    using namespace drawrpricelevels;
+    if (TestFlags(kPriceLevelFramed)) {
+        EnsureMinimumPlot();
+        CBrush background(Colour(kBackground));
+        dc->FillRect(&m_rect, &background);
+        kxpaint::ScopedNewPen frame(dc, PS_SOLID, 2, Colour(kFrameLine));
+        kxpaint::ScopedBrush hollow(dc, static_cast<CBrush*>(dc->SelectStockObject(NULL_BRUSH)));
+        dc->Rectangle(&m_rect);
+    }
+    // Every paint starts from the default cell sizes.
+    m_rowHeight = kDefaultRowHeight;
+    m_columnWidth = kDefaultColumnWidth;
+    m_rowCountFixed = m_columnCountFixed = false;
+    RecalcGrid();
+    if (m_rowCount <= 0 || m_columnCount <= 0)
+        return;
+    EvenGrid();
+    m_invalidRect = m_rect;
+    m_priceStep = std::max(2.0 * m_halfRange / m_rowCount, double(m_priceUnit) / Pow10(m_decimals));
+    m_topPrice = RoundHalfUp(m_referencePrice + (m_rowCount / 2) * m_priceStep);
+    m_bottomPrice = RoundHalfUp(m_referencePrice - (m_rowCount / 2) * m_priceStep);
+    m_barThickness = CalcBarThickness(m_plotRect.Height());
+    m_volumePerColumn = 2.0 * m_maxVolume / m_columnCount;
+    RebuildRowPrices();
+    DrawAxes(dc, &clip);
+    DrawBars(dc);
+    DrawCursor(dc);
+    DrawHeader(dc);
 }
 
 void CDrawRPriceLevels::DrawAxes(CDC* dc, const RECT* clip)

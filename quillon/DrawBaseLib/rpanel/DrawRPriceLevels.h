@@ -111,6 +111,8 @@ private:
     void RedrawSelf(CKxView* view);
     void SetCursor(int level, CKxView* view);
 
+    // Grid, labels, bars, cursor and header of a chart with levels.
+    void DrawChart(CChartDC* dc, const CRect& clip);
     void DrawAxes(CDC* dc, const RECT* clip);
     void DrawGrid(CDC* dc);
     void DrawPriceLabels(CDC* dc, const RECT* clip);
