@@ -24,7 +24,6 @@ constexpr MarketSpec kMarkets[] = {
     {kIndexFutures, "股指期货", "IF2612", 10, 1},  {kGoldFutures, "黄金期货", "AU2612", 100, 2},
     {kPlainFutures, "商品期货", "CU2612", 1, 0},   {kMetals, "贵金属", "AUTD", 100, 2},
     {kOuterMarket, "外盘", "CL", 100, 2},          {kForex, "外汇", "EURUSD", 10000, 4},
-    {kHongKong, "港股", "00005", 1000, 3},
 };
 
 const MarketSpec& SpecOf(OuterMarketType type)

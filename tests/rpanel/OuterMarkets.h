@@ -1,6 +1,6 @@
 // Markets beside the Shanghai one of the right-panel tests: futures with
-// and without depth, precious metals, outer markets, forex and Hong Kong,
-// each with one security; and builders of futures quote bodies.
+// and without depth, precious metals, outer markets and forex, each with
+// one security; and builders of futures quote bodies.
 #pragma once
 
 #include "RPanelTestSupport.h"
@@ -22,7 +22,6 @@ enum OuterMarketType : uint16_t {
     kMetals = 0x5900,        // price unit 100
     kOuterMarket = 0x7001,   // price unit 100
     kForex = 0x8001,         // price unit 10000, four decimals
-    kHongKong = 0x2001,      // price unit 1000, three decimals
 };
 
 // A page that lies in a split page whose main object, once a past day is

@@ -1,5 +1,6 @@
 // The price-level chart: how ticks become levels, which answers and pushes
 // it takes, its requests, the grid and labels, and the cursor.
+#include "HKTestSupport.h"
 #include "OuterMarkets.h"
 
 #include <DrawRPriceLevels.h>
@@ -130,7 +131,8 @@ TEST_F(PriceLevels, DayAnswerStartsAfreshAndPushesAddDifferences)
 
 TEST_F(PriceLevels, HongKongTicksAddTheirOwnVolumes)
 {
-    Show(OuterRecord(kHongKong, 1000));
+    hktest::EnsureHongKong();
+    Show(hktest::Tencent());
     Deliver(TicksAnswer(0x0601, stock.code, {Tick(1000, 300, 1000, 1010), Tick(1000, 200, 1000, 1010)}));
     EXPECT_EQ(At(1000), std::make_pair(500, 0));
     std::vector<uint8_t> body(108, 0);
