@@ -8,6 +8,7 @@
 #include <PublicData.h>
 #include <RegisteredMessages.h>
 #include <ValueText.h>
+#include <ViewCutPage.h>
 
 #include <kxplat/Input.h>
 #include <kxplat/Resources.h>
@@ -58,9 +59,25 @@ int32_t DateNumber(const std::tm& day) { return (day.tm_year + 1900) * 10000 + (
 
 }  // namespace
 
+HistoryViewSeams DefaultHistoryViewSeams()
+{
+    HistoryViewSeams seams;
+    seams.linkViews = [](CWnd* trendView, CWnd* rightView) {
+        auto* trend = dynamic_cast<CViewCutPage*>(trendView);
+        auto* right = dynamic_cast<CViewCutPage*>(rightView);
+        if (trend && right)
+            CViewCutPage::LinkViews(trend, right);
+    };
+    seams.handlePageData = [](CWnd* rightView, LPARAM notify) {
+        if (auto* right = dynamic_cast<CViewCutPage*>(rightView))
+            right->HandlePageData(0, reinterpret_cast<const CommNotify*>(notify));
+    };
+    return seams;
+}
+
 HistoryViewSeams& CurrentHistoryViewSeams()
 {
-    static HistoryViewSeams seams;
+    static HistoryViewSeams seams = DefaultHistoryViewSeams();
     return seams;
 }
 

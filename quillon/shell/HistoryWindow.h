@@ -49,6 +49,8 @@ struct HistoryViewSeams {
     // The date dialog: true with the date chosen.
     std::function<bool(time_t& date)> pickDate;
 };
+// The slots the program's page views already answer.
+HistoryViewSeams DefaultHistoryViewSeams();
 HistoryViewSeams& CurrentHistoryViewSeams();
 
 class CHisFrameWnd : public CKxChildFrame {

@@ -17,6 +17,7 @@
 #include <kxplat/WinApp.h>
 
 #include <KxView.h>
+#include <ViewCutPage.h>
 
 namespace {
 
@@ -89,9 +90,23 @@ CWnd* PageFirstView(CKxChildFrame* frame)
     return frame->GetActiveView();
 }
 
+PageViewSeams DefaultPageViewSeams()
+{
+    PageViewSeams seams;
+    seams.offerDragData = [](CWnd* view, int kind, DragDataRecord* record) {
+        auto* base = dynamic_cast<CKxBaseView*>(view);
+        return base ? base->HandleDragData(kind, record) : 0;
+    };
+    seams.updateCaption = [](CWnd* cutPage) {
+        if (auto* page = dynamic_cast<CViewCutPage*>(cutPage))
+            page->UpdateCaption(0);
+    };
+    return seams;
+}
+
 PageViewSeams& CurrentPageViewSeams()
 {
-    static PageViewSeams seams;
+    static PageViewSeams seams = DefaultPageViewSeams();
     return seams;
 }
 

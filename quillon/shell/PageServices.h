@@ -63,6 +63,8 @@ struct PageViewSeams {
     // The market-class menu builder of the report table.
     std::function<void(CQuorMenu& menu, uint16_t marketClass, bool separator)> fillMarketMenu;
 };
+// The slots the page views of the program already answer.
+PageViewSeams DefaultPageViewSeams();
 PageViewSeams& CurrentPageViewSeams();
 
 // The page's first view: its main view, else its active view.

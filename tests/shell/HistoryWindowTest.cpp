@@ -101,7 +101,7 @@ protected:
     {
         if (g_pHistoryMainWnd)
             g_pHistoryMainWnd->DestroyWindow();
-        CurrentHistoryViewSeams() = HistoryViewSeams{};
+        CurrentHistoryViewSeams() = DefaultHistoryViewSeams();
         program.reset();
     }
 

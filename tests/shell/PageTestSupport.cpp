@@ -70,7 +70,7 @@ PageProgram::~PageProgram()
 {
     m_program.reset();
     CurrentStartupServices() = m_saved;
-    CurrentPageViewSeams() = PageViewSeams{};
+    CurrentPageViewSeams() = DefaultPageViewSeams();
     CommandFrame::commands.clear();
     CommandFrame::periodDialogAllowed.clear();
     kx::DeleteFilePath(GetPageSettingFile().GetFileName());
