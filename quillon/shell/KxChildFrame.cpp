@@ -10,6 +10,8 @@
 #include "PageServices.h"
 #include "ShellIds.h"
 
+#include <kxplat/ControlBar.h>
+
 #include <RegisteredMessages.h>
 #include <StockManager.h>
 
@@ -301,6 +303,10 @@ int SwitchFocusView(CKxChildFrame* frame, CWnd* window)
 
 CWnd* CKxChildFrame::GetRightPanelView() const
 {
+    if (const auto bar = m_controlBars.find(kRightPanelBar); bar != m_controlBars.end() && bar->second)
+        for (CWnd* child = bar->second->GetTopWindow(); child; child = child->GetNextWindow())
+            if (IsWindowOfClass(child, "CViewCutPage"))
+                return child;
     CWnd* pane = m_pSplitter && m_pSplitter->m_hWnd && m_pSplitter->GetColumnCount() > 1 ? m_pSplitter->GetPane(0, 1)
                                                                                          : nullptr;
     return IsWindowOfClass(pane, "CViewCutPage") ? pane : nullptr;

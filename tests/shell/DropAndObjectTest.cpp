@@ -18,6 +18,7 @@
 
 #include <GuiTestSupport.h>
 
+#include <kxplat/ControlBar.h>
 #include <kxplat/Input.h>
 #include <kxplat/WinApp.h>
 
@@ -246,6 +247,11 @@ TEST(FrameViews, TheFocusViewNotifiesTheSplitPageOnceAndTheRightPanelFollowsItsS
     std::vector<std::pair<int, int>> barCalls;
     CurrentPageViewSeams().showBarPanel = [&](CControlBar*, int mode, int x) { barCalls.emplace_back(mode, x); };
     ASSERT_TRUE(frame->ControlBars().count(kRightPanelBar));
+    CControlBar* bar = frame->ControlBars()[kRightPanelBar];
+    EXPECT_EQ(frame->GetRightPanelView(), nullptr);
+    auto* panel = static_cast<CWnd*>(RUNTIME_CLASS(CViewCutPage)->CreateObject());
+    ASSERT_TRUE(panel->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 80, 60), bar, 1, nullptr));
+    EXPECT_EQ(frame->GetRightPanelView(), panel);
     frame->ShowRightPanel(1, 7);
     EXPECT_EQ(barCalls, (std::vector<std::pair<int, int>>{{1, 7}}));
     ControlBarMap bars;
