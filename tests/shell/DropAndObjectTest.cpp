@@ -217,6 +217,36 @@ TEST(OpenObject, ATabManagerTakesNothingAndAnInformationViewKeepsItsOwnCodes)
     EXPECT_EQ(info->OpenObject(4096, Pass(other)), LRESULT(info->m_hWnd.id));  // on to the page item
 }
 
+TEST(OpenObject, MultiChartCommandsByRange)
+{
+    std::unique_ptr<PageProgram> program;
+    CommandFrame* frame = OpenPage(RUNTIME_CLASS(CViewCutPage), program);
+    ASSERT_NE(frame, nullptr);
+    auto* view = dynamic_cast<RecordingView*>(frame->GetCurrentCutPage());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(frame->OpenMultiChartCommand(nullptr, 0, nullptr, nullptr), 0);
+
+    UINT pageType = 26236;
+    frame->OpenMultiChartCommand(&pageType, 0, nullptr, nullptr);
+    EXPECT_EQ(CommandFrame::commands, std::vector<UINT>{26236});
+
+    view->received.clear();
+    UINT analysis = 30222;
+    EXPECT_EQ(frame->OpenMultiChartCommand(&analysis, 0, nullptr, nullptr), 1);
+    EXPECT_EQ(analysis, 0u);
+    ASSERT_EQ(view->Messages(), std::vector<UINT>{WM_COMMAND});
+    EXPECT_EQ(LOWORD(view->received[0].wParam), 30222);
+
+    std::vector<int> pageCommands;
+    CurrentPageViewSeams().doPageCommand = [&](CWnd*, int code, const StockCodeInfo*, int) {
+        pageCommands.push_back(code);
+        return 1;
+    };
+    frame->SetPageType(kPageTypeSplit);
+    frame->RefreshPageRequests();
+    EXPECT_EQ(pageCommands, std::vector<int>{41});
+}
+
 TEST(OpenObject, TheInformationTitleOfTheSecurity)
 {
     EXPECT_EQ(InfoTitleForStock(StockCode{0x2101, {}}), "");  // Hong Kong: no title
