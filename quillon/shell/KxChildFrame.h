@@ -48,7 +48,7 @@ public:
     virtual void OnFrameHook(int, int, int) {}
     virtual int DropSharedMenu() { return 0; }
     virtual LRESULT OpenMultiChartCommand(UINT* command, int value, void* pointer, DragDataRecord* record);
-    virtual void MakeRequest(int serial, int type, int16_t* count, int a, int b, int c, int d);
+    virtual void MakeRequest(int serial, int type, int16_t* count, int extra, int, int, int);
     virtual void ConnectServer();
     virtual void DisconnectServer();
     virtual void OnLoginCommand();

@@ -223,15 +223,15 @@ LRESULT CKxChildFrame::OpenMultiChartCommand(UINT* command, int value, void* poi
     return 1;
 }
 
-void CKxChildFrame::MakeRequest(int serial, int type, int16_t* count, int a, int b, int c, int d)
+// The page's request builder takes one extra value; the last three stay unused.
+void CKxChildFrame::MakeRequest(int serial, int type, int16_t* count, int extra, int, int, int)
 {
     if (count)
         *count = 0;
     CKxView* page = ChartPage(GetCurrentCutPage());
     if (!page)
         return;
-    (void)b, (void)c, (void)d;  // the builder takes one extra value
-    page->MakeRequest(serial, count, type, LPARAM(a), nullptr, nullptr);
+    page->MakeRequest(serial, count, type, LPARAM(extra), nullptr, nullptr);
 }
 
 StockCodeInfo* CKxChildFrame::GetCurrentStock()
