@@ -123,12 +123,6 @@ void OpenFavorites()
         open(path, "最近收藏");
 }
 
-struct CompanyDataItem {
-    std::string name;
-    std::string section;
-    std::string link;
-};
-
 }  // namespace
 
 InfoMenuSeams& CurrentInfoMenuSeams()
@@ -249,13 +243,11 @@ void CKxChildFrame::OnInfoPopupCommand(UINT id)
     }
 }
 
-void CKxChildFrame::ShowCompanyDataMenu()
+std::vector<CompanyDataItem> FillCompanyDataMenu(CMenu& menu)
 {
     const std::string file = GetSysPath(SysPathSetting) + "InfoTree.ini";
     std::vector<std::string> sections;
     ReadProfileSectionNames(nullptr, sections, file.c_str());
-    CMenu menu;
-    menu.CreatePopupMenu();
     std::vector<CompanyDataItem> items;
     for (const std::string& section : sections) {
         if (section.find(kCompanyDataTitle) == std::string::npos)
@@ -274,6 +266,14 @@ void CKxChildFrame::ShowCompanyDataMenu()
             menu.AppendMenu(MF_STRING, items.size(), key.c_str());
         }
     }
+    return items;
+}
+
+void CKxChildFrame::ShowCompanyDataMenu()
+{
+    CMenu menu;
+    menu.CreatePopupMenu();
+    const std::vector<CompanyDataItem> items = FillCompanyDataMenu(menu);
     if (items.empty())
         return;
     POINT cursor{};

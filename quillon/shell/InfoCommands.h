@@ -5,9 +5,11 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class CControlBar;
 class CKxChildFrame;
+class CMenu;
 class CWnd;
 struct PageItem;
 
@@ -24,3 +26,13 @@ InfoMenuSeams& CurrentInfoMenuSeams();
 
 // The information-tree entry names the keyboard wizard numbers 71 to 76 open.
 const char* QuickInfoEntryName(int negativeCommand);
+
+// The on-line company data items of InfoTree.ini: every key of the sections
+// named "网上个股资料..." with a link, numbered from 1 in the menu, and
+// separators for "菜单分割条".
+struct CompanyDataItem {
+    std::string name;
+    std::string section;
+    std::string link;
+};
+std::vector<CompanyDataItem> FillCompanyDataMenu(CMenu& menu);
