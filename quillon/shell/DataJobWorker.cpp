@@ -136,6 +136,9 @@ UINT DataJobThreadProc(void* argument)
         ClearJobHandOver(job);
         return 0;
     }
+    // The runner keeps the window it reported to first; the owner of an
+    // earlier job may have closed since.
+    SetJobProgressWindow(job.progressWindow);
     if (job.flags & kJobInstall) {
         const DataJobRecord copy = SingleFileJob(job, kx::Format("%s", job.path.c_str()));
         ClearJobHandOver(job);

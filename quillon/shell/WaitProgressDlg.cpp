@@ -3,7 +3,9 @@
 #include "DataJobWorker.h"
 
 #include <kxplat/CommCtrl.h>
+#include <kxplat/Dc.h>
 #include <kxplat/Resources.h>
+#include <kxplat/SystemMetrics.h>
 
 #include <algorithm>
 
@@ -24,7 +26,20 @@ KxDialogResource WaitProgressTemplate()
     return dialog;
 }
 
+BEGIN_MESSAGE_MAP(CWaitProgressDlg, CQuorBaseDialog)
+    ON_WM_CTLCOLOR()
+END_MESSAGE_MAP()
+
 CWaitProgressDlg::CWaitProgressDlg(CWnd* parent) : CQuorBaseDialog(IDD_WAIT_PROGRESS, parent) {}
+
+HBRUSH CWaitProgressDlg::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
+{
+    if (nCtlColor != CTLCOLOR_STATIC)
+        return CQuorBaseDialog::OnCtlColor(pDC, pWnd, nCtlColor);
+    pDC->SetBkColor(::GetSysColor(COLOR_BTNFACE));
+    pDC->SetTextColor(::GetSysColor(COLOR_BTNTEXT));
+    return ::GetSysColorBrush(COLOR_BTNFACE);
+}
 
 bool CWaitProgressDlg::CreateHidden() { return Create(IDD_WAIT_PROGRESS, nullptr) != FALSE; }
 

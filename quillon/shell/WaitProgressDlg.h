@@ -28,6 +28,9 @@ protected:
     BOOL OnInitDialog() override;
     void OnCancel() override;
     void OnDestroy() override;
+    // The status text is drawn on the dialog's face, never see-through.
+    afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
+    DECLARE_MESSAGE_MAP()
 
 private:
     CStatic m_text;

@@ -203,13 +203,14 @@ TEST_F(LinksTest, CompanyDataMenuListsItsSectionsAndOpensTheChosenItem)
     EXPECT_TRUE(FillCompanyDataMenu(separatorsOnly).empty()) << "nothing to choose: no menu shows";
     page->SendMessage(WM_COMMAND, 28696);  // returns at once
 
-    WriteEntries("InfoTree.ini", "网上个股资料-1", {{"公司概况", "http://gk/;url"}});
+    kx::DeleteFilePath(SettingFile("InfoTree.ini"));
+    WriteEntries("InfoTree.ini", "网上个股资料-1", {{"公司概况", "http://gk/;url"}, {"菜单分割条", "-"}});
     WriteEntries("InfoTree.ini", "网上个股资料-2", {{"财务数据", "http://cw/;urlie"}, {"空", ""}});
     WriteEntries("InfoTree.ini", "其他", {{"不在菜单", "http://x/;url"}});
     CMenu menu;
     menu.CreatePopupMenu();
     EXPECT_EQ(FillCompanyDataMenu(menu).size(), 2u);
-    EXPECT_EQ(menu.GetMenuItemCount(), 3u) << "the separator, then the two items";
+    EXPECT_EQ(menu.GetMenuItemCount(), 3u) << "an item, the separator, an item";
     EXPECT_EQ(menu.GetMenuItemID(2), 2u);
 
     std::vector<kxframetest::ShownItem> shown;
