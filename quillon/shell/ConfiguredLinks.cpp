@@ -17,6 +17,7 @@
 #include <ServerSession.h>
 #include <SysPath.h>
 #include <TextTools.h>
+#include <WriteReadStandardConfig.h>
 
 #include <kxplat/FileSystem.h>
 #include <kxplat/MessageBox.h>
@@ -334,13 +335,13 @@ void OpenServiceLink(CKxChildFrame* frame, const std::string& link, const std::s
     } else if (keyword == "express") {
         RunFormulaLink(*active, fields);
     } else if (keyword == "info") {
-        ShowCollectedCommentary(frame, fields[0], itemName);
+        ShowCollectedCommentary(frame, fields[0], "没有发现任何<" + itemName + ">数据!");
     } else {
         SendLinkInfoRequest(*active, itemName, section, "ServiceTree.ini");
     }
 }
 
-void ShowCollectedCommentary(CWnd* owner, const std::string& folderName, const std::string& title)
+void ShowCollectedCommentary(CWnd* owner, const std::string& folderName, const std::string& noneFound)
 {
     if (LocalSessionHandle() == 0)
         return;
@@ -348,9 +349,10 @@ void ShowCollectedCommentary(CWnd* owner, const std::string& folderName, const s
     std::vector<uint8_t> records;
     const std::vector<std::string> names = seams.commentaryNames ? seams.commentaryNames() : std::vector<std::string>();
     for (const std::string& name : names) {
-        if (!IsSafeFileName(name))
+        // Both names come from the server: each must stay one file name.
+        if (!IsSafeFileName(name) || !IsSafeFileName(folderName))
             continue;
-        const std::string path = GetFavoritesPath(folderName) + "\\" + name + ".fav";
+        const std::string path = GetFavoritesPath(folderName) + name + ".fav";
         for (const InfoMarkRecord& record : LoadRecordFile520(path)) {
             const auto* bytes = reinterpret_cast<const uint8_t*>(&record);
             records.insert(records.end(), bytes, bytes + sizeof record);
@@ -362,8 +364,7 @@ void ShowCollectedCommentary(CWnd* owner, const std::string& folderName, const s
                                       kInfoMineListKind);
         return;
     }
-    const std::string text = "没有发现任何<" + title + ">数据!";
-    MessageBox(owner ? owner->m_hWnd : HWND(), text.c_str(), "提示", MB_OK | MB_ICONWARNING);
+    MessageBox(owner ? owner->m_hWnd : HWND(), noneFound.c_str(), "提示", MB_OK | MB_ICONWARNING);
 }
 
 INT_PTR RunExternalProgram(const std::string& fileText, const std::string& parameters, const std::string& folder,
@@ -419,8 +420,33 @@ ProgramSeams& CurrentProgramSeams()
     return seams;
 }
 
+namespace {
+
+// The commentary sources the server's login answer wrote: the keys of its
+// "实时解盘-<type>" sections of serversetting.ini.
+std::vector<std::string> ServerCommentaryNames()
+{
+    const std::string file = GetSysPath(SysPathSetting) + "serversetting.ini";
+    std::vector<std::string> sections, names;
+    ReadProfileSectionNames(nullptr, sections, file.c_str());
+    for (const std::string& section : sections) {
+        if (section.rfind(kCommentaryKeyName, 0) != 0)
+            continue;
+        std::vector<std::string> keys;
+        ReadProfileSectionNames(section.c_str(), keys, file.c_str());
+        names.insert(names.end(), keys.begin(), keys.end());
+    }
+    return names;
+}
+
+}  // namespace
+
 ServiceLinkSeams& CurrentServiceLinkSeams()
 {
-    static ServiceLinkSeams seams;
+    static ServiceLinkSeams seams = [] {
+        ServiceLinkSeams defaults;
+        defaults.commentaryNames = ServerCommentaryNames;
+        return defaults;
+    }();
     return seams;
 }

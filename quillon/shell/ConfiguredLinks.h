@@ -87,6 +87,6 @@ struct ServiceLinkSeams {
 ServiceLinkSeams& CurrentServiceLinkSeams();
 
 // The 520-byte records of every "<folder>\<name>.fav" for the commentary
-// names, in order; shown in the information-mine browser, or the message
-// "没有发现任何<title>数据!". Without a local data session nothing happens.
-void ShowCollectedCommentary(CWnd* owner, const std::string& folderName, const std::string& title);
+// names, in order, shown in the information-mine browser; without any, the
+// message noneFound. Without a local data session nothing happens.
+void ShowCollectedCommentary(CWnd* owner, const std::string& folderName, const std::string& noneFound);

@@ -7,6 +7,8 @@
 #include <InfoCommands.h>
 
 #include <FrameTestSupport.h>
+#include <InfoPath.h>
+#include <InfoRecords.h>
 #include <SysPath.h>
 #include <TextTools.h>
 
@@ -21,6 +23,8 @@
 #include <kxplat/Menu.h>
 
 #include <QMenu>
+
+#include <fstream>
 
 namespace {
 
@@ -155,6 +159,44 @@ TEST_F(LinksTest, ServiceAddressesGetTheLoginAsPlainText)
     OpenServiceLink(page, "only one field", "服务", "服务");
     ASSERT_EQ(LinkFrame::drags.size(), 1u);
     EXPECT_EQ(LinkFrame::drags[0], (LinkFrame::Drag{4105, 1, "http://s.example/?u=&p=&c=%s%d"}));
+}
+
+TEST_F(LinksTest, CollectedCommentaryShowsEveryRecordOfItsSources)
+{
+    WritePrivateProfileString("实时解盘-1", "早评", "1", SettingFile("serversetting.ini").c_str());
+    WritePrivateProfileString("实时解盘-1", "午评", "1", SettingFile("serversetting.ini").c_str());
+    const auto writeRecords = [](const std::string& path, size_t count) {
+        std::ofstream(kx::ResolveNativePath(path), std::ios::binary) << std::string(count * kInfoMarkRecordSize, 'r');
+    };
+    writeRecords(GetFavoritesPath("盘中") + "早评.fav", 2);
+    writeRecords(GetFavoritesPath("盘中") + "午评.fav", 1);
+    struct Shown {
+        size_t bytes;
+        int count;
+        std::string title;
+        int kind;
+    };
+    std::vector<Shown> shown;
+    CurrentServiceLinkSeams().showInfoMineBrowser = [&](const std::vector<uint8_t>& records, int count,
+                                                        const std::string& title, int kind) {
+        shown.push_back({records.size(), count, title, kind});
+    };
+    std::vector<std::string> boxes;
+    KxCommonDialogHookScope answers([&boxes](KxCommonDialogRequest& request) {
+        boxes.push_back(request.title + ":" + request.text);
+        return IDOK;
+    });
+    OpenServiceLink(page, "盘中;info", "盘中点评", "服务");
+    OpenServiceLink(page, "盘后;info", "盘后点评", "服务");
+    OpenServiceLink(page, "..;info", "上层", "服务");
+    CurrentServiceLinkSeams().showInfoMineBrowser = nullptr;
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].bytes, 3 * kInfoMarkRecordSize);
+    EXPECT_EQ(shown[0].count, 3);
+    EXPECT_EQ(shown[0].title, "实时解盘");
+    EXPECT_EQ(shown[0].kind, 45);
+    EXPECT_EQ(boxes, (std::vector<std::string>{"提示:没有发现任何<盘后点评>数据!", "提示:没有发现任何<上层>数据!"}));
+    kx::DeleteFilePath(SettingFile("serversetting.ini"));
 }
 
 TEST_F(LinksTest, InformationTreeCommandsOpenTheirEntries)
