@@ -35,6 +35,11 @@ struct CalcParam {
     // drops the array). An array of the same size is reused, a borrowed one too.
     void SetResult(int32_t n, const SeriesValue& fill);
     void ReleaseResult();
+    // Makes the result an array of n elements whose numbers the caller writes
+    // (left as they are; n <= 0 drops the array) and returns it. An owned
+    // array of the same size is reused, a borrowed one never: the lender's
+    // array is not written.
+    SeriesValue* ReserveResult(int32_t n);
     // Makes the result the given array without owning it.
     void BorrowResult(SeriesValue* array, int32_t count);
 

@@ -90,23 +90,37 @@ KX_BUILTIN(RegressionHandler)
     });
 }
 
-// A crosses above B: below on the previous bar, above on this one. A number
-// operand holds at every bar.
+// A crosses above B: below on the previous bar, above on this one, over the
+// bars [first, end) where a(k) and b(k) read both operands.
+template <class A, class B>
+void Crossings(const A& a, const B& b, int32_t first, int32_t end, SeriesValue* out)
+{
+    if (first >= end)
+        return;
+    double a0 = a(first), b0 = b(first);
+    for (int32_t k = first + 1; k < end; ++k) {
+        const double a1 = a(k), b1 = b(k);
+        if (IsValid(a0) & IsValid(b0) & IsValid(a1) & IsValid(b1))
+            out[k].value = (a0 < b0) & (a1 > b1) ? 1 : 0;
+        a0 = a1;
+        b0 = b1;
+    }
+}
+
+// A number operand holds at every bar; bars beyond a series are invalid.
 KX_BUILTIN(CrossHandler)
 {
     return SeriesPair(result, formula, args, param, code, [](const PairCall& call) {
         const Argument &a = call.a, &b = call.b;
-        const int32_t first = a.IsSeries() && b.IsSeries() ? std::max(a.FirstValid(), b.FirstValid())
-                              : a.IsSeries()              ? a.FirstValid()
-                                                          : b.FirstValid();
-        double a0 = a.ValueAt(first), b0 = b.ValueAt(first);
-        for (int32_t k = first + 1; k < call.length; ++k) {
-            const double a1 = a.ValueAt(k), b1 = b.ValueAt(k);
-            if (IsValid(a0) && IsValid(b0) && IsValid(a1) && IsValid(b1))
-                call.out[k].value = a0 < b0 && a1 > b1 ? 1 : 0;
-            a0 = a1;
-            b0 = b1;
-        }
+        const auto series = [](const Argument& x) { return [data = x.Data()](int32_t k) { return data[k].value; }; };
+        const auto number = [](const Argument& x) { return [v = x.Number()](int32_t) { return v; }; };
+        if (a.IsSeries() && b.IsSeries())
+            Crossings(series(a), series(b), std::max(a.FirstValid(), b.FirstValid()),
+                      std::min(a.Length(), b.Length()), call.out);
+        else if (a.IsSeries())
+            Crossings(series(a), number(b), a.FirstValid(), a.Length(), call.out);
+        else
+            Crossings(number(a), series(b), b.FirstValid(), b.Length(), call.out);
     });
 }
 

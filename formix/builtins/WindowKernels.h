@@ -7,6 +7,9 @@
 
 #include "HandlerSupport.h"
 
+#include <algorithm>
+#include <bit>
+#include <cmath>
 #include <limits>
 #include <type_traits>
 #include <optional>
@@ -28,6 +31,12 @@ inline void PrefetchAhead(const SeriesValue* bar)
 {
     constexpr uintptr_t kAhead = 64 * sizeof(SeriesValue);
     __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(bar) + kAhead));
+}
+
+// Asks for the bar ahead bars after bar; as above, only an address is formed.
+inline void Prefetch(const SeriesValue* bar, int64_t ahead)
+{
+    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(bar) + ahead * sizeof(SeriesValue)));
 }
 
 // A sum kept as the rounded running total and the rounding errors of its
@@ -648,5 +657,65 @@ private:
     Better m_better;
     Skip m_skip;
 };
+
+// The extreme of every window [h - width + 1, h] (cut at bar 0) of a series,
+// written to out for every bar, by blocks of width bars: each window is the
+// tail of one block and the head of the next, so two running extremes and
+// one comparison give it, whatever the width, without a branch on the data
+// (van Herk and Gil-Werman's scheme). Bars for which skip() holds never
+// compete; a window with no competing bar gets the invalid value. False (with
+// out partly written) for a series holding a value whose order the scheme does not
+// keep as the queue above does: a NaN (which compares as neither), a negative
+// zero (which of two equal bars wins shows) or an infinity of the losing side
+// (which stands for "no competitor" here).
+template <class Better, class Skip>
+bool BlockExtremes(const SeriesValue* data, int32_t length, int64_t width, Better better, Skip skip,
+                   SeriesValue* out)
+{
+    const double worst = better(0.0, 1.0) ? std::numeric_limits<double>::infinity()
+                                          : -std::numeric_limits<double>::infinity();
+    const auto pick = [better](double a, double b) { return better(a, b) ? a : b; };
+    const int32_t w = int32_t(std::clamp<int64_t>(width, 1, std::max(length, 1)));
+    // The competing values of a block and the extreme of each of its bars to
+    // the block's end, for this block and the one before (each with one more
+    // slot: the last bar of a block needs nothing of the block before). Block by block,
+    // so they stay in the cache; kept by every thread from one call to the
+    // next, as the series buffers are.
+    thread_local std::vector<double> scratch;
+    if (scratch.size() < 3 * size_t(w) + 2)
+        scratch.resize(3 * size_t(w) + 2);
+    double* values = scratch.data();
+    double* tails = values + w;
+    double* previousTails = tails + w + 1;
+    tails[w] = worst;
+    std::fill(previousTails, previousTails + w + 1, worst);  // nothing before the first block
+    bool unordered = false;
+    for (int32_t blockStart = 0; blockStart < length; blockStart += w) {
+        const SeriesValue* block = data + blockStart;
+        const int32_t n = std::min(w, length - blockStart);
+        double tail = worst;
+        for (int32_t k = n - 1; k >= 0; --k) {
+            const double v = block[k].value;
+            unordered |= (v != v) | (v == worst) | (std::bit_cast<uint64_t>(v) == std::bit_cast<uint64_t>(-0.0));
+            values[k] = skip(v) ? worst : v;
+            tails[k] = tail = pick(values[k], tail);
+        }
+        double head = worst;
+        for (int32_t k = 0; k < n; ++k) {
+            // The blocks are read backward, which the memory's own look-ahead
+            // misses: the next block's bars are asked for meanwhile.
+            Prefetch(block, int64_t(w) + k);
+            PrefetchAhead(out + blockStart + k);
+            head = pick(values[k], head);
+            const double best = pick(previousTails[k + 1], head);
+            out[blockStart + k].value = best == worst ? kInvalidValue : best;
+        }
+        std::swap(tails, previousTails);
+    }
+    // The windows written are wrong then: the caller starts again.
+    if (unordered)
+        return false;
+    return true;
+}
 
 }  // namespace builtins
