@@ -94,8 +94,8 @@ void Builtin(benchmark::State& state, const std::string& text)
     state.SetItemsProcessed(state.iterations() * kBars);
 }
 
-// The three output lines calculated as a chart does, into lines it keeps
-// from one calculation to the next.
+// The three output lines calculated as a chart does: into lines of the bar
+// count that it keeps from one calculation to the next.
 void MacdFormula(benchmark::State& state)
 {
     State();
@@ -109,10 +109,11 @@ void MacdFormula(benchmark::State& state)
     for (size_t i = 0; i < order.size(); ++i) {
         lines.push_back(std::make_unique<FormulaLine>());
         lines.back()->pDataSource = State().Data();
+        lines.back()->SetSize(kBars);
     }
     for (auto _ : state) {
         for (size_t i = 0; i < order.size(); ++i)
-            order[i]->Calc(lines[i].get(), 0, 0, nullptr);
+            order[i]->Calc(lines[i].get(), 0, kBars, nullptr);
         benchmark::DoNotOptimize(lines.back()->values);
     }
     state.SetItemsProcessed(state.iterations() * kBars);

@@ -30,6 +30,20 @@ SeriesValue* CalcParam::ReserveResult(int32_t n)
     return pResult;
 }
 
+SeriesValue* CalcParam::TakeResultOf(CalcParam& other, int32_t n)
+{
+    if (&other == this || n <= 0 || other.nCount != n || other.TestFlag(kBorrowedResult) ||
+        !series_buffers::HoldsNoExtension(other.pResult))
+        return nullptr;
+    ReleaseResult();
+    flags &= ~uint32_t(kBorrowedResult);
+    pResult = other.pResult;
+    nCount = n;
+    other.pResult = nullptr;
+    other.nCount = 0;
+    return pResult;
+}
+
 void CalcParam::SetResult(int32_t n, const SeriesValue& fill)
 {
     if (n <= 0) {

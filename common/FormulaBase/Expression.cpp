@@ -304,11 +304,11 @@ int CExpression::CalcLine(FormulaLine* line, int32_t from, int32_t to, CalcParam
             // Numbers alone: what the assignment does, without its call per bar.
             for (int32_t i = from; i < end; ++i) {
                 SeriesValue& target = line->values[i];
-                if (!child.pResult[i].IsValid())
-                    continue;
-                if (target.ext)
+                const double value = child.pResult[i].value;
+                const bool valid = !IsInvalidValue(value);
+                if (valid && target.ext)
                     target.FreeExt();
-                target.value = child.pResult[i].value;
+                target.value = valid ? value : target.value;
             }
         } else {
             for (int32_t i = from; i < end; ++i)

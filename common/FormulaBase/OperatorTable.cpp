@@ -116,42 +116,50 @@ double EvalBinary(ExpNode* node, CalcParam* out, CExpression* expression, double
     }
     if (!out)
         return kInvalidValue;
-    const int32_t n = std::max(leftParam.nCount, rightParam.nCount);
-    SeriesValue* result = out->ReserveResult(n);
+    // The operands as they are before the result may take one's array over.
+    const SeriesValue* leftValues = leftParam.pResult;
+    const SeriesValue* rightValues = rightParam.pResult;
+    const int32_t leftCount = leftParam.nCount, rightCount = rightParam.nCount;
+    const int32_t n = std::max(leftCount, rightCount);
+    // Element by element in place of an operand's own array: one array less
+    // to bring into the cache.
+    SeriesValue* result = out->TakeResultOf(leftParam, n);
+    if (!result)
+        result = out->TakeResultOf(rightParam, n);
+    if (!result)
+        result = out->ReserveResult(n);
     if (!result)
         return kSeriesMarker;
-    if (leftParam.pResult && rightParam.pResult) {
+    if (leftValues && rightValues) {
         // Bars beyond the shorter operand stay invalid.
-        const int32_t both = std::min(leftParam.nCount, rightParam.nCount);
-        FillSeries(result + both, n - both, kInvalidValue);
+        const int32_t both = std::min(leftCount, rightCount);
         WithBinaryCode(node->code, [&](auto code) {
-            CombineElements<code()>(SeriesOperand{leftParam.pResult}, SeriesOperand{rightParam.pResult}, result, both);
+            CombineElements<code()>(SeriesOperand{leftValues}, SeriesOperand{rightValues}, result, both);
         });
+        FillSeries(result + both, n - both, kInvalidValue);
         return kSeriesMarker;
     }
     // One array and one number. An invalid number (or a marker without its
     // array) leaves every element invalid instead of taking part as a number.
-    const bool arrayOnLeft = leftParam.pResult != nullptr;
-    const CalcParam& array = arrayOnLeft ? leftParam : rightParam;
+    const bool arrayOnLeft = leftValues != nullptr;
+    const SeriesOperand series{arrayOnLeft ? leftValues : rightValues};
     const double number = arrayOnLeft ? right : left;
     if (IsInvalidValue(number) || IsSeriesMarker(number)) {
         FillSeries(result, n, kInvalidValue);
         return kSeriesMarker;
     }
-    const SeriesOperand series{array.pResult};
     WithBinaryCode(node->code, [&](auto code) {
         if (arrayOnLeft)
-            CombineElements<code()>(series, NumberOperand{number}, result, array.nCount);
+            CombineElements<code()>(series, NumberOperand{number}, result, n);
         else
-            CombineElements<code()>(NumberOperand{number}, series, result, array.nCount);
+            CombineElements<code()>(NumberOperand{number}, series, result, n);
     });
     return kSeriesMarker;
 }
 
 // Applies f to a number or to every valid element; elements outside the
 // domain stay invalid, a number outside it records -1004.
-double ApplyUnary(CalcParam* out, double operand, const CalcParam& operandParam, UnaryRule f,
-                  bool (*inDomain)(double))
+double ApplyUnary(CalcParam* out, double operand, CalcParam& operandParam, UnaryRule f, bool (*inDomain)(double))
 {
     if (!operandParam.pResult) {
         if (IsInvalidValue(operand))
@@ -165,9 +173,13 @@ double ApplyUnary(CalcParam* out, double operand, const CalcParam& operandParam,
     }
     if (!out)
         return kInvalidValue;
-    SeriesValue* result = out->ReserveResult(operandParam.nCount);
-    for (int32_t i = 0; result && i < operandParam.nCount; ++i) {
-        const double x = operandParam.pResult[i].value;
+    const SeriesValue* operandValues = operandParam.pResult;
+    const int32_t n = operandParam.nCount;
+    SeriesValue* result = out->TakeResultOf(operandParam, n);
+    if (!result)
+        result = out->ReserveResult(n);
+    for (int32_t i = 0; result && i < n; ++i) {
+        const double x = operandValues[i].value;
         result[i].value = !IsInvalidValue(x) && (!inDomain || inDomain(x)) ? f(x) : kInvalidValue;
     }
     return kSeriesMarker;

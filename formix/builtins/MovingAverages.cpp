@@ -86,7 +86,7 @@ KX_BUILTIN(EmaHandler)
     Argument x(formula, args, 0, param);
     if (!IsValid(x.Number()) || !x.IsSeries())
         return Answer(result, kInvalidValue);
-    SeriesValue* out = BeginSeries(param, x.Length());
+    SeriesValue* out = BeginWrittenSeries(param, x.Length());
     if (!out)
         return Answer(result, kInvalidValue);
     const SeriesValue* data = x.Data();
@@ -94,6 +94,7 @@ KX_BUILTIN(EmaHandler)
     bool seeded = false;
     double y = 0;
     for (int32_t i = 0; i < x.Length(); ++i) {
+        out[i].value = kInvalidValue;
         if (!data[i].IsValid())
             continue;
         if (!seeded) {
@@ -122,11 +123,12 @@ KX_BUILTIN(SmaHandler)
     Argument x(formula, args, 0, param);
     if (!IsValid(x.Number()) || !x.IsSeries())
         return Answer(result, kInvalidValue);
-    SeriesValue* out = BeginSeries(param, x.Length());
+    SeriesValue* out = BeginWrittenSeries(param, x.Length());
     const SeriesValue* data = x.Data();
     bool seeded = false;
     double y = 0;
     for (int32_t i = 0; out && i < x.Length(); ++i) {
+        out[i].value = kInvalidValue;
         if (!data[i].IsValid())
             continue;
         y = seeded ? (data[i].value * m + y * (n - m)) / n : data[i].value;
