@@ -168,6 +168,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
     // The page's data answers go to its views and the receivers of "QUOR Comm Data".
+    void DispatchQuoteAnswer(WPARAM wParam, CommNotify* notify);
     void BroadcastAnswer(WPARAM wParam, CommNotify* notify);
     void HandleLoginAnswer(CommNotify* notify);
     void HandleLoginRefused(CommNotify* notify);
