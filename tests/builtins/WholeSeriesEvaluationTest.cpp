@@ -6,6 +6,7 @@
 
 #include <FormulaLine.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <iomanip>
@@ -228,23 +229,32 @@ TEST_F(WholeSeriesEvaluationTest, RecalculationMakesNoNewSeriesArray)
 TEST_F(WholeSeriesEvaluationTest, KeptArraysCarryNoDrawingRecords)
 {
     const auto bars = Closes({1, 3, 2, 5, 4, 6});
+    const auto recordsIn = [](const CalcParam& param) {
+        return std::count_if(param.pResult, param.pResult + param.nCount, [](const SeriesValue& v) { return v.ext; });
+    };
     for (const char* drawing : {"DRAWTEXTABS(C>O-9,250,100,'up')", "DRAWNUMBER(C>0,C,C,2,0)", "DRAWICON(C>0,C,1,0)"}) {
-        for (int round = 0; round < 2; ++round) {
-            CExpression formula;
-            ASSERT_EQ(formula.Compile(std::string("A:") + drawing + "; B:C*2; D:C+1;"), 0) << drawing;
-            std::vector<std::unique_ptr<FormulaLine>> lines;
-            CalcLines(formula, lines, bars.get());
-            ASSERT_EQ(lines.size(), 3u);
-            for (size_t line = 1; line < lines.size(); ++line)
-                for (int32_t i = 0; i < lines[line]->count; ++i)
-                    EXPECT_EQ(lines[line]->values[i].ext, nullptr) << drawing << " line " << line << " bar " << i;
+        {
             CalcParam param(0u);
             param.pDataSource = bars.get();
-            CExpression* plain = Compiled("C-1");
-            plain->Calc(plain->GetRoot(), &param);
-            for (int32_t i = 0; i < param.nCount; ++i)
-                EXPECT_EQ(param.pResult[i].ext, nullptr) << drawing << " bar " << i;
+            CExpression* drawn = Compiled(drawing);
+            drawn->Calc(drawn->GetRoot(), &param);
+            ASSERT_EQ(recordsIn(param), 6) << drawing;
         }
+        for (const char* plain : {"C-1", "C*2+MA(C,2)", "HHV(C,3)"}) {
+            CalcParam param(0u);
+            param.pDataSource = bars.get();
+            CExpression* line = Compiled(plain);
+            line->Calc(line->GetRoot(), &param);
+            EXPECT_EQ(recordsIn(param), 0) << drawing << " then " << plain;
+        }
+        // As a chart calculates: the line after the drawing's gets none.
+        CExpression formula;
+        ASSERT_EQ(formula.Compile(std::string("A:") + drawing + "; B:C*2;"), 0) << drawing;
+        std::vector<std::unique_ptr<FormulaLine>> lines;
+        CalcLines(formula, lines, bars.get());
+        ASSERT_EQ(lines.size(), 2u);
+        for (int32_t i = 0; i < lines[1]->count; ++i)
+            EXPECT_EQ(lines[1]->values[i].ext, nullptr) << drawing << " bar " << i;
     }
 }
 }  // namespace
