@@ -25,6 +25,10 @@ std::atomic<uint64_t>& ExtensionCount()
     return kx::GetProcessCounter(kx::ProcessCounter::kSeriesExtensions);
 }
 
+// Set when the thread's pool is gone: arrays released later (by objects that
+// outlive it at the thread's or the process's end) are freed at once.
+thread_local bool t_poolGone = false;
+
 class Pool {
 public:
     Pool() = default;
@@ -32,6 +36,7 @@ public:
     Pool& operator=(const Pool&) = delete;
     ~Pool()
     {
+        t_poolGone = true;
         for (const Kept& kept : m_kept)
             FreeValueObject(kept.array, TypedSeriesArray);
     }
@@ -113,33 +118,41 @@ private:
     std::vector<Lent> m_lent;  // oldest first
 };
 
-Pool& ThreadPool()
+// Null once the thread's pool is gone.
+Pool* ThreadPool()
 {
+    if (t_poolGone)
+        return nullptr;
     thread_local Pool pool;
-    return pool;
+    return &pool;
 }
 }  // namespace
 
 SeriesValue* Take(int32_t n)
 {
     // Without the hooks nothing is made, kept arrays included.
-    return n < 1 || !GetTypedAllocHook() ? nullptr : ThreadPool().Take(n);
+    if (n < 1 || !GetTypedAllocHook())
+        return nullptr;
+    Pool* pool = ThreadPool();
+    return pool ? pool->Take(n) : static_cast<SeriesValue*>(AllocValueObject(n, TypedSeriesArray));
 }
 
 void Give(SeriesValue* array, int32_t n)
 {
     if (!array)
         return;
-    if (n < 1) {
+    Pool* pool = ThreadPool();
+    if (n < 1 || !pool) {
         FreeValueObject(array, TypedSeriesArray);
         return;
     }
-    ThreadPool().Give(array, n);
+    pool->Give(array, n);
 }
 
 bool HoldsNoExtension(const SeriesValue* array)
 {
-    return array && ThreadPool().HoldsNoExtension(array);
+    const Pool* pool = array ? ThreadPool() : nullptr;
+    return pool && pool->HoldsNoExtension(array);
 }
 
 void NoteNewExtension()

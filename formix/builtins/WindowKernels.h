@@ -675,7 +675,22 @@ bool BlockExtremes(const SeriesValue* data, int32_t length, int64_t width, Bette
     const double worst = better(0.0, 1.0) ? std::numeric_limits<double>::infinity()
                                           : -std::numeric_limits<double>::infinity();
     const auto pick = [better](double a, double b) { return better(a, b) ? a : b; };
-    const int32_t w = int32_t(std::clamp<int64_t>(width, 1, std::max(length, 1)));
+    const auto unorderedValue = [worst](double v) {
+        return (v != v) | (v == worst) | (std::bit_cast<uint64_t>(v) == std::bit_cast<uint64_t>(-0.0));
+    };
+    bool unordered = false;
+    if (width >= length) {
+        // Every window starts at bar 0: the running extreme.
+        double best = worst;
+        for (int32_t i = 0; i < length; ++i) {
+            const double v = data[i].value;
+            unordered |= unorderedValue(v);
+            best = pick(skip(v) ? worst : v, best);
+            out[i].value = best == worst ? kInvalidValue : best;
+        }
+        return !unordered;
+    }
+    const int32_t w = int32_t(std::max<int64_t>(width, 1));
     // The competing values of a block and the extreme of each of its bars to
     // the block's end, for this block and the one before (each with one more
     // slot: the last bar of a block needs nothing of the block before). Block by block,
@@ -689,14 +704,13 @@ bool BlockExtremes(const SeriesValue* data, int32_t length, int64_t width, Bette
     double* previousTails = tails + w + 1;
     tails[w] = worst;
     std::fill(previousTails, previousTails + w + 1, worst);  // nothing before the first block
-    bool unordered = false;
     for (int32_t blockStart = 0; blockStart < length; blockStart += w) {
         const SeriesValue* block = data + blockStart;
         const int32_t n = std::min(w, length - blockStart);
         double tail = worst;
         for (int32_t k = n - 1; k >= 0; --k) {
             const double v = block[k].value;
-            unordered |= (v != v) | (v == worst) | (std::bit_cast<uint64_t>(v) == std::bit_cast<uint64_t>(-0.0));
+            unordered |= unorderedValue(v);
             values[k] = skip(v) ? worst : v;
             tails[k] = tail = pick(values[k], tail);
         }
