@@ -691,45 +691,61 @@ bool BlockExtremes(const SeriesValue* data, int32_t length, int64_t width, Bette
         return !unordered;
     }
     const int32_t w = int32_t(std::max<int64_t>(width, 1));
-    // The competing values of a block and the extreme of each of its bars to
-    // the block's end, for this block and the one before (each with one more
-    // slot: the last bar of a block needs nothing of the block before). Block by block,
-    // so they stay in the cache; kept by every thread from one call to the
-    // next, as the series buffers are.
+    // The competing values of this block and the next, and the extreme of
+    // each of their bars to the block's end for the block before, this one
+    // and the next (each with one more slot: the last bar of a block needs
+    // nothing of the block before). Block by block, so they stay in the
+    // cache; kept by every thread from one call to the next, as the series
+    // buffers are.
     thread_local std::vector<double> scratch;
-    if (scratch.size() < 3 * size_t(w) + 2)
-        scratch.resize(3 * size_t(w) + 2);
+    const size_t needed = 2 * size_t(w) + 3 * (size_t(w) + 1);
+    if (scratch.size() < needed)
+        scratch.resize(needed);
     double* values = scratch.data();
-    double* tails = values + w;
-    double* previousTails = tails + w + 1;
-    tails[w] = worst;
+    double* nextValues = values + w;
+    double* previousTails = nextValues + w;
+    double* tails = previousTails + w + 1;
+    double* nextTails = tails + w + 1;
     std::fill(previousTails, previousTails + w + 1, worst);  // nothing before the first block
+    tails[w] = nextTails[w] = worst;
+    // Takes bar j of the block at block, walked backward.
+    const auto enter = [&](const SeriesValue* block, double* blockValues, double* blockTails, int32_t j, double& tail) {
+        const double v = block[j].value;
+        unordered |= unorderedValue(v);
+        blockValues[j] = skip(v) ? worst : v;
+        blockTails[j] = tail = pick(blockValues[j], tail);
+    };
+    double firstTail = worst;
+    for (int32_t j = std::min(w, length) - 1; j >= 0; --j)
+        enter(data, values, tails, j, firstTail);
     for (int32_t blockStart = 0; blockStart < length; blockStart += w) {
-        const SeriesValue* block = data + blockStart;
         const int32_t n = std::min(w, length - blockStart);
-        double tail = worst;
-        for (int32_t k = n - 1; k >= 0; --k) {
-            const double v = block[k].value;
-            unordered |= unorderedValue(v);
-            values[k] = skip(v) ? worst : v;
-            tails[k] = tail = pick(values[k], tail);
-        }
-        double head = worst;
+        const int64_t nextStart = int64_t(blockStart) + w;
+        const int32_t nextCount = nextStart < length ? int32_t(std::min<int64_t>(w, length - nextStart)) : 0;
+        const SeriesValue* next = data + std::min<int64_t>(nextStart, length);
+        double head = worst, nextTail = worst;
         for (int32_t k = 0; k < n; ++k) {
-            // The blocks are read backward, which the memory's own look-ahead
-            // misses: the next block's bars are asked for meanwhile.
-            Prefetch(block, int64_t(w) + k);
+            // The next block walked backward beside this one walked forward:
+            // two chains of comparisons that overlap. The memory's own
+            // look-ahead misses a backward walk: the bars of the block after
+            // are asked for meanwhile.
+            if (k < nextCount) {
+                Prefetch(data, nextStart + w + k);
+                enter(next, nextValues, nextTails, nextCount - 1 - k, nextTail);
+            }
             PrefetchAhead(out + blockStart + k);
             head = pick(values[k], head);
             const double best = pick(previousTails[k + 1], head);
             out[blockStart + k].value = best == worst ? kInvalidValue : best;
         }
-        std::swap(tails, previousTails);
+        double* const spare = previousTails;
+        previousTails = tails;
+        tails = nextTails;
+        nextTails = spare;
+        std::swap(values, nextValues);
     }
     // The windows written are wrong then: the caller starts again.
-    if (unordered)
-        return false;
-    return true;
+    return !unordered;
 }
 
 }  // namespace builtins
