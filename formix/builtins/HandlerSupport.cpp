@@ -1,6 +1,5 @@
 #include "HandlerSupport.h"
 
-
 namespace builtins {
 
 SeriesValue* Answer(SeriesValue* result, double value)
