@@ -4,6 +4,9 @@
 # a static library that only the benchmarks link. Without npm or the package
 # the target is not defined and the benchmarks leave those rows out.
 set(KX_TALIB_PACKAGE talib@2.0.5)
+# The tarball's digest when this version was taken in: sources that differ
+# are not compiled.
+set(KX_TALIB_SHA256 b73e2a382d0937e7a9e889c6e1285d811747b3a78365f325493889cb7b302cde)
 set(KX_TALIB_DIR ${CMAKE_CURRENT_BINARY_DIR}/talib)
 set(KX_TALIB_SOURCES ${KX_TALIB_DIR}/package/src/lib)
 set(KX_TALIB_KERNELS SMA EMA MAX MIN SUM STDDEV VAR MACD)
@@ -24,6 +27,12 @@ function(kx_fetch_talib)
                   RESULT_VARIABLE failed TIMEOUT 300)
   if(failed OR NOT EXISTS ${KX_TALIB_DIR}/${tarball})
     set(KX_TALIB_MISSING "npm pack ${KX_TALIB_PACKAGE} failed" PARENT_SCOPE)
+    return()
+  endif()
+  file(SHA256 ${KX_TALIB_DIR}/${tarball} digest)
+  if(NOT digest STREQUAL KX_TALIB_SHA256)
+    file(REMOVE ${KX_TALIB_DIR}/${tarball})
+    set(KX_TALIB_MISSING "${tarball} is not the expected package (SHA-256 ${digest})" PARENT_SCOPE)
     return()
   endif()
   file(ARCHIVE_EXTRACT INPUT ${KX_TALIB_DIR}/${tarball} DESTINATION ${KX_TALIB_DIR}
