@@ -27,6 +27,7 @@ using namespace gridsettings;
 namespace {
 
 constexpr int kCellMargin = 1;
+constexpr int kArrowRoom = 10;  // the arrow glyph is 9 pixels square
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBarShade = RGB(128, 0, 0);
@@ -414,8 +415,8 @@ BOOL CKxGridCtrl::DrawCell(CDC* dc, int row, int col, RECT rect, BOOL erase, int
     dc->SetTextColor(textColor);
     const std::string empty = GetEmptyValueText();
     if (!heading && (style & kColumnArrow) && text != empty && text != " ") {
-        const int glyphWidth = field == kFieldChartLinks ? dc->GetTextExtent("B").cx : 10;
-        DrawArrowGlyph(dc, textRect.left, textRect.top + (textRect.bottom - textRect.top) / 2, 0, 0, textColor,
+        const int glyphWidth = field == kFieldChartLinks ? dc->GetTextExtent("B").cx : kArrowRoom;
+        DrawArrowGlyph(dc, textRect.left, textRect.top + (textRect.bottom - textRect.top - kArrowRoom) / 2, 0, 0, textColor,
                        text[0] == '-' ? kArrowDown : kArrowUp);
         textRect.left += glyphWidth;
     }
@@ -557,13 +558,25 @@ BOOL CKxGridCtrl::DrawCellText(CDC* dc, int row, int col, RECT rect, const GridC
     if ((style & kColumnLink) && text != empty)
         drawFont = GetPublicData()->CreateUnderlineFont(drawFont);
     GridSelect<CFont> selectFont(dc, drawFont);
-    if ((style & kColumnArrow) && text != empty && !text.empty() && text != " " && !(format & (DT_RIGHT | DT_CENTER))) {
-        DrawArrowGlyph(dc, textRect.left, textRect.top + (textRect.bottom - textRect.top) / 2, 0, 0, color,
-                       text[0] == '-' ? kArrowDown : kArrowUp);
-        textRect.left += 10;
-    }
+    const bool arrow = (style & kColumnArrow) && text != empty && !text.empty() && text != " ";
+    const bool downArrow = arrow && text[0] == '-';
     if (StripsSign(style, text, false))
         StripSignMarker(text);
+    if (arrow) {
+        // The arrow stands in for the stripped sign, so it sits just before
+        // the text; only left-aligned text moves over to make room for it.
+        const bool leftAligned = !(format & (DT_RIGHT | DT_CENTER));
+        int textLeft = textRect.left;
+        if (!leftAligned) {
+            const int width = dc->GetTextExtent(WithoutSubMarkup(text)).cx;
+            textLeft = format & DT_RIGHT ? textRect.right - width : (textRect.left + textRect.right - width) / 2;
+        }
+        const int glyphLeft = leftAligned ? textRect.left : std::max<int>(textRect.left, textLeft - kArrowRoom);
+        DrawArrowGlyph(dc, glyphLeft, textRect.top + (textRect.bottom - textRect.top - kArrowRoom) / 2, 0, 0, color,
+                       downArrow ? kArrowDown : kArrowUp);
+        if (leftAligned)
+            textRect.left += kArrowRoom;
+    }
     dc->SetBkMode(TRANSPARENT);
 
     if (mode != 5 && (updateHighlight || (item.nState & kCellBoxed))) {
