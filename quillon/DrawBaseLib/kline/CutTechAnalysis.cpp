@@ -1,4 +1,5 @@
 #include "CutTechAnalysis.h"
+#include "TechAnalysisIndicator.h"
 
 #include <DrawSplitter.h>
 #include <FigurePainter.h>
@@ -168,6 +169,8 @@ CCutTechAnalysis::CCutTechAnalysis(const RECT& rect, CKxView* view, const StockC
 void CCutTechAnalysis::ApplyMemberDefaults()
 {
     SetName("[技术分析]");
+    // Panes compute their indicators with the technical-analysis objects.
+    InstallTechAnalysisIndicators();
     m_decimals = int16_t(int8_t(kxkcut::kGlobalDecimalsDefault));
 }
 
