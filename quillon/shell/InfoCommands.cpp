@@ -18,6 +18,7 @@
 #include <WriteReadStandardConfig.h>
 
 #include <kxplat/ControlBar.h>
+#include <kxplat/DynamicLibrary.h>
 #include <kxplat/FileSystem.h>
 #include <kxplat/Input.h>
 #include <kxplat/Menu.h>
@@ -95,7 +96,7 @@ CControlBar* ToggleMainFrameBar(uint16_t kind)
 
 void StartChatModule(HWND owner)
 {
-    if (!kx::FileExists(GetAppPath() + "kxwin.dll"))
+    if (!kx::FileExists(GetAppPath() + kx::LibraryFileName("kxwin.dll")))
         return;
     if (GetPrivateProfileInt("system", "Orvix", 1, GetApplicationProfilePath().c_str()) == 0)
         return;

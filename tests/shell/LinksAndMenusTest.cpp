@@ -1,10 +1,12 @@
 // Configured links and the information and service menus: what a link asks
 // of the page, which programs it may start, and which settings-file entry
 // each menu command opens.
+#include "FakeModules.h"
 #include "PageTestSupport.h"
 
 #include <ConfiguredLinks.h>
 #include <InfoCommands.h>
+#include <OutsideModules.h>
 
 #include <FrameTestSupport.h>
 #include <InfoPath.h>
@@ -235,6 +237,26 @@ TEST_F(LinksTest, EntriesWithoutLinkAreReportedOnlyForTheServiceTreeAndTheWizard
     page->OnInfoCommand(-72);  // "深证信息" is not in InfoTree.ini
     page->SendMessage(WM_COMMAND, 28600);
     EXPECT_EQ(boxes, (std::vector<std::string>{"提示:无此信息!", "提示:无此信息!"}));
+}
+
+TEST_F(LinksTest, AChatModuleThatFailsIsReportedAndDropped)
+{
+    std::vector<std::string> boxes;
+    KxCommonDialogHookScope answers([&boxes](KxCommonDialogRequest& request) {
+        boxes.push_back(request.title + ":" + request.text);
+        return IDOK;
+    });
+    page->SendMessage(WM_COMMAND, 28503);  // without the module file: nothing
+    EXPECT_TRUE(boxes.empty());
+
+    kxshelltest::FakeModule fake("FakeKxWinNoLogin", "libkxwin.so");
+    WritePrivateProfileString("system", "Orvix", "0", SettingFile("JovixStar.ini").c_str());
+    page->SendMessage(WM_COMMAND, 28504);  // switched off
+    EXPECT_TRUE(boxes.empty());
+    kx::DeleteFilePath(SettingFile("JovixStar.ini"));
+    page->SendMessage(WM_COMMAND, 28505);
+    EXPECT_EQ(boxes, std::vector<std::string>{"错误:加载接口函数失败,可能使用了不匹配版本的kxwin.dll文件!   "});
+    EXPECT_EQ(g_kxWinModule, nullptr);
 }
 
 TEST_F(LinksTest, CompanyDataMenuListsItsSectionsAndOpensTheChosenItem)
