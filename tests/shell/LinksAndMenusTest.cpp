@@ -5,6 +5,7 @@
 #include "PageTestSupport.h"
 
 #include <ConfiguredLinks.h>
+#include <ControlBars.h>
 #include <InfoCommands.h>
 #include <OutsideModules.h>
 
@@ -16,6 +17,7 @@
 
 #include <kxplat/ByteAccess.h>
 #include <kxplat/CommonDialog.h>
+#include <kxplat/ControlBar.h>
 #include <kxplat/FileSystem.h>
 #include <kxplat/MessageLoop.h>
 #include <kxplat/Profile.h>
@@ -257,6 +259,29 @@ TEST_F(LinksTest, AChatModuleThatFailsIsReportedAndDropped)
     page->SendMessage(WM_COMMAND, 28505);
     EXPECT_EQ(boxes, std::vector<std::string>{"错误:加载接口函数失败,可能使用了不匹配版本的kxwin.dll文件!   "});
     EXPECT_EQ(g_kxWinModule, nullptr);
+}
+
+TEST_F(LinksTest, TheTradingAndInformationBarsToggle)
+{
+    ControlBarMap& bars = program.Main()->ControlBars();
+    page->SendMessage(WM_COMMAND, 28500);
+    CControlBar* trading = FindControlBarByID(bars, 4103);
+    ASSERT_NE(trading, nullptr);
+    EXPECT_TRUE(trading->IsVisible());
+    page->SendMessage(WM_COMMAND, 28500);
+    EXPECT_FALSE(trading->IsVisible());
+    page->SendMessage(WM_COMMAND, 28500);
+    EXPECT_EQ(FindControlBarByID(bars, 4103), trading) << "shown again, not made again";
+    EXPECT_TRUE(trading->IsVisible());
+
+    std::vector<int> selected;
+    CurrentInfoMenuSeams().selectInfoTree = [&selected](CControlBar*, int tree) { selected.push_back(tree); };
+    page->SendMessage(WM_COMMAND, 28508);
+    page->SendMessage(WM_COMMAND, 28508);
+    CurrentInfoMenuSeams().selectInfoTree = nullptr;
+    ASSERT_NE(FindControlBarByID(bars, 4101), nullptr);
+    EXPECT_FALSE(FindControlBarByID(bars, 4101)->IsVisible());
+    EXPECT_EQ(selected, std::vector<int>{1}) << "the tree is selected only when the bar shows";
 }
 
 TEST_F(LinksTest, CompanyDataMenuListsItsSectionsAndOpensTheChosenItem)
