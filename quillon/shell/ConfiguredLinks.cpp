@@ -28,7 +28,6 @@
 
 #include <dirent.h>
 #include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -288,25 +287,25 @@ bool IsInsideProgramFolder(const std::string& path)
     return true;
 }
 
-void OpenConfiguredLink(CKxChildFrame* frame, const std::string& link, const std::string& itemName,
+// The link goes to the active page, whichever frame's menu carried it.
+void OpenConfiguredLink(CKxChildFrame*, const std::string& link, const std::string& itemName,
                         const std::string& section, LinkSource source)
 {
     CKxChildFrame* active = GetActiveChildFrame(nullptr);
     if (!active)
         return;
-    (void)frame;  // the link goes to the active page, wherever the menu was
     const std::vector<std::string> fields = SplitLink(link);
     const std::string keyword = FieldOrEmpty(fields, 1);
     const int type = GetLinkType(keyword);
     if (kx::EqualsNoCase(keyword, "EXE")) {
-        RunExternalProgram(GetAppPath() + fields[0], {}, {}, {}, LinkSource::Server);
+        RunExternalProgram(GetAppPath() + fields[0], {}, {}, {}, source);
     } else if (kx::EqualsNoCase(keyword, "Extern")) {
         std::string folder, name;
         SplitFolderAndName(fields[0], folder, name);
         if (HasDrive(folder))
             folder.erase(0, 2);
         folder.erase(0, folder.find_first_not_of("\\/"));  // the drive's root goes with it
-        RunExternalProgram(GetAppPath() + folder + name, {}, {}, {}, LinkSource::Server);
+        RunExternalProgram(GetAppPath() + folder + name, {}, {}, {}, source);
     } else if (fields.size() < 2 || type == kLinkOther) {
         SendLinkInfoRequest(*active, itemName, section, "InfoTree.ini");
     } else if (type == kLinkTrading) {
