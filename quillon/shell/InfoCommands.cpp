@@ -61,11 +61,11 @@ constexpr const char* kCompanyDataTitle = "网上个股资料";
 constexpr const char* kMenuSeparatorKey = "菜单分割条";
 constexpr const char* kSingleLinkSection = "单独菜单项连接";
 
-bool InRange(UINT id, UINT first, UINT last) { return id >= first && id <= last; }
+bool IsCommandIn(UINT id, UINT first, UINT last) { return id >= first && id <= last; }
 
 bool IsInfoTreeEntryCommand(UINT id)
 {
-    return InRange(id, 28513, 28574) || id == 28580 || InRange(id, 28587, 28690);
+    return IsCommandIn(id, 28513, 28574) || id == 28580 || IsCommandIn(id, 28587, 28690);
 }
 
 void ShowNoInformation(HWND owner) { MessageBox(owner, "无此信息!", "提示", MB_OK | MB_ICONWARNING); }
@@ -165,19 +165,19 @@ void CKxChildFrame::OnInfoCommand(int id)
         return;
     }
     const UINT command = UINT(id);
-    if (InRange(command, kFirstCutPageCommand, kLastCutPageCommand) && !IsWindowOfClass(GetCurrentView(), "CViewCutPage"))
+    if (IsCommandIn(command, kFirstCutPageCommand, kLastCutPageCommand) && !IsWindowOfClass(GetCurrentView(), "CViewCutPage"))
         return;
     std::string key, section;
     if (IsInfoTreeEntryCommand(command)) {
         const std::string link = FindIniEntry("InfoTree.ini", id - int(kFirstInfoTreeEntry), &key, &section, nullptr);
         if (!link.empty())
             OpenConfiguredLink(this, link, key, section);
-    } else if (InRange(command, kFirstExternalLink, kFirstExternalLink + 3)) {
+    } else if (IsCommandIn(command, kFirstExternalLink, kFirstExternalLink + 3)) {
         const std::string link = FindIniSectionEntry("JovixStar.ini", id - int(kFirstExternalLink), &key,
                                                      "外部超连接设置", nullptr);
         if (!link.empty())
             OpenConfiguredLink(this, link, key, "外部超连接设置");
-    } else if (InRange(command, kFirstTradingLink, kFirstTradingLink + 3)) {
+    } else if (IsCommandIn(command, kFirstTradingLink, kFirstTradingLink + 3)) {
         const std::string link =
             FindIniSectionEntry("JovixStar.ini", id - int(kFirstTradingLink), &key, "外部委托设置", nullptr);
         if (!link.empty())
@@ -222,7 +222,7 @@ void CKxChildFrame::RunInfoPageCommand(UINT command)
     } else if (command == kProviderSettingsCommand) {
         if (seams.showProviderSettings)
             seams.showProviderSettings();
-    } else if (InRange(command, kFirstChatCommand, kLastChatCommand)) {
+    } else if (IsCommandIn(command, kFirstChatCommand, kLastChatCommand)) {
         StartChatModule(m_hWnd);
     } else if (command == kInfoSearchCommand) {
         if (seams.openInfoSearch)

@@ -174,7 +174,7 @@ TEST_F(DataJobsTest, AnInstallJobReportsFromItsWorkerThread)
 
 // ---------------------------------------------------------------- download notices
 
-std::string Packed(const std::string& data, int32_t statedLength)
+std::string PackedNotice(const std::string& data, int32_t statedLength)
 {
     uLongf size = compressBound(uLong(data.size()));
     std::string stream(size, '\0');
@@ -188,14 +188,14 @@ std::string Packed(const std::string& data, int32_t statedLength)
 TEST_F(DataJobsTest, NoticesUnpackKeepTheFinanceJobAndIgnoreMissingTexts)
 {
     const std::string data(300, 'q');
-    const std::string good = Packed(data, 300);
+    const std::string good = PackedNotice(data, 300);
     const auto unpacked = reinterpret_cast<const char*>(
         page->SendMessage(g_msgDownloadKx, 1000, reinterpret_cast<LPARAM>(good.data())));
     ASSERT_NE(unpacked, nullptr);
     EXPECT_EQ(std::string(unpacked, KeptUnpackedSize()), data);
 
     for (int32_t stated : {299, 301, 0, -5, kMaxUnpackedNotice + 1}) {
-        const std::string bad = Packed(data, stated);
+        const std::string bad = PackedNotice(data, stated);
         EXPECT_EQ(page->SendMessage(g_msgDownloadKx, 1000, reinterpret_cast<LPARAM>(bad.data())), 0) << stated;
     }
     EXPECT_EQ(KeptUnpackedBuffer(), nullptr) << "a failed unpacking keeps nothing";

@@ -63,12 +63,12 @@ IMPLEMENT_DYNCREATE(LinkFrame, CChildFrame)
 
 constexpr uint16_t kInfoIndexRequest = 0x0502;
 
-std::string SettingFile(const char* name) { return GetSysPath(SysPathSetting) + name; }
+std::string LinkSettingFile(const char* name) { return GetSysPath(SysPathSetting) + name; }
 
 void WriteEntries(const char* file, const char* section, std::initializer_list<std::pair<const char*, const char*>> keys)
 {
     for (const auto& [key, value] : keys)
-        WritePrivateProfileString(section, key, value, SettingFile(file).c_str());
+        WritePrivateProfileString(section, key, value, LinkSettingFile(file).c_str());
 }
 
 class LinksTest : public ::testing::Test {
@@ -76,7 +76,7 @@ protected:
     void SetUp() override
     {
         for (const char* file : {"InfoTree.ini", "ServiceTree.ini", "JovixStar.ini"})
-            kx::DeleteFilePath(SettingFile(file));
+            kx::DeleteFilePath(LinkSettingFile(file));
         page = OpenPageByType(kPageTypeReport, TRUE);
         ASSERT_NE(page, nullptr);
         LinkFrame::drags.clear();
@@ -167,8 +167,8 @@ TEST_F(LinksTest, ServiceAddressesGetTheLoginAsPlainText)
 
 TEST_F(LinksTest, CollectedCommentaryShowsEveryRecordOfItsSources)
 {
-    WritePrivateProfileString("实时解盘-1", "早评", "1", SettingFile("serversetting.ini").c_str());
-    WritePrivateProfileString("实时解盘-1", "午评", "1", SettingFile("serversetting.ini").c_str());
+    WritePrivateProfileString("实时解盘-1", "早评", "1", LinkSettingFile("serversetting.ini").c_str());
+    WritePrivateProfileString("实时解盘-1", "午评", "1", LinkSettingFile("serversetting.ini").c_str());
     const auto writeRecords = [](const std::string& path, size_t count) {
         std::ofstream(kx::ResolveNativePath(path), std::ios::binary) << std::string(count * kInfoMarkRecordSize, 'r');
     };
@@ -200,7 +200,7 @@ TEST_F(LinksTest, CollectedCommentaryShowsEveryRecordOfItsSources)
     EXPECT_EQ(shown[0].title, "实时解盘");
     EXPECT_EQ(shown[0].kind, 45);
     EXPECT_EQ(boxes, (std::vector<std::string>{"提示:没有发现任何<盘后点评>数据!", "提示:没有发现任何<上层>数据!"}));
-    kx::DeleteFilePath(SettingFile("serversetting.ini"));
+    kx::DeleteFilePath(LinkSettingFile("serversetting.ini"));
 }
 
 TEST_F(LinksTest, InformationTreeCommandsOpenTheirEntries)
@@ -252,10 +252,10 @@ TEST_F(LinksTest, AChatModuleThatFailsIsReportedAndDropped)
     EXPECT_TRUE(boxes.empty());
 
     kxshelltest::FakeModule fake("FakeKxWinNoLogin", "libkxwin.so");
-    WritePrivateProfileString("system", "Orvix", "0", SettingFile("JovixStar.ini").c_str());
+    WritePrivateProfileString("system", "Orvix", "0", LinkSettingFile("JovixStar.ini").c_str());
     page->SendMessage(WM_COMMAND, 28504);  // switched off
     EXPECT_TRUE(boxes.empty());
-    kx::DeleteFilePath(SettingFile("JovixStar.ini"));
+    kx::DeleteFilePath(LinkSettingFile("JovixStar.ini"));
     page->SendMessage(WM_COMMAND, 28505);
     EXPECT_EQ(boxes, std::vector<std::string>{"错误:加载接口函数失败,可能使用了不匹配版本的kxwin.dll文件!   "});
     EXPECT_EQ(g_kxWinModule, nullptr);
@@ -292,7 +292,7 @@ TEST_F(LinksTest, CompanyDataMenuListsItsSectionsAndOpensTheChosenItem)
     EXPECT_TRUE(FillCompanyDataMenu(separatorsOnly).empty()) << "nothing to choose: no menu shows";
     page->SendMessage(WM_COMMAND, 28696);  // returns at once
 
-    kx::DeleteFilePath(SettingFile("InfoTree.ini"));
+    kx::DeleteFilePath(LinkSettingFile("InfoTree.ini"));
     WriteEntries("InfoTree.ini", "网上个股资料-1", {{"公司概况", "http://gk/;url"}, {"菜单分割条", "-"}});
     WriteEntries("InfoTree.ini", "网上个股资料-2", {{"财务数据", "http://cw/;urlie"}, {"空", ""}});
     WriteEntries("InfoTree.ini", "其他", {{"不在菜单", "http://x/;url"}});

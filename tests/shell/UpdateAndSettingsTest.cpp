@@ -22,12 +22,12 @@ namespace {
 
 using namespace pagetest;
 
-std::string SettingFile(const char* name) { return GetSysPath(SysPathSetting) + name; }
+std::string VersionSettingFile(const char* name) { return GetSysPath(SysPathSetting) + name; }
 
 void WriteVersionFile(std::initializer_list<std::pair<const char*, const char*>> versions,
                       std::initializer_list<const char*> extra = {})
 {
-    const std::string file = SettingFile("clientversion.ini");
+    const std::string file = VersionSettingFile("clientversion.ini");
     kx::DeleteFilePath(file);
     for (const auto& [key, value] : versions)
         WritePrivateProfileString("version", key, value, file.c_str());
@@ -36,7 +36,7 @@ void WriteVersionFile(std::initializer_list<std::pair<const char*, const char*>>
     WritePrivateProfileString("最低版本", "Quillon.exe", "5.0.0.0", file.c_str());
 }
 
-ModuleVersionRecord Module(const char* file, const char* version)
+ModuleVersionRecord TaggedModule(const char* file, const char* version)
 {
     ModuleVersionRecord record;
     record.fileName = file;
@@ -53,12 +53,12 @@ protected:
         page = OpenPageByType(kPageTypeReport, TRUE);
         ASSERT_NE(page, nullptr);
         CurrentModuleScanner() = [](const std::string&) {
-            return std::vector<ModuleVersionRecord>{Module("quillon", "E015.14.06.10"),
-                                                    Module("libFormix.so", "D015.14.06.10"),
-                                                    Module("libCommlet.so", "D015.14.06.10"),
-                                                    Module("libOld.so", "D012.0.0.0")};
+            return std::vector<ModuleVersionRecord>{TaggedModule("quillon", "E015.14.06.10"),
+                                                    TaggedModule("libFormix.so", "D015.14.06.10"),
+                                                    TaggedModule("libCommlet.so", "D015.14.06.10"),
+                                                    TaggedModule("libOld.so", "D012.0.0.0")};
         };
-        WritePrivateProfileString("站点公共信息", "当前版本号", "3.0.0.0", SettingFile("Site.ini").c_str());
+        WritePrivateProfileString("站点公共信息", "当前版本号", "3.0.0.0", VersionSettingFile("Site.ini").c_str());
     }
     void TearDown() override { CurrentModuleScanner() = nullptr; }
 
@@ -145,7 +145,7 @@ TEST_F(UpdateCheckTest, NothingToUpdateOrNoVersionsAreToldOnlyWhenAsked)
     WriteVersionFile({{"Communication.ini", "9.9.9.9"}, {"Commlet.dll", "5.14.06.09"}});
     EXPECT_TRUE(Check(UpdateCheckRequest::kAutomatic).empty());
     EXPECT_TRUE(Check(UpdateCheckRequest::kUserAsked).empty());
-    kx::DeleteFilePath(SettingFile("clientversion.ini"));
+    kx::DeleteFilePath(VersionSettingFile("clientversion.ini"));
     EXPECT_TRUE(Check(UpdateCheckRequest::kAutomatic).empty());
     EXPECT_TRUE(Check(UpdateCheckRequest::kUserAsked).empty());
     const std::vector<std::string> expected = {"自动升级提示:您的程序已经是最新版本，无需升级！",
@@ -202,7 +202,7 @@ TEST(StartPage, OpensTheStylesPageAndClosesTheOthers)
 {
     PageProgram program({{kPageTypeReport, RUNTIME_CLASS(CommandFrame), RUNTIME_CLASS(CViewCutPage)},
                          {kPageTypeSplit, RUNTIME_CLASS(CommandFrame), RUNTIME_CLASS(CViewCutPage)}});
-    const std::string styles = SettingFile("windowstyle.ini");
+    const std::string styles = VersionSettingFile("windowstyle.ini");
     kx::DeleteFilePath(styles);
     CKxChildFrame* split = OpenPageByType(kPageTypeSplit, TRUE);
     ASSERT_NE(split, nullptr);
