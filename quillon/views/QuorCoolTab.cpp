@@ -105,7 +105,7 @@ END_MESSAGE_MAP()
 
 CQuorCoolTab::CQuorCoolTab(uint32_t style) : m_dwStyle(style), m_Style(CoolTabStyle::Read())
 {
-    m_pFontItem = GetPublicData()->GetFontItem(kTabFontItem);
+    m_pFontItem = GetPublicData()->FontMember(kTabFontItem);
 }
 
 CQuorCoolTab::~CQuorCoolTab()
@@ -633,7 +633,7 @@ int CQuorCoolTab::DrawItem(CDC* dc, CoolTabItem& item, int* position, int maxWid
 
     if (selected && advanced) {
         CRect fill(rect.left, rect.top - 1, rect.right - item.ArrowWidth, rect.bottom);
-        GradientFillRect(dc, &fill, m_Style.SelStart, m_Style.SelEnd, TRUE);
+        GradientFillRect(dc, &fill, m_Style.SelStart, m_Style.SelEnd, FALSE);
         text = 0;
     } else if (selected) {
         DrawClassicSelection(dc, rect, m_dwStyle | (flags & kTabMultiRow));
@@ -680,7 +680,7 @@ void CQuorCoolTab::DrawBackground(CDC* dc, CRect& rc)
         dc->Draw3dRect(CRect(wide.left, wide.top, wide.right, wide.bottom - 1), GetSysColor(COLOR_GRAYTEXT),
                        RGB(255, 255, 255));
         if (advanced)
-            GradientFillRect(dc, &wide, m_Style.BackStart, m_Style.BackEnd, TRUE);
+            GradientFillRect(dc, &wide, m_Style.BackStart, m_Style.BackEnd, FALSE);
         rc.DeflateRect(0, 2);
     } else {
         dc->FillSolidRect(&rc, back);
@@ -689,7 +689,7 @@ void CQuorCoolTab::DrawBackground(CDC* dc, CRect& rc)
         CRect bandFrame(band.left - 1, band.top - 1, band.right + 1, band.bottom);
         dc->FrameRect(&bandFrame, &black);
         if (advanced)
-            GradientFillRect(dc, &rc, m_Style.BackStart, m_Style.BackEnd, TRUE);
+            GradientFillRect(dc, &rc, m_Style.BackStart, m_Style.BackEnd, FALSE);
         rc.top += 2;
     }
 }

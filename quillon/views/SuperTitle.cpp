@@ -25,7 +25,7 @@ COLORREF TitleColour(int item) { return GetPublicData()->m_colors[static_cast<si
 
 CFont* TitleFont()
 {
-    FontItem* item = GetPublicData()->GetFontItem(kTitleFont);
+    FontItem* item = GetPublicData()->FontMember(kTitleFont);
     return item && item->m_font ? item->m_font.get() : nullptr;
 }
 

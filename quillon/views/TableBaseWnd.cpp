@@ -91,6 +91,7 @@ uint16_t MarketClass(const PageItem& item) { return static_cast<uint16_t>(item.c
 }  // namespace
 
 std::unique_ptr<CTableHtmlPane> (*CTableBaseWnd::s_makeHtmlPane)(CWnd*, const std::string&) = nullptr;
+CKxGridTable* (*CTableBaseWnd::s_makeReportGrid)() = nullptr;
 
 void TableTabItem::SetName(const std::string& text)
 {
@@ -167,7 +168,7 @@ int CTableBaseWnd::OnCreate(LPCREATESTRUCT create)
         return -1;
     m_HScroll.Create(WS_CHILD | WS_VISIBLE | SBS_HORZ, CRect(0, 0, 0, 0), this, kTableHScrollId);
     m_VScroll.Create(WS_CHILD | WS_VISIBLE | SBS_VERT, CRect(0, 0, 0, 0), this, kTableVScrollId);
-    if (FontItem* font = GetPublicData()->GetFontItem(kTabFontItemId); font && font->m_font)
+    if (FontItem* font = GetPublicData()->FontMember(kTabFontItemId); font && font->m_font)
         SetFont(font->m_font.get(), FALSE);
     return 0;
 }
@@ -536,13 +537,21 @@ CKxGridTable* CTableBaseWnd::CreateTableForTab(const std::string& title, PageIte
     const int32_t kind = item->value0;
     if (kind != kPageReport && kind != kPageRanking && kind != kPageRanking2 && kind != kPageBlockReport)
         return nullptr;
-    DeleteGrids(FALSE);
     delete m_pGrid;
     m_pGrid = nullptr;
     // The report grid class when it is linked in, else the report table it derives from.
-    CKxGridTable* grid = MakeGrid("CGridTableReport", id);
-    if (!grid)
-        grid = MakeGrid("CKxGridTable", id);
+    CKxGridTable* grid = nullptr;
+    if (s_makeReportGrid) {
+        grid = s_makeReportGrid();
+        if (grid && !grid->Create(CRect(0, 0, 0, 0), this, static_cast<UINT>(id), kTableGridStyle)) {
+            delete grid;
+            grid = nullptr;
+        }
+    } else {
+        grid = MakeGrid("CGridTableReport", id);
+        if (!grid)
+            grid = MakeGrid("CKxGridTable", id);
+    }
     if (!grid)
         return nullptr;
     m_pGrid = ConfigureGrid(grid, title, item, tabItem);

@@ -133,6 +133,9 @@ public:
     static void FillForeignFuturesMarkets(PageItem* item);
     static void ClearMarketListUnlessForeignFutures(PageItem* item);
 
+    // Makes the report grid of a report tab; by default the report grid
+    // class by name, else the report table it derives from.
+    static CKxGridTable* (*s_makeReportGrid)();
     // Makes the HTML pane of a page; installed by the HTML views.
     static std::unique_ptr<CTableHtmlPane> (*s_makeHtmlPane)(CWnd* parent, const std::string& page);
 

@@ -143,8 +143,7 @@ int ShowRankingMenu(int x, int y, CWnd* frame, CCmdUI* insert, int mode)
             menu.AppendMenu(MF_STRING | (ranking.fieldId == sortField ? MF_CHECKED : 0), static_cast<UINT>(command),
                             ranking.text);
         }
-        if (frame)
-            menu.TrackPopupMenu(TPM_RIGHTBUTTON, x, y, frame);
+        ShowKitPopup(frame, menu, x, y);
         return 1;
     }
 
