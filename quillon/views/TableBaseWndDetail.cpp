@@ -192,8 +192,10 @@ std::string CTableBaseWndDetail::GetPageItemTitle(const PageItem* item, std::str
         marketName->clear();
     if (!item)
         return {};
+    // Kinds of other pages are first taken to their detail kind; the
+    // detail kinds keep their own titles (kind 100 has none).
     PageItem normal = *item;
-    if (normal.value0 != kPageKindBlockAnalysis)
+    if (!FindKind(kDetailKinds, std::size(kDetailKinds), normal.value0) && normal.value0 != kPageKindBlockAnalysis)
         DetailKindForKey(&normal, 0);
     const GridKindRow* row = FindKind(kDetailKinds, std::size(kDetailKinds), normal.value0);
     return row && row->title ? row->title : std::string();
