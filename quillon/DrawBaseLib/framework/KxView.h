@@ -116,6 +116,8 @@ public:
     virtual void OnPrepareDC(CDC* dc) { (void)dc; }
     // Receives the rectangle of a newly selected table cell; nothing here.
     virtual void ShowObjectRect(const RECT& rect) { (void)rect; }
+    // The split page view that holds this view, or null.
+    virtual CKxView* GetSplitViewParent() { return nullptr; }
 
     // ---------------------------------------------------------------- object lists
     // Objects that receive data and stock updates; not owned.
