@@ -542,6 +542,16 @@ int CKxGridTable::GetCellPriceLink(int x, int y, int, PriceLinkRecord* record)
     return 1;
 }
 
+uint32_t CKxGridTable::ApplyStyleFlags(BOOL apply)
+{
+    const uint32_t style = CKxGridCtrl::ApplyStyleFlags(apply);
+    if (apply == 1)
+        SizeColumnsByChars();
+    if (GetSafeHwnd())
+        RedrawGrid();
+    return style;
+}
+
 // ---------------------------------------------------------------- the host view
 
 CWnd* CKxGridTable::GetHostView()

@@ -262,6 +262,8 @@ public:
     int GetCellPriceLink(int x, int y, int ignored, PriceLinkRecord* record);
     CWnd* GetHostView() override;
     CWnd* FindHostView() override;
+    // The grid's style, then with apply 1 every column sized from its field.
+    uint32_t ApplyStyleFlags(BOOL apply) override;
 
     // ---------------------------------------------------------------- helpers
     // SetColumnSetName's answer: 1 switched, 0 unknown set.

@@ -101,6 +101,7 @@ BEGIN_MESSAGE_MAP(CQuorCoolTab, CWnd)
     ON_WM_TIMER()
     ON_COMMAND_RANGE(1200, 1210, &CQuorCoolTab::OnButtonRange)
     ON_COMMAND_RANGE(kTabStyleCommandFirst, kTabDefineCommand, &CQuorCoolTab::OnTabMenuRange)
+    ON_CONTROL(LBN_DBLCLK, kListBoxId, &CQuorCoolTab::OnListDoubleClick)
 END_MESSAGE_MAP()
 
 CQuorCoolTab::CQuorCoolTab(uint32_t style) : m_dwStyle(style), m_Style(CoolTabStyle::Read())
@@ -899,6 +900,11 @@ void CQuorCoolTab::OnMouseLeave()
 {
     m_nHotTab = -1;
     Invalidate();
+}
+
+void CQuorCoolTab::OnListDoubleClick()
+{
+    Notify(g_msgTabActiveChange, static_cast<WPARAM>(GetCurSel()), kTabSelected);
 }
 
 void CQuorCoolTab::ChooseFromList(int chosen)

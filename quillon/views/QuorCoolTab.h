@@ -238,6 +238,8 @@ protected:
     void OnTimer(UINT_PTR) override {}
     void OnButtonRange(UINT id) { OnButtonCommand(id); }
     void OnTabMenuRange(UINT id) { OnTabMenuCommand(id); }
+    // A double click in the list box selects as a click on a tab does.
+    void OnListDoubleClick();
     DECLARE_MESSAGE_MAP()
 
     // Draws one item (flags 1 selected, 2 right item, 0x2000 fixed width,

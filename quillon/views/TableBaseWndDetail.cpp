@@ -270,6 +270,11 @@ CKxGridTable* CTableBaseWndReportAnalysis::CreateTableForTab(const std::string& 
         strip->SetTitle(text, &item->code);
         strip->SetItemText(10223, "");
         strip->SetItemText(10225, "");
+        std::string securities = "股票:";
+        for (size_t i = 0; i < m_pGrid->m_arRowStocks.size(); ++i)
+            if (const StockCodeInfo* stock = m_pGrid->m_arRowStocks[i])
+                securities += (i ? "," : "") + stock->GetName();
+        strip->SetItemText(10221, securities);
     }
     ApplyStyleFlags(0, 0);
     if (const char* againKey = HistoryAgainKey(item->value0))

@@ -6,6 +6,8 @@
 #include <GridHost.h>
 #include <GridTableKeys.h>
 #include <PublicData.h>
+#include <QuorBaseDialog.h>
+#include <kxplat/Resources.h>
 #include <SysPath.h>
 #include <kxplat/Menu.h>
 #include <kxplat/MessageLoop.h>
@@ -220,6 +222,55 @@ TEST_F(ReportTableKeysTest, ARightClickInAPageViewShowsThePageMenuWithTheGeneral
     const CPoint row = CellPoint(full.table, 1, 1);
     full.table.SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(row.x, row.y));
     EXPECT_EQ(pageMenus, (std::vector<UINT>{kMenuPageGeneral, 0}));
+}
+
+// A dialog parent that takes the keys it is offered, or turns F5 into Enter.
+class KeyParent : public CQuorBaseDialog {
+public:
+    KeyParent() : CQuorBaseDialog(0) {}
+    bool take = false;
+    std::vector<ParentKeyRecord> offered;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message != g_msgQuorParentMsg)
+            return CQuorBaseDialog::WindowProc(message, wParam, lParam);
+        auto* record = reinterpret_cast<ParentKeyRecord*>(lParam);
+        offered.push_back(*record);
+        record->words[2] = VK_RETURN;
+        return take ? 1 : 0;
+    }
+};
+
+TEST_F(ReportTableKeysTest, ADialogParentIsOfferedTheKeyFirstAndMayTakeOrChangeIt)
+{
+    KxDialogResource form;
+    form.style = WS_POPUP;
+    form.cx = 300;
+    form.cy = 200;
+    KeyParent parent;
+    ASSERT_TRUE(parent.CreateIndirect(form, nullptr));
+    TableWindow window(3, 3, {kFieldCode, 10049});
+    CKxGridTable& table = window.table;
+    table.SetParent(&parent);
+    Focus(table, 1);
+
+    parent.take = true;
+    table.SendMessage(WM_KEYDOWN, VK_F5, 0);
+    EXPECT_TRUE(shown.empty());
+    ASSERT_EQ(parent.offered.size(), 1u);
+    const ParentKeyRecord expected{{0, WM_KEYDOWN, VK_F5, 0, 0, 0, 0}};
+    EXPECT_EQ(memcmp(&parent.offered[0], &expected, sizeof expected), 0);
+
+    std::vector<UINT> pageKeys;
+    GetTableKeyHooks().sendKeyToActiveView = [&](CWnd*, UINT key) { pageKeys.push_back(key); };
+    parent.take = false;
+    table.SendMessage(WM_KEYDOWN, VK_F3, 0);  // turned into Enter by the parent
+    EXPECT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(pageKeys.empty());
+    table.SetParent(&window.host);
+    parent.DestroyWindow();
 }
 
 }  // namespace
