@@ -19,7 +19,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace {
+namespace cooltabactions {
 
 constexpr int kHomePageType = 30331;
 constexpr int kInfoPageType = 28691;
@@ -131,7 +131,9 @@ POINT CursorPoint()
     return cursor;
 }
 
-}  // namespace
+}  // namespace cooltabactions
+
+using namespace cooltabactions;
 
 // ---------------------------------------------------------------- buttons
 

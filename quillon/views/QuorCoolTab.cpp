@@ -24,7 +24,7 @@
 const UINT g_msgTabActiveChange = RegisterWindowMessage("QUOR_TAB_ACTIVE_CHANGE");
 const UINT g_msgTabRButtonUp = RegisterWindowMessage("QUOR_TAB_RBUTTON_UP");
 
-namespace {
+namespace cooltab {
 
 constexpr COLORREF kStripBand = 0xBEA488;
 constexpr COLORREF kStripDark = 0x484848;
@@ -62,7 +62,9 @@ void DrawClassicSelection(CDC* dc, CRect rect, uint32_t style)
     dc->Draw3dRect(&rect, 0, 0);
 }
 
-}  // namespace
+}  // namespace cooltab
+
+using namespace cooltab;
 
 int (*CQuorCoolTab::s_screenWidth)() = DesktopWidth;
 

@@ -26,7 +26,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace {
+namespace tablewnd {
 
 constexpr DWORD kStripStyleOnTop = 0x328000;
 constexpr DWORD kStripStyleBelow = 0x20308000;
@@ -88,7 +88,9 @@ bool IsBlockSelection(int32_t mode)
 
 uint16_t MarketClass(const PageItem& item) { return static_cast<uint16_t>(item.code.marketType & 0xF000); }
 
-}  // namespace
+}  // namespace tablewnd
+
+using namespace tablewnd;
 
 std::unique_ptr<CTableHtmlPane> (*CTableBaseWnd::s_makeHtmlPane)(CWnd*, const std::string&) = nullptr;
 CKxGridTable* (*CTableBaseWnd::s_makeReportGrid)() = nullptr;
@@ -207,9 +209,9 @@ void CTableBaseWnd::RemoveSelectedFromTabBlock()
 {
     CoolTabItem* tab = m_TabStrip.GetItem(m_TabStrip.GetCurSel());
     TableTabItem* item = tab ? static_cast<TableTabItem*>(tab->Data) : nullptr;
-    if (!tab || tab->Text.empty() || !item || !item->grid)
+    if (!tab || tab->Text.empty() || !item || !item->grid || item->grid != m_pGrid)
         return;
-    item->grid->RemoveSelectedStocks(tab->Text);
+    m_pGrid->RemoveSelectedStocks(tab->Text);
 }
 
 void CTableBaseWnd::ActivateOwnerView()
@@ -1003,8 +1005,9 @@ void CTableBaseWnd::Serialize(CArchive& ar)
         tab->Text = text;
         if (auto* entry = static_cast<TableTabItem*>(tab->Data)) {
             entry->page = page;
-            if (entry->grid)
-                entry->grid->SetLinkRecord(page);
+            // A tab's grid may have been replaced since; only the live one is told.
+            if (entry->grid && entry->grid == m_pGrid)
+                m_pGrid->SetLinkRecord(page);
         }
     }
 }

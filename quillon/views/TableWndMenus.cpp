@@ -19,7 +19,7 @@
 #include <cstring>
 #include <fstream>
 
-namespace {
+namespace tablemenus {
 
 struct BuiltInRanking {
     const char* text;
@@ -100,7 +100,9 @@ void AppendBlocks(CMenu& menu, int selection, const std::string& category, const
         menu.AppendMenu(MF_STRING | (names[i] == current ? MF_CHECKED : 0), first + i, names[i].c_str());
 }
 
-}  // namespace
+}  // namespace tablemenus
+
+using namespace tablemenus;
 
 // ---------------------------------------------------------------- rankings
 

@@ -142,6 +142,28 @@ TEST_F(TableWindowTest, AnUnmatchedPageItemShowsTheSpareTabLastAndTheNextReusesI
     ASSERT_NE(table.GetGrid(), nullptr);
 }
 
+TEST_F(TableWindowTest, AClickOnAnotherTabShowsItsPageInTheSameGrid)
+{
+    Open("[1000]\r\n上证A股=82;100;1101\r\n深证A股=82;100;1201\r\n", ReportItem(0x1000), 600, 300);
+    PageItem item = ReportItem();
+    table.ShowPageItem(&item, nullptr, TRUE);
+    table.RecalcLayout();
+    CKxGridTable* grid = table.GetGrid();
+    ASSERT_NE(grid, nullptr);
+    scope.hooks().activeChildFrame = [this] { return static_cast<CWnd*>(&host); };
+    CQuorCoolTab& strip = table.GetTabStrip();
+    {
+        CClientDC dc(&strip);
+        strip.PaintStrip(&dc);
+    }
+    const RECT second = strip.GetItem(1)->Rect;
+    strip.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM((second.left + second.right) / 2, (second.top + second.bottom) / 2));
+    EXPECT_EQ(strip.GetCurSel(), 1);
+    EXPECT_EQ(table.GetGrid(), grid);
+    EXPECT_EQ(grid->m_PageItem.code.marketType, 0x1201);
+    EXPECT_EQ(grid->GetTabName(), "深证A股");
+}
+
 TEST_F(TableWindowTest, TheSplitterKeepsTheBarBetweenTwiceTheStripHeightAndTheClientWidthLessFifty)
 {
     Open("[1000]\r\n上证A股=82;100;1101\r\n", ReportItem(0x1000), 600, 300);
