@@ -95,8 +95,8 @@ bool IsPlainRelativeName(const std::string& name)
     if (name.empty() || name[0] == '\\' || name[0] == '/' || name.find(':') != std::string::npos)
         return false;
     for (const std::string& part : SplitLink(name, '\\'))
-        for (const std::string& piece : SplitLink(part, '/'))
-            if (piece == "..")
+        for (const std::string& segment : SplitLink(part, '/'))
+            if (segment == "..")
                 return false;
     return true;
 }
