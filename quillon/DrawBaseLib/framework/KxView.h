@@ -229,6 +229,10 @@ public:
     virtual void SetViewRect(RECT rect);
     const CRect& GetViewRect() const { return m_viewRect; }
     virtual void NotifyObjects(const StockCodeInfo* stock);
+    // A region changed its security (record) and now shows code; the page
+    // views follow with their titles and linked panels.
+    virtual void OnStockChanged(const StockCodeInfo* stock) { (void)stock; }
+    virtual void NotifyStockShown(const StockCode& code) { (void)code; }
 
     void SetDataManager(CMainDataManager* manager) { m_dataManager = manager; }
     CMainDataManager* GetDataManager() override;

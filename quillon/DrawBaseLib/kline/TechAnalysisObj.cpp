@@ -4,6 +4,7 @@
 #include "MainChartTypes.h"
 
 #include <CharClass.h>
+#include <ChartDC.h>
 #include <DayRecord.h>
 #include <FigurePainter.h>
 #include <Expression.h>
