@@ -41,7 +41,7 @@ public:
 };
 
 // Lines it can draw over the pane's records.
-enum class TestLines { None, MovingAverages, Volume };
+enum class TestLines { None, MovingAverages, Volume, Macd };
 
 class TestIndicator : public IKLineIndicator {
 public:
@@ -102,5 +102,7 @@ public:
 
 // The moving average of the closes ending at index, or -1 before n bars.
 double MovingAverage(const DayRecord* records, int index, int n);
+// DIF (EMA 12 - EMA 26 of the closes) and DEA (its EMA 9) of every bar.
+void MacdLines(const DayRecord* records, int count, std::vector<double>& dif, std::vector<double>& dea);
 
 }  // namespace kxklinetest

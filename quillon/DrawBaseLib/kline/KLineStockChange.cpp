@@ -72,14 +72,15 @@ std::string ScaledText(double value, const DetailScale (&steps)[N], int16_t deci
     return format(value, 1, 0);
 }
 
+// Volumes and amounts have nothing to compare with: no sign.
 std::string VolumeText(double value, int divisor, int16_t decimals)
 {
-    return FormatUIntValueText(unsigned(value), 0, divisor, decimals, 0);
+    return FormatUIntValueText(unsigned(value), 0, divisor, decimals, kNoSign);
 }
 
 std::string AmountText(double value, int divisor, int16_t decimals)
 {
-    return FormatIntValueText(int(value), 0, divisor, decimals, 0);
+    return FormatIntValueText(int(value), 0, divisor, decimals, kNoSign);
 }
 
 // Volumes: 10^9 and above in 亿, below 10^6 as they are, else in 万.
@@ -108,12 +109,12 @@ CursorDetail BuildCursorDetail(const CursorDetailRecord& record, const StockCode
     const int32_t reference = record.previousClose != 0 ? record.previousClose : record.close;
     auto& lines = detail.lines;
 
-    lines.push_back(FormatIntValueText(record.date % 1000000, 0, 1, -6, 0));
+    lines.push_back(FormatIntValueText(record.date % 1000000, 0, 1, -6, kNoSign));
     for (const int32_t price : {record.open, record.high, record.low, record.close})
         lines.push_back(FormatIntValueText(price, reference != 0 ? reference : price, unit, decimals, 0));
     if (!forex) {
         lines.push_back(ScaledText(double(record.volume), kVolumeSteps, 0, &VolumeText));
-        lines.push_back(futures ? FormatIntValueText(record.amount, 0, 1, 0, 0)
+        lines.push_back(futures ? AmountText(record.amount, 1, 0)
                                 : ScaledText(double(record.amount), kAmountSteps, decimals, &AmountText));
     }
     const int32_t change = record.close != 0 ? (record.close - reference) * 100 : 0;
