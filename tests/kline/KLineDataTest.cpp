@@ -6,8 +6,10 @@
 #include <InfoPath.h>
 #include <SysPath.h>
 #include <KxDiskApi.h>
+#include <FormulaLine.h>
 #include <LocalDataFiles.h>
 #include <PublicData.h>
+#include <RegisteredMessages.h>
 #include <StockManager.h>
 #include <ValueText.h>
 
@@ -317,6 +319,70 @@ TEST_F(KLineDataTest, InvertedPricesAreInvertedOncePerLoad)
     EXPECT_EQ(main.records[0].close, 500);
     EXPECT_EQ(main.records[2].close, 1000);
     EXPECT_EQ(main.backup[0].close, 2000);
+}
+
+TEST_F(KLineDataTest, FormulaUpdateDerivesTheRecordsAgainFromTheBackup)
+{
+    MakeCut();
+    Request();
+    AnswerBars(Bars(20));
+    OverlayStock& main = *cut->Stocks().front();
+    const int32_t close = main.records[0].close;
+    main.records[0].close = 1;
+    cut->OnViewMessage(page.get(), g_msgCompileUpdateData, 0);
+    EXPECT_EQ(main.records[0].close, close);
+    EXPECT_EQ(main.count, 20);
+}
+
+TEST_F(KLineDataTest, GraphAnalysisTakesTheDatesOfTheFirstOutputLine)
+{
+    MakeCut("KLINE;VOL;");
+    Request();
+    AnswerBars(Bars(20));
+    FormulaLine dates;
+    dates.SetSize(3);
+    for (int i = 0; i < 3; ++i)
+        dates.values[i].value = 20240110.0 + i;
+    auto* main = dynamic_cast<TestIndicator*>(cut->FindFigure(kPaneIdMain)->GetIndicator());
+    ASSERT_NE(main, nullptr);
+    main->outputLine = &dates;
+    cut->LoadFormulaDates();
+    main->outputLine = nullptr;
+    const OverlayStock& stock = *cut->Stocks().front();
+    ASSERT_EQ(stock.count, 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(stock.records[i].date, 20240110 + i);
+        EXPECT_EQ(stock.records[i].close, kGapDate);
+    }
+    EXPECT_EQ(cut->GetZoomLevel(), 2);
+    EXPECT_EQ(stock.backupCount, 20) << "the loaded bars stay behind";
+}
+
+// The candle command of the first overlay records whether Ctrl was down.
+class CommandRecordingCut : public CCutTechAnalysis {
+public:
+    using CCutTechAnalysis::CCutTechAnalysis;
+    int OnCommand(UINT id, LPARAM value) override
+    {
+        if (id == kMainChartKind)
+            controlDown.push_back(GetKeyState(VK_CONTROL) < 0);
+        return CCutTechAnalysis::OnCommand(id, value);
+    }
+    std::vector<bool> controlDown;
+};
+
+TEST_F(KLineDataTest, FirstOverlayChoosesCandlesWithCtrlLetGo)
+{
+    PaneDescriptions panes = ParsePaneLayout("KLINE;VOL;");
+    auto recording = std::make_unique<CommandRecordingCut>(RECT{0, 0, 1000, 700}, page.get(), nullptr, 3, 6, 0, 0,
+                                                           &panes);
+    recording->ChangeStock(ListedStock(0x1101, "600000"));
+    const ScopedKeyState control(VK_CONTROL, true);
+    ASSERT_EQ(recording->AddOverlay(ListedStock(0x1100, "1A0001"), kPaneIdCompared, "KLINE", 1), 0);
+    EXPECT_EQ(recording->controlDown, std::vector<bool>{false});
+    EXPECT_LT(GetKeyState(VK_CONTROL), 0) << "held again after the command";
+    recording.reset();
+    page->ClearObjectLists();
 }
 
 // ---------------------------------------------------------------- the newest bar

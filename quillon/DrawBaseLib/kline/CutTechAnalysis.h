@@ -183,6 +183,9 @@ public:
     // Installs the indicator in the figure (null: the indicator target, then
     // the first indicator figure; without one the name opens a new pane).
     int SetFigureIndicator(std::unique_ptr<IKLineIndicator> indicator, CKxView* view, CDrawTechKLine* figure);
+    // The graph-analysis page: the main stock's records become the dates of
+    // the first output line of its panes' indicators.
+    void LoadFormulaDates();
     // The layout as text, "A,B;C;".
     std::string LayoutText() const;
 

@@ -230,16 +230,16 @@ void CCutTechAnalysis::ResetPerStockState()
     ShowNetValuePane(FindFigure(kPaneIdNetValue));
 }
 
-// The zoom steps of the mouse and keys come with their handlers; a step of
-// 0 lays the panes out again and asks for the new stock's data.
+// The zoom steps of the mouse and keys come with their handlers; here the
+// panes are laid out again, and a step of 0 (a new stock) asks for its data.
 int CCutTechAnalysis::ZoomStep(int step, CKxView* view, int relayout)
 {
-    (void)step;
     if (relayout) {
         RECT rect = m_rect;
         Layout(&rect, view, 0);
     }
-    RequestData();
+    if (step == 0)
+        RequestData();
     return 1;
 }
 
