@@ -8,6 +8,7 @@
 #include "StatementDataFile.h"
 
 #include <MarketRecords.h>
+#include <kxplat/Geometry.h>
 #include <kxplat/Object.h>
 
 #include <map>
@@ -24,6 +25,15 @@ enum CompileDataCode : WPARAM {
     kRequestExRights = 0x10006,
     kRequestQuote = 0x10007,
     kRequestStockRecord = 0x10008,
+};
+
+// Where a pane draws the formula being calculated, for the drawing
+// functions that place their marks by the plot.
+struct PlotDrawContext {
+    RECT plot{};
+    int32_t firstVisible = 0;
+    int32_t visibleEnd = 0;
+    int32_t cursor = -1;
 };
 
 // The stock request record handed to the host: a request packet whose
@@ -166,6 +176,12 @@ public:
     double GetPriceDivisor() const { return m_priceDivisor.value; }
     int16_t GetDecimals() const { return m_decimals; }
 
+    void SetDrawContext(const RECT& plot, int32_t firstVisible, int32_t visibleEnd, int32_t cursor)
+    {
+        m_drawContext = PlotDrawContext{plot, firstVisible, visibleEnd, cursor};
+    }
+    const PlotDrawContext& GetDrawContext() const { return m_drawContext; }
+
 private:
     int32_t FindStatementColumn(const std::string& id, int32_t logLine) const;
     void FillStatementSeries(CalcParam* result, int32_t column, const StatementRange& range) const;
@@ -191,4 +207,5 @@ private:
     StatementDataFile m_statements;
     std::vector<std::string> m_texts;
     std::map<int32_t, std::vector<uint8_t>> m_channels;
+    PlotDrawContext m_drawContext;
 };

@@ -56,8 +56,10 @@ int CHKStaticFile::Open(const std::string& path)
     return 1;
 }
 
-const uint8_t* CHKStaticFile::GetRecord(const StockCode* code)
+const uint8_t* CHKStaticFile::GetRecord(const StockCode* code, size_t* length)
 {
+    if (length)
+        *length = 0;
     if (!code || !m_loaded || !m_file || !m_file->IsOpen())
         return nullptr;
     const auto found = m_index.find(code->GetCodeString());
@@ -71,7 +73,10 @@ const uint8_t* CHKStaticFile::GetRecord(const StockCode* code)
     if (!ReadExactly(*m_file, m_record.data(), m_record.size()))
         return nullptr;
     if (m_record.size() >= kHkBoardLotAt + sizeof(int32_t))
-        m_values[code->GetCodeString()] = kx::ReadAt<int32_t>(m_record.data(), kHkBoardLotAt);
+        // A lot stored by a quote stays: the file only fills the cache.
+        m_values.emplace(code->GetCodeString(), kx::ReadAt<int32_t>(m_record.data(), kHkBoardLotAt));
+    if (length)
+        *length = m_record.size();
     return m_record.data();
 }
 
@@ -103,6 +108,9 @@ CHKStaticFile* GetHKStaticFile()
     return instance;
 }
 
-const uint8_t* GetHKStaticRecord(const StockCode* code) { return GetHKStaticFile()->GetRecord(code); }
+const uint8_t* GetHKStaticRecord(const StockCode* code, size_t* length)
+{
+    return GetHKStaticFile()->GetRecord(code, length);
+}
 int32_t GetHKStaticValue(const StockCode* code) { return GetHKStaticFile()->GetValue(code); }
 void SetHKStaticValue(const StockCode* code, int32_t value) { GetHKStaticFile()->SetValue(code, value); }

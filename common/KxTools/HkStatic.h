@@ -6,6 +6,7 @@
 
 #include <kxplat/File.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -38,7 +39,8 @@ public:
     // (reported to the run log). An empty path means Setting\hkstatic.dat.
     int Open(const std::string& path = {});
     // The record of the code, valid until the next call; null without one.
-    const uint8_t* GetRecord(const StockCode* code);
+    // Its length in bytes goes to length when given.
+    const uint8_t* GetRecord(const StockCode* code, size_t* length = nullptr);
     // The board lot of the code: cached, else from its record; 1 without one.
     int32_t GetValue(const StockCode* code);
     void SetValue(const StockCode* code, int32_t value);
@@ -54,6 +56,6 @@ private:
 
 // The process-wide instance, opened with the default path on first use.
 CHKStaticFile* GetHKStaticFile();
-const uint8_t* GetHKStaticRecord(const StockCode* code);
+const uint8_t* GetHKStaticRecord(const StockCode* code, size_t* length = nullptr);
 int32_t GetHKStaticValue(const StockCode* code);
 void SetHKStaticValue(const StockCode* code, int32_t value);

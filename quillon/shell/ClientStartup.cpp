@@ -11,6 +11,7 @@
 #include <BlockLists.h>
 #include <ChartServices.h>
 #include <CommDataManager.h>
+#include <CutStockTrend.h>
 #include <DataInitThread.h>
 #include <DrawRCursorTable.h>
 #include <ExRights.h>
@@ -88,6 +89,7 @@ StartupServices DefaultStartupServices()
     services.loadPinyinTable = [] { LoadPinyinTable(); };
     services.initChartPrintObjects = [] {
         InitChartFramework(&SendServerRequest);
+        RegisterStockTrendCut();
         InitRightPanelTables();
     };
     services.registerBuiltInMarkets = [] { CreateDefaultMarkets(); };

@@ -74,3 +74,39 @@ TEST_F(PaneDrawingTest, DrawsTheOutputLinesInTheirPenColours)
     object.DrawLines(&again.dc, pane.get(), 0, stock.count + 1);
     EXPECT_EQ(again.Count(RECT{0, 0, 400, 300}, kFirstPen), 0);
 }
+
+TEST_F(PaneDrawingTest, LinesDrawnByThePlotGetItsGeometryFirst)
+{
+    // A's attribute word asks for the plot geometry; B does not.
+    AddFormula("GEO", 1, "A:CLOSE,-1,-1,-1,-1,1;B:CLOSE*2;");
+    CTechAnalysisObj object;
+    object.SetPane(pane.get());
+    BindAndCalculate(object, "GEO", stock.count);
+    kxfigtest::Canvas canvas(400, 300);
+    pane->Draw(&canvas.dc, nullptr);
+    pane->SetCursorIndex(stock.count - 3, &page, nullptr);
+    const double oldB = object.GetLine(1)->values[0].value;
+
+    UseCloses(std::vector<double>(stock.count, 7.0));
+    int32_t status = 1;  // only the lines that draw by the plot
+    object.Calculate(CalcRequest{nullptr, 0, stock.count, &status, nullptr});
+    EXPECT_EQ(status, -1);
+    EXPECT_EQ(object.GetLine(0)->values[0].value, 7.0);
+    EXPECT_EQ(object.GetLine(1)->values[0].value, oldB);
+    const PlotDrawContext& context = GetPublicData()->m_dataSource.GetDrawContext();
+    const RECT plot = pane->GetPainter()->GetPlotRect();
+    EXPECT_TRUE(EqualRect(&context.plot, &plot));
+    EXPECT_GT(plot.right, plot.left);
+    EXPECT_EQ(context.firstVisible, pane->GetFirstVisible());
+    EXPECT_EQ(context.visibleEnd, std::min(stock.count, pane->GetFirstVisible() + pane->GetVisibleCount()));
+    EXPECT_EQ(context.cursor, stock.count - 3);
+
+    // Without a pane there is no geometry to give: nothing is calculated.
+    CTechAnalysisObj alone;
+    BindAndCalculate(alone, "GEO", stock.count);
+    UseCloses(std::vector<double>(stock.count, 9.0));
+    status = 1;
+    alone.Calculate(CalcRequest{nullptr, 0, stock.count, &status, nullptr});
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(alone.GetLine(0)->values[0].value, 7.0);
+}

@@ -395,6 +395,10 @@ public:
     // ------------------------------------------------------------ title line
     // The x where the title ended; 0 when there is nothing to show.
     int DrawTitleBar(const TitleBarArgs& args);
+    // 1 when a text of the last title bar lies under the point, which then
+    // becomes the hot text; else 0.
+    int HitTestTitleItem(int x, int y);
+    const std::string& GetHotTitleText() const { return m_hotTitleText; }
     // The member before the figure in its group, which shares its title
     // line; null for a group's first member or an ungrouped figure.
     CKxMinuteFigure* PreviousGroupMember(const CKxMinuteFigure& figure) const;
@@ -506,6 +510,12 @@ public:
     std::string m_strCurrentLink;
 
 protected:
+    struct TitleItem {
+        RECT rect;
+        std::string text;
+    };
+    // Draws a text of the title bar and keeps where it stands for the hit test.
+    void DrawTitleItem(int x, int y, const std::string& text);
     // The segments in order; a highlighted label is filled over the whole
     // strip (else over the text height).
     int DrawSegments(const TitleSegment* const* first, const TitleSegment* const* last, bool fullStrip);
@@ -518,6 +528,10 @@ protected:
     double LabelValue(double value) const;
     COLORREF LabelColor(double value, double reference) const;
     COLORREF RowColor(int row, int middle) const;
+
+private:
+    std::vector<TitleItem> m_titleItems;
+    std::string m_hotTitleText;
 };
 
 // The display settings' colour item of an id (never null for ids 2-140).

@@ -125,6 +125,7 @@ int CFigurePainter::DrawTitleBar(const TitleBarArgs& args)
     using namespace kxtitle;
     if (!m_pDC || !args.figure || !args.title || (!args.lines && args.title->text1.empty()))
         return 0;
+    m_titleItems.clear();
     const FigureTextSet& title = *args.title;
     CKxMinuteFigure& figure = *args.figure;
     kxpaint::ScopedFont font(m_pDC, GetFont(kTitleFont));
@@ -170,7 +171,7 @@ int CFigurePainter::DrawTitleBar(const TitleBarArgs& args)
                                                                                       : title.text1.c_str());
         const int width = m_pDC->GetTextExtent(name).cx;
         if (x + width + 10 <= limit) {
-            DrawTextAt(x, y, 0, name, 0, 0, 0);
+            DrawTitleItem(x, y, name);
             x += width;
         }
     }
@@ -184,7 +185,7 @@ int CFigurePainter::DrawTitleBar(const TitleBarArgs& args)
                                  m_rcOuter.top + m_margins[1] - 1);
                 m_pDC->FillSolidRect(&fill, GetChartColorItem(kHighlightBackground)->m_color);
             }
-            DrawTextAt(x, y, 0, parameters, 0, 0, 0);
+            DrawTitleItem(x, y, parameters);
             const int buttonX = buttonBase + 8;
             LastCloseButton() = CloseButtonPosition{buttonX, m_rcOuter.top};
             if (!IsCurrentFigureGrouped() && !(m_dwStyle & kNoCloseButton))
@@ -207,7 +208,7 @@ int CFigurePainter::DrawTitleBar(const TitleBarArgs& args)
             const int width = m_pDC->GetTextExtent(label).cx;
             if (x + width + 10 > limit)
                 break;
-            DrawTextAt(x, y, 0, label, 0, 0, 0);
+            DrawTitleItem(x, y, label);
             x += width;
         }
         if (line->values && args.index >= 0 && args.index < line->count &&
@@ -226,7 +227,7 @@ int CFigurePainter::DrawTitleBar(const TitleBarArgs& args)
             const int width = m_pDC->GetTextExtent(text).cx;
             if (x + width + 16 > limit)
                 break;
-            DrawTextAt(x, y, 0, text, 0, 0, 0);
+            DrawTitleItem(x, y, text);
             x += width;
         }
         if (n + 1 < lines.size())
@@ -243,6 +244,24 @@ int CFigurePainter::DrawTitleBar(const TitleBarArgs& args)
     if (args.lines && figure.GetId() != kHighlightlessFigure && !CRect(m_rcHighlight).IsRectEmpty())
         m_rcHighlight = CRect(highlightLeft, m_rcOuter.top + 1, x, m_rcOuter.top + m_margins[1] - 1);
     return x;
+}
+
+void CFigurePainter::DrawTitleItem(int x, int y, const std::string& text)
+{
+    const CSize extent = m_pDC->GetTextExtent(text);
+    const POINT origin = TextOrigin(x, y, 0, extent, m_nTextAlignX, m_nTextAlignY);
+    m_titleItems.push_back({RECT{origin.x, origin.y, origin.x + extent.cx, origin.y + extent.cy}, text});
+    DrawTextAt(x, y, 0, text, 0, 0, 0);
+}
+
+int CFigurePainter::HitTestTitleItem(int x, int y)
+{
+    for (const TitleItem& item : m_titleItems)
+        if (PtInRect(&item.rect, POINT{x, y})) {
+            m_hotTitleText = item.text;
+            return 1;
+        }
+    return 0;
 }
 
 int CFigurePainter::DrawSegments(const TitleSegment* const* first, const TitleSegment* const* last, bool fullStrip)

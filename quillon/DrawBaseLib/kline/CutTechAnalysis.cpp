@@ -1,4 +1,5 @@
 #include "CutTechAnalysis.h"
+#include "TechAnalysisIndicator.h"
 
 #include <DrawSplitter.h>
 #include <FigurePainter.h>
@@ -169,6 +170,8 @@ CCutTechAnalysis::CCutTechAnalysis(const RECT& rect, CKxView* view, const StockC
 void CCutTechAnalysis::ApplyMemberDefaults()
 {
     SetName("[技术分析]");
+    // Panes compute their indicators with the technical-analysis objects.
+    InstallTechAnalysisIndicators();
     // A right-panel kind makes Attach create the magnifier panel.
     SetTableKind(4);
     SetTipsOption(true);

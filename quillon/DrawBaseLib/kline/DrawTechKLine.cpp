@@ -42,6 +42,8 @@ KLineIndicatorFactory& Factory()
 
 void SetKLineIndicatorFactory(KLineIndicatorFactory factory) { kxklinepane::Factory() = factory; }
 
+KLineIndicatorFactory GetKLineIndicatorFactory() { return kxklinepane::Factory(); }
+
 std::unique_ptr<IKLineIndicator> CreateKLineIndicator(const char* name, const void* formula)
 {
     KLineIndicatorFactory factory = kxklinepane::Factory();

@@ -204,6 +204,7 @@ public:
     void SetFreeScale(bool on) { m_bFreeScale = on; }
     void SetFixedRows(int rows);
     const RangeSelection& GetSelection() const { return m_selection; }
+    void SetSelection(const RangeSelection& selection) { m_selection = selection; }
     int32_t GetValueWindowExtent() const { return m_window.extent; }
 
 private:

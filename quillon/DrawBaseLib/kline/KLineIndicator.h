@@ -59,4 +59,5 @@ public:
 // formula null: by name.
 using KLineIndicatorFactory = std::unique_ptr<IKLineIndicator> (*)(const char* name, const void* formula);
 void SetKLineIndicatorFactory(KLineIndicatorFactory factory);
+KLineIndicatorFactory GetKLineIndicatorFactory();
 std::unique_ptr<IKLineIndicator> CreateKLineIndicator(const char* name, const void* formula);

@@ -63,6 +63,21 @@ void CTechAnalysisKLine::CalcValueRange(CDrawTechKLine* pane, int begin, int end
                      std::min(GetDataCount(), pane->GetFirstVisible() + pane->GetVisibleCount()));
 }
 
+void CTechAnalysisKLine::DrawLines(CChartDC* dc, CDrawTechKLine* pane, int begin, int count)
+{
+    if (pane && begin >= 0 && count > 0 && begin + count <= GetDataCount())
+        pane->DrawCandles(dc, begin, count, 0);
+}
+
+int CTechAnalysisKLine::HitTestLine(CDrawTechKLine* pane, POINT point, int begin, int count, uint32_t flags,
+                                    FormulaLine** hitLine)
+{
+    if (!pane || begin < 0 || count <= 0 || begin + count > GetDataCount())
+        return -1;
+    const int bar = pane->HitTestCandles(point.x, point.y, begin, flags, 0);
+    return bar != -1 ? bar : CTechAnalysisObj::HitTestLine(pane, point, begin, count, flags, hitLine);
+}
+
 void CTechAnalysisKLine::CalcExtremes(const DayRecord* records, int begin, int end)
 {
     if (GetDataCount() == 0) {

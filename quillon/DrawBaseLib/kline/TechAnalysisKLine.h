@@ -32,6 +32,11 @@ public:
 
     void CalcValueRange(CDrawTechKLine* pane, int begin, int end, int reset) override;
     void Calculate(const CalcRequest&) override {}
+    // The prices in the chart type's style.
+    void DrawLines(CChartDC* dc, CDrawTechKLine* pane, int begin, int count) override;
+    // The bars first, then the lines.
+    int HitTestLine(CDrawTechKLine* pane, POINT point, int begin, int count, uint32_t flags,
+                    FormulaLine** hitLine = nullptr) override;
     int IsPriceChart() const override { return 1; }
     int32_t GetChartType() const override { return m_style.chartType; }
     void SetChartType(int32_t code) override { m_style.chartType = code; }

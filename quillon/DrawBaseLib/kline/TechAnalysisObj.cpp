@@ -1,19 +1,26 @@
 #include "TechAnalysisObj.h"
 
+#include "CutTechAnalysis.h"
 #include "DrawTechKLine.h"
 #include "MainChartTypes.h"
+#include "OverlayStock.h"
+#include "TechAnalysisIndicator.h"
 
 #include <CharClass.h>
 #include <ChartDC.h>
+#include <CurvePainter.h>
 #include <DayRecord.h>
-#include <FigurePainter.h>
 #include <Expression.h>
 #include <ExpressionMap.h>
+#include <FigurePainter.h>
 #include <FormulaLookups.h>
 #include <MainDataManager.h>
+#include <ObjectGroup.h>
 #include <PublicData.h>
 #include <SettingsFiles.h>
+#include <TradingSessions.h>
 #include <Value.h>
+#include <ValueText.h>
 
 #include <kxplat/Clipboard.h>
 #include <kxplat/MessageBox.h>
@@ -38,6 +45,13 @@ constexpr int32_t kMaxPenStyle = 5;
 constexpr int32_t kMaxPenWidth = 10;
 constexpr int kCopyDataCommand = 28719;
 constexpr int kAdjustParamsCommand = 28721;
+constexpr int kDefaultPriceUnit = 1000;
+constexpr int kDefaultPriceDecimals = 2;
+constexpr uint16_t kNeedsPlotGeometry = 1;     // line attribute bit
+constexpr int32_t kOnlyPlotGeometryLines = 1;  // request status in
+constexpr uint32_t kHitWholeBar = 0x40000;
+constexpr char kDateHead[] = " 时  间  \t";
+constexpr char kPriceHeads[] = "开盘价\t最高价\t最低价\t收盘价\t成交量\t成交额\t";
 
 bool IsBindableKind(int kind)
 {
@@ -96,6 +110,23 @@ void AppendField(std::string& text, const char* format, auto value)
     char field[64];
     std::snprintf(field, sizeof(field), format, value);
     text += field;
+}
+
+// A price as the value formatter writes it, without its sign character.
+std::string PriceFieldText(int32_t price, int unit, int decimals)
+{
+    return FormatIntValueText(price, 0, unit, static_cast<int16_t>(decimals), 0).substr(1);
+}
+
+// Drawing functions of formulas place their marks by the plot of the pane
+// the object draws on and by the window of the pane that asked.
+void PreparePlotGeometry(CDrawTechKLine& own, CDrawTechKLine& asking)
+{
+    const CFigurePainter* painter = own.GetPainter();
+    const int visibleEnd =
+        std::min(asking.GetTotalCount(), asking.GetFirstVisible() + asking.GetVisibleCount());
+    GetPublicData()->m_dataSource.SetDrawContext(painter ? painter->GetPlotRect() : RECT{}, asking.GetFirstVisible(),
+                                                 visibleEnd, asking.m_nCursorIndex);
 }
 
 int32_t TruncatedValue(CValue* value)
@@ -374,22 +405,24 @@ void CTechAnalysisObj::Calculate(const CalcRequest& request)
         DeleteLines();
         return;
     }
-    // The plot geometry of drawing functions is the pane's; this object
-    // only calculates, so a line needing it is calculated as it stands.
-    constexpr int32_t kNeedsPlotGeometry = 1;
+    int32_t status = 0;
     for (size_t i = 0; i < variables->size(); ++i) {
         CValue* variable = (*variables)[i];
         FormulaLine* line = GetLine(static_cast<int>(i));
         if (!variable || !line)
             continue;
-        if (!(line->wReserved & kNeedsPlotGeometry) && request.status && *request.status == 1)
+        if ((line->wReserved & kNeedsPlotGeometry) && m_pane) {
+            PreparePlotGeometry(*m_pane, request.pane ? *request.pane : *m_pane);
+            status = -1;
+        } else if (request.status && *request.status == kOnlyPlotGeometryLines) {
             continue;
+        }
         if (!m_financeOutput && line->IsEmpty())
             continue;
         variable->Calc(line, 0, request.end, nullptr);
     }
     if (request.status)
-        *request.status = 0;
+        *request.status = status;
 }
 
 // ---- Value range ----
@@ -474,12 +507,88 @@ void CTechAnalysisObj::GetValueRange(double& low, double& high) const
 
 double CTechAnalysisObj::GetRangeLow() const
 {
-    return m_low.value == kLowReset ? 0.0 : m_low.value;
+    return SharedRangeEnd(false);
 }
 
 double CTechAnalysisObj::GetRangeHigh() const
 {
-    return m_high.value == kHighReset ? 0.0 : m_high.value;
+    return SharedRangeEnd(true);
+}
+
+bool CTechAnalysisObj::IsDrawnOverMainChart() const
+{
+    const CExpression* formula = FindOwnExpression();
+    return formula && (formula->GetFlags() & kFormulaOverMainChart);
+}
+
+// The figures of one pane share its axis: the prices in their own unit and
+// the formulas drawn over them. A formula of its own scale keeps its range.
+double CTechAnalysisObj::SharedRangeEnd(bool high) const
+{
+    const auto endOf = [high](const CTechAnalysisObj& object) {
+        return high ? object.m_high.value : object.m_low.value;
+    };
+    const double reset = high ? kHighReset : kLowReset;
+    const double own = endOf(*this) == reset ? 0.0 : endOf(*this);
+    CFigurePainter* painter = m_pane ? m_pane->GetPainter() : nullptr;
+    const CObjectGroup* group = painter ? painter->FindGroupOf(nullptr) : nullptr;
+    if (!group || group->Members().size() < 2)
+        return own;
+
+    double running = reset;
+    double unit = 1.0;
+    const auto widen = [&](double value) { running = high ? std::max(running, value) : std::min(running, value); };
+    for (int32_t id : group->Members()) {
+        const CTechAnalysisObj* member = FindTechAnalysisObject(painter->FindContextObject(id));
+        if (!member)
+            continue;
+        if (member->IsPriceChart()) {
+            const CDrawTechKLine* figure = member->GetPane();
+            unit = figure && figure->m_nVolumeUnit != 0 ? figure->m_nVolumeUnit : 1.0;
+            widen(endOf(*member) / unit);
+        } else if (member == this) {
+            if (!FindOwnExpression())
+                continue;
+            if (!IsDrawnOverMainChart())
+                return own;
+            widen(endOf(*this));
+        } else if (member->IsDrawnOverMainChart()) {
+            widen(endOf(*member));
+        }
+    }
+    if (static_cast<int64_t>(running * unit) == static_cast<int64_t>(reset))
+        return 0.0;
+    return IsPriceChart() ? running * unit : running;
+}
+
+double CTechAnalysisObj::GetRangeLowAtPercent(CDrawTechKLine* pane, double percent) const
+{
+    const CFigurePainter* painter = pane ? pane->GetPainter() : nullptr;
+    if (!painter || (painter->m_dwStyle & kPaneNormalCoordinates))
+        return GetRangeLow();
+    return RangeAtPercent(pane, percent, GetRangeLow());
+}
+
+double CTechAnalysisObj::GetRangeHighAtPercent(CDrawTechKLine* pane, double percent) const
+{
+    const CFigurePainter* painter = pane ? pane->GetPainter() : nullptr;
+    if (!painter || (painter->m_dwStyle & kPaneNormalCoordinates) || !painter->IsCurrentFigureGrouped())
+        return GetRangeHigh();
+    return RangeAtPercent(pane, percent, GetRangeHigh());
+}
+
+// Percent above the first visible open, in the object's own unit.
+double CTechAnalysisObj::RangeAtPercent(CDrawTechKLine* pane, double percent, double fallback) const
+{
+    double base = pane->GetFirstVisibleOpen();
+    if (base == kInvalidValue)
+        return fallback;
+    if (!IsPriceChart()) {
+        const OverlayStock* stock = pane->GetDataList();
+        const int unit = stock ? GetStockPriceUnit(&stock->code) : 0;
+        base /= unit != 0 ? unit : kDefaultPriceUnit;
+    }
+    return base * (percent * 0.01 + 1.0);
 }
 
 int CTechAnalysisObj::GetMaxParam() const
@@ -516,13 +625,27 @@ std::string CTechAnalysisObj::ExportValues(int index, const std::string& separat
 
 // ---- Clipboard ----
 
-std::string CTechAnalysisObj::BuildAllDataText(const DayRecord* records) const
+void CTechAnalysisObj::AppendLineHeads(std::string& text) const
 {
-    std::string text = " 时  间  \t";
-    if (m_lines.empty())
-        text += "开盘价\t最高价\t最低价\t收盘价\t成交量\t成交额\t";
     for (const auto& line : m_lines)
         text += (line->name.empty() ? m_title.text1 : line->name) + "\t";
+}
+
+void CTechAnalysisObj::AppendLineValues(std::string& text, int bar) const
+{
+    for (const auto& line : m_lines) {
+        if (!line->IsEmpty() && bar < line->count && line->values[bar].IsValid())
+            AppendField(text, "%f", line->values[bar].value);
+        text += "\t";
+    }
+}
+
+std::string CTechAnalysisObj::BuildAllDataText(const DayRecord* records) const
+{
+    std::string text = kDateHead;
+    if (m_lines.empty())
+        text += kPriceHeads;
+    AppendLineHeads(text);
     text += "\r\n";
     for (int i = 0; i < m_dataCount; ++i) {
         const DayRecord& bar = records[i];
@@ -531,11 +654,26 @@ std::string CTechAnalysisObj::BuildAllDataText(const DayRecord* records) const
             for (int32_t field : {bar.open, bar.high, bar.low, bar.close, static_cast<int32_t>(bar.volume), bar.amount})
                 AppendField(text, "%d\t", field);
         }
-        for (const auto& line : m_lines) {
-            if (!line->IsEmpty() && i < line->count && line->values[i].IsValid())
-                AppendField(text, "%f", line->values[i].value);
-            text += "\t";
-        }
+        AppendLineValues(text, i);
+        text += "\r\n";
+    }
+    return text;
+}
+
+std::string CTechAnalysisObj::BuildRangeDataText(const DayRecord* records, int first, int rows, int unit,
+                                                 int decimals) const
+{
+    std::string text = std::string(kDateHead) + kPriceHeads;
+    AppendLineHeads(text);
+    text += "\r\n";
+    for (int i = first; i < first + rows; ++i) {
+        const DayRecord& bar = records[i];
+        AppendField(text, "%d\t", bar.date);
+        for (int32_t price : {bar.open, bar.high, bar.low, bar.close})
+            text += PriceFieldText(price, unit, decimals) + "\t";
+        AppendField(text, "%d\t", static_cast<int32_t>(bar.volume));
+        AppendField(text, "%d\t", bar.amount);
+        AppendLineValues(text, i);
         text += "\r\n";
     }
     return text;
@@ -547,6 +685,43 @@ int CTechAnalysisObj::CopyAllToClipboard(int /*id*/, int /*value*/)
     if (!records || !PutTextOnClipboard(BuildAllDataText(records)))
         return 0;
     AfxMessageBox("数据已复制到剪贴板上！", MB_OK);
+    return 1;
+}
+
+int CTechAnalysisObj::CopyRangeToClipboard(CDrawTechKLine* pane)
+{
+    if (!pane)
+        return 0;
+    const int visibleEnd = std::min(pane->GetTotalCount(), pane->GetFirstVisible() + pane->GetVisibleCount());
+    const RangeSelection& selection = pane->GetSelection();
+    int last = static_cast<int>(selection.second + 2.0f);
+    const int bars = static_cast<int>(selection.first);
+    if (bars < 1)
+        return 0;
+    int first = last - bars;
+    if (first >= visibleEnd)
+        return 0;
+    first = std::max(first, 0);
+    if (last >= visibleEnd)
+        last = visibleEnd - 1;
+    const int rows = std::min(bars, last - first + 1);
+    const DayRecord* records = pane->GetRecords();
+    if (!records || rows < 1)
+        return 0;
+
+    const OverlayStock* stock = pane->GetDataList();
+    int unit = kDefaultPriceUnit;
+    int decimals = kDefaultPriceDecimals;
+    if (stock) {
+        unit = GetStockPriceUnit(&stock->code);
+        unit = unit == 0 ? kDefaultPriceUnit : unit;
+        decimals = GetCodeDecimals(&stock->code);
+    }
+    if (!PutTextOnClipboard(BuildRangeDataText(records, first, rows, unit, decimals)))
+        return 0;
+    const std::string message =
+        kx::Format("已复制%d至%d数据到剪贴板上!", records[first].date, records[first + rows - 1].date);
+    AfxMessageBox(message.c_str(), MB_OK);
     return 1;
 }
 
@@ -623,4 +798,68 @@ int CTechAnalysisObj::DrawTitle(CChartDC* dc, CDrawTechKLine* pane, int cursor, 
     const int end = painter->DrawTitleBar(args);
     painter->EndDraw();
     return end;
+}
+
+// ---- Hit tests ----
+
+int CTechAnalysisObj::HitTestLine(CDrawTechKLine* pane, POINT point, int begin, int count, uint32_t flags,
+                                  FormulaLine** hitLine)
+{
+    if (!pane || begin < 0 || count <= 0 || begin + count > m_dataCount || m_high.value == m_low.value)
+        return -1;
+    if (IsNotIndicator())
+        flags |= kHitWholeBar;
+    int tested = 0;
+    for (int i = 0; i < GetLineCount(); ++i) {
+        FormulaLine& line = *m_lines[static_cast<size_t>(i)];
+        if (line.IsEmpty() || !line.HasStyle(kLineDrawn))
+            continue;
+        const int index = m_financeOutput ? tested++ : i;
+        const uint32_t style = static_cast<uint32_t>(line.style) | flags;
+        const int bar = HitTestOneLine(pane, point, line, style, begin, count, index);
+        if (bar != -1) {
+            if (hitLine)
+                *hitLine = &line;
+            return bar;
+        }
+    }
+    return -1;
+}
+
+int CTechAnalysisObj::HitTestOneLine(CDrawTechKLine* pane, POINT point, const FormulaLine& line, uint32_t style,
+                                     int begin, int count, int index) const
+{
+    auto* painter = dynamic_cast<CCurvePainter*>(pane->GetPainter());
+    if (!painter)
+        return -1;
+    const int end = std::min(count, line.count - begin);
+    std::vector<BarPosition> positions;
+    for (int i = 0; i < end; ++i) {
+        const int32_t x = pane->GetIndexX(begin + i);
+        positions.push_back(BarPosition{x < 0 ? static_cast<float>(INT32_MAX) : static_cast<float>(x), i});
+    }
+    CurveHitArgs args;
+    args.style = style;
+    args.point = point;
+    args.positions = positions.data();
+    args.values = line.values + begin;
+    args.first = 0;
+    args.count = end;
+    args.days = pane->GetRecords() ? pane->GetRecords() + begin : nullptr;
+    args.barWidth = std::max(1, static_cast<int>(pane->GetBodyWidth()));
+    args.lineIndex = index;
+    const int hit = painter->HitTestCurve(args);
+    return hit < 0 ? -1 : begin + hit;
+}
+
+int CTechAnalysisObj::HitTestTitle(CDrawTechKLine* pane, POINT point) const
+{
+    CFigurePainter* painter = pane ? pane->GetPainter() : nullptr;
+    return painter && painter->HitTestTitleItem(point.x, point.y) ? 1 : -1;
+}
+
+std::string CTechAnalysisObj::GetHotTitleText(CDrawTechKLine* pane) const
+{
+    const CFigurePainter* painter = pane ? pane->GetPainter() : nullptr;
+    return painter ? painter->GetHotTitleText() : std::string();
 }

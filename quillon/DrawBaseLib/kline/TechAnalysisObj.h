@@ -8,6 +8,7 @@
 #include <FormulaLine.h>
 #include <SeriesValue.h>
 
+#include <kxplat/Geometry.h>
 #include <kxplat/Object.h>
 
 #include <cstdint>
@@ -80,9 +81,13 @@ public:
     void GetValueRange(double& low, double& high) const;
     SeriesValue GetLow() const { return m_low; }
     SeriesValue GetHigh() const { return m_high; }
-    // The pane's axis ends: the object's own, 0 while still at their reset values.
+    // The pane's axis ends: shared with the figures of the pane's group, else
+    // the object's own, 0 while still at their reset values.
     double GetRangeLow() const;
     double GetRangeHigh() const;
+    // The ends of a percentage axis: percent above the first visible open.
+    double GetRangeLowAtPercent(CDrawTechKLine* pane, double percent) const;
+    double GetRangeHighAtPercent(CDrawTechKLine* pane, double percent) const;
 
     // Draws the drawn output lines over bars [begin, begin + count) of the
     // pane; formulas that are not indicators draw nothing here.
@@ -90,7 +95,18 @@ public:
     // The pane's title bar; 0 without a pane.
     virtual int DrawTitle(CChartDC* dc, CDrawTechKLine* pane, int cursor, int active, int offset);
     int GetTitleFlags() const { return m_titleSwitch ? 2048 : 0; }
+
+    // The bar under the point on the first drawn line that passes through
+    // it, -1 when none; hitLine receives that line. Conditions, systems and
+    // colour K-lines are hit on the whole bar.
+    virtual int HitTestLine(CDrawTechKLine* pane, POINT point, int begin, int count, uint32_t flags,
+                            FormulaLine** hitLine = nullptr);
+    // 1 on a text of the title bar, which becomes the hot text; else -1.
+    int HitTestTitle(CDrawTechKLine* pane, POINT point) const;
+    std::string GetHotTitleText(CDrawTechKLine* pane) const;
     void SetTitleSwitch(int on) { m_titleSwitch = on; }
+    int GetTitleSwitch() const { return m_titleSwitch; }
+    void SetTitleColour(COLORREF colour) { m_title.colour = colour; }
 
     // Horizontal reference values of "REFLINE" outputs; they widen the range.
     const std::vector<double>& GetReferenceValues() const { return m_referenceValues; }
@@ -99,6 +115,10 @@ public:
     // lines) as tab-separated text; 1 on success.
     virtual int CopyAllToClipboard(int id, int value);
     std::string BuildAllDataText(const DayRecord* records) const;
+    // The bars of the pane's selected interval, cut at its visible end, with
+    // their prices in the stock's unit; 1 on success.
+    virtual int CopyRangeToClipboard(CDrawTechKLine* pane);
+    std::string BuildRangeDataText(const DayRecord* records, int first, int rows, int unit, int decimals) const;
     std::string ExportHeader(const std::string& separator) const;
     std::string ExportValues(int index, const std::string& separator) const;
 
@@ -156,6 +176,13 @@ private:
     static void ApplyDefaultColour(FormulaLine& line, int& penCounter);
     void RangeOfFormulaLines(int begin, int end);
     void RangeOfNativeLines(int begin, int end);
+    bool IsDrawnOverMainChart() const;
+    double SharedRangeEnd(bool high) const;
+    double RangeAtPercent(CDrawTechKLine* pane, double percent, double fallback) const;
+    int HitTestOneLine(CDrawTechKLine* pane, POINT point, const FormulaLine& line, uint32_t style, int begin,
+                       int count, int index) const;
+    void AppendLineHeads(std::string& text) const;
+    void AppendLineValues(std::string& text, int bar) const;
 
     int32_t m_formulaKind = 0;
     std::vector<std::unique_ptr<FormulaLine>> m_lines;

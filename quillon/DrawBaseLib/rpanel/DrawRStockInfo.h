@@ -31,7 +31,7 @@ protected:
     void FillStock(const uint8_t* body, const TradeStateRecord& trade, int32_t reference);
     void FillMetals(const uint8_t* body);
     // The bytes of quote body this table reads.
-    size_t BodyLength() const;
+    virtual size_t BodyLength() const;
 
     int32_t m_kind;
 };

@@ -524,13 +524,18 @@ void CDrawRTable::SetStockList(const StockCodeInfo* records, int count, CKxView*
 
 PacketBuffer CDrawRTable::MakeRequest(int serial, int16_t* length, int, LPARAM extra, PacketArray*, LengthArray*)
 {
+    return MakeCodeRequest(0x0201, serial, length, extra);
+}
+
+PacketBuffer CDrawRTable::MakeCodeRequest(uint16_t type, int serial, int16_t* length, LPARAM extra)
+{
     if (length)
         *length = 0;
     StockCodeInfo* stock = GetStock();
     if (!stock)
         return nullptr;
     RequestPacket request{};
-    request.header.type = 0x0201;
+    request.header.type = type;
     request.header.index = uint8_t(serial);
     request.header.op = 0;
     request.header.requester = GetRequesterKey();

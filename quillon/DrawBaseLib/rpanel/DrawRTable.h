@@ -175,6 +175,9 @@ protected:
     AnswerPacket AcceptedAnswer(const CommNotify* notify);
     // The previous rectangle becomes the whole table, which the view redraws.
     void RedrawTable(CKxView* view);
+    // The 28-byte one-code request of the given type for the table's
+    // security, appended to the CodeArray* in extra when not 0.
+    PacketBuffer MakeCodeRequest(uint16_t type, int serial, int16_t* length, LPARAM extra);
     bool IsPastDay() const { return TestFlags(kFlagPastDay) != 0; }
     bool HasStyle(uint32_t bit) const { return TestFlags(bit) != 0; }
     int TextHeight(CKxView* view) const;

@@ -53,3 +53,10 @@ std::string StockAmountText(double amount)
     return MagnitudeText(amount, {{100000000, 1, 100000000, 2, "亿"}, {10000, 1, 10000, 0, "万"},
                                   {valueformat::kAlways, 1, 1, 0, ""}});
 }
+
+std::string KiloMegaText(double value)
+{
+    using valueformat::MagnitudeText;
+    return MagnitudeText(value, {{1000000, 1, 1000000, 2, "M"}, {1000, 1, 1000, 2, "K"},
+                                 {valueformat::kAlways, 1, 1, 0, ""}});
+}

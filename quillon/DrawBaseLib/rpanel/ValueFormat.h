@@ -12,3 +12,6 @@ std::string IndexVolumeText(int32_t volume);
 std::string IndexAmountText(double amount);
 std::string StockVolumeText(uint32_t volume);
 std::string StockAmountText(double amount);
+// The Hong Kong unit steps: "K" strictly above 1000, "M" strictly above
+// 1000000, each with two decimals; the whole number below.
+std::string KiloMegaText(double value);
