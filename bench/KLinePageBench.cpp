@@ -1,22 +1,27 @@
 // A K-line page of "KLINE,MA;VOL;MACD;KDJ;" over 10,000 day bars of
-// 600000: (1) a day-data answer merged into the page and applied, every
-// pane's indicator recomputed over all bars; (2) the whole page painted into
-// a 1280 x 800 offscreen back buffer. The panes' indicators are computed
-// natively here (MA 5/10/20/60 over the candles, VOL with MAVOL 5/10, MACD
-// 12/26/9, KDJ 9/3/3), as the formula indicators compute the same lines.
+// 600000, its panes computing their formulas (MA 5/10/20/60, VOL with MAVOL
+// 5/10, MACD 12/26/9, KDJ 9/3/3) with the technical-analysis objects:
+// (1) a day-data answer merged into the page and applied, every pane's
+// indicator recomputed over all bars; (2) the whole page painted into a
+// 1280 x 800 offscreen back buffer.
 #include "ApplicationProfile.h"
+#include "BuiltinLibrary.h"
+#include "BuiltinTable.h"
 #include "ChartDC.h"
-#include "CurvePainter.h"
 #include "CutTechAnalysis.h"
+#include "Expression.h"
+#include "ExpressionMap.h"
 #include "KxView.h"
 #include "MainDataManager.h"
 #include "PublicData.h"
 #include "RequestBatch.h"
 #include "SettingsFiles.h"
 #include "SettingsResources.h"
+#include "SharedObjects.h"
 #include "StockManager.h"
 #include "SysPath.h"
 #include "TextTools.h"
+#include "TypedHooks.h"
 
 #include <commlet/Commlet.h>
 #include <kxplat/Dc.h>
@@ -41,174 +46,49 @@ constexpr int kBars = 10000;
 constexpr int kWidth = 1280;
 constexpr int kHeight = 800;
 
-using Series = std::vector<double>;
-
-Series MovingAverage(const Series& in, int n)
-{
-    Series out(in.size(), NAN);
-    double sum = 0;
-    for (size_t i = 0; i < in.size(); ++i) {
-        sum += in[i];
-        if (i >= size_t(n))
-            sum -= in[i - size_t(n)];
-        if (i + 1 >= size_t(n))
-            out[i] = sum / n;
-    }
-    return out;
-}
-
-Series Ema(const Series& in, int n)
-{
-    Series out(in.size());
-    for (size_t i = 0; i < in.size(); ++i)
-        out[i] = i == 0 ? in[0] : out[i - 1] + (in[i] - out[i - 1]) * 2 / (n + 1);
-    return out;
-}
-
-// The lines of one pane, computed over every bar.
-class NativeIndicator : public IKLineIndicator {
+// The formulas of the page, compiled by the engine into the program's
+// formula map, with the built-in functions of the formula library.
+class Formulas {
 public:
-    explicit NativeIndicator(std::string name) : m_name(std::move(name)) {}
-
-    uint32_t GetTechFlags() const override { return 0; }
-    void AddTechFlags(uint32_t) override {}
-    int32_t GetOutputLineCount() const override { return int32_t(m_lines.size()); }
-    ValuePoint GetExtremePoint(int) override { return ValuePoint{}; }
-    void SetFigure(CDrawTechKLine* figure) override { m_figure = figure; }
-    std::string GetName() const override { return m_name; }
-    int GetKind() const override { return IsMainChart() ? kMainChartKind : 1; }
-    bool IsMainChart() const override { return m_name == "KLINE" || m_name == "MA"; }
-    bool UsesFormula(const void*) const override { return false; }
-    void CopyFrom(const void*) override {}
-    bool SetFormulaName(const char*) override { return true; }
-    void SetPeriodText(const std::string&) override {}
-    int GetRowCount() const override { return 4; }
-    int GetLargestParameter() const override { return 60; }
-    void SetDataCount(int n) override { m_count = n; }
-    int GetDataCount() const override { return m_count; }
-    bool HasData() const override { return m_count > 0; }
-    void SetHasData(bool) override {}
-    void SetVisibleRange(int, int) override {}
-    int GetShowMode() const override { return 1; }
-    void SetShowMode(int) override {}
-    void SetTitleColour(COLORREF) override {}
-    SeriesValue GetLow() const override { return SeriesValue{m_low}; }
-    SeriesValue GetHigh() const override { return SeriesValue{m_high}; }
-    int DrawTitleValues(CChartDC*, CDrawTechKLine*, int, int, int, int) override { return 0; }
-
-    void Calculate(int, int to, int*) override
+    Formulas()
     {
-        const DayRecord* records = m_figure ? m_figure->GetRecords() : nullptr;
-        const int n = std::min(to, m_figure ? m_figure->GetTotalCount() : 0);
-        m_lines.clear();
-        if (!records || n <= 0)
-            return;
-        const size_t bars = static_cast<size_t>(n);
-        Series close(bars), high(bars), low(bars), volume(bars);
-        for (int i = 0; i < n; ++i) {
-            close[size_t(i)] = records[i].close;
-            high[size_t(i)] = records[i].high;
-            low[size_t(i)] = records[i].low;
-            volume[size_t(i)] = records[i].volume;
-        }
-        if (m_name == "KLINE") {
-            for (int period : {5, 10, 20, 60})
-                m_lines.push_back(MovingAverage(close, period));
-        } else if (m_name == "VOL") {
-            m_lines = {volume, MovingAverage(volume, 5), MovingAverage(volume, 10)};
-        } else if (m_name == "MACD") {
-            const Series fast = Ema(close, 12), slow = Ema(close, 26);
-            Series dif(bars), bar(bars);
-            for (size_t i = 0; i < size_t(n); ++i)
-                dif[i] = fast[i] - slow[i];
-            const Series dea = Ema(dif, 9);
-            for (size_t i = 0; i < size_t(n); ++i)
-                bar[i] = 2 * (dif[i] - dea[i]);
-            m_lines = {dif, dea, bar};
-        } else if (m_name == "KDJ") {
-            Series k(bars), d(bars), j(bars);
-            for (size_t i = 0; i < size_t(n); ++i) {
-                const size_t first = i >= 8 ? i - 8 : 0;
-                const double hh = *std::max_element(high.begin() + long(first), high.begin() + long(i) + 1);
-                const double ll = *std::min_element(low.begin() + long(first), low.begin() + long(i) + 1);
-                const double rsv = hh > ll ? (close[i] - ll) / (hh - ll) * 100 : 50;
-                k[i] = i == 0 ? rsv : (2 * k[i - 1] + rsv) / 3;
-                d[i] = i == 0 ? k[i] : (2 * d[i - 1] + k[i]) / 3;
-                j[i] = 3 * k[i] - 2 * d[i];
-            }
-            m_lines = {k, d, j};
-        }
+        InstallTypedObjectHooks(&AllocTypedObject, &FreeTypedObject);
+        CExpressionMap* functions = &m_functions;
+        RegisterBuiltinFunctions(&functions);
+        RegisterFormixBuiltins(&functions);
+        CPublicData& data = *GetPublicData();
+        if (!data.m_pFormulaMap)
+            data.m_pFormulaMap = std::make_unique<CExpressionMap>();
+        SetSharedMaps({data.m_pFormulaMap.get(), &m_namedValues, &m_functions});
+        Add("MA", "MA5:MA(CLOSE,5);MA10:MA(CLOSE,10);MA20:MA(CLOSE,20);MA60:MA(CLOSE,60);")->GetExp()->SetFlag(8);
+        Add("VOL", "VOLUME:VOL,VOLSTICK;MAVOL1:MA(VOLUME,5);MAVOL2:MA(VOLUME,10);");
+        Add("MACD", "DIF:EMA(CLOSE,12)-EMA(CLOSE,26);DEA:EMA(DIF,9);MACD:(DIF-DEA)*2,COLORSTICK;");
+        Add("KDJ", "RSV:=(CLOSE-LLV(LOW,9))/(HHV(HIGH,9)-LLV(LOW,9))*100;K:SMA(RSV,3,1);D:SMA(K,3,1);J:3*K-2*D;");
+        SetDefaultDataSource(&data.m_dataSource);
     }
-
-    void CalcValueRange(int from, int to, int) override
+    ~Formulas()
     {
-        m_low = 1e300;
-        m_high = -1e300;
-        const DayRecord* records = m_figure ? m_figure->GetRecords() : nullptr;
-        for (int i = std::max(from, 0); records && i < to; ++i) {
-            if (m_name == "KLINE") {
-                m_low = std::min(m_low, double(records[i].low));
-                m_high = std::max(m_high, double(records[i].high));
-            }
-            for (const Series& line : m_lines)
-                if (size_t(i) < line.size() && !std::isnan(line[size_t(i)])) {
-                    m_low = std::min(m_low, line[size_t(i)]);
-                    m_high = std::max(m_high, line[size_t(i)]);
-                }
-        }
-        if (m_name == "VOL")
-            m_low = 0;
-        if (m_low > m_high)
-            m_low = m_high = 0;
-    }
-
-    void Draw(CChartDC* dc, CKxView*, CDrawTechKLine* figure, int first, int count) override
-    {
-        auto* painter = dynamic_cast<CCurvePainter*>(figure->GetPainter());
-        if (!painter || count <= 0)
-            return;
-        if (m_name == "KLINE")
-            figure->DrawCandles(dc, first, count, 0);
-        static const ColorItem kColours[4] = {ColorItem(0xFFFFFF, 0, 1), ColorItem(0x00FFFF, 0, 1),
-                                              ColorItem(0xFF00FF, 0, 1), ColorItem(0x00FF00, 0, 1)};
-        painter->BeginDraw(dc);
-        const size_t shownMost = static_cast<size_t>(count);
-        std::vector<BarPosition> positions(shownMost);
-        std::vector<int32_t> values(shownMost);
-        for (size_t k = 0; k < m_lines.size(); ++k) {
-            int32_t shown = 0;
-            for (int i = first; i < first + count && size_t(i) < m_lines[k].size(); ++i) {
-                const double value = m_lines[k][size_t(i)];
-                if (std::isnan(value))
-                    continue;
-                positions[size_t(shown)] = BarPosition{float(figure->GetIndexX(i)), i - first};
-                values[size_t(shown++)] = int32_t(value);
-            }
-            CurveArgs curve;
-            curve.positions = positions.data();
-            curve.values = values.data();
-            curve.count = shown;
-            curve.max = int32_t(figure->m_valueMax.value);
-            curve.min = int32_t(figure->m_valueMin.value);
-            curve.line = &kColours[k % 4];
-            painter->DrawCurve(curve);
-        }
-        painter->EndDraw();
+        SetDefaultDataSource(nullptr);
+        SetSharedMaps({});
+        FreeExpressionMap(GetPublicData()->m_pFormulaMap.get(), false);
+        FreeExpressionMap(&m_namedValues, false);
+        FreeExpressionMap(&m_functions, false);
     }
 
 private:
-    std::string m_name;
-    CDrawTechKLine* m_figure = nullptr;
-    std::vector<Series> m_lines;
-    int m_count = 0;
-    double m_low = 0;
-    double m_high = 0;
-};
+    static CExpValue* Add(const std::string& name, const std::string& source)
+    {
+        auto* formula = new CExpression;
+        formula->SetName(name);
+        formula->SetKind(1);
+        formula->SetSource(source);
+        auto* value = new CExpValue(formula);
+        GetPublicData()->m_pFormulaMap->SetAt(formula->GetKeyName(), value);
+        return value;
+    }
 
-std::unique_ptr<IKLineIndicator> MakeNativeIndicator(const char* name, const void*)
-{
-    return std::make_unique<NativeIndicator>(name ? name : "");
-}
+    CExpressionMap m_namedValues, m_functions;
+};
 
 class BenchPage : public CWnd, public CKxView {
 public:
@@ -282,7 +162,6 @@ struct KLinePage {
     {
         bars = GenerateBars();
         InstallMarket(bars.back().date);
-        SetKLineIndicatorFactory(&MakeNativeIndicator);
         PaneDescriptions panes = ParsePaneLayout("KLINE,MA;VOL;MACD;KDJ;");
         cut = std::make_unique<CCutTechAnalysis>(RECT{0, 0, kWidth, kHeight}, &page, nullptr, 3, 6, 0, 0, &panes);
         StockCode code{};
@@ -323,6 +202,7 @@ struct KLinePage {
                 cut->FindFigure(id)->Draw(&dc, nullptr);
     }
 
+    Formulas formulas;
     CMainDataManager manager;
     BenchPage page;
     std::vector<DayRecord> bars;
@@ -351,6 +231,10 @@ void BM_AnswerMergedAndApplied(benchmark::State& state)
     }
     if (main.backupCount != kBars)
         state.SkipWithError("the answer was not taken");
+    for (CKxBase* child : page.cut->Figures())
+        if (IKLineIndicator* indicator = static_cast<CDrawTechKLine*>(child)->GetIndicator())
+            if (!indicator->IsMainChart() && indicator->GetDataCount() != kBars)
+                state.SkipWithError(("no lines computed: " + indicator->GetName()).c_str());
 }
 BENCHMARK(BM_AnswerMergedAndApplied)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -398,6 +282,5 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     g_page.reset();
-    SetKLineIndicatorFactory(nullptr);
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <ChartDC.h>
 #include <CommDataManager.h>
 #include <CommRoutingWindow.h>
+#include <CompressedPacket.h>
 #include <FigureTestSupport.h>
 #include <GlobalBlock.h>
 #include <KxDiskApi.h>
@@ -142,7 +143,10 @@ TEST_F(KLineDataTest, DayBarsThroughTheLibraryThenFromTheLocalStore)
             auto frame = c.readFrame(30ms);
             if (!frame)
                 continue;
-            const std::string payload = kxtest::QuoteUncompressed(*frame);
+            std::vector<uint8_t> payload(frame->begin(), frame->end());
+            if (std::vector<uint8_t> expanded;
+                ExpandCompressedPacket(payload.data(), payload.size(), expanded))
+                payload = std::move(expanded);
             std::string request;
             ForEachSubPacket(payload.data(), int(payload.size()), [&](const uint8_t* sub, int length) {
                 if (length == 44 && kx::ReadAt<uint16_t>(sub, 0) == 0x0402)

@@ -36,25 +36,6 @@ std::string QuoteFrame(std::string_view payload)
     return QuoteFrameHead(static_cast<int32_t>(payload.size())) + std::string(payload);
 }
 
-std::string QuoteUncompressed(std::string_view payload)
-{
-    constexpr size_t kHead = 12;
-    if (payload.size() < kHead || static_cast<uint8_t>(payload[0]) != 0x01 || static_cast<uint8_t>(payload[1]) != 0x80)
-        return std::string(payload);
-    int32_t compressed = 0, original = 0;
-    std::memcpy(&compressed, payload.data() + 4, 4);
-    std::memcpy(&original, payload.data() + 8, 4);
-    if (compressed <= 0 || original <= 0 || static_cast<size_t>(compressed) > payload.size() - kHead)
-        return std::string(payload);
-    std::string bytes(static_cast<size_t>(original), '\0');
-    uLongf length = static_cast<uLongf>(original);
-    if (uncompress(reinterpret_cast<Bytef*>(bytes.data()), &length,
-                   reinterpret_cast<const Bytef*>(payload.data() + kHead), static_cast<uLong>(compressed)) != Z_OK)
-        return std::string(payload);
-    bytes.resize(length);
-    return bytes;
-}
-
 std::string QuoteCompressedHead(int32_t compressed, int32_t original)
 {
     return QuoteUInt16(0x8001) + QuoteUInt16(0) + QuoteInt32(compressed) + QuoteInt32(original);

@@ -27,8 +27,6 @@ std::string QuoteFrame(std::string_view payload);            // "2010", int32 le
 std::string QuoteFrameHead(int32_t length);                   // the 8-byte head alone
 std::string QuoteCompressed(std::string_view payload);        // the compressed packet of a payload
 std::string QuoteCompressedHead(int32_t compressed, int32_t original);  // its 12-byte head alone
-// The payload of a compressed packet; any other payload as it is.
-std::string QuoteUncompressed(std::string_view payload);
 std::string QuoteInt32(int32_t value);
 std::string QuoteUInt16(uint16_t value);
 

@@ -244,9 +244,7 @@ public:
     virtual void SetViewRect(RECT rect);
     const CRect& GetViewRect() const { return m_viewRect; }
     virtual void NotifyObjects(const StockCodeInfo* stock);
-    // A region changed its security (record) and now shows code; the page
-    // views follow with their titles and linked panels.
-    virtual void OnStockChanged(const StockCodeInfo* stock) { (void)stock; }
+    // A region now shows the security of the code (after OnStockChanged).
     virtual void NotifyStockShown(const StockCode& code) { (void)code; }
 
     void SetDataManager(CMainDataManager* manager) { m_dataManager = manager; }
