@@ -11,6 +11,7 @@
 #include "CutTechAnalysis.h"
 #include "Expression.h"
 #include "ExpressionMap.h"
+#include "FigurePainter.h"
 #include "KxView.h"
 #include "MainDataManager.h"
 #include "PublicData.h"
