@@ -1,7 +1,14 @@
 #include "KLineDataFixture.h"
 
+#include <BuiltinLibrary.h>
+#include <BuiltinTable.h>
+#include <Expression.h>
+#include <ExpressionMap.h>
 #include <LocalDataFiles.h>
+#include <PublicData.h>
+#include <SharedObjects.h>
 #include <StockManager.h>
+#include <TypedHooks.h>
 
 #include <kxplat/FileSystem.h>
 
@@ -9,6 +16,7 @@
 #include <kxplat/Text.h>
 
 #include <cstring>
+#include <utility>
 
 namespace kxklinetest {
 
@@ -103,6 +111,49 @@ int MinuteIndexAt(int hour, int minute)
     const int elapsed = ofDay <= kMorningClose ? ofDay - kMorningOpen
                                                : (kMorningClose - kMorningOpen) + ofDay - kAfternoonOpen;
     return elapsed + 1;
+}
+
+PageFormulas::PageFormulas()
+    : m_namedValues(std::make_unique<CExpressionMap>()), m_functions(std::make_unique<CExpressionMap>())
+{
+    InstallTypedObjectHooks(&AllocTypedObject, &FreeTypedObject);
+    CExpressionMap* functions = m_functions.get();
+    RegisterBuiltinFunctions(&functions);
+    RegisterFormixBuiltins(&functions);
+    CPublicData& data = *GetPublicData();
+    m_saved = std::exchange(data.m_pFormulaMap, std::make_unique<CExpressionMap>());
+    SetSharedMaps({data.m_pFormulaMap.get(), m_namedValues.get(), m_functions.get()});
+    const struct {
+        const char* name;
+        const char* source;
+    } formulas[] = {
+        {"MA", "MA5:MA(CLOSE,5);MA10:MA(CLOSE,10);MA20:MA(CLOSE,20);MA60:MA(CLOSE,60);"},
+        {"VOL", "VOLUME:VOL,VOLSTICK;MAVOL1:MA(VOLUME,5);MAVOL2:MA(VOLUME,10);"},
+        {"MACD", "DIF:EMA(CLOSE,12)-EMA(CLOSE,26);DEA:EMA(DIF,9);MACD:(DIF-DEA)*2,COLORSTICK;"},
+        {"KDJ", "RSV:=(CLOSE-LLV(LOW,9))/(HHV(HIGH,9)-LLV(LOW,9))*100;K:SMA(RSV,3,1);D:SMA(K,3,1);J:3*K-2*D;"},
+    };
+    for (const auto& each : formulas) {
+        auto* formula = new CExpression;
+        formula->SetName(each.name);
+        formula->SetKind(1);
+        formula->SetSource(each.source);
+        // The averages are drawn over the candles of the main pane.
+        if (std::string(each.name) == "MA")
+            formula->SetFlag(8);
+        data.m_pFormulaMap->SetAt(formula->GetKeyName(), new CExpValue(formula));
+    }
+    SetDefaultDataSource(&data.m_dataSource);
+}
+
+PageFormulas::~PageFormulas()
+{
+    SetDefaultDataSource(nullptr);
+    SetSharedMaps({});
+    CPublicData& data = *GetPublicData();
+    FreeExpressionMap(data.m_pFormulaMap.get(), false);
+    data.m_pFormulaMap = std::move(m_saved);
+    FreeExpressionMap(m_namedValues.get(), false);
+    FreeExpressionMap(m_functions.get(), false);
 }
 
 std::string DayFilePath(const StockCode& code)

@@ -33,6 +33,22 @@ std::string DayFileBytes(const StockCode& code);
 
 std::unique_ptr<IKLineIndicator> MakePaneIndicator(const char* name, const void* formula);
 
+// The page's formulas (MA 5/10/20/60, VOL, MACD, KDJ) compiled by the engine
+// into the program's formula map with the built-in functions, over the
+// program's data source, for as long as it lives.
+class PageFormulas {
+public:
+    PageFormulas();
+    ~PageFormulas();
+    PageFormulas(const PageFormulas&) = delete;
+    PageFormulas& operator=(const PageFormulas&) = delete;
+
+private:
+    std::unique_ptr<CExpressionMap> m_saved;
+    std::unique_ptr<CExpressionMap> m_namedValues;
+    std::unique_ptr<CExpressionMap> m_functions;
+};
+
 class RecordingPage : public kxtest::ChartTestPage {
 public:
     RecordingPage(int width, int height) : ChartTestPage(width, height) {}

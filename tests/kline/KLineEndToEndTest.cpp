@@ -14,6 +14,7 @@
 #include <QuoteServer.h>
 #include <QuoteSiteFixture.h>
 #include <RegisteredMessages.h>
+#include <TechAnalysisIndicator.h>
 
 #include <kxplat/ByteAccess.h>
 #include <kxplat/FileSystem.h>
@@ -108,12 +109,13 @@ void Paint(CCutTechAnalysis& page, kxtest::ChartTestPage& view, const std::strin
     ASSERT_TRUE(KxSavePictureFile(canvas.Bitmap(), path.c_str(), KxPictureFormat::Png));
 }
 
-const TestIndicator* IndicatorOf(CCutTechAnalysis& page, const char* name)
+// The technical-analysis object computing the pane's formula.
+const CTechAnalysisObj* FormulaOf(CCutTechAnalysis& page, const char* name)
 {
     for (CKxBase* child : page.Figures())
-        if (auto* indicator = dynamic_cast<TestIndicator*>(static_cast<CDrawTechKLine*>(child)->GetIndicator()))
-            if (indicator->name == name)
-                return indicator;
+        if (auto* indicator = dynamic_cast<CTechAnalysisIndicator*>(static_cast<CDrawTechKLine*>(child)->GetIndicator()))
+            if (indicator->GetName() == name)
+                return &indicator->GetObject();
     return nullptr;
 }
 
@@ -124,6 +126,9 @@ TEST_F(KLineDataTest, DayBarsThroughTheLibraryThenFromTheLocalStore)
     InstallShanghaiMarket(newest.date);
     const StockCode code = ListedStock(0x1101, "600000")->code;
     kx::DeleteFilePath(DayFilePath(code));
+    // The panes compute the formulas with the technical-analysis objects.
+    const PageFormulas formulas;
+    SetKLineIndicatorFactory(nullptr);
 
     std::mutex mutex;
     std::string dayRequest;
@@ -195,18 +200,16 @@ TEST_F(KLineDataTest, DayBarsThroughTheLibraryThenFromTheLocalStore)
         ASSERT_EQ(main.count, 300);
         const std::string saved = DayFileBytes(code);
         ASSERT_EQ(saved.size(), bars.size() * sizeof(DayRecord));
-        const TestIndicator* volumeLines = IndicatorOf(*cut, "VOL");
-        ASSERT_NE(volumeLines, nullptr);
-        const CDrawTechKLine* volume = volumeLines->figure;
+        const CTechAnalysisObj* volume = FormulaOf(*cut, "VOL");
+        ASSERT_NE(volume, nullptr);
+        ASSERT_EQ(volume->GetDataCount(), 300);
         for (size_t i = 0; i < bars.size(); ++i) {
-            ASSERT_EQ(volume->GetRecords()[i].volume, bars[i].volume) << i;
+            ASSERT_EQ(volume->GetLine(0)->values[i].value, bars[i].volume) << i;
             ASSERT_EQ(main.records[i].amount, bars[i].amount) << i;
             ASSERT_EQ(std::memcmp(saved.data() + 40 * i, &bars[i], 32), 0) << i;
         }
         cut->FindFigure(kPaneIdMain)->SetIndicatorName("浦发银行");
         Paint(*cut, *page, "kline-day.png");
-        ASSERT_FALSE(volumeLines->titleTexts.empty());
-        EXPECT_EQ(volumeLines->titleTexts.front(), kx::Format("VOL: %u", newest.volume));
 
         push = true;
         ASSERT_TRUE(KxPumpMessagesUntil([&] { return main.backup[main.backupCount - 1].close == pushedLast; }, 5000));
