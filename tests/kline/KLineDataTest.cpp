@@ -155,6 +155,27 @@ TEST_F(KLineDataTest, CountAnswersAndMarketReturn)
     EXPECT_EQ(cut->RequestParams().start, -1);
 }
 
+TEST_F(KLineDataTest, QuoteTableFillsTheSnapshotOfEachStock)
+{
+    MakeCut();
+    Request();
+    const StockCode code = cut->GetStock()->code;
+    std::vector<uint8_t> packet = QuotePush(code, 7, 1000, 1100, 900, 1050, 123456, 7.5e6f);
+    const uint16_t quoteTable = 0x0201;
+    std::memcpy(packet.data(), &quoteTable, 2);
+    packet[2] = Serial();
+    const uint32_t requester = Requester();
+    std::memcpy(packet.data() + 4, &requester, 4);
+    std::memcpy(packet.data() + 8, &code, 8);
+    const int32_t extra[6] = {11, 22, 33, 44, 55, 66};
+    std::memcpy(packet.data() + 20 + 8, extra, sizeof extra);
+    Deliver(packet);
+    const OverlayStock& main = *cut->Stocks().front();
+    EXPECT_EQ(std::memcmp(main.quote, extra, sizeof extra), 0);
+    EXPECT_EQ(main.lastVolume, 123456);
+    EXPECT_EQ(main.lastAmount, 7.5e6f);
+}
+
 TEST_F(KLineDataTest, ChannelDataCopiesOnlyWhatThePacketHolds)
 {
     MakeCut();
