@@ -9,7 +9,7 @@
 
 #include <kxplat/ByteAccess.h>
 
-#include <cstring>
+#include <algorithm>
 #include <ctime>
 
 namespace kxlivebar {
@@ -120,13 +120,12 @@ QuoteBarTime QuoteTime(int minuteIndex, const MinuteSecond* pair, const LiveBarP
     return out;
 }
 
-int SessionIndexOf(const MarketRecord& market, uint16_t type, time_t when)
+int SessionIndexOf(uint16_t type, time_t when)
 {
     int count = 0;
     const int16_t(*sessions)[2] = GetTradeSessions(type, &count);
     if (!sessions)
         return 0;
-    (void)market;
     const std::tm t = Local(when);
     return SessionMinuteIndex(&sessions[0][0], t.tm_hour * 60 + t.tm_min);
 }
@@ -134,12 +133,12 @@ int SessionIndexOf(const MarketRecord& market, uint16_t type, time_t when)
 // Minute-like pages: a clock difference of a bar length starts a new bar
 // only when the sessions move on as far; an after-close quote releases a
 // latched bar.
-bool MinuteRule(time_t t, time_t b, int length, int status, bool& latch, const MarketRecord& market, uint16_t type)
+bool MinuteRule(time_t t, time_t b, int length, int status, bool& latch, uint16_t type)
 {
     const long long minutes = (static_cast<long long>(t) - b) / 60;
     if (minutes >= length) {
-        const int indexB = SessionIndexOf(market, type, b);
-        const int indexT = SessionIndexOf(market, type, t);
+        const int indexB = SessionIndexOf(type, b);
+        const int indexT = SessionIndexOf(type, t);
         if (indexB >= indexT || indexT - indexB >= length) {
             latch = true;
             return true;
@@ -153,7 +152,7 @@ bool MinuteRule(time_t t, time_t b, int length, int status, bool& latch, const M
     return false;
 }
 
-bool SecondRule(time_t t, time_t b, int units, int status, bool& latch, const MarketRecord& market, uint16_t type)
+bool SecondRule(time_t t, time_t b, int units, int status, bool& latch, uint16_t type)
 {
     if (static_cast<long long>(t) - b < units) {
         if (status == 2 && latch) {
@@ -162,8 +161,8 @@ bool SecondRule(time_t t, time_t b, int units, int status, bool& latch, const Ma
         }
         return false;
     }
-    const long long positionT = SessionIndexOf(market, type, t) * 60LL + Local(t).tm_sec;
-    const long long positionB = SessionIndexOf(market, type, b) * 60LL + Local(b).tm_sec;
+    const long long positionT = SessionIndexOf(type, t) * 60LL + Local(t).tm_sec;
+    const long long positionB = SessionIndexOf(type, b) * 60LL + Local(b).tm_sec;
     if (positionT > positionB && positionT - positionB < units)
         return false;
     latch = true;
@@ -204,11 +203,11 @@ bool StartsNewBar(const DayRecord& bar, const QuoteBarTime& quoteTime, const Liv
     const uint16_t type = page.code.marketType;
     const int units = page.unitsPerBar > 0 ? page.unitsPerBar : 1;
     if (IsMinutePeriod(page.period))
-        return MinuteRule(t, b, BarMinutes(page.period.code), quoteTime.status, latches.minute, market, type);
+        return MinuteRule(t, b, BarMinutes(page.period.code), quoteTime.status, latches.minute, type);
     if (IsMultiMinutes(page.period))
-        return MinuteRule(t, b, units, quoteTime.status, latches.multiMinute, market, type);
+        return MinuteRule(t, b, units, quoteTime.status, latches.multiMinute, type);
     if (IsMultiSeconds(page.period))
-        return SecondRule(t, b, units, quoteTime.status, latches.multiSecond, market, type);
+        return SecondRule(t, b, units, quoteTime.status, latches.multiSecond, type);
     return CalendarRule(t, b, page);
 }
 
