@@ -112,10 +112,11 @@ void Paint(CCutTechAnalysis& page, kxtest::ChartTestPage& view, const std::strin
 // The technical-analysis object computing the pane's formula.
 const CTechAnalysisObj* FormulaOf(CCutTechAnalysis& page, const char* name)
 {
-    for (CKxBase* child : page.Figures())
-        if (auto* indicator = dynamic_cast<CTechAnalysisIndicator*>(static_cast<CDrawTechKLine*>(child)->GetIndicator()))
-            if (indicator->GetName() == name)
-                return &indicator->GetObject();
+    for (CKxBase* child : page.Figures()) {
+        IKLineIndicator* pane = static_cast<CDrawTechKLine*>(child)->GetIndicator();
+        if (auto* indicator = dynamic_cast<CTechAnalysisIndicator*>(pane); indicator && indicator->GetName() == name)
+            return &indicator->GetObject();
+    }
     return nullptr;
 }
 
@@ -176,8 +177,9 @@ TEST_F(KLineDataTest, DayBarsThroughTheLibraryThenFromTheLocalStore)
         CCommDataManager connections;
         PageReceiver receiver;
         kxtest::CommRoutingWindow window(connections, receiver);
-        ASSERT_EQ(
-            connections.OpenMarketConnections(window.m_hWnd, true, false, false, false, false, false, false, nullptr), 1);
+        ASSERT_EQ(connections.OpenMarketConnections(window.m_hWnd, true, false, false, false, false, false, false,
+                                                    nullptr),
+                  1);
         CommThreadData* entry = nullptr;
         ASSERT_NE(connections.GetConnection(1, &entry), nullptr) << "the library did not load";
         CommThreadData::TimerProc(window.m_hWnd, WM_TIMER, reinterpret_cast<UINT_PTR>(entry), 0);

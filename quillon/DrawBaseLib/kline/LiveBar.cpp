@@ -30,7 +30,10 @@ bool IsFutures(uint16_t type)
 
 bool IsMultiSeconds(const BarPeriod& p) { return p.code == kPeriodMultiDay && p.multiKind == kMultiSeconds; }
 bool IsMultiMinutes(const BarPeriod& p) { return p.code == kPeriodMultiDay && p.multiKind == kMultiMinutes; }
-bool IsMinutePeriod(const BarPeriod& p) { return (p.code >= kPeriod1Min && p.code <= kPeriod60Min) || p.code == kPeriod180Min; }
+bool IsMinutePeriod(const BarPeriod& p)
+{
+    return (p.code >= kPeriod1Min && p.code <= kPeriod60Min) || p.code == kPeriod180Min;
+}
 bool IsMultiDays(const BarPeriod& p) { return p.code == kPeriodMultiDay && p.multiKind == kMultiDays; }
 // Pages whose bars take the quote's day values.
 bool TakesDayValues(const BarPeriod& p)
@@ -304,9 +307,9 @@ LiveBarResult MergeQuoteIntoBar(DayRecord& bar, const BarQuote& quote, int minut
             bar.low = std::min(bar.low, quote.last);
         }
         if (page.period.code == kPeriodDay || IsMultiDays(page.period)) {
+            const int32_t unit = page.priceUnit > 0 ? page.priceUnit : 1;
             bar.volume = quote.volume / uint32_t(divisors.volume);
-            bar.amount = futures ? quote.amountInteger
-                                 : int32_t(divisors.amountFactor * quote.amount / (page.priceUnit > 0 ? page.priceUnit : 1));
+            bar.amount = futures ? quote.amountInteger : int32_t(divisors.amountFactor * quote.amount / unit);
         } else if (!dayValues && traded) {
             bar.volume += tradedVolume;
             bar.amount += tradedAmount;
