@@ -3,6 +3,7 @@
 // detail table of the cursor bar.
 #include "KLineDataFixture.h"
 
+#include <ExRights.h>
 #include <InfoPath.h>
 #include <SysPath.h>
 #include <KxDiskApi.h>
@@ -340,6 +341,28 @@ TEST_F(KLineDataTest, InvertedPricesAreInvertedOncePerLoad)
     EXPECT_EQ(main.records[0].close, 500);
     EXPECT_EQ(main.records[2].close, 1000);
     EXPECT_EQ(main.backup[0].close, 2000);
+}
+
+TEST_F(KLineDataTest, OverlayAnswersAreMarkedForExRightsOnEveryLoad)
+{
+    const uint32_t options = GetPublicData()->m_dwOptions;
+    GetPublicData()->m_dwOptions |= 0x40000;
+    const std::vector<DayRecord> bars = Bars(40);
+    ReplaceExRightTable({{"600001", {MakeExRightRecord(bars[20].date, 0, 0, 0, 0.5f)}}});
+    MakeCut();
+    Request();
+    AnswerBars(bars);
+    const StockCodeInfo* other = ListedStock(0x110A, "600001");
+    ASSERT_EQ(cut->AddOverlay(other, kPaneIdCompared, "KLINE", 1), 0);
+    for (int load = 0; load < 2; ++load)
+        Deliver(DayAnswer(0x0402, Serial(), Requester(), other->code, bars, int32_t(bars.size())));
+    const OverlayStock& overlay = *cut->Stocks()[1];
+    ASSERT_EQ(overlay.count, 40);
+    for (int i = 0; i < overlay.count; ++i)
+        EXPECT_EQ(overlay.records[i].flags & kExRightMarkFlags, i == 20 ? kExRightMarkFlags : 0) << i;
+    EXPECT_EQ(overlay.backup[20].flags, 0) << "the backup stays as loaded";
+    ReplaceExRightTable({});
+    GetPublicData()->m_dwOptions = options;
 }
 
 TEST_F(KLineDataTest, FormulaUpdateDerivesTheRecordsAgainFromTheBackup)

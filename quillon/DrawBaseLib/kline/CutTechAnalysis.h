@@ -15,6 +15,7 @@
 #include <ExRights.h>
 #include <InfoRecords.h>
 #include <MemoIndex.h>
+#include <TypedObject.h>
 
 #include <cstdint>
 #include <memory>
@@ -243,7 +244,6 @@ public:
     void OnRealtimeQuote(OverlayStock& stock, const BarQuote& quote, int minuteIndex, CKxView* view);
     void OnChannelData(const uint8_t* packet, int length);
     bool HasInfoIndex() const { return m_infoIndexReceived != 0; }
-    int32_t RequestSent() const { return m_requestSent; }
     int32_t FirstRequestDone() const { return m_firstRequestDone; }
 
     // ------------------------------------------------------------ day data
@@ -257,13 +257,10 @@ public:
     void ProcessDayData(OverlayStock& stock, CKxView* view, bool full, const OverlayStock* second);
     void ProcessOverlayData(OverlayStock& stock, CKxView* view);
     void PrepareDataSource(OverlayStock& stock, CKxView* view, bool full, const OverlayStock* second);
-    void SetCursorFollowsData(int on) { m_cursorFollowsData = on; }
     int32_t GetCursorIndex() const { return m_cursorIndex; }
     void SetCursorIndex(int32_t index) { m_cursorIndex = index; }
-    int32_t GetMainStyle() const { return m_mainStyle; }
     void SetMainStyle(int32_t style) { m_mainStyle = style; }
     void SetInverseRate(bool on) { m_inverseRate = on ? 1 : 0; }
-    bool IsInverseRate() const { return m_inverseRate != 0; }
 
     // ------------------------------------------------------------ the newest bar
     LiveBarResult MergeQuoteIntoBar(DayRecord& bar, const BarQuote& quote, int minuteIndex, const MinuteSecond* pair,
@@ -351,7 +348,6 @@ private:
     LiveBarPage LivePage() const;
     void ResetPerStockState();
     int ZoomStep(int step, CKxView* view, int relayout);
-    void ClearExRights();
 
     uint16_t NextOverlayNumber() const;
     bool AskPercentCoordinates(const StockCodeInfo& stock);
@@ -404,7 +400,8 @@ private:
     int32_t m_infoIndexReceived = 0;
     int32_t m_infoShown = 0;
     std::unique_ptr<InfoIndexList> m_infoIndex;
-    ExRightList m_exRights;  // owned copies
+    ExRightList m_exRights;  // the ex-rights table's entries, refilled on every load
+    std::unique_ptr<LinkedItemArray> m_markHolders;  // the ex-rights notes of marked bars
     std::vector<MemoRecord> m_memoEntries;
     LiveBarLatches m_latches;
     CursorDetail m_cursorDetail;

@@ -274,16 +274,8 @@ void CCutTechAnalysis::PrepareSourceFlags()
     source.SetFlags(flags | kSourceAlways);
 }
 
-void CCutTechAnalysis::ClearExRights()
-{
-    for (ExRightRecord* entry : m_exRights)
-        delete entry;
-    m_exRights.clear();
-}
-
 void CCutTechAnalysis::LoadStockExtras(const OverlayStock& stock)
 {
-    ClearExRights();
     CopyExRightListOf(&stock.code, m_exRights);
     LoadMemoIndex(&stock.code, m_memoEntries);
 }
@@ -331,10 +323,10 @@ void CCutTechAnalysis::ProcessOverlayData(OverlayStock& stock, CKxView* view)
     const int unit = GetStockPriceUnit(&stock.code);
     stock.RestoreBackup();
     const int mode = GetPublicData()->m_dataSource.GetRootFlags(CKxDataSource::kFetchExRights);
+    if (!m_markHolders)
+        m_markHolders = std::make_unique<LinkedItemArray>();
     for (int32_t i = 0; i < stock.count; ++i)
-        AdjustRecord(&stock.records[i], list, mode, unit, nullptr, m_period);
-    for (ExRightRecord* entry : list)
-        delete entry;
+        AdjustRecord(&stock.records[i], list, mode, unit, m_markHolders.get(), m_period);
     if (m_period >= kPeriodWeek && m_period <= kPeriodMultiDay)
         kxkday::PlainCopy(stock, m_request);
     if (m_mainStyle == kxkday::kMergedBarsStyle)

@@ -224,6 +224,7 @@ void CCutTechAnalysis::ResetPerStockState()
     m_infoIndexReceived = 0;
     m_infoShown = 0;
     m_infoIndex.reset();
+    m_markHolders.reset();
     m_request.carried = 0;
     m_request.start = 0;
     m_firstRequestDone = 0;
