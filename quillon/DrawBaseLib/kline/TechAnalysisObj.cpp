@@ -7,6 +7,7 @@
 #include "TechAnalysisIndicator.h"
 
 #include <CharClass.h>
+#include <ChartDC.h>
 #include <CurvePainter.h>
 #include <DayRecord.h>
 #include <Expression.h>
