@@ -566,7 +566,8 @@ void CCutTechAnalysis::LoadFormulaDates()
     m_previousRect = m_rect;
     if (m_pView)
         m_pView->RedrawObject(this);
-    ZoomStep(1, m_pView, 1);
+    RECT rect = m_rect;
+    Layout(&rect, m_pView, 0);
 }
 
 std::string CCutTechAnalysis::LayoutText() const

@@ -23,6 +23,7 @@
 #include <vector>
 
 class CDrawHorzSplitter;
+class CMainDataManager;
 class CObjectGroup;
 
 // Fixed ids of the default panes.
@@ -42,6 +43,28 @@ constexpr int32_t kDropNewBottomPane = -200;
 constexpr uint32_t kPaneDrawsTimeAxis = 0x80000;
 constexpr uint32_t kPaneNormalCoordinates = 0x2000000;
 constexpr uint32_t kFigureOverlay = 0x40000;
+
+// Global display option: the cross cursor is on.
+constexpr uint32_t kOptionCrossCursor = 0x200;
+// The frame's command that opens the history view of a past day.
+constexpr UINT kCommandHistoryDay = 40003;
+
+// What F1 and F2 hand the view to open the stock's detail report.
+struct DetailReportRequest {
+    int32_t kind = 101;
+    int32_t reserved = 0;
+    const DayRecord* records = nullptr;
+    const int32_t* count = nullptr;
+    const StockCodeInfo* stock = nullptr;
+    int32_t spare[4] = {};
+};
+
+// What Enter hands the view to open the history view of a bar's day.
+struct HistoryDayRequest {
+    StockCode code{};
+    int32_t index = -1;
+    int32_t date = 0;
+};
 
 // Chart styles of the main stock's bars.
 constexpr int32_t kMainStyleNormal = 28748;
@@ -282,6 +305,28 @@ public:
         m_verticalScale = vertical;
     }
 
+    // ------------------------------------------------------------ keys, zoom and cross cursor
+    int OnKeyInput(UINT code, UINT low, UINT high) override;
+    int OnKeyDown(UINT key, UINT low, UINT high, CKxView* view) override;
+    // Messages 1024 and 1025 of the panes with their width record.
+    int OnPaneWidthMessage(UINT message, const RangeSelection& record);
+    int ZoomStep(int delta, CKxView* view, int force);
+    int ExitCursorMode() override;
+    int GetBackMenuText(std::string& text) override;
+    int GetContextMenuId(int x, int y, LPARAM extra) override;
+    void SetCursorMode(int mode) override;
+    void OnOpen(BOOL open, CKxView* view) override;
+    void DrawCrossCursor(int index, int y, CKxView* view) override;
+    void DrawCrossCursorLines(CDC& dc) const;
+    void RedrawCut(CKxView* view);
+    std::string FormatTipDate(const std::string& text) const;
+    size_t ZoomStateCount() const { return m_zoomStack.size(); }
+    int32_t GetCrossCursorRow() const { return m_crossY; }
+    int GetCursorMode() const { return m_cursorMode; }
+    const OpenPageRequest& GetTipRecord() const { return m_tipRecord; }
+    // The data edit window of command 28729 while it is open.
+    void SetDataEditWindow(HWND window) { m_dataEditWindow = window; }
+
     // ------------------------------------------------------------ IKLineCut
     BarPeriod GetPeriod() const override;
     bool IsSimpleMode() const override { return m_simpleMode == 1; }
@@ -347,7 +392,23 @@ private:
     void InvertEveryStock(CKxView* view);
     LiveBarPage LivePage() const;
     void ResetPerStockState();
-    int ZoomStep(int step, CKxView* view, int relayout);
+    int PopZoomState();
+    static bool CrossCursorOn();
+    int StepStock(bool forward);
+    void RequestMoreHistory(int extra);
+    int OpenDetailReport();
+    int32_t LastRecord() const;
+    int32_t FirstVisibleBar() const;
+    int32_t LastVisibleBar() const;
+    int MoveCursorByKey(bool left, UINT low, UINT high, CKxView* view, int32_t* target);
+    void PlaceCursorAfterKey(int32_t target, CKxView* view);
+    std::string FormatPrice(int32_t value) const;
+    int OnEscapeKey(CKxView* view);
+    int DeleteSignalPanes();
+    int StepIndicator(int direction, CKxView* view);
+    int OnEnterKey(UINT low, UINT high, CKxView* view);
+    int OpenHistoryDay(int32_t bar, CKxView* view, CMainDataManager* frame);
+    int ChangeStockByEntry(const std::string& text);
 
     uint16_t NextOverlayNumber() const;
     bool AskPercentCoordinates(const StockCodeInfo& stock);
@@ -391,6 +452,8 @@ private:
     float m_horizontalScale = 1.0f;
     float m_verticalScale = 1.0f;
     std::vector<std::string> m_rememberedIndicators;
+    std::vector<BarWidthRecord> m_zoomStack;
+    HWND m_dataEditWindow{};
 
     std::vector<std::unique_ptr<ObjectGroupRecord>> m_groupRecords;
     std::unique_ptr<StockCodeInfo> m_pendingLinked;
