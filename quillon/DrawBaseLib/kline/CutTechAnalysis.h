@@ -320,6 +320,7 @@ public:
     void DrawCrossCursorLines(CDC& dc) const;
     void RedrawCut(CKxView* view);
     std::string FormatTipDate(const std::string& text) const;
+    void SetMultiPeriodKind(int32_t kind) { m_multiPeriodKind = kind; }
     size_t ZoomStateCount() const { return m_zoomStack.size(); }
     int32_t GetCrossCursorRow() const { return m_crossY; }
     int GetCursorMode() const { return m_cursorMode; }

@@ -446,18 +446,17 @@ int CCutTechAnalysis::MoveCursorByKey(bool left, UINT low, UINT high, CKxView* v
     const auto packed = int32_t((high << 16) | (low & 0xFFFF));
     if (packed < 0 && (!left || (high & 0xFFFF) != 0xFFFF))
         DrawCrossCursor(-packed, m_crossY, view);
-    if (m_cursorMode == 0 || m_cursorIndex < 0) {
+    int32_t from = m_cursorIndex;
+    if (m_cursorMode == 0 || from < 0) {
         GetPublicData()->SetOptionBits(kOptionCrossCursor, 0);
         m_cursorMode = 1;
-        m_cursorIndex = left ? LastVisibleBar() : FirstVisibleBar();
+        from = left ? LastVisibleBar() : FirstVisibleBar();
         if (m_simpleMode == 0)
             ShowHoverTip(1, CRect());
-        *target = m_cursorIndex;
-        return 1;
     }
     const int visible = m_mainFigure ? m_mainFigure->GetVisibleCount() : 0;
     const int step = KeyDown(VK_CONTROL) ? std::max(1, visible / 4) : 1;
-    int32_t next = m_cursorIndex + (left ? -step : step);
+    int32_t next = from + (left ? -step : step);
     if (next < 0) {
         if (FirstVisibleBar() < 1)
             return 0;
@@ -476,9 +475,6 @@ void CCutTechAnalysis::PlaceCursorAfterKey(int32_t target, CKxView* view)
             static_cast<CDrawTechKLine*>(child)->SetCursorIndex(target, view, nullptr);
         y = m_mainFigure->ValueToPoint(target, double(bar.close)).y;
     }
-    // The old cursor is erased by DrawCrossCursor: forget it only after.
-    if (m_cursorIndex == target)
-        m_cursorIndex = -1;
     DrawCrossCursor(target, y, view);
     m_tipRecord.dateTip = FormatTipDate(std::to_string(bar.date));
     m_tipRecord.valueTip = FormatPrice(bar.close);
@@ -528,7 +524,7 @@ int CCutTechAnalysis::DeleteSignalPanes()
     std::vector<int32_t> doomed;
     for (CKxBase* child : m_dataChildren) {
         const IKLineIndicator* indicator = static_cast<CDrawTechKLine*>(child)->GetIndicator();
-        if (indicator && (indicator->GetKind() & kRemovableKinds))
+        if (indicator && !indicator->IsMainChart() && (indicator->GetKind() & kRemovableKinds))
             doomed.push_back(child->GetId());
     }
     for (int32_t id : doomed)
@@ -599,10 +595,13 @@ int CCutTechAnalysis::ChangeStockByEntry(const std::string& text)
 {
     if (text.empty() || !m_stock)
         return 1;
-    StockCodeInfo* stock = nullptr;
+    // The keyboard entry names its stock; a typed text is looked up by
+    // pinyin, then by name.
+    const StockCode& chosen = GetChosenObject().stock;
+    StockCodeInfo* stock = chosen.GetCodeString().empty() ? nullptr : GetStockInfoByCode(&chosen, false);
     for (const int flags : {LookupByPinyin, LookupByName})
         if (!stock)
-            stock = GetStockByCodeText(text.c_str(), 0, flags | LookupNoDefault, false);
+            stock = GetStockByCodeText(text.c_str(), 0, flags, false);
     if (!stock)
         return 1;
     if (IsMarketKind0OrE(stock->code.marketType) != IsMarketKind0OrE(m_stock->code.marketType))
