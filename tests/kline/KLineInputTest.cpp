@@ -276,3 +276,65 @@ TEST_F(KLineInputTest, ContextMenuOfThePoint)
 
 }  // namespace
 }  // namespace kxklinetest
+
+namespace kxklinetest {
+namespace {
+
+CDrawTechKLine* PaneOf(CCutTechAnalysis& page, const char* name)
+{
+    for (CKxBase* child : page.Figures()) {
+        auto* figure = static_cast<CDrawTechKLine*>(child);
+        if (figure->GetIndicator() && figure->GetIndicator()->GetName() == name)
+            return figure;
+    }
+    return nullptr;
+}
+
+TEST_F(KLineInputTest, ReleaseOnTheTitleCloseButtonDeletesThePane)
+{
+    const struct {
+        int offset;
+        bool deleted;
+    } cases[] = {{30, true}, {10, false}, {50, false}};
+    for (const auto& c : cases) {
+        MakeDayPage();
+        CDrawTechKLine* macd = PaneOf(*cut, "MACD");
+        ASSERT_NE(macd, nullptr);
+        const CRect& title = macd->Rect();
+        const int buttonX = title.left + 100;
+        CFigurePainter::LastCloseButton() = CloseButtonPosition{buttonX, title.top};
+        EXPECT_TRUE(cut->OnLButtonUp(0, buttonX + c.offset, title.top + 2, 0));
+        EXPECT_EQ(cut->LayoutText(), c.deleted ? "KLINE,MA;VOL;" : "KLINE,MA;VOL;MACD;") << c.offset;
+    }
+    // Off every title the release is not taken.
+    EXPECT_FALSE(cut->OnLButtonUp(0, 500, Main().GetPainter()->GetPlotRect().top + 50, 0));
+}
+
+TEST_F(KLineInputTest, DoubleClickShowsOneIndicatorThenTheRememberedPanes)
+{
+    MakeDayPage();
+    for (const char* panes : {";MACD;", ";VOL;MACD;"}) {
+        CDrawTechKLine* macd = PaneOf(*cut, "MACD");
+        ASSERT_NE(macd, nullptr);
+        cut->SetActiveFigure(macd);
+        const CRect& rect = macd->Rect();
+        EXPECT_EQ(cut->OnLButtonDblClk(0, rect.left + 100, rect.top + 40, 0), 1);
+        const std::string layout = cut->LayoutText();
+        EXPECT_EQ(layout.substr(layout.find(';')), panes);
+    }
+    // On the main chart a double click does nothing.
+    cut->SetActiveFigure(&Main());
+    EXPECT_EQ(cut->OnLButtonDblClk(0, 100, Main().Rect().top + 40, 0), 0);
+}
+
+TEST_F(KLineInputTest, HoverShowsTheInformationMineTip)
+{
+    MakeDayPage();
+    EXPECT_EQ(cut->OnMouseHover(0, 100, 100, page.get(), 0), 1);
+    ASSERT_FALSE(page->commands.empty());
+    EXPECT_EQ(page->commands.back(), 30220u);
+    EXPECT_EQ(cut->GetTipRecord().title, "盘后信息地雷");
+}
+
+}  // namespace
+}  // namespace kxklinetest

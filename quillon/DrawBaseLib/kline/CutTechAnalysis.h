@@ -59,6 +59,15 @@ struct DetailReportRequest {
     int32_t spare[4] = {};
 };
 
+// What a point of the page shows: its bar, the stock, the value of the
+// value tip and the period.
+struct PointInfo {
+    DayRecord bar{};
+    StockCode stock{};
+    double value = 0;
+    int32_t period = 0;
+};
+
 // What Enter hands the view to open the history view of a bar's day.
 struct HistoryDayRequest {
     StockCode code{};
@@ -318,6 +327,18 @@ public:
     void OnOpen(BOOL open, CKxView* view) override;
     void DrawCrossCursor(int index, int y, CKxView* view) override;
     void DrawCrossCursorLines(CDC& dc) const;
+    BOOL OnLButtonUp(UINT flags, int x, int y, LPARAM extra) override;
+    int OnLButtonDblClk(UINT flags, int x, int y, LPARAM extra) override;
+    BOOL OnSetCursor(UINT flags, int x, int y) override;
+    HCURSOR GetHandleCursor(int handle) override;
+    int OnMouseHover(UINT flags, int x, int y, CKxView* view, LPARAM extra) override;
+    void MoveHandleTo(int handle, int x, int y, CKxView* view) override;
+    // out: a PointInfo.
+    int GetPointInfo(int x, int y, void* out) override;
+    // The figure whose title line holds the point.
+    CDrawTechKLine* FigureOnTitle(int x, int y) const;
+    const std::vector<std::string>& RememberedIndicators() const { return m_rememberedIndicators; }
+    void SetActiveFigure(CDrawTechKLine* figure) { m_activeFigure = figure; }
     void RedrawCut(CKxView* view);
     std::string FormatTipDate(const std::string& text) const;
     void SetMultiPeriodKind(int32_t kind) { m_multiPeriodKind = kind; }
