@@ -2,8 +2,13 @@
 // page of 600000, driven as the page view drives them.
 #include "KLineDataFixture.h"
 
+#include <FigureTestSupport.h>
+#include <HoverTip.h>
 #include <PublicData.h>
 #include <StockLookups.h>
+
+#include <kxplat/FileSystem.h>
+#include <kxplat/Picture.h>
 
 #include <kxplat/Input.h>
 
@@ -334,6 +339,93 @@ TEST_F(KLineInputTest, HoverShowsTheInformationMineTip)
     ASSERT_FALSE(page->commands.empty());
     EXPECT_EQ(page->commands.back(), 30220u);
     EXPECT_EQ(cut->GetTipRecord().title, "盘后信息地雷");
+}
+
+}  // namespace
+}  // namespace kxklinetest
+
+namespace kxklinetest {
+namespace {
+
+// The page as the view paints it: the panes, then the page's decorations and
+// its two axis tips.
+void PaintPage(CCutTechAnalysis& page, kxtest::ChartTestPage& view, const char* file)
+{
+    kxfigtest::Canvas canvas(1000, 700, GetChartColorItem(4)->m_color);
+    for (CKxBase* child : page.LayoutChildren())
+        static_cast<CKxDrawObj*>(child)->Draw(&canvas.dc, nullptr);
+    for (const CObjectGroup* group : page.PaneGroups())
+        for (int32_t id : group->Members())
+            page.FindFigure(id)->Draw(&canvas.dc, nullptr);
+    page.Draw(&canvas.dc, nullptr);
+    for (CHoverTip* tip : {page.GetTimeTip(), page.GetValueTip()})
+        if (tip && !tip->TestFlags(kFlagHidden))
+            tip->Draw(&canvas.dc, nullptr);
+    const std::string path = kx::GetProgramFolder() + file;
+    ASSERT_TRUE(KxSavePictureFile(canvas.Bitmap(), path.c_str(), KxPictureFormat::Png));
+    (void)view;
+}
+
+TEST_F(KLineInputTest, ZoomedPagesArePainted)
+{
+    const struct {
+        UINT key;
+        const char* file;
+    } cases[] = {{VK_UP, "kline-zoom-in.png"}, {VK_DOWN, "kline-zoom-out.png"}};
+    for (const auto& c : cases) {
+        MakeDayPage();
+        cut->FindFigure(kPaneIdMain)->SetIndicatorName("浦发银行");
+        for (int i = 0; i < 3; ++i)
+            cut->OnKeyInput(c.key, 0, 0);
+        PaintPage(*cut, *page, c.file);
+    }
+}
+
+TEST_F(KLineInputTest, CrossCursorPageShowsTipsLabelsAndThePeriodBox)
+{
+    MakeDayPage();
+    cut->CreateAxisTips(page.get());
+    cut->FindFigure(kPaneIdMain)->SetIndicatorName("浦发银行");
+    for (int i = 0; i < 5; ++i)
+        ASSERT_EQ(Key(VK_LEFT), 1);
+    const int bar = LastVisible() - 5;
+    ASSERT_EQ(cut->GetCursorIndex(), bar);
+    const DayRecord& record = cut->Stocks().front()->records[bar];
+    EXPECT_EQ(cut->GetTimeTip()->m_text, cut->FormatTipDate(std::to_string(record.date)));
+    EXPECT_FALSE(cut->GetValueTip()->m_text.empty());
+    kxfigtest::Canvas canvas(1000, 700, GetChartColorItem(4)->m_color);
+    cut->DrawDateAxis(canvas.dc);
+    // Labels keep their gap and stay left of the value-axis column.
+    const std::vector<DateLabel>& labels = cut->DrawnDateLabels();
+    ASSERT_GE(labels.size(), 2u);
+    const CDrawTechKLine& axis = *cut->GetAxisFigure();
+    for (size_t i = 1; i < labels.size(); ++i)
+        EXPECT_GE(labels[i].x - 2 - labels[i - 1].x, labels[i].width + 4) << i;
+    EXPECT_LT(labels.back().x - 2 + labels.back().width, axis.Rect().right - axis.GetPainter()->m_margins[2]);
+    // The period box is yellow.
+    const RECT& strip = axis.Rect();
+    EXPECT_EQ(canvas.At(strip.right - 4, strip.bottom - 3), RGB(255, 255, 0));
+    PaintPage(*cut, *page, "kline-cross-cursor.png");
+}
+
+TEST_F(KLineInputTest, WideBarsLabelEveryBar)
+{
+    MakeDayPage();
+    kxfigtest::Canvas canvas(100, 100);
+    for (int i = 0; i < 7; ++i)
+        cut->OnKeyInput(VK_UP, 0, 0);
+    ASSERT_GT(Main().GetBarWidth(), float(canvas.dc.GetTextExtent("12345").cx));
+    EXPECT_EQ(cut->DateLabelStep(canvas.dc), 1);
+}
+
+TEST_F(KLineInputTest, WatermarkColourText)
+{
+    const struct {
+        const char* text;
+        COLORREF colour;
+    } cases[] = {{"", RGB(255, 255, 255)}, {"0", RGB(0, 0, 0)}, {"255,0,0", RGB(255, 0, 0)}, {"256,1", RGB(0, 1, 0)}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ParseWatermarkColour(c.text), c.colour) << c.text;
 }
 
 }  // namespace

@@ -46,6 +46,8 @@ constexpr uint32_t kFigureOverlay = 0x40000;
 
 // Global display option: the cross cursor is on.
 constexpr uint32_t kOptionCrossCursor = 0x200;
+// Global display option: the value axis stands right of the panes.
+constexpr uint32_t kOptionValueAxisRight = 0x100000;
 // The frame's command that opens the history view of a past day.
 constexpr UINT kCommandHistoryDay = 40003;
 
@@ -66,6 +68,16 @@ struct PointInfo {
     StockCode stock{};
     double value = 0;
     int32_t period = 0;
+};
+
+// The colour text of the watermark: "r,g,b" (missing parts 0, each cut to
+// 8 bits); empty gives white.
+COLORREF ParseWatermarkColour(const std::string& text);
+
+// A date label drawn on the time axis: its text's x and width.
+struct DateLabel {
+    int32_t x = 0;
+    int32_t width = 0;
 };
 
 // What Enter hands the view to open the history view of a bar's day.
@@ -327,7 +339,17 @@ public:
     void OnOpen(BOOL open, CKxView* view) override;
     void DrawCrossCursor(int index, int y, CKxView* view) override;
     void DrawCrossCursorLines(CDC& dc) const;
+    // After the panes: the cross cursor, the date axis with the period box and
+    // the watermark.
+    void Draw(CChartDC* dc, const RECT* clip) override;
+    void DrawDecorations(CChartDC& dc);
+    void DrawDateAxis(CChartDC& dc);
+    void DrawWatermark(CChartDC& dc);
+    // The labels of the last DrawDateAxis, for checking their spacing.
+    const std::vector<DateLabel>& DrawnDateLabels() const { return m_dateLabels; }
+    int DateLabelStep(CDC& dc) const;
     BOOL OnLButtonUp(UINT flags, int x, int y, LPARAM extra) override;
+    int OnMouseMove(UINT flags, int x, int y, LPARAM extra) override;
     int OnLButtonDblClk(UINT flags, int x, int y, LPARAM extra) override;
     BOOL OnSetCursor(UINT flags, int x, int y) override;
     HCURSOR GetHandleCursor(int handle) override;
@@ -415,6 +437,9 @@ private:
     LiveBarPage LivePage() const;
     void ResetPerStockState();
     int PopZoomState();
+    void DrawPeriodBox(CChartDC& dc, const RECT& strip);
+    void PlaceTimeTip(int x);
+    void PlaceValueTip(int y);
     static bool CrossCursorOn();
     int StepStock(bool forward);
     void RequestMoreHistory(int extra);
@@ -476,6 +501,7 @@ private:
     std::vector<std::string> m_rememberedIndicators;
     std::vector<BarWidthRecord> m_zoomStack;
     HWND m_dataEditWindow{};
+    std::vector<DateLabel> m_dateLabels;
 
     std::vector<std::unique_ptr<ObjectGroupRecord>> m_groupRecords;
     std::unique_ptr<StockCodeInfo> m_pendingLinked;

@@ -4,6 +4,8 @@
 #include "CutTechAnalysis.h"
 
 #include <FigurePainter.h>
+#include <HoverTip.h>
+#include <PublicData.h>
 #include <KxView.h>
 
 #include <kxplat/Input.h>
@@ -170,4 +172,63 @@ int CCutTechAnalysis::GetPointInfo(int x, int y, void* out)
     info->value = std::atof(m_tipRecord.valueTip.c_str());
     info->period = m_period;
     return 1;
+}
+
+int CCutTechAnalysis::OnMouseMove(UINT, int x, int y, LPARAM)
+{
+    PlaceTimeTip(x);
+    PlaceValueTip(y);
+    if (!CrossCursorOn() && m_crossY >= 0) {
+        m_crossY = -1;
+        RedrawCut(m_pView);
+    }
+    CDrawTechKLine* figure = FigureOnTitle(x, y);
+    if (!figure)
+        return 0;
+    const int buttonX = CFigurePainter::LastCloseButton().x;
+    const IKLineIndicator* indicator = figure->GetIndicator();
+    if (indicator && !indicator->IsMainChart() && (x < buttonX - 1 || x > buttonX + klinemouse::kCloseButtonTo)) {
+        m_tipRecord.address = indicator->GetName();
+        m_tipRecord.title = indicator->GetName() + " 智能提示";
+    }
+    return 1;
+}
+
+// The date text under the bar on the time axis, kept inside the last pane.
+void CCutTechAnalysis::PlaceTimeTip(int x)
+{
+    constexpr int kTipReach = 135;
+    constexpr int kTipWidth = 500;
+    if (!m_timeTip || !m_axisFigure || !m_axisFigure->GetPainter())
+        return;
+    if (m_tipRecord.dateTip.empty() || m_tipRecord.valueTip.empty()) {
+        m_timeTip->AddFlags(kFlagHidden);
+        return;
+    }
+    RECT strip = klinemouse::TimeAxisStrip(*m_axisFigure);
+    strip.left = m_axisFigure->Rect().right < x + kTipReach ? x - kTipReach : x;
+    strip.right = x + kTipWidth;
+    m_timeTip->m_text = m_tipRecord.dateTip;
+    m_timeTip->RemoveFlags(kFlagHidden);
+    m_timeTip->MoveTo(&strip, m_pView);
+}
+
+// The value at the cursor's row in the value-axis column of the last pane.
+void CCutTechAnalysis::PlaceValueTip(int y)
+{
+    constexpr int kTipOverhang = 10;
+    if (!m_valueTip || !m_axisFigure || !m_axisFigure->GetPainter())
+        return;
+    if (m_tipRecord.valueTip.empty() || y < 0) {
+        m_valueTip->AddFlags(kFlagHidden);
+        return;
+    }
+    const CFigurePainter& painter = *m_axisFigure->GetPainter();
+    const CRect& rect = m_axisFigure->Rect();
+    RECT column{rect.left, y, rect.left + painter.m_margins[0], rect.bottom};
+    if (GetPublicData()->m_dwOptions & kOptionValueAxisRight)
+        column = RECT{rect.right - painter.m_margins[2] + 1, y, rect.right + kTipOverhang, rect.bottom};
+    m_valueTip->m_text = m_tipRecord.valueTip;
+    m_valueTip->RemoveFlags(kFlagHidden);
+    m_valueTip->MoveTo(&column, m_pView);
 }
