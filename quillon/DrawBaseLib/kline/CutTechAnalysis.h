@@ -24,6 +24,8 @@
 
 class CDrawHorzSplitter;
 class CMainDataManager;
+class CCutTechAnalysis;
+class CExpression;
 class CObjectGroup;
 
 // Fixed ids of the default panes.
@@ -78,6 +80,21 @@ COLORREF ParseWatermarkColour(const std::string& text);
 struct DateLabel {
     int32_t x = 0;
     int32_t width = 0;
+};
+
+// What is dropped on the page: a formula (kind 14) or a stock (kind 13);
+// kinds 4, 11, 12 and 13 name the view window they were dropped on.
+struct DropRecord {
+    int32_t kind = 0;
+    HWND window{};
+    void* object = nullptr;
+    int16_t rest = 0;
+};
+
+// What command 28729 hands the view; the view puts the window it opened.
+struct DataEditRequest {
+    CCutTechAnalysis* cut = nullptr;
+    HWND window{};
 };
 
 // What Enter hands the view to open the history view of a bar's day.
@@ -348,6 +365,8 @@ public:
     // The labels of the last DrawDateAxis, for checking their spacing.
     const std::vector<DateLabel>& DrawnDateLabels() const { return m_dateLabels; }
     int DateLabelStep(CDC& dc) const;
+    int OnCommand(UINT id, LPARAM value) override;
+    int OnDragData(int code, void* data) override;
     BOOL OnLButtonUp(UINT flags, int x, int y, LPARAM extra) override;
     int OnMouseMove(UINT flags, int x, int y, LPARAM extra) override;
     int OnLButtonDblClk(UINT flags, int x, int y, LPARAM extra) override;
@@ -438,6 +457,13 @@ private:
     void ResetPerStockState();
     int PopZoomState();
     void DrawPeriodBox(CChartDC& dc, const RECT& strip);
+    int OfferCommandToFigures(UINT id, LPARAM value);
+    int OpenDataEditWindow();
+    void MoveCursorsByQuarter(bool right);
+    void DeleteFiguresOfKinds(int kinds);
+    void ToggleMainPaneIndicators();
+    void DropFormula(int code, CExpression& formula);
+    CDrawTechKLine* AddFormulaPane(CExpression& formula);
     void PlaceTimeTip(int x);
     void PlaceValueTip(int y);
     static bool CrossCursorOn();
