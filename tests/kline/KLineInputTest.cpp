@@ -2,11 +2,14 @@
 // page of 600000, driven as the page view drives them.
 #include "KLineDataFixture.h"
 
+#include <Expression.h>
 #include <FigureTestSupport.h>
 #include <HoverTip.h>
 #include <PublicData.h>
 #include <StockLookups.h>
+#include <TradingSessions.h>
 
+#include <kxplat/CommonDialog.h>
 #include <kxplat/FileSystem.h>
 #include <kxplat/Picture.h>
 
@@ -426,6 +429,113 @@ TEST_F(KLineInputTest, WatermarkColourText)
     } cases[] = {{"", RGB(255, 255, 255)}, {"0", RGB(0, 0, 0)}, {"255,0,0", RGB(255, 0, 0)}, {"256,1", RGB(0, 1, 0)}};
     for (const auto& c : cases)
         EXPECT_EQ(ParseWatermarkColour(c.text), c.colour) << c.text;
+}
+
+}  // namespace
+}  // namespace kxklinetest
+
+namespace kxklinetest {
+namespace {
+
+// Panes of formulas keep the formula's kind, as the technical-analysis
+// objects do.
+std::unique_ptr<IKLineIndicator> IndicatorOfFormula(const char* name, const void* formula)
+{
+    const auto* expression = static_cast<const CExpression*>(formula);
+    std::unique_ptr<IKLineIndicator> made = MakePaneIndicator(expression ? expression->GetName().c_str() : name, formula);
+    if (expression) {
+        auto* indicator = static_cast<TestIndicator*>(made.get());
+        indicator->kind = expression->GetKind();
+        indicator->usedFormula = formula;
+    }
+    return made;
+}
+
+class KLineDropTest : public KLineInputTest {
+protected:
+    void SetUp() override
+    {
+        KLineInputTest::SetUp();
+        SetKLineIndicatorFactory(&IndicatorOfFormula);
+    }
+    CExpression& Formula(const char* name, uint8_t kind)
+    {
+        auto& formula = formulas.emplace_back(std::make_unique<CExpression>());
+        formula->SetName(name);
+        formula->SetKind(kind);
+        return *formula;
+    }
+    void Drop(CExpression& formula, int code = 4098)
+    {
+        DropRecord record{14, {}, &formula, 0};
+        cut->OnDragData(code, &record);
+    }
+    std::vector<std::unique_ptr<CExpression>> formulas;
+};
+
+TEST_F(KLineDropTest, ATradingSystemShownIsTakenAwayByDroppingItAgain)
+{
+    MakeDayPage();
+    CExpression& system = Formula("MACD交易", CExpression::kSystem);
+    Drop(system);
+    ASSERT_EQ(cut->LayoutText(), "KLINE,MA,MACD交易;VOL;MACD;");
+    Drop(system);
+    EXPECT_EQ(cut->LayoutText(), "KLINE,MA;VOL;MACD;");
+    Drop(system);
+    EXPECT_EQ(cut->LayoutText(), "KLINE,MA,MACD交易;VOL;MACD;");
+}
+
+TEST_F(KLineDropTest, ControlMakesANewPaneForATechnicalFormula)
+{
+    MakeDayPage();
+    CExpression& rsi = Formula("RSI", CExpression::kTech);
+    const ScopedKeyState control(VK_CONTROL, true);
+    Drop(rsi);
+    Drop(rsi);
+    EXPECT_EQ(cut->LayoutText(), "KLINE,MA;VOL;MACD;RSI;RSI;");
+}
+
+TEST_F(KLineDropTest, ADroppedStockIsOverlaidOnlyFromThisPage)
+{
+    MakeDayPage();
+    // The page asks whether to switch to percentages: no.
+    const KxCommonDialogHookScope answerNo([](KxCommonDialogRequest&) { return IDNO; });
+    StockCodeInfo* other = ListedStock(0x110A, "600001");
+    DropRecord foreign{13, {}, other, 0};
+    cut->OnDragData(4098, &foreign);
+    EXPECT_EQ(cut->Stocks().size(), 1u) << "dropped on another window";
+    DropRecord own{13, static_cast<CKxView*>(page.get())->GetSafeHwnd(), other, 0};
+    cut->OnDragData(4098, &own);
+    ASSERT_EQ(cut->Stocks().size(), 2u);
+    EXPECT_EQ(cut->Stocks().back()->code, other->code);
+    EXPECT_NE(cut->LayoutText().find("KLINE,MA,KLINE"), std::string::npos) << cut->LayoutText();
+}
+
+TEST_F(KLineDropTest, InverseRateTwiceGivesThePricesBack)
+{
+    MakeDayPage();
+    const OverlayStock& main = *cut->Stocks().front();
+    const std::vector<DayRecord> before(main.records.get(), main.records.get() + main.count);
+    EXPECT_EQ(cut->OnCommand(28734, 0), 0);
+    EXPECT_NE(main.records[10].close, before[10].close);
+    cut->OnCommand(28734, 0);
+    // Each inversion is unit² / price cut to an integer; nothing else is lost.
+    const int64_t square = int64_t(GetStockPriceUnit(&main.code)) * GetStockPriceUnit(&main.code);
+    for (int i = 0; i < main.count; ++i)
+        ASSERT_EQ(main.records[i].close, square / (square / before[size_t(i)].close)) << i;
+}
+
+TEST_F(KLineDropTest, LeftMovesTheCursorAQuarterScreenBeforeTheFirstVisibleBar)
+{
+    MakeDayPage();
+    const int first = Main().GetFirstVisible();
+    const int quarter = Main().GetVisibleCount() / 4;
+    ASSERT_GE(first, quarter);
+    EXPECT_EQ(cut->OnCommand(28742, 0), 1);
+    EXPECT_EQ(Main().m_nCursorIndex, first - quarter);
+    EXPECT_LE(Main().GetFirstVisible(), first - quarter) << "the pane scrolls to the cursor";
+    EXPECT_EQ(cut->OnCommand(29036, 0), 0);
+    EXPECT_EQ(cut->LayoutText(), "KLINE,MA;VOL;MACD;");
 }
 
 }  // namespace
