@@ -18,16 +18,16 @@ namespace commlet {
 
 namespace {
 
-constexpr int kIdList = 11018;
-constexpr int kIdAdd = 1071;
-constexpr int kIdModify = 1074;
-constexpr int kIdDelete = 1002;
-constexpr int kIdSetDefault = 11043;
-constexpr int kIdMainLogin = 11013;
-constexpr int kIdAutoSelectSite = 11012;
-constexpr int kMarkerImage = 0;
-constexpr int kNoImage = -1;
-constexpr uint16_t kDefaultPort = 9988;
+constexpr int kAddressIdList = 11018;
+constexpr int kAddressIdAdd = 1071;
+constexpr int kAddressIdModify = 1074;
+constexpr int kAddressIdDelete = 1002;
+constexpr int kAddressIdSetDefault = 11043;
+constexpr int kAddressIdMainLogin = 11013;
+constexpr int kAddressIdAutoSelectSite = 11012;
+constexpr int kAddressMarkerImage = 0;
+constexpr int kAddressNoImage = -1;
+constexpr uint16_t kAddressDefaultPort = 9988;
 
 struct AddressPageKind {
     UINT templateId;
@@ -71,15 +71,15 @@ std::map<int, CPropertyPageAddress*>& MarketPages()
 }
 
 BEGIN_MESSAGE_MAP(CPropertyPageAddress, CQuorPropertyPage)
-    ON_COMMAND(kIdAdd, &CPropertyPageAddress::OnAdd)
-    ON_COMMAND(kIdModify, &CPropertyPageAddress::OnModify)
-    ON_COMMAND(kIdDelete, &CPropertyPageAddress::OnDelete)
-    ON_COMMAND(kIdSetDefault, &CPropertyPageAddress::OnSetDefault)
-    ON_COMMAND(kIdMainLogin, &CPropertyPageAddress::OnMainLogin)
-    ON_COMMAND(kIdAutoSelectSite, &CPropertyPageAddress::OnAutoSelectSite)
-    ON_NOTIFY(NM_DBLCLK, kIdList, &CPropertyPageAddress::OnListDoubleClick)
-    ON_NOTIFY(NM_CLICK, kIdList, &CPropertyPageAddress::OnListChanged)
-    ON_NOTIFY(LVN_ITEMCHANGED, kIdList, &CPropertyPageAddress::OnListChanged)
+    ON_COMMAND(kAddressIdAdd, &CPropertyPageAddress::OnAdd)
+    ON_COMMAND(kAddressIdModify, &CPropertyPageAddress::OnModify)
+    ON_COMMAND(kAddressIdDelete, &CPropertyPageAddress::OnDelete)
+    ON_COMMAND(kAddressIdSetDefault, &CPropertyPageAddress::OnSetDefault)
+    ON_COMMAND(kAddressIdMainLogin, &CPropertyPageAddress::OnMainLogin)
+    ON_COMMAND(kAddressIdAutoSelectSite, &CPropertyPageAddress::OnAutoSelectSite)
+    ON_NOTIFY(NM_DBLCLK, kAddressIdList, &CPropertyPageAddress::OnListDoubleClick)
+    ON_NOTIFY(NM_CLICK, kAddressIdList, &CPropertyPageAddress::OnListChanged)
+    ON_NOTIFY(LVN_ITEMCHANGED, kAddressIdList, &CPropertyPageAddress::OnListChanged)
 END_MESSAGE_MAP()
 
 CPropertyPageAddress::CPropertyPageAddress(UINT templateId, UINT flags)
@@ -107,7 +107,7 @@ uint8_t& CPropertyPageAddress::AutoSelectSiteFlag()
 void CPropertyPageAddress::DoDataExchange(CDataExchange* pDX)
 {
     CQuorPropertyPage::DoDataExchange(pDX);
-    DDX_Control(pDX, kIdList, m_list);
+    DDX_Control(pDX, kAddressIdList, m_list);
 }
 
 BOOL CPropertyPageAddress::OnInitDialog()
@@ -125,7 +125,6 @@ BOOL CPropertyPageAddress::OnInitDialog()
     m_list.SetImageList(&m_images, LVSIL_SMALL);
     m_list.SetImageList(&m_images, LVSIL_NORMAL);
 
-    CommletApp().ReadSiteCommon(Site());
     const std::string currentKey = GetCurrentServer(m_market);
     int currentRow = -1;
     for (const std::string& section : SettingsSections()) {
@@ -145,20 +144,20 @@ BOOL CPropertyPageAddress::OnInitDialog()
         SetDefault();
     }
     m_list.SetFocus();
-    CheckDlgButton(kIdAutoSelectSite, AutoSelectSiteFlag() ? BST_CHECKED : BST_UNCHECKED);
-    CheckDlgButton(kIdMainLogin, MainLoginFlag() ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(kAddressIdAutoSelectSite, AutoSelectSiteFlag() ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(kAddressIdMainLogin, MainLoginFlag() ? BST_CHECKED : BST_UNCHECKED);
     if (MainLoginFlag())
-        GetDlgItem(kIdMainLogin)->EnableWindow(FALSE);
+        GetDlgItem(kAddressIdMainLogin)->EnableWindow(FALSE);
     UpdateEntryButtons();
     if (!m_editable)
-        for (int id : {kIdAdd, kIdModify, kIdDelete})
+        for (int id : {kAddressIdAdd, kAddressIdModify, kAddressIdDelete})
             GetDlgItem(id)->ShowWindow(SW_HIDE);
     return FALSE;
 }
 
 void CPropertyPageAddress::AddRow(int index, const std::string& name, const std::string& address, int port)
 {
-    m_list.InsertItem(index, name.c_str(), kNoImage);
+    m_list.InsertItem(index, name.c_str(), kAddressNoImage);
     RefreshRow(index, name, address, port);
 }
 
@@ -183,7 +182,7 @@ bool CPropertyPageAddress::IsCurrentRow(int row) const
     LVITEM item;
     item.mask = LVIF_IMAGE;
     item.iItem = row;
-    return m_list.GetItem(&item) && item.iImage == kMarkerImage;
+    return m_list.GetItem(&item) && item.iImage == kAddressMarkerImage;
 }
 
 void CPropertyPageAddress::MarkRow(int row)
@@ -192,7 +191,7 @@ void CPropertyPageAddress::MarkRow(int row)
         LVITEM item;
         item.mask = LVIF_IMAGE;
         item.iItem = i;
-        item.iImage = i == row ? kMarkerImage : kNoImage;
+        item.iImage = i == row ? kAddressMarkerImage : kAddressNoImage;
         m_list.SetItem(&item);
     }
 }
@@ -230,10 +229,10 @@ void CPropertyPageAddress::UpdateEntryButtons()
     ServerRecord record{};
     if (mark >= 0 && ReadRowRecord(mark, record))
         enabled = !(IsTradePage() && record.userChanged == 0);
-    for (int id : {kIdModify, kIdDelete})
+    for (int id : {kAddressIdModify, kAddressIdDelete})
         GetDlgItem(id)->EnableWindow(enabled);
     const int selected = m_list.GetNextItem(-1, LVNI_SELECTED);
-    GetDlgItem(kIdSetDefault)->EnableWindow(enabled && selected >= 0 && !IsCurrentRow(selected));
+    GetDlgItem(kAddressIdSetDefault)->EnableWindow(enabled && selected >= 0 && !IsCurrentRow(selected));
 }
 
 void CPropertyPageAddress::OnSetDefault()
@@ -260,17 +259,17 @@ void CPropertyPageAddress::OnMainLogin()
         for (uint8_t& flag : Site().mainLogin)
             flag = 0;
         Site().mainLogin7 = 0;
-        MainLoginFlag() = IsDlgButtonChecked(kIdMainLogin) ? static_cast<uint8_t>(m_market) : 0;
+        MainLoginFlag() = IsDlgButtonChecked(kAddressIdMainLogin) ? static_cast<uint8_t>(m_market) : 0;
     }
     for (const auto& [market, page] : MarketPages()) {
         if (page == this || !page->m_hWnd)
             continue;
-        page->CheckDlgButton(kIdMainLogin, BST_UNCHECKED);
-        page->GetDlgItem(kIdMainLogin)->EnableWindow(TRUE);
+        page->CheckDlgButton(kAddressIdMainLogin, BST_UNCHECKED);
+        page->GetDlgItem(kAddressIdMainLogin)->EnableWindow(TRUE);
     }
 }
 
-void CPropertyPageAddress::OnAutoSelectSite() { AutoSelectSiteFlag() = IsDlgButtonChecked(kIdAutoSelectSite) ? 1 : 0; }
+void CPropertyPageAddress::OnAutoSelectSite() { AutoSelectSiteFlag() = IsDlgButtonChecked(kAddressIdAutoSelectSite) ? 1 : 0; }
 
 void CPropertyPageAddress::OnAdd()
 {
@@ -278,7 +277,7 @@ void CPropertyPageAddress::OnAdd()
         return;
     const SiteCommonRecord& site = Site();
     CServerEntryDlg dialog(CServerEntryDlg::kAdd, m_market, this);
-    dialog.m_port = kDefaultPort;
+    dialog.m_port = kAddressDefaultPort;
     dialog.m_user = RecordText(site.commonUser);
     dialog.m_savePassword = site.commonSavePassword;
     if (site.commonSavePassword)

@@ -13,17 +13,17 @@ namespace commlet {
 
 namespace {
 
-constexpr int kIdName = 1036;
-constexpr int kIdAddress = 1068;
-constexpr int kIdPort = 1069;
-constexpr int kIdUser = 1083;
-constexpr int kIdPassword = 1016;
-constexpr int kIdSavePassword = 1017;
-constexpr int kIdProvider = 11036;
-constexpr int kMaxPort = 65535;
-constexpr int kMaxNameChars = 64;
+constexpr int kEntryIdName = 1036;
+constexpr int kEntryIdAddress = 1068;
+constexpr int kEntryIdPort = 1069;
+constexpr int kEntryIdUser = 1083;
+constexpr int kEntryIdPassword = 1016;
+constexpr int kEntryIdSavePassword = 1017;
+constexpr int kEntryIdProvider = 11036;
+constexpr int kEntryMaxPort = 65535;
+constexpr int kEntryMaxNameChars = 64;
 
-constexpr const char* kProviders[] = {"电信宽带", "网通宽带", "其他"};
+constexpr const char* kEntryProviders[] = {"电信宽带", "网通宽带", "其他"};
 
 } // namespace
 
@@ -36,10 +36,10 @@ CServerEntryDlg::CServerEntryDlg(int mode, int market, CWnd* parent)
 
 BOOL CServerEntryDlg::OnInitDialog()
 {
-    m_providerBox.SubclassDlgItem(kIdProvider, this);
-    for (const char* provider : kProviders)
+    m_providerBox.SubclassDlgItem(kEntryIdProvider, this);
+    for (const char* provider : kEntryProviders)
         m_providerBox.AddString(provider);
-    if (m_provider >= std::size(kProviders))
+    if (m_provider >= std::size(kEntryProviders))
         m_provider = 0;
     m_providerBox.SetCurSel(m_provider);
     return CQuorBaseDialog::OnInitDialog();
@@ -47,17 +47,17 @@ BOOL CServerEntryDlg::OnInitDialog()
 
 bool CServerEntryDlg::CheckPort(CDataExchange* pDX)
 {
-    CWnd* portBox = GetDlgItem(kIdPort);
+    CWnd* portBox = GetDlgItem(kEntryIdPort);
     if (!portBox)
         return true;
     std::string text;
     portBox->GetWindowText(text);
     // A port past 65535 would be stored cut to 16 bits, naming another port.
     const long port = std::strtol(text.c_str(), nullptr, 10);
-    if (port >= 1 && port <= kMaxPort)
+    if (port >= 1 && port <= kEntryMaxPort)
         return true;
     MessageBox(m_hWnd, "请输入端口!", "提示", MB_ICONINFORMATION);
-    pDX->PrepareCtrl(kIdPort);
+    pDX->PrepareCtrl(kEntryIdPort);
     pDX->Fail();
     return false;
 }
@@ -67,27 +67,27 @@ void CServerEntryDlg::DoDataExchange(CDataExchange* pDX)
     CQuorBaseDialog::DoDataExchange(pDX);
     if (pDX->m_bSaveAndValidate && !CheckPort(pDX))
         return;
-    DDX_Text(pDX, kIdName, m_name);
-    DDV_MaxChars(pDX, m_name, kMaxNameChars);
+    DDX_Text(pDX, kEntryIdName, m_name);
+    DDV_MaxChars(pDX, m_name, kEntryMaxNameChars);
     if (pDX->m_failed)
         return;
-    DDX_Text(pDX, kIdPort, m_port);
-    DDX_Text(pDX, kIdAddress, m_address);
-    DDX_Text(pDX, kIdUser, m_user);
-    DDX_Text(pDX, kIdPassword, m_password);
-    DDX_Check(pDX, kIdSavePassword, m_savePassword);
+    DDX_Text(pDX, kEntryIdPort, m_port);
+    DDX_Text(pDX, kEntryIdAddress, m_address);
+    DDX_Text(pDX, kEntryIdUser, m_user);
+    DDX_Text(pDX, kEntryIdPassword, m_password);
+    DDX_Check(pDX, kEntryIdSavePassword, m_savePassword);
     if (!pDX->m_bSaveAndValidate)
         return;
     if (m_name.empty()) {
         MessageBox(m_hWnd, "请输入名称!", "提示", MB_ICONINFORMATION);
-        pDX->PrepareCtrl(kIdName);
+        pDX->PrepareCtrl(kEntryIdName);
         pDX->Fail();
         return;
     }
     m_fullKey = EntryKey(m_market, m_name);
     if (m_address.empty()) {
         MessageBox(m_hWnd, "请输入地址!", "提示", MB_ICONINFORMATION);
-        pDX->PrepareCtrl(kIdAddress);
+        pDX->PrepareCtrl(kEntryIdAddress);
         pDX->Fail();
         return;
     }
@@ -103,7 +103,7 @@ void CServerEntryDlg::OnOK()
     const bool sameName = m_mode == kModify && kx::EqualsNoCase(m_fullKey, EntryKey(m_market, m_previousName));
     if (!sameName && SectionExistsNoCase(m_fullKey)) {
         MessageBox(m_hWnd, "名称已经存在!", "提示", MB_ICONWARNING);
-        if (CWnd* name = GetDlgItem(kIdName))
+        if (CWnd* name = GetDlgItem(kEntryIdName))
             name->SetFocus();
         return;
     }

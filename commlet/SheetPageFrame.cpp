@@ -12,9 +12,9 @@ namespace commlet {
 
 namespace {
 
-constexpr int kTabPane = 9;  // the tab control's pane in the visual styles
-constexpr int kIconLeft = 3;
-constexpr int kTextGap = 2;
+constexpr int kFrameTabPane = 9;  // the tab control's pane in the visual styles
+constexpr int kFrameIconLeft = 3;
+constexpr int kFrameTextGap = 2;
 
 // The theme data of the tab control while it lives.
 class TabTheme {
@@ -111,7 +111,7 @@ CRect CSheetPageFrame::ContentRect(bool& themed)
     if (theme.Get()) {
         CClientDC dc(window);
         RECT content{};
-        if (ThemeApi().GetThemeBackgroundContentRect(theme.Get(), dc.GetSafeHdc(), kTabPane, 0, client, content)) {
+        if (ThemeApi().GetThemeBackgroundContentRect(theme.Get(), dc.GetSafeHdc(), kFrameTabPane, 0, client, content)) {
             themed = true;
             return CRect(content);
         }
@@ -158,7 +158,7 @@ void CSheetPageFrame::PaintTitle(CDC& dc, const CRect& rect, const std::string& 
 {
     FillColumnGradient(dc, rect, GetSysColor(COLOR_INACTIVECAPTION), dc.GetPixel(rect.right - 1, rect.top));
     const int iconWidth = DrawTitleIcon(dc, rect);
-    CRect textRect(rect.left + (iconWidth > 0 ? iconWidth + kIconLeft : 0) + kTextGap, rect.top, rect.right,
+    CRect textRect(rect.left + (iconWidth > 0 ? iconWidth + kFrameIconLeft : 0) + kFrameTextGap, rect.top, rect.right,
                    rect.bottom);
     const COLORREF oldColour = dc.SetTextColor(GetSysColor(COLOR_CAPTIONTEXT));
     const int oldMode = dc.SetBkMode(TRANSPARENT);
@@ -199,7 +199,7 @@ int CSheetPageFrameWnd::DrawTitleIcon(CDC& dc, const CRect& rect)
         return 0;
     int width = 0, height = 0;
     ImageList_GetIconSize(m_iconList, &width, &height);
-    m_iconList.Draw(&dc, 0, CPoint(kIconLeft, rect.top + (rect.Height() - height) / 2), ILD_TRANSPARENT);
+    m_iconList.Draw(&dc, 0, CPoint(kFrameIconLeft, rect.top + (rect.Height() - height) / 2), ILD_TRANSPARENT);
     return width;
 }
 
@@ -215,7 +215,7 @@ BOOL CSheetPageFrameWnd::OnEraseBkgnd(CDC* pDC)
     if (theme.Get()) {
         CRect client;
         GetClientRect(&client);
-        ThemeApi().DrawThemeBackground(theme.Get(), pDC->GetSafeHdc(), kTabPane, 0, client);
+        ThemeApi().DrawThemeBackground(theme.Get(), pDC->GetSafeHdc(), kFrameTabPane, 0, client);
         return TRUE;
     }
     return CWnd::OnEraseBkgnd(pDC);
