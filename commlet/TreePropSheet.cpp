@@ -7,6 +7,7 @@
 #include <kxplat/Text.h>
 #include <kxplat/WidgetWindow.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace commlet {
@@ -20,6 +21,7 @@ constexpr int kTreeTreeGap = 5;
 constexpr int kTreeTreeExtraHeight = 28;
 constexpr int kTreeCaptionIconSize = 16;
 constexpr int kTreeMaxTitle = 259;
+constexpr UINT kTreeFitMessage = WM_APP + 0x2E1;
 
 // A copy of every image of one list into another of the given size.
 void CopyImages(const CImageList& from, CImageList& to, int width, int height)
@@ -189,9 +191,34 @@ BOOL CTreePropSheet::OnInitDialog()
     RebuildPageTree();
     if (GetActiveIndex() >= 0)
         SyncTreeWithCurrentPage();
+    // The skinned frame sets its caption once the window shows.
+    PostMessage(kTreeFitMessage);
     SetDlgItemText(IDOK, "确定");
     SetDlgItemText(IDCANCEL, "取消");
     return TRUE;
+}
+
+// The skinned frame takes more than the plain sheet planned for its caption:
+// the button row must stay inside the client area.
+void CTreePropSheet::FitClientToChildren()
+{
+    constexpr int kBottomMargin = 7;
+    int bottom = 0;
+    for (CWnd* child = GetWindow(GW_CHILD); child; child = child->GetNextWindow()) {
+        if (!child->IsWindowVisible())
+            continue;
+        CRect place;
+        child->GetWindowRect(&place);
+        ScreenToClient(&place);
+        bottom = std::max(bottom, int(place.bottom));
+    }
+    CRect client, window;
+    GetClientRect(&client);
+    if (bottom + kBottomMargin <= client.bottom)
+        return;
+    GetWindowRect(&window);
+    SetWindowPos(nullptr, 0, 0, window.Width(), window.Height() + bottom + kBottomMargin - client.bottom,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CTreePropSheet::OnDestroy()
@@ -341,6 +368,10 @@ void CTreePropSheet::RefreshPageCaption()
 
 LRESULT CTreePropSheet::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == kTreeFitMessage) {
+        FitClientToChildren();
+        return 0;
+    }
     const LRESULT result = CKxPropertySheetBase::WindowProc(message, wParam, lParam);
     if (!m_treeMode || !m_tree)
         return result;

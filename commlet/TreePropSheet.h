@@ -65,6 +65,7 @@ private:
     HTREEITEM LastItem(HTREEITEM item) const;
     int MeasureCaptionHeight(const CRect& place);
     void StepPage(bool forward);
+    void FitClientToChildren();
 
     CImageList m_pageImages;
     bool m_treeMode = true;
