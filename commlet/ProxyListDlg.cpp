@@ -180,6 +180,7 @@ void VLMDlgProxyList::SetDefaultProxy()
     ProxyRecord record{};
     if (ReadProxy(m_list.GetItemText(mark, 0), record)) {
         Site().defaultProxy = record;
+        Site().proxyBlockMarker = 1;  // the block, not the old fields, now holds the proxy
         WriteSite();
     }
 }
