@@ -49,6 +49,9 @@ public:
     UINT MessageNumber() const { return m_message; }
     // The traffic monitor's window; it gets a copy of every notification.
     HWND TrafficMonitor() const { return m_trafficMonitor; }
+    void SetTrafficMonitor(HWND monitor) { m_trafficMonitor = monitor; }
+    // The session of a handle in the list, null for any other value.
+    CSession* SessionOf(uint32_t handle) const { return Find(handle); }
     // The record of the next closed notification. Closed notifications are
     // posted, so each takes its own record of a ring.
     CommNotify& NextClosedRecord();
