@@ -183,15 +183,18 @@ void ControlPeer::ApplyParentColors()
     if (!brush)
         return;
     QPalette palette = view_->palette();
+    // A hollow brush asks for no background: the parent shows through.
+    const bool hollow = brush->log.lbStyle == BS_NULL;
     const QColor back = kxdraw::ToQColor(brush->log.lbColor);
     const QColor text = kxdraw::ToQColor(dc.GetTextColor());
-    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button})
-        palette.setColor(role, back);
+    if (!hollow)
+        for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button})
+            palette.setColor(role, back);
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         palette.setColor(role, text);
     if (palette == view_->palette())
         return;
-    view_->setAutoFillBackground(true);
+    view_->setAutoFillBackground(!hollow);
     view_->setPalette(palette);
 }
 
