@@ -130,7 +130,7 @@ BOOL CSrvTest::OnInitDialog()
     m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
     m_list.InsertColumn(0, "服务器名称", LVCFMT_LEFT, 248);
     m_list.InsertColumn(1, "服务器地址", LVCFMT_LEFT, 104);
-    m_list.InsertColumn(2, "端口", LVCFMT_LEFT, 36);
+    m_list.InsertColumn(2, "端口", LVCFMT_LEFT, 52);  // five digits in this font
     m_list.InsertColumn(3, "测试状态", LVCFMT_LEFT, 90);
     m_images.Create(kIdBitmapRowMarker, 16, 1, RGB(255, 255, 255));
     m_list.SetImageList(&m_images, LVSIL_SMALL);
@@ -193,6 +193,14 @@ void CSrvTest::AddServerRow(Row row, bool select)
     }
 }
 
+// The skinned button paints its text itself: it must be told the text changed.
+void CSrvTest::SetButtonText(const char* text)
+{
+    SetDlgItemText(IDOK, text);
+    if (CWnd* button = GetDlgItem(IDOK))
+        button->Invalidate();
+}
+
 void CSrvTest::OnLimitBox() { GetDlgItem(kIdLimitEdit)->EnableWindow(IsDlgButtonChecked(kIdLimitBox)); }
 
 void CSrvTest::OnOK()
@@ -207,7 +215,7 @@ void CSrvTest::OnOK()
 
 void CSrvTest::StartTest()
 {
-    SetDlgItemText(IDOK, kStopText);
+    SetButtonText(kStopText);
     KillTimer(kTestTimer);
     SetTimer(kTestTimer, kTestTimerMs, nullptr);
     m_timerRunning = true;
@@ -220,7 +228,7 @@ void CSrvTest::StartTest()
 
 void CSrvTest::StopTest()
 {
-    SetDlgItemText(IDOK, kTestText);
+    SetButtonText(kTestText);
     KillTimer(kTestTimer);
     m_timerRunning = false;
     for (size_t i = 0; i < m_rows.size(); ++i)
@@ -240,11 +248,12 @@ std::unique_ptr<CSrvTest::RowTest> CSrvTest::StartRowTest(const Row& row)
     SetRecordText(login.address, row.address);
     login.port = row.port;
     static const CommExports ownExports = OwnExports();
-    SetCommExportsOverride(&ownExports);
     auto manager = std::make_unique<CCommDataManager>();
-    SetCommExportsOverride(nullptr);
     manager->SetTimersEnabled(false);
+    // The connection binds the library's entry points when the entry is opened.
+    SetCommExportsOverride(&ownExports);
     manager->OpenMarketConnections(m_hWnd, true, false, false, false, false, false, true, &login);
+    SetCommExportsOverride(nullptr);
     manager->ConnectMarket(kMarketKeyQuote, &login, uint16_t(g_call.flags | kTestConnectFlags));
     CCommConnection* connection = manager->GetConnection(kMarketKeyQuote);
     if (!connection || !connection->HasHandle())
@@ -353,7 +362,7 @@ void CSrvTest::OnTimer(UINT_PTR id)
     KillTimer(kTestTimer);
     m_timerRunning = false;
     SortRows();
-    SetDlgItemText(IDOK, kTestText);
+    SetButtonText(kTestText);
     if (IsDlgButtonChecked(kIdCloseWhenDone))
         OnCancel();
 }

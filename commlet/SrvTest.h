@@ -68,6 +68,7 @@ private:
     void FillFromListFile();
     void FillFromSettings();
     void AddServerRow(Row row, bool select);
+    void SetButtonText(const char* text);
     void StartTest();
     void StopTest();
     std::unique_ptr<RowTest> StartRowTest(const Row& row);
