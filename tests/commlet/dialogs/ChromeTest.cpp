@@ -117,7 +117,7 @@ TEST_F(ChromeTest, ThePictureButtonDrawsNothingPressedAndFiresOnPress)
     kxtest::MouseUp(button.m_hWnd, CPoint(5, 5));
     KxPumpPendingMessages();
     EXPECT_EQ(parent.Last(WM_COMMAND).message, 0u) << "and not again with the release";
-    button.DestroyWindow();
+    button.UnsubclassWindow();
 }
 
 } // namespace
