@@ -234,6 +234,11 @@ const RasApi& GetRasApi()
     return g_ras;
 }
 
+void PlaceRasApi(const RasApi& api)
+{
+    g_ras = api;
+}
+
 bool ConnectParams::SetServer(const ServerRecord* server, const SiteCommonRecord* site)
 {
     if (!server)

@@ -36,6 +36,8 @@ struct RasApi {
         getConnectStatus;
 };
 const RasApi& GetRasApi();
+// Puts another provider's entry points into the slots (until the next load).
+void PlaceRasApi(const RasApi& api);
 
 class CIniProfile {
 public:
