@@ -183,10 +183,10 @@ void ControlPeer::ApplyParentColors()
     if (!brush)
         return;
     QPalette palette = view_->palette();
-    // A hollow brush asks for no background: the parent shows through.
-    const bool hollow = brush->log.lbStyle == BS_NULL;
     const QColor back = kxdraw::ToQColor(brush->log.lbColor);
     const QColor text = kxdraw::ToQColor(dc.GetTextColor());
+    // A hollow brush leaves the parent's background showing.
+    const bool hollow = brush->log.lbStyle == BS_NULL;
     if (!hollow)
         for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button})
             palette.setColor(role, back);

@@ -116,6 +116,8 @@ public:
     virtual void OnPrepareDC(CDC* dc) { (void)dc; }
     // Receives the rectangle of a newly selected table cell; nothing here.
     virtual void ShowObjectRect(const RECT& rect) { (void)rect; }
+    // The split page view that holds this view, or null.
+    virtual CKxView* GetSplitViewParent() { return nullptr; }
 
     // ---------------------------------------------------------------- object lists
     // Objects that receive data and stock updates; not owned.
@@ -242,6 +244,8 @@ public:
     virtual void SetViewRect(RECT rect);
     const CRect& GetViewRect() const { return m_viewRect; }
     virtual void NotifyObjects(const StockCodeInfo* stock);
+    // A region now shows the security of the code (after OnStockChanged).
+    virtual void NotifyStockShown(const StockCode& code) { (void)code; }
 
     void SetDataManager(CMainDataManager* manager) { m_dataManager = manager; }
     CMainDataManager* GetDataManager() override;

@@ -109,6 +109,10 @@ public:
     CKxMinuteFigure* Figure(FigureSlot slot) const { return m_figures[slot]; }
     CKxMinuteFigure* GetBottomFigure() const { return m_bottomFigure; }
     int32_t GetDayMinutes() const { return m_dayMinutes; }
+    // The day shown in history mode (yyyymmdd), 0 for today; the page that
+    // opens a past day picks it.
+    int32_t GetShownDay() const { return m_currentDay.date; }
+    void SetShownDay(int32_t date) { m_currentDay.date = date; }
     int32_t GetEarlierDays() const { return m_earlierDays; }
     void SetEarlierDays(int32_t days) { m_earlierDays = days; }
     int16_t GetTitleEnd() const { return m_titleEnd; }
