@@ -41,6 +41,9 @@ public:
     int GetLastError(char* buffer, int size) const;
     void DeleteSession(uint32_t handle);
     int GetConnectStatus(uint32_t handle);
+    // The options exports: a session's option or the traffic monitor (session
+    // mode), else the library's windows chosen by the option bits.
+    int SetCommOptions(int mode, const char* title, uint32_t target, int option, ConnectParams* record);
     int ReadRecvData(uint32_t handle, void* buffer, int size);
     void CloseAllSessions();
     std::vector<uint32_t> GetHandleList() const;

@@ -184,6 +184,13 @@ KxDialogResource SrvTest()
                    Button(IDOK, "测试", 219, 178, 50, 14, kDefPush), Button(IDCANCEL, "登录", 273, 178, 50, 14)});
 }
 
+KxDialogResource ExpressCheck()
+{
+    return Dialog(kIdDialogExpressCheck, "", 200, 70, kDialogStyle,
+                  {Label("", 10, 10, 180, 24, 1000), Button(IDOK, "确定", 89, 49, 50, 14, kDefPush),
+                   Button(IDCANCEL, "取消", 143, 49, 50, 14)});
+}
+
 // ---------------------------------------------------------------- pictures
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
@@ -254,7 +261,7 @@ KxResourceTable MakeTable()
                      ServerEntry(kIdDialogServerEntryFull, "添加/设置信息"),
                      DialParams(),                                DialProgress(),
                      HangUp(),                                    CommStatus(),
-                     SrvTest()};
+                     SrvTest(),                                   ExpressCheck()};
     table.strings = {{kIdStringInitialising, "正在初始化..."},   {121, "正在打开端口..."},
                      {kIdStringDialling, "正在拨号..."},          {kIdStringCheckingLogin, "检验用户名及口令..."},
                      {kIdStringNetworkLogin, "正在进行网络登录..."}, {125, "已连接"},

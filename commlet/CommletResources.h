@@ -26,6 +26,7 @@ enum : UINT {
     kIdDialogSrvTest = 11016,
     kIdPageTrade = 11019,
     kIdDialogProxyList = 11020,
+    kIdDialogExpressCheck = 11024,
 };
 
 // Pictures: the row marker strip (16 x 16 images, white transparent), the

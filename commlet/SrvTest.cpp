@@ -3,6 +3,7 @@
 #include "CommManager.h"
 #include "CommletApp.h"
 #include "CommletResources.h"
+#include "Session.h"
 #include "SettingsAccess.h"
 
 #include <CommConnection.h>
