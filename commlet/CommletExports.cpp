@@ -2,6 +2,7 @@
 #include "ColorStore.h"
 #include "CommManager.h"
 #include "CommletApp.h"
+#include "FlatRecords.h"
 #include "Session.h"
 #include "SrvTest.h"
 #include "ZovExpressCheck.h"
@@ -115,6 +116,8 @@ COMMLET_EXPORT int QuorSrvTest(const char* listFile, int flags, uint32_t comboWi
 {
     return commlet::RunServerTest(nullptr, listFile, flags, HWND(comboWindow));
 }
+
+COMMLET_EXPORT int QuorDelphiConnect(commlet::FlatRequest* request) { return commlet::QuorDelphiConnect(request); }
 
 COMMLET_EXPORT int CheckZovExpress(const char* textA, const char* textB, int value, int32_t* out)
 {
