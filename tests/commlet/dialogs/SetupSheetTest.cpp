@@ -9,6 +9,8 @@
 
 #include <kxplat/ListCtrl.h>
 
+#include <commlet/Commlet.h>
+
 #include <functional>
 
 namespace {
@@ -253,6 +255,55 @@ TEST_F(SetupSheetTest, TheMainLoginMovesBetweenPages)
         return IDOK;
     });
     EXPECT_EQ(StoredSite().mainLogin[3], kForex);
+}
+
+// Records the sheet's notices: kind, handle field and caller key.
+class TradeWindow : public CWnd {
+public:
+    TradeWindow() { CreateMessageWindow(); }
+    ~TradeWindow() override { DestroyWindow(); }
+    std::vector<CommNotify> notices;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == RegisterWindowMessage("QUOR VLM HqjyData"))
+            notices.push_back(*reinterpret_cast<const CommNotify*>(lParam));
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+TEST_F(SetupSheetTest, TheTradeWindowHearsTheSheetOpenAndClose)
+{
+    TradeWindow trade;
+    ConnectParams params{};
+    params.handleVariable = 0x99;
+    params.callerKey = 0x42;
+    SetupPages pages;
+    pages.trade = 1;
+    for (int tradeSwitch : {0, 1}) {
+        SetSwitch("交易", tradeSwitch);
+        commlet::Site().tradeWindow = int32_t(trade.m_hWnd.id);
+        commlet::WriteSite();
+        trade.notices.clear();
+        kxtest::ModalLoopDriver driver([] { return dialogtest::Active<CTreePropSheet>() != nullptr; }, [&] {
+            EXPECT_EQ(trade.notices.size(), size_t(tradeSwitch)) << "told once the sheet opens";
+            dialogtest::Active<CTreePropSheet>()->PostMessage(WM_COMMAND, IDCANCEL);
+        });
+        commlet::RunSetupSheet(&params, "", pages);
+        if (tradeSwitch == 0) {
+            EXPECT_TRUE(trade.notices.empty());
+            const int32_t stored = StoredSite().tradeWindow;
+            EXPECT_EQ(stored, 0) << "without the switch the trade window is forgotten";
+            continue;
+        }
+        ASSERT_EQ(trade.notices.size(), 2u);
+        EXPECT_EQ(trade.notices[0].kind, 0x4000);
+        EXPECT_EQ(trade.notices[1].kind, 0x8000);
+        EXPECT_EQ(trade.notices[1].size, 16);
+        EXPECT_EQ(trade.notices[1].handle, 0x99u);
+        EXPECT_EQ(trade.notices[1].callerKey, 0x42);
+    }
 }
 
 } // namespace
