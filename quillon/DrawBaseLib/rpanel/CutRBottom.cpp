@@ -788,6 +788,8 @@ void CCutRBottom::RequestTables()
 {
     if (m_pView && m_pView->IsLinked())
         return;
+    // A kind chosen before the first layout still asks for the market's tables.
+    SelectDefaultTables();
     const int serial = AdvanceRequestSerial(1);
     PacketArray packets;
     LengthArray lengths;
