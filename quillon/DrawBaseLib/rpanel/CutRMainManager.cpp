@@ -24,6 +24,9 @@ bool IsLowerPanelType(int type)
 
 IMPLEMENT_SERIAL(CCutRMainManager, CCutBase, 0)
 
+// Defined beside the class's registration, which a call therefore links in.
+void RegisterRightPanelManager() {}
+
 CCutRMainManager::CCutRMainManager() : CCutBase(CRect()) {}
 
 CCutRMainManager::CCutRMainManager(int panelType, const StockCodeInfo* stock, CKxView* view)

@@ -91,3 +91,6 @@ private:
 
 // Panel types of the lower cut.
 bool IsLowerPanelType(int type);
+// The page views make the manager by class name only: startup calls this so
+// that the class, and its registration, are linked into the program.
+void RegisterRightPanelManager();
