@@ -3,6 +3,7 @@
 // storing and broadcasting answers, and sending requests.
 #include "ServerSession.h"
 
+#include "../shell/HistoryWindow.h"
 #include "../shell/KxChildFrame.h"
 #include "../shell/KxControlApp.h"
 #include "../shell/TrayIcons.h"
@@ -140,6 +141,8 @@ void CKxChildFrame::BroadcastAnswer(WPARAM wParam, CommNotify* notify)
     for (CKxChildFrame* frame : AllChildFrames())
         for (CWnd* view : frame->GetPageViews())
             view->SendMessage(g_msgQuorCommData, wParam, lParam);
+    if (CHisFrameWnd* history = GetHistoryFrame(FALSE))
+        history->OnCommData(wParam, lParam);
     BroadcastToCommDataWindows(wParam, lParam);
 }
 
@@ -196,7 +199,7 @@ void CKxChildFrame::ConnectServer()
     CCommDataManager& manager = GetCommDataManager();
     manager.SetStatusTipRequest(true);
     manager.ConnectMarket(1, nullptr, 0);
-    OpenStartPage();
+    ::OpenStartPage();
 }
 
 void CKxChildFrame::DisconnectServer() { GetCommDataManager().ChangeServer(-1, nullptr); }
