@@ -1,4 +1,4 @@
-// A figure for the drawing tools: ten pixels per bar, one pixel per value
+// A figure for the drawing tools: ten pixels per bar (or barWidth), one pixel per value
 // unit (value 1000 at y 0), a chart inset by ten pixels in a 400 x 300
 // layout, and bars that scroll by a pixel shift.
 #pragma once
@@ -20,13 +20,14 @@ public:
 
     POINT ValueToPoint(double index, double value) override
     {
-        return POINT{int32_t(index * 10) - shift, int32_t(1000 - value)};
+        return POINT{int32_t(index * barWidth) - shift, int32_t(1000 - value)};
     }
-    FigureValuePoint PointToValue(int x, int y) override { return {(x + shift) / 10.0, 1000.0 - y}; }
+    FigureValuePoint PointToValue(int x, int y) override { return {double(x + shift) / barWidth, 1000.0 - y}; }
     RECT GetChartRect() override { return RECT{10, 10, 390, 290}; }
     void Append(CDrawLineTool* tool) { m_toolList.push_back(tool); }
 
     int shift = 0;
+    int barWidth = 10;
 };
 
 class ToolFixture : public ::testing::Test {
