@@ -4,6 +4,8 @@
 
 #include <RatioTools.h>
 
+#include <cmath>
+
 namespace {
 
 using namespace kxtooltest;
@@ -101,10 +103,20 @@ TEST_F(RatioTools, HalfArcsPastTheFifthAreDrawnButNeverHit)
     Canvas canvas(600, 400, kBackground);
     arc.Draw(&canvas.dc, nullptr);
     // Arc 1 (radius 90) and arc 8 (radius 41) are drawn below point 1.
-    const auto near = [&](int x, int y) { return 9 - canvas.Count(CRect(x - 1, y - 1, x + 2, y + 2), kBackground); };
-    EXPECT_GT(near(200 + 64, 100 + 64), 0);  // 90 / sqrt(2)
-    EXPECT_GT(near(200 + 29, 100 + 29), 0);  // 41 / sqrt(2)
-    EXPECT_EQ(near(200 + 29, 100 - 29), 0);  // never above point 1
+    // Drawn pixels within two pixels of a circle around point 1, right of
+    // the line, above or below point 1.
+    const auto ring = [&](int radius, bool below) {
+        int drawn = 0;
+        for (int y = below ? 102 : 0; y < (below ? 400 : 98); ++y)
+            for (int x = 205; x < 600; ++x) {
+                const double d = std::hypot(x - 200, y - 100);
+                drawn += std::abs(d - radius) <= 2 && canvas.At(x, y) != kBackground;
+            }
+        return drawn;
+    };
+    EXPECT_GT(ring(90, true), 60);
+    EXPECT_GT(ring(41, true), 25);  // arc 8
+    EXPECT_EQ(ring(41, false), 0);  // never above point 1
     EXPECT_EQ(arc.HitTest(200 + 90, 100, &page, TRUE, 0), -1);
     EXPECT_EQ(arc.HitTest(200 + 41, 100, &page, TRUE, 0), 0);
 }
