@@ -3,6 +3,7 @@
 #include "RatioTools.h"
 #include "RegressionTools.h"
 #include "StraightTools.h"
+#include "TextTool.h"
 
 #include <KxMinuteFigure.h>
 
@@ -25,6 +26,7 @@ CDrawLineTool* MakeDrawingTool(int32_t typeId, const RECT& rect, CKxMinuteFigure
     case 30305: return new CDrawRectTool(rect, owner);
     case 30306: return new CDrawArcLine(rect, owner);
     case 30307: return new CDrawHalfArc(rect, owner);
+    case 30308: return new CDrawTextTool(rect, owner);
     case 30309:
     case 30310: return new CDrawArrow(rect, owner, typeId);
     default: return nullptr;
