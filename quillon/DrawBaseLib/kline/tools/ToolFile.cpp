@@ -8,22 +8,17 @@
 #include <kxplat/Archive.h>
 #include <kxplat/File.h>
 
+#include <kxplat/FileSystem.h>
+
 #include <array>
-#include <atomic>
 #include <exception>
-#include <unistd.h>
+#include <string_view>
 
 namespace kxtoolfile {
 
 constexpr int32_t kToolFigureId = 0x20000;
 constexpr UINT kArchiveBuffer = 4096;
 constexpr std::array<int32_t, 4> kHeader{0, 1, 0, 0};
-
-std::string TemporaryPath(const std::string& path)
-{
-    static std::atomic<unsigned> serial{0};
-    return path + ".dl" + std::to_string(getpid()) + "-" + std::to_string(serial++) + ".tmp";
-}
 
 int Load(CKxBase& object, const std::string& path)
 {
@@ -46,27 +41,19 @@ int Load(CKxBase& object, const std::string& path)
 
 int Save(CKxBase& object, const std::string& path)
 {
-    const std::string temporary = TemporaryPath(path);
-    {
-        CFile file(temporary.c_str(), CFile::modeCreate | CFile::modeWrite);
-        if (!file.IsOpen())
-            return 0;
-        try {
-            CArchive ar(&file, CArchive::store, kArchiveBuffer);
-            ar.Write(kHeader.data(), sizeof kHeader);
-            object.Serialize(ar);
-            ar.Close();
-            file.Close();
-        } catch (const std::exception&) {
-            CFile::Remove(temporary.c_str());
-            return 0;
-        }
-    }
-    if (!CFile::Rename(temporary.c_str(), path.c_str())) {
-        CFile::Remove(temporary.c_str());
+    CMemFile content;
+    try {
+        CArchive ar(&content, CArchive::store, kArchiveBuffer);
+        ar.Write(kHeader.data(), sizeof kHeader);
+        object.Serialize(ar);
+        ar.Close();
+    } catch (const std::exception&) {
         return 0;
     }
-    return 1;
+    // A temporary file in the same folder renamed over the old one: a failed
+    // write keeps the old tools.
+    const std::string_view bytes(reinterpret_cast<const char*>(content.GetData()), size_t(content.GetLength()));
+    return kx::ReplaceFileAtomically(path, bytes) ? 1 : 0;
 }
 
 }  // namespace kxtoolfile
