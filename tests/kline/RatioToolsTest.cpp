@@ -122,3 +122,25 @@ TEST_F(RatioTools, HalfArcsPastTheFifthAreDrawnButNeverHit)
 }
 
 }  // namespace
+
+namespace {
+
+using RatioToolCopies = kxtooltest::ToolFixture;
+
+TEST_F(RatioToolCopies, ADuplicateKeepsTheRatiosAndDistance)
+{
+    auto& parallel = Add<CDrawParallelLine>(30296, CRect(100, 100, 200, 150));
+    CDrawRatioTool::Ratios ratios{2.5};
+    parallel.SetRatios(ratios);
+    parallel.MoveHandleTo(3, 100, 130, &page);
+    Select(parallel);
+    ASSERT_EQ(figure.DoToolCommand(&page, 1, FALSE), 1);
+    ASSERT_EQ(figure.Tools().size(), 2u);
+    auto* copy = dynamic_cast<CDrawParallelLine*>(figure.Tools()[1]);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetRatios(), ratios);
+    EXPECT_EQ(copy->GetDistance(), parallel.GetDistance());
+    EXPECT_NE(parallel.GetDistance(), 20);
+}
+
+}  // namespace

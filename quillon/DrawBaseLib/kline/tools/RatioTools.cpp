@@ -74,6 +74,13 @@ void CDrawRatioTool::Serialize(CArchive& ar)
     ExchangeToolBytes(ar, m_ratios.data(), sizeof(double) * kToolRatioCount);
 }
 
+void CDrawRatioTool::CopyToolState(const CDrawLineTool& source)
+{
+    CDrawTrendLine::CopyToolState(source);
+    if (const auto* ratioTool = dynamic_cast<const CDrawRatioTool*>(&source))
+        m_ratios = ratioTool->m_ratios;
+}
+
 POINT* CDrawRatioTool::GetHandle(POINT* out, int handle)
 {
     if (handle == 1 || handle == 2)
@@ -190,6 +197,13 @@ void CDrawParallelLine::Serialize(CArchive& ar)
 {
     CDrawRatioTool::Serialize(ar);
     ExchangeToolBytes(ar, &m_distance, sizeof m_distance);
+}
+
+void CDrawParallelLine::CopyToolState(const CDrawLineTool& source)
+{
+    CDrawRatioTool::CopyToolState(source);
+    if (const auto* parallel = dynamic_cast<const CDrawParallelLine*>(&source))
+        m_distance = parallel->m_distance;
 }
 
 CScreenLine CDrawParallelLine::CornerLine() const
@@ -497,6 +511,13 @@ void CDrawHalfArc::Serialize(CArchive& ar)
 {
     CDrawRatioTool::Serialize(ar);
     ExchangeToolBytes(ar, &m_length, sizeof m_length);
+}
+
+void CDrawHalfArc::CopyToolState(const CDrawLineTool& source)
+{
+    CDrawRatioTool::CopyToolState(source);
+    if (const auto* arc = dynamic_cast<const CDrawHalfArc*>(&source))
+        m_length = arc->m_length;
 }
 
 void CDrawHalfArc::MoveHandleTo(int handle, int x, int y, CKxView* view)

@@ -21,6 +21,7 @@ public:
                    std::initializer_list<double> defaults);
 
     void Serialize(CArchive& ar) override;
+    void CopyToolState(const CDrawLineTool& source) override;
     POINT* GetHandle(POINT* out, int handle) override;
     HCURSOR GetHandleCursor(int handle) override;
     void OnOpen(BOOL handle, CKxView* view) override;
@@ -65,6 +66,7 @@ class CDrawParallelLine : public CDrawRatioTool {
 public:
     CDrawParallelLine(const RECT& rect, CKxMinuteFigure* owner);
     void Serialize(CArchive& ar) override;
+    void CopyToolState(const CDrawLineTool& source) override;
     int MoveTo(const RECT* rect, CKxView* view) override;
     int GetHandleCount() override { return RatioCount() + 3; }
     POINT* GetHandle(POINT* out, int handle) override;
@@ -154,6 +156,7 @@ class CDrawHalfArc : public CDrawRatioTool {
 public:
     CDrawHalfArc(const RECT& rect, CKxMinuteFigure* owner);
     void Serialize(CArchive& ar) override;
+    void CopyToolState(const CDrawLineTool& source) override;
     int GetHandleCount() override { return RatioCount() + 3; }
     void MoveHandleTo(int handle, int x, int y, CKxView* view) override;
     int HitTest(int x, int y, CKxView* view, BOOL selected, LPARAM extra) override;

@@ -36,6 +36,13 @@ void CDrawRegressionLine::Serialize(CArchive& ar)
     ExchangeToolBytes(ar, &m_line, sizeof m_line);
 }
 
+void CDrawRegressionLine::CopyToolState(const CDrawLineTool& source)
+{
+    CDrawTrendLine::CopyToolState(source);
+    if (const auto* regression = dynamic_cast<const CDrawRegressionLine*>(&source))
+        m_line = regression->m_line;
+}
+
 int CDrawRegressionLine::MoveTo(const RECT* rect, CKxView* view)
 {
     if (!rect || !view || EqualRect(rect, &m_rect))
@@ -147,6 +154,17 @@ void CDrawRegressionBand::Serialize(CArchive& ar)
     ExchangeToolBytes(ar, &m_down, sizeof m_down);
     ExchangeToolBytes(ar, &m_upper, sizeof m_upper);
     ExchangeToolBytes(ar, &m_lower, sizeof m_lower);
+}
+
+void CDrawRegressionBand::CopyToolState(const CDrawLineTool& source)
+{
+    CDrawRegressionLine::CopyToolState(source);
+    if (const auto* band = dynamic_cast<const CDrawRegressionBand*>(&source)) {
+        m_up = band->m_up;
+        m_down = band->m_down;
+        m_upper = band->m_upper;
+        m_lower = band->m_lower;
+    }
 }
 
 CScreenSegment CDrawRegressionBand::GetSegment(int index)

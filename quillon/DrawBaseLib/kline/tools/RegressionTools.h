@@ -9,6 +9,7 @@ public:
     CDrawRegressionLine(const RECT& rect, CKxMinuteFigure* owner, const char* key = "HGLine");
 
     void Serialize(CArchive& ar) override;
+    void CopyToolState(const CDrawLineTool& source) override;
     int MoveTo(const RECT* rect, CKxView* view) override;
     POINT* GetHandle(POINT* out, int handle) override;
     void MoveHandleTo(int handle, int x, int y, CKxView* view) override;
@@ -44,6 +45,7 @@ public:
     CDrawRegressionBand(const RECT& rect, CKxMinuteFigure* owner, const char* key = "HGDLine");
 
     void Serialize(CArchive& ar) override;
+    void CopyToolState(const CDrawLineTool& source) override;
     CScreenSegment GetSegment(int index) override;
     void DrawShape(CDC* dc) override;
     void Recalculate() override;

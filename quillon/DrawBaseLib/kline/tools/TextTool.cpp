@@ -126,6 +126,13 @@ void CDrawTextTool::Serialize(CArchive& ar)
     m_text.back() = '\0';
 }
 
+void CDrawTextTool::CopyToolState(const CDrawLineTool& source)
+{
+    CDrawLineTool::CopyToolState(source);
+    if (const auto* text = dynamic_cast<const CDrawTextTool*>(&source))
+        m_text = text->m_text;
+}
+
 int CDrawTextTool::MoveTo(const RECT* rect, CKxView* view)
 {
     if (!rect || !view || EqualRect(rect, &m_rect))

@@ -43,6 +43,7 @@ public:
     ~CDrawTextTool() override;
 
     void Serialize(CArchive& ar) override;
+    void CopyToolState(const CDrawLineTool& source) override;
     int MoveTo(const RECT* rect, CKxView* view) override;
     HCURSOR GetHandleCursor(int handle) override;
     void MoveHandleTo(int handle, int x, int y, CKxView* view) override;
