@@ -85,6 +85,16 @@ TEST_F(StraightTools, ArrowsKeepTheirScreenPlaceWhileLinesFollowTheBars)
     EXPECT_EQ(arrow.HitTest(105, 110, &page, TRUE, 0), -1);
 }
 
+TEST_F(StraightTools, ALargeArcIsHitOnItsEllipseOnly)
+{
+    // Semi-axes 300 and 240: dx² · dy² passes 2^31, so the test needs 64 bits.
+    auto& arc = Add(30306, CRect(40, 270, 340, 30));
+    ASSERT_FALSE(arc.GetSegment(0).IsEmpty());
+    EXPECT_EQ(arc.HitTest(340 - 180, 270 - 192, &page, TRUE, 0), -1);  // (0.6, 0.8) of the axes
+    EXPECT_EQ(arc.HitTest(340 - 178, 270 - 192, &page, TRUE, 0), 0);
+    EXPECT_EQ(arc.HitTest(340, 270, &page, TRUE, 0), 0);  // the centre
+}
+
 TEST_F(StraightTools, KeysMoveResizeAndChangeTheStep)
 {
     auto& tool = Add(30294, CRect(50, 50, 150, 150));
