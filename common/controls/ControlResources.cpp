@@ -82,10 +82,10 @@ void DrawClose(CDC& dc, int width, int height)
 constexpr int kListImage = 16;
 constexpr COLORREF kListMask = RGB(0, 128, 128);  // 0x808000
 
-// Two boxes on white: empty, then ticked.
-void DrawListCheckBoxes(CDC& dc, int width, int height)
+// Two boxes on the background: empty, then ticked.
+void DrawCheckBoxes(CDC& dc, int width, int height, COLORREF background)
 {
-    dc.FillSolidRect(0, 0, width, height, kWhite);
+    dc.FillSolidRect(0, 0, width, height, background);
     for (int image = 0; image < 2; ++image) {
         const int x = image * kListImage + 2;
         dc.FillSolidRect(x, 2, 12, 12, kGrey);
@@ -95,6 +95,9 @@ void DrawListCheckBoxes(CDC& dc, int width, int height)
                 dc.FillSolidRect(x + 2 + i, (i < 2 ? 6 + i : 9 - (i - 2)), 2, 2, kBlack);
     }
 }
+
+void DrawListCheckBoxes(CDC& dc, int width, int height) { DrawCheckBoxes(dc, width, height, kWhite); }
+void DrawSettingsCheckBoxes(CDC& dc, int width, int height) { DrawCheckBoxes(dc, width, height, 0x0000FF); }
 
 // A stock sheet, a folder and a block mark on the mask colour.
 void DrawListImages(CDC& dc, int width, int height)
@@ -148,6 +151,7 @@ const KxResourceTable& Table()
             Drawn(kTipCloseBitmapId, DrawClose, 12, 12),
             Drawn(kListCheckBitmapId, DrawListCheckBoxes, 2 * kListImage, kListImage),
             Drawn(kListImagesBitmapId, DrawListImages, 3 * kListImage, kListImage),
+            Drawn(kSettingsCheckBitmapId, DrawSettingsCheckBoxes, 2 * kListImage, kListImage),
         };
         for (auto [id, draw] : {std::pair{UINT(kDragInsideCursorId), &DrawDragInside},
                                 std::pair{UINT(kDragOutsideCursorId), &DrawDragOutside}}) {

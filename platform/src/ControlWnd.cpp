@@ -356,6 +356,14 @@ BOOL CControlWnd::ReflectNotify(AFX_NOTIFY& notify)
     return CWnd::ReflectNotify(notify);
 }
 
+BOOL CControlWnd::ReflectCommand(UINT nCode)
+{
+    CControlWnd* subclasser = kx::controls::SubclasserOf(m_hWnd);
+    if (subclasser && subclasser != this && subclasser->CWnd::ReflectCommand(nCode))
+        return TRUE;
+    return CWnd::ReflectCommand(nCode);
+}
+
 LRESULT CControlWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     const HWND hwnd = m_hWnd;

@@ -35,6 +35,7 @@ public:
 
     // The subclassing object is asked first, then the control's own object.
     BOOL ReflectNotify(AFX_NOTIFY& notify) override;
+    BOOL ReflectCommand(UINT nCode) override;
 
     // A control of the class with the layer's own object, deleted with the
     // window (what dialog templates create). Null for an unknown class.
