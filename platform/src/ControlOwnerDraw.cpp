@@ -71,8 +71,14 @@ void OwnerDrawDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         return;
     CDC dc;
     dc.CreateCompatibleDC(nullptr);
+    // The item is drawn over what lies behind it, as on the list's own face.
+    QImage behind = background_ ? background_(rect) : QImage();
+    if (behind.size() != rect.size()) {
+        behind = QImage(rect.size(), QImage::Format_RGB32);
+        behind.fill(option.palette.color(QPalette::Base));
+    }
     CBitmap bitmap;
-    bitmap.CreateCompatibleBitmap(&dc, rect.width(), rect.height());
+    bitmap.Attach(kxdraw::MakeBitmap(behind));
     CBitmap* old = dc.SelectObject(&bitmap);
     DRAWITEMSTRUCT draw;
     draw.CtlType = type_;

@@ -127,8 +127,11 @@ public:
         auto* list = new QListView;
         model_->setParent(list);
         list->setModel(model_);
-        if (OwnerDrawn(style))
-            list->setItemDelegate(new OwnerDrawDelegate(hwnd, ODT_LISTBOX, style & LBS_OWNERDRAWVARIABLE, list));
+        if (OwnerDrawn(style)) {
+            auto* delegate = new OwnerDrawDelegate(hwnd, ODT_LISTBOX, style & LBS_OWNERDRAWVARIABLE, list);
+            delegate->SetBackground([this](const QRect& item) { return erased_.isNull() ? QImage() : erased_.copy(item); });
+            list->setItemDelegate(delegate);
+        }
         list->setSelectionMode((style & LBS_NOSEL)         ? QAbstractItemView::NoSelection
                                : (style & LBS_EXTENDEDSEL) ? QAbstractItemView::ExtendedSelection
                                : (style & LBS_MULTIPLESEL) ? QAbstractItemView::MultiSelection
@@ -282,8 +285,9 @@ private:
         CBitmap* old = dc.SelectObject(&bitmap);
         const bool erased = ::SendMessage(hwnd, WM_ERASEBKGND, WPARAM(dc.GetSafeHdc().id), 0) != 0;
         dc.SelectObject(old);
+        erased_ = erased ? kxdraw::BitmapImage(static_cast<HBITMAP>(bitmap)) : QImage();
         if (erased)
-            QPainter(viewport).drawImage(0, 0, kxdraw::BitmapImage(static_cast<HBITMAP>(bitmap)));
+            QPainter(viewport).drawImage(0, 0, erased_);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -296,6 +300,7 @@ private:
     }
 
     ControlInputForwarder input_{hwnd};
+    QImage erased_;  // the window's own erasing of the last paint (null: none)
 
     QStandardItemModel* model_;
     StringItems items_;
