@@ -129,6 +129,19 @@ void DrawDragCursor(CDC& dc, int width, int height, bool outside)
 void DrawDragInside(CDC& dc, int width, int height) { DrawDragCursor(dc, width, height, false); }
 void DrawDragOutside(CDC& dc, int width, int height) { DrawDragCursor(dc, width, height, true); }
 
+// Two arrows pointing apart across a bar.
+void DrawDividerCursor(CDC& dc, int width, int height)
+{
+    dc.FillSolidRect(0, 0, width, height, kMagenta);
+    const int mid = height / 2;
+    dc.FillSolidRect(14, 4, 4, height - 8, kBlack);
+    for (int i = 0; i < 5; ++i) {
+        dc.FillSolidRect(4 + i, mid - i, 1, 2 * i + 1, kBlack);
+        dc.FillSolidRect(27 - i, mid - i, 1, 2 * i + 1, kBlack);
+    }
+    dc.FillSolidRect(8, mid, 16, 1, kBlack);
+}
+
 KxPictureResource Drawn(UINT id, void (*draw)(CDC&, int, int), int width, int height)
 {
     KxPictureResource picture;
@@ -154,7 +167,8 @@ const KxResourceTable& Table()
             Drawn(kSettingsCheckBitmapId, DrawSettingsCheckBoxes, 2 * kListImage, kListImage),
         };
         for (auto [id, draw] : {std::pair{UINT(kDragInsideCursorId), &DrawDragInside},
-                                std::pair{UINT(kDragOutsideCursorId), &DrawDragOutside}}) {
+                                std::pair{UINT(kDragOutsideCursorId), &DrawDragOutside},
+                                std::pair{UINT(kDividerCursorId), &DrawDividerCursor}}) {
             KxPictureResource cursor = Drawn(id, draw, 32, 32);
             cursor.transparent = kMagenta;
             t.cursors.push_back(cursor);

@@ -15,6 +15,7 @@ enum : UINT {
     kSettingsCheckBitmapId = 311,  // 16-pixel images: 0 clear box, 1 checked box; 0x0000FF is the mask
     kDragInsideCursorId = 28547,
     kDragOutsideCursorId = 28548,
+    kDividerCursorId = 28551,      // the pane divider's drag cursor
 };
 
 // Registers the library's resource table once (later calls do nothing).

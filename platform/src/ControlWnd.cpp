@@ -177,8 +177,10 @@ void ControlPeer::ApplyParentColors()
         return;
     CDC dc;
     dc.CreateCompatibleDC(nullptr);
-    const LRESULT answer =
-        ::SendMessage(::GetParent(hwnd), ColorMessage(), WPARAM(dc.GetSafeHdc().id), LPARAM(hwnd.id));
+    LRESULT answer = ::SendMessage(::GetParent(hwnd), ColorMessage(), WPARAM(dc.GetSafeHdc().id), LPARAM(hwnd.id));
+    // A parent that leaves the colours lets the control choose its own.
+    if (!answer)
+        answer = ::SendMessage(hwnd, WM_REFLECT_BASE + ColorMessage(), WPARAM(dc.GetSafeHdc().id), LPARAM(hwnd.id));
     const auto brush = kxdraw::FindAs<kxdraw::BrushObject>(HBRUSH(uint32_t(answer)));
     if (!brush)
         return;
@@ -331,6 +333,12 @@ void CControlWnd::ShowOwnFace()
     if (ControlPeer* peer = ControlPeer::Of(m_hWnd); peer && peer->view())
         peer->view()->hide();
     Invalidate(TRUE);
+}
+
+void KxRefreshControlColors(HWND control)
+{
+    if (kx::controls::ControlPeer* peer = kx::controls::ControlPeer::Of(control))
+        peer->ApplyParentColors();
 }
 
 BOOL CControlWnd::SubclassDlgItem(UINT nID, CWnd* pParent)

@@ -56,6 +56,10 @@ private:
     bool m_autoDelete = false;
 };
 
+// The control asks for its colours again (WM_CTLCOLOR* to its parent, then
+// reflected to itself when the parent leaves them) and shows them.
+void KxRefreshControlColors(HWND control);
+
 // Sends WM_COMMAND with a control notification to the control's parent.
 void KxNotifyParent(HWND control, UINT code);
 // Fills the header (from, id, code) and sends WM_NOTIFY to the control's parent.
