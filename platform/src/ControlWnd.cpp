@@ -185,15 +185,19 @@ void ControlPeer::ApplyParentColors()
     if (!brush)
         return;
     QPalette palette = view_->palette();
-    const QColor back = kxdraw::ToQColor(brush->log.lbColor);
+    // A hollow brush leaves the background as it is: only the text takes the colour.
+    const bool hollow = brush->log.lbStyle == BS_NULL;
+    if (!hollow) {
+        const QColor back = kxdraw::ToQColor(brush->log.lbColor);
+        for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button})
+            palette.setColor(role, back);
+    }
     const QColor text = kxdraw::ToQColor(dc.GetTextColor());
-    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button})
-        palette.setColor(role, back);
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         palette.setColor(role, text);
     if (palette == view_->palette())
         return;
-    view_->setAutoFillBackground(true);
+    view_->setAutoFillBackground(!hollow);
     view_->setPalette(palette);
 }
 
