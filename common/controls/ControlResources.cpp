@@ -142,6 +142,23 @@ void DrawDividerCursor(CDC& dc, int width, int height)
     dc.FillSolidRect(8, mid, 16, 1, kBlack);
 }
 
+// The folder bar's header button: one wide box (maximise) or two stacked (restore).
+void DrawOutBarButton(CDC& dc, int width, int height, bool restore)
+{
+    dc.FillSolidRect(0, 0, width, height, RGB(214, 211, 206));
+    const COLORREF ink = RGB(64, 64, 64);
+    if (!restore) {
+        dc.Draw3dRect(5, 6, 11, 10, ink, ink);
+        dc.FillSolidRect(5, 7, 11, 1, ink);
+        return;
+    }
+    dc.Draw3dRect(8, 5, 8, 7, ink, ink);
+    dc.FillSolidRect(5, 9, 8, 7, RGB(214, 211, 206));
+    dc.Draw3dRect(5, 9, 8, 7, ink, ink);
+}
+void DrawOutBarMaximize(CDC& dc, int width, int height) { DrawOutBarButton(dc, width, height, false); }
+void DrawOutBarRestore(CDC& dc, int width, int height) { DrawOutBarButton(dc, width, height, true); }
+
 KxPictureResource Drawn(UINT id, void (*draw)(CDC&, int, int), int width, int height)
 {
     KxPictureResource picture;
@@ -165,6 +182,8 @@ const KxResourceTable& Table()
             Drawn(kListCheckBitmapId, DrawListCheckBoxes, 2 * kListImage, kListImage),
             Drawn(kListImagesBitmapId, DrawListImages, 3 * kListImage, kListImage),
             Drawn(kSettingsCheckBitmapId, DrawSettingsCheckBoxes, 2 * kListImage, kListImage),
+            Drawn(kOutBarMaximizeBitmapId, DrawOutBarMaximize, 21, 22),
+            Drawn(kOutBarRestoreBitmapId, DrawOutBarRestore, 21, 22),
         };
         for (auto [id, draw] : {std::pair{UINT(kDragInsideCursorId), &DrawDragInside},
                                 std::pair{UINT(kDragOutsideCursorId), &DrawDragOutside},

@@ -16,6 +16,8 @@ enum : UINT {
     kDragInsideCursorId = 28547,
     kDragOutsideCursorId = 28548,
     kDividerCursorId = 28551,      // the pane divider's drag cursor
+    kOutBarMaximizeBitmapId = 28618,  // 21 x 22 header buttons of the folder bar; (214,211,206) is transparent
+    kOutBarRestoreBitmapId = 28619,
 };
 
 // Registers the library's resource table once (later calls do nothing).
