@@ -265,7 +265,7 @@ bool CExSession::CheckLoginReply(const uint8_t* data, size_t length)
     }
     std::vector<uint8_t> answer(data, data + length);
     std::vector<uint8_t> expanded;
-    if (UncompressPacket(answer.data(), answer.size(), expanded))
+    if (ExpandCompressedPacket(answer.data(), answer.size(), expanded))
         answer = std::move(expanded);
     if (answer.size() < kLoginAnswerMinimum)
         return true;
@@ -433,7 +433,7 @@ bool CExSession::CompletePacket()
     }
     Trace("R", packet.bytes.data(), length, TraceContent::Packet);
     std::vector<uint8_t> expanded;
-    if (HasFlag(kFlagExpandReceived) && UncompressPacket(packet.bytes.data(), packet.length, expanded)) {
+    if (HasFlag(kFlagExpandReceived) && ExpandCompressedPacket(packet.bytes.data(), packet.length, expanded)) {
         expanded.resize(expanded.size() + 2);
         packet.bytes = std::move(expanded);
         packet.length = packet.bytes.size() - 2;

@@ -3,16 +3,18 @@
 // answer. Byte-packed and little-endian, as they travel.
 #pragma once
 
+#include <CompressedPacket.h>
+
 #include <cstddef>
 #include <cstdint>
 
 namespace commlet {
 
 constexpr char kFrameMagic[4] = {'2', '0', '1', '0'};
-constexpr int32_t kMaxFrameLength = 104857600;  // a head's length must lie below this
+constexpr int32_t kMaxFrameLength = kMaxExpandedPacket;  // a head's length must lie below this
 constexpr int kCompressAbove = 148;             // payloads longer than this are compressed
 constexpr int kCompressFrom = 50;               // shorter packets are never compressed
-constexpr uint16_t kCompressedType = 0x8001;
+constexpr uint16_t kCompressedType = kCompressedPacketType;
 constexpr uint16_t kKeepAliveType = 0x0905;
 constexpr uint16_t kShortLoginType = 0x0A00;
 constexpr uint16_t kQueryLoginType = 0x07B6;
@@ -28,14 +30,7 @@ struct WireFrameHead {
 };
 static_assert(sizeof(WireFrameHead) == 8);
 
-// Followed by C bytes of zlib stream and one zero byte.
-struct CompressedPacketHead {
-    uint16_t type;  // kCompressedType
-    uint16_t zero;
-    int32_t compressedLength;
-    int32_t originalLength;
-};
-static_assert(sizeof(CompressedPacketHead) == 12);
+using ::CompressedPacketHead;
 
 struct KeepAlivePacket {
     uint16_t type;

@@ -1,8 +1,8 @@
 #include "CalcParam.h"
 
 #include "ExpNode.h"
+#include "SeriesBuffers.h"
 #include "SharedObjects.h"
-#include "TypedHooks.h"
 
 CalcParam::~CalcParam()
 {
@@ -12,9 +12,36 @@ CalcParam::~CalcParam()
 void CalcParam::ReleaseResult()
 {
     if (pResult && !(flags & kBorrowedResult))
-        FreeValueObject(pResult, TypedSeriesArray);
+        series_buffers::Give(pResult, nCount);
     pResult = nullptr;
     nCount = 0;
+}
+
+SeriesValue* CalcParam::ReserveResult(int32_t n)
+{
+    if (n > 0 && pResult && nCount == n && !(flags & kBorrowedResult))
+        return pResult;
+    ReleaseResult();
+    flags &= ~uint32_t(kBorrowedResult);
+    if (n <= 0)
+        return nullptr;
+    pResult = series_buffers::Take(n);
+    nCount = pResult ? n : 0;
+    return pResult;
+}
+
+SeriesValue* CalcParam::TakeResultOf(CalcParam& other, int32_t n)
+{
+    if (&other == this || n <= 0 || other.nCount != n || other.TestFlag(kBorrowedResult) ||
+        !series_buffers::HoldsNoExtension(other.pResult))
+        return nullptr;
+    ReleaseResult();
+    flags &= ~uint32_t(kBorrowedResult);
+    pResult = other.pResult;
+    nCount = n;
+    other.pResult = nullptr;
+    other.nCount = 0;
+    return pResult;
 }
 
 void CalcParam::SetResult(int32_t n, const SeriesValue& fill)
@@ -26,7 +53,7 @@ void CalcParam::SetResult(int32_t n, const SeriesValue& fill)
     if (nCount != n || !pResult) {
         ReleaseResult();
         flags &= ~uint32_t(kBorrowedResult);
-        pResult = static_cast<SeriesValue*>(AllocValueObject(n, TypedSeriesArray));
+        pResult = series_buffers::Take(n);
         nCount = pResult ? n : 0;
     }
     FillSeries(pResult, nCount, fill.value);

@@ -35,6 +35,16 @@ struct CalcParam {
     // drops the array). An array of the same size is reused, a borrowed one too.
     void SetResult(int32_t n, const SeriesValue& fill);
     void ReleaseResult();
+    // Makes the result an array of n elements whose numbers the caller writes
+    // (left as they are; n <= 0 drops the array) and returns it. An owned
+    // array of the same size is reused, a borrowed one never: the lender's
+    // array is not written.
+    SeriesValue* ReserveResult(int32_t n);
+    // Makes the result other's own array when it has one of n elements that
+    // holds no extension (so writing it in place changes nothing another
+    // element of the result would show), and returns it; else null and both
+    // stay as they are.
+    SeriesValue* TakeResultOf(CalcParam& other, int32_t n);
     // Makes the result the given array without owning it.
     void BorrowResult(SeriesValue* array, int32_t count);
 

@@ -4,6 +4,7 @@
 #include "FormulaLine.h"
 #include "KxDataSource.h"
 #include "PasswordHash.h"
+#include "SeriesBuffers.h"
 #include "SharedObjects.h"
 #include "TextScan.h"
 
@@ -298,16 +299,36 @@ int CExpression::CalcLine(FormulaLine* line, int32_t from, int32_t to, CalcParam
                 line->values[i].FreeExt();
             }
     } else if (partial) {
-        const int32_t end = std::min(to, child.nCount);
-        for (int32_t i = from; line->values && i < end && i < line->count; ++i)
-            if (child.pResult[i].IsValid())
-                line->values[i] = child.pResult[i];
+        const int32_t end = std::min({to, child.nCount, line->values ? line->count : 0});
+        if (series_buffers::HoldsNoExtension(child.pResult)) {
+            // Numbers alone: what the assignment does, without its call per bar.
+            for (int32_t i = from; i < end; ++i) {
+                SeriesValue& target = line->values[i];
+                const double value = child.pResult[i].value;
+                const bool valid = !IsInvalidValue(value);
+                if (valid && target.ext)
+                    target.FreeExt();
+                target.value = valid ? value : target.value;
+            }
+        } else {
+            for (int32_t i = from; i < end; ++i)
+                if (child.pResult[i].IsValid())
+                    line->values[i] = child.pResult[i];
+        }
     } else {
         if (out)
             out->SetResult(child.nCount, SeriesValue(kInvalidValue));
         if (range) {
             range->first = 0;
             range->count = child.nCount;
+        }
+        if (!out && child.nCount > 0 && !child.TestFlag(CalcParam::kBorrowedResult) &&
+            series_buffers::HoldsNoExtension(child.pResult)) {
+            // The calculated array is what the copy would make: the line takes it.
+            line->AdoptValues(child.pResult, child.nCount);
+            child.pResult = nullptr;
+            child.nCount = 0;
+            return 1;
         }
         line->SetSize(child.nCount);
         for (int32_t i = 0; line->values && i < child.nCount; ++i) {
@@ -381,6 +402,24 @@ std::string CExpression::FormatParamValues(const CExpression* formula)
         if (!text.empty())
             text += ",";
         text += std::to_string(TruncToInt32(value->GetValue(nullptr)));
+    }
+    return text;
+}
+
+std::string CExpression::FormatParamTitle(const CExpression* formula)
+{
+    const CExpressionMap* params = formula ? formula->GetParamMap() : nullptr;
+    if (!params || !params->GetOrder())
+        return {};
+    std::string text;
+    for (CValue* param : *params->GetOrder()) {
+        if (!param)
+            continue;
+        char number[64];
+        std::snprintf(number, sizeof(number), "%.3f", param->GetValue(nullptr));
+        if (!text.empty())
+            text += ",";
+        text += TrimNumberText(number);
     }
     return text;
 }

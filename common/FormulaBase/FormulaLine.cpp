@@ -1,5 +1,6 @@
 #include "FormulaLine.h"
 
+#include "SeriesBuffers.h"
 #include "TypedHooks.h"
 
 #include <cmath>
@@ -15,10 +16,14 @@ void FormulaLine::SetSize(int32_t n, int32_t oldCount)
     }
     if (n != oldCount || !values) {
         FreeValues();
-        values = static_cast<SeriesValue*>(AllocValueObject(n, TypedSeriesArray));
+        values = series_buffers::Take(n);
         if (!values)
             return;
         count = n;
+    }
+    if (series_buffers::HoldsNoExtension(values)) {
+        FillSeries(values, n, kInvalidValue);
+        return;
     }
     for (int32_t i = 0; i < n; ++i) {
         values[i].value = kInvalidValue;
@@ -26,10 +31,16 @@ void FormulaLine::SetSize(int32_t n, int32_t oldCount)
     }
 }
 
+void FormulaLine::AdoptValues(SeriesValue* array, int32_t n)
+{
+    FreeValues();
+    values = array;
+    count = array ? n : 0;
+}
+
 void FormulaLine::FreeValues()
 {
-    if (values)
-        FreeValueObject(values, TypedSeriesArray);
+    series_buffers::Give(values, count);
     values = nullptr;
     count = 0;
 }

@@ -36,6 +36,9 @@ struct FormulaLine {
     void SetSize(int32_t n, int32_t oldCount);
     void SetSize(int32_t n) { SetSize(n, count); }
     void FreeValues();
+    // Makes the line's values the given array of n elements (hook type 4),
+    // which the line owns from then on.
+    void AdoptValues(SeriesValue* array, int32_t n);
     void Release();
     bool IsEmpty() const { return values == nullptr; }
 

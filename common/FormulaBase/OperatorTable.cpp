@@ -6,29 +6,90 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <type_traits>
 
 namespace {
-using BinaryRule = double (*)(double, double);
 using UnaryRule = double (*)(double);
 
 // The rule of each binary code; comparisons and logic give 1.0 or 0.0.
-BinaryRule BinaryRuleOf(uint8_t code)
+template <uint8_t Code>
+double ApplyBinary(double a, double b)
+{
+    if constexpr (Code == kOpAdd)
+        return a + b;
+    else if constexpr (Code == kOpSub)
+        return a - b;
+    else if constexpr (Code == kOpMul)
+        return a * b;
+    else if constexpr (Code == kOpDiv)
+        return a / b;
+    else if constexpr (Code == kOpPow)
+        return std::pow(a, b);
+    else if constexpr (Code == kOpLess)
+        return a < b ? 1.0 : 0.0;
+    else if constexpr (Code == kOpGreater)
+        return a > b ? 1.0 : 0.0;
+    else if constexpr (Code == kOpEqual)
+        return a == b ? 1.0 : 0.0;
+    else if constexpr (Code == kOpGreaterEqual)
+        return a >= b ? 1.0 : 0.0;
+    else if constexpr (Code == kOpLessEqual)
+        return a <= b ? 1.0 : 0.0;
+    else if constexpr (Code == kOpNotEqual)
+        return a != b ? 1.0 : 0.0;
+    else if constexpr (Code == kOpOr)
+        return (a != 0 || b != 0) ? 1.0 : 0.0;
+    else
+        return (a != 0 && b != 0) ? 1.0 : 0.0;
+}
+
+// An operand of an element-wise operator: a series, or one number at every bar.
+struct SeriesOperand {
+    const SeriesValue* values;
+    double operator[](int32_t i) const { return values[i].value; }
+};
+struct NumberOperand {
+    double value;
+    double operator[](int32_t) const { return value; }
+};
+
+// Writes every one of the n elements: the rule's result where both operands
+// are valid (and a divisor is not 0), else the invalid value. The rule is
+// computed either way and then chosen, so the loop has no branch; only pow,
+// a call, is skipped where its result is not wanted.
+template <uint8_t Code, class A, class B>
+void CombineElements(const A& a, const B& b, SeriesValue* out, int32_t n)
+{
+    for (int32_t i = 0; i < n; ++i) {
+        const double x = a[i], y = b[i];
+        const bool skip = IsInvalidValue(x) | IsInvalidValue(y) | (Code == kOpDiv && y == 0);
+        if constexpr (Code == kOpPow) {
+            out[i].value = skip ? kInvalidValue : std::pow(x, y);
+        } else {
+            const double r = ApplyBinary<Code>(x, y);
+            out[i].value = skip ? kInvalidValue : r;
+        }
+    }
+}
+
+// Calls body with the compile-time code of a binary operator.
+template <class Body>
+auto WithBinaryCode(uint8_t code, Body&& body)
 {
     switch (code) {
-    case kOpAdd: return [](double a, double b) { return a + b; };
-    case kOpSub: return [](double a, double b) { return a - b; };
-    case kOpMul: return [](double a, double b) { return a * b; };
-    case kOpDiv: return [](double a, double b) { return a / b; };
-    case kOpPow: return [](double a, double b) { return std::pow(a, b); };
-    case kOpLess: return [](double a, double b) { return a < b ? 1.0 : 0.0; };
-    case kOpGreater: return [](double a, double b) { return a > b ? 1.0 : 0.0; };
-    case kOpEqual: return [](double a, double b) { return a == b ? 1.0 : 0.0; };
-    case kOpGreaterEqual: return [](double a, double b) { return a >= b ? 1.0 : 0.0; };
-    case kOpLessEqual: return [](double a, double b) { return a <= b ? 1.0 : 0.0; };
-    case kOpNotEqual: return [](double a, double b) { return a != b ? 1.0 : 0.0; };
-    case kOpOr: return [](double a, double b) { return (a != 0 || b != 0) ? 1.0 : 0.0; };
-    case kOpAnd: return [](double a, double b) { return (a != 0 && b != 0) ? 1.0 : 0.0; };
-    default: return nullptr;
+    case kOpAdd: return body(std::integral_constant<uint8_t, kOpAdd>());
+    case kOpSub: return body(std::integral_constant<uint8_t, kOpSub>());
+    case kOpMul: return body(std::integral_constant<uint8_t, kOpMul>());
+    case kOpDiv: return body(std::integral_constant<uint8_t, kOpDiv>());
+    case kOpPow: return body(std::integral_constant<uint8_t, kOpPow>());
+    case kOpLess: return body(std::integral_constant<uint8_t, kOpLess>());
+    case kOpGreater: return body(std::integral_constant<uint8_t, kOpGreater>());
+    case kOpEqual: return body(std::integral_constant<uint8_t, kOpEqual>());
+    case kOpGreaterEqual: return body(std::integral_constant<uint8_t, kOpGreaterEqual>());
+    case kOpLessEqual: return body(std::integral_constant<uint8_t, kOpLessEqual>());
+    case kOpNotEqual: return body(std::integral_constant<uint8_t, kOpNotEqual>());
+    case kOpOr: return body(std::integral_constant<uint8_t, kOpOr>());
+    default: return body(std::integral_constant<uint8_t, kOpAnd>());
     }
 }
 
@@ -42,7 +103,6 @@ double EvalBinary(ExpNode* node, CalcParam* out, CExpression* expression, double
 {
     left = expression->Calc(node->left, &leftParam);
     right = expression->Calc(node->right, &rightParam);
-    const BinaryRule rule = BinaryRuleOf(node->code);
     const bool division = node->code == kOpDiv;
     if (!leftParam.pResult && !rightParam.pResult) {
         if (IsInvalidValue(left) || IsInvalidValue(right))
@@ -52,49 +112,54 @@ double EvalBinary(ExpNode* node, CalcParam* out, CExpression* expression, double
                 AddCompileError(kErrDivideByZero, -1, -1);
             return kInvalidValue;
         }
-        return rule(left, right);
+        return WithBinaryCode(node->code, [&](auto code) { return ApplyBinary<code()>(left, right); });
     }
     if (!out)
         return kInvalidValue;
-    const int32_t n = std::max(leftParam.nCount, rightParam.nCount);
-    out->SetResult(n, kInvalidValue);
-    SeriesValue* result = out->pResult;
+    // The operands as they are before the result may take one's array over.
+    const SeriesValue* leftValues = leftParam.pResult;
+    const SeriesValue* rightValues = rightParam.pResult;
+    const int32_t leftCount = leftParam.nCount, rightCount = rightParam.nCount;
+    const int32_t n = std::max(leftCount, rightCount);
+    // Element by element in place of an operand's own array: one array less
+    // to bring into the cache.
+    SeriesValue* result = out->TakeResultOf(leftParam, n);
+    if (!result)
+        result = out->TakeResultOf(rightParam, n);
+    if (!result)
+        result = out->ReserveResult(n);
     if (!result)
         return kSeriesMarker;
-    if (leftParam.pResult && rightParam.pResult) {
-        const int32_t both = std::min(leftParam.nCount, rightParam.nCount);
-        for (int32_t i = 0; i < both; ++i) {
-            const double a = leftParam.pResult[i].value, b = rightParam.pResult[i].value;
-            if (IsInvalidValue(a) || IsInvalidValue(b) || (division && b == 0))
-                continue;
-            result[i].value = rule(a, b);
-        }
+    if (leftValues && rightValues) {
+        // Bars beyond the shorter operand stay invalid.
+        const int32_t both = std::min(leftCount, rightCount);
+        WithBinaryCode(node->code, [&](auto code) {
+            CombineElements<code()>(SeriesOperand{leftValues}, SeriesOperand{rightValues}, result, both);
+        });
+        FillSeries(result + both, n - both, kInvalidValue);
         return kSeriesMarker;
     }
     // One array and one number. An invalid number (or a marker without its
     // array) leaves every element invalid instead of taking part as a number.
-    const bool arrayOnLeft = leftParam.pResult != nullptr;
-    const CalcParam& array = arrayOnLeft ? leftParam : rightParam;
+    const bool arrayOnLeft = leftValues != nullptr;
+    const SeriesOperand series{arrayOnLeft ? leftValues : rightValues};
     const double number = arrayOnLeft ? right : left;
-    if (IsInvalidValue(number) || IsSeriesMarker(number))
+    if (IsInvalidValue(number) || IsSeriesMarker(number)) {
+        FillSeries(result, n, kInvalidValue);
         return kSeriesMarker;
-    for (int32_t i = 0; i < array.nCount; ++i) {
-        const double element = array.pResult[i].value;
-        if (IsInvalidValue(element))
-            continue;
-        const double a = arrayOnLeft ? element : number;
-        const double b = arrayOnLeft ? number : element;
-        if (division && b == 0)
-            continue;
-        result[i].value = rule(a, b);
     }
+    WithBinaryCode(node->code, [&](auto code) {
+        if (arrayOnLeft)
+            CombineElements<code()>(series, NumberOperand{number}, result, n);
+        else
+            CombineElements<code()>(NumberOperand{number}, series, result, n);
+    });
     return kSeriesMarker;
 }
 
 // Applies f to a number or to every valid element; elements outside the
 // domain stay invalid, a number outside it records -1004.
-double ApplyUnary(CalcParam* out, double operand, const CalcParam& operandParam, UnaryRule f,
-                  bool (*inDomain)(double))
+double ApplyUnary(CalcParam* out, double operand, CalcParam& operandParam, UnaryRule f, bool (*inDomain)(double))
 {
     if (!operandParam.pResult) {
         if (IsInvalidValue(operand))
@@ -108,11 +173,14 @@ double ApplyUnary(CalcParam* out, double operand, const CalcParam& operandParam,
     }
     if (!out)
         return kInvalidValue;
-    out->SetResult(operandParam.nCount, kInvalidValue);
-    for (int32_t i = 0; out->pResult && i < operandParam.nCount; ++i) {
-        const double x = operandParam.pResult[i].value;
-        if (!IsInvalidValue(x) && (!inDomain || inDomain(x)))
-            out->pResult[i].value = f(x);
+    const SeriesValue* operandValues = operandParam.pResult;
+    const int32_t n = operandParam.nCount;
+    SeriesValue* result = out->TakeResultOf(operandParam, n);
+    if (!result)
+        result = out->ReserveResult(n);
+    for (int32_t i = 0; result && i < n; ++i) {
+        const double x = operandValues[i].value;
+        result[i].value = !IsInvalidValue(x) && (!inDomain || inDomain(x)) ? f(x) : kInvalidValue;
     }
     return kSeriesMarker;
 }

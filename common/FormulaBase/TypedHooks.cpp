@@ -1,5 +1,6 @@
 #include "TypedHooks.h"
 
+#include "SeriesBuffers.h"
 #include "SeriesValue.h"
 
 #include <new>
@@ -7,6 +8,7 @@
 namespace {
 void* NewSeriesExt(const void* source)
 {
+    series_buffers::NoteNewExtension();
     auto* ext = new (std::nothrow) SeriesValueExt;
     if (ext && source)
         ext->CopyFrom(*static_cast<const SeriesValueExt*>(source));

@@ -1,7 +1,5 @@
 #include "HandlerSupport.h"
 
-#include <TypedHooks.h>
-
 namespace builtins {
 
 SeriesValue* Answer(SeriesValue* result, double value)
@@ -34,24 +32,16 @@ bool HasNodes(const FunArgList* args, int32_t n)
     return true;
 }
 
+SeriesValue* BeginWrittenSeries(CalcParam* param, int32_t n)
+{
+    return param ? param->ReserveResult(n) : nullptr;
+}
+
 SeriesValue* BeginSeries(CalcParam* param, int32_t n)
 {
-    if (!param)
-        return nullptr;
-    const bool borrowed = param->TestFlag(CalcParam::kBorrowedResult);
-    if (n > 0 && param->pResult && param->nCount == n && !borrowed) {
-        FillSeries(param->pResult, n, kInvalidValue);
-        return param->pResult;
-    }
-    param->ReleaseResult();
-    param->flags &= ~uint32_t(CalcParam::kBorrowedResult);
-    if (n <= 0)
-        return nullptr;
-    // The hook makes constructed elements, which are invalid already: the
-    // array is not filled a second time.
-    param->pResult = static_cast<SeriesValue*>(AllocValueObject(n, TypedSeriesArray));
-    param->nCount = param->pResult ? n : 0;
-    return param->pResult;
+    SeriesValue* out = BeginWrittenSeries(param, n);
+    FillSeries(out, n, kInvalidValue);
+    return out;
 }
 
 double ValueAtBar(CExpression* formula, const FunArgList* args, int32_t index, const CalcParam& request)
@@ -94,16 +84,17 @@ SeriesValue* ApplySeriesAndNumber(SeriesValue* result, CExpression* formula, Fun
     if (!x.IsSeries() && !n.IsSeries())
         return Answer(result, kInvalidValue);
     const int32_t length = std::max(x.Length(), n.Length());
-    SeriesValue* out = BeginSeries(param, length);
+    const bool bothSeries = x.IsSeries() && n.IsSeries();
+    const DataAndNumber call = DataAndNumber::Of(x, n);
+    const bool oneSeries = !bothSeries && call.HasNumber();
+    SeriesValue* out = oneSeries && rule.oneSeriesWritesAll ? BeginWrittenSeries(param, length)
+                                                             : BeginSeries(param, length);
     if (!out)
         return Answer(result, kSeriesMarker);
-    if (x.IsSeries() && n.IsSeries()) {
+    if (bothSeries)
         rule.bothSeries(x, n, out, length);
-    } else {
-        const DataAndNumber call = DataAndNumber::Of(x, n);
-        if (call.HasNumber())
-            rule.oneSeries(call.data, call.number, out);
-    }
+    else if (oneSeries)
+        rule.oneSeries(call.data, call.number, out);
     return Answer(result, kSeriesMarker);
 }
 

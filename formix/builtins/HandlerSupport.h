@@ -41,6 +41,9 @@ bool HasNodes(const FunArgList* args, int32_t n);
 // not positive or nothing could be allocated). A result lent to the param is
 // dropped first, so the lender's array is never written.
 SeriesValue* BeginSeries(CalcParam* param, int32_t n);
+// As BeginSeries, for a caller that writes every element itself: the numbers
+// are left as they are.
+SeriesValue* BeginWrittenSeries(CalcParam* param, int32_t n);
 
 // An argument's value at the bar of a one-bar request, evaluated in a context
 // of its own: a node that yields a whole series all the same (an operator, a
@@ -93,6 +96,8 @@ struct DataAndNumber {
 struct SeriesAndNumberRule {
     void (*bothSeries)(const Argument& x, const Argument& n, SeriesValue* out, int32_t length);
     void (*oneSeries)(const Argument& data, double n, SeriesValue* out);
+    // oneSeries writes every element, so the result is not filled beforehand.
+    bool oneSeriesWritesAll = false;
 };
 // Checks the call (at least one argument, bars, both nodes), evaluates X and
 // N, and runs the rule's computation into a result of the larger length.

@@ -33,20 +33,21 @@ void MovingAverageOfBarPeriods(const Argument& x, const Argument& n, SeriesValue
     }
 }
 
+// Writes every element of out.
 void MovingAverage(const Argument& data, int32_t p, SeriesValue* out)
 {
     const int32_t length = data.Length();
     const SeriesValue* x = data.Data();
-    const int64_t first = int64_t(data.FirstValid()) + p - 1;
     if (p == 1) {
-        for (int64_t i = first; i < length; ++i)
-            if (x[i].IsValid())
-                out[i].value = x[i].value;
+        // Invalid bars stay invalid: the series as it is.
+        for (int32_t i = 0; i < length; ++i)
+            out[i].value = x[i].value;
         return;
     }
+    const int64_t first = int64_t(data.FirstValid()) + p - 1;
+    FillSeries(out, int32_t(std::min<int64_t>(first, length)), kInvalidValue);
     ForEachWindow(x, length, p, first, [out, p](int32_t i, const auto& window) {
-        if (window.ValidCount() > 0)
-            out[i].value = window.Mean(p);
+        out[i].value = window.ValidCount() > 0 ? window.Mean(p) : kInvalidValue;
     });
 }
 
@@ -60,15 +61,15 @@ KX_BUILTIN(MaHandler)
     if (!x.IsSeries() && !n.IsSeries())
         return Answer(result, kInvalidValue);
     const int32_t length = std::max(x.Length(), n.Length());
-    SeriesValue* out = BeginSeries(param, length);
+    const bool bothSeries = x.IsSeries() && n.IsSeries();
+    const DataAndNumber call = DataAndNumber::Of(x, n);
+    const bool oneSeries = !bothSeries && call.HasNumber() && IsValid(call.number);
+    SeriesValue* out = oneSeries ? BeginWrittenSeries(param, length) : BeginSeries(param, length);
     if (!out)
         return Answer(result, kSeriesMarker);
-    if (x.IsSeries() && n.IsSeries()) {
+    if (bothSeries)
         MovingAverageOfBarPeriods(x, n, out, length);
-        return Answer(result, kSeriesMarker);
-    }
-    const DataAndNumber call = DataAndNumber::Of(x, n);
-    if (call.HasNumber() && IsValid(call.number))
+    else if (oneSeries)
         MovingAverage(call.data, PeriodOf(call.number), out);
     return Answer(result, kSeriesMarker);
 }
@@ -85,7 +86,7 @@ KX_BUILTIN(EmaHandler)
     Argument x(formula, args, 0, param);
     if (!IsValid(x.Number()) || !x.IsSeries())
         return Answer(result, kInvalidValue);
-    SeriesValue* out = BeginSeries(param, x.Length());
+    SeriesValue* out = BeginWrittenSeries(param, x.Length());
     if (!out)
         return Answer(result, kInvalidValue);
     const SeriesValue* data = x.Data();
@@ -93,6 +94,7 @@ KX_BUILTIN(EmaHandler)
     bool seeded = false;
     double y = 0;
     for (int32_t i = 0; i < x.Length(); ++i) {
+        out[i].value = kInvalidValue;
         if (!data[i].IsValid())
             continue;
         if (!seeded) {
@@ -121,11 +123,12 @@ KX_BUILTIN(SmaHandler)
     Argument x(formula, args, 0, param);
     if (!IsValid(x.Number()) || !x.IsSeries())
         return Answer(result, kInvalidValue);
-    SeriesValue* out = BeginSeries(param, x.Length());
+    SeriesValue* out = BeginWrittenSeries(param, x.Length());
     const SeriesValue* data = x.Data();
     bool seeded = false;
     double y = 0;
     for (int32_t i = 0; out && i < x.Length(); ++i) {
+        out[i].value = kInvalidValue;
         if (!data[i].IsValid())
             continue;
         y = seeded ? (data[i].value * m + y * (n - m)) / n : data[i].value;

@@ -25,13 +25,16 @@ void Ref(const Argument& data, double n, SeriesValue* out)
     const int64_t shift = Trunc64(n);
     const int32_t length = data.Length();
     const int32_t first = ClampBar(shift, length), last = ClampBar(int64_t(length) + shift, length);
+    const SeriesValue* x = data.Data();
+    FillSeries(out, first, kInvalidValue);
     for (int32_t j = first; j < last; ++j)
-        out[j].value = data.Data()[j - shift].value;
+        out[j].value = x[j - shift].value;
+    FillSeries(out + last, length - last, kInvalidValue);
 }
 
 KX_BUILTIN(RefHandler)
 {
-    return ApplySeriesAndNumber(result, formula, args, param, code, {&RefOfBarPeriods, &Ref});
+    return ApplySeriesAndNumber(result, formula, args, param, code, {&RefOfBarPeriods, &Ref, true});
 }
 
 KX_BUILTIN(RefxHandler)
@@ -88,6 +91,12 @@ void ExtremeOfBarPeriods(const Argument& x, const Argument& n, SeriesValue* out,
 template <class Better>
 void Extreme(const Argument& data, double n, SeriesValue* out)
 {
+    // The window of bar h starts at h + 1 - ceil(n) once h reaches n; before,
+    // and for any n that is not positive, at bar 0.
+    const int64_t width = n > 0 && n < data.Length() ? int64_t(std::ceil(n)) : data.Length();
+    if (BlockExtremes(data.Data(), data.Length(), width, Better(), [](double v) { return IsMarker(v); }, out))
+        return;
+    FillSeries(out, data.Length(), kInvalidValue);
     SlidingExtreme window(data.Data(), data.Length(), Better(), [](double v) { return IsMarker(v); });
     for (int32_t h = data.FirstValid(); h < data.Length(); ++h) {
         window.MoveTo(int32_t(ExtremeWindowStart(h, n)), h);
@@ -100,7 +109,7 @@ template <class Better>
 KX_BUILTIN(ExtremeHandler)
 {
     return ApplySeriesAndNumber(result, formula, args, param, code,
-                                {&ExtremeOfBarPeriods<Better>, &Extreme<Better>});
+                                {&ExtremeOfBarPeriods<Better>, &Extreme<Better>, true});
 }
 
 // ---- HHVBARS and LLVBARS ----
@@ -175,13 +184,14 @@ void SumOfBarPeriods(const Argument& x, const Argument& n, SeriesValue* out, int
     }
 }
 
+// Writes every element of out.
 void Sum(const Argument& data, double t, SeriesValue* out)
 {
     const int32_t length = data.Length();
     const int64_t first = Trunc64(data.FirstValid() + std::max(t, 1.0) - 1);
+    FillSeries(out, int32_t(std::clamp<int64_t>(first, 0, length)), kInvalidValue);
     auto write = [out](int32_t i, const auto& window) {
-        if (window.ValidCount() > 0)
-            out[i].value = window.Sum();
+        out[i].value = window.ValidCount() > 0 ? window.Sum() : kInvalidValue;
     };
     if (t >= 1 && t == std::trunc(t) && t <= length) {
         ForEachWindow(data.Data(), length, int32_t(t), first, write);
@@ -191,8 +201,10 @@ void Sum(const Argument& data, double t, SeriesValue* out)
     SlidingWindow<> window(data.Data());
     for (int64_t i = first; i < length; ++i) {
         const int64_t start = t < 1 ? 0 : Trunc64(double(i) - (t - 1));
-        if (start < 0)
+        if (start < 0) {
+            out[i].value = kInvalidValue;
             continue;
+        }
         window.Cover(int32_t(start), int32_t(i));
         write(int32_t(i), window);
     }
@@ -200,7 +212,7 @@ void Sum(const Argument& data, double t, SeriesValue* out)
 
 KX_BUILTIN(SumHandler)
 {
-    return ApplySeriesAndNumber(result, formula, args, param, code, {&SumOfBarPeriods, &Sum});
+    return ApplySeriesAndNumber(result, formula, args, param, code, {&SumOfBarPeriods, &Sum, true});
 }
 
 // ---- COUNT ----

@@ -13,8 +13,9 @@ struct PairCall {
 };
 
 // Checks the call, evaluates both arguments and runs compute when at least
-// one of them is a series.
-template <class Compute>
+// one of them is a series. A computation that writes every element of the
+// result (WritesAll) gets it unfilled.
+template <bool WritesAll = false, class Compute>
 SeriesValue* SeriesPair(SeriesValue* result, CExpression* formula, FunArgList* args, CalcParam* param,
                         int32_t* code, Compute compute)
 {
@@ -26,7 +27,7 @@ SeriesValue* SeriesPair(SeriesValue* result, CExpression* formula, FunArgList* a
     if (!a.IsSeries() && !b.IsSeries())
         return Answer(result, kInvalidValue);
     const int32_t length = std::max(a.Length(), b.Length());
-    SeriesValue* out = BeginSeries(param, length);
+    SeriesValue* out = WritesAll ? BeginWrittenSeries(param, length) : BeginSeries(param, length);
     if (out)
         compute(PairCall{a, b, out, length});
     return Answer(result, kSeriesMarker);
@@ -90,23 +91,44 @@ KX_BUILTIN(RegressionHandler)
     });
 }
 
-// A crosses above B: below on the previous bar, above on this one. A number
-// operand holds at every bar.
-KX_BUILTIN(CrossHandler)
+// A crosses above B: below on the previous bar, above on this one, over the
+// bars [first, end) where a(k) and b(k) read both operands. Writes every one
+// of the length elements of out: bars outside, or with an invalid operand
+// on either of the two bars, are invalid.
+template <class A, class B>
+void Crossings(const A& a, const B& b, int32_t first, int32_t end, SeriesValue* out, int32_t length)
 {
-    return SeriesPair(result, formula, args, param, code, [](const PairCall& call) {
-        const Argument &a = call.a, &b = call.b;
-        const int32_t first = a.IsSeries() && b.IsSeries() ? std::max(a.FirstValid(), b.FirstValid())
-                              : a.IsSeries()              ? a.FirstValid()
-                                                          : b.FirstValid();
-        double a0 = a.ValueAt(first), b0 = b.ValueAt(first);
-        for (int32_t k = first + 1; k < call.length; ++k) {
-            const double a1 = a.ValueAt(k), b1 = b.ValueAt(k);
-            if (IsValid(a0) && IsValid(b0) && IsValid(a1) && IsValid(b1))
-                call.out[k].value = a0 < b0 && a1 > b1 ? 1 : 0;
+    FillSeries(out, std::min(first + 1, length), kInvalidValue);
+    if (first < end) {
+        double a0 = a(first), b0 = b(first);
+        bool valid0 = IsValid(a0) & IsValid(b0);
+        for (int32_t k = first + 1; k < end; ++k) {
+            const double a1 = a(k), b1 = b(k);
+            const bool valid1 = IsValid(a1) & IsValid(b1);
+            out[k].value = valid0 & valid1 ? ((a0 < b0) & (a1 > b1) ? 1 : 0) : kInvalidValue;
             a0 = a1;
             b0 = b1;
+            valid0 = valid1;
         }
+    }
+    const int32_t written = std::min(length, std::max(first + 1, end));
+    FillSeries(out + written, length - written, kInvalidValue);
+}
+
+// A number operand holds at every bar; bars beyond a series are invalid.
+KX_BUILTIN(CrossHandler)
+{
+    return SeriesPair<true>(result, formula, args, param, code, [](const PairCall& call) {
+        const Argument &a = call.a, &b = call.b;
+        const auto series = [](const Argument& x) { return [data = x.Data()](int32_t k) { return data[k].value; }; };
+        const auto number = [](const Argument& x) { return [v = x.Number()](int32_t) { return v; }; };
+        if (a.IsSeries() && b.IsSeries())
+            Crossings(series(a), series(b), std::max(a.FirstValid(), b.FirstValid()),
+                      std::min(a.Length(), b.Length()), call.out, call.length);
+        else if (a.IsSeries())
+            Crossings(series(a), number(b), a.FirstValid(), a.Length(), call.out, call.length);
+        else
+            Crossings(number(a), series(b), b.FirstValid(), b.Length(), call.out, call.length);
     });
 }
 

@@ -7,6 +7,9 @@
 
 #include "HandlerSupport.h"
 
+#include <algorithm>
+#include <bit>
+#include <cmath>
 #include <limits>
 #include <type_traits>
 #include <optional>
@@ -28,6 +31,12 @@ inline void PrefetchAhead(const SeriesValue* bar)
 {
     constexpr uintptr_t kAhead = 64 * sizeof(SeriesValue);
     __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(bar) + kAhead));
+}
+
+// Asks for the bar ahead bars after bar; as above, only an address is formed.
+inline void Prefetch(const SeriesValue* bar, int64_t ahead)
+{
+    __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(bar) + ahead * sizeof(SeriesValue)));
 }
 
 // A sum kept as the rounded running total and the rounding errors of its
@@ -648,5 +657,95 @@ private:
     Better m_better;
     Skip m_skip;
 };
+
+// The extreme of every window [h - width + 1, h] (cut at bar 0) of a series,
+// written to out for every bar, by blocks of width bars: each window is the
+// tail of one block and the head of the next, so two running extremes and
+// one comparison give it, whatever the width, without a branch on the data
+// (van Herk and Gil-Werman's scheme). Bars for which skip() holds never
+// compete; a window with no competing bar gets the invalid value. False (with
+// out partly written) for a series holding a value whose order the scheme does not
+// keep as the queue above does: a NaN (which compares as neither), a negative
+// zero (which of two equal bars wins shows) or an infinity of the losing side
+// (which stands for "no competitor" here).
+template <class Better, class Skip>
+bool BlockExtremes(const SeriesValue* data, int32_t length, int64_t width, Better better, Skip skip,
+                   SeriesValue* out)
+{
+    const double worst = better(0.0, 1.0) ? std::numeric_limits<double>::infinity()
+                                          : -std::numeric_limits<double>::infinity();
+    const auto pick = [better](double a, double b) { return better(a, b) ? a : b; };
+    const auto unorderedValue = [worst](double v) {
+        return (v != v) | (v == worst) | (std::bit_cast<uint64_t>(v) == std::bit_cast<uint64_t>(-0.0));
+    };
+    bool unordered = false;
+    if (width >= length) {
+        // Every window starts at bar 0: the running extreme.
+        double best = worst;
+        for (int32_t i = 0; i < length; ++i) {
+            const double v = data[i].value;
+            unordered |= unorderedValue(v);
+            best = pick(skip(v) ? worst : v, best);
+            out[i].value = best == worst ? kInvalidValue : best;
+        }
+        return !unordered;
+    }
+    const int32_t w = int32_t(std::max<int64_t>(width, 1));
+    // The competing values of this block and the next, and the extreme of
+    // each of their bars to the block's end for the block before, this one
+    // and the next (each with one more slot: the last bar of a block needs
+    // nothing of the block before). Block by block, so they stay in the
+    // cache; kept by every thread from one call to the next, as the series
+    // buffers are.
+    thread_local std::vector<double> scratch;
+    const size_t needed = 2 * size_t(w) + 3 * (size_t(w) + 1);
+    if (scratch.size() < needed)
+        scratch.resize(needed);
+    double* values = scratch.data();
+    double* nextValues = values + w;
+    double* previousTails = nextValues + w;
+    double* tails = previousTails + w + 1;
+    double* nextTails = tails + w + 1;
+    std::fill(previousTails, previousTails + w + 1, worst);  // nothing before the first block
+    tails[w] = nextTails[w] = worst;
+    // Takes bar j of the block at block, walked backward.
+    const auto enter = [&](const SeriesValue* block, double* blockValues, double* blockTails, int32_t j, double& tail) {
+        const double v = block[j].value;
+        unordered |= unorderedValue(v);
+        blockValues[j] = skip(v) ? worst : v;
+        blockTails[j] = tail = pick(blockValues[j], tail);
+    };
+    double firstTail = worst;
+    for (int32_t j = std::min(w, length) - 1; j >= 0; --j)
+        enter(data, values, tails, j, firstTail);
+    for (int32_t blockStart = 0; blockStart < length; blockStart += w) {
+        const int32_t n = std::min(w, length - blockStart);
+        const int64_t nextStart = int64_t(blockStart) + w;
+        const int32_t nextCount = nextStart < length ? int32_t(std::min<int64_t>(w, length - nextStart)) : 0;
+        const SeriesValue* next = data + std::min<int64_t>(nextStart, length);
+        double head = worst, nextTail = worst;
+        for (int32_t k = 0; k < n; ++k) {
+            // The next block walked backward beside this one walked forward:
+            // two chains of comparisons that overlap. The memory's own
+            // look-ahead misses a backward walk: the bars of the block after
+            // are asked for meanwhile.
+            if (k < nextCount) {
+                Prefetch(data, nextStart + w + k);
+                enter(next, nextValues, nextTails, nextCount - 1 - k, nextTail);
+            }
+            PrefetchAhead(out + blockStart + k);
+            head = pick(values[k], head);
+            const double best = pick(previousTails[k + 1], head);
+            out[blockStart + k].value = best == worst ? kInvalidValue : best;
+        }
+        double* const spare = previousTails;
+        previousTails = tails;
+        tails = nextTails;
+        nextTails = spare;
+        std::swap(values, nextValues);
+    }
+    // The windows written are wrong then: the caller starts again.
+    return !unordered;
+}
 
 }  // namespace builtins

@@ -3,11 +3,13 @@
 // storing and broadcasting answers, and sending requests.
 #include "ServerSession.h"
 
+#include "../shell/HistoryWindow.h"
 #include "../shell/KxChildFrame.h"
 #include "../shell/KxControlApp.h"
 #include "../shell/TrayIcons.h"
 
 #include <CommConnection.h>
+#include <CompressedPacket.h>
 #include <DataInitThread.h>
 #include <KxDiskApi.h>
 #include <MarketRecords.h>
@@ -18,6 +20,7 @@
 #include <kxplat/MessageBox.h>
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -84,23 +87,44 @@ int CKxChildFrame::OnQuoteNotify(WPARAM wParam, CommNotify* notify)
         return 0;
     const auto* answer = static_cast<const uint8_t*>(notify->data);
     const auto length = static_cast<size_t>(notify->currentLength);
+    if (kx::ReadAt<uint16_t>(answer, 0) != kCompressedPacketType) {
+        DispatchQuoteAnswer(wParam, notify);
+        return 0;
+    }
+    // Sessions deliver compressed answers as they came. What does not expand
+    // is dropped, and an expanded answer is never expanded again.
+    std::vector<uint8_t> expanded;
+    if (ExpandCompressedPacket(answer, length, expanded) && expanded.size() >= 2) {
+        CommNotify whole = *notify;
+        whole.data = expanded.data();
+        whole.totalLength = whole.currentLength = static_cast<int32_t>(expanded.size());
+        DispatchQuoteAnswer(wParam, &whole);
+    }
+    return 0;
+}
+
+void CKxChildFrame::DispatchQuoteAnswer(WPARAM wParam, CommNotify* notify)
+{
+    const auto* answer = static_cast<const uint8_t*>(notify->data);
+    const auto length = static_cast<size_t>(notify->currentLength);
     const uint16_t type = kx::ReadAt<uint16_t>(answer, 0);
+    if (type == kCompressedPacketType)
+        return;
     if (type == kCombinedType) {
         ForEachSubAnswer(answer, length, [&](const uint8_t* part, size_t size) {
             CommNotify sub = *notify;
             sub.data = part;
             sub.totalLength = sub.currentLength = static_cast<int32_t>(size);
             if (size >= 2)
-                OnQuoteNotify(wParam, &sub);
+                DispatchQuoteAnswer(wParam, &sub);
         });
-        return 0;
+        return;
     }
     if (type == kInitAnswerType)
         PostInitPacket(InitJob::FromAnswer(answer, length));
     if (!IsLocalSessionHandle(notify->handle))
         SaveAnswerToLocalStore(answer, static_cast<int>(length), static_cast<int>(length));
     BroadcastAnswer(wParam, notify);
-    return 0;
 }
 
 int CKxChildFrame::OnInfoNotify(WPARAM wParam, CommNotify* notify)
@@ -117,6 +141,8 @@ void CKxChildFrame::BroadcastAnswer(WPARAM wParam, CommNotify* notify)
     for (CKxChildFrame* frame : AllChildFrames())
         for (CWnd* view : frame->GetPageViews())
             view->SendMessage(g_msgQuorCommData, wParam, lParam);
+    if (CHisFrameWnd* history = GetHistoryFrame(FALSE))
+        history->OnCommData(wParam, lParam);
     BroadcastToCommDataWindows(wParam, lParam);
 }
 
@@ -173,7 +199,7 @@ void CKxChildFrame::ConnectServer()
     CCommDataManager& manager = GetCommDataManager();
     manager.SetStatusTipRequest(true);
     manager.ConnectMarket(1, nullptr, 0);
-    OpenStartPage();
+    ::OpenStartPage();
 }
 
 void CKxChildFrame::DisconnectServer() { GetCommDataManager().ChangeServer(-1, nullptr); }

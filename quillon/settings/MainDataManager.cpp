@@ -73,6 +73,17 @@ CMainDataManager::~CMainDataManager()
         datamanager::DiskData().reset();
 }
 
+CKxBase* CMainDataManager::GetLinkedCostFigure(int kind) const
+{
+    return kind == 0 || kind == 1 ? m_linkedCostFigures[kind] : nullptr;
+}
+
+void CMainDataManager::SetLinkedCostFigure(int kind, CKxBase* figure)
+{
+    if (kind == 0 || kind == 1)
+        m_linkedCostFigures[kind] = figure;
+}
+
 const PageItem* CMainDataManager::GetActivePageItem()
 {
     IChartPage* active = GetActiveObject();

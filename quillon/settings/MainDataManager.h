@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <vector>
 
+class CKxBase;
 class CLocalDataFile;
 
 // Kinds of a type node (bits 8-11 of its first word).
@@ -49,6 +50,11 @@ public:
     // A page command with its parameter, run by the page frame; 0 in this class.
     virtual int RunPageCommand(UINT command, LPARAM parameter) { (void)command, (void)parameter; return 0; }
 
+    // The linked cost figures of cost-cut kinds 0 and 1 (the cost cuts set
+    // and clear them); null for another kind.
+    CKxBase* GetLinkedCostFigure(int kind) const;
+    void SetLinkedCostFigure(int kind, CKxBase* figure);
+
     PageItem m_pageItem{};
 
 private:
@@ -58,6 +64,7 @@ private:
                                  std::vector<StockCodeInfo*>* stocks, int* position);
 
     IChartPage* m_currentObject = nullptr;
+    CKxBase* m_linkedCostFigures[2] = {};
 };
 
 // The data manager of the object (its page's), else the one the main window

@@ -1,5 +1,6 @@
 #include "ClientStartup.h"
 
+#include "ConfiguredLinks.h"
 #include "FormixModule.h"
 #include "GridFrameHooks.h"
 #include "KxChildFrame.h"
@@ -11,6 +12,7 @@
 #include <BlockLists.h>
 #include <ChartServices.h>
 #include <CommDataManager.h>
+#include <CutStockTrend.h>
 #include <DataInitThread.h>
 #include <DrawRCursorTable.h>
 #include <ExRights.h>
@@ -88,6 +90,7 @@ StartupServices DefaultStartupServices()
     services.loadPinyinTable = [] { LoadPinyinTable(); };
     services.initChartPrintObjects = [] {
         InitChartFramework(&SendServerRequest);
+        RegisterStockTrendCut();
         InitRightPanelTables();
     };
     services.registerBuiltInMarkets = [] { CreateDefaultMarkets(); };
@@ -225,6 +228,7 @@ void ShutdownClientObjects()
         delete std::exchange(g_formixModule, nullptr);
     }
     ReleaseOutsideModules();
+    FreeLoadedModules();
     ReleaseSharedWindows();
     SetKeyboardOrderLoader(nullptr);
     ClearPinyinTable();

@@ -7,7 +7,10 @@
 #include "KxControlApp.h"
 #include "KxSplitterWnd.h"
 #include "MainFrame.h"
+#include "PageServices.h"
 #include "ShellIds.h"
+
+#include <kxplat/ControlBar.h>
 
 #include <RegisteredMessages.h>
 #include <StockManager.h>
@@ -268,7 +271,17 @@ int CKxChildFrame::SetFocusView(CWnd* window)
         return 0;
     }
     ActivateView(view, TRUE);
-    return view->SetFocus() ? 1 : 0;
+    const int focused = view->SetFocus() ? 1 : 0;
+    if (m_pageType == kPageTypeSplit)
+        if (const auto& focusChange = CurrentPageViewSeams().focusChange) {
+            const std::vector<CWnd*> views = GetPageViews();
+            for (CWnd* page : views)
+                if (IsWindowOfClass(page, "CViewCutPage"))
+                    focusChange(page, 2);
+            if (CWnd* parent = view->GetParent(); views.empty() && IsWindowOfClass(parent, "CViewCutPage"))
+                focusChange(parent, 1);
+        }
+    return focused;
 }
 
 void CKxChildFrame::RestoreFocusView()
@@ -290,6 +303,10 @@ int SwitchFocusView(CKxChildFrame* frame, CWnd* window)
 
 CWnd* CKxChildFrame::GetRightPanelView() const
 {
+    if (const auto bar = m_controlBars.find(kRightPanelBar); bar != m_controlBars.end() && bar->second)
+        for (CWnd* child = bar->second->GetTopWindow(); child; child = child->GetNextWindow())
+            if (IsWindowOfClass(child, "CViewCutPage"))
+                return child;
     CWnd* pane = m_pSplitter && m_pSplitter->m_hWnd && m_pSplitter->GetColumnCount() > 1 ? m_pSplitter->GetPane(0, 1)
                                                                                          : nullptr;
     return IsWindowOfClass(pane, "CViewCutPage") ? pane : nullptr;
@@ -403,7 +420,7 @@ BEGIN_MESSAGE_MAP(CKxChildFrame, CMDIChildWnd)
     ON_REGISTERED_MESSAGE(g_msgCompileUpdateData, &CKxChildFrame::OnCompileUpdateDataMessage)
     ON_REGISTERED_MESSAGE(g_msgCompileDragData, &CKxChildFrame::OnCompileDragDataMessage)
     ON_REGISTERED_MESSAGE(g_msgGetQuorMain, &CKxChildFrame::OnGetQuorMainMessage)
-    ON_REGISTERED_MESSAGE(g_msgDownloadData, &CKxChildFrame::OnDownloadDataReport)
+    ON_REGISTERED_MESSAGE(g_msgDownloadData, &CKxChildFrame::OnDownloadDataMsg)
     ON_REGISTERED_MESSAGE(g_msgQuorAllMenu, &CKxChildFrame::OnAllMenuMessage)
     ON_REGISTERED_MESSAGE(g_msgZiXunDataRequest, &CKxChildFrame::OnInfoDataRequest)
     ON_REGISTERED_MESSAGE(g_msgDownloadOtherData, &CKxChildFrame::ReturnZero)
@@ -431,7 +448,7 @@ BEGIN_MESSAGE_MAP(CKxChildFrame, CMDIChildWnd)
     ON_COMMAND_RANGE(28464, 28489, &CKxChildFrame::OnIndexTrendCommand)
     ON_COMMAND_RANGE(28490, 28691, &CKxChildFrame::OnInformationCommand)
     ON_UPDATE_COMMAND_UI_RANGE(28490, 28691, &CKxChildFrame::OnUpdateInformationMenu)
-    ON_COMMAND_RANGE(28692, 28712, &CKxChildFrame::OnInformationCommand)
+    ON_COMMAND_RANGE(28692, 28712, &CKxChildFrame::OnInfoPopupCommand)
     ON_UPDATE_COMMAND_UI_RANGE(28692, 28712, &CKxChildFrame::OnLeaveItemEnabled)
     ON_COMMAND_RANGE(41122, 41222, &CKxChildFrame::OnServiceTreeCommand)
     ON_UPDATE_COMMAND_UI_RANGE(41123, 41222, &CKxChildFrame::OnUpdateServiceTreeMenu)
@@ -442,4 +459,7 @@ BEGIN_MESSAGE_MAP(CKxChildFrame, CMDIChildWnd)
     ON_COMMAND_RANGE(57669, 57669, &CKxChildFrame::OnHelpCommand)
     ON_COMMAND_RANGE(512, 512, &CKxChildFrame::OnIgnoredCommand)
     ON_COMMAND_RANGE(30658, 30660, &CKxChildFrame::OnHelpCommand)
+    ON_UPDATE_COMMAND_UI(30659, &CKxChildFrame::OnUpdateWebHelp)
+    ON_WM_KEYDOWN()
+    ON_WM_CHAR()
 END_MESSAGE_MAP()

@@ -7,6 +7,7 @@
 
 #include <CommDataManager.h>
 #include <MD5.h>
+#include <KxBase.h>
 #include <MainDataManager.h>
 
 #include <kxplat/MdiChild.h>
@@ -16,10 +17,14 @@
 #include <vector>
 
 class CKxSplitterWnd;
+struct DragDataRecord;
+struct StockCode;
 struct QuorTextRecord;
 struct ServerSwitchRecord;
 class CControlBar;
 struct StockCodeInfo;
+struct DataJobRecord;
+struct UpdateCheckRequest;
 
 class CKxChildFrame : public CMDIChildWnd, public CMainDataManager, public CommNotifyReceiver {
     DECLARE_DYNCREATE(CKxChildFrame)
@@ -44,8 +49,8 @@ public:
     virtual int NotifyViews();
     virtual void OnFrameHook(int, int, int) {}
     virtual int DropSharedMenu() { return 0; }
-    virtual LRESULT OpenMultiChartCommand(UINT* command, int value, void* pointer, void* record);
-    virtual void MakeRequest(void* requests);
+    virtual LRESULT OpenMultiChartCommand(UINT* command, int value, void* pointer, DragDataRecord* record);
+    virtual void MakeRequest(int serial, int type, int16_t* count, int extra, int, int, int);
     virtual void ConnectServer();
     virtual void DisconnectServer();
     virtual void OnLoginCommand();
@@ -62,6 +67,13 @@ public:
     // Sends a request through the page's connections or the local session;
     // keeps nothing of the buffer.
     virtual int SendDataRequest(const void* buffer, int length, int kind, int flags);
+    // Chart objects' commands (a formula reference as object for the formula commands).
+    int RunPageCommand(UINT command, LPARAM object) override { return OnObjectCommand(command, object); }
+    virtual int OnObjectCommand(UINT command, LPARAM object);
+    virtual int GetPageFlagValue();
+    virtual void RefreshPageRequests();
+    // The requests of the page's views with the serial; their number.
+    virtual int CollectPageRequests(PacketArray& packets, LengthArray& lengths, int serial);
 
     // ---- the communication receiver (quillon/session)
     int OnQuoteNotify(WPARAM wParam, CommNotify* notify) override;
@@ -85,12 +97,25 @@ public:
     int SetFocusView(CWnd* view);
     void RestoreFocusView();
     CWnd* GetRightPanelView() const;
+    CWnd* GetFirstPaneCutPage() const;
+    CWnd* FindSplitViewBase();
+    // mode 0 hides, 1 shows, 2 re-applies the right panel.
+    void ShowRightPanel(int mode, int x);
+    // The page item of the current cut page (null without one).
+    const PageItem* GetCurrentPageItem();
     void SetPreferredView(CWnd* view) { m_preferredView = KxSafeHwnd(view); }
 
     // ---- page information
     const PageInfo& GetPageInfo() const { return m_pageInfo; }
     void SetPageInfo(const PageInfo* info, int rename);
     int FillOwnPageInfo(PageInfo* info) const;
+    std::string ResolvePageName(const std::string& name, const void* object) const;
+
+    // ---- pages by name
+    CKxChildFrame* OpenPageByName(const std::string& name, const StockCode* stock);
+    // Dropped objects: 1 when a split page took it; 0 (this page), 1 (by kind) or 30007.
+    int RouteToSplitPage(int kind, DragDataRecord* record);
+    int ChooseDropTarget(int kind, DragDataRecord* record);
     int32_t GetPageType() const { return m_pageType; }
     void SetPageType(int32_t type) { m_pageType = type; }
     void TogglePageSettingsFlags();
@@ -117,6 +142,22 @@ public:
     // Fills the ranking placeholder of a menu; the report table's builder answers.
     int FillRankingMenu(void* menuFillState);
 
+    // ---- information and service menus (ids 28490-28691, and -76 to -71 for
+    // the information-tree entries the keyboard wizard numbers open)
+    void OnInfoCommand(int id);
+    void OnInfoPopupCommand(UINT id);
+    void OnServiceTreeCommand(UINT id);
+
+    // ---- update check, start page and settings
+    int CheckForUpdate(const UpdateCheckRequest& request);
+    CKxChildFrame* OpenStartPage();
+    void OnFinanceCommand(UINT id);
+    void OnUpdateFinanceCommand(CCmdUI* pCmdUI);
+
+    // ---- data jobs ("QUOR_DOWNLOADDATA_MSG")
+    LRESULT OnDownloadDataMsg(WPARAM wParam, LPARAM lParam);
+    void StartDataJob(DataJobRecord* job);
+
 protected:
     BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) override;
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
@@ -134,7 +175,6 @@ protected:
     LRESULT OnCompileUpdateDataMessage(WPARAM wParam, LPARAM lParam) { return OnCompileUpdateData(wParam, lParam); }
     LRESULT OnCompileDragDataMessage(WPARAM wParam, LPARAM lParam) { return OnCompileDragData(wParam, lParam); }
     LRESULT OnGetQuorMainMessage(WPARAM wParam, LPARAM lParam) { return OnGetQuorMain(wParam, lParam); }
-    LRESULT OnDownloadDataReport(WPARAM wParam, LPARAM lParam);
     LRESULT OnAllMenuMessage(WPARAM wParam, LPARAM lParam);
     LRESULT OnInfoDataRequest(WPARAM wParam, LPARAM lParam);
     void OnPrintPreviewCommand() { PrintPreview(); }
@@ -151,23 +191,35 @@ protected:
     void OnAnalysisCommand(UINT id);
     void OnUpdateMenuState(CCmdUI* pCmdUI);
     void OnPageStyleCommand(UINT id);
-    void OnFinanceCommand(UINT id);
-    void OnUpdateFinanceCommand(CCmdUI* pCmdUI);
     void OnPageTypeCommand(UINT id);
     void OnUpdatePageTypeCommand(CCmdUI* pCmdUI);
     void OnIndexTrendCommand(UINT id);
-    void OnInformationCommand(UINT id);
+    void OnInformationCommand(UINT id) { OnInfoCommand(int(id)); }
+    void RunInfoPageCommand(UINT command);
+    void ShowCompanyDataMenu();
     void OnUpdateInformationMenu(CCmdUI* pCmdUI);
-    void OnServiceTreeCommand(UINT id);
     void OnUpdateServiceTreeMenu(CCmdUI* pCmdUI);
     void OnBlockMenuCommand(UINT) {}
     void OnUpdateBlockMenu(CCmdUI* pCmdUI);
     void OnHelpCommand(UINT id);
+    void OnPageCommand(UINT id);
+    void SaveActivePage();
+    void SaveActivePageAs();
+    void OpenHelpFile();
+    void ToggleContextHelp();
+    void OnUpdateWebHelp(CCmdUI* pCmdUI);
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    void OpenDroppedSecurity(DragDataRecord* record);
+    void OpenAnalysisPeriod(const DragDataRecord* record);
+    int OpenTypedSecurity(DragDataRecord* record);
     void OnIgnoredCommand(UINT) {}
     void OnLeaveItemEnabled(CCmdUI*) {}
     DECLARE_MESSAGE_MAP()
 
     // The page's data answers go to its views and the receivers of "QUOR Comm Data".
+    void DispatchQuoteAnswer(WPARAM wParam, CommNotify* notify);
     void BroadcastAnswer(WPARAM wParam, CommNotify* notify);
     void HandleLoginAnswer(CommNotify* notify);
     void HandleLoginRefused(CommNotify* notify);

@@ -3,6 +3,7 @@
 #include "KxChildFrame.h"
 #include "KxControlApp.h"
 
+#include <kxplat/FileSystem.h>
 #include <kxplat/SystemMetrics.h>
 #include <kxplat/WinApp.h>
 
@@ -26,6 +27,21 @@ void CKxDoc::Serialize(CArchive& ar)
         frame->Serialize(ar);
 }
 
+int CKxDoc::SavePage(const PageInfo* page, int mode)
+{
+    if (!page)
+        return 0;
+    const std::string path = GetPageFilePath(page->name);
+    const bool locked = page->notOverwritable != 0;
+    const bool write = mode == kSaveAlways || ((mode == kSaveUnlessLocked || mode == kSaveAndClose) && !locked);
+    const bool written = write && !path.empty() && OnSaveDocument(path.c_str());
+    if (mode == kSaveAndClose) {
+        OnCloseDocument();
+        return 1;
+    }
+    return write && !written ? 0 : 1;
+}
+
 CKxMultiDocTemplate::CKxMultiDocTemplate(int32_t pageType, UINT nIDResource, CRuntimeClass* pDocClass,
                                          CRuntimeClass* pFrameClass, CRuntimeClass* pViewClass)
     : CMultiDocTemplate(nIDResource, pDocClass, pFrameClass, pViewClass), m_pageType(pageType)
@@ -40,7 +56,10 @@ CKxChildFrame* CKxMultiDocTemplate::OpenPageInfo(const PageInfo* info)
         open->MDIActivate();
         return open;
     }
-    auto* doc = DYNAMIC_DOWNCAST(CKxDoc, OpenDocumentFile(nullptr));
+    // A user page comes back from its page file; a damaged file opens nothing.
+    const std::string file = IsSystemPageName(info) ? std::string() : GetPageFilePath(info->name);
+    const bool fromFile = !file.empty() && kx::FileExists(file);
+    auto* doc = DYNAMIC_DOWNCAST(CKxDoc, OpenDocumentFile(fromFile ? file.c_str() : nullptr));
     CKxChildFrame* frame = doc ? doc->GetPageFrame() : nullptr;
     if (!frame)
         return nullptr;

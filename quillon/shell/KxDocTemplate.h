@@ -16,6 +16,12 @@ class CKxDoc : public CDocument {
 public:
     void Serialize(CArchive& ar) override;
     CKxChildFrame* GetPageFrame() const;
+
+    // Save modes: 1 writes the page file unless the page is not
+    // overwritable, 2 writes it, 4 writes it as 1 does and closes the page.
+    // 0 when a write of mode 1 or 2 failed, else 1.
+    enum SaveMode : int { kSaveUnlessLocked = 1, kSaveAlways = 2, kSaveAndClose = 4 };
+    int SavePage(const PageInfo* page, int mode);
 };
 
 class CKxMultiDocTemplate : public CMultiDocTemplate {

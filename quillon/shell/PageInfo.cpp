@@ -3,6 +3,7 @@
 #include "FormixModule.h"
 
 #include <KeyboardEntries.h>
+#include <RunLog.h>
 #include <SysPath.h>
 #include <WriteReadStandardConfig.h>
 
@@ -140,6 +141,64 @@ int CPageSettingFile::PublishPageHotKeys(const PageInfo* page) const
     ExpressRequest request(kKeyboardListRequest);
     request.pObject = &hotKeys;
     return static_cast<int>(g_formixModule->OpenExpress(kKeyboardPageHotKeys, &request));
+}
+
+int CPageSettingFile::SavePage(const PageInfo* page, int force) const
+{
+    if (!page || page->name.empty() || (page->notOverwritable && !force))
+        return 0;
+    const char* section = page->name.c_str();
+    const auto writeInt = [&](const char* key, int32_t value) {
+        WritePrivateProfileString(section, key, std::to_string(value).c_str(), m_path.c_str());
+    };
+    writeInt("快键", page->hotKey);
+    WritePrivateProfileString(section, "描述", page->description.c_str(), m_path.c_str());
+    writeInt("页面ID", page->pageId);
+    writeInt("不可覆盖", page->notOverwritable);
+    WritePrivateProfileString(section, "固定分类页签名称", page->fixedTabName.c_str(), m_path.c_str());
+    writeInt("不允许改变窗口大小", page->noResize);
+    return 1;
+}
+
+int CPageSettingFile::DeletePage(const PageInfo* page) const
+{
+    if (!page || page->name.empty() || IsSystemPageName(page))
+        return 0;
+    PageInfo stored;
+    if (!GetPageInfo(page->name, &stored) || (stored.group >= 1 && stored.group <= 20))
+        return 0;
+    WriteRunLog(kx::Format("删除页面:%s", page->name.c_str()));
+    return WritePrivateProfileString(page->name.c_str(), nullptr, nullptr, m_path.c_str()) ? 1 : 0;
+}
+
+int CPageSettingFile::PageExists(const PageInfo* page) const
+{
+    if (!page)
+        return 0;
+    if (IsSystemPageName(page))
+        return -1;
+    PageInfo stored;
+    return GetPageInfo(page->name, &stored) ? 1 : 0;
+}
+
+std::vector<std::string> CPageSettingFile::GetPageNames() const
+{
+    std::vector<std::string> names;
+    if (kx::FileExists(m_path))
+        ReadProfileSectionNames(nullptr, names, m_path.c_str());
+    return names;
+}
+
+std::string GetPageFilePath(const std::string& pageName)
+{
+    if (pageName.empty() || pageName == "." || pageName == "..")
+        return {};
+    for (size_t i = 0; i < pageName.size(); i += kx::CharLength(pageName, i)) {
+        const char c = pageName[i];
+        if (c == '\\' || c == '/' || c == ':')
+            return {};
+    }
+    return GetSysPath(SysPathSavePageInfo) + pageName + ".qte";
 }
 
 CPageSettingFile& GetPageSettingFile()

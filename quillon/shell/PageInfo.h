@@ -54,6 +54,15 @@ public:
     // The value of the key in the page's section split at ","; the number
     // of entries, 0 without a page or value.
     int GetPageList(const std::string& key, std::vector<std::string>& out, const PageInfo* page) const;
+    // Writes the page's own keys; nothing for an empty name, or for a page
+    // marked not overwritable unless forced. 1 when written.
+    int SavePage(const PageInfo* page, int force) const;
+    // Removes a user page's section (pages of groups 1-20 are kept). 1 when removed.
+    int DeletePage(const PageInfo* page) const;
+    // -1 for a system page name, 1 for a registered user page, else 0.
+    int PageExists(const PageInfo* page) const;
+    // The registered user pages, in file order.
+    std::vector<std::string> GetPageNames() const;
 
 private:
     std::string m_path;
@@ -61,3 +70,7 @@ private:
 
 // 页面设置.cfg in the settings folder.
 CPageSettingFile& GetPageSettingFile();
+
+// The page file of a user page in the page folder; empty when the name
+// could leave that folder (a separator, a drive colon or a dot name).
+std::string GetPageFilePath(const std::string& pageName);

@@ -2,7 +2,11 @@
 
 #include "ShellIds.h"
 #include "SharedWindows.h"
+#include "DlgNewPage.h"
+#include "HistoryWindow.h"
 #include "../session/ClosePromptDlg.h"
+#include "../session/UpdateThread.h"
+#include "WaitProgressDlg.h"
 
 #include <kxplat/MdiFrame.h>
 #include <kxplat/Resources.h>
@@ -86,13 +90,17 @@ KxResourceTable MakeShellResources()
 {
     KxResourceTable table;
     table.module = "Quillon";
-    table.strings = {{IDR_MAINFRAME, "Quillon"}};
-    table.menus = {KxMenuResource{IDR_MAINFRAME, {SystemMenu(), WindowMenu()}}};
+    table.strings = {{IDR_MAINFRAME, "Quillon"}, {30868, "-公式未定义"}};
+    table.menus = {KxMenuResource{IDR_MAINFRAME, {SystemMenu(), WindowMenu()}},
+                   KxMenuResource{IDR_HISTORY_WINDOW,
+                                  {MenuItem(ID_HISTORY_PREVIOUS_DAY, "前一日"), MenuItem(ID_HISTORY_NEXT_DAY, "后一日"),
+                                   MenuItem(ID_HISTORY_PICK_DATE, "自定义")}}};
     for (UINT id : {IDR_MENU_SPLIT, IDR_MENU_REPORT, IDR_MENU_MULTI, IDR_MENU_MENUPAGE, IDR_MENU_INFO, IDR_MENU_DETAIL,
                     IDR_MENU_ANALYSIS, IDR_MENU_DEFAULT_PAGE, IDR_MENU_SPLIT_PAGE})
         table.menus.push_back(PageMenu(id));
     table.dialogs = {EmptyBarTemplate(IDD_PAGE_TITLE_BAR, 12), EmptyBarTemplate(IDD_EMPTY_BAR, 14),
-                     ClosePromptTemplate(), NavigationBarTemplate()};
+                     ClosePromptTemplate(), NavigationBarTemplate(), NewPageTemplate(),
+                     WaitProgressTemplate(), UpdateOfferTemplate()};
     table.icons = {
         TrayIcon(IDI_TRAY_CONNECTED, &DrawTrayLamp<RGB(0, 176, 80)>),
         TrayIcon(IDI_TRAY_BLINK2, &DrawTrayLamp<RGB(120, 220, 120)>),
@@ -100,6 +108,7 @@ KxResourceTable MakeShellResources()
         TrayIcon(IDI_TRAY_DISCONNECTED, &DrawTrayLamp<RGB(200, 0, 0)>),
         TrayIcon(IDI_TRAY_PENDING, &DrawTrayLamp<RGB(240, 180, 0)>),
         TrayIcon(IDI_TRAY_IDLE, &DrawTrayLamp<RGB(128, 128, 128)>),
+        TrayIcon(IDI_HISTORY_WINDOW, &DrawTrayLamp<RGB(70, 130, 200)>),
     };
     return table;
 }

@@ -1,23 +1,34 @@
 #include "KxBaseView.h"
 
 #include "QuorPrintWnd.h"
+#include "UserLineFile.h"
+#include "ViewResources.h"
 
 #include <ChartDC.h>
 #include <CommDataManager.h>
+#include <ControlBars.h>
+#include <CutBase.h>
 #include <KxChildFrame.h>
+#include <KxSplitterWnd.h>
 #include <KxDrawObj.h>
+#include <KxMinuteFigure.h>
 #include <KeyboardWizard.h>
+#include <KxPropertySheetBase.h>
 #include <PageInfo.h>
+#include <PrintPageSettings.h>
 #include <RegisteredMessages.h>
 #include <ShellIds.h>
 
 #include <kxplat/Input.h>
+#include <kxplat/Menu.h>
 #include <kxplat/MessageBox.h>
 #include <kxplat/Picture.h>
 #include <kxplat/Resources.h>
+#include <kxplat/SystemMetrics.h>
 #include <kxplat/WindowDc.h>
 
 #include <algorithm>
+#include <set>
 
 namespace {
 
@@ -26,12 +37,18 @@ constexpr LPARAM kForwardedKeyParam = static_cast<LPARAM>(0xFFFF0000u);
 constexpr UINT kFirstDrawingTool = 30291;
 constexpr UINT kLastPlacingTool = 30310;
 constexpr UINT kLastToolCommand = 30321;
+constexpr UINT kCommandReloadUserLines = 30316;
+constexpr UINT kCommandClearUserLines = 30317;
 constexpr int kToolCursorLine = 28552;
 constexpr int kToolCursorText = 28557;
 constexpr int kToolCursorMode3 = 28558;
 constexpr int kPanCursorHeld = 28559;
 constexpr int kPanCursorFree = 28560;
 constexpr int kWorkMargin = 5;
+constexpr uint16_t kRightSideBarId = 4096;
+constexpr DWORD kCoolTabExtraStyle = 0x88000;
+constexpr int kRightPanelColumnWidth = 200;
+constexpr int kRightPanelColumnMinimum = 100;
 // The connection key of the information market class.
 constexpr uint16_t kInfoConnectionClass = 3;
 
@@ -78,6 +95,33 @@ ViewHostHooks& GetViewHostHooks()
         {},
         {},
         {},
+        [](const KitPopupRecord& record) -> CWnd* {
+            // The kit's flags choose its look; the layer's popup has one.
+            const BOOL shown = record.menu->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, record.x, record.y,
+                                                           record.owner);
+            return shown ? record.owner : nullptr;
+        },
+        [](CKxPropertySheetBase& sheet) { return static_cast<INT_PTR>(sheet.DoModal()); },
+        [](CWnd* frame, int, const StockCodeInfo*) {
+            // The bar's own panel notices come with the bar; here only its presence.
+            auto* child = dynamic_cast<CKxChildFrame*>(frame);
+            return child && FindControlBarByID(child->ControlBars(), kRightSideBarId) != nullptr;
+        },
+        [](CWnd* frame, int show, int panelType) {
+            (void)panelType;
+            // Without the right-side bar the panel is the frame splitter's right column.
+            auto* child = dynamic_cast<CKxChildFrame*>(frame);
+            CKxSplitterWnd* splitter = child ? child->GetSplitter() : nullptr;
+            if (!splitter || !::IsWindow(splitter->GetSafeHwnd()) || splitter->GetColumnCount() < 2 ||
+                FindControlBarByID(child->ControlBars(), kRightSideBarId))
+                return;
+            if (show)
+                splitter->SetColumnInfo(1, kRightPanelColumnWidth, kRightPanelColumnMinimum);
+            else
+                splitter->SetColumnInfo(1, 0, 0);
+            splitter->RecalcLayout();
+        },
+        {},
     };
     return hooks;
 }
@@ -93,6 +137,7 @@ BEGIN_MESSAGE_MAP(CKxBaseView, CScrollView)
     ON_WM_CHAR()
     ON_WM_SYSKEYDOWN()
     ON_WM_RBUTTONDOWN()
+    ON_WM_RBUTTONUP()
     ON_WM_SIZE()
     ON_WM_ERASEBKGND()
     ON_REGISTERED_MESSAGE(g_msgQuorCommData, &CKxBaseView::OnCommDataMessage)
@@ -112,10 +157,36 @@ void CKxBaseView::RemoveAllObjects()
         reinterpret_cast<CWnd*>(m_pPreviewFrame)->DestroyWindow();
     m_pPreviewFrame = nullptr;
     m_selection.clear();
-    for (CKxBase* object : m_objects)
+    for (CKxBase* object : ObjectsOnlyTheViewOwns())
         delete object;
     m_objects.clear();
     CKxView::RemoveAllObjects();
+}
+
+// A cut registers its data children beside itself and deletes them with
+// itself; an owning page record's object is deleted with the records.
+std::vector<CKxBase*> CKxBaseView::ObjectsOnlyTheViewOwns()
+{
+    std::set<const CKxBase*> ownedElsewhere;
+    std::function<void(CKxBase*)> markChildren = [&](CKxBase* object) {
+        auto* cut = dynamic_cast<CCutBase*>(object);
+        if (!cut)
+            return;
+        for (auto* children : {&cut->LayoutChildren(), &cut->DataChildren()})
+            for (CKxBase* child : *children)
+                if (child && ownedElsewhere.insert(child).second)
+                    markChildren(child);
+    };
+    for (CKxBase* object : m_objects)
+        markChildren(object);
+    for (const auto& record : m_records)
+        if (record->owned)
+            ownedElsewhere.insert(record->object);
+    std::vector<CKxBase*> own;
+    for (CKxBase* object : m_objects)
+        if (!ownedElsewhere.count(object))
+            own.push_back(object);
+    return own;
 }
 
 BOOL CKxBaseView::PreCreateWindow(CREATESTRUCT& cs)
@@ -269,9 +340,13 @@ void CKxBaseView::RecalcLayout()
     CWnd* window = strip->Window();
     if (!window || !window->GetSafeHwnd())
         return;
+    // Without room the strip stays as ShowToolBar left it (hidden): showing
+    // it here would lay it over the chart.
+    if (!TestViewFlags(kViewTabStripRoom))
+        return;
     // A strip of one item has nothing to choose; its room stays while the
     // flag asks for it, so the chart does not jump.
-    if (TestViewFlags(kViewTabStripRoom) && strip->GetItemCount() < 2) {
+    if (strip->GetItemCount() < 2) {
         window->EnableWindow(FALSE);
         window->ShowWindow(SW_HIDE);
         return;
@@ -293,6 +368,32 @@ void CKxBaseView::RecalcLayout()
         return;
     }
     window->MoveWindow(client.left, bottom - height, client.Width(), height);
+}
+
+CViewBar* CKxBaseView::ShowToolBar(uint32_t flags, CViewBar* bar)
+{
+    if (!bar) {
+        if (!m_pCoolTab && GetSafeHwnd())
+            if (ViewHostHooks& hooks = GetViewHostHooks(); hooks.createCoolTab)
+                m_pCoolTab = hooks.createCoolTab(this, kCoolTabExtraStyle);
+        bar = m_pCoolTab.get();
+    }
+    if (!bar)
+        return nullptr;
+    const bool show = (flags & kViewTabStripRoom) != 0;
+    if (show)
+        SetViewFlags(kViewTabStripRoom, true);
+    else
+        ClearViewFlags(kViewTabStripRoom, true);
+    for (CViewBar* each : {bar, bar->LinkedStrip()}) {
+        CWnd* window = each ? each->Window() : nullptr;
+        if (!window || !window->GetSafeHwnd())
+            continue;
+        window->ShowWindow(show ? SW_SHOW : SW_HIDE);
+        window->EnableWindow(show);
+    }
+    RecalcLayout();
+    return bar;
 }
 
 void CKxBaseView::GetContentRect(CRect* out)
@@ -678,8 +779,78 @@ void CKxBaseView::OnToolCommand(UINT id)
     case 30313: EditSelectedTool(); break;
     case 30314: DuplicateSelectedTool(); break;
     case 30315: DeleteSelectedTool(); break;
+    case kCommandReloadUserLines:
+    case kCommandClearUserLines: ExchangeUserLines(id == kCommandClearUserLines); break;
     default: break;
     }
+}
+
+bool CKxBaseView::MainObjectIsPageCut(CutKind kind) const
+{
+    const CKxBase* main = GetMainObject();
+    const CutSlot& slot = m_cuts[kind];
+    return main && (main == slot.own || main == slot.borrowed);
+}
+
+CKxMinuteFigure* CKxBaseView::UserLineFigure()
+{
+    auto* cut = dynamic_cast<CCutBase*>(GetMainObject());
+    if (!cut || !MainObjectIsPageCut(kCutTechAnalysis))
+        return nullptr;
+    for (CKxBase* child : cut->DataChildren())
+        if (child && child->GetId() == kUserLineFigureId)
+            return dynamic_cast<CKxMinuteFigure*>(child);
+    return nullptr;
+}
+
+void CKxBaseView::ExchangeUserLines(bool clear)
+{
+    CKxMinuteFigure* figure = UserLineFigure();
+    const StockCodeInfo* stock = figure ? GetCurrentStock() : nullptr;
+    if (!stock)
+        return;
+    if (clear)
+        figure->DoToolCommand(this, 3, TRUE);
+    // Cleared, the empty list is saved; otherwise the saved lines are read.
+    ExchangeUserLineFile(*figure, stock->code, clear);
+}
+
+// ---------------------------------------------------------------- menus
+
+BOOL CKxBaseView::TrackContextMenu(CWnd* from, int x, int y, CMenu* menu, CWnd* owner)
+{
+    if (!owner || !menu)
+        return FALSE;
+    KitPopupRecord record{owner, menu, x, y, kKitPopupFlags};
+    if (from != this) {
+        POINT cursor{};
+        ::GetCursorPos(&cursor);
+        record.x = cursor.x;
+        record.y = cursor.y;
+    }
+    GetViewHostHooks().trackKitPopupMenu(record);
+    return TRUE;
+}
+
+int CKxBaseView::TrackContextMenu(UINT menuId, int x, int y)
+{
+    RegisterViewResources();
+    CMenu menu;
+    if (!menu.LoadMenu(menuId))
+        return FALSE;
+    ViewHostHooks& hooks = GetViewHostHooks();
+    CWnd* frame = hooks.activeChildFrame ? hooks.activeChildFrame() : nullptr;
+    return TrackContextMenu(this, x, y, menu.GetSubMenu(0), frame);
+}
+
+void CKxBaseView::OnRButtonUp(UINT nFlags, CPoint point)
+{
+    (void)nFlags, (void)point;
+    if (!m_bActive || !IsWindowOfClass(this, "CViewMenuPage"))
+        return;
+    POINT cursor{};
+    ::GetCursorPos(&cursor);
+    TrackContextMenu(kMenuPageContextMenu, cursor.x, cursor.y);
 }
 
 // ---------------------------------------------------------------- data
@@ -700,9 +871,16 @@ LRESULT CKxBaseView::OnCommData(WPARAM wParam, LPARAM lParam)
 
 void CKxBaseView::DrawObjects(CDC* dc, const CRect* area)
 {
+    // The page's own chart cuts settle their value bounds before anything paints.
+    if (MainObjectIsPageCut(kCutTechAnalysis) || MainObjectIsPageCut(kCutStockTrend))
+        GetMainObject()->RecalcBounds();
     CChartDC chartDc(dc);
     for (CKxBase* object : m_objects) {
         auto* drawable = dynamic_cast<CKxDrawObj*>(object);
+        if (drawable && drawable->RendersObject()) {
+            drawable->DrawObjectState(&chartDc, area);
+            continue;
+        }
         if (!drawable || drawable->GetState() == 0)
             continue;
         drawable->Draw(&chartDc, area);
@@ -735,10 +913,13 @@ void CKxBaseView::OnDraw(CDC* pDC)
     work.InflateRect(kWorkMargin, kWorkMargin);
     LPtoDPRect(&work);
 
+    if (pDC->IsPrinting()) {
+        DrawForPrinter(pDC, area);
+        return;
+    }
     CDC memory;
     CBitmap bitmap;
-    if (pDC->IsPrinting() || !memory.CreateCompatibleDC(pDC) ||
-        !bitmap.CreateCompatibleBitmap(pDC, work.Width(), work.Height())) {
+    if (!memory.CreateCompatibleDC(pDC) || !bitmap.CreateCompatibleBitmap(pDC, work.Width(), work.Height())) {
         PaintInto(pDC, area);
         return;
     }
@@ -750,6 +931,58 @@ void CKxBaseView::OnDraw(CDC* pDC)
     PaintInto(&memory, area);
     memory.SetViewportOrg(0, 0);
     pDC->BitBlt(work.left, work.top, work.Width(), work.Height(), &memory, 0, 0, SRCCOPY);
+    memory.SelectObject(old);
+}
+
+double PrinterScaleFactor(int desktopWidth)
+{
+    switch (desktopWidth) {
+    case 800: return 2.4;
+    case 640: return 1.8;
+    default: return 3.0;
+    }
+}
+
+// The page is drawn at screen size into a desktop bitmap, inverted so that
+// dark screen colours print light, and stretched onto the paper at twice
+// its size.
+void CKxBaseView::DrawForPrinter(CDC* printer, const CRect& area)
+{
+    CClientDC desktop(nullptr);
+    const int printerWidth = m_nPrinterWidth > 0 ? m_nPrinterWidth : printer->GetDeviceCaps(HORZRES);
+    const int printerHeight = m_nPrinterHeight > 0 ? m_nPrinterHeight : printer->GetDeviceCaps(VERTRES);
+    const CSize size(printerWidth / 2, printerHeight / 2);
+    CDC memory;
+    CBitmap bitmap;
+    if (size.cx <= 0 || size.cy <= 0 || !memory.CreateCompatibleDC(&desktop) ||
+        !bitmap.CreateCompatibleBitmap(&desktop, size.cx, size.cy)) {
+        PaintInto(printer, area);
+        return;
+    }
+    CRect work(0, 0, size.cx, size.cy);
+    DPtoLPRect(&work);
+    const double factor = PrinterScaleFactor(::GetSystemMetrics(SM_CXSCREEN));
+    CBitmap* old = memory.SelectObject(&bitmap);
+    memory.m_bPrinting = TRUE;
+    memory.SetMapMode(MM_ANISOTROPIC);
+    memory.SetWindowExt(100, 100);
+    memory.SetViewportExt(static_cast<int>(printer->GetDeviceCaps(LOGPIXELSX) / factor),
+                          static_cast<int>(printer->GetDeviceCaps(LOGPIXELSY) / factor));
+    memory.IntersectClipRect(&work);
+    PaintInto(&memory, area);
+    memory.SetMapMode(MM_TEXT);
+    memory.SelectClipRgn(nullptr);
+    memory.PatBlt(0, 0, size.cx, size.cy, DSTINVERT);
+
+    CDC paper;
+    CBitmap paperBitmap;
+    if (paper.CreateCompatibleDC(printer) && paperBitmap.CreateCompatibleBitmap(printer, size.cx, size.cy)) {
+        CBitmap* oldPaper = paper.SelectObject(&paperBitmap);
+        paper.BitBlt(0, 0, size.cx, size.cy, &memory, 0, 0, SRCCOPY);
+        printer->SetWindowOrg(-GetPrintPageSettings()->leftMargin, -GetPrintTopMargin());
+        printer->StretchBlt(0, 0, 2 * size.cx, 2 * size.cy, &paper, 0, 0, size.cx, size.cy, SRCCOPY);
+        paper.SelectObject(oldPaper);
+    }
     memory.SelectObject(old);
 }
 

@@ -9,16 +9,25 @@
 #include <kxplat/ScrollView.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 class CCutPageBox;
 class CKxDrawObj;
+class CKxMinuteFigure;
+class CKxPropertySheetBase;
+class CMenu;
 class CPrintInfo;
 class CQuorPrintWnd;
+class CViewBar;
 class CWnd;
 
 // "第 1 页,共 1 页": the footer text of a printed page.
+
+// How much smaller than the paper's resolution a page is drawn for the
+// printer, by the desktop's width.
+double PrinterScaleFactor(int desktopWidth);
 
 // Gestures of the left button.
 enum ViewSelectMode : int32_t {
@@ -41,6 +50,17 @@ enum BaseViewFlag : uint32_t {
     kViewOwnDragClip = 0x200000,
 };
 
+// A menu shown as a docking-kit popup at a screen point, owned by a page
+// frame so that its commands take the frame's command routing.
+struct KitPopupRecord {
+    CWnd* owner = nullptr;
+    CMenu* menu = nullptr;
+    int x = 0;
+    int y = 0;
+    UINT flags = 0;
+};
+inline constexpr UINT kKitPopupFlags = 0x801;
+
 // Where the page views reach the page frames and the messages they show;
 // the shell's services by default, replaced in tests.
 struct ViewHostHooks {
@@ -62,6 +82,17 @@ struct ViewHostHooks {
                                PacketArray* packets, LengthArray* lengths)>
         tableBuildRequest;
     std::function<void(CWnd* table)> tableApplyStyle;
+    // Shows a kit popup; the owner when it was shown, else null.
+    std::function<CWnd*(const KitPopupRecord& record)> trackKitPopupMenu;
+    // Runs a modal property sheet; its end code.
+    std::function<INT_PTR(CKxPropertySheetBase& sheet)> runPropertySheet;
+    // Tells the page frame's right-side bar the panel type and security;
+    // false when the frame has no such bar.
+    std::function<bool(CWnd* frame, int panelType, const StockCodeInfo* stock)> rightBarPanelNotice;
+    // Shows (1, 2) or hides (0) the page frame's right panel for a type.
+    std::function<void(CWnd* frame, int show, int panelType)> showRightPanel;
+    // Makes a view's tab strip as a child of the view with the extra style.
+    std::function<std::unique_ptr<CViewBar>(CWnd* parent, DWORD extraStyle)> createCoolTab;
 };
 ViewHostHooks& GetViewHostHooks();
 
@@ -92,7 +123,11 @@ public:
     virtual int HandleKey(UINT nChar, UINT nRepCnt, UINT nFlags);
     virtual BOOL RedrawObjectsNow();
     virtual CViewBar* GetToolBar() { return nullptr; }
-    virtual CViewBar* GetCoolTab() { return nullptr; }
+    virtual CViewBar* GetCoolTab() { return m_pCoolTab.get(); }
+    // With flag 0x10 shows the bar (the view's tab strip, made on demand,
+    // when none is given) and keeps room for it, else hides it; the bar,
+    // or null when there is none.
+    CViewBar* ShowToolBar(uint32_t flags, CViewBar* bar);
     virtual void AdjustClientForBars(CRect* rect);
     virtual void LayoutBars(int* top, CRect* rect);
     virtual CKxBaseView* GetCutPage() { return nullptr; }
@@ -127,6 +162,14 @@ public:
     void RedrawObject(CKxBase* object) override;
     void RemoveAllObjects() override;
     HWND GetSafeHwnd() override { return CWnd::GetSafeHwnd(); }
+    // FALSE without an owner or a menu; a request from another window opens
+    // at the cursor instead of the point given.
+    virtual BOOL TrackContextMenu(CWnd* from, int x, int y, CMenu* menu, CWnd* owner);
+    // The first popup of a menu resource at the point, for the active page frame.
+    int TrackContextMenu(UINT menuId, int x, int y) override;
+    // The "属性" sheet (KxBaseViewSheet.cpp); nothing is written back unless
+    // it ends with OK. Answers 0.
+    int ShowPropertySheet(CKxBase* object, const PropertySheetArg* const* args) override;
     CWnd* GetWnd() override { return this; }
     void RecalcLayout();
 
@@ -143,6 +186,8 @@ public:
     int GetDragHandle() const { return m_nDragHandle; }
     UINT GetLastMouseMessage() const { return m_lastMouseMessage; }
 
+    // A view's record is its page interface's.
+    void Serialize(CArchive& ar) override { SerializeView(ar); }
     void OnDraw(CDC* pDC) override;
     void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr) override;
     void OnInitialUpdate() override;
@@ -157,6 +202,7 @@ public:
     void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) override;
     void OnSysKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
     void OnRButtonDown(UINT, CPoint) override {}
+    void OnRButtonUp(UINT nFlags, CPoint point) override;
     BOOL OnEraseBkgnd(CDC*) override { return TRUE; }
     void OnNcPaint() override {}
 
@@ -164,6 +210,14 @@ protected:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     void OnSize(UINT nType, int cx, int cy) override;
     void OnToolCommand(UINT id);
+    // Whether the main object is the page's region of the kind.
+    bool MainObjectIsPageCut(CutKind kind) const;
+    // The figure of the user lines when the main object is the page's
+    // technical-analysis cut, else null.
+    CKxMinuteFigure* UserLineFigure();
+    // Reloads the current security's saved lines, or deletes them all and
+    // saves the empty list.
+    void ExchangeUserLines(bool clear);
     LRESULT OnCommDataMessage(WPARAM wParam, LPARAM lParam) { return OnCommData(wParam, lParam); }
     void OnFilePrintPreviewCommand() { OnFilePrintPreview(); }
     DECLARE_MESSAGE_MAP()
@@ -176,6 +230,9 @@ protected:
     void DrawRubberBand(CPoint to);
     void DragSelection(CPoint device, CPoint logical, UINT nFlags);
     void PaintInto(CDC* dc, const CRect& area);
+    // The registered objects no cut or page record deletes.
+    std::vector<CKxBase*> ObjectsOnlyTheViewOwns();
+    void DrawForPrinter(CDC* printer, const CRect& area);
 
     BOOL m_bActive = FALSE;
     std::string m_strTitle;
@@ -196,6 +253,8 @@ protected:
     int m_nPrinterHeight = 0;
     std::vector<CKxBase*> m_selection;
     UINT m_lastMouseMessage = 0;
+    // The view's own tab strip, made by ShowToolBar.
+    std::unique_ptr<CViewBar> m_pCoolTab;
     // The last redraw of one object: the source rectangle and its result,
     // kept per view since each view clips to its own area.
     CRect m_lastRedrawSource;

@@ -97,7 +97,14 @@ void CViewCutPage::RemoveAllObjects()
     m_nWorkState = 0;
     m_pTableWnd = nullptr;
     DestroySplitter();
+    // The manager is the view's own, not one of the objects the base deletes.
+    if (CCutBase* panel = m_pOwnedPanel.get()) {
+        std::erase(m_objects, panel);
+        std::erase(m_selection, panel);
+    }
     CKxBaseView::RemoveAllObjects();
+    m_pOwnedPanel.reset();
+    m_pToolBar.reset();
 }
 
 int CViewCutPage::OnCreate(LPCREATESTRUCT lpCreateStruct)

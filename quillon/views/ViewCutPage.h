@@ -13,9 +13,11 @@
 #include <string>
 #include <vector>
 
+class CCutBase;
 class CCutPageBox;
 class CKxChildFrame;
 class CKxSplitViewBase;
+class IRightPanelManager;
 class ST_SplitterWnd;
 struct CommNotify;
 
@@ -99,6 +101,22 @@ public:
     int SetAutoPageTurn(int on);
     void ToggleTradingWindow();
 
+    // ---- the linked right panel (ViewCutPageLinked.cpp)
+    using CKxView::GetRightPanelManager;
+    // The right-panel manager, created by class name once: only with a data
+    // manager and a security (the given one, else the page's).
+    CCutBase* GetRightPanelManager(const StockCodeInfo* stock);
+    // The manager's panel side, or null.
+    IRightPanelManager* GetPanelManager();
+    virtual BOOL UpdateLinkedPanel(int panelType, const StockCodeInfo* stock, BOOL noChange, CWnd* focusWindow);
+    void OnStockChanged(const StockCodeInfo* stock) override;
+    CKxBase* GetLinkedRightTable(int kind) override;
+    // An embedded view's master is its linked view; other views are their own.
+    CKxView* GetMasterView();
+    // show: hide (0) or show; a type of 0 is the view kind.
+    int ShowRightPanelFor(int show, int ignored, int panelType);
+    virtual void UpdateCaption(int flag) { (void)flag; }
+
     // ---- analysis units (kept by the enclosing split view)
     virtual BOOL IsAnalysisUnit(int unit);
     virtual uint16_t GetAnalysisUnit();
@@ -109,6 +127,10 @@ public:
     // ---- splits (ViewCutPageSplit.cpp)
     virtual BOOL SplitForRightPanel(int mode);
     BOOL SplitView(int mode);
+    // Rebuilds a split from a page file's split record: each pane's presence
+    // byte and record, sizes from the saved words. Reads nothing when the
+    // view is already split or the mode is 0.
+    BOOL LoadSplit(CArchive& ar, int mode);
     virtual CViewCutPage* SplitIntoColumns(int which);
     virtual CViewCutPage* SplitIntoRows(int which);
     virtual void ClosePane();
@@ -132,6 +154,10 @@ public:
     CViewCutPage* GetPane2() const { return m_pPane2; }
     ST_SplitterWnd* GetSplitter() const { return m_pSplitter; }
     std::array<uint32_t, 4>& SplitSizes() { return m_splitSizes; }
+
+    // The page's tool bar (a title strip); the view owns it.
+    void SetToolBar(std::unique_ptr<CViewBar> bar) { m_pToolBar = std::move(bar); }
+    CViewBar* GetToolBar() override { return m_pToolBar.get(); }
 
     void SetTableWindow(CWnd* table) { m_pTableWnd = table; }
     CWnd* GetTableWindow() const { return m_pTableWnd; }
@@ -179,4 +205,7 @@ protected:
     int32_t m_nTabId = -1;
     int32_t m_nMenuState = 0;
     int m_splitMode = kSplitNone;
+    // The right-panel manager the view made; also its right-hand object.
+    std::unique_ptr<CCutBase> m_pOwnedPanel;
+    std::unique_ptr<CViewBar> m_pToolBar;
 };

@@ -10,6 +10,8 @@
 #include <KxChildFrame.h>
 #include <PublicData.h>
 
+#include <kxplat/Archive.h>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -154,6 +156,61 @@ BOOL CViewCutPage::SplitForRightPanel(int mode)
     m_pPane1->RequestAll();
     if (CKxChildFrame* frame = GetParentChildFrame())
         frame->ActivateView(m_pPane1, TRUE);
+    return TRUE;
+}
+
+namespace {
+
+// A saved pane size: the ideal in the low word, the minimum in the high one.
+int SavedIdeal(uint32_t word) { return static_cast<int>(word & 0xFFFF); }
+int SavedMinimum(uint32_t word) { return static_cast<int>(word >> 16); }
+
+}  // namespace
+
+BOOL CViewCutPage::LoadSplit(CArchive& ar, int mode)
+{
+    if (HasSplitter() || mode == kSplitNone)
+        return FALSE;
+    m_splitMode = mode;
+    if ((mode != kSplitRows && mode != kSplitColumns) || !CreateSplitter(mode)) {
+        m_splitMode = kSplitNone;
+        DestroySplitter();
+        return FALSE;
+    }
+    const auto loadPane = [&](int row, int col) {
+        CViewCutPage* pane = CreatePane(row, col, RUNTIME_CLASS(CKxSplitViewBase));
+        if (!pane)
+            return pane;
+        pane->OnInitialUpdate();
+        uint8_t present = 0;
+        ar >> present;
+        if (present)
+            pane->Serialize(ar);
+        return pane;
+    };
+    m_pPane1 = loadPane(0, 0);
+    m_pPane2 = m_pPane1 ? (mode == kSplitRows ? loadPane(1, 0) : loadPane(0, 1)) : nullptr;
+    if (!m_pPane1 || !m_pPane2) {
+        m_pPane1 = m_pPane2 = nullptr;
+        m_splitMode = kSplitNone;
+        DestroySplitter();
+        return FALSE;
+    }
+    const auto setRow = [&](int row, uint32_t word) { m_pSplitter->SetRowInfo(row, SavedIdeal(word), SavedMinimum(word)); };
+    const auto setColumn = [&](int col, uint32_t word) {
+        m_pSplitter->SetColumnInfo(col, SavedIdeal(word), SavedMinimum(word));
+    };
+    if (mode == kSplitRows) {
+        setRow(0, m_splitSizes[1]);
+        setRow(1, m_splitSizes[3]);
+        setColumn(0, m_splitSizes[2]);
+        m_pSplitter->SetSetting(m_splitSizes[0]);
+    } else {
+        setRow(0, m_splitSizes[3]);
+        setColumn(0, m_splitSizes[0]);
+        setColumn(1, m_splitSizes[2]);
+        m_pSplitter->SetSetting(m_splitSizes[1]);
+    }
     return TRUE;
 }
 

@@ -2,7 +2,9 @@
 // CONST, and the sliding-window paths against the per-window definitions.
 #include "BuiltinTestSupport.h"
 
+#include <bit>
 #include <functional>
+#include <limits>
 
 namespace {
 class ReferenceFunctionsTest : public BuiltinTest {};
@@ -130,6 +132,40 @@ TEST_F(ReferenceFunctionsTest, SlidingWindowsGiveThePerWindowValues)
             // The per-bar path computes window by window: both paths agree.
             EXPECT_EQ(Series("HHV(C,O*" + n + ")", bars.get()), DefinedExtreme(table, p, true)) << p;
         }
+    }
+}
+
+// The extremes run by blocks of the period; the bars that decide a block's
+// order the block scheme would not keep (ties of signed zeros, infinities of
+// the losing side) take the window-candidate path. Compared bit for bit, so
+// the sign of a zero counts.
+TEST_F(ReferenceFunctionsTest, ExtremesByBlocksGiveThePerWindowValues)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    std::vector<double> walk;  // markers and runs across many blocks
+    for (int i = 0; i < 120; ++i)
+        walk.push_back(i % 17 == 3 ? I : i % 29 == 5 ? M : double((i * 37) % 23) - 11);
+    const std::vector<std::vector<double>> tables = {
+        walk,
+        {I, I, I, 4, 4, 1, I, I, I, I, I, 2, 9, 9, -1, M, M, M, M, 3},
+        {0.0, -0.0, 0.0, -0.0, 1, -0.0, 0.0, -1, -0.0},
+        {3, -inf, 2, inf, 1, -inf, -inf, 5, I, 0},
+    };
+    const auto bits = [](const std::vector<double>& x) {
+        std::vector<uint64_t> out;
+        for (double v : x)
+            out.push_back(std::bit_cast<uint64_t>(v));
+        return out;
+    };
+    for (const auto& table : tables) {
+        auto bars = Closes(table);
+        for (int p : {0, 1, 2, 3, 4, 7, 13, 40, 500}) {
+            const std::string n = std::to_string(p);
+            EXPECT_EQ(bits(Series("HHV(C," + n + ")", bars.get())), bits(DefinedExtreme(table, p, true))) << p;
+            EXPECT_EQ(bits(Series("LLV(C," + n + ")", bars.get())), bits(DefinedExtreme(table, p, false))) << p;
+        }
+        // A fractional period takes whole bars up to the next whole number.
+        EXPECT_EQ(bits(Series("HHV(C,2.5)", bars.get())), bits(DefinedExtreme(table, 3, true)));
     }
 }
 

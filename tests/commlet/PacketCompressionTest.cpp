@@ -41,7 +41,7 @@ TEST(PacketCompression, CompressesOnlyWhatFitsAndRoundTrips)
     EXPECT_EQ(packet.back(), 0);
 
     std::vector<uint8_t> expanded;
-    ASSERT_TRUE(commlet::UncompressPacket(packet.data(), packet.size(), expanded));
+    ASSERT_TRUE(ExpandCompressedPacket(packet.data(), packet.size(), expanded));
     EXPECT_EQ(expanded, original);
 }
 
@@ -71,12 +71,12 @@ TEST(PacketCompression, MalformedPacketsStayAsTheyAre)
         // An exact-size heap copy, so that a read past its end is caught.
         const auto bytes = ToBytes(k.packet);
         std::vector<uint8_t> expanded{1, 2, 3};
-        EXPECT_FALSE(commlet::UncompressPacket(bytes.data(), bytes.size(), expanded)) << k.what;
+        EXPECT_FALSE(ExpandCompressedPacket(bytes.data(), bytes.size(), expanded)) << k.what;
         EXPECT_EQ(expanded, (std::vector<uint8_t>{1, 2, 3})) << k.what;
     }
     const auto bytes = ToBytes(good);
     std::vector<uint8_t> expanded;
-    EXPECT_TRUE(commlet::UncompressPacket(bytes.data(), bytes.size(), expanded));
+    EXPECT_TRUE(ExpandCompressedPacket(bytes.data(), bytes.size(), expanded));
 }
 
 TEST(PacketCompression, StreamsNearDeflatesLargestRatioExpand)
@@ -88,6 +88,6 @@ TEST(PacketCompression, StreamsNearDeflatesLargestRatioExpand)
     std::memcpy(&head, packet.data(), sizeof head);
     EXPECT_GT(head.originalLength / head.compressedLength, 1000);
     std::vector<uint8_t> expanded;
-    ASSERT_TRUE(commlet::UncompressPacket(packet.data(), packet.size(), expanded));
+    ASSERT_TRUE(ExpandCompressedPacket(packet.data(), packet.size(), expanded));
     EXPECT_EQ(expanded, original);
 }

@@ -1,6 +1,6 @@
-// The page frame's answers: combined answers split into their parts, each
-// part broadcast to the registered receivers, a damaged tail dropped; the
-// page registry and the system page names; the main window's work area.
+// The page frame's answers: compressed answers expanded once, combined
+// answers split into their parts, each part broadcast to the registered
+// receivers, a damaged tail dropped; the page registry and the system page names; the main window's work area.
 #include "ShellTestSupport.h"
 
 #include <ChildFrame.h>
@@ -13,6 +13,7 @@
 #include <SysPath.h>
 
 #include <GuiTestSupport.h>
+#include <QuoteServer.h>
 
 #include <kxplat/ByteAccess.h>
 #include <kxplat/ControlBar.h>
@@ -96,6 +97,10 @@ TEST(FrameAnswers, CombinedAnswersReachTheReceiversPartByPartAndADamagedTailIsDr
             // A count whose lengths run past the end: nothing.
             {CountOnly(5), {}},
             {Part(0x0A02, 30), {{0x0A02, 30}}},
+            // Compressed answers are expanded first, once.
+            {kxtest::QuoteCompressed(Combined({Part(0x0201, 40), Part(0x0A01, 24)}, {40, 24})), {{0x0201, 40}, {0x0A01, 24}}},
+            {kxtest::QuoteCompressed(kxtest::QuoteCompressed(Part(0x0A02, 300))), {}},
+            {kxtest::QuoteCompressedHead(40, 64) + std::string(41, 'x'), {}},
         };
         for (const auto& c : cases) {
             receiver.answers.clear();

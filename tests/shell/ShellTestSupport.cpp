@@ -26,12 +26,15 @@ void StandInView::OnDraw(CDC* pDC)
     pDC->FillSolidRect(&client, RGB(0, 0, 0));
 }
 
-ProgramUnderTest::ProgramUnderTest() : m_app(std::make_unique<CKxControlApp>())
+ProgramUnderTest::ProgramUnderTest() : ProgramUnderTest([](CKxControlApp& app) { app.AddPageTemplates(); }) {}
+
+ProgramUnderTest::ProgramUnderTest(const std::function<void(CKxControlApp&)>& addTemplates)
+    : m_app(std::make_unique<CKxControlApp>())
 {
     m_app->UseMainSettingsFile();
     m_app->LoadDisplaySettings();
     RegisterShellResources();
-    m_app->AddPageTemplates();
+    addTemplates(*m_app);
     if (m_app->CreateMainWindow())
         m_main = m_app->m_pMainWnd->m_hWnd;
 }

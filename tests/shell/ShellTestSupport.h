@@ -9,6 +9,7 @@
 
 #include <kxplat/View.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,8 @@ public:
 class ProgramUnderTest {
 public:
     ProgramUnderTest();
+    // The page templates the test adds in place of the program's.
+    explicit ProgramUnderTest(const std::function<void(CKxControlApp&)>& addTemplates);
     ~ProgramUnderTest();
     CKxControlApp& App() { return *m_app; }
     CMainFrame* Main() const;

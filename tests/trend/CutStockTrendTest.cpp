@@ -1,12 +1,13 @@
 // The minute-trend region on a test page: its requests compared byte for
 // byte, answers and pushes delivered as the page delivers them, the layout
 // by indicator kind, and the whole chart painted into stock-minute-chart.png.
-#include "FigureTestSupport.h"
 #include "StocksTestSupport.h"
+#include "GuiTestSupport.h"
+#include "TrendTestSupport.h"
 
-#include <ChartTestPage.h>
-#include <CutStockTrend.h>
-#include <MainDataManager.h>
+#include <HoverTip.h>
+#include <InfoPath.h>
+#include <PublicData.h>
 #include <RequestBatch.h>
 #include <StockManager.h>
 #include <commlet/Commlet.h>
@@ -27,31 +28,7 @@
 
 namespace {
 
-constexpr int32_t kClose = 10000;
-constexpr int kSlots = 241;
-
-template <typename T>
-void Put(std::vector<uint8_t>& bytes, size_t at, T value)
-{
-    std::memcpy(bytes.data() + at, &value, sizeof value);
-}
-
-StockCodeInfo Security(uint16_t marketType, const char* code, const char* name)
-{
-    StockCodeInfo stock;
-    stock.code.marketType = marketType;
-    std::memcpy(stock.code.code, code, std::min<size_t>(6, std::strlen(code)));
-    std::strncpy(stock.name, name, sizeof stock.name - 1);
-    stock.prevClose = kClose;
-    stock.extra = 3000000;
-    return stock;
-}
-
-// Minute records are packed: read the price by value.
-int32_t PriceAt(const MinuteSeries& series, int slot)
-{
-    return series.Records()[slot].price;
-}
+using namespace trendtest;
 
 // The pixels of the column and the row through a point of a window picture.
 std::vector<COLORREF> CrossPixels(CBitmap& picture, POINT point)
@@ -75,17 +52,12 @@ struct SentPacket {
     uint16_t Type() const { return kx::ReadAt<uint16_t>(bytes.data(), 0); }
 };
 
-class StockTrendRegion : public ::testing::Test {
+// The region on the test page with every combined packet it sends caught.
+class StockTrendRegion : public TrendPageTest {
 protected:
     void SetUp() override
     {
-        ApplyFreshBlock(ShanghaiBlock(20241216, {{"600000", "浦江实业", 0x1101, kClose, 3000000},
-                                                 {"600001", "东岭股份", 0x1101, 8000, 0},
-                                                 {"600002", "南湖科技", 0x1101, 12000, 0},
-                                                 {"600003", "北川能源", 0x1101, 5000, 0}}));
-        for (auto& subMarket : GetMarketInfo(0x1100)->subMarkets)
-            subMarket.priceUnit = 1000;
-        page = std::make_unique<kxtest::ChartTestPage>(1024, 600);
+        TrendPageTest::SetUp();
         m_previousSender = SetServerRequestSender([this](const void* packet, int length, int, int) {
             const auto* bytes = static_cast<const uint8_t*>(packet);
             combined.push_back({std::vector<uint8_t>(bytes, bytes + length)});
@@ -94,24 +66,8 @@ protected:
     }
     void TearDown() override
     {
-        page->SetMainObject(nullptr);
-        region.reset();
-        KxPumpMessagesUntil([] { return !HasPendingRequestBatch(); }, 2000);
+        TrendPageTest::TearDown();
         SetServerRequestSender(m_previousSender);
-        ReleaseAllMarkets();
-    }
-
-    void Build(int32_t pageKind, const StockCodeInfo& stock)
-    {
-        page->SetMainObject(nullptr);
-        region.reset();
-        PageItem item{};
-        item.value0 = pageKind;
-        page->SetPageItem(&item);
-        RECT area{0, 0, 1024, 600};
-        region = std::make_unique<CCutStockTrend>(area, page.get(), &stock, 0);
-        page->SetMainObject(region.get());
-        region->Layout(&area, page.get(), 0);
     }
 
     // The sub-packets of the combined packets sent so far.
@@ -126,42 +82,12 @@ protected:
         return result;
     }
 
-    void Deliver(std::vector<uint8_t>& packet)
-    {
-        CommNotify notify{};
-        notify.size = sizeof notify;
-        notify.event = 4;
-        notify.currentLength = int32_t(packet.size());
-        notify.totalLength = notify.currentLength;
-        notify.data = packet.data();
-        page->DeliverCommData(&notify);
-    }
-
-    // A 0x0301 answer of the region's own request.
-    std::vector<uint8_t> MinuteAnswer(const std::vector<std::pair<int32_t, uint32_t>>& records) const
-    {
-        std::vector<uint8_t> bytes(156 + records.size() * 8);
-        Put<uint16_t>(bytes, 0, 0x0301);
-        Put<uint32_t>(bytes, 4, region->GetRequesterKey());
-        Put<StockCode>(bytes, 8, region->GetStock()->code);
-        Put<int16_t>(bytes, 16, int16_t(records.size()));
-        for (size_t i = 0; i < records.size(); ++i) {
-            Put<int32_t>(bytes, 156 + i * 8, records[i].first);
-            Put<uint32_t>(bytes, 156 + i * 8 + 4, records[i].second);
-        }
-        return bytes;
-    }
-
-    CMainDataManager manager;
-    std::unique_ptr<kxtest::ChartTestPage> page;
-    std::unique_ptr<CCutStockTrend> region;
     std::vector<SentPacket> combined;
 
 private:
     ServerRequestSender m_previousSender;
 };
 
-const StockCodeInfo kAShare = Security(0x1101, "600000", "浦江实业");
 
 TEST_F(StockTrendRegion, LiveSecurityAsksForItsMinutesAndLowerIndicator)
 {
@@ -190,6 +116,116 @@ TEST_F(StockTrendRegion, LiveSecurityAsksForItsMinutesAndLowerIndicator)
     }
 }
 
+TEST_F(StockTrendRegion, FundViewAsksForItsDefaultLines)
+{
+    Build(52, kAShare);
+    std::vector<SentPacket> lists;
+    for (const SentPacket& packet : SubPackets())
+        if (packet.Type() == 0x0306 || packet.Type() == 0x0308)
+            lists.push_back(packet);
+    ASSERT_EQ(lists.size(), 2u);
+    const auto find = [&](uint16_t type) {
+        return std::find_if(lists.begin(), lists.end(), [&](const SentPacket& p) { return p.Type() == type; })->bytes;
+    };
+    const std::vector<uint8_t> all = find(0x0306);
+    ASSERT_EQ(all.size(), 44u);
+    EXPECT_EQ(kx::ReadAt<uint16_t>(all.data(), 28), 3);
+    EXPECT_EQ(kx::ReadAt<uint16_t>(all.data(), 30), 1);
+    EXPECT_EQ(kx::ReadAt<uint16_t>(all.data(), 32), 0);
+    EXPECT_EQ(kx::ReadAt<int16_t>(all.data(), 34), 26);
+    const std::vector<uint8_t> shown = find(0x0308);
+    ASSERT_EQ(shown.size(), 44u);
+    EXPECT_EQ(kx::ReadAt<uint16_t>(shown.data(), 28), 4);
+    const int16_t keys[] = {0, 26, -1, -1};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(kx::ReadAt<int16_t>(shown.data(), 30 + 2 * i), keys[i]) << i;
+}
+
+TEST_F(StockTrendRegion, MultiDayAsksOnlyForTheDaysItLacks)
+{
+    Build(48, kAShare, kTrendMultiDay);
+    region->SetEarlierDays(2);
+    region->SetWantToday(true);
+    for (int day = 0; day < 3; ++day)
+        region->LoadedDays().push_back(std::make_unique<DayBlock>());
+    SubPackets();
+    combined.clear();
+    region->RequestData();
+    std::vector<SentPacket> days;
+    for (const SentPacket& packet : SubPackets())
+        if (packet.Type() == 0x0304)
+            days.push_back(packet);
+    ASSERT_EQ(days.size(), 1u);
+    ASSERT_EQ(days[0].bytes.size(), 40u);
+    EXPECT_EQ(kx::ReadAt<int32_t>(days[0].bytes.data(), 28), 0);  // today
+    EXPECT_EQ(region->LoadedDays().size(), 2u);
+
+    // With one day loaded the missing earlier day is asked for as well.
+    region->LoadedDays().pop_back();
+    combined.clear();
+    region->RequestData();
+    std::vector<int32_t> offsets;
+    for (const SentPacket& packet : SubPackets())
+        if (packet.Type() == 0x0304)
+            offsets.push_back(kx::ReadAt<int32_t>(packet.bytes.data(), 28));
+    EXPECT_EQ(offsets, (std::vector<int32_t>{0, -2}));
+}
+
+// The region's index of the day's news, in the form the information
+// server answers it.
+std::vector<uint8_t> InfoIndexAnswer()
+{
+    std::vector<uint8_t> bytes(420);
+    Put<uint16_t>(bytes, 0, 0x0501);
+    bytes[2] = uint8_t(GetRequestSerial());
+    Put<StockCode>(bytes, 8, kAShare.code);
+    const std::string key = JoinInfoKey(kTrendKeyFormat, "K", "V", "infopath.ini");
+    std::memcpy(bytes.data() + 32, key.data(), std::min<size_t>(key.size(), 127));
+    InfoRecord record{};
+    record.SetInt32(3, 20241216);
+    std::memcpy(record.TitleField(), "Title", 5);
+    Put<int32_t>(bytes, 416, int32_t(sizeof record));
+    const auto* raw = reinterpret_cast<const uint8_t*>(&record);
+    bytes.insert(bytes.end(), raw, raw + sizeof record);
+    return bytes;
+}
+
+// Counts the news-index requests the page is asked to add.
+class InfoCountingPage : public kxtest::ChartTestPage {
+public:
+    using ChartTestPage::ChartTestPage;
+    int MakeInfoRequest(const StockCodeInfo*, int kind, PacketArray&, LengthArray&) override
+    {
+        infoRequests += kind == 96;
+        return 0;
+    }
+    int infoRequests = 0;
+};
+
+TEST_F(StockTrendRegion, StaleAnswersAreIgnoredAndTheNewsIndexIsAskedForUntilItCame)
+{
+    auto counting = std::make_unique<InfoCountingPage>(1024, 600);
+    InfoCountingPage& countingPage = *counting;
+    page = std::move(counting);
+    Build(48, kAShare);
+    EXPECT_EQ(countingPage.infoRequests, 1);
+
+    // An answer to the request before the last changes nothing.
+    std::vector<uint8_t> stale = MinuteAnswer({{10100, 500}});
+    stale[2] = uint8_t(GetRequestSerial() - 1);
+    Deliver(stale);
+    EXPECT_EQ(region->Series().filled, 0);
+
+    // The index is taken before anything else and is asked for no more.
+    std::vector<uint8_t> index = InfoIndexAnswer();
+    Deliver(index);
+    ASSERT_NE(region->GetSeriesData(), nullptr);
+    EXPECT_EQ(static_cast<const InfoIndexList*>(region->GetSeriesData())->size(), 1u);
+    EXPECT_EQ(region->Series().filled, 0);
+    region->RequestData();
+    EXPECT_EQ(countingPage.infoRequests, 1);
+}
+
 TEST_F(StockTrendRegion, FuturesSwitchToOpenInterestAndFundKindIsStoredAsPlain)
 {
     Build(48, Security(0x4101, "IF01", "股指连续"));
@@ -215,6 +251,8 @@ TEST_F(StockTrendRegion, AnswerAndPushFillTheSeriesAndTheFigures)
     EXPECT_EQ(region->WorkRecords()[1].volume, 2000u);
     EXPECT_EQ(region->WorkRecords()[1].date % 10000, 931);
     EXPECT_EQ(region->DataSource().GetBarCount(), 3);
+    ASSERT_NE(GetPublicData(), nullptr);
+    EXPECT_EQ(GetPublicData()->m_dataSource.GetBarCount(), 3);
     EXPECT_EQ(region->GetValueAt(CCutStockTrend::kPriceFigure, 2, 0), 10080);
     EXPECT_EQ(region->GetValueAt(CCutStockTrend::kPriceFigure, 242, 0), 0);
 
@@ -310,28 +348,24 @@ TEST_F(StockTrendRegion, LayoutSharesTheHeightByKind)
 TEST_F(StockTrendRegion, PaintsAWholeDayWithItsTitleLine)
 {
     Build(50, kAShare);
-    std::vector<std::pair<int32_t, uint32_t>> records;
-    uint32_t cumulative = 0;
-    for (int slot = 0; slot < kSlots; ++slot) {
-        const double t = slot / 240.0;
-        const auto price = int32_t(kClose + 120 * std::sin(t * 3.1) - 90 * std::sin(t * 7.0) * t +
-                                   4 * std::sin(slot * 1.7) + 8 * std::sin(slot * 0.23));
-        const double activity = 1.0 + 3.0 * std::exp(-slot / 12.0) + 1.5 * std::exp((slot - 240) / 15.0);
-        cumulative += uint32_t(activity * (8000 + 5000 * std::fabs(std::sin(slot * 0.9))));
-        records.emplace_back(price, cumulative);
-    }
-    std::vector<uint8_t> answer = MinuteAnswer(records);
+    std::vector<uint8_t> answer = MinuteAnswer(RealisticMinutes(kSlots));
     Deliver(answer);
     ASSERT_EQ(region->Series().filled, kSlots);
-
-    const COLORREF background = GetChartColorItem(4)->m_color;
-    kxfigtest::Canvas canvas(1024, 600, background);
-    for (CKxBase* child : region->LayoutChildren())
-        if (auto* drawable = dynamic_cast<CKxDrawObj*>(child); drawable && drawable->GetState() != 0)
-            drawable->Draw(&canvas.dc, nullptr);
-    const std::string path = kx::GetProgramFolder() + "stock-minute-chart.png";
-    ASSERT_TRUE(KxSavePictureFile(canvas.Bitmap(), path.c_str(), KxPictureFormat::Png));
+    const std::vector<COLORREF> closeRow = SavePicture("stock-minute-chart.png");
     EXPECT_GT(region->GetTitleEnd(), 0);
+
+    // The previous close is the middle grid line of the price pane.
+    const COLORREF background = GetChartColorItem(4)->m_color;
+    const auto drawn = std::count_if(closeRow.begin(), closeRow.end(), [&](COLORREF c) { return c != background; });
+    EXPECT_GT(drawn, std::ptrdiff_t(closeRow.size() * 9 / 10));
+
+    // The lower panes draw their title lines inside their own top strips.
+    for (const auto slot : {CCutStockTrend::kVolumeFigure, CCutStockTrend::kRatioFigure}) {
+        CKxMinuteFigure* figure = region->Figure(slot);
+        RECT bounds{};
+        figure->GetBoundRect(&bounds);
+        EXPECT_GE(figure->GetPainter()->GetPlotRect().top - bounds.top, 14) << slot;
+    }
 }
 
 TEST_F(StockTrendRegion, PagesMakeItThroughTheRegisteredFactory)
@@ -357,9 +391,13 @@ TEST_F(StockTrendRegion, QuickStepsAskOnceAfterTheLastPress)
     page->SetCodeList(codes[0], &codes, 0);
     SubPackets();
     combined.clear();
+    // A shown day is dropped with the security: the panes let go of its arrays.
+    std::vector<uint8_t> answer = MinuteAnswer(RealisticMinutes(kSlots));
+    Deliver(answer);
     for (int press = 0; press < 3; ++press)
         EXPECT_EQ(region->OnKeyInput(VK_NEXT, 1, 0), 1);
     EXPECT_EQ(region->GetStock()->code.GetCodeString(), "600003");
+    EXPECT_EQ(region->Series().filled, 0);
     EXPECT_TRUE(region->IsStepTimerRunning());
     EXPECT_TRUE(combined.empty());
     KxPumpMessagesUntil([&] { return !region->IsStepTimerRunning(); }, 2000);
@@ -388,7 +426,7 @@ TEST_F(StockTrendRegion, IndicatorCyclingAndZoom)
     EXPECT_EQ(cycle(VK_END), 48);
     EXPECT_EQ(cycle(VK_HOME), 50);
 
-    region->SetZoom(1, page.get());  // a fresh chart starts at level 0
+    // A fresh chart starts at level 0: the whole day.
     EXPECT_EQ(region->GetZoomLevel(), 0);
     region->SetZoom(1, page.get());
     EXPECT_EQ(region->GetZoomLevel(), 1);
@@ -396,33 +434,50 @@ TEST_F(StockTrendRegion, IndicatorCyclingAndZoom)
     EXPECT_EQ(region->GetZoomLevel(), 0);
 }
 
-TEST_F(StockTrendRegion, CursorKeysMoveTheCrossAndEscapeLeavesNoTrace)
+TEST_F(StockTrendRegion, MouseAndCursorKeysMoveTheCrossAndEscapeLeavesNoTrace)
 {
     Build(50, kAShare);
-    std::vector<std::pair<int32_t, uint32_t>> records;
-    uint32_t cumulative = 0;
-    for (int slot = 0; slot < kSlots; ++slot) {
-        cumulative += 5000 + uint32_t(3000 * std::fabs(std::sin(slot * 0.7)));
-        records.emplace_back(int32_t(kClose + 100 * std::sin(slot / 40.0)), cumulative);
-    }
-    std::vector<uint8_t> answer = MinuteAnswer(records);
+    std::vector<uint8_t> answer = MinuteAnswer(RealisticMinutes(kSlots));
     Deliver(answer);
+    region->CreateAxisTips(page.get());
     page->ShowWindow(SW_SHOW);
     page->UpdateWindow();
     KxPumpMessagesUntil([] { return false; }, 100);
 
-    // Right shows the cursor on the first minute and walks on minute by minute.
-    EXPECT_EQ(region->OnKeyDown(VK_RIGHT, 1, 0, page.get()), 1);
-    EXPECT_EQ(region->GetCursorMinute(), 0);
-    for (int step = 0; step < 62; ++step)
-        region->OnKeyDown(VK_RIGHT, 1, 0, page.get());
-    region->OnKeyDown(VK_LEFT, 1, 0, page.get());
-    ASSERT_EQ(region->GetCursorMinute(), 61);
-    const std::string time = region->FormatTimeAt(61, 0);
-    EXPECT_NE(time.find("1031"), std::string::npos) << time;
+    // The mouse over the price pane puts the cross on the minute under it
+    // and names that minute in the time tip.
+    const auto pointOf = [&](int slot) {
+        POINT point{};
+        EXPECT_TRUE(region->GetSlotPoint(slot, &point, CCutStockTrend::kPriceFigure));
+        return point;
+    };
+    // The mouse between a minute's line and the next one's.
+    const auto mouseAt = [&](int slot) {
+        const POINT here = pointOf(slot);
+        return POINT{(here.x + pointOf(slot + 1).x) / 2, here.y};
+    };
+    for (const int slot : {120, 0}) {
+        const POINT point = mouseAt(slot);
+        EXPECT_EQ(region->HitTest(point.x, point.y, page.get(), TRUE, 0), slot + 1);
+        EXPECT_EQ(region->GetCursorMinute(), slot);
+    }
+    EXPECT_EQ(region->GetHoverFigure(), region->Figure(CCutStockTrend::kPriceFigure));
+    EXPECT_EQ(region->GetTimeTip()->m_text, region->FormatTimeAt(0, 0));
 
-    POINT cursor{};
-    ASSERT_TRUE(region->GetSlotPoint(61, &cursor, CCutStockTrend::kPriceFigure));
+    // Left at the first minute is not used; Right steps one, Ctrl+Right a
+    // quarter of the shown day.
+    EXPECT_EQ(region->OnKeyDown(VK_LEFT, 1, 0, page.get()), 0);
+    EXPECT_EQ(region->OnKeyDown(VK_RIGHT, 1, 0, page.get()), 1);
+    kxtest::KeyDown(page->m_hWnd, VK_CONTROL);
+    region->OnKeyDown(VK_RIGHT, 1, 0, page.get());
+    kxtest::KeyUp(page->m_hWnd, VK_CONTROL);
+    ASSERT_EQ(region->GetCursorMinute(), 61);
+    const POINT mouse = mouseAt(61);
+    region->HitTest(mouse.x, mouse.y, page.get(), TRUE, 0);
+    const POINT cursor = pointOf(61);
+    EXPECT_EQ(region->GetCursorMinute(), 61);
+    EXPECT_NE(region->GetTimeTip()->m_text.find("1031"), std::string::npos) << region->GetTimeTip()->m_text;
+
     CBitmap shot;
     ASSERT_TRUE(shot.Attach(KxCaptureWindow(page->m_hWnd)));
     const std::string path = kx::GetProgramFolder() + "stock-minute-cursor.png";
@@ -442,6 +497,109 @@ TEST_F(StockTrendRegion, CursorKeysMoveTheCrossAndEscapeLeavesNoTrace)
     };
     EXPECT_GT(backgroundCount(cleared), backgroundCount(withCursor));
     EXPECT_EQ(region->OnKeyDown(VK_ESCAPE, 1, 0, page.get()), 0);
+}
+
+// Stands in for the region commands of the day count: each sets the days
+// shown, as the region's command handling does.
+class DayCommandRegion : public CCutStockTrend {
+public:
+    using CCutStockTrend::CCutStockTrend;
+    int OnCommand(UINT id, LPARAM) override
+    {
+        commands.push_back(id);
+        if (id == 30068) {
+            SetEarlierDays(0);
+            RemoveFlags(kTrendMultiDay);
+        } else if (id >= 30147 && id <= 30157) {
+            SetEarlierDays(int32_t(id) - 30146);
+        }
+        return 1;
+    }
+    std::vector<UINT> commands;
+};
+
+TEST_F(StockTrendRegion, UpAndDownChangeTheDayCountAndAskWhenTheChartNeedsData)
+{
+    DayCommandRegion& days = Build<DayCommandRegion>(48, kAShare);
+    const auto asked = [&] {
+        const std::vector<SentPacket> sent = SubPackets();
+        combined.clear();
+        return std::any_of(sent.begin(), sent.end(),
+                           [](const SentPacket& p) { return p.Type() == 0x0304 || p.Type() == 0x0301; });
+    };
+    asked();
+    // Down from today: 2 days, then one more each press up to 10 days.
+    for (int press = 0; press < 10; ++press) {
+        EXPECT_EQ(region->OnKeyInput(VK_DOWN, 1, 0), 0);
+        EXPECT_EQ(asked(), press < 9) << press;
+    }
+    std::vector<UINT> expected;
+    for (UINT id = 30147; id <= 30155; ++id)
+        expected.push_back(id);
+    EXPECT_EQ(days.commands, expected);
+    EXPECT_TRUE(region->TestFlags(kTrendMultiDay));
+
+    // Up drops a day without asking; from 2 days it goes back to today and asks.
+    days.SetEarlierDays(2);
+    days.commands.clear();
+    region->OnKeyInput(VK_UP, 1, 0);
+    EXPECT_FALSE(asked());
+    EXPECT_EQ(region->GetEarlierDays(), 1);
+    region->OnKeyInput(VK_UP, 1, 0);
+    EXPECT_TRUE(asked());
+    EXPECT_EQ(days.commands, (std::vector<UINT>{30147, 30068}));
+    EXPECT_FALSE(region->TestFlags(kTrendMultiDay));
+
+    // Up from today with the first choice of 2 earlier days enters the
+    // multi-day chart and asks for it.
+    days.SetEarlierDays(2);
+    region->OnKeyInput(VK_UP, 1, 0);
+    EXPECT_TRUE(region->TestFlags(kTrendMultiDay));
+    EXPECT_TRUE(asked());
+}
+
+TEST_F(StockTrendRegion, TabTogglesTheTickChartWhichGrowsWithItsTrades)
+{
+    Build(49, kAShare);
+    const auto mainType = [&] {
+        const std::vector<SentPacket> sent = SubPackets();
+        combined.clear();
+        const auto main = std::find_if(sent.begin(), sent.end(), [](const SentPacket& p) {
+            return p.Type() == 0x0301 || p.Type() == 0x0305;
+        });
+        return main == sent.end() ? 0 : main->Type();
+    };
+    mainType();
+    EXPECT_EQ(region->OnKeyInput(VK_TAB, 1, 0), 1);
+    EXPECT_TRUE(region->TestFlags(kTrendTickChart));
+    EXPECT_EQ(region->GetIndicatorKind(), 48);
+    EXPECT_EQ(mainType(), 0x0305);
+
+    // Three ticks fill three slots; a trade pushed on grows the chart by 100.
+    std::vector<uint8_t> ticks(156 + 3 * 24);
+    Put<uint16_t>(ticks, 0, 0x0305);
+    ticks[2] = uint8_t(GetRequestSerial());
+    Put<uint32_t>(ticks, 4, region->GetRequesterKey());
+    Put<StockCode>(ticks, 8, kAShare.code);
+    Put<int32_t>(ticks, 152, 3);
+    for (int tick = 0; tick < 3; ++tick) {
+        Put<int16_t>(ticks, 156 + tick * 24, int16_t(930 + tick));
+        Put<int32_t>(ticks, 156 + tick * 24 + 4, 10000 + 10 * tick);
+        Put<uint32_t>(ticks, 156 + tick * 24 + 8, uint32_t(100 * (tick + 1)));
+    }
+    Deliver(ticks);
+    EXPECT_EQ(region->Series().SlotCount(), 3);
+    EXPECT_EQ(region->Series().filled, 3);
+    std::vector<uint8_t> trade = CommonPushBytes(kAShare.code, 933, 10040, 450);
+    Deliver(trade);
+    EXPECT_EQ(region->Series().SlotCount(), 103);
+    EXPECT_EQ(region->Series().filled, 4);
+    EXPECT_EQ(PriceAt(region->Series(), 3), 10040);
+    EXPECT_EQ(region->Series().Volumes()[3], 150);
+
+    region->OnKeyInput(VK_TAB, 1, 0);
+    EXPECT_FALSE(region->TestFlags(kTrendTickChart));
+    EXPECT_EQ(mainType(), 0x0301);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,10 @@ void Put(std::vector<uint8_t>& bytes, size_t at, T value)
 int32_t PriceAt(const MinuteSeries& series, int slot)
 {
     return series.Records()[slot].price;
+}
+int32_t InfoAt(const MinuteSeries& series, int slot)
+{
+    return series.Records()[slot].info;
 }
 
 // A 0x0301 answer with {price, cumulative volume} records after an
@@ -188,6 +193,153 @@ TEST(CompactPush, IgnoresShortEntriesAndSlotsOutsideTheDay)
     Put<int32_t>(none, 8, 0);
     EXPECT_FALSE(minute.path.ApplyCompactPush(none.data(), none.size()).applied);
     EXPECT_EQ(minute.series.filled, 1);
+}
+
+// A 0x0305 answer: the quote's open at 40, {time, price, cumulative
+// volume} ticks of 24 bytes from 156.
+std::vector<uint8_t> TickAnswer(const std::vector<std::tuple<int16_t, int32_t, uint32_t>>& ticks, int32_t open,
+                                int32_t count)
+{
+    std::vector<uint8_t> bytes(156 + ticks.size() * 24);
+    Put<uint16_t>(bytes, 0, kTickAnswer);
+    Put<int32_t>(bytes, 40, open);
+    Put<int32_t>(bytes, 152, count);
+    for (size_t i = 0; i < ticks.size(); ++i) {
+        Put<int16_t>(bytes, 156 + i * 24, std::get<0>(ticks[i]));
+        Put<int32_t>(bytes, 156 + i * 24 + 4, std::get<1>(ticks[i]));
+        Put<uint32_t>(bytes, 156 + i * 24 + 8, std::get<2>(ticks[i]));
+    }
+    return bytes;
+}
+
+TEST(TickAnswer, OneSlotPerTickStampedWithItsTime)
+{
+    MinuteFixture minute(kShanghaiAShare);
+    const std::vector<uint8_t> bytes = TickAnswer({{930, 0, 0}, {931, 10040, 300}, {931, 10050, 200}}, 10020, 3);
+    ASSERT_EQ(MinuteDataPath::TickCount(bytes.data(), bytes.size()), 3);
+    minute.series.Reset(3);
+    ASSERT_TRUE(minute.path.ApplyTickAnswer(bytes.data(), bytes.size()).applied);
+    EXPECT_EQ(minute.series.filled, 3);
+    // No trade yet: the open; a falling total: no volume, the sum kept.
+    EXPECT_EQ(PriceAt(minute.series, 0), 10020);
+    EXPECT_EQ(InfoAt(minute.series, 1), 931);
+    EXPECT_EQ(minute.series.Volumes()[1], 300);
+    EXPECT_EQ(minute.series.Volumes()[2], 0);
+    EXPECT_EQ(PriceAt(minute.series, 2), 10050);
+    EXPECT_EQ(minute.series.cumVolume, 300);
+
+    // A count past the ticks there, or none, is no answer.
+    for (const int32_t count : {4, 0, -1}) {
+        const std::vector<uint8_t> wrong = TickAnswer({{930, 10000, 100}, {931, 10010, 200}, {932, 1, 1}}, 0, count);
+        EXPECT_EQ(MinuteDataPath::TickCount(wrong.data(), wrong.size()), -1) << count;
+        EXPECT_FALSE(minute.path.ApplyTickAnswer(wrong.data(), wrong.size()).applied) << count;
+    }
+}
+
+// A 0x0703 answer: previous close at 16, count at 96, records from 100.
+std::vector<uint8_t> IndexTrendAnswer(int32_t previousClose, const std::vector<std::pair<int32_t, uint32_t>>& records)
+{
+    std::vector<uint8_t> bytes(100 + records.size() * 8);
+    Put<uint16_t>(bytes, 0, kIndexTrendAnswer);
+    Put<int32_t>(bytes, 16, previousClose);
+    Put<int16_t>(bytes, 96, int16_t(records.size()));
+    for (size_t i = 0; i < records.size(); ++i) {
+        Put<int32_t>(bytes, 100 + i * 8, records[i].first);
+        Put<uint32_t>(bytes, 100 + i * 8 + 4, records[i].second);
+    }
+    return bytes;
+}
+
+TEST(IndexTrendAnswer, RebuildsTheDayFromItsOwnPreviousClose)
+{
+    MinuteFixture minute(0x1100, 3000000);
+    ASSERT_TRUE(minute.Apply(MinuteAnswer({{3010000, 100}, {3020000, 300}, {3030000, 600}})).applied);
+    const std::vector<uint8_t> bytes = IndexTrendAnswer(2990000, {{0, 0}, {3000000, 500}});
+    ASSERT_TRUE(minute.path.ApplyIndexTrendAnswer(bytes.data(), bytes.size()).applied);
+    EXPECT_EQ(minute.series.filled, 2);
+    EXPECT_EQ(PriceAt(minute.series, 0), 2990000);
+    EXPECT_EQ(minute.series.Averages()[0], 2990000);
+    EXPECT_EQ(minute.series.Volumes()[1], 500);
+    EXPECT_EQ(minute.series.Averages()[1], 3000000);
+    // The slots past the answer are cleared, not left from the day before.
+    EXPECT_EQ(PriceAt(minute.series, 2), 0);
+    EXPECT_EQ(minute.series.Volumes()[2], 0);
+
+    std::vector<uint8_t> shortBytes = bytes;
+    shortBytes.pop_back();
+    EXPECT_FALSE(minute.path.ApplyIndexTrendAnswer(shortBytes.data(), shortBytes.size()).applied);
+}
+
+// The security's entry of a 0x0A01 push: code, six day values (the slot
+// first), the quote with the latest price, the day's volume, the open
+// interest word and the unweighted index offset.
+std::vector<uint8_t> CommonPushEntry(uint16_t slot, int32_t latest, uint32_t cumulative, float interest = 0,
+                                     int16_t indexOffset = 0)
+{
+    std::vector<uint8_t> entry(8 + 24 + 112);
+    Put<uint16_t>(entry, 8, slot);
+    Put<int32_t>(entry, 44, latest);
+    Put<uint32_t>(entry, 48, cumulative);
+    Put<float>(entry, 52, interest);
+    Put<int16_t>(entry, 74, indexOffset);
+    return entry;
+}
+
+TEST(CommonPush, MultiDayShiftAndMajorIndexAverage)
+{
+    MinuteFixture minute(kShanghaiAShare);
+    ASSERT_TRUE(minute.Apply(MinuteAnswer({{10000, 100}})).applied);
+    // Two days shown: today's slot 2 is slot 243 of the chart.
+    minute.series.Grow(kAShareSlots, kAShareSlots, 0);
+    minute.series.filled = kAShareSlots + 1;
+    const std::vector<uint8_t> entry = CommonPushEntry(2, 10030, 400);
+    ASSERT_TRUE(minute.path.ApplyCommonPush(entry.data(), entry.size(), kAShareSlots).applied);
+    EXPECT_EQ(minute.series.filled, kAShareSlots + 3);
+    EXPECT_EQ(PriceAt(minute.series, kAShareSlots + 2), 10030);
+    EXPECT_EQ(minute.series.Volumes()[kAShareSlots + 2], 300);
+
+    MinuteFixture index(0x1100, 3000000);
+    index.security.majorIndex = true;
+    ASSERT_TRUE(index.Apply(MinuteAnswer({{3000000, 100}})).applied);
+    const std::vector<uint8_t> indexEntry = CommonPushEntry(1, 3010000, 900, 0, 25);
+    ASSERT_TRUE(index.path.ApplyCommonPush(indexEntry.data(), indexEntry.size(), 0).applied);
+    EXPECT_EQ(index.series.Averages()[1], 3007500);  // 0.25 % above the close
+
+    std::vector<uint8_t> truncated = CommonPushEntry(3, 10040, 500);
+    truncated.resize(8 + 24 + 100);  // the quote cut short
+    EXPECT_FALSE(minute.path.ApplyCommonPush(truncated.data(), truncated.size(), 0).applied);
+}
+
+TEST(TickPush, AppendsTradesAndGrowsByAHundredWhenNearlyFull)
+{
+    MinuteFixture minute(0x4101);
+    minute.series.Reset(4);
+    const std::vector<uint8_t> ticks = TickAnswer({{930, 10000, 100}, {930, 10010, 150}}, 0, 2);
+    ASSERT_TRUE(minute.path.ApplyTickAnswer(ticks.data(), ticks.size()).applied);
+
+    // No new volume: no tick.
+    const std::vector<uint8_t> same = CommonPushEntry(931, 10020, 150);
+    EXPECT_FALSE(minute.path.ApplyTickPush(same.data(), same.size()).applied);
+    EXPECT_EQ(minute.series.filled, 2);
+
+    const std::vector<uint8_t> trade = CommonPushEntry(931, 10020, 180, 5200.0f);
+    const MinuteChange change = minute.path.ApplyTickPush(trade.data(), trade.size());
+    ASSERT_TRUE(change.applied);
+    EXPECT_TRUE(change.slotsGrew);
+    EXPECT_EQ(minute.series.SlotCount(), 104);
+    EXPECT_EQ(minute.series.filled, 3);
+    EXPECT_EQ(PriceAt(minute.series, 1), 10010);
+    EXPECT_EQ(PriceAt(minute.series, 2), 10020);
+    EXPECT_EQ(InfoAt(minute.series, 2), 931);
+    EXPECT_EQ(minute.series.Volumes()[2], 30);
+    EXPECT_EQ(minute.series.OpenInterest()[2], 5200);
+
+    // A zero open interest repeats the tick before; room left: no growth.
+    const std::vector<uint8_t> next = CommonPushEntry(932, 10030, 200);
+    const MinuteChange second = minute.path.ApplyTickPush(next.data(), next.size());
+    ASSERT_TRUE(second.applied);
+    EXPECT_FALSE(second.slotsGrew);
+    EXPECT_EQ(minute.series.OpenInterest()[3], 5200);
 }
 
 // A 0x0303 or 0x060B answer: count at 16, values from 20.

@@ -8,13 +8,20 @@
 
 namespace {
 
-TEST(TrendScale, AFlatDayKeepsOnePriceStepPerPixel)
+TEST(TrendScale, AFlatDayIsNotMagnifiedWithoutLimitAndAnOrdinaryDayFillsThePane)
 {
     const std::vector<MinuteRecord> flat(241, MinuteRecord{10000, 0, 0});
     TrendPriceData data{flat.data(), nullptr, 241, 10000, 10000, 10000};
-    // Unit 1000, 2 decimals: a price step of 10 per pixel over 100 pixels.
-    EXPECT_EQ(TrendHalfRange(data, 100, 1000.0f, 2), 1000);
-    EXPECT_EQ(TrendHalfRange(data, 100, 1000.0f, 0), 0);
+    // Unit 1000, 2 decimals: a step of 10; a 320-pixel pane (half 160)
+    // gives a cent at most 16 pixels, a tiny pane still one step.
+    EXPECT_EQ(TrendHalfRange(data, 160, 1000.0f, 2), 100);
+    EXPECT_EQ(TrendHalfRange(data, 5, 1000.0f, 2), 10);
+    EXPECT_EQ(TrendHalfRange(data, 160, 1000.0f, 0), 0);
+
+    // A day of plus and minus 1.7 percent takes the whole half height.
+    const std::vector<MinuteRecord> day{{10000, 0, 0}, {10170, 0, 0}, {9830, 0, 0}};
+    data = TrendPriceData{day.data(), nullptr, 3, 10000, 10170, 9830};
+    EXPECT_EQ(TrendHalfRange(data, 160, 1000.0f, 2), 170);
 }
 
 TEST(TrendScale, HalfRangeCoversPricesAverageAndTheDaysExtremes)

@@ -4,10 +4,16 @@
 
 #include <GuiTestSupport.h>
 
+#include <ChartDC.h>
+#include <CutBase.h>
+
 #include <kxplat/Input.h>
+#include <kxplat/WindowDc.h>
 #include <kxplat/Messages.h>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 using kxviewstest::HostHooksScope;
 using kxviewstest::HostWindow;
@@ -176,6 +182,101 @@ TEST(BaseViewLayout, AStripOfOneItemHidesButKeepsItsRoomWhileAsked)
     view->ClearViewFlags(kViewTabStripRoom, false);
     view->GetClientArea(&area);
     EXPECT_EQ(area, CRect(0, 0, 300, 200));
+}
+
+}  // namespace
+
+namespace {
+
+// An object whose state paints it in a colour of its own.
+class StateRenderedObject : public RecordingObject {
+public:
+    using RecordingObject::RecordingObject;
+    BOOL RendersObject() const override { return TRUE; }
+    void DrawObjectState(CChartDC* dc, const RECT*) override { dc->FillSolidRect(&m_rect, RGB(0, 200, 0)); }
+};
+
+class BoundsCountingCut : public CCutBase {
+public:
+    using CCutBase::CCutBase;
+    int recalcs = 0;
+    int RecalcBounds() override { return ++recalcs; }
+};
+
+class TrendPage : public CKxBaseView {
+public:
+    void UseTrendCut(CCutBase* cut)
+    {
+        m_cuts[kCutStockTrend].own = cut;
+        SetMainObject(cut);
+    }
+    ~TrendPage() override
+    {
+        m_cuts[kCutStockTrend].own = nullptr;
+        SetMainObject(nullptr);
+    }
+};
+
+TEST(BaseViewDrawing, StateRenderingReplacesDrawAndThePageCutSettlesItsBoundsFirst)
+{
+    HostHooksScope scope;
+    BoundsCountingCut cut(CRect(0, 0, 10, 10));
+    HostWindow host(220, 170);
+    auto* view = new TrendPage;
+    ASSERT_TRUE(view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 150), &host, 1, nullptr));
+    auto* plain = new RecordingObject(CRect(10, 10, 50, 50), RGB(200, 0, 0));
+    auto* rendered = new StateRenderedObject(CRect(60, 10, 100, 50), RGB(200, 0, 0));
+    view->RegisterObject(plain);
+    view->RegisterObject(rendered);
+
+    CClientDC screen(nullptr);
+    CDC memory;
+    ASSERT_TRUE(memory.CreateCompatibleDC(&screen));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&screen, 200, 150));
+    CBitmap* old = memory.SelectObject(&bitmap);
+    const CRect area(0, 0, 200, 150);
+    view->DrawObjects(&memory, &area);
+    EXPECT_EQ(memory.GetPixel(30, 30), RGB(200, 0, 0));
+    EXPECT_EQ(memory.GetPixel(80, 30), RGB(0, 200, 0));
+    EXPECT_EQ(cut.recalcs, 0);  // no page cut is the main object yet
+
+    view->UseTrendCut(&cut);
+    view->DrawObjects(&memory, &area);
+    EXPECT_EQ(cut.recalcs, 1);
+    memory.SelectObject(old);
+}
+
+}  // namespace
+
+namespace {
+
+// Counts deletions so that a double delete shows as a count above one.
+class CountedObject : public RecordingObject {
+public:
+    CountedObject(std::map<const void*, int>& deletions) : RecordingObject(CRect()), deletions(deletions) {}
+    ~CountedObject() override { ++deletions[this]; }
+    std::map<const void*, int>& deletions;
+};
+
+TEST(BaseViewObjects, ACutAttachedWithItsChildrenIsDeletedOnceAndTakesItsChildren)
+{
+    HostHooksScope scope;
+    HostWindow host(220, 170);
+    auto* view = new CKxBaseView;
+    ASSERT_TRUE(view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 150), &host, 1, nullptr));
+    std::map<const void*, int> deletions;
+    auto* cut = new CCutBase(CRect(0, 0, 100, 100));
+    auto* figure = new CountedObject(deletions);
+    auto* loose = new CountedObject(deletions);
+    cut->DataChildren().push_back(figure);
+    cut->Attach(view, TRUE);  // registers the figure and the cut
+    view->RegisterObject(loose);
+    ASSERT_EQ(view->GetObjectList().size(), 3u);
+
+    view->RemoveAllObjects();
+    EXPECT_EQ(deletions, (std::map<const void*, int>{{figure, 1}, {loose, 1}}));
+    EXPECT_TRUE(view->GetObjectList().empty());
 }
 
 }  // namespace

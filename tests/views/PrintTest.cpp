@@ -11,6 +11,8 @@
 #include <kxplat/CommonDialog.h>
 #include <kxplat/FileSystem.h>
 #include <kxplat/Print.h>
+#include <kxplat/SystemMetrics.h>
+#include <kxplat/WindowDc.h>
 
 #include <gtest/gtest.h>
 
@@ -120,6 +122,50 @@ TEST_F(PrintTest, APictureExportReportsAFileThatCannotBeWritten)
     EXPECT_EQ(ReadFile(good).compare(0, 2, "BM"), 0);
     const std::string bad = (std::filesystem::path(::testing::TempDir()) / "no-such-folder" / "page.bmp").string();
     EXPECT_FALSE(view->ExportPicture(bad, view, 0));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PrinterScale, FollowsTheDesktopWidth)
+{
+    EXPECT_DOUBLE_EQ(PrinterScaleFactor(800), 2.4);
+    EXPECT_DOUBLE_EQ(PrinterScaleFactor(640), 1.8);
+    EXPECT_DOUBLE_EQ(PrinterScaleFactor(1024), 3.0);
+}
+
+TEST_F(PrintTest, APrinterContextGetsTheInvertedPictureStretchedTwiceBelowTheMargins)
+{
+    const PrintPageSettings saved = *GetPrintPageSettings();
+    GetPrintPageSettings()->leftMargin = 10;
+    GetPrintPageSettings()->topMargin = 6;
+    CClientDC screen(nullptr);
+    CDC paper;
+    ASSERT_TRUE(paper.CreateCompatibleDC(&screen));
+    CBitmap sheet;
+    ASSERT_TRUE(sheet.CreateCompatibleBitmap(&screen, 600, 500));
+    CBitmap* old = paper.SelectObject(&sheet);
+    paper.FillSolidRect(0, 0, 600, 500, RGB(1, 2, 3));
+    paper.m_bPrinting = TRUE;
+
+    view->OnDraw(&paper);
+    paper.SetWindowOrg(0, 0);
+    // The object (20..200 in view pixels) is drawn at ppi/factor per 100
+    // units, then doubled, behind the margins.
+    const double scale = 2.0 * paper.GetDeviceCaps(LOGPIXELSX) / PrinterScaleFactor(GetSystemMetrics(SM_CXSCREEN)) / 100;
+    const auto onPaper = [&](int x, int y) {
+        return CPoint(10 + static_cast<int>(x * scale), 6 + static_cast<int>(y * scale));
+    };
+    const CPoint inside = onPaper(110, 110);
+    const COLORREF colour = RecordingObject(CRect()).colour;
+    EXPECT_EQ(paper.GetPixel(inside), RGB(255 - GetRValue(colour), 255 - GetGValue(colour), 255 - GetBValue(colour)));
+    // The dark background prints light; nothing lands before the margins.
+    const CPoint outside = onPaper(300, 250);
+    EXPECT_NE(paper.GetPixel(outside), RGB(1, 2, 3));
+    EXPECT_EQ(paper.GetPixel(5, 3), RGB(1, 2, 3));
+    paper.SelectObject(old);
+    *GetPrintPageSettings() = saved;
 }
 
 }  // namespace

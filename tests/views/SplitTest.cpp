@@ -12,6 +12,8 @@
 
 #include <GuiTestSupport.h>
 
+#include <kxplat/Archive.h>
+#include <kxplat/File.h>
 #include <kxplat/WinApp.h>
 
 #include <gtest/gtest.h>
@@ -203,6 +205,90 @@ TEST(GraphAnalysePage, TheLastFinanceFormulaIsAddedOnce)
     view->SetIndicatorFormulas({"MACD", "KDJ"});
     EXPECT_EQ(view->GetIndicatorFormulas(), (std::vector<std::string>{"MACD", "KDJ", "FINA"}));
     EXPECT_EQ(view->GetIndicatorFormulas(), (std::vector<std::string>{"MACD", "KDJ", "FINA"}));
+}
+
+}  // namespace
+
+namespace {
+
+// A split record: each pane's presence byte and record, then a marker that
+// shows how far the reader went.
+std::vector<BYTE> SplitRecord(bool firstPane, int32_t marker)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        ar << uint8_t(firstPane ? 1 : 0);
+        if (firstPane) {
+            CKxBaseView record;
+            record.SetPageKind(4);
+            PageItem item{};
+            item.value0 = 105;
+            record.SetPageItem(&item);
+            record.Serialize(ar);
+        }
+        ar << uint8_t(0) << marker;
+    }
+    const auto length = static_cast<UINT>(file.GetLength());
+    std::vector<BYTE> bytes(length);
+    file.SeekToBegin();
+    file.Read(bytes.data(), length);
+    return bytes;
+}
+
+TEST(CutPageSplit, ASplitRecordRebuildsBothPanesWithTheirSavedSizes)
+{
+    HostHooksScope scope;
+    HostWindow host(600, 400);
+    auto* view = new CViewCutPage;
+    ASSERT_TRUE(view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 400), &host, 1, nullptr));
+    // Columns: column 0 from word 0, the setting from word 1, column 1 from
+    // word 2, the row from word 3; minimum in the high half.
+    view->SplitSizes() = {(20u << 16) | 420, 77, (10u << 16) | 180, 400};
+    std::vector<BYTE> bytes = SplitRecord(true, 0x5A5A);
+    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
+    CArchive ar(&file, CArchive::load);
+
+    ASSERT_TRUE(view->LoadSplit(ar, kSplitColumns));
+    int32_t marker = 0;
+    ar >> marker;
+    EXPECT_EQ(marker, 0x5A5A);
+    auto* first = dynamic_cast<CKxSplitViewBase*>(view->GetPane1());
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(dynamic_cast<CKxSplitViewBase*>(view->GetPane2()), nullptr);
+    EXPECT_TRUE(first->IsPageKind(4));
+    EXPECT_EQ(first->GetPageItem()->value0, 105);
+    ST_SplitterWnd* splitter = view->GetSplitter();
+    int current = 0, minimum = 0;
+    splitter->GetColumnInfo(0, current, minimum);
+    EXPECT_EQ(minimum, 20);
+    EXPECT_EQ(splitter->GetColumnIdeal(0), 420);
+    EXPECT_EQ(splitter->GetColumnIdeal(1), 180);
+    EXPECT_EQ(splitter->GetSetting(), 77u);
+
+    // A split view reads nothing more of a record.
+    std::vector<BYTE> again = SplitRecord(false, 0x1234);
+    CMemFile second(again.data(), static_cast<UINT>(again.size()));
+    CArchive ar2(&second, CArchive::load);
+    EXPECT_FALSE(view->LoadSplit(ar2, kSplitRows));
+    uint8_t firstByte = 0xFF;
+    ar2 >> firstByte;
+    EXPECT_EQ(firstByte, 0);
+}
+
+TEST(CutPageSplit, AnUnknownSplitModeLeavesTheViewUnsplit)
+{
+    HostHooksScope scope;
+    HostWindow host(300, 200);
+    auto* view = new CViewCutPage;
+    ASSERT_TRUE(view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), &host, 1, nullptr));
+    std::vector<BYTE> bytes = SplitRecord(false, 1);
+    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
+    CArchive ar(&file, CArchive::load);
+    EXPECT_FALSE(view->LoadSplit(ar, 3));
+    EXPECT_FALSE(view->LoadSplit(ar, kSplitNone));
+    EXPECT_EQ(view->GetSplitter(), nullptr);
+    EXPECT_EQ(view->GetSplitMode(), kSplitNone);
 }
 
 }  // namespace

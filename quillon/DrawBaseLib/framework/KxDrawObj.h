@@ -12,6 +12,10 @@ class CChartDC;
 class CObjectState {
 public:
     virtual ~CObjectState() = default;
+    // Whether the state renders the object in place of its own Draw, and
+    // that rendering; the page view asks before it draws the object.
+    virtual BOOL RendersObject() const { return FALSE; }
+    virtual void DrawObjectState(CChartDC* dc, const RECT* area) { (void)dc, (void)area; }
     virtual BOOL IsInReplay() const { return m_replay; }
     virtual int GetReplayCount() const { return m_replayCount; }
     virtual int GetReplayPosition() const { return m_replayPosition; }

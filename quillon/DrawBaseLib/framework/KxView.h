@@ -19,6 +19,7 @@ class CCutBase;
 class CDC;
 class CKxDrawObj;
 class CMainDataManager;
+struct PropertySheetArg;
 
 // One root object of the page history: the object, whether the record owns
 // it, and the page item it was shown for.
@@ -115,6 +116,8 @@ public:
     virtual void OnPrepareDC(CDC* dc) { (void)dc; }
     // Receives the rectangle of a newly selected table cell; nothing here.
     virtual void ShowObjectRect(const RECT& rect) { (void)rect; }
+    // The split page view that holds this view, or null.
+    virtual CKxView* GetSplitViewParent() { return nullptr; }
 
     // ---------------------------------------------------------------- object lists
     // Objects that receive data and stock updates; not owned.
@@ -127,6 +130,12 @@ public:
     virtual HWND GetSafeHwnd();
     virtual CWnd* GetWnd() { return nullptr; }
     virtual int TrackContextMenu(UINT menuId, int x, int y) { (void)menuId, (void)x, (void)y; return 0; }
+    // The "属性" sheet of an object: args is a null-terminated list.
+    virtual int ShowPropertySheet(CKxBase* object, const PropertySheetArg* const* args)
+    {
+        (void)object, (void)args;
+        return 0;
+    }
     // A command run for a chart object (tool settings, information tips).
     virtual int ExecuteCommand(UINT command, CKxBase* sender, void* data) { (void)command, (void)sender, (void)data; return 0; }
 
@@ -202,6 +211,12 @@ public:
     // Region factories: the page's region of the kind becomes the main object.
     virtual int GetCutOfKind(CutKind kind, const StockCodeInfo* stock);
     virtual CCutBase* GetRightPanelManager() { return m_rightPanel; }
+    // A cut whose security changed tells its view.
+    virtual void OnStockChanged(const StockCodeInfo* stock) { (void)stock; }
+    // The table of a kind in the linked right panel, or null.
+    virtual CKxBase* GetLinkedRightTable(int kind) { (void)kind; return nullptr; }
+    // Whether the view is embedded in another view (the right-panel view).
+    virtual BOOL IsEmbedded() { return FALSE; }
 
     // Page hooks of ShowStockPage; the page views give them behaviour.
     virtual void RememberShowArgs(const PageItem* item, bool withSecurity, bool request) { (void)item, (void)withSecurity, (void)request; }
@@ -229,6 +244,8 @@ public:
     virtual void SetViewRect(RECT rect);
     const CRect& GetViewRect() const { return m_viewRect; }
     virtual void NotifyObjects(const StockCodeInfo* stock);
+    // A region now shows the security of the code (after OnStockChanged).
+    virtual void NotifyStockShown(const StockCode& code) { (void)code; }
 
     void SetDataManager(CMainDataManager* manager) { m_dataManager = manager; }
     CMainDataManager* GetDataManager() override;

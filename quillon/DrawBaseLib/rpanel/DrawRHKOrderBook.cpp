@@ -10,6 +10,7 @@
 
 #include <MainDataManager.h>
 #include <TradingSessions.h>
+#include <ValueText.h>
 
 #include <kxplat/Text.h>
 

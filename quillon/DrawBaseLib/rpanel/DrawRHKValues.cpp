@@ -10,6 +10,7 @@
 #include <MarketHelpers.h>
 #include <PublicData.h>
 #include <TradingSessions.h>
+#include <ValueText.h>
 
 #include <kxplat/ByteAccess.h>
 #include <kxplat/Messages.h>

@@ -1,6 +1,7 @@
 #include "DrawRTickDetail.h"
 
 #include "RPanelRecords.h"
+#include "WheelKeys.h"
 
 #include <KxView.h>
 #include <RequestBatch.h>
@@ -23,7 +24,6 @@
 namespace drawrtickdetail {
 
 constexpr int kFixedText = 5, kTimeColor = 15, kCurrentVolume = 13;
-constexpr int kWheelStep = 120;
 constexpr int kDayTicksShown = 18;
 constexpr size_t kListNameBytes = 8;
 constexpr int kMaxListCodes = 20;
@@ -158,11 +158,7 @@ bool CDrawRTickDetail::IsHongKong() const
 
 int CDrawRTickDetail::OnMouseWheel(UINT, short delta, int x, int y)
 {
-    if (!m_rect.PtInRect(POINT{x, y}))
-        return 0;
-    for (int step = std::abs(int(delta)) / drawrtickdetail::kWheelStep; step > 0; --step)
-        OnKeyDown(delta > 0 ? VK_UP : VK_DOWN, 1, 0, m_pView);
-    return 1;
+    return WheelAsArrowKeys(*this, delta, x, y);
 }
 
 int CDrawRTickDetail::OnKeyDown(UINT key, UINT, UINT, CKxView* view)

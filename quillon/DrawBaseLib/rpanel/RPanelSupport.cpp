@@ -1,5 +1,6 @@
 #include "RPanelSupport.h"
 
+#include <CutStockTrend.h>
 #include <KxView.h>
 #include <PublicData.h>
 
@@ -101,7 +102,18 @@ bool WalkQuoteEntries(const AnswerPacket& packet, const std::function<bool(const
     return true;
 }
 
-bool IsOtherHistoryDay(CKxView*, uint32_t)
+bool GetSplitTrendDay(CKxView* view, int32_t& day)
 {
-    return false;
+    CKxView* split = view ? view->GetSplitViewParent() : nullptr;
+    const auto* trend = split ? dynamic_cast<const CCutStockTrend*>(split->GetMainObject()) : nullptr;
+    if (!trend)
+        return false;
+    day = trend->GetShownDay();
+    return true;
+}
+
+bool IsOtherHistoryDay(CKxView* view, uint32_t day)
+{
+    int32_t shown = 0;
+    return GetSplitTrendDay(view, shown) && uint32_t(shown) != day;
 }

@@ -99,7 +99,8 @@ enum class EntryCount { k16Bit, k32Bit };
 bool WalkQuoteEntries(const AnswerPacket& packet, const std::function<bool(const QuoteEntry&)>& visit,
                       EntryCount width = EntryCount::k16Bit);
 
-// Whether the page shows another past day than the answer's. The trend
-// region that knows the day shown is not part of the program yet, so no
-// answer is refused here for now.
+// The day that the minute-trend region of the view's split page shows;
+// false when the split page has no such region as its main object.
+bool GetSplitTrendDay(CKxView* view, int32_t& day);
+// Whether the split page's trend region shows another day than the answer's.
 bool IsOtherHistoryDay(CKxView* view, uint32_t day);

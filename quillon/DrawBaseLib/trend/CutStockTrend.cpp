@@ -2,10 +2,12 @@
 
 #include "TrendMarket.h"
 
+#include <ChartServices.h>
 #include <DrawSplitter.h>
 #include <FigurePainter.h>
 #include <KxView.h>
 #include <MainDataManager.h>
+#include <PublicData.h>
 #include <RequestBatch.h>
 #include <StockManager.h>
 #include <TradingSessions.h>
@@ -34,6 +36,15 @@ constexpr int32_t kSecondSplitterId = 0x10001;
 constexpr int kSplitterHeight = 5;
 constexpr int kCompleteEvent = 4;
 constexpr int kPushEntryArea = sizeof(PacketHeader) + sizeof(int32_t);
+// The information kind of the day's news index of a security.
+constexpr int kMinuteInfoKind = 96;
+// Index page kinds of the two indices with their own history answers.
+constexpr int kShanghaiCompositeKind = 18;
+constexpr int kShenzhenComponentKind = 27;
+// Line keys of the fund view's default lines.
+constexpr int16_t kTradedPriceLine = 0;
+constexpr int16_t kIopvLine = 26;
+constexpr int16_t kFirstCostLine = 27;
 // Send flags that travel on to the server send.
 constexpr uint32_t kSendSingleDay = 1;
 constexpr uint32_t kSendMultiDay = 2;
@@ -65,6 +76,15 @@ void SetPainterFlags(CKxMinuteFigure* figure, uint32_t add, uint32_t remove)
         return;
     uint32_t& style = figure->GetPainter()->m_dwStyle;
     style = (style & ~remove) | add;
+}
+
+// A pane with the top strip draws its title line there: the strip keeps the
+// title's height, so the title never reaches into the pane above.
+void KeepTitleStrip(CKxMinuteFigure* figure)
+{
+    CFigurePainter* painter = figure ? figure->GetPainter() : nullptr;
+    if (painter && (painter->m_dwStyle & kPainterTopStrip))
+        painter->m_margins[1] = painter->GetAxisMetrics(1)->size;
 }
 
 TitleSegment Segment(const char* label, COLORREF colour)
@@ -221,8 +241,22 @@ void CCutStockTrend::ResetForStock(const StockCodeInfo* stock)
     for (FigureSlot slot : {kPriceFigure, kFundFigure})
         static_cast<CDrawTStockTrend*>(m_figures[slot])->SetPriceFormat(m_priceUnit, m_priceDecimals);
     static_cast<CDrawTVolume*>(m_figures[kVolumeFigure])->SetMarketType(type);
+    if (TestFlags(kTrendHistoryDay | kTrendDatedDay))
+        if (const MarketRecord* market = GetMarketInfo(type))
+            m_currentDay.date = market->date;
+    m_infoList.reset();
+    m_infoReceived = false;
+    m_infoMarked = false;
+    // The fund view's default lines: traded price and IOPV asked for, the
+    // cost line and both shown.
+    m_lineMaps[0].AddLines({kTradedPriceLine, kIopvLine});
+    m_lineMaps[1].AddLines({kFirstCostLine});
+    m_lineMaps[1].SetShownKeys({kTradedPriceLine, kIopvLine, -1, -1});
     ResetSlots(m_dayMinutes);
+    for (TrendLineMap& map : m_lineMaps)
+        map.ClearAll();
     TellFigures(0);
+    ResetZoom();
 }
 
 void CCutStockTrend::ResizeSlots(int32_t count)
@@ -231,8 +265,7 @@ void CCutStockTrend::ResizeSlots(int32_t count)
         return;
     for (TrendLineMap& map : m_lineMaps)
         map.SetSizeAll(count);
-    for (CKxMinuteFigure* figure : m_figures)
-        figure->SetDataCount(count);
+    OnSlotsReallocated();
 }
 
 void CCutStockTrend::ResetSlots(int32_t count)
@@ -240,19 +273,25 @@ void CCutStockTrend::ResetSlots(int32_t count)
     m_series.Reset(count);
     for (TrendLineMap& map : m_lineMaps)
         map.SetSizeAll(count);
-    for (CKxMinuteFigure* figure : m_figures)
-        figure->SetDataCount(count);
+    OnSlotsReallocated();
 }
 
 void CCutStockTrend::GrowSlots(int32_t extra, int32_t minFree, int32_t insertAt)
 {
     if (!m_series.Grow(extra, minFree, insertAt))
         return;
-    for (CKxMinuteFigure* figure : m_figures)
-        figure->SetDataCount(m_series.SlotCount());
-    TellFigures(0);
+    OnSlotsReallocated();
     if (m_pView)
         m_pView->RedrawObject(this);
+}
+
+void CCutStockTrend::OnSlotsReallocated()
+{
+    // The figures still point into the freed arrays: they take the new ones
+    // before anything makes them lay out and rescale.
+    TellFigures(0);
+    for (CKxMinuteFigure* figure : m_figures)
+        figure->SetDataCount(m_series.SlotCount());
 }
 
 void CCutStockTrend::SetIndicatorKind(int32_t kind, bool request)
@@ -342,7 +381,12 @@ PacketBuffer CCutStockTrend::MakeRequest(int serial, int16_t* length, int type, 
     }
     if (TestFlags(kTrendTickChart))
         return BuildMinuteRequest(kTickAnswer, target, length);
-    const uint16_t historyType = kHistoryMinuteAnswer;
+    const uint16_t historyType = HistoryType();
+    if (TestFlags(kTrendMultiDay)) {
+        if (withArrays)
+            AppendDayRequests(historyType, target, packets, lengths);
+        return nullptr;
+    }
     if (TestFlags(kTrendHistoryDay))
         return BuildHistoryDayRequest(historyType, target, 0, length);
     if (TestFlags(kTrendSingleDate))
@@ -359,8 +403,8 @@ PacketBuffer CCutStockTrend::MakeRequest(int serial, int16_t* length, int type, 
         break;
     }
     if (withArrays) {
-        if (m_pView && !m_pView->IsLinked())
-            m_pView->MakeInfoRequest(m_stock.get(), 96, *packets, *lengths);
+        if (!m_infoReceived && m_pView && !m_pView->IsLinked())
+            m_pView->MakeInfoRequest(m_stock.get(), kMinuteInfoKind, *packets, *lengths);
         m_buySellRequested = m_indicatorKind == kTrendBuySellForce;
         m_openInterestRequested = m_indicatorKind == kTrendOpenInterest;
         const uint16_t lowerType = m_buySellRequested ? kBuySellAnswer
@@ -375,28 +419,84 @@ PacketBuffer CCutStockTrend::MakeRequest(int serial, int16_t* length, int type, 
     return BuildMinuteRequest(kMinuteAnswer, target, length);
 }
 
+uint16_t CCutStockTrend::HistoryType()
+{
+    // The Shanghai composite and the Shenzhen component index have their own.
+    const int kind = GetIndexPageKind(&m_stock->code);
+    m_security.majorIndex = kind == kShanghaiCompositeKind || kind == kShenzhenComponentKind;
+    return m_security.majorIndex ? kMajorIndexHistoryAnswer : kHistoryMinuteAnswer;
+}
+
+void CCutStockTrend::AppendDayRequests(uint16_t historyType, const MinuteRequestTarget& target,
+                                       PacketArray* packets, LengthArray* lengths)
+{
+    const auto append = [&](int32_t dayOffset) {
+        int16_t dayLength = 0;
+        PacketBuffer packet = BuildMultiDayRequest(historyType, target, dayOffset, &dayLength);
+        AppendPacket(std::move(packet), dayLength, packets, lengths);
+    };
+    if (m_wantToday)
+        append(0);
+    for (int32_t day = int32_t(m_days.size()); day < m_earlierDays; ++day)
+        append(-(day + 1));
+    while (int32_t(m_days.size()) > std::max(0, m_earlierDays))
+        m_days.pop_back();
+}
+
 // ---------------------------------------------------------------- answers
 
-void CCutStockTrend::OnCommData(const CommNotify* notify, CKxView*)
+void CCutStockTrend::OnCommData(const CommNotify* notify, CKxView* view)
 {
     int length = 0;
     const uint8_t* packet = NotifyPacket(notify, &length);
     if (!packet || !m_stock || !GetDataModeSwitch())
         return;
-    if (kx::ReadAt<uint16_t>(packet, 0) == CombinedPacket::kType) {
-        ForEachSubPacket(packet, length, [this](const uint8_t* sub, int subLength) { ApplyPacket(sub, subLength); });
+    if (kx::ReadAt<uint16_t>(packet, 0) != CombinedPacket::kType) {
+        OnAnswer(*notify, view);
         return;
     }
-    ApplyPacket(packet, length);
+    ForEachSubPacket(packet, length, [&](const uint8_t* sub, int subLength) {
+        CommNotify part = *notify;
+        part.data = sub;
+        part.currentLength = part.totalLength = subLength;
+        OnAnswer(part, view);
+    });
+}
+
+void CCutStockTrend::OnAnswer(const CommNotify& notify, CKxView* view)
+{
+    const auto* packet = static_cast<const uint8_t*>(notify.data);
+    // Answers to an older request are stale; pushes always count.
+    if (!IsCurrentReply(packet, notify.currentLength) || TakeInfoIndex(notify) || OnOverlayData(notify, view))
+        return;
+    ApplyPacket(packet, notify.currentLength);
+}
+
+bool CCutStockTrend::TakeInfoIndex(const CommNotify& notify)
+{
+    if (!IsOwnStockReply(notify.data, notify.currentLength, nullptr))
+        return false;
+    auto groups = std::make_unique<InfoIndexList>();
+    if (!OnInfoPathAnswer(kMinuteInfoKind, &notify, nullptr, groups.get()))
+        return false;
+    m_infoList = std::move(groups);
+    m_infoReceived = true;
+    m_infoMarked = true;
+    return true;
+}
+
+bool CCutStockTrend::OnOverlayData(const CommNotify&, CKxView*)
+{
+    // No overlaid security yet takes its answers here.
+    return false;
 }
 
 bool CCutStockTrend::ApplyPacket(const uint8_t* packet, int length)
 {
-    if (!packet || length < int(sizeof(PacketHeader)) || !m_stock)
-        return false;
     const auto header = kx::ReadAt<PacketHeader>(packet, 0);
     MinuteDataPath path(m_series, m_currentDay, m_security);
     MinuteChange change;
+    bool withAverages = true;
     if (header.type == kCompactPush) {
         const int offset = FindStockEntry24(packet, length, nullptr);
         if (offset < 0)
@@ -404,41 +504,104 @@ bool CCutStockTrend::ApplyPacket(const uint8_t* packet, int length)
         const int at = kPushEntryArea + offset;
         change = path.ApplyCompactPush(packet + at, size_t(length - at));
     } else if (header.type == kCommonPush) {
-        const uint8_t* entry = nullptr;
-        // A past day takes no live pushes.
-        const bool pastDay = TestFlags(kTrendHistoryDay) && m_currentDay.date != 0;
-        if (pastDay || TestFlags(kTrendSingleDate | kTrendTickChart | kTrendMultiDay) ||
-            FindStockEntryVar(packet, length, &entry, nullptr, nullptr, 0) < 0 || !entry)
+        change = ApplyCommonPush(path, packet, length);
+    } else if (header.type == kIndexTrendAnswer) {
+        // An index's past day: only the region's code, only in a past-day mode.
+        if (!IsSameStockCode(&header.code, &m_stock->code) ||
+            !TestFlags(kTrendHistoryDay | kTrendDatedDay | kTrendMultiDay))
             return false;
-        change = path.ApplyCommonPush(entry, size_t(packet + length - entry), 0);
-    } else {
-        const bool own = header.requester == GetRequesterKey() && IsSameStockCode(&header.code, &m_stock->code);
-        if (!own)
-            return false;
-        switch (header.type) {
-        case kMinuteAnswer:
-            if (m_series.SlotCount() != m_dayMinutes)
-                ResizeSlots(m_dayMinutes);
-            change = path.ApplyMinuteAnswer(packet, size_t(length), m_dayMinutes);
-            break;
-        case kOverlayMinuteAnswer:
-            change = path.ApplyOwnOverlayFormAnswer(packet, size_t(length));
-            break;
-        case kBuySellAnswer:
-            change = path.ApplyBuySellAnswer(packet, size_t(length), m_dayMinutes);
-            break;
-        case kOpenInterestAnswer:
-            change = path.ApplyOpenInterestAnswer(packet, size_t(length), m_dayMinutes);
-            break;
-        default:
-            return false;
-        }
+        change = path.ApplyIndexTrendAnswer(packet, size_t(length));
+        withAverages = false;
+    } else if (header.requester == GetRequesterKey() && IsSameStockCode(&header.code, &m_stock->code)) {
+        change = ApplyOwnAnswer(path, header.type, packet, length);
     }
     if (!change.applied)
         return false;
-    TellFigures(change.firstChanged);
-    FillWorkRecords(m_series.filled, change.firstChanged);
+    if (change.slotsGrew) {
+        OnSlotsReallocated();
+        if (m_pView)
+            m_pView->RedrawObject(this);
+    }
+    // A whole day shows from its first minute; the axis is laid out before
+    // the figures take the day, so their cursors stay on its last minute.
+    if (header.type == kMinuteAnswer || header.type == kOverlayMinuteAnswer || header.type == kTickAnswer)
+        ResetZoom();
+    TellFigures(change.firstChanged, withAverages);
+    if (!TestFlags(kTrendMultiDay))
+        FillWorkRecords(m_series.filled, change.firstChanged);
     return true;
+}
+
+MinuteChange CCutStockTrend::ApplyOwnAnswer(MinuteDataPath& path, uint16_t type, const uint8_t* packet, int length)
+{
+    MinuteChange change;
+    switch (type) {
+    case kMinuteAnswer:
+        // An index's past days come as history answers.
+        if (TestFlags(kTrendHistoryDay | kTrendMultiDay) && IsMarketKind0OrE(MarketType()))
+            return {};
+        ResizeSlots(m_dayMinutes);
+        change = path.ApplyMinuteAnswer(packet, size_t(length), m_dayMinutes);
+        break;
+    case kOverlayMinuteAnswer:
+        change = path.ApplyOwnOverlayFormAnswer(packet, size_t(length));
+        break;
+    case kTickAnswer: {
+        const int32_t ticks = MinuteDataPath::TickCount(packet, size_t(length));
+        if (!TestFlags(kTrendTickChart) || ticks < 0)
+            return {};
+        ResizeSlots(ticks);
+        change = path.ApplyTickAnswer(packet, size_t(length));
+        break;
+    }
+    case kBuySellAnswer:
+        return path.ApplyBuySellAnswer(packet, size_t(length), m_dayMinutes);
+    case kOpenInterestAnswer:
+        return path.ApplyOpenInterestAnswer(packet, size_t(length), m_dayMinutes);
+    default:
+        return {};
+    }
+    if (change.applied)
+        TakeHandUnit(m_currentDay.Quote());
+    return change;
+}
+
+MinuteChange CCutStockTrend::ApplyCommonPush(MinuteDataPath& path, const uint8_t* packet, int length)
+{
+    // A past day takes no live pushes.
+    if (TestFlags(kTrendSingleDate) || (TestFlags(kTrendHistoryDay) && !ShowsToday()))
+        return {};
+    const uint8_t* entry = nullptr;
+    if (FindStockEntryVar(packet, length, &entry, nullptr, nullptr, 0) < 0 || !entry)
+        return {};
+    const size_t available = size_t(packet + length - entry);
+    if (TestFlags(kTrendTickChart))
+        return GetMainDataManager(m_pView) ? path.ApplyTickPush(entry, available) : MinuteChange{};
+    // Today's minutes are the last day of a multi-day chart.
+    const int32_t shift = TestFlags(kTrendMultiDay) ? m_series.SlotCount() - GetDaySlotCount(MarketType()) : 0;
+    return path.ApplyCommonPush(entry, available, shift);
+}
+
+bool CCutStockTrend::ShowsToday() const
+{
+    if (!GetMainDataManager(m_pView))
+        return false;
+    const MarketRecord* market = GetMarketInfo(MarketType());
+    return m_currentDay.date == 0 || (market && m_currentDay.date == market->date);
+}
+
+void CCutStockTrend::TakeHandUnit(const RealTimeQuote& quote)
+{
+    const int unit = GetStockHandUnit(&m_stock->code, quote.handUnitValue);
+    m_handUnit = unit > 0 ? unit : m_handUnit;
+    for (FigureSlot slot : {kVolumeFigure, kForceFigure})
+        m_figures[slot]->SetDisplayParams(m_handUnit, 0, 0);
+}
+
+void CCutStockTrend::ResetZoom()
+{
+    m_zoomLevel = -1;
+    SetZoom(0, m_pView);
 }
 
 void CCutStockTrend::FillWorkRecords(int32_t end, int32_t start)
@@ -455,16 +618,22 @@ void CCutStockTrend::FillWorkRecords(int32_t end, int32_t start)
         record.open = record.high = record.low = record.close = price;
         record.volume = uint32_t(std::max(0, m_series.Volumes()[slot]));
     }
-    if (end > 0)
-        m_dataSource.SetData(m_workRecords.data(), end, m_handUnit, 0, 0, int32_t(m_priceUnit),
-                             int16_t(m_priceDecimals), 0, false);
+    if (end <= 0)
+        return;
+    // The formulas of the region and those of the program run on the bars;
+    // both sources copy them.
+    CPublicData* publicData = GetPublicData();
+    for (CKxDataSource* source : {&m_dataSource, publicData ? &publicData->m_dataSource : nullptr})
+        if (source)
+            source->SetData(m_workRecords.data(), end, m_handUnit, 0, 0, int32_t(m_priceUnit),
+                            int16_t(m_priceDecimals), 0, false);
 }
 
-void CCutStockTrend::TellFigures(int32_t firstChanged)
+void CCutStockTrend::TellFigures(int32_t firstChanged, bool withAverages)
 {
     const RealTimeQuote& quote = m_currentDay.Quote();
     const int32_t base = m_security.previousClose > 0 ? m_security.previousClose : m_currentDay.previousClose;
-    const bool averageLine = !HasNoAverageLine(MarketType());
+    const bool averageLine = withAverages && !HasNoAverageLine(MarketType());
     const void* priceArrays[] = {m_series.Records(), averageLine ? m_series.Averages() : nullptr, nullptr};
     const void* volumeArrays[] = {m_series.Volumes(), m_series.Records()};
     const void* ratioArrays[] = {m_series.VolumeRatios()};
@@ -611,6 +780,8 @@ BOOL CCutStockTrend::Layout(RECT* rect, CKxView* view, int mode)
     } else {
         m_splitters[1]->SetRect(RECT{});
     }
+    for (CKxMinuteFigure* figure : m_figures)
+        KeepTitleStrip(figure);
     SetTimeDivisions();
     TellFigures(0);
     if (view)

@@ -13,17 +13,29 @@
 
 #include <CutBase.h>
 #include <DayRecord.h>
+#include <InfoRecords.h>
 #include <KxDataSource.h>
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CDrawHorzSplitter;
 
+// The record of the object command F1 (code 97) and F2 (code 98) hand the
+// view: the page item and the security shown.
+struct TrendPageCommand {
+    int32_t code = 0;
+    PageItem item{};
+    int32_t reserved = 0;
+    const StockCodeInfo* stock = nullptr;
+};
+
 // Region modes in the flag word, fixed by the creator.
 enum TrendRegionFlag : uint32_t {
     kTrendHistoryDay = 0x4000,
+    kTrendDatedDay = 0x80000,  // a past day dated by the page that made the region
     kTrendMultiDay = 0x200000,
     kTrendTickChart = 0x400000,
     kTrendSingleDate = 0x800000,
@@ -46,8 +58,8 @@ public:
     PacketBuffer MakeRequest(int serial, int16_t* length, int type, LPARAM extra, PacketArray* packets,
                              LengthArray* lengths) override;
     void OnCommData(const CommNotify* notify, CKxView* view) override;
-    // Applies one answer or push packet; true when the series changed.
-    bool ApplyPacket(const uint8_t* packet, int length);
+    // The day's information index, once it has arrived.
+    void* GetSeriesData() override { return m_infoList.get(); }
 
     double GetValueAt(int figure, int index, int kind) override;
     // The point of a slot's value in one of the first five figures.
@@ -74,6 +86,17 @@ public:
     int OnKeyInput(UINT key, UINT repeat, UINT flags) override;
     int OnKeyDown(UINT key, UINT repeat, UINT flags, CKxView* view) override;
     void DrawCrossCursor(int slot, int y, CKxView* view) override;
+    // The figure under the point becomes the hover figure; a minute under
+    // it moves the cross cursor there and sets the axis tips' texts.
+    int HitTest(int x, int y, CKxView* view, BOOL selected, LPARAM extra) override;
+    // The mouse goes on to the figure under it.
+    BOOL OnLButtonDown(UINT flags, int x, int y, LPARAM extra) override;
+    int OnRButtonDown(UINT flags, int x, int y, CKxView* view, LPARAM extra) override;
+    int DoToolCommand(CKxView* view, int command, BOOL force) override;
+    void MoveHandleTo(int handle, int x, int y, CKxView* view) override;
+    HCURSOR GetHandleCursor(int handle) override;
+    void OnOpen(BOOL handle, CKxView* view) override;
+    CKxMinuteFigure* GetHoverFigure() const { return m_hoverFigure; }
     void SetCursorMode(int mode) override;
     void SetZoom(int32_t delta, CKxView* view);
     int32_t GetCursorMinute() const { return m_cursorMinute; }
@@ -86,9 +109,16 @@ public:
     CKxMinuteFigure* Figure(FigureSlot slot) const { return m_figures[slot]; }
     CKxMinuteFigure* GetBottomFigure() const { return m_bottomFigure; }
     int32_t GetDayMinutes() const { return m_dayMinutes; }
+    // The day shown in history mode (yyyymmdd), 0 for today; the page that
+    // opens a past day picks it.
+    int32_t GetShownDay() const { return m_currentDay.date; }
+    void SetShownDay(int32_t date) { m_currentDay.date = date; }
     int32_t GetEarlierDays() const { return m_earlierDays; }
     void SetEarlierDays(int32_t days) { m_earlierDays = days; }
     int16_t GetTitleEnd() const { return m_titleEnd; }
+    // The earlier days of the multi-day chart, oldest first.
+    std::vector<std::unique_ptr<DayBlock>>& LoadedDays() { return m_days; }
+    void SetWantToday(bool want) { m_wantToday = want; }
 
 protected:
     CCutStockTrend();
@@ -98,26 +128,54 @@ private:
     void SetPriceFigureFlags();
     void ResetForStock(const StockCodeInfo* stock);
     MinuteRequestTarget RequestTarget(int serial) const;
+    uint16_t HistoryType();
+    // The 40-byte day packets of the multi-day chart: today when wanted,
+    // then every earlier day not loaded yet; days past the count go.
+    void AppendDayRequests(uint16_t historyType, const MinuteRequestTarget& target, PacketArray* packets,
+                           LengthArray* lengths);
+    // One answer or push of a notification (a part of a combined one).
+    void OnAnswer(const CommNotify& notify, CKxView* view);
+    bool TakeInfoIndex(const CommNotify& notify);
+    bool OnOverlayData(const CommNotify& notify, CKxView* view);
+    // Applies one answer or push packet; true when the series changed.
+    bool ApplyPacket(const uint8_t* packet, int length);
+    MinuteChange ApplyOwnAnswer(MinuteDataPath& path, uint16_t type, const uint8_t* packet, int length);
+    MinuteChange ApplyCommonPush(MinuteDataPath& path, const uint8_t* packet, int length);
+    bool ShowsToday() const;
+    void TakeHandUnit(const RealTimeQuote& quote);
+    void ResetZoom();
     uint16_t MarketType() const;
     void AppendPacket(PacketBuffer packet, int16_t length, PacketArray* packets, LengthArray* lengths) const;
-    void TellFigures(int32_t firstChanged);
+    void TellFigures(int32_t firstChanged, bool withAverages = true);
+    void OnSlotsReallocated();
     void HideLowerFigures();
     void SetTimeDivisions();
     void StepSecurity(bool forward);
+    void ToggleTickChart();
+    // Up and Down: the multi-day chart's day count.
+    void ShowFewerDays();
+    void ShowMoreDays();
+    void ShowStockTable(int32_t pageCode);
+    int OnEnterKey(CKxView* view);
     bool CycleIndicator(bool forward);
     void MoveCursorTo(int32_t slot);
     void DrawCursorLines(CDC& dc, int32_t slot, int y) const;
     void KillStepTimer();
     HWND ViewWindow() const;
     CKxMinuteFigure* LowerFigure() const;
+    CKxMinuteFigure* FigureAt(int x, int y) const;
 
     std::array<CKxMinuteFigure*, kFigureCount> m_figures{};
     CKxMinuteFigure* m_bottomFigure = nullptr;
+    CKxMinuteFigure* m_hoverFigure = nullptr;
+    CKxMinuteFigure* m_pressFigure = nullptr;
     std::array<CDrawHorzSplitter*, 2> m_splitters{};
     MinuteSeries m_series;
     std::vector<DayRecord> m_workRecords;
     CKxDataSource m_dataSource{nullptr, 0x120000};
     DayBlock m_currentDay;
+    std::vector<std::unique_ptr<DayBlock>> m_days;
+    bool m_wantToday = false;
     MinuteSecurity m_security;
     std::array<TrendLineMap, 2> m_lineMaps;
     TrendScaleState m_scale;
@@ -134,6 +192,10 @@ private:
     int16_t m_titleEnd = 0;
     bool m_buySellRequested = false;
     bool m_openInterestRequested = false;
+    std::unique_ptr<InfoIndexList> m_infoList;
+    // Both set together when the index arrives; the marks come from it.
+    bool m_infoReceived = false;
+    bool m_infoMarked = false;
 };
 
 // Registers the region as the page's maker of minute-trend regions.

@@ -4,13 +4,20 @@
 
 #include "TrendMarket.h"
 
+#include <ChartServices.h>
 #include <FigurePainter.h>
+#include <HoverTip.h>
 #include <KxView.h>
+#include <MainDataManager.h>
+#include <PublicData.h>
+#include <StockLookups.h>
+#include <StockManager.h>
 
 #include <kxplat/Dc.h>
 #include <kxplat/GdiObjects.h>
 #include <kxplat/Input.h>
 #include <kxplat/Messages.h>
+#include <kxplat/Resources.h>
 #include <kxplat/Window.h>
 #include <kxplat/WindowDc.h>
 
@@ -24,6 +31,30 @@ constexpr UINT kKeyMultiply = 106;
 constexpr UINT kKeyDivide = 111;
 constexpr UINT kKeyPeriod = 190;
 constexpr UINT kKeySlash = 191;
+constexpr UINT kChartCursorId = 28550;
+// Region commands of the day count (handled with the other region commands).
+constexpr UINT kCommandTodayOnly = 30068;
+constexpr UINT kCommandDaysBase = 30146;  // + n: the last n + 1 days
+constexpr UINT kCommandDaysFewer = 30145;  // + earlier days: one day fewer
+constexpr UINT kCommandDaysMore = 30147;   // + earlier days: one day more
+constexpr int32_t kMostEarlierDays = 9;
+constexpr int32_t kFewestFewerDays = 2;
+constexpr int32_t kMostFewerDays = 12;
+// The data manager's command of Shift+Enter.
+constexpr UINT kCommandShiftEnter = 30085;
+// The codes of the object commands of F1 and F2.
+constexpr int32_t kF1PageCode = 97;
+constexpr int32_t kF2PageCode = 98;
+// Global display options: the cross cursor follows a dragged handle.
+constexpr uint32_t kOptionCursorFollowsDrag = 0x200;
+constexpr uint32_t kMainObjectCursorOnLast = 0x10000;
+// The dragged text is looked up by pinyin, then by name.
+constexpr int kEnterLookups[] = {LookupByPinyin, LookupByName};
+
+bool ShiftDown()
+{
+    return (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+}
 
 bool ControlDown()
 {
@@ -65,9 +96,21 @@ void CCutStockTrend::StepSecurity(bool forward)
 {
     if (!m_pView || !m_stock)
         return;
+    // A single date steps through the data manager's day list, not here.
+    if (TestFlags(kTrendSingleDate))
+        return;
     const StockCodeInfo* next = m_pView->StepCode(m_stock.get(), forward);
     if (!next)
         return;
+    if (TestFlags(kTrendMultiDay)) {
+        const int32_t earlierDays = m_earlierDays;
+        ChangeStock(next, next);
+        AddFlags(kTrendMultiDay);
+        OnCommand(kCommandDaysBase + UINT(earlierDays), 0);
+        m_wantToday = true;
+        RequestData();
+        return;
+    }
     ChangeStock(next, next);
     if (m_pView->IsLinked()) {
         RequestData();
@@ -80,6 +123,67 @@ void CCutStockTrend::StepSecurity(bool forward)
         m_stepTimer = id;
     else
         RequestData();
+}
+
+void CCutStockTrend::ToggleTickChart()
+{
+    if (TestFlags(kTrendSingleDate))
+        return;
+    if (TestFlags(kTrendMultiDay))
+        OnCommand(kCommandTodayOnly, 0);
+    if (TestFlags(kTrendTickChart))
+        RemoveFlags(kTrendTickChart);
+    else
+        AddFlags(kTrendTickChart);
+    m_indicatorKind = kTrendPriceVolumeOnly;
+    // The reset copies the record over the region's own.
+    StockCodeInfo stock;
+    stock.CopyFrom(m_stock.get());
+    ResetForStock(&stock);
+    RequestData();
+}
+
+void CCutStockTrend::ShowFewerDays()
+{
+    if (m_earlierDays >= kFewestFewerDays && m_earlierDays <= kMostFewerDays) {
+        const bool wasMultiDay = TestFlags(kTrendMultiDay) != 0;
+        AddFlags(kTrendMultiDay);
+        OnCommand(kCommandDaysFewer + UINT(m_earlierDays), 0);
+        // Entering the multi-day chart needs its days.
+        if (!wasMultiDay)
+            RequestData();
+        return;
+    }
+    if (!TestFlags(kTrendMultiDay))
+        return;
+    RemoveFlags(kTrendMultiDay);
+    m_earlierDays = 0;
+    if (m_pView)
+        m_pView->MoveMainObject(RECT{}, 0);
+    OnCommand(kCommandTodayOnly, 0);
+    RequestData();
+}
+
+void CCutStockTrend::ShowMoreDays()
+{
+    if (!TestFlags(kTrendMultiDay))
+        m_earlierDays = 0;
+    if (m_earlierDays >= kMostEarlierDays)
+        return;
+    AddFlags(kTrendMultiDay);
+    OnCommand(kCommandDaysMore + UINT(m_earlierDays), 0);
+    RequestData();
+}
+
+void CCutStockTrend::ShowStockTable(int32_t pageCode)
+{
+    if (!m_pView)
+        return;
+    TrendPageCommand command;
+    command.code = pageCode;
+    command.item = *m_pView->GetPageItem();
+    command.stock = m_stock.get();
+    m_pView->ExecuteCommand(UINT(pageCode), this, &command);
 }
 
 bool CCutStockTrend::CycleIndicator(bool forward)
@@ -113,7 +217,12 @@ bool CCutStockTrend::CycleIndicator(bool forward)
 
 int CCutStockTrend::OnKeyInput(UINT key, UINT, UINT)
 {
+    if (!GetMainDataManager(m_pView))
+        return 0;
     switch (key) {
+    case VK_TAB:
+        ToggleTickChart();
+        return 1;
     case VK_PRIOR:
     case VK_NEXT:
         StepSecurity(key == VK_NEXT);
@@ -126,6 +235,16 @@ int CCutStockTrend::OnKeyInput(UINT key, UINT, UINT)
     case kKeyDivide:
     case kKeySlash:
         return CycleIndicator(false);
+    case VK_UP:
+        ShowFewerDays();
+        return 0;
+    case VK_DOWN:
+        ShowMoreDays();
+        return 0;
+    case VK_F1:
+    case VK_F2:
+        ShowStockTable(key == VK_F1 ? kF1PageCode : kF2PageCode);
+        return 1;
     default:
         return 0;
     }
@@ -171,10 +290,47 @@ int CCutStockTrend::OnKeyDown(UINT key, UINT repeat, UINT flags, CKxView* view)
             break;
         MoveCursorTo(shown ? std::min(last, m_cursorMinute + step) : first);
         return 1;
+    case VK_DELETE:
+        // No overlay to remove yet: the region is only drawn again.
+        if (view)
+            view->RedrawObject(this);
+        return 1;
+    case VK_RETURN:
+        return OnEnterKey(view);
     default:
         break;
     }
     return CCutBase::OnKeyDown(key, repeat, flags, view);
+}
+
+int CCutStockTrend::OnEnterKey(CKxView* view)
+{
+    if (ShiftDown()) {
+        if (CMainDataManager* manager = GetMainDataManager(m_pView))
+            manager->RunPageCommand(kCommandShiftEnter, 0);
+        return 1;
+    }
+    if (ControlDown())
+        return 0;  // the minute's news opens from its marks
+    const StockCodeInfo* chosen = GetStockInfoByCode(nullptr, false);
+    const DragDataRecord& dragged = GetChosenObject();
+    for (const int lookup : kEnterLookups) {
+        if (chosen || !dragged.text[0])
+            break;
+        chosen = GetStockByCodeText(dragged.text, 0, lookup, true);
+    }
+    if (!chosen) {
+        if (CWnd* window = view ? view->GetWnd() : nullptr)
+            window->PostMessage(WM_KEYDOWN, VK_F5, 0);
+        return 1;
+    }
+    // Only a security of the same index-or-not kind replaces this one.
+    if (IsMarketKind0OrE(chosen->code.marketType) == IsMarketKind0OrE(MarketType())) {
+        ChangeStock(chosen, chosen);
+        RequestData();
+        SetChosenObject(nullptr);
+    }
+    return 1;
 }
 
 void CCutStockTrend::MoveCursorTo(int32_t slot)
@@ -224,10 +380,15 @@ void CCutStockTrend::DrawCrossCursor(int slot, int y, CKxView* view)
         m_cursorMode = kCursorModeNone;
         m_cursorMinute = -1;
         m_cursorY = -1;
+        if (view)
+            view->ShowHoverTip(0);
         return;
     }
-    if (m_cursorMinute < 0)
+    if (m_cursorMinute < 0) {
         m_cursorMode = 1;
+        if (view)
+            view->ShowHoverTip(1);
+    }
     m_cursorMinute = slot;
     m_cursorY = y;
     if (CKxMinuteFigure* lower = LowerFigure(); lower && m_indicatorKind != kTrendFundView)
@@ -243,6 +404,8 @@ void CCutStockTrend::SetCursorMode(int mode)
         return;
     }
     m_cursorMode = mode + 1;
+    if (m_cursorMinute < 0 && m_pView)
+        m_pView->ShowHoverTip(0);
 }
 
 void CCutStockTrend::SetZoom(int32_t delta, CKxView* view)
@@ -258,4 +421,97 @@ void CCutStockTrend::SetZoom(int32_t delta, CKxView* view)
         static_cast<CDrawTechKLine*>(figure)->SetZoomLevel(level, view, nullptr, visible);
     if (view)
         view->RedrawObject(this);
+}
+
+// ---------------------------------------------------------------- mouse
+
+CKxMinuteFigure* CCutStockTrend::FigureAt(int x, int y) const
+{
+    for (CKxMinuteFigure* figure : m_figures)
+        if (figure->GetState() != 0 && figure->Rect().PtInRect(POINT{x, y}))
+            return figure;
+    return nullptr;
+}
+
+int CCutStockTrend::HitTest(int x, int y, CKxView* view, BOOL selected, LPARAM extra)
+{
+    CKxMinuteFigure* figure = FigureAt(x, y);
+    if (!figure)
+        figure = dynamic_cast<CKxMinuteFigure*>(ChildAt(x, y, 0));
+    m_hoverFigure = figure;
+    if (!figure)
+        return 0;
+    const int hit = figure->HitTest(x, y, view, selected, extra);
+    if (hit < 1 || hit > m_series.filled)
+        return hit;
+    // The figure answers slot + 1.
+    const int32_t slot = hit == m_cursorMinute + 1 ? m_cursorMinute : hit - 1;
+    DrawCrossCursor(slot, y, view);
+    const bool ownTips = !(view && view->IsLinked()) && !TestFlags(kTrendHistoryDay | kTrendDatedDay);
+    if (ownTips && m_timeTip && m_valueTip) {
+        figure->GetTipText(m_valueTip->m_text, x, y);
+        m_timeTip->m_text = FormatTimeAt(slot, 0);
+    }
+    return hit;
+}
+
+BOOL CCutStockTrend::OnLButtonDown(UINT flags, int x, int y, LPARAM extra)
+{
+    const BOOL taken = CCutBase::OnLButtonDown(flags, x, y, extra);
+    m_pressFigure = m_hoverFigure;
+    return taken;
+}
+
+int CCutStockTrend::OnRButtonDown(UINT flags, int x, int y, CKxView* view, LPARAM extra)
+{
+    CKxMinuteFigure* figure = FigureAt(x, y);
+    if (!figure)
+        figure = m_hoverFigure;
+    if (!figure)
+        return 0;
+    const int answer = figure->OnRButtonDown(flags, x, y, view, extra);
+    // The figure leaves the menu to the page.
+    if (answer == 2)
+        if (CWnd* window = view ? view->GetWnd() : nullptr)
+            window->PostMessage(WM_RBUTTONUP, flags, MAKELPARAM(x, y));
+    return answer;
+}
+
+int CCutStockTrend::DoToolCommand(CKxView* view, int command, BOOL force)
+{
+    if (m_hoverFigure)
+        return m_hoverFigure->DoToolCommand(view, command, force);
+    for (CKxMinuteFigure* figure : m_figures)
+        if (const int answer = figure->DoToolCommand(view, command, force))
+            return answer;
+    return 0;
+}
+
+void CCutStockTrend::MoveHandleTo(int handle, int x, int y, CKxView* view)
+{
+    if (!m_hoverFigure)
+        return;
+    if (handle < 0) {
+        m_hoverFigure->MoveHandleTo(handle, x, y, view);
+        return;
+    }
+    const int hit = m_hoverFigure->HitTest(x, y, view, TRUE, 0);
+    const CPublicData* options = GetPublicData();
+    if (hit < 1 || !options || !(options->m_dwOptions & kOptionCursorFollowsDrag))
+        return;
+    const bool onLast = hit == m_cursorMinute + 1 && view && view->TestMainObjectFlags(kMainObjectCursorOnLast);
+    MoveCursorTo(onLast ? m_cursorMinute : hit - 1);
+}
+
+HCURSOR CCutStockTrend::GetHandleCursor(int handle)
+{
+    if (handle < 0)
+        return m_hoverFigure ? m_hoverFigure->GetHandleCursor(handle) : HCURSOR{};
+    return KxLoadCursorResource(kChartCursorId);
+}
+
+void CCutStockTrend::OnOpen(BOOL handle, CKxView* view)
+{
+    if (handle < 0 && m_hoverFigure)
+        m_hoverFigure->OnOpen(handle, view);
 }

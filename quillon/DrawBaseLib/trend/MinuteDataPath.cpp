@@ -16,6 +16,21 @@ constexpr size_t kFuturesSettlementOffset = 40;  // inside the quote
 constexpr size_t kCompactPushCountOffset = 8;
 constexpr size_t kCompactPushRecordOffset = 12;
 constexpr size_t kCompactPushRecordSize = 24;
+constexpr size_t kTickQuoteOffset = 40;
+constexpr size_t kTickCountOffset = 152;
+constexpr size_t kTickRecordsOffset = 156;
+constexpr size_t kTickRecordSize = 24;
+constexpr size_t kIndexCloseOffset = 16;
+constexpr size_t kIndexCountOffset = 96;
+constexpr size_t kIndexRecordsOffset = 100;
+constexpr size_t kPushValuesOffset = sizeof(StockCode);
+constexpr size_t kPushQuoteOffset = kPushValuesOffset + 24;
+// Inside the quote of a push: the open interest (a float in the tick
+// chart) and the major indices' unweighted offset in basis points.
+constexpr size_t kPushInterestOffset = offsetof(RealTimeQuote, amount);
+constexpr size_t kPushIndexOffset = 42;
+constexpr int32_t kTickGrowth = 100;
+constexpr int32_t kTickMinFree = 3;
 
 template <typename T>
 T ReadMinuteField(const uint8_t* at)
@@ -170,6 +185,81 @@ MinuteChange MinuteDataPath::ApplyOwnOverlayFormAnswer(const uint8_t* packet, si
     return {true, 0};
 }
 
+int32_t MinuteDataPath::TickCount(const uint8_t* packet, size_t length)
+{
+    if (!packet || length < kTickRecordsOffset)
+        return -1;
+    const auto count = ReadMinuteField<int32_t>(packet + kTickCountOffset);
+    if (count <= 0 || size_t(count) > (length - kTickRecordsOffset) / kTickRecordSize)
+        return -1;
+    return count;
+}
+
+MinuteChange MinuteDataPath::ApplyTickAnswer(const uint8_t* packet, size_t length)
+{
+    const int32_t count = TickCount(packet, length);
+    if (count < 0 || count > m_series.SlotCount() || !m_series.HasArrays())
+        return {};
+    std::memcpy(m_day.quote, packet + kTickQuoteOffset, sizeof(RealTimeQuote));
+    const RealTimeQuote& quote = m_day.Quote();
+    MinuteRecord* records = m_series.Records();
+    m_series.filled = count;
+    m_series.cumVolume = 0;
+    m_series.cumAmount = 0;
+    for (int32_t tick = 0; tick < count; ++tick) {
+        const uint8_t* record = packet + kTickRecordsOffset + size_t(tick) * kTickRecordSize;
+        const auto price = ReadMinuteField<int32_t>(record + 4);
+        const int32_t volume = TakeCumulative(double(ReadMinuteField<uint32_t>(record + 8)));
+        if (volume > 0 || price > 0)
+            records[tick].price = price;
+        else
+            records[tick].price = tick == 0 ? quote.open : records[tick - 1].price;
+        records[tick].info = ReadMinuteField<int16_t>(record);
+        m_series.Volumes()[tick] = volume;
+        m_series.cumAmount += double(volume) * records[tick].price;
+        m_series.Averages()[tick] = SumsAverage(m_security.previousClose);
+        m_series.VolumeRatios()[tick] = VolumeRatioAt(tick);
+    }
+    return {true, 0};
+}
+
+MinuteChange MinuteDataPath::ApplyIndexTrendAnswer(const uint8_t* packet, size_t length)
+{
+    if (!packet || length < kIndexRecordsOffset || !m_series.HasArrays())
+        return {};
+    const auto count = ReadMinuteField<int16_t>(packet + kIndexCountOffset);
+    if (count < 0 || length < kIndexRecordsOffset + size_t(count) * kMinuteRecordSize)
+        return {};
+    const auto answerClose = ReadMinuteField<int32_t>(packet + kIndexCloseOffset);
+    const int32_t base = answerClose > 0 ? answerClose : m_security.previousClose;
+    const size_t slots = size_t(m_series.SlotCount());
+    std::memset(m_series.Records(), 0, slots * sizeof(MinuteRecord));
+    std::memset(m_series.Volumes(), 0, slots * sizeof(int32_t));
+    std::memset(m_series.Averages(), 0, slots * sizeof(int32_t));
+    m_series.filled = std::min<int32_t>(count, m_series.SlotCount());
+    m_series.cumVolume = 0;
+    m_series.cumAmount = 0;
+    MinuteRecord* records = m_series.Records();
+    for (int32_t slot = 0; slot < m_series.filled; ++slot) {
+        const uint8_t* record = packet + kIndexRecordsOffset + size_t(slot) * kMinuteRecordSize;
+        const auto price = ReadMinuteField<int32_t>(record);
+        const auto cumulative = ReadMinuteField<uint32_t>(record + 4);
+        int32_t volume = 0;
+        if (IsForex())
+            volume = int32_t(cumulative);
+        else if (cumulative > m_series.cumVolume)
+            volume = TakeCumulative(double(cumulative));
+        if ((volume > 0 && !IsForex()) || price > 0)
+            records[slot].price = price;
+        else
+            records[slot].price = slot == 0 ? base : records[slot - 1].price;
+        m_series.Volumes()[slot] = volume;
+        m_series.cumAmount += double(volume) * records[slot].price;
+        m_series.Averages()[slot] = SumsAverage(base);
+    }
+    return {true, 0};
+}
+
 namespace {
 
 // The records of a 0x0303 or 0x060B answer: the count clipped to the slots,
@@ -217,17 +307,29 @@ MinuteChange MinuteDataPath::ApplyOpenInterestAnswer(const uint8_t* packet, size
     return {true, 0};
 }
 
+bool MinuteDataPath::TakeCommonPushQuote(const uint8_t* entry, size_t available)
+{
+    if (!entry || available < kPushQuoteOffset + sizeof(RealTimeQuote) || !m_series.HasArrays() ||
+        m_series.filled < 1 || MarketClass() == MarketType::HongKong)
+        return false;
+    std::memcpy(m_day.dayValues, entry + kPushValuesOffset, sizeof m_day.dayValues);
+    std::memcpy(m_day.quote, entry + kPushQuoteOffset, sizeof(RealTimeQuote));
+    return true;
+}
+
+void MinuteDataPath::SetPushedOpenInterest(int32_t slot, int32_t value)
+{
+    int32_t* openInterest = m_series.OpenInterest();
+    // A push without it repeats the slot before.
+    openInterest[slot] = value != 0 || slot == 0 ? value : openInterest[slot - 1];
+}
+
 MinuteChange MinuteDataPath::ApplyCommonPush(const uint8_t* entry, size_t available, int32_t slotShift)
 {
-    constexpr size_t kValuesOffset = sizeof(StockCode);
-    constexpr size_t kQuoteOffset = kValuesOffset + sizeof m_day.dayValues;
-    if (!entry || available < kQuoteOffset + sizeof(RealTimeQuote) || !m_series.HasArrays() ||
-        m_series.filled < 1 || MarketClass() == MarketType::HongKong)
+    if (!TakeCommonPushQuote(entry, available))
         return {};
-    std::memcpy(m_day.dayValues, entry + kValuesOffset, sizeof m_day.dayValues);
-    std::memcpy(m_day.quote, entry + kQuoteOffset, sizeof(RealTimeQuote));
     const RealTimeQuote& quote = m_day.Quote();
-    const int32_t slot = int32_t(ReadMinuteField<uint16_t>(entry + kValuesOffset)) + slotShift;
+    const int32_t slot = int32_t(ReadMinuteField<uint16_t>(entry + kPushValuesOffset)) + slotShift;
     if (slot < 0 || slot >= m_series.SlotCount())
         return {};
 
@@ -251,10 +353,14 @@ MinuteChange MinuteDataPath::ApplyCommonPush(const uint8_t* entry, size_t availa
         m_series.filled = slot + 1;
     }
     const bool noVolume = m_series.cumVolume <= 0 || IsForex();
-    m_series.Averages()[target] = noVolume ? m_security.previousClose : SumsAverage(m_security.previousClose);
+    if (m_security.majorIndex) {
+        const auto offset = ReadMinuteField<int16_t>(entry + kPushQuoteOffset + kPushIndexOffset);
+        m_series.Averages()[target] = int32_t(m_security.previousClose * (1 + offset * 0.0001));
+    } else {
+        m_series.Averages()[target] = noVolume ? m_security.previousClose : SumsAverage(m_security.previousClose);
+    }
     if (MarketClass() == MarketType::Futures) {
-        const auto interest = ReadMinuteField<int32_t>(entry + kQuoteOffset + offsetof(RealTimeQuote, amount));
-        m_series.OpenInterest()[target] = interest != 0 || target == 0 ? interest : m_series.OpenInterest()[target - 1];
+        SetPushedOpenInterest(target, ReadMinuteField<int32_t>(entry + kPushQuoteOffset + kPushInterestOffset));
     } else {
         int32_t buy = 0;
         int32_t sell = 0;
@@ -267,6 +373,35 @@ MinuteChange MinuteDataPath::ApplyCommonPush(const uint8_t* entry, size_t availa
     }
     m_series.VolumeRatios()[target] = VolumeRatioAt(target);
     return {true, std::max(0, oldFilled - 1)};
+}
+
+MinuteChange MinuteDataPath::ApplyTickPush(const uint8_t* entry, size_t available)
+{
+    if (!TakeCommonPushQuote(entry, available))
+        return {};
+    const RealTimeQuote& quote = m_day.Quote();
+    // Only a trade makes a tick.
+    if (double(quote.volume) <= m_series.cumVolume)
+        return {};
+    const bool grew = m_series.Grow(kTickGrowth, kTickMinFree, -1);
+    const int32_t tick = m_series.filled;
+    if (tick >= m_series.SlotCount())
+        return {grew, 0, grew};
+    MinuteRecord* records = m_series.Records();
+    const int32_t volume = TakeCumulative(double(quote.volume));
+    records[tick] = tick > 0 ? records[tick - 1] : MinuteRecord{};
+    if (volume > 0 || quote.last > 0)
+        records[tick].price = quote.last;
+    records[tick].info = ReadMinuteField<uint16_t>(entry + kPushValuesOffset);
+    m_series.Volumes()[tick] = IsForex() ? 0 : volume;
+    m_series.cumAmount = std::max(0.0, m_series.cumAmount + double(volume) * records[tick].price);
+    m_series.Averages()[tick] = SumsAverage(m_security.previousClose);
+    m_series.VolumeRatios()[tick] = VolumeRatioAt(tick);
+    float interest = 0;
+    std::memcpy(&interest, entry + kPushQuoteOffset + kPushInterestOffset, sizeof interest);
+    SetPushedOpenInterest(tick, int32_t(interest));
+    m_series.filled = tick + 1;
+    return {true, std::max(0, tick - 1), grew};
 }
 
 void MinuteDataPath::FillGaps(int32_t upTo)

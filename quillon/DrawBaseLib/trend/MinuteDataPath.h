@@ -19,6 +19,7 @@ enum MinutePacketType : uint16_t {
     kFundShownLineAnswer = 0x0308,
     kMajorIndexHistoryAnswer = 0x0309,
     kOpenInterestAnswer = 0x060B,
+    kIndexTrendAnswer = 0x0703,
     kCommonPush = 0x0A01,
     kCompactPush = 0x0A06,
 };
@@ -28,6 +29,7 @@ struct MinuteSecurity {
     uint16_t marketType = 0;
     int32_t previousClose = 0;  // raw price; taken from the data when not positive
     double averageVolume = 0;   // the volume ratio's base; 0: no ratio
+    bool majorIndex = false;    // pushes carry the unweighted index's offset
 };
 
 // Whether an answer changed the series, and the first slot the figures
@@ -35,6 +37,7 @@ struct MinuteSecurity {
 struct MinuteChange {
     bool applied = false;
     int32_t firstChanged = 0;
+    bool slotsGrew = false;  // the tick chart grew its arrays
 };
 
 class MinuteDataPath {
@@ -52,13 +55,22 @@ public:
     // 0x0303 and 0x060B: the buy and sell volumes, the open interest.
     MinuteChange ApplyBuySellAnswer(const uint8_t* packet, size_t length, int32_t dayMinutes);
     MinuteChange ApplyOpenInterestAnswer(const uint8_t* packet, size_t length, int32_t dayMinutes);
+    // 0x0305: the ticks of the day, one slot each; the series must hold
+    // TickCount slots.
+    static int32_t TickCount(const uint8_t* packet, size_t length);
+    MinuteChange ApplyTickAnswer(const uint8_t* packet, size_t length);
+    // 0x0703: an index's minutes of a past or single day into the slots
+    // there are.
+    MinuteChange ApplyIndexTrendAnswer(const uint8_t* packet, size_t length);
     // 0x0A06: the security's entry of the push and the bytes left after it.
     MinuteChange ApplyCompactPush(const uint8_t* entry, size_t available);
 
     // 0x0A01: the security's entry of the push (code, six day values whose
     // first half word is the slot, the quote) and the bytes left after it;
-    // slotShift moves the slot into the shown days.
+    // slotShift moves the slot into the shown days. The tick chart appends
+    // a tick instead, growing by 100 slots when nearly full.
     MinuteChange ApplyCommonPush(const uint8_t* entry, size_t available, int32_t slotShift);
+    MinuteChange ApplyTickPush(const uint8_t* entry, size_t available);
 
     // The average price of the running sums; fallback without volume or
     // for a class that has none.
@@ -75,6 +87,10 @@ private:
     int32_t MinuteAnswerVolume(uint32_t recordVolume);
     void SetSlotPrice(int32_t slot, int32_t recordPrice, int32_t volume, const RealTimeQuote& quote);
     void FillGaps(int32_t upTo);
+    // Copies the push's day values and quote into the day; false when the
+    // entry is too short.
+    bool TakeCommonPushQuote(const uint8_t* entry, size_t available);
+    void SetPushedOpenInterest(int32_t slot, int32_t value);
 
     MinuteSeries& m_series;
     DayBlock& m_day;

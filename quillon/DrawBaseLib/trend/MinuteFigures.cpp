@@ -37,6 +37,8 @@ constexpr uint32_t kVolumeFigureStyle = 0x24000;
 constexpr uint32_t kVolumeTitleStyle = 0x20000;
 constexpr uint32_t kIndicatorFigureStyle = 0x4000;
 constexpr int kFigureZoomLevel = 2;
+// The grid row height the price pane aims at.
+constexpr int32_t kPriceRowPixels = 50;
 
 std::atomic<int32_t> g_largestMinuteVolume{0};
 
@@ -132,6 +134,14 @@ void CDrawTStockTrend::Update(const FigureUpdate& update, CKxView* view)
 void CDrawTStockTrend::RecalAxisScalePos()
 {
     CDrawTechKLine::RecalAxisScalePos();
+    // An even row count puts the previous close, the middle of the
+    // symmetric axis, on a grid line; laying out again settles at once.
+    const RECT plot = GetPainter()->GetPlotRect();
+    const int32_t rows = 2 * std::max(1, int32_t(plot.bottom - plot.top) / (2 * kPriceRowPixels));
+    if (plot.bottom > plot.top && rows != m_nRowCount) {
+        SetFixedRows(rows);
+        return;
+    }
     if (m_nMinuteCount > 0 || m_nBasePrice > 0)
         RecalcScale();
 }

@@ -7,6 +7,10 @@
 namespace {
 
 constexpr double kTenPercentRatio = 0.1;
+// The floor of the half range lets one price step span at most this many
+// pixels: a flat day is not magnified without limit, yet an ordinary day of
+// a percent or two still fills the pane (one step per pixel squashed it).
+constexpr int32_t kMostPixelsPerPriceStep = 16;
 
 // Saved across regions: the held ratio mode 2 replaced.
 double g_savedTrendRatio = 0.0;
@@ -30,7 +34,8 @@ int32_t TrendHalfRange(const TrendPriceData& data, int32_t halfHeight, float pri
     }
     if (decimals > 0) {
         const double smallestStep = priceUnit / std::pow(10.0, decimals);
-        half = std::max(half, int32_t(std::lround(smallestStep * halfHeight)));
+        const double floorSteps = std::max(1.0, double(halfHeight) / kMostPixelsPerPriceStep);
+        half = std::max(half, int32_t(std::lround(smallestStep * floorSteps)));
     }
     return half;
 }

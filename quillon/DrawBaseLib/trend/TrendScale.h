@@ -1,6 +1,6 @@
 // The value scale of a minute chart's price pane: symmetric around the
-// previous close, never finer than one price step per pixel, optionally
-// held at a ratio of the previous close.
+// previous close, never coarser than one price step per 16 pixels,
+// optionally held at a ratio of the previous close.
 #pragma once
 
 #include <MinuteRecord.h>
@@ -26,7 +26,7 @@ struct TrendPriceData {
 
 // The largest distance from the base of the prices, the average line and
 // the day's high and low; with decimals at least one smallest price step
-// per pixel of the half height.
+// per 16 pixels of the half height (and at least one step).
 int32_t TrendHalfRange(const TrendPriceData& data, int32_t halfHeight, float priceUnit, int32_t decimals);
 
 // Mode 1 raises ratio to the half range's share of the base and keeps the

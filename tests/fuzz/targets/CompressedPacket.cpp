@@ -1,13 +1,13 @@
 // Compressed packets as they arrive from the server.
 #include "FuzzTarget.h"
 
-#include <PacketCompression.h>
+#include <CompressedPacket.h>
 
 #include <vector>
 
 KX_FUZZ_TARGET(CompressedPacket)
 {
     std::vector<uint8_t> expanded;
-    commlet::UncompressPacket(data, size, expanded);
+    ExpandCompressedPacket(data, size, expanded);
     return 0;
 }

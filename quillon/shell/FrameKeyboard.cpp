@@ -1,0 +1,429 @@
+// Keys no view took, the keyboard wizard on the first character, the help
+// commands, the quick page numbers and the menus filled when shown.
+#include "KxChildFrame.h"
+
+#include "FormixModule.h"
+#include "FrameSeams.h"
+#include "MainFrame.h"
+#include "PageServices.h"
+#include "ShellIds.h"
+
+#include <CommDataManager.h>
+#include <ChartServices.h>
+#include <DownloadConfig.h>
+#include <KeyboardEntries.h>
+#include <BlockLists.h>
+#include <PublicData.h>
+#include <RegisteredMessages.h>
+#include <QuorControls.h>
+#include <RequestBatch.h>
+#include <SessionServices.h>
+#include <SettingsFiles.h>
+#include <StockLookups.h>
+#include <StockManager.h>
+#include <SysPath.h>
+#include <TextTools.h>
+
+#include <kxplat/CmdUI.h>
+#include <kxplat/FileSystem.h>
+#include <kxplat/Input.h>
+#include <kxplat/MessageBox.h>
+#include <kxplat/ShellOpen.h>
+#include <kxplat/Text.h>
+#include <kxplat/View.h>
+#include <kxplat/WinApp.h>
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr UINT kContextHelpCommand = 57669;
+constexpr UINT kHelpFileCommand = 30658;
+constexpr UINT kUpdateCheckCommand = 26106;
+constexpr uint32_t kHelpModeOption = 1u << 28;
+
+bool KeyDown(int key) { return GetKeyState(key) < 0; }
+
+constexpr std::array<uint16_t, 8> kQuickMarkets{0x1101, 0x1102, 0x1201, 0x1202, 0x1103, 0x1203, 0x1208, 0x1206};
+constexpr std::array<uint16_t, 9> kRankMarkets{0x1101, 0x1102, 0x1201, 0x1202, 0x1103,
+                                               0x1203, 0x1104, 0x1204, 0x1206};
+
+// The market of the digit of a two-digit number 8x (or the first digit of 1-9); 0 for none.
+int16_t QuickMarketOfDigit(int digit)
+{
+    static constexpr int kDigits[] = {1, 2, 3, 4, 5, 6, 7, 9};
+    for (size_t i = 0; i < std::size(kDigits); ++i)
+        if (kDigits[i] == digit)
+            return static_cast<int16_t>(kQuickMarkets[i]);
+    return 0;
+}
+
+}  // namespace
+
+bool& SkipNextWizardCharacter()
+{
+    static bool skip = false;
+    return skip;
+}
+
+int GetQuickPageItem(QuickPageItem* out, int number)
+{
+    if (!out)
+        return 0;
+    const auto set = [out](int32_t kind, int32_t value, int marketType) {
+        *out = QuickPageItem{kind, value, static_cast<int16_t>(marketType)};
+        return 1;
+    };
+    if (number >= 1 && number <= 9)
+        if (const int16_t market = QuickMarketOfDigit(number))
+            return set(130, 0x8100, market);
+    if (number == 31)
+        return set(272, 0x140, 0x120E);
+    if (number == 60)
+        return set(272, 0x140, 0x1141);
+    if (number >= 61 && number <= 69)
+        return set(272, 0x140, kRankMarkets[size_t(number - 61)]);
+    if (number >= 71 && number <= 76)
+        return set(80, number + 28443, 28513);
+    if (number == 80)
+        return set(272, 0x14A, 0x1141);
+    if (number >= 81 && number <= 89)
+        if (const int16_t market = QuickMarketOfDigit(number - 80))
+            return set(272, 0x14A, market);
+    if ((number >= 8000 && number <= 8699) || (number >= 8900 && number <= 8999)) {
+        QuickPageItem rank;
+        if (!GetQuickPageItem(&rank, number / 100))
+            return 0;
+        return set(272, (number % 100) * (1 << 24) + 0x14A, rank.marketType);
+    }
+    return 0;
+}
+
+int GetConnectionCount() { return static_cast<int>(GetCommDataManager().EntryCount()); }
+
+int CheckProgramUpdate(int) { return 0; }
+
+int ForwardKeyToCurrentView(UINT message, UINT key, int)
+{
+    CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+    CWnd* cutPage = frame ? frame->GetCurrentCutPage() : nullptr;
+    auto* view = DYNAMIC_DOWNCAST(CView, cutPage);
+    if (!view)
+        return 0;
+    if (view != frame->GetActiveView()) {
+        frame->SetActiveViewPointer(view);
+        view->SetFocus();
+    }
+    view->SendMessage(message, key, -0x10000);
+    return 1;
+}
+
+BOOL TrackKitPopupMenu(const KitPopupMenu& popup)
+{
+    return popup.window ? TrackPopupMenu(popup.menu, popup.flags, popup.x, popup.y, 0, popup.window->m_hWnd, nullptr)
+                        : FALSE;
+}
+
+int ShowViewContextMenu(CWnd* view, UINT menuId)
+{
+    if (!view || !menuId)
+        return 0;
+    CQuorMenu menu;
+    if (!menu.LoadMenu(menuId))
+        return 0;
+    CQuorMenu* popup = menu.GetSubMenu(0);
+    if (!popup)
+        return 0;
+    view->SendMessage(WM_COMMAND, 26151, reinterpret_cast<LPARAM>(popup));
+    POINT at{};
+    GetCursorPos(&at);
+    return TrackKitPopupMenu({view, popup->m_hMenu, at.x, at.y, 2049}) ? 1 : 0;
+}
+
+bool IsPriceAlarmListActive()
+{
+    const auto& window = CurrentFrameSeams().alarmListWindow;
+    CWnd* list = window ? CWnd::FromHandle(window()) : nullptr;
+    return list && list->SendMessage(g_msgCompileData, 5, 0) == 1;
+}
+
+// ---------------------------------------------------------------- keys
+void CKxChildFrame::OnKeyDown(UINT nChar, UINT, UINT)
+{
+    ForwardKeyToCurrentView(WM_KEYDOWN, nChar, 0);
+    if (nChar == VK_RETURN)
+        SetChosenObject(nullptr);
+}
+
+void CKxChildFrame::OnChar(UINT nChar, UINT, UINT)
+{
+    if (SkipNextWizardCharacter()) {
+        SkipNextWizardCharacter() = false;
+        return;
+    }
+    const bool alt = KeyDown(VK_MENU);
+    if (alt) {
+        if (CWnd* main = AfxGetMainWnd())
+            SendMessage(WM_MENUCHAR, nChar, LPARAM(::GetMenu(main->m_hWnd).id));
+        return;
+    }
+    if (KeyDown(VK_SHIFT) || KeyDown(VK_CONTROL))
+        return;
+    static constexpr UINT kIgnored[] = {13, 8, 27, 9, 16, '*', '/', '+', '-', '.'};
+    if (std::find(std::begin(kIgnored), std::end(kIgnored), nChar) != std::end(kIgnored) || !g_formixModule)
+        return;
+    CRect rect;
+    GetWindowRect(&rect);
+    KeyboardWizardPlace place{rect.left, rect.bottom, rect.right, rect.bottom, m_hWnd.id, kWizardPlaceRectFlags};
+    const std::string text = kx::Format("%c", static_cast<int>(nChar));
+    ExpressRequest request(kKeyboardWizardRequest);
+    request.pObject = const_cast<char*>(text.c_str());
+    request.pSecond = &place;
+    g_formixModule->OpenExpress(kKeyboardWizardOpen, &request);
+}
+
+// ---------------------------------------------------------------- help
+void CKxChildFrame::OnHelpCommand(UINT id)
+{
+    switch (id) {
+    case kUpdateCheckCommand: CheckProgramUpdate(1); break;
+    case kHelpFileCommand: OpenHelpFile(); break;
+    case kContextHelpCommand: ToggleContextHelp(); break;
+    default: break;
+    }
+}
+
+void CKxChildFrame::OpenHelpFile()
+{
+    const std::string file = GetSysPath(SysPathSetting) + "help.chm";
+    if (kx::FileExists(file)) {
+        ShellExecute(m_hWnd, "open", file.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+        return;
+    }
+    if (::MessageBox(m_hWnd, "帮助文件不存在，是否下载？", "提示", MB_YESNO | MB_ICONWARNING) != IDYES)
+        return;
+    if (GetConnectionCount() < 1) {
+        ::MessageBox(m_hWnd, "由于没有连接服务器，无法完成此功能。\n请在保持连接的情况下使用此功能！", "提示", MB_ICONWARNING);
+        return;
+    }
+    const std::vector<uint8_t> request =
+        BuildDownloadRequest(file, static_cast<uint8_t>(AdvanceRequestSerial(1)), false, 0);
+    if (!request.empty())
+        SendDataRequest(request.data(), static_cast<int>(request.size()), 1, 0);
+    std::unique_ptr<CWnd>& progress = FileDownloadProgressDialog();
+    progress.reset();
+    if (const auto& makeProgress = CurrentPageViewSeams().makeHelpDownloadProgress)
+        progress = makeProgress("正在下载帮助，正常情况下请别退出...", 4);
+}
+
+void CKxChildFrame::ToggleContextHelp()
+{
+    CPublicData* settings = GetPublicData();
+    if (!settings)
+        return;
+    settings->m_dwOptions ^= kHelpModeOption;
+    if (!KeyDown(VK_SHIFT) || !(settings->m_dwOptions & kHelpModeOption))
+        return;
+    if (CWnd* cutPage = GetCurrentCutPage()) {
+        POINT at{};
+        GetCursorPos(&at);
+        cutPage->ScreenToClient(&at);
+        cutPage->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    }
+}
+
+void CKxChildFrame::OnUpdateWebHelp(CCmdUI* pCmdUI)
+{
+    std::string caption;
+    ReadIniString("system", "网上帮助", caption, GetSysPath(SysPathSetting) + "JovixStar.ini");
+    if (caption.empty())
+        return;
+    pCmdUI->SetText(((kx::IsLeadByte(caption[0]) ? "  " : "   ") + caption).c_str());
+}
+
+// ---------------------------------------------------------------- menus filled when shown
+namespace {
+
+void DeleteAllItems(CQuorMenu& menu, int from = 0)
+{
+    while (static_cast<int>(menu.GetMenuItemCount()) > from)
+        menu.DeleteMenu(static_cast<UINT>(from), MF_BYPOSITION);
+}
+
+void FinishFill(MenuFillState& state)
+{
+    const int count = static_cast<int>(state.menu->GetMenuItemCount());
+    state.insertPosition = std::max(count - 1, 0);
+    state.itemCount = count;
+}
+
+bool SubMarketNamed(const SubMarketInfo& sub) { return !TrimBlanks(std::string(sub.name, strnlen(sub.name, sizeof sub.name))).empty(); }
+
+int SubMarketCommand(const SubMarketInfo& sub)
+{
+    CPublicData* settings = GetPublicData();
+    const int index = settings ? settings->GetSubMarketIndex(sub.marketType & MarketType::GroupMask, sub.marketType & 0xF)
+                               : 0;
+    return 471 + index;
+}
+
+// Appends the qualifying sub-markets of a market; their number.
+template <class Qualifies>
+int AppendSubMarkets(CQuorMenu& menu, const MarketRecord& market, Qualifies qualifies)
+{
+    int added = 0;
+    const int count = std::min<int>(market.subMarketCount, MarketInfoFixed::MaxSubMarkets);
+    for (int i = 0; i < count; ++i) {
+        const SubMarketInfo& sub = market.subMarkets[i];
+        if (!SubMarketNamed(sub) || sub.stockCount <= 0 || !qualifies(sub))
+            continue;
+        menu.AppendMenu(MF_STRING, static_cast<UINT_PTR>(SubMarketCommand(sub)),
+                        TrimBlanks(std::string(sub.name, strnlen(sub.name, sizeof sub.name))).c_str());
+        ++added;
+    }
+    return added;
+}
+
+bool Fillable(const MenuFillState* state) { return state && state->menu && !state->busy; }
+
+}  // namespace
+
+void FillHongKongMarketMenu(MenuFillState* state)
+{
+    if (!Fillable(state))
+        return;
+    CQuorMenu& menu = *state->menu;
+    DeleteAllItems(menu);
+    const MarketRecord* main = GetMarketInfoOfType(0x2100);
+    const MarketRecord* growth = GetMarketInfoOfType(0x2200);
+    if (!main || !growth || (main->subMarketCount <= 0 && growth->subMarketCount <= 0))
+        return;
+    AppendSubMarkets(menu, *main, [](const SubMarketInfo& sub) { return !IsMarketKind0OrE(sub.marketType); });
+    if (main->subMarketCount > 0)
+        menu.AppendMenu(MF_SEPARATOR, 0, nullptr);
+    AppendSubMarkets(menu, *growth, [](const SubMarketInfo&) { return true; });
+    FinishFill(*state);
+}
+
+void FillStockMarketMenu(MenuFillState* state)
+{
+    if (!Fillable(state))
+        return;
+    CQuorMenu& menu = *state->menu;
+    DeleteAllItems(menu);
+    const MarketRecord* shanghai = GetMarketInfoOfType(0x1100);
+    const MarketRecord* shenzhen = GetMarketInfoOfType(0x1200);
+    if (!shanghai || !shenzhen || (shanghai->subMarketCount <= 0 && shenzhen->subMarketCount <= 0))
+        return;
+    const int first = AppendSubMarkets(menu, *shanghai, [](const SubMarketInfo& sub) {
+        return !IsMarketKind0OrE(sub.marketType) && !(sub.marketType & 0x40);
+    });
+    if (first > 0)
+        menu.AppendMenu(MF_SEPARATOR, 0, nullptr);
+    const int second =
+        AppendSubMarkets(menu, *shenzhen, [](const SubMarketInfo& sub) { return !IsMarketKind0OrE(sub.marketType); });
+    if (first + second == 0)
+        menu.AppendMenu(MF_STRING, 30258, "无");
+    FinishFill(*state);
+}
+
+void FillUserPageMenu(MenuFillState* state)
+{
+    if (!state || !state->menu)
+        return;
+    const std::vector<std::string> names = GetPageSettingFile().GetPageNames();
+    if (names.empty())
+        return;
+    CQuorMenu& menu = *state->menu;
+    DeleteAllItems(menu, state->firstPosition);
+    int number = 0;
+    for (const std::string& name : names) {
+        PageInfo info;
+        if (!GetPageSettingFile().GetPageInfo(name, &info) || !info.showInMainMenu)
+            continue;
+        ++number;
+        const std::string text = kx::Format("%i、%s\t%s", number, info.name.c_str(), "");
+        menu.AppendMenu(MF_STRING, kFirstUserPageCommand + UINT(number - 1), text.c_str());
+    }
+    if (number == 0 && state->firstPosition > 0)
+        menu.DeleteMenu(UINT(state->firstPosition - 1), MF_BYPOSITION);
+    FinishFill(*state);
+}
+
+void FillWindowListMenu(MenuFillState* state)
+{
+    if (!state || !state->menu || OpenPageCount() == 0)
+        return;
+    CQuorMenu& menu = *state->menu;
+    DeleteAllItems(menu, state->firstPosition);
+    CKxChildFrame* active = GetActiveChildFrame(nullptr);
+    int number = 0;
+    for (CKxChildFrame* frame : AllChildFrames()) {
+        if (!frame->m_hWnd || FindOpenPage(frame->GetPageInfo().name) != frame)
+            continue;
+        ++number;
+        const std::string& name = frame->GetPageInfo().name;
+        const size_t dash = name.find('-');
+        const std::string text = dash == std::string::npos
+                                     ? kx::Format("%i、%s", number, name.c_str())
+                                     : kx::Format("%i、[%s]%s", number, name.substr(0, dash).c_str(),
+                                                  name.substr(dash + 1).c_str());
+        menu.AppendMenu(MF_STRING | (frame == active ? UINT(MF_CHECKED) : 0u), kFirstWindowListCommand + UINT(number - 1),
+                        text.c_str());
+    }
+    FinishFill(*state);
+}
+
+void FillFuturesMarketMenu(MenuFillState* state)
+{
+    if (!Fillable(state))
+        return;
+    const MarketRecord* futures = GetMarketInfoOfType(0x4000);
+    if (!futures)
+        return;
+    CQuorMenu& menu = *state->menu;
+    std::vector<std::string> blocks;
+    if (CPublicData* settings = GetPublicData())
+        settings->ListBlocks(kListUserBlocks, &blocks, nullptr, "@期货特别分类@");
+    DeleteAllItems(menu);
+    if (futures->subMarketCount <= 0) {
+        menu.AppendMenu(MF_STRING, 0, "服务端不支持期货数据源");
+        FinishFill(*state);
+        return;
+    }
+    int added = 0;
+    const int count = std::min<int>(futures->subMarketCount, MarketInfoFixed::MaxSubMarkets);
+    for (int i = 1; i < count; ++i)
+        if (SubMarketNamed(futures->subMarkets[i])) {
+            const SubMarketInfo& sub = futures->subMarkets[i];
+            menu.AppendMenu(MF_STRING, UINT(SubMarketCommand(sub)),
+                            TrimBlanks(std::string(sub.name, strnlen(sub.name, sizeof sub.name))).c_str());
+            ++added;
+        }
+    if (added)
+        menu.AppendMenu(MF_SEPARATOR, 0, nullptr);
+    const SubMarketInfo& first = futures->subMarkets[0];
+    menu.AppendMenu(MF_STRING, 26576, TrimBlanks(std::string(first.name, strnlen(first.name, sizeof first.name))).c_str());
+    if (added)
+        menu.AppendMenu(MF_SEPARATOR, 0, nullptr);
+    for (size_t i = 0; i < blocks.size(); ++i)
+        menu.AppendMenu(MF_STRING, UINT(26576 + count + int(i)), blocks[i].c_str());
+    menu.AppendMenu(MF_SEPARATOR, 0, nullptr);
+    FinishFill(*state);
+}
+
+void FillMarketClassMenu(MenuFillState* state)
+{
+    if (!state || !state->menu)
+        return;
+    DeleteAllItems(*state->menu, 3);
+    const auto& fillMarketMenu = CurrentPageViewSeams().fillMarketMenu;
+    bool separator = false;
+    for (uint16_t marketClass : {0x1000, 0x2000, 0x4000, 0x5000, 0x8000}) {
+        if (fillMarketMenu)
+            fillMarketMenu(*state->menu, marketClass, separator);
+        separator = true;
+    }
+    FinishFill(*state);
+}

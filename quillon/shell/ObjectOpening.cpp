@@ -1,0 +1,365 @@
+// Objects opened in a page, the multi-chart page's commands, the page's
+// requests, printing, and the panes of the page frame.
+#include "KxChildFrame.h"
+
+#include "CommandOperations.h"
+#include "KxSplitterWnd.h"
+#include "KxDocTemplate.h"
+#include "PageServices.h"
+#include "ShellIds.h"
+
+#include <ChartServices.h>
+#include <InfoHelpers.h>
+#include <KxView.h>
+#include <PublicData.h>
+#include <RegisteredMessages.h>
+#include <RequestBatch.h>
+#include <ServerSession.h>
+#include <StockLookups.h>
+#include <StockManager.h>
+
+#include <kxplat/ControlBar.h>
+#include <kxplat/Input.h>
+#include <kxplat/Splitter.h>
+#include <kxplat/View.h>
+
+#include <cstdlib>
+
+namespace {
+
+constexpr int kInfoTitleNumber = 15;
+constexpr uint16_t kInfoIndexAnswer = 1282;
+constexpr UINT kPrintPreviewCommand = 57609;
+constexpr UINT kPrintCommand = 57607;
+constexpr UINT kMultiChartLayout = 30066;
+constexpr UINT kMultiChartLayoutOther = 30067;
+constexpr UINT kMainMenuPageType = 30331;
+constexpr UINT kFirstPageTypeCommand = 26201;
+constexpr UINT kLastPageTypeCommand = 28401;
+constexpr UINT kStockPickMessage = 1125;
+constexpr WPARAM kStockPickFlag = 0x20000;
+constexpr LPARAM kKeyFromPageFrame = 4096;
+constexpr int kRightPanelWidth = 200;
+constexpr int kMinPaneWidth = 100;
+
+CKxView* ChartPage(CWnd* window) { return dynamic_cast<CKxView*>(window); }
+
+// The record {13, frame, stock} a view gets with message 1125.
+struct StockPickRecord {
+    int32_t code = 13;
+    CKxChildFrame* frame = nullptr;
+    StockCodeInfo* stock = nullptr;
+};
+
+}  // namespace
+
+// The title of the information link for a security: Shanghai, Shenzhen, else none.
+std::string InfoTitleForStock(const StockCode& code)
+{
+    if ((code.marketType & MarketType::ClassMask) != MarketType::Securities)
+        return {};
+    return (code.marketType & MarketType::ExchangeMask) == 0x100 ? "上证信息" : "深证信息";
+}
+
+LRESULT CKxChildFrame::OpenObject(WPARAM kind, LPARAM lParam)
+{
+    auto* record = reinterpret_cast<DragDataRecord*>(lParam);
+    CWnd* view = GetCurrentView();
+    if (IsWindowOfClass(view, "CKxTabManagerView"))
+        return 0;
+    const bool onCutPage = IsWindowOfClass(view, "CViewCutPage");
+    PageViewSeams& seams = CurrentPageViewSeams();
+    switch (kind) {
+    case 4096:
+        return record ? OpenTypedSecurity(record) : 0;
+    case 4098:
+        if (!onCutPage || !record)
+            return 0;
+        for (CWnd* other : GetPageViews())
+            if (other != view && other->SendMessage(g_msgCompileDragData, 4098, lParam))
+                return 1;
+        return view->SendMessage(g_msgCompileDragData, 4098, lParam) ? 1 : 0;
+    case 4101:
+        if (onCutPage && record && seams.openReportOrDetailPage) {
+            PageItem item{};
+            item.Clear();
+            item.SetName(record->text);
+            item.value0 = 130;
+            item.value1 = GetPublicData() && GetPublicData()->IsBlockName(record->text) ? 0x8300 : 0x8200;
+            seams.openReportOrDetailPage(view, item, 0, 1);
+        }
+        return 1;
+    case 4102:
+        if (onCutPage && record && seams.openFavoriteGroups)
+            seams.openFavoriteGroups(view, record->text);
+        return 1;
+    case 4108:
+        if (record && seams.showTip)
+            seams.showTip(*record);
+        return 0;
+    case 4109:
+        return record && seams.showBrokerList ? seams.showBrokerList(*this, *record) : -1;
+    case 4112: {
+        if (!record || !record->text[0])
+            return -1;
+        if (!IsMarketKind0OrE(record->stock.marketType)) {
+            OnCompileDragData(4096, lParam);
+            return -1;
+        }
+        SetChosenObject(record);
+        CKxChildFrame* page = OpenPageByType(KeyCodePageType(record->text, 4096), TRUE);
+        return page ? page->OpenObject(4096, lParam) : 0;
+    }
+    default:
+        return 0;
+    }
+}
+
+int CKxChildFrame::OpenTypedSecurity(DragDataRecord* record)
+{
+    SetChosenObject(record);
+    const int number = std::atoi(record->text);
+    if (number >= 71 && number <= 76) {
+        OnInfoCommand(-number);
+        return 1;
+    }
+    if (number == kInfoTitleNumber) {
+        const StockCodeInfo* current = GetCurrentStock();
+        const StockCode code = current ? current->code : record->stock;
+        std::string key;
+        const std::string title = InfoTitleForStock(code);
+        const std::string link = FindIniEntry("InfoTree.ini", -1, &key, nullptr, &title);
+        const std::vector<uint8_t> request = BuildInfoRequest(&code, uint8_t(AdvanceRequestSerial(1)),
+                                                              kInfoIndexAnswer, "%s特色资讯路径", 0, nullptr, link, "",
+                                                              "InfoTree.ini");
+        if (!request.empty())
+            SendDataRequest(request.data(), static_cast<int>(request.size()), 1, 0);
+        return 1;
+    }
+    CWnd* view = GetCurrentView();
+    if (IsWindowOfClass(view, "CViewInfo")) {
+        const std::string text = record->text;
+        const struct {
+            const char* text;
+            UINT key;
+        } keys[] = {{"", VK_RETURN}, {"03", VK_F3}, {"04", VK_F4}, {"05", VK_F5}, {"08", 0}, {"10", 0}};
+        for (const auto& k : keys)
+            if (text == k.text) {
+                if (k.key)
+                    view->SendMessage(WM_KEYDOWN, k.key, k.key == VK_RETURN ? kKeyFromPageFrame : 0);
+                return 1;
+            }
+    }
+    const PageItem* current = GetCurrentPageItem();
+    CKxView* page = ChartPage(view);
+    if (!current || !page)
+        return LRESULT(m_hWnd.id);
+    PageItem item = *current;
+    item.code = record->stock;
+    page->SetPageItem(&item);
+    if (GetKeyState(VK_CONTROL) < 0) {
+        StockPickRecord pick;
+        pick.frame = this;
+        pick.stock = GetStockInfoByCode(&record->stock, false);
+        view->SendMessage(kStockPickMessage, kStockPickFlag, reinterpret_cast<LPARAM>(&pick));
+        return 0;
+    }
+    view->SendMessage(WM_KEYDOWN, VK_RETURN, kKeyFromPageFrame);
+    return LRESULT(m_hWnd.id);
+}
+
+void CKxChildFrame::PrintPreview()
+{
+    if (CView* view = GetActiveView())
+        view->SendMessage(WM_COMMAND, kPrintPreviewCommand);
+}
+
+void CKxChildFrame::Print()
+{
+    if (CView* view = GetActiveView())
+        view->SendMessage(WM_COMMAND, kPrintCommand);
+}
+
+LRESULT CKxChildFrame::OpenMultiChartCommand(UINT* command, int value, void* pointer, DragDataRecord* record)
+{
+    if (!command)
+        return 0;
+    if (*command == 0) {
+        CKxChildFrame* menuPage = OpenPageByType(kMainMenuPageType, TRUE);
+        return menuPage && menuPage->GetCurrentCutPage() ? 1 : 0;
+    }
+    CWnd* cutPage = GetCurrentCutPage();
+    if (!cutPage)
+        return 0;
+    PageViewSeams& seams = CurrentPageViewSeams();
+    if (*command == kMultiChartLayout || *command == kMultiChartLayoutOther)
+        return seams.layoutMultiChart ? seams.layoutMultiChart(cutPage, kMultiChartLayout, value, pointer) : 0;
+    if (*command >= kFirstPageTypeCommand && *command <= kLastPageTypeCommand)
+        return SendMessage(WM_COMMAND, *command);
+    CKxView* page = ChartPage(cutPage);
+    PageItem item = page ? *page->GetPageItem() : PageItem{};
+    const StockCodeInfo* stock = nullptr;
+    if (record) {
+        stock = GetStockInfoByCode(&record->stock, false);
+        record->Clear();
+    } else {
+        for (const char* code : {"000001", "0001", "1A0001"})
+            if ((stock = GetStockByTextAnyMarket(code, 0, 0)))
+                break;
+    }
+    item.code = StockCode::FromStock(stock);
+    if (page)
+        page->SetPageItem(&item);
+    if (*command == 30222 || *command == 30223 || *command == 30234) {
+        cutPage->SendMessage(WM_COMMAND, *command);
+        *command = 0;
+        if (seams.updateCaption)
+            seams.updateCaption(cutPage);
+        return 1;
+    }
+    if (seams.multiChartCommand)
+        seams.multiChartCommand(cutPage, *command, stock, record);
+    return 1;
+}
+
+// The page's request builder takes one extra value; the last three stay unused.
+void CKxChildFrame::MakeRequest(int serial, int type, int16_t* count, int extra, int, int, int)
+{
+    if (count)
+        *count = 0;
+    CKxView* page = ChartPage(GetCurrentCutPage());
+    if (!page)
+        return;
+    page->MakeRequest(serial, count, type, LPARAM(extra), nullptr, nullptr);
+}
+
+StockCodeInfo* CKxChildFrame::GetCurrentStock()
+{
+    if (CKxView* page = ChartPage(GetCurrentCutPage()))
+        m_currentStock = page->GetCurrentStock();
+    return m_currentStock;
+}
+
+LRESULT CKxChildFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_SETTEXT)
+        return 0;  // the caption is the page frame's own
+    return CMDIChildWnd::WindowProc(message, wParam, lParam);
+}
+
+const PageItem* CKxChildFrame::GetCurrentPageItem()
+{
+    CKxView* page = ChartPage(GetCurrentCutPage());
+    return page ? page->GetPageItem() : nullptr;
+}
+
+// ---------------------------------------------------------------- panes
+CWnd* CKxChildFrame::GetFirstPaneCutPage() const
+{
+    if (!m_pSplitter || !m_pSplitter->m_hWnd)
+        return GetMainView();
+    CWnd* pane = m_pSplitter->GetPane(0, 0);
+    return IsWindowOfClass(pane, "CViewCutPage") ? pane : nullptr;
+}
+
+CWnd* CKxChildFrame::FindSplitViewBase()
+{
+    for (CWnd* window = GetActiveView(); window && window->m_hWnd; window = window->GetParent()) {
+        if (IsWindowOfClass(window, "CKxSplitViewBase"))
+            return window;
+        if (DYNAMIC_DOWNCAST(CSplitterWnd, window))
+            return nullptr;
+    }
+    return nullptr;
+}
+
+void CKxChildFrame::ShowRightPanel(int mode, int x)
+{
+    if (const auto bar = m_controlBars.find(kRightPanelBar); bar != m_controlBars.end() && bar->second) {
+        if (const auto& showPanel = CurrentPageViewSeams().showBarPanel)
+            showPanel(bar->second, mode, x);
+        return;
+    }
+    if (!m_pSplitter || !m_pSplitter->m_hWnd || m_pSplitter->GetColumnCount() < 2)
+        return;
+    if (mode != 2 && mode != m_rightPanelMode)
+        m_rightPanelMode = mode;
+    int width = 0;
+    int minimum = 0;
+    m_pSplitter->GetColumnInfo(1, width, minimum);
+    const bool asked = mode == m_rightPanelMode || (mode == 2 && m_rightPanelMode == 0);
+    if (asked && ((m_rightPanelMode == 0 && width <= 0) || (m_rightPanelMode == 1 && width > 0)))
+        return;
+    CRect client;
+    GetClientRect(&client);
+    const bool shown = m_rightPanelMode != 0;
+    m_pSplitter->SetColumnInfo(1, shown ? kRightPanelWidth : 0, kMinPaneWidth);
+    m_pSplitter->SetColumnInfo(0, shown ? client.Width() - kRightPanelWidth : client.Width(), kMinPaneWidth);
+    m_pSplitter->SetSetting(shown ? 1 : 3);
+    m_pSplitter->RecalcLayout();
+}
+
+// ---------------------------------------------------------------- requests
+int CKxChildFrame::GetPageFlagValue()
+{
+    CWnd* cutPage = GetCurrentCutPage();
+    const auto& flagValue = CurrentPageViewSeams().pageFlagValue;
+    return cutPage && flagValue ? flagValue(cutPage) : 0;
+}
+
+void CKxChildFrame::RefreshPageRequests()
+{
+    if (!RequestsEnabled())
+        return;
+    CWnd* cutPage = GetCurrentCutPage();
+    if (m_pageType != kPageTypeSplit) {
+        if (CKxView* page = ChartPage(cutPage))
+            page->RequestAll();
+        return;
+    }
+    if (cutPage) {
+        if (const auto& doPageCommand = CurrentPageViewSeams().doPageCommand)
+            doPageCommand(cutPage, 41, ChartPage(cutPage) ? ChartPage(cutPage)->GetCurrentStock() : nullptr, 1);
+        return;
+    }
+    const int serial = AdvanceRequestSerial(1);
+    PacketArray packets;
+    LengthArray lengths;
+    if (CollectPageRequests(packets, lengths, serial) > 0)
+        SendRequests(serial, packets, lengths, CodeArray(), 1);
+}
+
+int CKxChildFrame::CollectPageRequests(PacketArray& packets, LengthArray& lengths, int serial)
+{
+    std::vector<CWnd*> views;
+    if (m_pageType == kPageTypeSplit) {
+        views = GetPageViews();
+        if (views.empty() && GetMainView())
+            views.push_back(GetMainView());
+    } else if (CWnd* cutPage = GetCurrentCutPage()) {
+        views.push_back(cutPage);
+    }
+    int collected = 0;
+    for (CWnd* view : views) {
+        CKxView* page = ChartPage(view);
+        if (!page)
+            continue;
+        int16_t length = 0;
+        PacketBuffer packet = page->MakeRequest(serial, &length, 0, 0, &packets, &lengths);
+        if (packet && length > 0) {
+            packets.push_back(std::move(packet));
+            lengths.push_back(length);
+            ++collected;
+        }
+    }
+    return collected;
+}
+
+std::string CKxChildFrame::ResolvePageName(const std::string& name, const void* object) const
+{
+    PageInfo info;
+    const auto& pageForObject = CurrentPageViewSeams().pageForObject;
+    if (object && pageForObject && GetPageSettingFile().GetPageInfo(name, &info) && info.openType != 2)
+        return pageForObject(info, object);
+    return name;
+}
