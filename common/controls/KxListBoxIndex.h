@@ -11,7 +11,7 @@
 
 // The registered message that tells a tab window to make a tab active; the
 // page views' tab strip registers the same name.
-inline constexpr char kActiveTabChangeMessageName[] = "QUOR_ACTIVE_TAB_CHANGE";
+inline constexpr char kActiveTabChangeMessageName[] = "QUOR_TAB_ACTIVE_CHANGE";
 UINT ActiveTabChangeMessage();
 
 // lParam of the active-tab-change message: wParam is the tab's index.
