@@ -351,3 +351,23 @@ TEST(KxListBoxIndex, ADoubleClickAsksTheTabWindowForTheLineAndHidesTheIndex)
 }
 
 }  // namespace
+
+#include "HeaderDragListCtrl.h"
+
+namespace {
+
+TEST(HeaderDragListCtrl, RowsSelectWholeAndColumnsDragOnTheListBackground)
+{
+    Settings();
+    SettingsGuard guard;
+    Settings().m_colors[71].m_color = RGB(250, 240, 200);
+    kxtest::LoggingWnd parent;
+    ASSERT_TRUE(parent.CreateAt(CRect(0, 0, 200, 100)));
+    CHeaderDragListCtrl list;
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 0, 180, 80), &parent, 3));
+    EXPECT_EQ(list.GetExtendedStyle() & (LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP),
+              DWORD(LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP));
+    EXPECT_EQ(list.GetBkColor(), RGB(250, 240, 200));
+}
+
+}  // namespace
