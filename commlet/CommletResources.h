@@ -27,6 +27,7 @@ enum : UINT {
     kIdPageTrade = 11019,
     kIdDialogProxyList = 11020,
     kIdDialogExpressCheck = 11024,
+    kIdDialogLogin = 11029,
 };
 
 // Pictures: the row marker strip (16 x 16 images, white transparent), the
@@ -34,6 +35,7 @@ enum : UINT {
 // icons of the dial-up dialogs.
 enum : UINT {
     kIdBitmapRowMarker = 11003,
+    kIdBitmapLoginBackground = 11030,
     kIdBitmapUserInfoQuote = 11101,  // USERINFO_1_0 ... USERINFO_1_5
     kIdBitmapUserInfoTrade = 11107,  // USERINFO_1_7
     kIdBitmapUserInfoSetting = 11108,  // USERINFO_2
