@@ -194,7 +194,7 @@ KxDialogResource LoginWindow()
                    Hidden(EditBox(1007, 80, 70, 130)), Hidden(EditBox(1008, 80, 90, 130, kPassword)),
                    Button(11005, "保存用户名", 80, 108, 60, 10, kCheck),
                    Hidden(Button(IDOK, "登录", 20, 122, 50, 14, kDefPush)), Button(IDCANCEL, "取消", 200, 122, 50, 14),
-                   Button(11061, "X", 255, 2, 12, 10), Button(11025, "设置", 80, 122, 50, 14),
+                   Button(11061, "×", 255, 2, 12, 10), Button(11025, "设置", 80, 122, 50, 14),
                    Button(11026, "优选", 140, 122, 50, 14), Button(11044, "修改密码", 150, 108, 50, 10),
                    Hidden(Button(11003, "", 0, 0, 10, 10)), Hidden(Button(11040, "", 0, 0, 10, 10)),
                    Hidden(Button(11045, "", 0, 0, 10, 10)), Hidden(Button(11057, "", 0, 0, 10, 10)),

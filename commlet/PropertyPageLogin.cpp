@@ -148,11 +148,13 @@ BOOL CPropertyPageLogin::OnInitDialog()
 {
     CQuorBaseDialog::OnInitDialog();
     LoadBackground();
+    // Shown before they are placed, so that a control without a placement
+    // stays hidden.
+    for (int id : {int(kLoginIdUser), int(kLoginIdPassword), int(IDOK), int(kLoginIdSaveUserName), int(kLoginIdPasswordPage)})
+        GetDlgItem(id)->ShowWindow(SW_SHOW);
     PlaceControls();
     RefillSiteList();
     LoadButtonImages();
-    for (int id : {int(kLoginIdUser), int(kLoginIdPassword), int(IDOK), int(kLoginIdSaveUserName), int(kLoginIdPasswordPage)})
-        GetDlgItem(id)->ShowWindow(SW_SHOW);
     if (!Site().saveUserName) {
         SetDlgItemText(kLoginIdUser, "");
         SetDlgItemText(kLoginIdPassword, "");
@@ -217,13 +219,16 @@ void CPropertyPageLogin::RefillSiteList()
     const int market = MainLoginMarket();
     const std::string current = CommletApp().GetCurrentServerName(Site(), market);
     ServerRecord server;
+    int selected = -1;
     for (const std::string& section : SettingsSections()) {
         if (!CommletApp().ReadServerRecord(section.c_str(), server, market))
             continue;
         const int row = m_siteList.AddString(ShortName(section).c_str());
         if (kx::EqualsNoCase(section, current))
-            m_siteList.SetCurSel(row);
+            selected = row;
     }
+    // Set even when no entry is current: filling the list may select its first.
+    m_siteList.SetCurSel(selected);
     OnSiteChanged();
 }
 
