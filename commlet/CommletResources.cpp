@@ -184,6 +184,18 @@ KxDialogResource SrvTest()
                    Button(IDOK, "测试", 219, 178, 50, 14, kDefPush), Button(IDCANCEL, "登录", 273, 178, 50, 14)});
 }
 
+// The automatic speed test; it stays hidden, its texts are the run's record.
+KxDialogResource SpeedTest()
+{
+    return Dialog(kIdDialogSpeedTest, "服务器连接速度测试", 260, 170, kDialogStyle,
+                  {Item("Static", 11033, "等待测试\n点击测试按钮开始连接速度测试", 7, 7, 246, 20, kChild),
+                   Item("ListBox", 11030, "", 7, 30, 246, 110, kTab | WS_BORDER | WS_VSCROLL),
+                   Hidden(Button(11005, "保存最快连接站点", 7, 148, 80, 10, kCheck)),
+                   Hidden(Label("最大测试时间", 92, 148, 50)), Hidden(EditBox(11032, 142, 146, 30, ES_NUMBER)),
+                   Hidden(Label("秒", 175, 148, 10)),
+                   Button(11034, "测试", 150, 150, 50, 14, kDefPush), Button(IDCANCEL, "关闭", 203, 150, 50, 14)});
+}
+
 // The login window: every control sits where "LoginPostionSetting" puts it;
 // the labels are part of the background picture.
 KxDialogResource LoginWindow()
@@ -305,7 +317,7 @@ KxResourceTable MakeTable()
                      DialParams(),                                DialProgress(),
                      HangUp(),                                    CommStatus(),
                      SrvTest(),                                   ExpressCheck(),
-                     LoginWindow()};
+                     LoginWindow(),                               SpeedTest()};
     table.strings = {{kIdStringInitialising, "正在初始化..."},   {121, "正在打开端口..."},
                      {kIdStringDialling, "正在拨号..."},          {kIdStringCheckingLogin, "检验用户名及口令..."},
                      {kIdStringNetworkLogin, "正在进行网络登录..."}, {125, "已连接"},

@@ -16,6 +16,7 @@ enum : UINT {
     kIdDialogDialParams = 1000,
     kIdDialogDialProgress = 1050,
     kIdDialogCommStatus = 11000,
+    kIdDialogSpeedTest = 11012,
     kIdPageQuote = 11001,
     kIdPageSetting = 11002,
     kIdPageInformation = 11003,

@@ -5,6 +5,7 @@
 #include "CommletResources.h"
 #include "SettingsAccess.h"
 #include "SetupSheet.h"
+#include "SpeedTestDlg.h"
 #include "SrvTest.h"
 
 #include <SysPath.h>
@@ -13,6 +14,8 @@
 #include <commlet/Commlet.h>
 
 #include <kxplat/CommCtrl.h>
+#include <kxplat/FileSystem.h>
+#include <kxplat/MessageLoop.h>
 #include <kxplat/Dc.h>
 #include <kxplat/MessageBox.h>
 #include <kxplat/Profile.h>
@@ -70,6 +73,19 @@ constexpr const char* kPasswordPageKey = "找回密码网址";
 
 constexpr uint8_t kKeepListState = 255;
 
+// The automatic speed test runs once per library load, at most one at a time.
+bool g_firstLogin = true;
+CQuorBaseDialog* g_automaticTest = nullptr;
+
+// The per-server wait of the automatic test in seconds.
+int AutomaticTestWait()
+{
+    const std::string& profile = CommletApp().StarProfilePath();
+    if (!kx::FileExists(profile))
+        return 2;
+    return int(GetPrivateProfileInt("通讯测试时间", "自动连接测试最长等待时间", 0, profile.c_str()));
+}
+
 std::string ReadStarProfile(const char* section, const char* key)
 {
     char value[512] = {};
@@ -97,6 +113,10 @@ std::string SiteNameOf(const std::string& text)
 }
 
 } // namespace
+
+CSpeedTestDlg* AutomaticSpeedTest() { return static_cast<CSpeedTestDlg*>(g_automaticTest); }
+
+void RearmAutomaticSpeedTest() { g_firstLogin = true; }
 
 IMPLEMENT_DYNAMIC(CPropertyPageLogin, CQuorBaseDialog)
 
@@ -147,6 +167,7 @@ void CPropertyPageLogin::DoDataExchange(CDataExchange* pDX)
 BOOL CPropertyPageLogin::OnInitDialog()
 {
     CQuorBaseDialog::OnInitDialog();
+    StartAutomaticTest();
     LoadBackground();
     // Shown before they are placed, so that a control without a placement
     // stays hidden.
@@ -164,6 +185,34 @@ BOOL CPropertyPageLogin::OnInitDialog()
     ModifyStyle(WS_CAPTION, 0);
     ::SetWindowPos(m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     return TRUE;
+}
+
+void CPropertyPageLogin::StartAutomaticTest()
+{
+    if (!Site().chooseFastestSite || !g_firstLogin || g_automaticTest)
+        return;
+    g_firstLogin = false;
+    auto* test = new CSpeedTestDlg(this, &g_automaticTest);
+    if (!g_automaticTest) {
+        delete test;
+        return;
+    }
+    test->CenterWindow(this);
+    test->ShowWindow(SW_HIDE);
+    const int wait = AutomaticTestWait();
+    const int servers = test->PrepareAutomatic(wait);
+    if (servers <= 0) {
+        test->DestroyWindow();
+        return;
+    }
+    test->SetTimeLimit(servers * wait);
+    test->StartAutomatic();
+}
+
+void CPropertyPageLogin::EndAutomaticTest()
+{
+    if (CSpeedTestDlg* test = AutomaticSpeedTest())
+        test->OnCancel();
 }
 
 void CPropertyPageLogin::LoadBackground()
@@ -294,11 +343,22 @@ void CPropertyPageLogin::OnOK()
         MessageBox(m_hWnd, "密码不能为空", "提示", MB_ICONINFORMATION);
         return;
     }
-    if (FillConnectParams())
-        EndDialog(IDOK);
+    if (!FillConnectParams())
+        return;
+    if (AutomaticSpeedTest()) {
+        // The test rereads the site record when it saves: it must find the typed login.
+        WriteSite();
+        KxPumpMessagesUntil([] { return !AutomaticSpeedTest() || AutomaticSpeedTest()->IsFinished(); }, INFINITE);
+        EndAutomaticTest();
+    }
+    EndDialog(IDOK);
 }
 
-void CPropertyPageLogin::OnCancel() { EndDialog(IDCANCEL); }
+void CPropertyPageLogin::OnCancel()
+{
+    EndAutomaticTest();
+    EndDialog(IDCANCEL);
+}
 
 void CPropertyPageLogin::OnClose() { OnCancel(); }
 

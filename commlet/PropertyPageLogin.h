@@ -43,6 +43,9 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    void StartAutomaticTest();
+    // Cancels and destroys the automatic test window when there is one.
+    void EndAutomaticTest();
     int MainLoginMarket() const;
     uint8_t AutoSelectSite() const;
     void LoadBackground();
@@ -59,6 +62,14 @@ private:
     CAddrComboBox m_siteList;
     std::array<CMyBitmapButton, 13> m_buttons;
 };
+
+class CSpeedTestDlg;
+
+// The automatic speed test window while it exists.
+CSpeedTestDlg* AutomaticSpeedTest();
+// What a fresh load of the library starts with: the next login window runs
+// the automatic test again.
+void RearmAutomaticSpeedTest();
 
 // Reads the site record, runs the login window on the caller's record, marks
 // the window as closed and writes the site record back. True on OK.
