@@ -211,6 +211,9 @@ public:
     // Region factories: the page's region of the kind becomes the main object.
     virtual int GetCutOfKind(CutKind kind, const StockCodeInfo* stock);
     virtual CCutBase* GetRightPanelManager() { return m_rightPanel; }
+    // The right panel switched its cut: the page lays its objects out again
+    // (lowerPanel: the cut of the ordinary securities).
+    virtual void RelayoutObjects(bool lowerPanel) { (void)lowerPanel; }
     // A cut whose security changed tells its view.
     virtual void OnStockChanged(const StockCodeInfo* stock) { (void)stock; }
     // The table of a kind in the linked right panel, or null.
