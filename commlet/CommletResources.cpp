@@ -184,6 +184,15 @@ KxDialogResource SrvTest()
                    Button(IDOK, "测试", 219, 178, 50, 14, kDefPush), Button(IDCANCEL, "登录", 273, 178, 50, 14)});
 }
 
+KxDialogResource DataCenter()
+{
+    return Dialog(kIdDialogDataCenter, "数据处理中心", 220, 80, kDialogStyle | WS_MINIMIZEBOX,
+                  {Label("地址：", 7, 9, 30), EditBox(11041, 40, 7, 110),
+                   Label("端口：", 7, 27, 30), EditBox(1002, 40, 25, 50, ES_NUMBER),
+                   Label("状态：", 7, 45, 30), EditBox(11042, 40, 43, 173, ES_READONLY),
+                   Button(11043, "连接", 163, 59, 50, 14)});
+}
+
 // The automatic speed test; it stays hidden, its texts are the run's record.
 KxDialogResource SpeedTest()
 {
@@ -317,7 +326,8 @@ KxResourceTable MakeTable()
                      DialParams(),                                DialProgress(),
                      HangUp(),                                    CommStatus(),
                      SrvTest(),                                   ExpressCheck(),
-                     LoginWindow(),                               SpeedTest()};
+                     LoginWindow(),                               SpeedTest(),
+                     DataCenter()};
     table.strings = {{kIdStringInitialising, "正在初始化..."},   {121, "正在打开端口..."},
                      {kIdStringDialling, "正在拨号..."},          {kIdStringCheckingLogin, "检验用户名及口令..."},
                      {kIdStringNetworkLogin, "正在进行网络登录..."}, {125, "已连接"},

@@ -9,6 +9,7 @@ namespace commlet {
 
 // Dialog templates.
 enum : UINT {
+    kIdDialogDataCenter = 102,
     kIdDialogHangUp = 129,
     kIdDialogProxyEntry = 130,
     kIdDialogServerEntry = 137,
