@@ -16,6 +16,7 @@
 
 #include <commlet/Commlet.h>
 
+#include <kxplat/ByteAccess.h>
 #include <kxplat/FileSystem.h>
 #include <kxplat/Profile.h>
 #include <kxplat/Text.h>
@@ -62,21 +63,7 @@ constexpr size_t kMaxListedMarkets = 12;
 
 std::unique_ptr<CDataCenterDlg> g_center;
 
-template <class T>
-T ReadAt(const uint8_t* bytes, size_t offset)
-{
-    T value;
-    std::memcpy(&value, bytes + offset, sizeof value);
-    return value;
-}
-
-template <class T>
-void WriteAt(std::vector<uint8_t>& bytes, size_t offset, T value)
-{
-    std::memcpy(bytes.data() + offset, &value, sizeof value);
-}
-
-void WriteTextAt(std::vector<uint8_t>& bytes, size_t offset, size_t width, const std::string& text)
+void CenterWriteText(std::vector<uint8_t>& bytes, size_t offset, size_t width, const std::string& text)
 {
     const std::string cut = kx::Truncate(text, width - 1);
     std::memcpy(bytes.data() + offset, cut.data(), cut.size());
@@ -99,7 +86,7 @@ constexpr size_t kStockValueOffsets[] = {32, 36, 40, 44, 48, 52};
 // that add nothing. False when the record is too short for them.
 bool AppendRecordValues(std::string& text, const uint8_t* record, size_t available)
 {
-    const uint16_t marketClass = ReadAt<uint16_t>(record, 0) & 0xF000;
+    const uint16_t marketClass = kx::ReadAt<uint16_t>(record, 0) & 0xF000;
     const size_t* begin = nullptr;
     size_t count = 0;
     if (marketClass == 0x4000 || marketClass == 0x5000) {
@@ -112,7 +99,7 @@ bool AppendRecordValues(std::string& text, const uint8_t* record, size_t availab
     for (size_t i = 0; i < count; ++i) {
         if (begin[i] + sizeof(int32_t) > available)
             return false;
-        text += kx::Format("%i%c", ReadAt<int32_t>(record, begin[i]), i + 1 == count ? ';' : ',');
+        text += kx::Format("%i%c", kx::ReadAt<int32_t>(record, begin[i]), i + 1 == count ? ';' : ',');
     }
     return true;
 }
@@ -121,11 +108,11 @@ bool AppendRecordValues(std::string& text, const uint8_t* record, size_t availab
 // the bytes; stops at a record no class gives a length.
 std::string RealtimeText(const uint8_t* packet, size_t length, int count)
 {
-    const StockCode headerCode = ReadAt<StockCode>(packet, offsetof(PacketHeader, code));
+    const StockCode headerCode = kx::ReadAt<StockCode>(packet, offsetof(PacketHeader, code));
     std::string text;
     size_t offset = kAnswerHead;
     for (int i = 0; i < count && offset + sizeof(StockCode) <= length; ++i) {
-        const StockCode code = ReadAt<StockCode>(packet, offset);
+        const StockCode code = kx::ReadAt<StockCode>(packet, offset);
         int step = GetRealTimeDataLength(&code, 32);
         if (step == 0)
             step = GetRealTimeDataLength(&headerCode, 32);
@@ -147,10 +134,10 @@ CodeListRequest ReadCodeListRequest(uint32_t block)
     const size_t full = kCodeListMarketsAt + kMaxListedMarkets * sizeof(uint16_t);
     if (!CopyHostBytes(block, full, bytes) && !CopyHostBytes(block, kCodeListTypeAt + sizeof(uint16_t), bytes))
         return request;
-    request.kind = ReadAt<int32_t>(bytes.data(), kCodeListKindAt);
-    request.marketType = ReadAt<uint16_t>(bytes.data(), kCodeListTypeAt);
+    request.kind = kx::ReadAt<int32_t>(bytes.data(), kCodeListKindAt);
+    request.marketType = kx::ReadAt<uint16_t>(bytes.data(), kCodeListTypeAt);
     for (size_t i = 0; bytes.size() >= full && i < kMaxListedMarkets; ++i) {
-        const uint16_t type = ReadAt<uint16_t>(bytes.data(), kCodeListMarketsAt + i * sizeof(uint16_t));
+        const uint16_t type = kx::ReadAt<uint16_t>(bytes.data(), kCodeListMarketsAt + i * sizeof(uint16_t));
         if (type == 0)
             break;
         request.markets.push_back(type);
@@ -347,17 +334,17 @@ void CDataCenterDlg::SendInitRequest()
         if (market->date != 0 && market->groupKey != 0x1400 && market->groupKey != 0xF000)
             counted.push_back(market);
     std::vector<uint8_t> packet(36 + 8 * counted.size());
-    WriteAt<uint16_t>(packet, 0, kInitType);
-    WriteAt<uint16_t>(packet, 16, uint16_t(counted.size() + 2));
+    kx::WriteAt<uint16_t>(packet, 0, kInitType);
+    kx::WriteAt<uint16_t>(packet, 16, uint16_t(counted.size() + 2));
     size_t listed = 0;
     for (const MarketRecord* market : counted) {
         if ((market->marketType & 0xF000) != 0x1000)
             continue;
         const size_t at = 24 + 8 * listed++;
-        WriteAt<uint16_t>(packet, at, market->marketType);
-        WriteAt<uint32_t>(packet, at + 4, market->checkValue);
+        kx::WriteAt<uint16_t>(packet, at, market->marketType);
+        kx::WriteAt<uint32_t>(packet, at + 4, market->checkValue);
     }
-    WriteAt<uint16_t>(packet, 20, uint16_t(listed));
+    kx::WriteAt<uint16_t>(packet, 20, uint16_t(listed));
     if (CCommConnection* connection = QuoteConnection())
         connection->SendData(packet.data(), int(packet.size()));
 }
@@ -365,14 +352,14 @@ void CDataCenterDlg::SendInitRequest()
 void CDataCenterDlg::OnAnswer(const uint8_t* packet, size_t length)
 {
     std::vector<uint8_t> expanded;
-    if (length >= sizeof(PacketHeader) && ReadAt<uint16_t>(packet, 0) == kCompressedType &&
+    if (length >= sizeof(PacketHeader) && kx::ReadAt<uint16_t>(packet, 0) == kCompressedType &&
         ExpandCompressedPacket(packet, length, expanded)) {
         packet = expanded.data();
         length = expanded.size();
     }
     if (length < sizeof(PacketHeader))
         return;
-    switch (ReadAt<uint16_t>(packet, 0)) {
+    switch (kx::ReadAt<uint16_t>(packet, 0)) {
     case kInitType: ApplyInitAnswer(packet, length); break;
     case kQuoteType:
     case kCommonPushType:
@@ -389,18 +376,18 @@ void CDataCenterDlg::OnAnswer(const uint8_t* packet, size_t length)
 void CDataCenterDlg::ApplyInitAnswer(const uint8_t* packet, size_t length)
 {
     if (length > kAnswerHead) {
-        const int blocks = ReadAt<int16_t>(packet, 16);
+        const int blocks = kx::ReadAt<int16_t>(packet, 16);
         size_t offset = kAnswerHead;
         for (int i = 0; i < blocks; ++i) {
             if (offset + MarketBlockLength(0, 0) > length)
                 break;
-            const auto head = ReadAt<MarketBlockHead>(packet, offset);
+            const auto head = kx::ReadAt<MarketBlockHead>(packet, offset);
             if (head.subMarketCount < 0)
                 break;
             const size_t countAt = offset + sizeof(MarketBlockHead) + sizeof(SubMarketInfo) * size_t(head.subMarketCount);
             if (countAt + sizeof(int16_t) > length)
                 break;
-            const int16_t stocks = ReadAt<int16_t>(packet, countAt);
+            const int16_t stocks = kx::ReadAt<int16_t>(packet, countAt);
             const size_t blockLength = MarketBlockLength(size_t(head.subMarketCount), size_t(std::max<int16_t>(stocks, 0)));
             if (stocks < 0 || offset + blockLength > length ||
                 !ApplyMarketBlock(packet + offset, stocks, nullptr, nullptr, true))
@@ -413,7 +400,7 @@ void CDataCenterDlg::ApplyInitAnswer(const uint8_t* packet, size_t length)
 
 void CDataCenterDlg::ForwardRealtime(const uint8_t* packet, size_t length)
 {
-    const int count = length >= kAnswerHead ? ReadAt<int16_t>(packet, 16) : 0;
+    const int count = length >= kAnswerHead ? kx::ReadAt<int16_t>(packet, 16) : 0;
     if (count <= 0) {
         SetStatus("收到实时数据-error");
         return;
@@ -452,7 +439,7 @@ void CDataCenterDlg::StoreFile(const uint8_t* packet, size_t length)
         return;
     const auto* nameStart = reinterpret_cast<const char*>(packet + kFileAnswerNameAt);
     const std::string name = kx::FileNameOf(std::string(nameStart, strnlen(nameStart, kFileAnswerLengthAt - kFileAnswerNameAt)));
-    const int32_t dataLength = ReadAt<int32_t>(packet, kFileAnswerLengthAt);
+    const int32_t dataLength = kx::ReadAt<int32_t>(packet, kFileAnswerLengthAt);
     if (name.empty() || name == "." || name == ".." || dataLength < 0 ||
         kFileAnswerDataAt + size_t(dataLength) > length)
         return;
@@ -543,13 +530,13 @@ void CDataCenterDlg::RequestFile(const CenterRequest& request)
     if (!connection)
         return;
     std::vector<uint8_t> packet(kFileRequestLength);
-    WriteAt<uint16_t>(packet, 0, kFileType);
+    kx::WriteAt<uint16_t>(packet, 0, kFileType);
     packet[2] = 1;
     packet[3] = uint8_t(kQuoteKey << 2);
-    WriteAt<uint32_t>(packet, 4, m_hWnd.id);
-    WriteAt<uint16_t>(packet, 16, 50);
-    WriteTextAt(packet, kFileRequestNameAt, kFileRequestNameLength, name);
-    WriteTextAt(packet, kFileRequestPathAt, kFileRequestPathLength, folder + name);
+    kx::WriteAt<uint32_t>(packet, 4, m_hWnd.id);
+    kx::WriteAt<uint16_t>(packet, 16, 50);
+    CenterWriteText(packet, kFileRequestNameAt, kFileRequestNameLength, name);
+    CenterWriteText(packet, kFileRequestPathAt, kFileRequestPathLength, folder + name);
     connection->SendData(packet.data(), int(packet.size()));
     SetStatus("发送请求数据");
 }
