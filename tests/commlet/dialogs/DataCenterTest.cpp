@@ -235,6 +235,10 @@ TEST_F(DataCenterTest, ForwardsInitialisationRealtimeAndFilesFromTheServer)
                 c.sendFrame(RealtimeRecords(0x4101, {"IF01", "IF02", "IF03"}, 136));
                 c.sendFrame(RealtimeRecords(0x1101, {"600000"}, 144));
                 c.sendFrame(RealtimeRecords(0x4101, {"IF01", "IF02", "IF03"}, 136), kxtest::QuoteCompressing());
+                // A record of no known class after a good one, two more counted.
+                std::string cut = RealtimeRecords(0x4101, {"IF01"}, 136) + std::string(136, '\0');
+                Put<int16_t>(cut, 16, 3);
+                c.sendFrame(cut);
             } else if (type == 0x0503) {
                 c.sendFrame(FileAnswer("..\\x", "file-bytes"));
             }
@@ -253,7 +257,7 @@ TEST_F(DataCenterTest, ForwardsInitialisationRealtimeAndFilesFromTheServer)
     StockCode codes[2] = {{0x4101, {'I', 'F', '0', '1'}}, {0x4101, {'i', 'f', '0', '1'}}};
     HostBlock codeBlock(std::string_view(reinterpret_cast<const char*>(codes), sizeof codes));
     XKxInterFace(commlet::kCenterQuotes, codeBlock.Id(), 2, receiver.Id());
-    ASSERT_TRUE(WaitForTold(3));
+    ASSERT_TRUE(WaitForTold(4));
     std::string futures;
     for (int record = 0; record < 3; ++record) {
         futures += std::to_string(0x4101) + ",IF0" + std::to_string(record + 1) + ",";
@@ -264,14 +268,15 @@ TEST_F(DataCenterTest, ForwardsInitialisationRealtimeAndFilesFromTheServer)
     EXPECT_EQ(receiver.told[0], (std::pair<WPARAM, std::string>{0x100001, futures}));
     EXPECT_EQ(receiver.told[1].second, std::to_string(0x1101) + ",600000,") << "a stock record adds no values";
     EXPECT_EQ(receiver.told[2].second, futures) << "a compressed answer is forwarded unpacked";
+    EXPECT_EQ(receiver.told[3].second, futures.substr(0, futures.find(';') + 1)) << "the walk ends at the unknown record";
     EXPECT_FALSE(kx::FileExists(GetAppPath() + "init.dat"));
 
     const std::string name = "x";
     HostBlock nameBlock(name);
     kx::DeleteFilePath(GetAppPath() + "LMEDATA\\x");
     XKxInterFace(commlet::kCenterFile, nameBlock.Id(), int32_t(name.size()), receiver.Id());
-    ASSERT_TRUE(WaitForTold(4));
-    EXPECT_EQ(receiver.told[3].first, WPARAM(0x100006));
+    ASSERT_TRUE(WaitForTold(5));
+    EXPECT_EQ(receiver.told[4].first, WPARAM(0x100006));
     {
         std::lock_guard guard(lock);
         const std::string& request = requests.back();
