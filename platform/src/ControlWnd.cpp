@@ -183,7 +183,9 @@ void ControlPeer::ApplyParentColors()
     if (!brush)
         return;
     QPalette palette = view_->palette();
-    const QColor back = kxdraw::ToQColor(brush->log.lbColor);
+    // A hollow brush leaves the parent's background showing through.
+    const bool hollow = brush->log.lbStyle == BS_NULL;
+    const QColor back = hollow ? QColor(Qt::transparent) : kxdraw::ToQColor(brush->log.lbColor);
     const QColor text = kxdraw::ToQColor(dc.GetTextColor());
     for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button})
         palette.setColor(role, back);
@@ -191,7 +193,7 @@ void ControlPeer::ApplyParentColors()
         palette.setColor(role, text);
     if (palette == view_->palette())
         return;
-    view_->setAutoFillBackground(true);
+    view_->setAutoFillBackground(!hollow);
     view_->setPalette(palette);
 }
 

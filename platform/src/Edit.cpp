@@ -72,7 +72,7 @@ public:
             edit->setEchoMode((style & ES_PASSWORD) ? QLineEdit::Password : QLineEdit::Normal);
             edit->setAlignment((style & ES_RIGHT) ? Qt::AlignRight : (style & ES_CENTER) ? Qt::AlignHCenter : Qt::AlignLeft);
             edit->setFrame(false);  // the window draws the border its styles ask for
-            edit->setValidator(new EditValidator(edit, &limit_, &style));
+            edit->setValidator(new EditValidator(edit, &limit_, &this->style));
             QObject::connect(edit, &QLineEdit::textChanged, edit, [this] { Changed(); });
             SetView(edit);
         }
