@@ -21,12 +21,12 @@ const KxResourceTable& BarTable()
         left.id = IDD_LEFT_TOOLBAR;
         left.style = WS_CHILD;
         left.fontFace = "宋体";
-        left.cx = 14;
+        left.cx = 40;
         left.cy = 120;
         const DWORD button = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
         left.items = {
-            {"Button", IDC_LEFT_TREND, "分时图", 0, 0, 12, 50, button, 0},
-            {"Button", IDC_LEFT_KLINE, "Ｋ线图", 0, 54, 12, 50, button, 0},
+            {"Button", IDC_LEFT_TREND, "分时图", 0, 0, 36, 16, button, 0},
+            {"Button", IDC_LEFT_KLINE, "Ｋ线图", 0, 20, 36, 16, button, 0},
         };
         t.dialogs = {empty, left};
         return t;

@@ -124,9 +124,11 @@ BOOL CDlgToolBarRight::OnEraseBkgnd(CDC* pDC)
 {
     CRect client;
     GetClientRect(&client);
+    CPublicData* settings = GetPublicData();
+    const ColorItem* face = settings ? settings->GetColorItem(0) : nullptr;
+    pDC->FillSolidRect(&client, face ? face->GetColor() : RGB(0, 0, 0));
     CRect edge = client;
     GetEdgeRect(edge, 1, kEdgeStrip);
-    CPublicData* settings = GetPublicData();
     const ColorItem* colour = settings ? settings->GetColorItem(2) : nullptr;
     pDC->FillSolidRect(&edge, colour ? colour->GetColor() : RGB(128, 128, 128));
     return TRUE;
@@ -144,7 +146,20 @@ void CDlgToolBarRight::ReleaseChildren()
 
 HCURSOR CDlgToolBarRight::GetEdgeRect(CRect& rect, int thickness, int mode)
 {
-    return CDlgToolBarBase::GetEdgeRect(rect, thickness, mode);
+    if (mode != kEdgeContent)
+        return CDlgToolBarBase::GetEdgeRect(rect, thickness, mode);
+    // The view leaves the whole edge strip free, so the edge can be taken
+    // beside it.
+    CRect strip = rect;
+    CDlgToolBarBase::GetEdgeRect(strip, kBarEdgeThickness, kEdgeStrip);
+    switch (SideFlag()) {
+    case kBarLeft: rect.right = strip.left; break;
+    case kBarTop: rect.bottom = strip.top; break;
+    case kBarRight: rect.left = strip.right; break;
+    case kBarBottom: rect.top = strip.bottom; break;
+    default: break;
+    }
+    return HCURSOR();
 }
 
 void CDlgToolBarRight::SetDisplayOption0x80(bool set)

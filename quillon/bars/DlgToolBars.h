@@ -23,13 +23,11 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
-// {width, height} of the right bar for one market class.
-#pragma pack(push, 1)
+// {width, height} of the right bar for one market class, stored as 8 bytes.
 struct BarSizeRecord {
     int32_t width;
     int32_t height;
 };
-#pragma pack(pop)
 static_assert(sizeof(BarSizeRecord) == 8);
 
 class CDlgToolBarRight : public CDlgToolBarBase {
