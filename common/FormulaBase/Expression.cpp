@@ -406,6 +406,24 @@ std::string CExpression::FormatParamValues(const CExpression* formula)
     return text;
 }
 
+std::string CExpression::FormatParamTitle(const CExpression* formula)
+{
+    const CExpressionMap* params = formula ? formula->GetParamMap() : nullptr;
+    if (!params || !params->GetOrder())
+        return {};
+    std::string text;
+    for (CValue* param : *params->GetOrder()) {
+        if (!param)
+            continue;
+        char number[64];
+        std::snprintf(number, sizeof(number), "%.3f", param->GetValue(nullptr));
+        if (!text.empty())
+            text += ",";
+        text += TrimNumberText(number);
+    }
+    return text;
+}
+
 std::string CExpression::GetFirstLineParamText() const
 {
     int16_t outputs = 0;

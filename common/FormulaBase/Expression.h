@@ -138,6 +138,9 @@ public:
     bool GetSearchText(const std::string& text, uint32_t searchFlags, std::string& out) const;
     const std::vector<std::string>& BuildParamPrompt() const;
     static std::string FormatParamValues(const CExpression* formula);
+    // The parameter values as titles show them: each "%.3f" less its
+    // trailing zeros (and a bare point), joined by ","; empty without any.
+    static std::string FormatParamTitle(const CExpression* formula);
     std::string GetFirstLineParamText() const;
     int32_t GetOutputLines(std::string& paramText, std::vector<OutputLineRecord>& lines) const;
 

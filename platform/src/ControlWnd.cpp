@@ -187,8 +187,11 @@ void ControlPeer::ApplyParentColors()
     const bool hollow = brush->log.lbStyle == BS_NULL;
     const QColor back = hollow ? QColor(Qt::transparent) : kxdraw::ToQColor(brush->log.lbColor);
     const QColor text = kxdraw::ToQColor(dc.GetTextColor());
-    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button})
-        palette.setColor(role, back);
+    // A hollow brush leaves the parent's background showing.
+    const bool hollow = brush->log.lbStyle == BS_NULL;
+    if (!hollow)
+        for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button})
+            palette.setColor(role, back);
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         palette.setColor(role, text);
     if (palette == view_->palette())

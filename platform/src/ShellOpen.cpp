@@ -3,6 +3,7 @@
 
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QProcess>
 #include <QUrl>
 
 #include <cctype>
@@ -104,5 +105,38 @@ KxDesktopOpenHandler KxSetDesktopOpenHandler(KxDesktopOpenHandler handler)
     std::lock_guard lock(HandlerMutex());
     KxDesktopOpenHandler previous = std::move(Handler());
     Handler() = std::move(handler);
+    return previous;
+}
+
+namespace {
+
+KxProgramStarter& ProgramStarter()
+{
+    static KxProgramStarter starter;
+    return starter;
+}
+
+}  // namespace
+
+BOOL KxStartProgram(const std::string& path)
+{
+    if (path.empty())
+        return FALSE;
+    KxProgramStarter starter;
+    {
+        std::lock_guard lock(HandlerMutex());
+        starter = ProgramStarter();
+    }
+    if (starter)
+        return starter(path) ? TRUE : FALSE;
+    const QString program = QString::fromStdString(kx::ResolveNativePath(path));
+    return QProcess::startDetached(program, {}) ? TRUE : FALSE;
+}
+
+KxProgramStarter KxSetProgramStarter(KxProgramStarter starter)
+{
+    std::lock_guard lock(HandlerMutex());
+    KxProgramStarter previous = std::move(ProgramStarter());
+    ProgramStarter() = std::move(starter);
     return previous;
 }

@@ -24,6 +24,8 @@
 #include <kxplat/WindowDc.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 
@@ -48,7 +50,24 @@ static_assert(offsetof(TextSortKey, text) == sizeof(void*));
 
 bool IsFinanceField(int field) { return (field >= 11151 && field <= 11159) || (field >= 11172 && field <= 11199); }
 
-double LeadingNumber(const std::string& text) { return std::atof(text.c_str()); }
+// The number a cell text starts with, as atof reads it (blanks, a sign,
+// then a decimal number; 0 when there is none), without its locale work:
+// a sort reads one per row.
+double LeadingNumber(const std::string& text)
+{
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    while (at < end && std::isspace(static_cast<unsigned char>(*at)))
+        ++at;
+    const bool negative = at < end && *at == '-';
+    if (at < end && (*at == '-' || *at == '+'))
+        ++at;
+    if (at < end && (*at == '-' || *at == '+'))
+        return 0;
+    double value = 0;
+    std::from_chars(at, end, value);
+    return negative ? -value : value;
+}
 
 void ReportFileError(const std::string& name)
 {

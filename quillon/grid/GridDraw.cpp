@@ -27,6 +27,9 @@ using namespace gridsettings;
 namespace {
 
 constexpr int kCellMargin = 1;
+// The column a painted-cell visitor gets once a row's cells are done.
+constexpr int kRowEnd = -1;
+constexpr int kArrowRoom = 10;  // the arrow glyph is 9 pixels square
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBarShade = RGB(128, 0, 0);
@@ -52,6 +55,28 @@ std::set<std::string>& SelfSelectedCodes()
     return codes;
 }
 
+bool HasSubMarkup(const std::string& text) { return text.find(kSubOpen) != std::string::npos; }
+
+// Counts the reloads of the self-selected codes, whose fixed cells they colour.
+uint64_t& SelfSelectedGeneration()
+{
+    static uint64_t generation = 0;
+    return generation;
+}
+
+// The colours and pens a paint reads, by their item ids.
+constexpr int kPaintedColors[] = {kBackground,     kRise,          kFall,           kFlat,
+                                  kHighlightBack,  kHighlightText, kSortDescending, kSortAscending,
+                                  kHeadingText,    kFixedText,     kDynamicText,    kHorzLinePen,
+                                  kVertLinePen};
+
+// A cell whose drawing can reach past its rectangle (a box around its text,
+// subscript pieces drawn unclipped) cannot be redrawn alone.
+bool DrawsPastItsCell(const std::string& text, uint32_t state)
+{
+    return (state & kCellBoxed) || HasSubMarkup(text);
+}
+
 std::string WithoutSubMarkup(std::string text)
 {
     for (const char* tag : {kSubOpen, kSubClose})
@@ -59,8 +84,6 @@ std::string WithoutSubMarkup(std::string text)
             text.erase(at, std::strlen(tag));
     return text;
 }
-
-bool HasSubMarkup(const std::string& text) { return text.find(kSubOpen) != std::string::npos; }
 
 COLORREF SignColor(char first)
 {
@@ -140,6 +163,7 @@ void CKxGridCtrl::ReloadSelfSelectedCodes()
     for (const StockCodeInfo* stock : stocks)
         if (stock)
             codes.insert(stock->code.GetCodeString());
+    ++SelfSelectedGeneration();
 }
 
 bool CKxGridCtrl::IsSelfSelectedCode(const std::string& code) { return SelfSelectedCodes().count(code) != 0; }
@@ -161,23 +185,208 @@ void CKxGridCtrl::OnDraw(CDC* dc)
     RECT client{};
     if (m_hWnd)
         GetClientRect(&client);
-    memory.FillSolidRect(&client, GetBackColor());
-    CChartDC chart(&memory);
     RECT clip{}, overlap{};
     dc->GetClipBox(&clip);
-    if (!::IntersectRect(&overlap, &clip, &client))
+    const bool drawsCells = ::IntersectRect(&overlap, &clip, &client);
+    // Only the kept back buffer holds a picture to build on, and only a
+    // picture of one part whose heading the grid draws itself is described.
+    PaintedPicture picture;
+    if (drawsCells && memory.m_bOffscreen && m_nParts == 1 && !UsesCustomHeader())
+        picture = DescribePicture(clip);
+    CChartDC chart(&memory);
+    if (!picture.layout.empty() && RepaintChangedCells(&chart, picture)) {
+        m_lastPicture = std::move(picture);
+        return;
+    }
+    m_lastPicture = PaintedPicture{};
+    memory.FillSolidRect(&client, GetBackColor());
+    if (!drawsCells)
         return;
     RECT part;
     GetGridClientRect(&part);
     const int partWidth = part.right - part.left;
+    m_bBackgroundLaid = true;
     for (int k = 0; k < m_nParts; ++k)
         DrawGridPart(&chart, k * partWidth, k);
+    m_bBackgroundLaid = false;
+    m_lastPicture = std::move(picture);
+}
+
+template <class Visit>
+void CKxGridCtrl::ForEachPaintedDataCell(int dx, int part, int top, Visit visit)
+{
+    const GridCellId topLeft = GetTopLeftNonFixedCell();
+    GridCellRange visible;
+    RECT visibleRect{};
+    GetVisibleNonFixedCellRange(visible, &visibleRect);
+    RECT area;
+    GetGridClientRect(&area);
+    int offset = m_bPaged ? std::max(topLeft.row - m_nFixedRows, 0) : 0;
+    if (part > 0)
+        offset += part * visible.maxRow;
+    int y = top;
+    for (int shown = topLeft.row; shown >= 0 && shown <= visible.maxRow; ++shown) {
+        const int row = shown + offset;
+        if (row >= m_nRows)
+            break;
+        const int height = GetRowHeight(row);
+        const bool lastRow = shown == visible.maxRow;
+        int x = area.left + dx;
+        const auto cell = [&](int col) {
+            const int width = GetColumnWidth(col);
+            visit(row, col, RECT{x, y, x + width, y + height}, lastRow);
+            x += width;
+        };
+        for (int col = 0; col < m_nFixedCols; ++col)
+            cell(col);
+        for (int col = visible.minCol; col >= 0 && col <= visible.maxCol; ++col)
+            cell(col);
+        visit(row, kRowEnd, RECT{area.left + dx, y, x, y + height}, lastRow);
+        y += height;
+    }
+}
+
+CKxGridCtrl::PaintedCell CKxGridCtrl::DescribePaintedCell(int row, int col)
+{
+    PaintedCell cell;
+    uint32_t mask = kGridItemText | kGridItemData | kGridItemState | kGridItemBackColor | kGridItemTextColor |
+                    kGridItemFormat;
+    GridCellItem item;
+    item.row = row;
+    item.col = col;
+    item.pStyle = &mask;
+    const int32_t format = GetCellFormat(row, col);
+    ReportColumn* desc = GetColumnDesc(col);
+    if (!desc || !GetItemForColumn(item, desc, &format))
+        return cell;
+    cell.text = std::move(item.strText);
+    cell.state = item.nState;
+    cell.format = item.Format();
+    cell.backColor = item.pBackColor ? *item.pBackColor : kGridNoColor;
+    cell.textColor = item.pTextColor ? *item.pTextColor : kGridNoColor;
+    cell.data = item.pData;
+    cell.focusRow = row == m_idFocus.row;  // raised fixed cells are drawn flat there
+    return cell;
+}
+
+CKxGridCtrl::PaintedPicture CKxGridCtrl::DescribePicture(const RECT& clip)
+{
+    PaintedPicture picture;
+    std::vector<int64_t>& key = picture.layout;
+    const auto addRect = [&key](const RECT& rect) {
+        key.insert(key.end(), {rect.left, rect.top, rect.right, rect.bottom});
+    };
+    RECT client{}, area{};
+    GetClientRect(&client);
+    GetGridClientRect(&area);
+    addRect(clip);
+    addRect(client);
+    addRect(area);
+    const GridCellId topLeft = GetTopLeftNonFixedCell();
+    GridCellRange visible;
+    RECT visibleRect{};
+    GetVisibleNonFixedCellRange(visible, &visibleRect);
+    // Which rows the slots show does not matter, only what their cells hold:
+    // a scrolled or re-sorted picture keeps the cells whose text stayed.
+    key.insert(key.end(), {m_nGridStyle, m_nCols, m_nFixedRows, m_nFixedCols, m_bPaged, topLeft.col, visible.minCol,
+                           visible.maxCol, m_nSortColumn, m_bSortAscending});
+    for (CFont* font : {GetGridFont(0), GetGridFont(1), GetGridFont(2), Font(kCodeFont)})
+        key.push_back(font ? static_cast<int64_t>(HFONT(*font).id) : 0);
+    const CPublicData* settings = GetPublicData();
+    for (int id : kPaintedColors) {
+        const ColorItem& item = settings->m_colors[static_cast<size_t>(id)];
+        key.insert(key.end(), {item.m_color, item.m_value1, item.m_value2});
+    }
+    key.insert(key.end(), {settings->m_dwOptions, static_cast<int64_t>(SelfSelectedGeneration())});
+    const auto addColumn = [&](int col) {
+        const ReportColumn* desc = GetColumnDesc(col);
+        COLORREF own = kGridNoColor;
+        if (!ColumnOwnColor(desc, own))
+            own = kGridNoColor;
+        key.insert(key.end(), {GetColumnWidth(col), static_cast<int64_t>(reinterpret_cast<uintptr_t>(desc)),
+                               desc && desc->pStyle ? *desc->pStyle : 0, own});
+        for (int row = 0; row < m_nFixedRows; ++row)
+            picture.headings.push_back(DescribePaintedCell(row, col));
+    };
+    for (int row = 0; row < m_nFixedRows; ++row)
+        key.push_back(GetRowHeight(row));
+    for (int col = 0; col < m_nFixedCols; ++col)
+        addColumn(col);
+    for (int col = visible.minCol; col >= 0 && col <= visible.maxCol; ++col)
+        addColumn(col);
+    ForEachPaintedDataCell(0, 0, area.top + GetFixedRowsHeight(), [&](int row, int col, const RECT& rect, bool) {
+        if (col == kRowEnd)
+            key.insert(key.end(), {rect.top, rect.bottom});
+        else
+            picture.cells.push_back(DescribePaintedCell(row, col));
+    });
+    return picture;
+}
+
+bool CKxGridCtrl::RepaintChangedCells(CDC* dc, const PaintedPicture& picture)
+{
+    if (picture.layout != m_lastPicture.layout || picture.headings != m_lastPicture.headings ||
+        picture.cells.size() != m_lastPicture.cells.size())
+        return false;
+    std::vector<bool> changed(picture.cells.size());
+    for (size_t at = 0; at < picture.cells.size(); ++at) {
+        const PaintedCell& now = picture.cells[at];
+        const PaintedCell& before = m_lastPicture.cells[at];
+        if (now == before)
+            continue;
+        if (DrawsPastItsCell(now.text, now.state) || DrawsPastItsCell(before.text, before.state))
+            return false;
+        changed[at] = true;
+    }
+    const bool horzLines = m_nGridStyle & (kGridHorzLines | kGridBothLines);
+    const bool vertLines = m_nGridStyle & (kGridVertLines | kGridBothLines);
+    CPen horzSolid, vertSolid;
+    MakeLinePen(horzSolid, kHorzLinePen, false);
+    MakeLinePen(vertSolid, kVertLinePen, false);
+    CFont* fixedFont = GetGridFont(1);
+    CFont* dataFont = GetGridFont(2);
+    RECT area;
+    GetGridClientRect(&area);
+    const int top = area.top + GetFixedRowsHeight();
+    size_t at = 0;
+    m_bBackgroundLaid = true;
+    ForEachPaintedDataCell(0, 0, top, [&](int row, int col, const RECT& rect, bool lastRow) {
+        if (col == kRowEnd || !changed[at++])
+            return;
+        dc->FillSolidRect(&rect, GetBackColor());
+        if (col < m_nFixedCols) {
+            DrawCell(dc, row, col, rect, TRUE, lastRow ? 1 : 0, nullptr, nullptr, FixedColumnFont(col, fixedFont));
+        } else {
+            DrawFixedCell(dc, row, col, rect, TRUE, lastRow ? 1 : 0, nullptr, nullptr, dataFont);
+            if (vertLines)
+                DrawLine(dc, &vertSolid, rect.right - 1, rect.top, rect.right - 1, rect.bottom);
+        }
+        if (horzLines)
+            DrawLine(dc, &horzSolid, rect.left, rect.bottom - 1, rect.right, rect.bottom - 1);
+    });
+    m_bBackgroundLaid = false;
+    return true;
+}
+
+CFont* CKxGridCtrl::FixedColumnFont(int col, CFont* fixedFont)
+{
+    return !(m_nGridStyle & kGridBigFont) && GetColumnFieldId(col) == kFieldCode ? Font(kCodeFont) : fixedFont;
+}
+
+CFont* CKxGridCtrl::UnderlinedFont(CFont* font)
+{
+    const HFONT base = font ? HFONT(*font) : HFONT{};
+    if (!m_pLinkFont || base != m_hLinkBase || HFONT(*m_pLinkFont) != m_hLinkFont) {
+        m_pLinkFont = GetPublicData()->CreateUnderlineFont(font);
+        m_hLinkBase = base;
+        m_hLinkFont = m_pLinkFont ? HFONT(*m_pLinkFont) : HFONT{};
+    }
+    return m_pLinkFont ? m_pLinkFont : font;
 }
 
 void CKxGridCtrl::DrawGridPart(CDC* dc, int dx, int part)
 {
     const int fixedHeight = GetFixedRowsHeight();
-    const GridCellId topLeft = GetTopLeftNonFixedCell();
     GridCellRange visible;
     RECT visibleRect{};
     GetVisibleNonFixedCellRange(visible, &visibleRect);
@@ -187,9 +396,6 @@ void CKxGridCtrl::DrawGridPart(CDC* dc, int dx, int part)
     area.bottom += GetSystemMetrics(SM_CYHSCROLL);
     const bool horzLines = m_nGridStyle & (kGridHorzLines | kGridBothLines);
     const bool vertLines = m_nGridStyle & (kGridVertLines | kGridBothLines);
-    int offset = m_bPaged ? std::max(topLeft.row - m_nFixedRows, 0) : 0;
-    if (part > 0)
-        offset += part * visible.maxRow;
     CFont* headingFont = GetGridFont(0);
     CFont* fixedFont = GetGridFont(1);
     CFont* dataFont = GetGridFont(2);
@@ -232,44 +438,34 @@ void CKxGridCtrl::DrawGridPart(CDC* dc, int dx, int part)
     }
 
     // Data rows: fixed columns, then the data cells.
-    for (int shown = topLeft.row; shown >= 0 && shown <= visible.maxRow; ++shown) {
-        const int row = shown + offset;
-        if (row >= m_nRows)
-            break;
-        const int height = GetRowHeight(row);
-        const bool lastRow = shown == visible.maxRow;
-        int x = area.left + dx;
-        for (int col = 0; col < m_nFixedCols; ++col) {
-            CFont* font = !(m_nGridStyle & kGridBigFont) && GetColumnFieldId(col) == kFieldCode ? Font(kCodeFont)
-                                                                                                  : fixedFont;
-            DrawCell(dc, row, col, RECT{x, y, x + GetColumnWidth(col), y + height}, TRUE, lastRow ? 1 : 0, nullptr,
-                     nullptr, font);
-            x += GetColumnWidth(col);
-        }
-        for (int col = visible.minCol; col >= 0 && col <= visible.maxCol; ++col) {
-            RECT cell{x, y, x + GetColumnWidth(col), y + height};
-            int mode = lastRow ? 1 : 0;
-            if (multiPart && col == visible.maxCol) {
-                if (cell.right > partRight - 5) {
-                    cell.right = partRight - 5;
-                    mode = 5;
-                } else {
-                    cell.right -= 5;
-                }
-                if (lastPart)
-                    cell.right += 4;
+    ForEachPaintedDataCell(dx, part, y, [&](int row, int col, RECT cell, bool lastRow) {
+        if (col == kRowEnd) {
+            y = cell.bottom;
+            if (horzLines) {
+                DrawLine(dc, &horzSolid, cell.left, y - 1, cell.right, y - 1);
+                DrawLine(dc, &horzDotted, cell.right, y - 1, partRight, y - 1);
             }
-            DrawFixedCell(dc, row, col, cell, TRUE, mode, nullptr, nullptr, dataFont);
-            if (vertLines)
-                DrawLine(dc, &vertSolid, cell.right - 1, y, cell.right - 1, y + height);
-            x += GetColumnWidth(col);
+            return;
         }
-        y += height;
-        if (horzLines) {
-            DrawLine(dc, &horzSolid, area.left + dx, y - 1, x, y - 1);
-            DrawLine(dc, &horzDotted, x, y - 1, partRight, y - 1);
+        if (col < m_nFixedCols) {
+            DrawCell(dc, row, col, cell, TRUE, lastRow ? 1 : 0, nullptr, nullptr, FixedColumnFont(col, fixedFont));
+            return;
         }
-    }
+        int mode = lastRow ? 1 : 0;
+        if (multiPart && col == visible.maxCol) {
+            if (cell.right > partRight - 5) {
+                cell.right = partRight - 5;
+                mode = 5;
+            } else {
+                cell.right -= 5;
+            }
+            if (lastPart)
+                cell.right += 4;
+        }
+        DrawFixedCell(dc, row, col, cell, TRUE, mode, nullptr, nullptr, dataFont);
+        if (vertLines)
+            DrawLine(dc, &vertSolid, cell.right - 1, cell.top, cell.right - 1, cell.bottom);
+    });
 
     // Vertical lines on down to the bottom of the area.
     if (vertLines && y < area.bottom) {
@@ -392,7 +588,8 @@ BOOL CKxGridCtrl::DrawCell(CDC* dc, int row, int col, RECT rect, BOOL erase, int
     if (selectedFixed) {
         FillInset(dc, rect, Color(kHighlightBack));
         textColor = Color(kHighlightText);
-    } else if (erase || (item.pBackColor && *item.pBackColor != kGridNoColor)) {
+    } else if ((erase || (item.pBackColor && *item.pBackColor != kGridNoColor)) &&
+               (dragImage || !m_bBackgroundLaid)) {
         FillInset(dc, rect, dragImage ? RGB(255, 0, 0) : GetBackColor());
     }
     textColor = printing ? kBlack : textColor;
@@ -414,9 +611,9 @@ BOOL CKxGridCtrl::DrawCell(CDC* dc, int row, int col, RECT rect, BOOL erase, int
     dc->SetTextColor(textColor);
     const std::string empty = GetEmptyValueText();
     if (!heading && (style & kColumnArrow) && text != empty && text != " ") {
-        const int glyphWidth = field == kFieldChartLinks ? dc->GetTextExtent("B").cx : 10;
-        DrawArrowGlyph(dc, textRect.left, textRect.top + (textRect.bottom - textRect.top) / 2, 0, 0, textColor,
-                       text[0] == '-' ? kArrowDown : kArrowUp);
+        const int glyphWidth = field == kFieldChartLinks ? dc->GetTextExtent("B").cx : kArrowRoom;
+        const int glyphTop = textRect.top + (textRect.bottom - textRect.top - kArrowRoom) / 2;
+        DrawArrowGlyph(dc, textRect.left, glyphTop, 0, 0, textColor, text[0] == '-' ? kArrowDown : kArrowUp);
         textRect.left += glyphWidth;
     }
     if (!heading && field == kFieldChartLinks && !blanked)
@@ -541,7 +738,7 @@ BOOL CKxGridCtrl::DrawCellText(CDC* dc, int row, int col, RECT rect, const GridC
 
     if ((item.nState & kCellHighlighted) && !printing)
         FillInset(dc, rect, Color(kHighlightBack));
-    else if (erase || (item.pBackColor && *item.pBackColor != kGridNoColor))
+    else if ((erase || (item.pBackColor && *item.pBackColor != kGridNoColor)) && !m_bBackgroundLaid)
         dc->FillSolidRect(&rect, GetBackColor());
     if ((item.nState & kCellFramed) && !printing) {
         CPen black(PS_SOLID, 1, kBlack);
@@ -555,15 +752,27 @@ BOOL CKxGridCtrl::DrawCellText(CDC* dc, int row, int col, RECT rect, const GridC
     const std::string empty = GetEmptyValueText();
     const UINT format = static_cast<UINT>(item.Format()) | DT_NOPREFIX;
     if ((style & kColumnLink) && text != empty)
-        drawFont = GetPublicData()->CreateUnderlineFont(drawFont);
+        drawFont = UnderlinedFont(drawFont);
     GridSelect<CFont> selectFont(dc, drawFont);
-    if ((style & kColumnArrow) && text != empty && !text.empty() && text != " " && !(format & (DT_RIGHT | DT_CENTER))) {
-        DrawArrowGlyph(dc, textRect.left, textRect.top + (textRect.bottom - textRect.top) / 2, 0, 0, color,
-                       text[0] == '-' ? kArrowDown : kArrowUp);
-        textRect.left += 10;
-    }
+    const bool arrow = (style & kColumnArrow) && text != empty && !text.empty() && text != " ";
+    const bool downArrow = arrow && text[0] == '-';
     if (StripsSign(style, text, false))
         StripSignMarker(text);
+    if (arrow) {
+        // The arrow stands in for the stripped sign, so it sits just before
+        // the text; only left-aligned text moves over to make room for it.
+        const bool leftAligned = !(format & (DT_RIGHT | DT_CENTER));
+        int textLeft = textRect.left;
+        if (!leftAligned) {
+            const int width = dc->GetTextExtent(WithoutSubMarkup(text)).cx;
+            textLeft = format & DT_RIGHT ? textRect.right - width : (textRect.left + textRect.right - width) / 2;
+        }
+        const int glyphLeft = leftAligned ? textRect.left : std::max<int>(textRect.left, textLeft - kArrowRoom);
+        DrawArrowGlyph(dc, glyphLeft, textRect.top + (textRect.bottom - textRect.top - kArrowRoom) / 2, 0, 0, color,
+                       downArrow ? kArrowDown : kArrowUp);
+        if (leftAligned)
+            textRect.left += kArrowRoom;
+    }
     dc->SetBkMode(TRANSPARENT);
 
     if (mode != 5 && (updateHighlight || (item.nState & kCellBoxed))) {
@@ -611,7 +820,7 @@ BOOL CKxGridCtrl::DrawCellValue(CDC* dc, int row, int col, RECT rect, const Grid
     if (!printing) {
         if ((item.nState & kCellHighlighted) || sortColumn)
             FillInset(dc, rect, Color(kHighlightBack));
-        else
+        else if (!m_bBackgroundLaid)
             dc->FillSolidRect(&rect, GetBackColor());
     }
     if ((item.nState & kCellFramed) && !printing) {

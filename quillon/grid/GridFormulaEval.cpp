@@ -1,7 +1,14 @@
 #include "GridFormulaEval.h"
 
+#include "FormulaLookups.h"
+
+#include <Expression.h>
+#include <ExpressionMap.h>
+#include <Value.h>
 #include <kxplat/Window.h>
 #include <kxplat/Text.h>
+
+#include <algorithm>
 
 #include <chrono>
 #include <cstdlib>
@@ -16,6 +23,20 @@ UINT DownloadMessage()
 {
     static const UINT message = RegisterWindowMessage("QUOR_DOWNLOADDATA_MSG");
     return message;
+}
+
+// The drawing attributes a formula gives an output variable (the items after
+// it: colour index, colour value, line style, line width, text), -1 where an
+// item is missing.
+std::vector<int32_t> OutputAttributes(CValue* variable)
+{
+    std::vector<int32_t> attributes;
+    const auto* output = dynamic_cast<const CExpValue*>(variable);
+    const CExpressionMap* items = output ? output->GetParamValues() : nullptr;
+    if (items && items->GetOrder())
+        for (CValue* item : *items->GetOrder())
+            attributes.push_back(item ? TruncToInt32(item->GetValue(nullptr)) : -1);
+    return attributes;
 }
 
 // Drawing attributes of an output, in their stated order.
@@ -104,36 +125,43 @@ std::vector<FormulaLine*> CGridFormulaEval::LinePointers() const
     return lines;
 }
 
-BOOL CGridFormulaEval::LoadFormula(const std::string& name, int kind, const std::vector<FormulaOutput>& outputs)
+std::string CGridFormulaEval::FormatParameters(const CExpression* formula)
+{
+    return CExpression::FormatParamTitle(formula);
+}
+
+BOOL CGridFormulaEval::LoadFormula(const std::string& name, int kind)
 {
     SetupLineColumns(nullptr);
     if (name.empty() || (kind != 1 && kind != 2 && kind != 4 && kind != 8))
         return FALSE;
     m_Titles.nParam1 &= ~kTitleMissing;
-    m_Titles.nValue = static_cast<int16_t>(kind);
-    const bool anyMarked = std::any_of(outputs.begin(), outputs.end(), [](const FormulaOutput& o) { return o.marked; });
-    if (!anyMarked) {
-        RemoveAllLines();
-        m_Titles.text1 = name;
-        return FALSE;
+    if (const CExpression* formula = FindExpression(name, kind)) {
+        m_Titles.nValue = static_cast<int16_t>(kind);
+        if (formula->GetKind() == CExpression::kTech) {
+            m_Titles.text2 = formula->GetDescription();
+            m_Titles.nParam1 |= kTitleDescribed;
+        }
     }
-    RemoveLinesFrom(outputs.size());
-    for (size_t i = 0; i < outputs.size(); ++i) {
-        const FormulaOutput& output = outputs[i];
-        if (i == m_Lines.size())
-            m_Lines.push_back(std::make_unique<FormulaLine>());
-        FormulaLine& line = *m_Lines[i];
-        line.Release();
-        line.name.clear();
-        line.style = 0;
-        line.text.clear();
-        if (!output.marked)
-            continue;
-        line.style |= kLineVisible;
-        line.name = output.unnamed ? std::string() : output.name;
-        ApplyAttributes(line, output.attributes);
-        if (kx::EqualsNoCase(output.name, "REFLINE"))
-            line.style &= ~kLineVisible;
+    const CExpression* compiled = FindCompiledExpression(name, kind);
+    const CExpressionMap* variables = compiled ? compiled->GetVariables() : nullptr;
+    const std::vector<CValue*>* outputs = variables ? variables->GetOrder() : nullptr;
+    if (!outputs) {
+        // Lines of an earlier formula would show under this one's name.
+        m_Titles.nParam1 |= kTitleMissing;
+        m_Titles.nValue = static_cast<int16_t>(kind);
+        RemoveAllLines();
+    } else {
+        int16_t marked = 0;
+        CountOutputVariables(variables, &marked);
+        if (marked == 0) {
+            RemoveAllLines();
+            m_Titles.text1 = name;
+            return FALSE;
+        }
+        RemoveLinesFrom(outputs->size());
+        for (size_t i = 0; i < outputs->size(); ++i)
+            BindOutputLine(i, (*outputs)[i], compiled);
     }
     m_Titles.text1 = name;
     std::vector<FormulaLine*> lines = LinePointers();
@@ -141,11 +169,36 @@ BOOL CGridFormulaEval::LoadFormula(const std::string& name, int kind, const std:
     return TRUE;
 }
 
+void CGridFormulaEval::BindOutputLine(size_t i, CValue* variable, const CExpression* formula)
+{
+    if (i == 0) {
+        const std::string params = FormatParameters(variable ? variable->GetExp() : nullptr);
+        m_Titles.text3 = params.empty() ? std::string() : "(" + params + ")";
+    }
+    if (i == m_Lines.size())
+        m_Lines.push_back(std::make_unique<FormulaLine>());
+    FormulaLine& line = *m_Lines[i];
+    line.Release();
+    line.name.clear();
+    line.style = 0;
+    line.text.clear();
+    if (!variable || !variable->TestFlag(CValue::kOutputLine))
+        return;
+    const std::string name = formula->GetVariables()->GetKeyOf(variable);
+    line.style |= kLineVisible;
+    line.name = variable->TestFlag(CValue::kUnnamedOutput) ? std::string() : name;
+    ApplyAttributes(line, OutputAttributes(variable));
+    if (kx::EqualsNoCase(name, "REFLINE"))
+        line.style &= ~kLineVisible;
+}
+
 void CGridFormulaEval::Evaluate(const StockCodeInfo* stock, int valueIndex, int flags)
 {
     if (flags & (kRunSingle | kRunFirst)) {
         m_nRowCounter = 0;
         OnLineResult(-1, nullptr, stock, nullptr, flags);
+        if (m_Titles.nParam1 & kTitleMissing)
+            LoadFormula(m_Titles.text1, m_Titles.nValue);
     }
     int visible = 0;
     for (size_t i = 0; i < m_Lines.size() && KeepRunning(); ++i) {

@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+class CExpression;
+class CValue;
 class CWnd;
 class StockCodeInfo;
 
@@ -42,16 +44,6 @@ public:
 private:
     std::thread m_thread;
     std::atomic<bool> m_stop{false};
-};
-
-// One output variable of a formula as the evaluator sees it.
-struct FormulaOutput {
-    std::string name;
-    bool marked = false;   // shown
-    bool unnamed = false;  // shown without a name
-    // Drawing attributes in order: colour index, colour value, line style,
-    // line width, text; -1 where none is given.
-    std::vector<int32_t> attributes;
 };
 
 // The run flags of an evaluation.
@@ -82,10 +74,14 @@ public:
     virtual void Evaluate(const StockCodeInfo* stock, int valueIndex, int flags);
     virtual void RunForStocks(const std::vector<StockCodeInfo*>& stocks);
 
-    // Takes a formula's compiled outputs: 0 for an empty name, another kind
-    // than 1, 2, 4 or 8, and when no output is marked (every line is
-    // removed).
-    BOOL LoadFormula(const std::string& name, int kind, const std::vector<FormulaOutput>& outputs);
+    // Looks the formula up in the program's formula map and takes its
+    // compiled outputs: 0 for an empty name, another kind than 1, 2, 4 or 8,
+    // and when no output is marked (every line is removed). A formula that
+    // is missing or does not compile leaves no lines and kTitleMissing set,
+    // so the next evaluation looks it up again.
+    BOOL LoadFormula(const std::string& name, int kind);
+    // The parameter text of a formula's title, "" without parameters.
+    static std::string FormatParameters(const CExpression* formula);
     FormulaLine* GetLine(int index) const;
     void RemoveLinesFrom(size_t n);
     void RemoveAllLines();
@@ -99,9 +95,12 @@ public:
 
     // FigureTextSet::nParam1 bits.
     static constexpr int32_t kTitleMissing = 4096;
+    static constexpr int32_t kTitleDescribed = 2048;
     static constexpr int32_t kLineVisible = 0x200000;
 
 protected:
+    // Gives line i the look of output variable i of a compiled formula.
+    void BindOutputLine(size_t i, CValue* variable, const CExpression* formula);
     std::vector<FormulaLine*> LinePointers() const;
     int m_nRowCounter = 0;
     LRESULT SendProgress(int code, int total, int current);

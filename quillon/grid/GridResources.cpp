@@ -58,6 +58,14 @@ KxResourceTable MakeGridResources()
     table.module = "Quillon";
     for (const ReportFieldRow& row : ReportFieldStringRows())
         table.strings.push_back({row.id, row.text});
+    // The heading menu (its column sets are appended) and the detail tables' menu.
+    const auto item = [](UINT id, const char* text) { return KxMenuItem{id, text, MF_STRING, {}}; };
+    table.menus = {
+        KxMenuResource{26016, {KxMenuItem{0, "字段分组选择", MF_POPUP, {item(27442, "设置显示字段")}}}},
+        KxMenuResource{26017,
+                       {KxMenuItem{0, "_POPUP_", MF_POPUP,
+                                   {item(27442, "设置显示字段"), item(27443, "设置列格式"), item(27470, "打印")}}}},
+    };
     table.bitmaps = {
         MakeGridPicture(kIdbGridChartLinks, DrawChartLinkIcons, kGridChartLinkStripSize, kGridChartLinkStripSize),
         MakeGridPicture(kIdbGridSortArrows, DrawSortArrows, 2 * kGridSortArrowWidth, kGridSortArrowWidth),

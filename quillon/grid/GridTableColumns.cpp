@@ -598,8 +598,11 @@ void CKxGridTable::AutoSizeTableColumns()
     const int cx = MeasureText(GetGridFont(2), "0").cx;
     if (cx < 1 || m_arColumns.empty())
         return;
+    // The drawing rectangle, not m_rcData: that one is only kept in paged mode.
+    RECT area;
+    GetGridClientRect(&area);
     const int count = static_cast<int>(m_arColumns.size());
-    const int spare = ((m_rcData.right - cx - cx / 2) - m_rcData.left) / cx - total;
+    const int spare = ((area.right - cx - cx / 2) - area.left) / cx - total;
     const bool oneEach = spare > 0 && spare < count;
     int extraLeft = oneEach ? spare : 0;
     const int share = oneEach ? 0 : std::max(0, spare / count);

@@ -1115,7 +1115,7 @@ void CKxGridTable::OnTimer(UINT_PTR id)
     else if (id == kRowCountTimer)
         OnRowCountTimer();
     else if (id == kAutoScrollTimer)
-        KillTimer(id);
+        OnAutoScrollTick();
     else
         CKxGridCtrl::OnTimer(id);
 }

@@ -536,8 +536,53 @@ protected:
     int m_nVScrollPos = 0;
     int m_nResizeLinePos = -1;
     std::unique_ptr<CScrollBar> m_ownBars[2];
+    // The underlined form of a cell font: made once and reused while the
+    // font and the settings object's link font stay the same.
+    CFont* UnderlinedFont(CFont* font);
+
+    // What one paint put into the back buffer: everything beside the cells
+    // that the picture depends on, the heading cells, and the cells of the
+    // data rows (fixed columns first, then the visible columns, row by row).
+    // A paint whose layout is unchanged redraws only the cells that differ.
+    struct PaintedCell {
+        std::string text;
+        uint32_t state = 0;
+        int32_t format = 0;
+        uint32_t backColor = 0;
+        uint32_t textColor = 0;
+        void* data = nullptr;
+        bool focusRow = false;
+        bool operator==(const PaintedCell&) const = default;
+    };
+    struct PaintedPicture {
+        std::vector<int64_t> layout;
+        std::vector<PaintedCell> headings;
+        std::vector<PaintedCell> cells;
+    };
+    // Calls visit (row, col, rect, lastRow) for every cell of a data row that
+    // a part paints, rows from top down, in the order of
+    // PaintedPicture::cells; after a row's cells once more with the column
+    // kRowEnd and the row's painted extent.
+    template <class Visit>
+    void ForEachPaintedDataCell(int dx, int part, int top, Visit visit);
+    // The font of a fixed column's data cells.
+    CFont* FixedColumnFont(int col, CFont* fixedFont);
+    PaintedCell DescribePaintedCell(int row, int col);
+    PaintedPicture DescribePicture(const RECT& clip);
+    // Redraws the cells that differ from the last picture; false (nothing
+    // drawn) when the whole picture must be painted.
+    bool RepaintChangedCells(CDC* dc, const PaintedPicture& picture);
     // What the grid paints into, kept from one paint to the next.
     CBitmap m_backBuffer;
+    // Set while a whole paint draws its cells over the background it has
+    // just laid, so no cell fills that background a second time.
+    bool m_bBackgroundLaid = false;
+    // The back buffer's picture; its layout is empty while the buffer holds
+    // nothing a later paint can build on.
+    PaintedPicture m_lastPicture;
+    HFONT m_hLinkBase{};
+    HFONT m_hLinkFont{};
+    CFont* m_pLinkFont = nullptr;
 };
 
 // "第 %d 页,共 %d 页" of a print footer.

@@ -23,6 +23,7 @@ class CArchive;
 class CMenu;
 struct CommNotify;
 struct GridHighlight;
+struct PriceLinkRecord;
 
 
 // Bits 8-11 of a PageItem's second value: which securities it lists.
@@ -235,6 +236,35 @@ public:
     void SetupLineColumns(std::vector<FormulaLine*>* lines) override;
     void OnLineResult(int index, FormulaLine* line, const StockCodeInfo* stock, int* rowCounter, int flags) override;
 
+    // ---------------------------------------------------------------- keys, menus and commands (GridTableKeys.cpp)
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    void OnSysKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    void OnSysChar(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    void OnLButtonDblClk(UINT nFlags, CPoint point) override;
+    void OnRButtonUp(UINT nFlags, CPoint point) override;
+    void OnContextMenu(CWnd* wnd, CPoint pos) override;
+    // The page frame it opened, or null when the security was shown in an
+    // existing view or nothing was done.
+    static CWnd* OpenStockPage(StockCodeInfo* stock, CKxGridTable* table, CWnd* hostView, int key);
+    virtual void ShowHeaderMenu(const std::string& heading, int x, int y);
+    virtual void ShowContextMenu(int x, int y, const GridCellId& cell);
+    // Commands 27432-27474; 1 when handled.
+    virtual int OnColumnCommand(UINT id);
+    // -1 off, else the scroll code of each tick of timer 30240.
+    void SetAutoScroll(int mode);
+    void OnAutoScrollTick();
+    int NotifyLinkedWindow(BOOL onlyIfChanged);
+    std::string GetExportFolder();
+    void ExportAsText();
+    // The number of securities written, -1 when cancelled.
+    int ExportBlock();
+    void RemoveSelectedStocks(const std::string& blockName);
+    int GetCellPriceLink(int x, int y, int ignored, PriceLinkRecord* record);
+    CWnd* GetHostView() override;
+    CWnd* FindHostView() override;
+    // The grid's style, then with apply 1 every column sized from its field.
+    uint32_t ApplyStyleFlags(BOOL apply) override;
+
     // ---------------------------------------------------------------- helpers
     // SetColumnSetName's answer: 1 switched, 0 unknown set.
     int SwitchColumnSet(const std::string& name);
@@ -269,6 +299,10 @@ public:
     std::string m_strColumnSetOverride;
     int32_t m_nServerSortField = -1;
     CWnd* m_pLinkedWnd = nullptr;
+    // The page view the table is embedded in, once found.
+    CWnd* m_pHostView = nullptr;
+    // The heading column last right-clicked, for the column commands.
+    int32_t m_nHeaderColumn = -1;
 
     // The field ids of a set of TableColGroup.cfg in display order; empty
     // for an unknown set.

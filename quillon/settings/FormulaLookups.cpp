@@ -27,13 +27,27 @@ void DeleteExpressionMap()
     g_expressionMap = nullptr;
 }
 
-CExpression* FindExpression(const std::string& name, int kind)
+namespace {
+CValue* FindFormulaValue(const std::string& name, int kind)
 {
     const CExpressionMap* map = GetPublicData()->m_pFormulaMap.get();
     CValue* value = nullptr;
-    if (!map || !map->LookupExpression(kx::ToUpperAscii(name), kind, value) || !value)
+    if (!map || !map->LookupExpression(kx::ToUpperAscii(name), kind, value))
         return nullptr;
-    return value->GetExp();
+    return value;
+}
+}  // namespace
+
+CExpression* FindExpression(const std::string& name, int kind)
+{
+    CValue* value = FindFormulaValue(name, kind);
+    return value ? value->GetExp() : nullptr;
+}
+
+CExpression* FindCompiledExpression(const std::string& name, int kind)
+{
+    CValue* value = FindFormulaValue(name, kind);
+    return value ? value->GetCompiledExp() : nullptr;
 }
 
 int CPublicData::GetSubMarketIndex(int marketType, int subType) const

@@ -1,5 +1,6 @@
 #include "ClientStartup.h"
 
+#include "ConfiguredLinks.h"
 #include "FormixModule.h"
 #include "GridFrameHooks.h"
 #include "KxChildFrame.h"
@@ -227,6 +228,7 @@ void ShutdownClientObjects()
         delete std::exchange(g_formixModule, nullptr);
     }
     ReleaseOutsideModules();
+    FreeLoadedModules();
     ReleaseSharedWindows();
     SetKeyboardOrderLoader(nullptr);
     ClearPinyinTable();

@@ -1,5 +1,6 @@
 #include "ViewGridHooks.h"
 
+#include "TableBaseWnd.h"
 #include "ViewCutPage.h"
 
 #include <GridHost.h>
@@ -25,4 +26,5 @@ void InstallViewGridHooks()
         auto* view = dynamic_cast<CKxBaseView*>(host);
         return view && view->TestViewFlags(static_cast<uint32_t>(state)) != 0;
     };
+    InstallTableWindowGridHooks();
 }

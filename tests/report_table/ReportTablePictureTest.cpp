@@ -4,12 +4,56 @@
 
 #include <kxplat/Text.h>
 
+#include <algorithm>
+
 namespace {
 
 using namespace gridsettings;
 
 const char* const kNames[] = {"华夏银行", "东方电气", "长江电力", "海螺水泥", "中信证券", "宝钢股份", "招商轮船",
                               "南方航空", "青岛啤酒", "上海机场"};
+
+// The direction of the small triangle drawn in a colour at the left (or the
+// right) end of a cell: the first run of inked pixel columns from that end,
+// a point at its top and a base at its bottom (+1, pointing up) or the
+// other way round (-1, pointing down); 0 for anything else.
+int TriangleAt(GridCanvas& canvas, const RECT& cell, COLORREF color, bool fromRight)
+{
+    const int step = fromRight ? -1 : 1;
+    const int first = fromRight ? cell.right - 1 : cell.left;
+    auto inked = [&](int x, int y) { return canvas.Pixel(x, y) == color; };
+    auto columnInked = [&](int x) {
+        for (int y = cell.top; y < cell.bottom; ++y)
+            if (inked(x, y))
+                return true;
+        return false;
+    };
+    int x = first;
+    while (x >= cell.left && x < cell.right && !columnInked(x))
+        x += step;
+    const int runStart = x;
+    while (x >= cell.left && x < cell.right && columnInked(x))
+        x += step;
+    const int runLeft = std::min(runStart, x - step), runRight = std::max(runStart, x - step);
+    auto rowWidth = [&](int y) {
+        int n = 0;
+        for (int c = runLeft; c <= runRight; ++c)
+            n += inked(c, y);
+        return n;
+    };
+    int top = cell.top, bottom = cell.bottom - 1;
+    while (top <= bottom && rowWidth(top) == 0)
+        ++top;
+    while (bottom >= top && rowWidth(bottom) == 0)
+        --bottom;
+    if (top > bottom)
+        return 0;
+    const auto isPoint = [](int width) { return width <= 2; };
+    const auto isBase = [](int width) { return width >= 5; };
+    return isPoint(rowWidth(top)) && isBase(rowWidth(bottom))   ? 1
+           : isBase(rowWidth(top)) && isPoint(rowWidth(bottom)) ? -1
+                                                                : 0;
+}
 
 TEST(ReportTablePictureTest, ShanghaiReportSortedByChangeDescending)
 {
@@ -79,6 +123,24 @@ TEST(ReportTablePictureTest, ShanghaiReportSortedByChangeDescending)
     ASSERT_GT(flatRow, 0);
     EXPECT_EQ(inkOf(untradedRow, change, Color(kRise)) + inkOf(untradedRow, change, Color(kFall)), 0);
     EXPECT_GT(inkOf(flatRow, price, Color(kFlat)), 5);
+    // 涨跌 shows no sign: an arrow in the row's colour stands before the number.
+    const int difference = w.table.FindColumnById(10050);
+    auto cellRect = [&](int row, int col) {
+        RECT cell{};
+        EXPECT_TRUE(w.table.GetCellRect(row, col, &cell));
+        return cell;
+    };
+    EXPECT_EQ(w.table.GetItemText(last, difference), "-1.85");
+    EXPECT_EQ(TriangleAt(canvas, cellRect(last, difference), Color(kFall), false), -1);
+    EXPECT_EQ(TriangleAt(canvas, cellRect(1, difference), Color(kRise), false), 1);
+    EXPECT_EQ(TriangleAt(canvas, cellRect(untradedRow, difference), Color(kRise), false) +
+                  TriangleAt(canvas, cellRect(untradedRow, difference), Color(kFall), false),
+              0);
+    // The sorted heading: its title in the inverse of the (black) descending
+    // highlight and a downward sort mark after it; the other titles plain.
+    const COLORREF inverse = RGB(255, 255, 255);
+    EXPECT_EQ(TriangleAt(canvas, cellRect(0, change), inverse, true), -1);
+    EXPECT_EQ(canvas.CountColor(cellRect(0, difference), inverse), 0);
     EXPECT_EQ(Color(kRise), RGB(0xFF, 0x3C, 0x3C));
     EXPECT_EQ(Color(kFall), RGB(0x00, 0xE6, 0x00));
 }

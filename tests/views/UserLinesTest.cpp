@@ -3,6 +3,7 @@
 
 #include <CutBase.h>
 #include <DrawLineTool.h>
+#include <ScreenLine.h>
 #include <KxMinuteFigure.h>
 #include <UserLineFile.h>
 
@@ -21,6 +22,8 @@ namespace {
 class LineStandIn : public CDrawLineTool {
 public:
     using CDrawLineTool::CDrawLineTool;
+    CScreenSegment GetSegment(int) override { return {}; }
+    void DrawShape(CDC*) override {}
     void Serialize(CArchive& ar) override
     {
         if (ar.IsStoring()) {

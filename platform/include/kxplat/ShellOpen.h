@@ -28,4 +28,11 @@ INT_PTR ShellExecute(HWND owner, LPCSTR operation, LPCSTR file, LPCSTR parameter
 using KxDesktopOpenHandler = std::function<bool(const std::string& url)>;
 KxDesktopOpenHandler KxSetDesktopOpenHandler(KxDesktopOpenHandler handler);
 
+// Starts a program detached, the whole path (GBK, Windows form) being the
+// program and no argument passed; no shell reads it. FALSE when it cannot
+// be started. Tests install a starter of their own; null restores the real one.
+BOOL KxStartProgram(const std::string& path);
+using KxProgramStarter = std::function<bool(const std::string& path)>;
+KxProgramStarter KxSetProgramStarter(KxProgramStarter starter);
+
 #pragma GCC visibility pop

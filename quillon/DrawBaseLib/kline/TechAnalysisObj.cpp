@@ -7,6 +7,7 @@
 #include "TechAnalysisIndicator.h"
 
 #include <CharClass.h>
+#include <ChartDC.h>
 #include <CurvePainter.h>
 #include <DayRecord.h>
 #include <Expression.h>
@@ -58,16 +59,6 @@ bool IsBindableKind(int kind)
            || kind == kFormulaColourKLine;
 }
 
-// The compiled formula of the program's formula map under name and kind;
-// its variable table is what the lines are bound to.
-CExpression* FindCompiledFormula(const std::string& name, int kind)
-{
-    const CExpressionMap* map = GetPublicData()->m_pFormulaMap.get();
-    CValue* value = nullptr;
-    if (!map || !map->LookupExpression(kx::ToUpperAscii(name), kind, value) || !value)
-        return nullptr;
-    return value->GetCompiledExp();
-}
 
 int CountOutputs(const std::vector<CValue*>& variables)
 {
@@ -168,7 +159,7 @@ CExpression* CTechAnalysisObj::FindOwnExpression() const
 
 const std::vector<CValue*>* CTechAnalysisObj::FindVariables() const
 {
-    const CExpression* formula = FindCompiledFormula(m_title.text1, m_formulaKind);
+    const CExpression* formula = FindCompiledExpression(m_title.text1, m_formulaKind);
     return formula && formula->GetVariables() ? formula->GetVariables()->GetOrder() : nullptr;
 }
 
@@ -196,7 +187,7 @@ int CTechAnalysisObj::SetFormula(const std::string& name, int kind)
     }
     m_referenceValues.clear();
 
-    CExpression* compiled = FindCompiledFormula(name, kind);
+    CExpression* compiled = FindCompiledExpression(name, kind);
     const std::vector<CValue*>* variables =
         compiled && compiled->GetVariables() ? compiled->GetVariables()->GetOrder() : nullptr;
     if (!variables) {
@@ -318,20 +309,7 @@ void CTechAnalysisObj::ApplyDefaultColour(FormulaLine& line, int& penCounter)
 
 std::string CTechAnalysisObj::FormatParamText(const CExpression* formula)
 {
-    const CExpressionMap* params = formula ? formula->GetParamMap() : nullptr;
-    if (!params || !params->GetOrder())
-        return {};
-    std::string text;
-    for (CValue* param : *params->GetOrder()) {
-        if (!param)
-            continue;
-        char number[64];
-        std::snprintf(number, sizeof(number), "%.3f", param->GetValue(nullptr));
-        if (!text.empty())
-            text += ",";
-        text += TrimNumberText(number);
-    }
-    return text;
+    return CExpression::FormatParamTitle(formula);
 }
 
 // ---- Lines ----
@@ -776,7 +754,8 @@ void CTechAnalysisObj::DrawLines(CChartDC* dc, CDrawTechKLine* pane, int begin, 
     painter->EndDraw();
 }
 
-int CTechAnalysisObj::DrawTitle(CChartDC* dc, CDrawTechKLine* pane, int cursor, int active, int offset)
+int CTechAnalysisObj::DrawTitle(CChartDC* dc, CDrawTechKLine* pane, int cursor, int active, int offset,
+                                int decimals)
 {
     CFigurePainter* painter = pane ? pane->GetPainter() : nullptr;
     if (!painter)
@@ -791,6 +770,7 @@ int CTechAnalysisObj::DrawTitle(CChartDC* dc, CDrawTechKLine* pane, int cursor, 
     args.title = &m_title;
     args.lines = IsNotIndicator() ? nullptr : &lines;  // conditions and systems show their name only
     args.index = cursor;
+    args.decimals = decimals;
     args.frameFlags = static_cast<uint32_t>(GetTitleFlags());
     args.iconBits = static_cast<uint32_t>(m_formulaKind);
     args.offset = offset;
