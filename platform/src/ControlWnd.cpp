@@ -183,9 +183,7 @@ void ControlPeer::ApplyParentColors()
     if (!brush)
         return;
     QPalette palette = view_->palette();
-    // A hollow brush leaves the parent's background showing through.
-    const bool hollow = brush->log.lbStyle == BS_NULL;
-    const QColor back = hollow ? QColor(Qt::transparent) : kxdraw::ToQColor(brush->log.lbColor);
+    const QColor back = kxdraw::ToQColor(brush->log.lbColor);
     const QColor text = kxdraw::ToQColor(dc.GetTextColor());
     // A hollow brush leaves the parent's background showing.
     const bool hollow = brush->log.lbStyle == BS_NULL;

@@ -7,9 +7,11 @@
 
 #include <kxplat/Types.h>
 
-// Set while a long job of the page frame runs; the job stops when it is
-// cleared. A plain word without a lock: workers only poll it.
-extern int32_t JobContinueFlag;
+// The page frame's long-job flag: set while a long job runs, which stops
+// when it is cleared. The page frame hands its flag's address in at start-up
+// (until then a flag of this module's own stands in).
+void SetLongJobFlagAddress(int32_t* flag);
+std::atomic_ref<int32_t> LongJobFlag();
 
 // The formula calculation's state word: 2 asks the running calculation to
 // stop, 0 is stopped.

@@ -40,7 +40,7 @@ CWaitProgressDlg::CWaitProgressDlg(CWaitProgressDlg** ownerSlot, CWnd* parentFra
     Create(IDD_WAIT_PROGRESS, parentFrame ? parentFrame : AfxGetMainWnd());
 }
 
-CWaitProgressDlg::~CWaitProgressDlg() { JobContinueFlag = 0; }
+CWaitProgressDlg::~CWaitProgressDlg() { LongJobFlag().store(0); }
 
 void CWaitProgressDlg::DoDataExchange(CDataExchange* pDX)
 {
@@ -140,12 +140,12 @@ bool CWaitProgressDlg::ConfirmStop()
 {
     switch (m_nStopMode) {
     case kStopLongJob:
-        if (!JobContinueFlag)
+        if (!LongJobFlag().load())
             return true;
         if (::MessageBox(AfxGetMainWnd() ? AfxGetMainWnd()->m_hWnd : HWND(), "当前正在处理，是否终止？", "提示：",
                          MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
             return false;
-        JobContinueFlag = 0;
+        LongJobFlag().store(0);
         return true;
     case kStopPartialCalc:
         if (!m_bNoConfirm && ::MessageBox(m_hWnd, "这将导致计算结果不完整甚至错误!\n确实要停止吗?", "提示",
@@ -183,7 +183,7 @@ void CWaitProgressDlg::OnDestroy()
 {
     m_bDestroyed = TRUE;
     if (m_nStopMode == kStopLongJob)
-        JobContinueFlag = 0;
+        LongJobFlag().store(0);
     CQuorBaseDialog::OnDestroy();
 }
 

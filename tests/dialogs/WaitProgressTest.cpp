@@ -21,7 +21,7 @@ class WaitProgressTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        JobContinueFlag = 0;
+        LongJobFlag().store(0);
         FormulaCalcState() = kFormulaCalcStopped;
         ActivePageFrameCommand() = [this](UINT command) { commands.push_back(command); };
     }
@@ -30,7 +30,7 @@ protected:
         if (dialog)
             dialog->DestroyWindow();
         ActivePageFrameCommand() = nullptr;
-        JobContinueFlag = 0;
+        LongJobFlag().store(0);
     }
 
     CWaitProgressDlg* Open(int stopMode, signed char details = 1)
@@ -89,7 +89,7 @@ TEST_F(WaitProgressTest, StopModesCloseHideOrAskAsTheJobNeeds)
         commands.clear();
         Open(c.mode);
         dialog->m_bNoConfirm = c.noConfirm;
-        JobContinueFlag = c.jobFlag;
+        LongJobFlag().store(c.jobFlag);
         MessageBoxRecorder boxes(c.answer);
         kxtest::KeyDown(dialog->m_hWnd, VK_ESCAPE);  // the release may find no window
         KxPumpPendingMessages();
@@ -98,7 +98,7 @@ TEST_F(WaitProgressTest, StopModesCloseHideOrAskAsTheJobNeeds)
         if (dialog)
             EXPECT_EQ(dialog->IsWindowVisible() != FALSE, c.visible) << c.mode;
         EXPECT_EQ(commands, c.commands) << c.mode;
-        EXPECT_EQ(JobContinueFlag, c.jobFlagAfter) << c.mode;
+        EXPECT_EQ(LongJobFlag().load(), c.jobFlagAfter) << c.mode;
         if (c.questions && c.mode == kStopLongJob)
             EXPECT_EQ(boxes.texts[0], "当前正在处理，是否终止？");
         if (dialog)
