@@ -1,6 +1,6 @@
 #include "RegressionTools.h"
 
-#include "ToolRecordIo.h"
+#include <ToolRecordIo.h>
 
 #include <DrawTechKLine.h>
 #include <KxView.h>

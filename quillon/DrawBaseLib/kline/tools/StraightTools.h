@@ -1,7 +1,7 @@
 // The drawing tools without ratios: 线段, 直线, 矩形, 圆弧 and the arrows.
 #pragma once
 
-#include "ScreenLine.h"
+#include <ScreenLine.h>
 
 #include <DrawLineTool.h>
 

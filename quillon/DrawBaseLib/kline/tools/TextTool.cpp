@@ -1,6 +1,6 @@
 #include "TextTool.h"
 
-#include "ToolRecordIo.h"
+#include <ToolRecordIo.h>
 
 #include <ChartDC.h>
 #include <KxMinuteFigure.h>

@@ -3,8 +3,8 @@
 // main settings file, the settings sheet and the stored record.
 #include <DrawLineTool.h>
 
-#include "ScreenLine.h"
-#include "ToolRecordIo.h"
+#include <ScreenLine.h>
+#include <ToolRecordIo.h>
 
 #include <ChartDC.h>
 #include <FigurePainter.h>
