@@ -33,10 +33,9 @@ BOOL ProgressSink::NotifyText(const char*) { return TRUE; }
 void ProgressSink::NotifyMessage(const char*) {}
 
 CWaitProgressDlg::CWaitProgressDlg(CWaitProgressDlg** ownerSlot, CWnd* parentFrame, signed char showDetails)
-    : CQuorBaseDialog(IDD_WAIT_PROGRESS, parentFrame), m_bShowDetails(showDetails)
+    : CQuorBaseDialog(IDD_WAIT_PROGRESS, parentFrame), m_bShowDetails(showDetails), m_ppSelf(ownerSlot)
 {
     RegisterDialogResources();
-    m_ppOwnerRef = reinterpret_cast<CQuorBaseDialog**>(ownerSlot);
     Create(IDD_WAIT_PROGRESS, parentFrame ? parentFrame : AfxGetMainWnd());
 }
 
@@ -190,9 +189,8 @@ void CWaitProgressDlg::OnDestroy()
 void CWaitProgressDlg::PostNcDestroy()
 {
     BeforePostNcDestroy();
-    if (m_ppOwnerRef && *m_ppOwnerRef == this)
-        *m_ppOwnerRef = nullptr;
-    m_ppOwnerRef = nullptr;
+    if (m_ppSelf && *m_ppSelf == this)
+        *m_ppSelf = nullptr;
     delete this;
 }
 

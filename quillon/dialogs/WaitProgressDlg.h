@@ -56,6 +56,7 @@ public:
     BOOL m_bShowDetails = FALSE;
     BOOL m_bStopEnabled = TRUE;
     BOOL m_bDestroyed = FALSE;
+    CWaitProgressDlg** m_ppSelf = nullptr;  // the owner's variable, cleared when the window goes
 
     BOOL OnInitDialog() override;
     void OnOK() override;
