@@ -128,8 +128,9 @@ public:
     virtual BOOL SplitForRightPanel(int mode);
     BOOL SplitView(int mode);
     // Rebuilds a split from a page file's split record: each pane's presence
-    // byte and record, sizes from the saved words. Reads nothing when the
-    // view is already split or the mode is 0.
+    // byte and record, sizes from the saved words. Reads nothing for mode 0;
+    // a split it cannot rebuild (the view already split, an unknown mode) has
+    // its pane records read and dropped.
     BOOL LoadSplit(CArchive& ar, int mode);
     virtual CViewCutPage* SplitIntoColumns(int which);
     virtual CViewCutPage* SplitIntoRows(int which);
@@ -150,6 +151,29 @@ public:
         (void)command, (void)value, (void)command2, (void)extra;
     }
     int GetSplitMode() const { return m_splitMode; }
+
+    // ---- page files (ViewCutPageFile.cpp)
+    void Serialize(CArchive& ar) override;
+    // The objects record, the tab id and (from page-file version 4) the
+    // table window's record behind a presence byte.
+    void SerializeObjects(CArchive& ar) override;
+    // The record a tab strip keeps for each of its tab views.
+    void SerializeLinkedView(CArchive& ar);
+    // Reads a view class name and makes that view in this one; null for an
+    // empty or unknown name, or when this view already is of that class.
+    CViewCutPage* CreateViewFromArchive(CArchive& ar, BOOL linked);
+    // A view of the class over this view; the plain cut page makes none.
+    virtual CViewCutPage* CreateChildView(CRuntimeClass* viewClass, const std::string& text, int flag, int value)
+    {
+        (void)viewClass, (void)text, (void)flag, (void)value;
+        return nullptr;
+    }
+    // The saved page that shows the security for a page command under the
+    // current page style; FALSE when the command has none.
+    static BOOL GetPageFileName(const StockCode* stock, int command, std::string& name);
+    // Opens the security's technical-analysis page (the current security
+    // for null).
+    void LoadPageFile(const StockCodeInfo* stock);
     CViewCutPage* GetPane1() const { return m_pPane1; }
     CViewCutPage* GetPane2() const { return m_pPane2; }
     ST_SplitterWnd* GetSplitter() const { return m_pSplitter; }
@@ -184,6 +208,11 @@ protected:
     // A splitter of the mode over the view; the panes are made by the caller.
     BOOL CreateSplitter(int mode);
     void DestroySplitter();
+    // The splitter's current row and column sizes into m_splitSizes.
+    void ReadSplitSizes();
+    // A pane's presence byte and record; without a pane the record is read
+    // into a throw-away view.
+    static void ReadPaneRecord(CArchive& ar, CViewCutPage* pane);
     CViewCutPage* CreatePane(int row, int col, CRuntimeClass* viewClass);
     void CollectPanes(CViewCutPage* view, std::vector<CWnd*>& views, bool add, int& counter);
     std::vector<CViewCutPage*> PageCutViews();
