@@ -4,6 +4,7 @@
 #include "ViewCutPage.h"
 
 #include "KxSplitViewBase.h"
+#include "QuorCoolTab.h"
 #include "StSplitterWnd.h"
 #include "TableBaseWnd.h"
 
@@ -431,4 +432,19 @@ void CViewCutPage::LoadPageFile(const StockCodeInfo* stock)
     RequestAll();
     if (start)
         start->ActivateView(this, TRUE);
+}
+
+void SerializeTabViewRecord(CWnd* parent, void* data, CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        if (auto* view = dynamic_cast<CViewCutPage*>(static_cast<CObject*>(data)))
+            view->SerializeLinkedView(ar);
+        return;
+    }
+    if (auto* host = dynamic_cast<CViewCutPage*>(parent)) {
+        host->SerializeLinkedView(ar);
+        return;
+    }
+    CViewCutPage discarded;
+    discarded.SerializeLinkedView(ar);
 }

@@ -5,6 +5,7 @@
 #include <KxChildFrame.h>
 #include <KxSplitViewBase.h>
 #include <PublicData.h>
+#include <QuorCoolTab.h>
 #include <SharedRecords.h>
 #include <ViewCutPage.h>
 
@@ -240,6 +241,11 @@ TEST(PageFileRecord, ALinkedViewRecordMakesItsTabViewAndAnUnknownNameStaysInStep
     EXPECT_EQ(LoadThenMarker(unknown, [&](CArchive& ar) { other->SerializeLinkedView(ar); }), 0x0202);
     EXPECT_EQ(other->GetCurrentTabView(), nullptr);
     EXPECT_EQ(other->GetTabId(), -1);
+
+    // A tab strip without a tab host reads its tabs' records the same way.
+    const auto& strip = GetCoolTabArchiveHooks().serializeLinkedView;
+    ASSERT_TRUE(strip);
+    EXPECT_EQ(LoadThenMarker(known, [&](CArchive& ar) { strip(nullptr, nullptr, ar); }), 0x0101);
 }
 
 TEST(PageFile, AMissingSavedPageIsReportedByName)
