@@ -117,6 +117,14 @@ public:
     int ShowRightPanelFor(int show, int ignored, int panelType);
     virtual void UpdateCaption(int flag) { (void)flag; }
 
+    // ---- titles (ViewCutPageTitle.cpp)
+    // " name-code kind " of the current security; the base title without one.
+    std::string GetPageTitle() override;
+    // The name of the view's period ("日线", "5分钟", ...).
+    std::string GetPeriodName();
+    // The table window's title on a table page, else the security's name.
+    void GetCaptionText(std::string& text);
+
     // ---- analysis units (kept by the enclosing split view)
     virtual BOOL IsAnalysisUnit(int unit);
     virtual uint16_t GetAnalysisUnit();
