@@ -17,6 +17,7 @@ class CCutBase;
 class CCutPageBox;
 class CKxChildFrame;
 class CKxSplitViewBase;
+class CQuorCoolTab;
 class IRightPanelManager;
 class ST_SplitterWnd;
 struct CommNotify;
@@ -116,6 +117,20 @@ public:
     // show: hide (0) or show; a type of 0 is the view kind.
     int ShowRightPanelFor(int show, int ignored, int panelType);
     virtual void UpdateCaption(int flag) { (void)flag; }
+
+    // ---- indicator tabs (ViewCutPageTabs.cpp); a null strip is the view's own
+    BOOL AddTabItem(const std::string& text, void* data, int kind, BOOL select, UINT style, CQuorCoolTab* strip);
+    // A heading of the first name, a formula tab of each further one, then
+    // "更多..."; -1 for a list without names.
+    int FillTabsFromList(const std::string& list, CQuorCoolTab* strip);
+    // 1 when the menu had items, 0 without, -1 when it does not load.
+    int FillTabsFromMenu(UINT menuId, CQuorCoolTab* strip);
+    // The templates of the AdvanceFile.cfg section; 1 when there were any.
+    int FillTemplateTabs(const std::string& section, CQuorCoolTab* strip, BOOL clear);
+    int FillTrendIndicatorTabs(CQuorCoolTab* strip, BOOL clear);
+    // Keeps an indicator list as a template of the section; FALSE for a
+    // name that cannot be a key of the file.
+    BOOL SaveIndicatorTemplate(const std::string& section, const std::string& name, const std::string& list);
 
     // ---- titles (ViewCutPageTitle.cpp)
     // " name-code kind " of the current security; the base title without one.

@@ -3,6 +3,7 @@
 #include "KxView.h"
 
 #include <SysPath.h>
+#include <WriteReadStandardConfig.h>
 
 #include <kxplat/Profile.h>
 #include <kxplat/WinApp.h>
@@ -37,10 +38,7 @@ std::string ReadList(const std::string& key, const std::string& section, const s
         return buffer;
     }
     if (!file.empty()) {
-        std::vector<char> buffer(32768);
-        GetPrivateProfileString(section.c_str(), key.c_str(), "", buffer.data(), static_cast<DWORD>(buffer.size()),
-                                file.c_str());
-        return buffer.data();
+        return ReadProfileStringGrow(section.c_str(), key.c_str(), "", file.c_str());
     }
     CWinApp* app = AfxGetApp();
     return app ? app->GetProfileString(section.c_str(), key.c_str(), "") : std::string();
