@@ -23,6 +23,7 @@ int32_t* SendJobProgress(int32_t kind, int32_t total, int32_t position, const st
 
 void SendJobLog(const std::string& log)
 {
+    TextNotice notice{0, log};
     if (g_progressWindow)
-        SendMessage(g_progressWindow, g_msgDownloadData, 8, reinterpret_cast<LPARAM>(&log));
+        SendMessage(g_progressWindow, g_msgDownloadData, 8, reinterpret_cast<LPARAM>(&notice));
 }

@@ -199,7 +199,7 @@ void CKxChildFrame::ConnectServer()
     CCommDataManager& manager = GetCommDataManager();
     manager.SetStatusTipRequest(true);
     manager.ConnectMarket(1, nullptr, 0);
-    OpenStartPage();
+    ::OpenStartPage();
 }
 
 void CKxChildFrame::DisconnectServer() { GetCommDataManager().ChangeServer(-1, nullptr); }

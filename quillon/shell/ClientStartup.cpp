@@ -1,9 +1,11 @@
 #include "ClientStartup.h"
 
+#include "ConfiguredLinks.h"
 #include "FormixModule.h"
 #include "GridFrameHooks.h"
 #include "KxChildFrame.h"
 #include "OutsideModules.h"
+#include "PageServices.h"
 #include "QuorMainRequests.h"
 #include "SharedWindows.h"
 #include "../session/ServerSession.h"
@@ -12,6 +14,8 @@
 #include <ChartServices.h>
 #include <CommDataManager.h>
 #include <CutStockTrend.h>
+#include <TextTool.h>
+#include <ToolRegistry.h>
 #include <DataInitThread.h>
 #include <DrawRCursorTable.h>
 #include <ExRights.h>
@@ -91,6 +95,9 @@ StartupServices DefaultStartupServices()
         InitChartFramework(&SendServerRequest);
         RegisterStockTrendCut();
         InitRightPanelTables();
+        InstallDrawingTools();
+        // The character that ends a text tool's edit must not open the keyboard wizard.
+        SetSwallowNextCharacterHook([] { SkipNextWizardCharacter() = true; });
     };
     services.registerBuiltInMarkets = [] { CreateDefaultMarkets(); };
     services.connectLocalSession = [](ConnectParams& params) { KxDiskApiInstance()->Connect(&params); };
@@ -227,6 +234,7 @@ void ShutdownClientObjects()
         delete std::exchange(g_formixModule, nullptr);
     }
     ReleaseOutsideModules();
+    FreeLoadedModules();
     ReleaseSharedWindows();
     SetKeyboardOrderLoader(nullptr);
     ClearPinyinTable();

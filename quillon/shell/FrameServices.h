@@ -6,6 +6,8 @@
 
 #include "FrameSeams.h"
 
+#include <DataJobs.h>
+
 #include <kxplat/Types.h>
 
 #include <cstdint>
@@ -33,11 +35,7 @@ int RefreshAllFrames(CKxChildFrame* frame);
 // the focus returns where it was. 1 when changed.
 int ZoomFonts(int steps);
 
-// A text for the page frame's prompt window ("QUOR_DOWNLOADDATA_MSG" wParam 8).
-struct TextNotice {
-    int32_t code = 0;
-    std::string text;
-};
+// TextNotice: a text for the page frame's prompt window (DataJobs.h).
 constexpr WPARAM kTextNoticeReport = 8;
 
 // With an active page frame the notice goes to its prompt window (1), else

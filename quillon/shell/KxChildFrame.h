@@ -23,6 +23,8 @@ struct QuorTextRecord;
 struct ServerSwitchRecord;
 class CControlBar;
 struct StockCodeInfo;
+struct DataJobRecord;
+struct UpdateCheckRequest;
 
 class CKxChildFrame : public CMDIChildWnd, public CMainDataManager, public CommNotifyReceiver {
     DECLARE_DYNCREATE(CKxChildFrame)
@@ -140,6 +142,22 @@ public:
     // Fills the ranking placeholder of a menu; the report table's builder answers.
     int FillRankingMenu(void* menuFillState);
 
+    // ---- information and service menus (ids 28490-28691, and -76 to -71 for
+    // the information-tree entries the keyboard wizard numbers open)
+    void OnInfoCommand(int id);
+    void OnInfoPopupCommand(UINT id);
+    void OnServiceTreeCommand(UINT id);
+
+    // ---- update check, start page and settings
+    int CheckForUpdate(const UpdateCheckRequest& request);
+    CKxChildFrame* OpenStartPage();
+    void OnFinanceCommand(UINT id);
+    void OnUpdateFinanceCommand(CCmdUI* pCmdUI);
+
+    // ---- data jobs ("QUOR_DOWNLOADDATA_MSG")
+    LRESULT OnDownloadDataMsg(WPARAM wParam, LPARAM lParam);
+    void StartDataJob(DataJobRecord* job);
+
 protected:
     BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) override;
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
@@ -157,7 +175,6 @@ protected:
     LRESULT OnCompileUpdateDataMessage(WPARAM wParam, LPARAM lParam) { return OnCompileUpdateData(wParam, lParam); }
     LRESULT OnCompileDragDataMessage(WPARAM wParam, LPARAM lParam) { return OnCompileDragData(wParam, lParam); }
     LRESULT OnGetQuorMainMessage(WPARAM wParam, LPARAM lParam) { return OnGetQuorMain(wParam, lParam); }
-    LRESULT OnDownloadDataReport(WPARAM wParam, LPARAM lParam);
     LRESULT OnAllMenuMessage(WPARAM wParam, LPARAM lParam);
     LRESULT OnInfoDataRequest(WPARAM wParam, LPARAM lParam);
     void OnPrintPreviewCommand() { PrintPreview(); }
@@ -174,14 +191,13 @@ protected:
     void OnAnalysisCommand(UINT id);
     void OnUpdateMenuState(CCmdUI* pCmdUI);
     void OnPageStyleCommand(UINT id);
-    void OnFinanceCommand(UINT id);
-    void OnUpdateFinanceCommand(CCmdUI* pCmdUI);
     void OnPageTypeCommand(UINT id);
     void OnUpdatePageTypeCommand(CCmdUI* pCmdUI);
     void OnIndexTrendCommand(UINT id);
-    void OnInformationCommand(UINT id);
+    void OnInformationCommand(UINT id) { OnInfoCommand(int(id)); }
+    void RunInfoPageCommand(UINT command);
+    void ShowCompanyDataMenu();
     void OnUpdateInformationMenu(CCmdUI* pCmdUI);
-    void OnServiceTreeCommand(UINT id);
     void OnUpdateServiceTreeMenu(CCmdUI* pCmdUI);
     void OnBlockMenuCommand(UINT) {}
     void OnUpdateBlockMenu(CCmdUI* pCmdUI);

@@ -21,19 +21,13 @@ void CKxChildFrame::OnUpdateMainCommand(CCmdUI*) {}
 void CKxChildFrame::OnAnalysisCommand(UINT) {}
 void CKxChildFrame::OnUpdateMenuState(CCmdUI*) {}
 void CKxChildFrame::OnPageStyleCommand(UINT id) { OnPageCommand(id); }
-void CKxChildFrame::OnFinanceCommand(UINT) {}
-void CKxChildFrame::OnUpdateFinanceCommand(CCmdUI*) {}
 void CKxChildFrame::OnPageTypeCommand(UINT id) { m_lastRangeCommand = id; }
 void CKxChildFrame::OnUpdatePageTypeCommand(CCmdUI*) {}
 void CKxChildFrame::OnIndexTrendCommand(UINT) {}
-void CKxChildFrame::OnInformationCommand(UINT) {}
 void CKxChildFrame::OnUpdateInformationMenu(CCmdUI*) {}
-void CKxChildFrame::OnServiceTreeCommand(UINT) {}
 void CKxChildFrame::OnUpdateServiceTreeMenu(CCmdUI*) {}
 void CKxChildFrame::OnUpdateBlockMenu(CCmdUI*) {}
 
 // Registered messages whose handlers belong to later code.
-LRESULT CKxChildFrame::OnDownloadDataReport(WPARAM, LPARAM) { return 0; }
 LRESULT CKxChildFrame::OnAllMenuMessage(WPARAM, LPARAM) { return 0; }
 LRESULT CKxChildFrame::OnInfoDataRequest(WPARAM, LPARAM) { return 0; }
-LRESULT CKxChildFrame::OnDownloadKxMessage(WPARAM, LPARAM) { return 0; }

@@ -120,8 +120,7 @@ int CKxChildFrame::OpenTypedSecurity(DragDataRecord* record)
     SetChosenObject(record);
     const int number = std::atoi(record->text);
     if (number >= 71 && number <= 76) {
-        if (const auto& information = CurrentPageViewSeams().informationCommand)
-            information(-number);
+        OnInfoCommand(-number);
         return 1;
     }
     if (number == kInfoTitleNumber) {

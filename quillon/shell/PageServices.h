@@ -46,7 +46,6 @@ struct PageViewSeams {
     // The page of the report table that shows the security (opened or activated).
     std::function<CKxChildFrame*(const StockCodeInfo* stock)> openStockPage;
     std::function<void(CWnd* infoView, const std::string& url, bool addressBar)> openUrl;
-    std::function<void(int command)> informationCommand;
     std::function<void(const std::string& pageName, CKxChildFrame* frame)> addPageTab;
     std::function<int(CKxChildFrame& frame, const DragDataRecord& record)> showBrokerList;
     std::function<void(const DragDataRecord& record)> showTip;
