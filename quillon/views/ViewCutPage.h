@@ -118,6 +118,15 @@ public:
     int ShowRightPanelFor(int show, int ignored, int panelType);
     virtual void UpdateCaption(int flag) { (void)flag; }
 
+    // ---- page-stepping hot keys (ViewCutPageHotKeys.cpp); the context is
+    // the CKxView* whose page is stepped from, null for this one
+    int32_t OnHotKeyAction10(void* context) override;
+    int32_t OnHotKeyAction11(void* context) override;
+    int32_t OnHotKeyNextChartPage(void* context) override;
+    int32_t OnHotKeyPrevChartPage(void* context) override;
+    int32_t OnHotKeyNextPageOfSet(void* context) override;
+    int32_t OnHotKeyPrevPageOfSet(void* context) override;
+
     // ---- indicator tabs (ViewCutPageTabs.cpp); a null strip is the view's own
     BOOL AddTabItem(const std::string& text, void* data, int kind, BOOL select, UINT style, CQuorCoolTab* strip);
     // A heading of the first name, a formula tab of each further one, then
@@ -174,6 +183,11 @@ public:
         (void)command, (void)value, (void)command2, (void)extra;
     }
     int GetSplitMode() const { return m_splitMode; }
+
+    // Steps the page record through the chart-page cycle; 1 when it moved.
+    int32_t StepChartPage(CKxView* from, bool forward);
+    // Steps the page record through its market's page set; 1 when it moved.
+    int32_t StepPageOfSet(CKxView* from, bool forward);
 
     // ---- page files (ViewCutPageFile.cpp)
     void Serialize(CArchive& ar) override;
