@@ -1,6 +1,7 @@
 // Hot keys that step a page: the chart-page cycle and the exchanges' page sets.
 #include "ViewsTestSupport.h"
 
+#include <StockManager.h>
 #include <StocksTestSupport.h>
 #include <ViewCutPage.h>
 
@@ -17,6 +18,8 @@ protected:
                                                  {"1A0002", "A股指数", 0x1100},
                                                  {"1B0007", "综合指数", 0x1100}}));
     }
+    // Later tests of the program expect no markets.
+    void TearDown() override { ReleaseAllMarkets(); }
     void Show(int32_t kind, uint16_t marketType = 0x1100)
     {
         PageItem item{};
