@@ -126,6 +126,11 @@ public:
     int32_t OnHotKeyPrevChartPage(void* context) override;
     int32_t OnHotKeyNextPageOfSet(void* context) override;
     int32_t OnHotKeyPrevPageOfSet(void* context) override;
+    int32_t OnHotKeyStockInfo(void* context) override;
+    // The security's F10 link of AdvanceFile.cfg: its link type (from the
+    // title before "|") and the link with "%s" standing for the code; FALSE
+    // when none is set.
+    static BOOL GetStockInfoLink(const StockCodeInfo& stock, int& linkType, std::string& link);
 
     // ---- indicator tabs (ViewCutPageTabs.cpp); a null strip is the view's own
     BOOL AddTabItem(const std::string& text, void* data, int kind, BOOL select, UINT style, CQuorCoolTab* strip);

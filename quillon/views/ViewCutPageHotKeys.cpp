@@ -2,7 +2,15 @@
 // of the index charts and the page sets of the two exchanges.
 #include "ViewCutPage.h"
 
+#include <ConfiguredLinks.h>
+#include <ExchangeRecords.h>
+#include <KxChildFrame.h>
+#include <RegisteredMessages.h>
 #include <StockManager.h>
+#include <SysPath.h>
+#include <WriteReadStandardConfig.h>
+
+#include <cstdio>
 
 #include <algorithm>
 #include <array>
@@ -37,6 +45,38 @@ std::span<const int32_t> PageSetOf(uint16_t marketType)
     if (marketType >= 0x1200 && marketType <= 0x120F)
         return kShenzhenPageSet;
     return {};
+}
+
+constexpr int kStockInfoCommand = 30224;
+constexpr int kInfoLinkSameBrowser = 4115;
+constexpr int32_t kInfoPageKind = 80;
+constexpr int32_t kInfoPageParameter = 96;
+constexpr int32_t kHandled = 1024;
+
+// The link is written by the user: only "%s" is the code, any other "%" is
+// text, so the value can never act as a format of its own.
+std::string InsertCode(const std::string& link, const std::string& code)
+{
+    std::string out;
+    for (size_t i = 0; i < link.size(); ++i) {
+        if (link[i] == '%' && i + 1 < link.size() && link[i + 1] == 's') {
+            out += code;
+            ++i;
+        } else {
+            out += link[i];
+        }
+    }
+    return out;
+}
+
+// Futures are keyed by their product prefix, other securities by their code.
+std::string StockInfoKey(const StockCode& code)
+{
+    if (code.marketType < 0x4000 || code.marketType > 0x4FFF)
+        return code.GetCodeString();
+    char prefix[8] = {};
+    CViewCutPage::GetCodePrefix(&code, prefix, 0);
+    return prefix;
 }
 
 }  // namespace cutpagehotkeys
@@ -98,4 +138,50 @@ int32_t CViewCutPage::StepPageOfSet(CKxView* from, bool forward)
     const auto count = static_cast<std::ptrdiff_t>(set.size());
     m_pageItem.value0 = set[static_cast<size_t>((position + (forward ? 1 : count - 1)) % count)];
     return m_pageItem.value0 != kind ? 1 : 0;
+}
+
+BOOL CViewCutPage::GetStockInfoLink(const StockCodeInfo& stock, int& linkType, std::string& link)
+{
+    char section[16];
+    std::snprintf(section, sizeof section, "%hx-F10", static_cast<unsigned short>(stock.code.marketType & 0xF000));
+    const std::string value = ReadProfileStringGrow(section, cutpagehotkeys::StockInfoKey(stock.code).c_str(), "",
+                                                    GetAdvanceFilePath().c_str());
+    if (value.empty())
+        return FALSE;
+    const size_t bar = value.find('|');
+    linkType = bar == std::string::npos ? 0 : GetLinkType(value.substr(0, bar));
+    link = cutpagehotkeys::InsertCode(bar == std::string::npos ? value : value.substr(bar + 1),
+                                      stock.code.GetCodeString());
+    return TRUE;
+}
+
+int32_t CViewCutPage::OnHotKeyStockInfo(void*)
+{
+    using namespace cutpagehotkeys;
+    const StockCodeInfo* stock = GetCurrentStock();
+    if (!stock)
+        return 0;
+    CKxChildFrame* frame = GetParentChildFrame();
+    int linkType = 0;
+    std::string link;
+    if (GetStockInfoLink(*stock, linkType, link)) {
+        DragDataRecord record;
+        record.command = linkType;
+        record.SetText(link);
+        if (frame)
+            frame->SendMessage(g_msgCompileDragData, kInfoLinkSameBrowser, reinterpret_cast<LPARAM>(&record));
+        return kHandled;
+    }
+    std::string pageName;
+    if (GetPageFileName(&stock->code, kStockInfoCommand, pageName) && frame) {
+        frame->OpenPageByName(pageName, &stock->code);
+        return kHandled;
+    }
+    PageItem item = m_pageItem;
+    item.value0 = kInfoPageKind;
+    item.value1 = kInfoPageParameter;
+    item.code = stock->code;
+    ShowStockPage(&item, true, true, 0, 0, false);
+    RequestAll();
+    return kHandled;
 }

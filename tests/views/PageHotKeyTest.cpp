@@ -2,8 +2,12 @@
 #include "ViewsTestSupport.h"
 
 #include <StockManager.h>
+#include <SysPath.h>
 #include <StocksTestSupport.h>
 #include <ViewCutPage.h>
+
+#include <kxplat/FileSystem.h>
+#include <kxplat/Profile.h>
 
 #include <gtest/gtest.h>
 
@@ -80,6 +84,44 @@ TEST_F(PageSteps, APageSetFollowsTheMarketAndSteppingBackNeedsAWillingView)
     from.SetViewFlags(0x10000, false);
     EXPECT_EQ(view.OnHotKeyPrevPageOfSet(static_cast<CKxView*>(&from)), 0);
     EXPECT_EQ(Kind(), 23);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StockInfoLink, OnlyPercentSStandsForTheCodeAndFuturesUseTheirPrefix)
+{
+    const std::string file = GetAdvanceFilePath();
+    ASSERT_TRUE(WritePrivateProfileString("1000-F10", "600000", "urlnotBar|http://f10.example/%s.htm?a=%n%", file.c_str()));
+    ASSERT_TRUE(WritePrivateProfileString("1000-F10", "600001", "http://f10.example/%s/%s", file.c_str()));
+    ASSERT_TRUE(WritePrivateProfileString("4000-F10", "cu", "txt|资料 %s", file.c_str()));
+    struct Row {
+        uint16_t marketType;
+        const char* code;
+        bool found;
+        int linkType;
+        const char* link;
+    };
+    const Row rows[] = {
+        {0x1101, "600000", true, 5, "http://f10.example/600000.htm?a=%n%"},
+        {0x1101, "600001", true, 0, "http://f10.example/600001/600001"},
+        {0x4301, "cu2405", true, 3, "资料 cu2405"},
+        {0x1101, "600002", false, 0, ""},
+    };
+    for (const Row& row : rows) {
+        StockCodeInfo stock;
+        stock.code = MakeCode(row.marketType, row.code);
+        int linkType = -1;
+        std::string link;
+        SCOPED_TRACE(row.code);
+        EXPECT_EQ(CViewCutPage::GetStockInfoLink(stock, linkType, link), row.found);
+        if (row.found) {
+            EXPECT_EQ(linkType, row.linkType);
+            EXPECT_EQ(link, row.link);
+        }
+    }
+    DeleteFile(file.c_str());
 }
 
 }  // namespace
