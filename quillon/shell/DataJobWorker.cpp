@@ -2,11 +2,12 @@
 
 #include "KxChildFrame.h"
 #include "TrayIcons.h"
-#include "WaitProgressDlg.h"
 
 #include <DataJobRunner.h>
+#include <LongJobState.h>
 #include <RunLog.h>
 #include <ServerSession.h>
+#include <WaitProgressDlg.h>
 
 #include <kxplat/MessageBox.h>
 #include <kxplat/Messages.h>
@@ -27,23 +28,23 @@ constexpr WPARAM kJobTextMessage = 8;
 constexpr WPARAM kUpdateInstallMessage = 9;
 constexpr WPARAM kFileListJobMessage = 10;
 constexpr UINT kUpdateInstallCommand = 30226;
-constexpr int kProgressDialogMode = 4;
 constexpr int kAnimatedShow = 5;
 
 alignas(std::atomic_ref<int32_t>::required_alignment) int32_t g_jobContinueFlag = 0;
 
-std::unique_ptr<CWaitProgressDlg>& ProgressDialogHolder()
-{
-    static std::unique_ptr<CWaitProgressDlg> dialog;
-    return dialog;
-}
+// The dialog deletes itself when its window goes and clears this slot.
+CWaitProgressDlg* g_progressDialog = nullptr;
 
 void DestroyProgressDialog()
 {
-    std::unique_ptr<CWaitProgressDlg>& dialog = ProgressDialogHolder();
-    if (dialog && ::IsWindow(dialog->m_hWnd))
-        dialog->DestroyWindow();
-    dialog.reset();
+    if (IsWaitDialogOpen(g_progressDialog))
+        g_progressDialog->DestroyWindow();
+}
+
+void SetProgressStatus(const std::string& text)
+{
+    if (g_progressDialog->m_status.m_hWnd)
+        g_progressDialog->m_status.SetWindowText(text.c_str());
 }
 
 // The record the runner gets for one file of a job.
@@ -73,42 +74,38 @@ DataJobRecord BuildJob(const DataJobRecord& job)
 
 LRESULT ReportJobProgress(const JobProgress* progress)
 {
-    std::unique_ptr<CWaitProgressDlg>& dialog = ProgressDialogHolder();
     switch (progress->kind) {
     case kJobStarted:
-        if (!dialog || !::IsWindow(dialog->m_hWnd)) {
-            dialog.reset();
-            auto made = std::make_unique<CWaitProgressDlg>();
-            if (made->CreateHidden())
-                dialog = std::move(made);
+        if (!IsWaitDialogOpen(g_progressDialog)) {
+            // It shows itself once the first progress arrives.
+            g_progressDialog = new CWaitProgressDlg(&g_progressDialog, nullptr, 0);
+            if (IsWaitDialogOpen(g_progressDialog))
+                g_progressDialog->ShowWindow(SW_HIDE);
         }
-        if (dialog) {
-            dialog->SetStatusText("准备...");
-            dialog->SetModeValue(kProgressDialogMode);
+        if (IsWaitDialogOpen(g_progressDialog)) {
+            SetProgressStatus("准备...");
+            g_progressDialog->m_nStopMode = kStopLongJob;
         }
         JobContinueFlag().store(1);
         return reinterpret_cast<LRESULT>(JobContinueFlagAddress());
     case kJobRunning:
-        if (dialog)
-            dialog->SetStatusText("进行中...");
+        if (IsWaitDialogOpen(g_progressDialog))
+            SetProgressStatus("进行中...");
         break;
     case kJobEnded:
-        if (dialog) {
-            dialog->SetStatusText("终止...");
-            DestroyProgressDialog();
-        }
+        DestroyProgressDialog();
         break;
     case kJobProgressA:
     case kJobProgressB: {
         const auto total = static_cast<uint32_t>(progress->total);
         const auto done = static_cast<uint32_t>(progress->position);
         const float ratio = total ? float(done) / float(total) : 0.0f;
-        if (!dialog)
+        if (!IsWaitDialogOpen(g_progressDialog))
             break;
-        if (!dialog->IsWindowVisible())
-            dialog->AnimateShowWindow(kAnimatedShow);
-        dialog->SetStatusText(kx::Format("进行中: %i / %i", int(done), int(total)));
-        dialog->SetProgress(ratio);
+        if (!g_progressDialog->IsWindowVisible())
+            g_progressDialog->AnimateShowWindow(kAnimatedShow);
+        SetProgressStatus(kx::Format("进行中: %i / %i", int(done), int(total)));
+        g_progressDialog->SetProgress(ratio);
         break;
     }
     case kJobUpdateReady:
@@ -127,7 +124,7 @@ std::atomic_ref<int32_t> JobContinueFlag() { return std::atomic_ref<int32_t>(g_j
 int32_t* JobContinueFlagAddress() { return &g_jobContinueFlag; }
 void StopDataJob() { JobContinueFlag().store(0); }
 
-CWaitProgressDlg* DataJobProgressDialog() { return ProgressDialogHolder().get(); }
+CWaitProgressDlg* DataJobProgressDialog() { return g_progressDialog; }
 
 UINT DataJobThreadProc(void* argument)
 {

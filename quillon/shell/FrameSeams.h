@@ -66,9 +66,6 @@ struct FrameSeams {
     std::function<std::unique_ptr<SharedAnalysisDialog>(const StockCodeInfo* stock, CKxChildFrame* frame)>
         makeBlockIncludeDialog;
     std::function<std::unique_ptr<SharedAnalysisDialog>(CKxChildFrame* frame)> makeUniteAnalysisDialog;
-    // The program's text-input dialog: IDOK with the text entered.
-    std::function<int(const std::string& title, const std::string& prompt, std::string& text, int a, int b)>
-        runInputTextDialog;
     // Views of the chart pages: whether linked, whether their page reports an
     // option, their page item, loading a page file into a cut page, the views
     // of a frame's page document and the object hand-over.

@@ -6,6 +6,7 @@
 #include "KxChildFrame.h"
 #include "MainFrame.h"
 
+#include <DlgPublicInput.h>
 #include <KeyboardEntries.h>
 #include <QuorControls.h>
 
@@ -130,11 +131,12 @@ SharedAnalysisDialog* ShowUniteAnalysisDialog(CKxChildFrame* frame)
 }
 
 std::string PromptInputText(const std::string& title, const std::string& prompt, const std::string& defaultText,
-                            int a, int b)
+                            const std::vector<std::string>* namesInUse, DWORD styleFlags)
 {
-    const auto& run = CurrentFrameSeams().runInputTextDialog;
-    std::string text = defaultText;
-    return run && run(title, prompt, text, a, b) == IDOK ? text : std::string();
+    CDlgPublicInput dialog(AfxGetMainWnd());
+    return dialog.DoModalInput(title.c_str(), prompt.c_str(), defaultText.c_str(), namesInUse, styleFlags) == IDOK
+               ? dialog.m_strText
+               : std::string();
 }
 
 // ---------------------------------------------------------------- unit-split menu

@@ -4,7 +4,10 @@
 // them (ReleaseSharedWindows).
 #pragma once
 
+#include <kxplat/Types.h>
+
 #include <string>
+#include <vector>
 
 class CDialogBar;
 class CKxChildFrame;
@@ -29,9 +32,10 @@ int ShowNavigationBar(int showCommand);
 SharedAnalysisDialog* ShowBlockIncludeDialog(const StockCodeInfo* stock, CKxChildFrame* frame);
 SharedAnalysisDialog* ShowUniteAnalysisDialog(CKxChildFrame* frame);
 
-// The entered text after OK, else empty.
+// The entered text after OK, else empty; a name in the list is refused, the
+// style flags go to the edit (ES_NUMBER: digits only, ES_PASSWORD: masked).
 std::string PromptInputText(const std::string& title, const std::string& prompt, const std::string& defaultText,
-                            int a, int b);
+                            const std::vector<std::string>* namesInUse = nullptr, DWORD styleFlags = 0);
 
 struct UnitSplitMenuRequest {
     CQuorMenu* menu = nullptr;

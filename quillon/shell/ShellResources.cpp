@@ -6,7 +6,6 @@
 #include "HistoryWindow.h"
 #include "../session/ClosePromptDlg.h"
 #include "../session/UpdateThread.h"
-#include "WaitProgressDlg.h"
 
 #include <kxplat/MdiFrame.h>
 #include <kxplat/Resources.h>
@@ -100,7 +99,7 @@ KxResourceTable MakeShellResources()
         table.menus.push_back(PageMenu(id));
     table.dialogs = {EmptyBarTemplate(IDD_PAGE_TITLE_BAR, 12), EmptyBarTemplate(IDD_EMPTY_BAR, 14),
                      ClosePromptTemplate(), NavigationBarTemplate(), NewPageTemplate(),
-                     WaitProgressTemplate(), UpdateOfferTemplate()};
+                     UpdateOfferTemplate()};
     table.icons = {
         TrayIcon(IDI_TRAY_CONNECTED, &DrawTrayLamp<RGB(0, 176, 80)>),
         TrayIcon(IDI_TRAY_BLINK2, &DrawTrayLamp<RGB(120, 220, 120)>),

@@ -64,7 +64,13 @@ protected:
         JobProgress progress{code, total, done, {}, 2};
         return page->SendMessage(g_msgDownloadData, 2, reinterpret_cast<LPARAM>(&progress));
     }
-    std::string StatusText() { return DataJobProgressDialog() ? DataJobProgressDialog()->GetStatusText() : "-"; }
+    std::string StatusText()
+    {
+        std::string text = "-";
+        if (DataJobProgressDialog())
+            DataJobProgressDialog()->m_status.GetWindowText(text);
+        return text;
+    }
 
     PageProgram program{{{kPageTypeReport, RUNTIME_CLASS(JobFrame), RUNTIME_CLASS(CViewCutPage)}}};
     CKxChildFrame* page = nullptr;
@@ -81,15 +87,15 @@ TEST_F(DataJobsTest, ProgressCodesDriveTheWaitDialog)
     EXPECT_EQ(JobContinueFlag().load(), 1);
     EXPECT_FALSE(DataJobProgressDialog()->IsWindowVisible());
     EXPECT_EQ(StatusText(), "准备...");
-    EXPECT_EQ(DataJobProgressDialog()->GetModeValue(), 4);
+    EXPECT_EQ(DataJobProgressDialog()->m_nStopMode, kStopLongJob);
 
     Progress(4, 0, 0);
     EXPECT_TRUE(DataJobProgressDialog()->IsWindowVisible());
     EXPECT_EQ(StatusText(), "进行中: 0 / 0");
-    EXPECT_EQ(DataJobProgressDialog()->GetProgress(), 0.0f);
+    EXPECT_EQ(DataJobProgressDialog()->m_progress.m_fPosition, 0.0f);
     Progress(5, 10, 3);
     EXPECT_EQ(StatusText(), "进行中: 3 / 10");
-    EXPECT_FLOAT_EQ(DataJobProgressDialog()->GetProgress(), 0.3f);
+    EXPECT_FLOAT_EQ(DataJobProgressDialog()->m_progress.m_fPosition, 0.3f);
     KxPumpMessagesFor(50);
     EXPECT_FALSE(kxshelltest::SaveWindowPicture(DataJobProgressDialog()->m_hWnd, "data-job-progress.png").empty());
 
