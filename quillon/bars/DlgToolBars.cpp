@@ -10,9 +10,11 @@
 #include <kxplat/MessageBox.h>
 #include <kxplat/MessageMap.h>
 #include <kxplat/Text.h>
+#include <kxplat/View.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 IMPLEMENT_DYNAMIC(CDlgToolBarMain, CDlgToolBarBase)
 IMPLEMENT_DYNAMIC(CDlgToolBarRight, CDlgToolBarBase)
@@ -136,12 +138,15 @@ BOOL CDlgToolBarRight::OnEraseBkgnd(CDC* pDC)
 
 void CDlgToolBarRight::ReleaseChildren()
 {
-    if (!m_pRightView)
+    CWnd* view = std::exchange(m_pRightView, nullptr);
+    if (!view)
         return;
-    if (m_pRightView->m_hWnd)
-        m_pRightView->DestroyWindow();
-    delete m_pRightView;
-    m_pRightView = nullptr;
+    // A view deletes itself when its window goes.
+    const bool deletesItself = view->m_hWnd && view->IsKindOf(RUNTIME_CLASS(CView));
+    if (view->m_hWnd)
+        view->DestroyWindow();
+    if (!deletesItself)
+        delete view;
 }
 
 HCURSOR CDlgToolBarRight::GetEdgeRect(CRect& rect, int thickness, int mode)

@@ -1,11 +1,11 @@
 #include "ChildFrame.h"
 
-#include "ControlBars.h"
 #include "KxControlApp.h"
 #include "KxSplitterWnd.h"
 #include "MainFrame.h"
 #include "ShellIds.h"
 
+#include <ControlBarFactory.h>
 #include <MenuXP.h>
 
 #include <kxplat/Registry.h>
@@ -142,7 +142,7 @@ BOOL CChildFrame::OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext)
     CWnd* view = pContext && pContext->m_pNewViewClass ? CreateView(pContext, AFX_IDW_PANE_FIRST) : nullptr;
     if (view) {
         SetPreferredView(view);
-        CreateDialogToolBar(m_controlBars, this, view, kRightPanelBar);
+        CreateDialogToolBar(&m_controlBars, this, view, kRightPanelBar);
     }
     return TRUE;
 }

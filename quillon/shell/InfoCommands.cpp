@@ -10,6 +10,7 @@
 #include "PageServices.h"
 #include "SettingsCommands.h"
 
+#include <ControlBarFactory.h>
 #include <InfoPath.h>
 #include <RegisteredMessages.h>
 #include <ServerSettings.h>
@@ -82,13 +83,13 @@ CControlBar* ToggleMainFrameBar(uint16_t kind)
     auto* main = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
     if (!main)
         return nullptr;
-    CControlBar* bar = FindControlBarByID(main->ControlBars(), kind);
+    CControlBar* bar = FindControlBarByID(&main->ControlBars(), kind);
     if (bar && bar->IsVisible()) {
         main->ShowControlBar(bar, FALSE, FALSE);
         return nullptr;
     }
     if (!bar)
-        bar = CreateDialogToolBar(main->ControlBars(), main, nullptr, kind);
+        bar = CreateDialogToolBar(&main->ControlBars(), main, nullptr, kind);
     if (bar)
         main->ShowControlBar(bar, TRUE, FALSE);
     return bar;

@@ -3,7 +3,6 @@
 #include "KxChildFrame.h"
 
 #include "ClientStartup.h"
-#include "ControlBars.h"
 #include "KxControlApp.h"
 #include "KxSplitterWnd.h"
 #include "MainFrame.h"
@@ -12,6 +11,7 @@
 
 #include <kxplat/ControlBar.h>
 
+#include <ControlBarFactory.h>
 #include <RegisteredMessages.h>
 #include <StockManager.h>
 
@@ -164,7 +164,7 @@ void CKxChildFrame::OnDestroy()
 {
     if (!CMainFrame::IsClosing() && FindOpenPage(m_pageInfo.name) == this)
         UnregisterOpenPage(m_pageInfo.name);
-    DestroyControlBars(m_controlBars, true);
+    DestroyControlBars(&m_controlBars, true);
     CMDIChildWnd::OnDestroy();
 }
 

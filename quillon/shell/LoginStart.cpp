@@ -1,9 +1,10 @@
 // The page frame's login start and the main window's work area.
 #include "KxChildFrame.h"
 
-#include "ControlBars.h"
 #include "MainFrame.h"
 #include "ShellIds.h"
+
+#include <ControlBarFactory.h>
 
 #include <kxplat/ControlBar.h>
 #include <kxplat/SystemMetrics.h>
@@ -42,12 +43,12 @@ void GetMainWorkRect(RECT* out)
     main->GetWindowRect(&rect);
     const int frameWidth = GetSystemMetrics(SM_CXFRAME);
     rect.DeflateRect(frameWidth, 0);
-    if (CControlBar* status = FindControlBarByID(main->ControlBars(), kStatusBarId); IsShownBar(status)) {
+    if (CControlBar* status = FindControlBarByID(&main->ControlBars(), kStatusBarId); IsShownBar(status)) {
         CRect bar;
         status->GetWindowRect(&bar);
         rect.bottom -= bar.Height() + GetSystemMetrics(SM_CYFRAME) * 3 / 2;
     }
-    if (CControlBar* tree = FindControlBarByID(main->ControlBars(), kInfoTreeBar); IsShownBar(tree)) {
+    if (CControlBar* tree = FindControlBarByID(&main->ControlBars(), kInfoTreeBar); IsShownBar(tree)) {
         CRect bar;
         tree->GetWindowRect(&bar);
         rect.left += bar.Width();
@@ -60,6 +61,6 @@ int CreateTabBarTicker(CWnd* mainFrame)
     auto* main = DYNAMIC_DOWNCAST(CMainFrame, mainFrame ? mainFrame : AfxGetMainWnd());
     if (!main)
         return 0;
-    CreateDialogToolBar(main->ControlBars(), main, nullptr, kStatusBarId);
+    CreateDialogToolBar(&main->ControlBars(), main, nullptr, kStatusBarId);
     return 1;
 }

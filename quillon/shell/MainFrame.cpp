@@ -7,6 +7,7 @@
 #include "TrayIcons.h"
 
 #include <CommDataManager.h>
+#include <ControlBarFactory.h>
 #include <PublicData.h>
 #include <RegisteredMessages.h>
 #include <RunLog.h>
@@ -121,7 +122,7 @@ void CMainFrame::OnCloseAllPages()
 void CMainFrame::OnDestroy()
 {
     RemoveTray();
-    DestroyControlBars(m_controlBars, true);
+    DestroyControlBars(&m_controlBars, true);
     CMDIFrameWnd::OnDestroy();
 }
 

@@ -4,7 +4,7 @@
 // client's shutdown.
 #pragma once
 
-#include "ControlBars.h"
+#include <BarServices.h>
 
 #include <kxplat/Menu.h>
 #include <kxplat/MdiFrame.h>

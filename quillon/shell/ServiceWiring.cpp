@@ -2,18 +2,84 @@
 
 #include "DataJobWorker.h"
 #include "KxChildFrame.h"
+#include "MainFrame.h"
+#include "ShellIds.h"
 
+#include <BarServices.h>
+#include <ControlBarFactory.h>
 #include <LongJobState.h>
 
+#include <kxplat/DialogBar.h>
+#include <kxplat/Frame.h>
 #include <kxplat/Messages.h>
+#include <kxplat/View.h>
 #include <kxplat/WinApp.h>
 
 namespace {
 
 void SendToActivePageFrame(UINT command)
 {
-    if (CKxChildFrame* frame = GetActiveChildFrame(AfxGetMainWnd()))
+    if (CKxChildFrame* frame = GetActiveChildFrame(nullptr))
         frame->SendMessage(WM_COMMAND, command, 0);
+}
+
+ControlBarMap* BarMapOfFrame(CWnd* frame)
+{
+    if (auto* page = dynamic_cast<CKxChildFrame*>(frame))
+        return &page->ControlBars();
+    if (auto* main = dynamic_cast<CMainFrame*>(frame))
+        return &main->ControlBars();
+    return nullptr;
+}
+
+CWnd* ActivateActivePageView()
+{
+    CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+    CWnd* view = frame ? frame->GetCurrentView() : nullptr;
+    if (auto* asView = dynamic_cast<CView*>(view))
+        frame->SetActiveView(asView, FALSE);
+    return view;
+}
+
+// The right bar's small chart is a cut page of its own.
+CWnd* CreateRightCutPage(CWnd* bar, UINT id)
+{
+    CRuntimeClass* cutPage = CRuntimeClass::FromName("CViewCutPage");
+    auto* view = cutPage ? dynamic_cast<CWnd*>(cutPage->CreateObject()) : nullptr;
+    if (!view)
+        return nullptr;
+    if (!view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), bar, id, nullptr)) {
+        if (!view->m_hWnd)
+            delete view;
+        return nullptr;
+    }
+    return view;
+}
+
+// The information-tree and trading-container bars have no content yet: an
+// empty bar holds their place on the side they dock on.
+CControlBar* CreatePlaceholderDockingBar(CFrameWnd* frame, const DockingBarSpec& spec)
+{
+    if (!frame)
+        return nullptr;
+    auto* bar = new CDialogBar;
+    const UINT side = spec.kind == kBarKindInfoTree ? CBRS_LEFT : CBRS_TOP;
+    if (!bar->Create(frame, IDD_EMPTY_BAR, side, spec.kind)) {
+        delete bar;
+        return nullptr;
+    }
+    bar->m_bAutoDelete = TRUE;
+    return bar;
+}
+
+void ConnectBarServices()
+{
+    BarServices& services = GetBarServices();
+    services.barMapOf = &BarMapOfFrame;
+    services.activatePageView = &ActivateActivePageView;
+    services.pageFrameCommand = &SendToActivePageFrame;
+    services.createRightView = &CreateRightCutPage;
+    services.createDockingBar = &CreatePlaceholderDockingBar;
 }
 
 }  // namespace
@@ -23,4 +89,5 @@ void ConnectShellServices()
     // The wait dialog's stop asks the running data job to end.
     SetLongJobFlagAddress(JobContinueFlagAddress());
     ActivePageFrameCommand() = &SendToActivePageFrame;
+    ConnectBarServices();
 }

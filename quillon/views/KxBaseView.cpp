@@ -6,7 +6,7 @@
 
 #include <ChartDC.h>
 #include <CommDataManager.h>
-#include <ControlBars.h>
+#include <ControlBarFactory.h>
 #include <CutBase.h>
 #include <KxChildFrame.h>
 #include <KxSplitterWnd.h>
@@ -105,7 +105,7 @@ ViewHostHooks& GetViewHostHooks()
         [](CWnd* frame, int, const StockCodeInfo*) {
             // The bar's own panel notices come with the bar; here only its presence.
             auto* child = dynamic_cast<CKxChildFrame*>(frame);
-            return child && FindControlBarByID(child->ControlBars(), kRightSideBarId) != nullptr;
+            return child && FindControlBarByID(&child->ControlBars(), kRightSideBarId) != nullptr;
         },
         [](CWnd* frame, int show, int panelType) {
             (void)panelType;
@@ -113,7 +113,7 @@ ViewHostHooks& GetViewHostHooks()
             auto* child = dynamic_cast<CKxChildFrame*>(frame);
             CKxSplitterWnd* splitter = child ? child->GetSplitter() : nullptr;
             if (!splitter || !::IsWindow(splitter->GetSafeHwnd()) || splitter->GetColumnCount() < 2 ||
-                FindControlBarByID(child->ControlBars(), kRightSideBarId))
+                FindControlBarByID(&child->ControlBars(), kRightSideBarId))
                 return;
             if (show)
                 splitter->SetColumnInfo(1, kRightPanelColumnWidth, kRightPanelColumnMinimum);

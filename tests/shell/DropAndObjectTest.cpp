@@ -3,7 +3,8 @@
 // opened by kind, focus notifications and the right panel.
 #include "PageTestSupport.h"
 
-#include <ControlBars.h>
+#include <ControlBarFactory.h>
+#include <DlgToolBars.h>
 #include <KxSplitterWnd.h>
 #include <ShellIds.h>
 
@@ -277,16 +278,15 @@ TEST(FrameViews, TheFocusViewNotifiesTheSplitPageOnceAndTheRightPanelFollowsItsS
     std::vector<std::pair<int, int>> barCalls;
     CurrentPageViewSeams().showBarPanel = [&](CControlBar*, int mode, int x) { barCalls.emplace_back(mode, x); };
     ASSERT_TRUE(frame->ControlBars().count(kRightPanelBar));
-    CControlBar* bar = frame->ControlBars()[kRightPanelBar];
-    EXPECT_EQ(frame->GetRightPanelView(), nullptr);
-    auto* panel = static_cast<CWnd*>(RUNTIME_CLASS(CViewCutPage)->CreateObject());
-    ASSERT_TRUE(panel->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 80, 60), bar, 1, nullptr));
-    EXPECT_EQ(frame->GetRightPanelView(), panel);
+    auto* bar = DYNAMIC_DOWNCAST(CDlgToolBarRight, frame->ControlBars()[kRightPanelBar]);
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(bar->m_pRightView, nullptr);
+    EXPECT_EQ(frame->GetRightPanelView(), bar->m_pRightView) << "the bar's own small chart";
     frame->ShowRightPanel(1, 7);
     EXPECT_EQ(barCalls, (std::vector<std::pair<int, int>>{{1, 7}}));
     ControlBarMap bars;
     bars.swap(frame->ControlBars());
-    DestroyControlBars(bars, true);
+    DestroyControlBars(&bars, true);
 
     auto* splitter = new CKxSplitterWnd;
     ASSERT_TRUE(splitter->CreateStatic(frame, 1, 2, WS_CHILD | WS_VISIBLE, 0xE900));

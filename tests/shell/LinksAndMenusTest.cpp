@@ -5,7 +5,7 @@
 #include "PageTestSupport.h"
 
 #include <ConfiguredLinks.h>
-#include <ControlBars.h>
+#include <ControlBarFactory.h>
 #include <InfoCommands.h>
 #include <OutsideModules.h>
 
@@ -265,13 +265,13 @@ TEST_F(LinksTest, TheTradingAndInformationBarsToggle)
 {
     ControlBarMap& bars = program.Main()->ControlBars();
     page->SendMessage(WM_COMMAND, 28500);
-    CControlBar* trading = FindControlBarByID(bars, 4103);
+    CControlBar* trading = FindControlBarByID(&bars, 4103);
     ASSERT_NE(trading, nullptr);
     EXPECT_TRUE(trading->IsVisible());
     page->SendMessage(WM_COMMAND, 28500);
     EXPECT_FALSE(trading->IsVisible());
     page->SendMessage(WM_COMMAND, 28500);
-    EXPECT_EQ(FindControlBarByID(bars, 4103), trading) << "shown again, not made again";
+    EXPECT_EQ(FindControlBarByID(&bars, 4103), trading) << "shown again, not made again";
     EXPECT_TRUE(trading->IsVisible());
 
     std::vector<int> selected;
@@ -279,8 +279,8 @@ TEST_F(LinksTest, TheTradingAndInformationBarsToggle)
     page->SendMessage(WM_COMMAND, 28508);
     page->SendMessage(WM_COMMAND, 28508);
     CurrentInfoMenuSeams().selectInfoTree = nullptr;
-    ASSERT_NE(FindControlBarByID(bars, 4101), nullptr);
-    EXPECT_FALSE(FindControlBarByID(bars, 4101)->IsVisible());
+    ASSERT_NE(FindControlBarByID(&bars, 4101), nullptr);
+    EXPECT_FALSE(FindControlBarByID(&bars, 4101)->IsVisible());
     EXPECT_EQ(selected, std::vector<int>{1}) << "the tree is selected only when the bar shows";
 }
 

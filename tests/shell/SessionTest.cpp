@@ -8,6 +8,7 @@
 #include <ServerSession.h>
 #include <ShellIds.h>
 
+#include <ControlBarFactory.h>
 #include <KxDiskApi.h>
 #include <RegisteredMessages.h>
 #include <SysPath.h>
@@ -160,7 +161,7 @@ TEST(MainWorkRect, TheShownStatusBarIsLeftOut)
     EXPECT_LT(full.Width(), window.Width());
 
     ASSERT_EQ(CreateTabBarTicker(nullptr), 1);
-    CControlBar* status = FindControlBarByID(main->ControlBars(), kStatusBarId);
+    CControlBar* status = FindControlBarByID(&main->ControlBars(), kStatusBarId);
     ASSERT_NE(status, nullptr);
     main->ShowControlBar(status, TRUE, FALSE);
     main->RecalcLayout();
@@ -170,7 +171,7 @@ TEST(MainWorkRect, TheShownStatusBarIsLeftOut)
     GetMainWorkRect(&less);
     EXPECT_EQ(less.bottom, full.bottom - bar.Height() - GetSystemMetrics(SM_CYFRAME) * 3 / 2);
     EXPECT_EQ(CreateTabBarTicker(nullptr), 1);
-    EXPECT_EQ(FindControlBarByID(main->ControlBars(), kStatusBarId), status);  // made once
+    EXPECT_EQ(FindControlBarByID(&main->ControlBars(), kStatusBarId), status);  // made once
 }
 
 }  // namespace
