@@ -4,7 +4,6 @@
 #include "TrayIcons.h"
 
 #include <DataJobRunner.h>
-#include <LongJobState.h>
 #include <RunLog.h>
 #include <ServerSession.h>
 #include <WaitProgressDlg.h>
