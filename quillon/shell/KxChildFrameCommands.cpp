@@ -6,17 +6,6 @@
 #include "CommandOperations.h"
 #include "ShellIds.h"
 
-void CKxChildFrame::OnMainCommand(UINT id)
-{
-    switch (id) {
-    case ID_CONNECT_SERVER: ConnectServer(); break;
-    case ID_DISCONNECT_SERVER: DisconnectServer(); break;
-    case ID_LOGIN_SHEET: OnLoginCommand(); break;
-    case ID_IMPORT_BLOCK_TEXT: ImportBlockFromText(std::string()); break;
-    default: break;
-    }
-}
-
 void CKxChildFrame::OnUpdateMainCommand(CCmdUI*) {}
 void CKxChildFrame::OnAnalysisCommand(UINT) {}
 void CKxChildFrame::OnUpdateMenuState(CCmdUI*) {}
