@@ -198,7 +198,8 @@ protected:
     void OnMenuSelect(UINT item, UINT flags, HMENU menu);
     void OnUpdateMainCommand(CCmdUI* pCmdUI);
     void OnAnalysisCommand(UINT id);
-    void OnUpdateMenuState(CCmdUI* pCmdUI);
+    void OnUpdateMenuRanges(CCmdUI* pCmdUI);
+    void OnWindowStyleOrUnitCommand(UINT id);
     void OnPageStyleCommand(UINT id);
     void OnPageTypeCommand(UINT id);
     void OnUpdatePageTypeCommand(CCmdUI* pCmdUI);
@@ -207,7 +208,7 @@ protected:
     void RunInfoPageCommand(UINT command);
     void ShowCompanyDataMenu();
     void OnUpdateInformationMenu(CCmdUI* pCmdUI);
-    void OnUpdateServiceTreeMenu(CCmdUI* pCmdUI);
+    void OnUpdateServiceMenus(CCmdUI* pCmdUI);
     void OnBlockMenuCommand(UINT) {}
     void OnUpdateBlockMenu(CCmdUI* pCmdUI);
     void OnHelpCommand(UINT id);

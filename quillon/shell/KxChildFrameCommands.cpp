@@ -6,11 +6,8 @@
 #include "CommandOperations.h"
 #include "ShellIds.h"
 
-void CKxChildFrame::OnAnalysisCommand(UINT) {}
-void CKxChildFrame::OnUpdateMenuState(CCmdUI*) {}
 void CKxChildFrame::OnPageStyleCommand(UINT id) { OnPageCommand(id); }
 void CKxChildFrame::OnUpdateInformationMenu(CCmdUI*) {}
-void CKxChildFrame::OnUpdateServiceTreeMenu(CCmdUI*) {}
 void CKxChildFrame::OnUpdateBlockMenu(CCmdUI*) {}
 
 // Registered messages whose handlers belong to later code.
