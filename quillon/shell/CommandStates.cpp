@@ -198,6 +198,8 @@ void CKxChildFrame::OnUpdateMainCommand(CCmdUI* ui)
 // ---------------------------------------------------------------- page-type commands
 namespace cmdstate {
 
+// 26257 is part of the menu's range but names no block.
+constexpr UINT kFavouriteBlockRangeFirst = 26257;
 constexpr UINT kFavouriteBlockFirst = 26258;
 constexpr UINT kFavouriteBlockLast = 26262;
 
@@ -209,16 +211,17 @@ void SendDragText(CKxChildFrame& frame, const std::string& text)
     frame.SendMessage(g_msgCompileDragData, 4101, reinterpret_cast<LPARAM>(&record));
 }
 
-// The blocks of the "常用板块" section of the user's and the program's block definitions.
-std::vector<std::string> FavouriteBlocks()
+}  // namespace cmdstate
+
+std::string FavouriteBlockOfCommand(UINT id)
 {
+    using namespace cmdstate;
     std::vector<std::string> keys;
     const std::string folder = GetSysPath(SysPathBlock);
     ReadIniKeys("常用板块", keys, folder + "UsrDefblock.def", folder + "block.def");
-    return keys;
+    const size_t index = size_t(id) - kFavouriteBlockFirst;  // 26257 wraps past every key
+    return id <= kFavouriteBlockLast && index < keys.size() ? keys[index] : std::string();
 }
-
-}  // namespace cmdstate
 
 void CKxChildFrame::OnPageTypeCommand(UINT id)
 {
@@ -251,11 +254,10 @@ void CKxChildFrame::OnPageTypeCommand(UINT id)
     }
     if (!target)
         return;
-    if (id >= kFavouriteBlockFirst && id <= kFavouriteBlockLast) {
-        const std::vector<std::string> blocks = FavouriteBlocks();
-        if (id - kFavouriteBlockFirst < blocks.size())
-            if (CPublicData* settings = GetPublicData())
-                settings->SaveBlock(blocks[id - kFavouriteBlockFirst].c_str(), 0, nullptr, nullptr, "", 0);
+    if (id >= kFavouriteBlockRangeFirst && id <= kFavouriteBlockLast) {
+        const std::string block = FavouriteBlockOfCommand(id);
+        if (CPublicData* settings = GetPublicData(); settings && !block.empty())
+            settings->SaveBlock(block.c_str(), 0, nullptr, nullptr, "", 0);
         return;
     }
     if (seams.runPageCommand)

@@ -23,6 +23,10 @@ struct CommandStateSeams {
 };
 CommandStateSeams& CurrentCommandStateSeams();
 
+// The block a command of the "常用板块" menu (26257-26262) adds to: the key
+// of that number in the block definitions; empty for 26257 and past the keys.
+std::string FavouriteBlockOfCommand(UINT id);
+
 // One item per named sub-market of every market of the class that has
 // stocks (separators between markets when asked); the menu's item count.
 int AppendMarketClassItems(CMenu& menu, uint16_t marketClass, bool separators);

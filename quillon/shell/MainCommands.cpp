@@ -276,7 +276,7 @@ void ForwardAdjustment(CKxChildFrame& frame, CWnd* page)
 
 void CycleAdjustment(CKxChildFrame& frame)
 {
-    static const UINT next[] = {30135, 30138, 30136};  // after none, forward, backward
+    static const UINT next[] = {30135, 30136, 30138};  // after none, forward, backward
     frame.SendMessage(WM_COMMAND, next[static_cast<int>(CurrentExRightsMode())]);
 }
 
@@ -344,8 +344,10 @@ void RunUpdateCheck(CKxChildFrame& frame, bool userAsked)
     int32_t& counter = UpdateCheckRunCounter();
     if (userAsked)
         counter = 1;
-    else if (counter++ > 0)
+    else if (counter > 0)
         return;
+    else
+        ++counter;
     frame.CheckForUpdate(request);
 }
 
@@ -437,10 +439,6 @@ bool CKxChildFrame::RunMainTableRow(UINT id, CWnd* page)
     if (Contains(std::begin(kIgnored), std::end(kIgnored), id))
         return true;
     switch (id) {
-    case 30007:
-        if (CMainFrame* main = MainFrame())
-            main->ToggleDrawToolBar();
-        return true;
     case 30011:
         ToggleOptionBit(0x200);
         RefreshViews();
@@ -592,6 +590,10 @@ void CKxChildFrame::RunRangeRow(UINT id, CWnd* page)
 {
     using namespace maincmd;
     switch (id) {
+    case 30007:
+        if (CMainFrame* main = MainFrame())
+            main->ToggleDrawToolBar();
+        break;
     case 30008:
     case 30009:
         if (CMainFrame* main = MainFrame())

@@ -358,6 +358,20 @@ void OpenHongKongIndex(UINT id)
     active->SendMessage(g_msgCompileDragData, 4096, reinterpret_cast<LPARAM>(&record));
 }
 
+// The period menu at the cursor, without the 180-minute chart unless forex.
+void TrackPeriodMenu(CKxChildFrame& frame, CKxView* view)
+{
+    CMenu menu;
+    if (!menu.LoadMenu(26033) || !menu.GetSubMenu(0))
+        return;
+    CMenu* periods = menu.GetSubMenu(0);
+    const StockCodeInfo* stock = view ? view->GetCurrentStock() : nullptr;
+    PrunePeriodMenu(*periods, stock ? stock->code.marketType : 0);
+    POINT cursor{};
+    ::GetCursorPos(&cursor);
+    periods->TrackPopupMenu(TPM_RIGHTBUTTON, cursor.x, cursor.y, &frame);
+}
+
 }  // namespace menurange
 
 void CKxChildFrame::OnAnalysisCommand(UINT id)
@@ -388,6 +402,8 @@ void CKxChildFrame::OnAnalysisCommand(UINT id)
     } else if ((id >= 29389 && id <= 29441) || (id >= 29443 && id <= 29448)) {
         if (view && view->GetMainObject())
             view->GetMainObject()->OnCommand(id, 0);
+    } else if (id == 29462) {
+        TrackPeriodMenu(*this, view);
     } else if (id >= 40831 && id <= 40930) {
         OpenHongKongIndex(id);
     }
