@@ -1,6 +1,7 @@
 #include "CommManager.h"
 
 #include "CommletApp.h"
+#include "DialDialogs.h"
 #include "HostMemory.h"
 #include "Session.h"
 
@@ -73,12 +74,12 @@ CSession* CCommManager::Find(uint32_t handle) const { return m_sessions.Find(han
 
 void CCommManager::Remove(uint32_t handle) { CSession::Destroy(m_sessions.Take(handle).value_or(nullptr)); }
 
-// Dialling a dial-up entry first needs the dial-up functions, whose binding
-// never loads on this platform, so the connection goes straight to the session.
 int CCommManager::Connect(ConnectParams* record, int useBrowserSettings, const ProxySettings* proxy,
                           const HostData& hostData)
 {
     if (!record || record->address[0] == '\0' || record->port == 0)
+        return 0;
+    if (!DialUpStep(hostData.data != nullptr, useBrowserSettings != 0))
         return 0;
     return CreateSession(record, useBrowserSettings, proxy, hostData) != 0 ? 1 : 0;
 }
@@ -163,6 +164,7 @@ int CCommManager::Disconnect(uint32_t handle)
     }
     ClearLastError();
     Remove(handle);
+    OfferHangUp();
     return 0;
 }
 

@@ -41,6 +41,9 @@ public:
     int GetLastError(char* buffer, int size) const;
     void DeleteSession(uint32_t handle);
     int GetConnectStatus(uint32_t handle);
+    // The options exports: a session's option or the traffic monitor (session
+    // mode), else the library's windows chosen by the option bits.
+    int SetCommOptions(int mode, const char* title, uint32_t target, int option, ConnectParams* record);
     int ReadRecvData(uint32_t handle, void* buffer, int size);
     void CloseAllSessions();
     std::vector<uint32_t> GetHandleList() const;
@@ -49,6 +52,9 @@ public:
     UINT MessageNumber() const { return m_message; }
     // The traffic monitor's window; it gets a copy of every notification.
     HWND TrafficMonitor() const { return m_trafficMonitor; }
+    void SetTrafficMonitor(HWND monitor) { m_trafficMonitor = monitor; }
+    // The session of a handle in the list, null for any other value.
+    CSession* SessionOf(uint32_t handle) const { return Find(handle); }
     // The record of the next closed notification. Closed notifications are
     // posted, so each takes its own record of a ring.
     CommNotify& NextClosedRecord();

@@ -2,7 +2,12 @@
 #include "ColorStore.h"
 #include "CommManager.h"
 #include "CommletApp.h"
+#include "FlatRecords.h"
 #include "Session.h"
+#include "SrvTest.h"
+#include "ZovExpressCheck.h"
+
+#include <kxplat/Window.h>
 
 #include <cstring>
 
@@ -95,3 +100,26 @@ COMMLET_EXPORT int XKxReadRecvData(uint32_t handle, void* buffer, int size)
 }
 
 COMMLET_EXPORT int Quor_XKx(int, int, int) { return 0; }
+
+COMMLET_EXPORT int QuorSetCommOptions(int mode, const char* title, uint32_t target, int option,
+                                      ConnectParams* params)
+{
+    return CommManager().SetCommOptions(mode, title, target, option, params);
+}
+
+COMMLET_EXPORT int XKxSetCommOptions(int mode, const char* title, uint32_t target, int option, int, int)
+{
+    return CommManager().SetCommOptions(mode, title, target, option, nullptr) != 0 ? 1 : 0;
+}
+
+COMMLET_EXPORT int QuorSrvTest(const char* listFile, int flags, uint32_t comboWindow)
+{
+    return commlet::RunServerTest(nullptr, listFile, flags, HWND(comboWindow));
+}
+
+COMMLET_EXPORT int QuorDelphiConnect(commlet::FlatRequest* request) { return commlet::QuorDelphiConnect(request); }
+
+COMMLET_EXPORT int CheckZovExpress(const char* textA, const char* textB, int value, int32_t* out)
+{
+    return commlet::CheckZovExpress(textA, textB, value, out);
+}

@@ -1,5 +1,7 @@
 #include "ExSession.h"
 
+#include "DlgCommStatus.h"
+
 #include "CommManager.h"
 #include "CommletApp.h"
 #include "DataSocket.h"
@@ -217,8 +219,11 @@ bool CExSession::IsConnect()
 
 void CExSession::SetOption(int value)
 {
-    // 5 shows the traffic monitor, which leaves the trace switch alone.
+    // 0 also closes the traffic monitor; 5 shows it and leaves the trace switch alone.
+    constexpr int kCloseMonitor = 0;
     constexpr int kShowMonitor = 5;
+    if (value == kCloseMonitor || value == kShowMonitor)
+        ShowTrafficMonitor(value, &m_owner);
     if (value != kShowMonitor)
         m_traceSwitch = value;
 }

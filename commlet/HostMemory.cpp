@@ -40,6 +40,15 @@ void StoreHostHandle(uint32_t slot, uint32_t handle)
         std::memcpy(bytes, &handle, sizeof handle);
 }
 
+bool ReadHostInt32(uint32_t slot, int32_t& value)
+{
+    const LockedBlock block(slot);
+    const uint8_t* bytes = block.Bytes(sizeof value);
+    if (bytes)
+        std::memcpy(&value, bytes, sizeof value);
+    return bytes != nullptr;
+}
+
 bool CopyHostBytes(uint32_t slot, size_t length, std::vector<uint8_t>& bytes)
 {
     const LockedBlock block(slot);

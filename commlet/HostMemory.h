@@ -14,6 +14,8 @@ namespace commlet {
 void StoreHostHandle(uint32_t slot, uint32_t handle);
 // A copy of the first length bytes of the block; false when the block is
 // missing or shorter.
+// The first int32 of the block; false when the block is missing or shorter.
+bool ReadHostInt32(uint32_t slot, int32_t& value);
 bool CopyHostBytes(uint32_t slot, size_t length, std::vector<uint8_t>& bytes);
 
 } // namespace commlet

@@ -70,6 +70,7 @@ public:
     bool TryClose();
 
     int Flags() const { return m_target.flags; }
+    const SessionTarget& Target() const { return m_target; }
     int32_t CallerKey() const { return m_callerKey; }
     const HostData& GetHostData() const { return m_hostData; }
     CExSession* Connection() const { return m_connection.get(); }

@@ -162,6 +162,16 @@ public:
     void SelectMarketIndex(CKxDataSource* reference);
     CKxDataSource* GetReference() const { return m_pReference; }
 
+    // The data of a formula channel (1 to 99) as the server last sent it;
+    // each answer replaces the channel's data whole.
+    void SetChannelData(int32_t channel, std::vector<uint8_t> data) { m_channels[channel] = std::move(data); }
+    const std::vector<uint8_t>* GetChannelData(int32_t channel) const
+    {
+        const auto found = m_channels.find(channel);
+        return found == m_channels.end() ? nullptr : &found->second;
+    }
+    void RemoveChannelData() { m_channels.clear(); }
+
     double GetVolumeDivisor() const { return m_volumeDivisor.value; }
     double GetPriceDivisor() const { return m_priceDivisor.value; }
     int16_t GetDecimals() const { return m_decimals; }
@@ -196,5 +206,6 @@ private:
     float m_finance[40] = {};
     StatementDataFile m_statements;
     std::vector<std::string> m_texts;
+    std::map<int32_t, std::vector<uint8_t>> m_channels;
     PlotDrawContext m_drawContext;
 };

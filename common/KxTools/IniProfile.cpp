@@ -183,9 +183,60 @@ bool ReadBrowserProxy(ProxySettings& proxy, int type)
     return ParseBrowserProxy(text, proxy, type);
 }
 
+bool ReadBrowserDialup(int& automaticDial, std::string& entryName)
+{
+    entryName.clear();
+    RegistryKey settings;
+    if (RegOpenKeyEx(HKEY_CURRENT_USER, kBrowserSettingsKey, 0, KEY_READ, settings.Out()) != ERROR_SUCCESS) {
+        ReportRegistryError(4764, "open regedit HKEY_CURRENT_USER error");
+        return false;
+    }
+    DWORD enabled = 0;
+    DWORD size = sizeof enabled;
+    if (RegQueryValueEx(settings.Get(), "EnableAutodial", nullptr, nullptr, reinterpret_cast<BYTE*>(&enabled), &size) !=
+        ERROR_SUCCESS) {
+        ReportRegistryError(4776, "RegQueryValueEx regedit HKEY_CURRENT_USER - EnableAutodial error");
+        return false;
+    }
+    if (enabled == 0)
+        return false;
+    DWORD noNetDial = 0;
+    size = sizeof noNetDial;
+    if (RegQueryValueEx(settings.Get(), "NoNetAutodial", nullptr, nullptr, reinterpret_cast<BYTE*>(&noNetDial),
+                        &size) != ERROR_SUCCESS) {
+        ReportRegistryError(4789, "RegQueryValueEx regedit HKEY_CURRENT_USER - NoNetAutodial error");
+        return false;
+    }
+    automaticDial = static_cast<int>(noNetDial);
+    RegistryKey remoteAccess;
+    if (RegOpenKeyEx(HKEY_CURRENT_USER, "RemoteAccess", 0, KEY_READ, remoteAccess.Out()) != ERROR_SUCCESS) {
+        ReportRegistryError(4802, "open regedit RemoteAccess error");
+        return false;
+    }
+    constexpr const char* kProfileError = "RegQueryValueEx regedit HKEY_CURRENT_USER - InternetProfile error";
+    size = 0;
+    if (RegQueryValueEx(remoteAccess.Get(), "InternetProfile", nullptr, nullptr, nullptr, &size) != ERROR_SUCCESS) {
+        ReportRegistryError(4809, kProfileError);
+        return false;
+    }
+    std::string text(size, '\0');
+    if (RegQueryValueEx(remoteAccess.Get(), "InternetProfile", nullptr, nullptr, reinterpret_cast<BYTE*>(text.data()),
+                        &size) != ERROR_SUCCESS) {
+        ReportRegistryError(4825, kProfileError);
+        return false;
+    }
+    entryName.assign(text.data(), strnlen(text.data(), text.size()));
+    return true;
+}
+
 const RasApi& GetRasApi()
 {
     return g_ras;
+}
+
+void PlaceRasApi(const RasApi& api)
+{
+    g_ras = api;
 }
 
 bool ConnectParams::SetServer(const ServerRecord* server, const SiteCommonRecord* site)

@@ -26,6 +26,9 @@ extern const char* const kBrowserSettingsKey;
 // The proxy of the browser settings; type 1 HTTP, 0 socket, -1 either.
 constexpr int kEitherProxyType = -1;
 bool ReadBrowserProxy(ProxySettings& proxy, int type);
+// The browser's automatic dial-up: true when it is on, with the NoNetAutodial
+// value and the entry name it dials.
+bool ReadBrowserDialup(int& automaticDial, std::string& entryName);
 
 // The dial-up functions, bound by CIniProfile::LoadRasApi; null while unbound.
 struct RasApi {
@@ -33,6 +36,8 @@ struct RasApi {
         getConnectStatus;
 };
 const RasApi& GetRasApi();
+// Puts another provider's entry points into the slots (until the next load).
+void PlaceRasApi(const RasApi& api);
 
 class CIniProfile {
 public:

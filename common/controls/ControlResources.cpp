@@ -82,10 +82,10 @@ void DrawClose(CDC& dc, int width, int height)
 constexpr int kListImage = 16;
 constexpr COLORREF kListMask = RGB(0, 128, 128);  // 0x808000
 
-// Two boxes on white: empty, then ticked.
-void DrawListCheckBoxes(CDC& dc, int width, int height)
+// Two boxes on the background: empty, then ticked.
+void DrawCheckBoxes(CDC& dc, int width, int height, COLORREF background)
 {
-    dc.FillSolidRect(0, 0, width, height, kWhite);
+    dc.FillSolidRect(0, 0, width, height, background);
     for (int image = 0; image < 2; ++image) {
         const int x = image * kListImage + 2;
         dc.FillSolidRect(x, 2, 12, 12, kGrey);
@@ -95,6 +95,9 @@ void DrawListCheckBoxes(CDC& dc, int width, int height)
                 dc.FillSolidRect(x + 2 + i, (i < 2 ? 6 + i : 9 - (i - 2)), 2, 2, kBlack);
     }
 }
+
+void DrawListCheckBoxes(CDC& dc, int width, int height) { DrawCheckBoxes(dc, width, height, kWhite); }
+void DrawSettingsCheckBoxes(CDC& dc, int width, int height) { DrawCheckBoxes(dc, width, height, 0x0000FF); }
 
 // A stock sheet, a folder and a block mark on the mask colour.
 void DrawListImages(CDC& dc, int width, int height)
@@ -126,6 +129,36 @@ void DrawDragCursor(CDC& dc, int width, int height, bool outside)
 void DrawDragInside(CDC& dc, int width, int height) { DrawDragCursor(dc, width, height, false); }
 void DrawDragOutside(CDC& dc, int width, int height) { DrawDragCursor(dc, width, height, true); }
 
+// Two arrows pointing apart across a bar.
+void DrawDividerCursor(CDC& dc, int width, int height)
+{
+    dc.FillSolidRect(0, 0, width, height, kMagenta);
+    const int mid = height / 2;
+    dc.FillSolidRect(14, 4, 4, height - 8, kBlack);
+    for (int i = 0; i < 5; ++i) {
+        dc.FillSolidRect(4 + i, mid - i, 1, 2 * i + 1, kBlack);
+        dc.FillSolidRect(27 - i, mid - i, 1, 2 * i + 1, kBlack);
+    }
+    dc.FillSolidRect(8, mid, 16, 1, kBlack);
+}
+
+// The folder bar's header button: one wide box (maximise) or two stacked (restore).
+void DrawOutBarButton(CDC& dc, int width, int height, bool restore)
+{
+    dc.FillSolidRect(0, 0, width, height, RGB(214, 211, 206));
+    const COLORREF ink = RGB(64, 64, 64);
+    if (!restore) {
+        dc.Draw3dRect(5, 6, 11, 10, ink, ink);
+        dc.FillSolidRect(5, 7, 11, 1, ink);
+        return;
+    }
+    dc.Draw3dRect(8, 5, 8, 7, ink, ink);
+    dc.FillSolidRect(5, 9, 8, 7, RGB(214, 211, 206));
+    dc.Draw3dRect(5, 9, 8, 7, ink, ink);
+}
+void DrawOutBarMaximize(CDC& dc, int width, int height) { DrawOutBarButton(dc, width, height, false); }
+void DrawOutBarRestore(CDC& dc, int width, int height) { DrawOutBarButton(dc, width, height, true); }
+
 KxPictureResource Drawn(UINT id, void (*draw)(CDC&, int, int), int width, int height)
 {
     KxPictureResource picture;
@@ -148,9 +181,13 @@ const KxResourceTable& Table()
             Drawn(kTipCloseBitmapId, DrawClose, 12, 12),
             Drawn(kListCheckBitmapId, DrawListCheckBoxes, 2 * kListImage, kListImage),
             Drawn(kListImagesBitmapId, DrawListImages, 3 * kListImage, kListImage),
+            Drawn(kSettingsCheckBitmapId, DrawSettingsCheckBoxes, 2 * kListImage, kListImage),
+            Drawn(kOutBarMaximizeBitmapId, DrawOutBarMaximize, 21, 22),
+            Drawn(kOutBarRestoreBitmapId, DrawOutBarRestore, 21, 22),
         };
         for (auto [id, draw] : {std::pair{UINT(kDragInsideCursorId), &DrawDragInside},
-                                std::pair{UINT(kDragOutsideCursorId), &DrawDragOutside}}) {
+                                std::pair{UINT(kDragOutsideCursorId), &DrawDragOutside},
+                                std::pair{UINT(kDividerCursorId), &DrawDividerCursor}}) {
             KxPictureResource cursor = Drawn(id, draw, 32, 32);
             cursor.transparent = kMagenta;
             t.cursors.push_back(cursor);

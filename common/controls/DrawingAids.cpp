@@ -3,6 +3,19 @@
 #include "kxplat/Input.h"
 #include "kxplat/WidgetWindow.h"
 
+void DrawFlatPicture(CDC& dc, HIMAGELIST images, int image, CPoint origin, CSize size, const FlatPictureLook& look)
+{
+    if (look.silhouette) {
+        CBrush brush(look.silhouetteColor);
+        const HICON icon = ::ImageList_GetIcon(images, image, ILD_NORMAL);
+        dc.DrawState(CPoint(origin.x + look.silhouetteOffset, origin.y + look.silhouetteOffset), size, icon,
+                     DST_ICON | DSS_MONO, &brush);
+        ::DestroyIcon(icon);
+    }
+    if (look.picture)
+        ::ImageList_Draw(images, image, dc, origin.x + look.pictureOffset, origin.y + look.pictureOffset, ILD_TRANSPARENT);
+}
+
 CBufferDC::CBufferDC(CDC* target, const RECT& rect) : m_target(target), m_rect(rect)
 {
     if (m_rect.IsRectEmpty())

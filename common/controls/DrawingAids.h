@@ -7,6 +7,7 @@
 
 #include "kxplat/Dc.h"
 #include "kxplat/GdiObjects.h"
+#include "kxplat/ImageList.h"
 #include "kxplat/Geometry.h"
 #include "kxplat/Types.h"
 
@@ -91,6 +92,18 @@ private:
     HGDIOBJ m_oldFont;
     COLORREF m_oldColor;
 };
+
+// A command picture of the flat look: first, when wanted, its silhouette in
+// one colour; then, when wanted, the picture itself. Offsets run from the
+// origin down and right, so a lifted picture sits up-left of its shadow.
+struct FlatPictureLook {
+    bool silhouette = false;
+    int silhouetteOffset = 3;
+    COLORREF silhouetteColor = 0;
+    bool picture = true;
+    int pictureOffset = 3;
+};
+void DrawFlatPicture(CDC& dc, HIMAGELIST images, int image, CPoint origin, CSize size, const FlatPictureLook& look);
 
 // Hover state of a window, asking for WM_MOUSELEAVE while hovering. Kept
 // naturally aligned: it lives inside controls and is never stored.

@@ -6,6 +6,8 @@
 
 BEGIN_MESSAGE_MAP(CFolderBrowseDlg, CDialog)
     ON_NOTIFY(TVN_SELCHANGED, kFolderBrowseTree, &CFolderBrowseDlg::OnSelChanged)
+    ON_NOTIFY(TVN_ITEMEXPANDING, kFolderBrowseTree, &CFolderBrowseDlg::OnItemExpanding)
+    ON_NOTIFY(NM_RCLICK, kFolderBrowseTree, &CFolderBrowseDlg::OnRClick)
     ON_COMMAND(kFolderBrowseNewFolder, &CFolderBrowseDlg::OnNewFolder)
 END_MESSAGE_MAP()
 
@@ -54,18 +56,24 @@ CFolderBrowseDlg::~CFolderBrowseDlg() = default;
 BOOL CFolderBrowseDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    FillTree();
+    if (m_tree.SubclassDlgItem(kFolderBrowseTree, this)) {
+        m_tree.SetSystemImageList();
+        m_tree.FillRoot();
+    }
     return TRUE;
 }
 
-void CFolderBrowseDlg::OnSelChanged(NMHDR*, LRESULT* pResult)
+void CFolderBrowseDlg::OnSelChanged(NMHDR* pNotify, LRESULT* pResult)
 {
-    *pResult = 0;
-    if (std::string path; SelectedFolderPath(path)) {
+    if (std::string path; m_tree.OnSelChanged(pNotify, pResult, &path)) {
         m_strPath = path;
         SetDlgItemText(kFolderBrowsePath, m_strPath.c_str());
     }
 }
+
+void CFolderBrowseDlg::OnItemExpanding(NMHDR* pNotify, LRESULT* pResult) { m_tree.OnItemExpanding(pNotify, pResult); }
+
+void CFolderBrowseDlg::OnRClick(NMHDR*, LRESULT* pResult) { m_tree.OnRClick(pResult); }
 
 void CFolderBrowseDlg::OnOK()
 {

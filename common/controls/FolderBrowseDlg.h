@@ -1,11 +1,11 @@
 // The folder-browse dialog: a folder tree, the chosen folder's path in an
-// edit field, OK and Cancel. The tree's own behaviour (filling it from the
-// desktop, expanding, the path of a selected item) belongs to the shell
-// folder tree, which plugs in through the two hooks below.
+// edit field, OK and Cancel. The tree fills itself and reports the path of
+// the selected folder; the dialog passes it the tree's notifications.
 #pragma once
 
 #include <string>
 
+#include "ShellFolderTree.h"
 #include "kxplat/Dialog.h"
 
 enum : UINT {
@@ -24,18 +24,16 @@ public:
     void OnOK() override;
 
     const std::string& GetPath() const { return m_strPath; }
+    CShellFolderTree& Tree() { return m_tree; }
 
 protected:
-    // Fills the tree (the folder tree's part).
-    virtual void FillTree() {}
-    // The file-system path of the selected tree item; false for an item
-    // without one (the folder tree's part).
-    virtual bool SelectedFolderPath(std::string& path) { (void)path; return false; }
-
     afx_msg void OnSelChanged(NMHDR* pNotify, LRESULT* pResult);
+    afx_msg void OnItemExpanding(NMHDR* pNotify, LRESULT* pResult);
+    afx_msg void OnRClick(NMHDR* pNotify, LRESULT* pResult);
     afx_msg void OnNewFolder() {}
     DECLARE_MESSAGE_MAP()
 
     std::string* m_pResult;
     std::string m_strPath;
+    CShellFolderTree m_tree;
 };

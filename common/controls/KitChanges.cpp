@@ -1,6 +1,7 @@
 #include "KitChanges.h"
 
 #include "SkinBitmap.h"
+#include "kxplat/ControlBar.h"
 #include "kxplat/Dc.h"
 #include "kxplat/Input.h"
 #include "kxplat/Menu.h"
@@ -135,4 +136,9 @@ void InstallKitButtonPainting()
 void PaintDockBarBackground(CDC* pDC, const CRect& rcClient)
 {
     DrawFaceBitmap(pDC, rcClient.left, rcClient.top, rcClient.Width(), rcClient.Height(), "menu_back.bmp", kitchanges::kSkinFolder);
+}
+
+void InstallKitDockBarPainting()
+{
+    KxSetDockBarBackgroundPainter([](CDC& dc, const CRect& client) { PaintDockBarBackground(&dc, client); });
 }

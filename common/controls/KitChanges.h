@@ -73,3 +73,6 @@ void PaintSkinnedPushButton(CDC& dc, const KitPushButtonPaint& paint);
 void InstallKitButtonPainting();
 // Covers a dock bar's client rectangle (already painted) with "menu_back.bmp".
 void PaintDockBarBackground(CDC* pDC, const CRect& rcClient);
+// Makes the platform's docked bars paint their background with
+// PaintDockBarBackground.
+void InstallKitDockBarPainting();

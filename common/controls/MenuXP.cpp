@@ -210,19 +210,14 @@ COLORREF CheckBoxColor(const DrawState& s)
 void DrawPicture(CDC& dc, const CRect& rect, const CMenuXPItem& item, const DrawState& s)
 {
     const bool checked = item.IsChecked();
-    if (s.disabled || (s.selected && !checked)) {
-        const bool lifted = s.selected && !s.disabled;
-        const int offset = lifted ? 4 : 3;
-        CBrush brush(lifted ? AdjustHLS(Sys(COLOR_HIGHLIGHT), 50, -66) : AdjustHLS(Sys(COLOR_BTNFACE), -27, 0));
-        const HICON icon = ::ImageList_GetIcon(item.m_imageList, item.m_imageIndex, ILD_NORMAL);
-        dc.DrawState(CPoint(rect.left + offset, rect.top + offset), CSize(16, 16), icon, DST_ICON | DSS_MONO, &brush);
-        ::DestroyIcon(icon);
-    }
-    if (!s.disabled) {
-        const int offset = s.selected && !checked ? 2 : 3;
-        ::ImageList_Draw(item.m_imageList, item.m_imageIndex, dc, rect.left + offset, rect.top + offset,
-                         ILD_TRANSPARENT);
-    }
+    const bool lifted = s.selected && !s.disabled;
+    FlatPictureLook look;
+    look.silhouette = s.disabled || (s.selected && !checked);
+    look.silhouetteOffset = lifted ? 4 : 3;
+    look.silhouetteColor = lifted ? AdjustHLS(Sys(COLOR_HIGHLIGHT), 50, -66) : AdjustHLS(Sys(COLOR_BTNFACE), -27, 0);
+    look.picture = !s.disabled;
+    look.pictureOffset = s.selected && !checked ? 2 : 3;
+    DrawFlatPicture(dc, item.m_imageList, item.m_imageIndex, rect.TopLeft(), CSize(16, 16), look);
 }
 
 // The radio dot or the check mark in the picture column.

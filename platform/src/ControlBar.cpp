@@ -1,6 +1,8 @@
 // CControlBar: creation in a frame, borders, and re-creation when it floats or docks.
 #include "kxplat/ControlBar.h"
 
+#include <utility>
+
 #include "kxplat/SystemMetrics.h"
 
 IMPLEMENT_DYNAMIC(CControlBar, CWnd)
@@ -118,6 +120,28 @@ void CControlBar::OnPaint()
     CRect rect;
     GetClientRect(&rect);
     DrawBorders(&dc, rect);
+    PaintDockBackground(&dc, rect);
+}
+
+namespace {
+KxDockBarBackgroundPainter g_dockBarBackgroundPainter = nullptr;
+}  // namespace
+
+KxDockBarBackgroundPainter KxSetDockBarBackgroundPainter(KxDockBarBackgroundPainter painter)
+{
+    return std::exchange(g_dockBarBackgroundPainter, painter);
+}
+
+void CControlBar::PaintDockBackground(CDC* pDC, const CRect& rect)
+{
+    const bool docked = m_nDockBarID >= AFX_IDW_DOCKBAR_TOP && m_nDockBarID <= AFX_IDW_DOCKBAR_BOTTOM;
+    if (g_dockBarBackgroundPainter && docked)
+        g_dockBarBackgroundPainter(*pDC, rect);
+}
+
+CSize CControlBar::CalcDynamicLayout(int, DWORD dwMode)
+{
+    return CalcFixedLayout((dwMode & LM_STRETCH) != 0, (dwMode & LM_HORZ) != 0);
 }
 
 void CControlBar::DrawBorders(CDC* pDC, CRect& rect)

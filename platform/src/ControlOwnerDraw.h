@@ -6,6 +6,7 @@
 
 #include <QStyledItemDelegate>
 
+#include <functional>
 #include <optional>
 
 #include "ControlPeer.h"
@@ -19,6 +20,10 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
+    // What lies behind an item (a rectangle of the view's viewport); a null
+    // image leaves the view's base colour.
+    void SetBackground(std::function<QImage(const QRect&)> background) { background_ = std::move(background); }
+
 private:
     int Measure(int row, ULONG_PTR data) const;
 
@@ -26,6 +31,7 @@ private:
     const UINT type_;
     const bool variable_;
     mutable std::optional<int> fixedHeight_;
+    std::function<QImage(const QRect&)> background_;
 };
 
 // The item data a list keeps beside each item's text.

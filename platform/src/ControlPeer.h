@@ -58,7 +58,11 @@ protected:
     virtual void FontChanged() {}
     // Asks the parent for the control's colours (WM_CTLCOLOR*); called when shown.
     virtual UINT ColorMessage() const { return WM_CTLCOLORSTATIC; }
+
+public:
     void ApplyParentColors();
+
+protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -177,19 +177,22 @@ void ControlPeer::ApplyParentColors()
         return;
     CDC dc;
     dc.CreateCompatibleDC(nullptr);
-    const LRESULT answer =
-        ::SendMessage(::GetParent(hwnd), ColorMessage(), WPARAM(dc.GetSafeHdc().id), LPARAM(hwnd.id));
+    LRESULT answer = ::SendMessage(::GetParent(hwnd), ColorMessage(), WPARAM(dc.GetSafeHdc().id), LPARAM(hwnd.id));
+    // A parent that leaves the colours lets the control choose its own.
+    if (!answer)
+        answer = ::SendMessage(hwnd, WM_REFLECT_BASE + ColorMessage(), WPARAM(dc.GetSafeHdc().id), LPARAM(hwnd.id));
     const auto brush = kxdraw::FindAs<kxdraw::BrushObject>(HBRUSH(uint32_t(answer)));
     if (!brush)
         return;
     QPalette palette = view_->palette();
-    const QColor back = kxdraw::ToQColor(brush->log.lbColor);
-    const QColor text = kxdraw::ToQColor(dc.GetTextColor());
-    // A hollow brush leaves the parent's background showing.
+    // A hollow brush leaves the background as it is: only the text takes the colour.
     const bool hollow = brush->log.lbStyle == BS_NULL;
-    if (!hollow)
+    if (!hollow) {
+        const QColor back = kxdraw::ToQColor(brush->log.lbColor);
         for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button})
             palette.setColor(role, back);
+    }
+    const QColor text = kxdraw::ToQColor(dc.GetTextColor());
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         palette.setColor(role, text);
     if (palette == view_->palette())
@@ -336,6 +339,12 @@ void CControlWnd::ShowOwnFace()
     Invalidate(TRUE);
 }
 
+void KxRefreshControlColors(HWND control)
+{
+    if (kx::controls::ControlPeer* peer = kx::controls::ControlPeer::Of(control))
+        peer->ApplyParentColors();
+}
+
 BOOL CControlWnd::SubclassDlgItem(UINT nID, CWnd* pParent)
 {
     return pParent ? SubclassWindow(::GetDlgItem(pParent->m_hWnd, int(nID))) : FALSE;
@@ -357,6 +366,14 @@ BOOL CControlWnd::ReflectNotify(AFX_NOTIFY& notify)
     if (subclasser && subclasser != this && subclasser->CWnd::ReflectNotify(notify))
         return TRUE;
     return CWnd::ReflectNotify(notify);
+}
+
+BOOL CControlWnd::ReflectCommand(UINT nCode)
+{
+    CControlWnd* subclasser = kx::controls::SubclasserOf(m_hWnd);
+    if (subclasser && subclasser != this && subclasser->CWnd::ReflectCommand(nCode))
+        return TRUE;
+    return CWnd::ReflectCommand(nCode);
 }
 
 LRESULT CControlWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

@@ -278,7 +278,7 @@ CRect CFrameWnd::RepositionBars()
                          [](const CControlBar* a, const CControlBar* b) { return a->m_nDockOrder < b->m_nDockOrder; });
         const bool horz = side == AFX_IDW_DOCKBAR_TOP || side == AFX_IDW_DOCKBAR_BOTTOM;
         for (CControlBar* bar : bars) {
-            const CSize size = bar->CalcFixedLayout(TRUE, horz);
+            const CSize size = bar->CalcDynamicLayout(-1, LM_STRETCH | (horz ? LM_HORZ | LM_HORZDOCK : LM_VERTDOCK));
             switch (side) {
             case AFX_IDW_DOCKBAR_TOP:
                 bar->MoveWindow(rest.left, rest.top, rest.Width(), size.cy);

@@ -167,3 +167,13 @@ SHORT GetAsyncKeyState(int virtualKey)
 {
     return static_cast<SHORT>(GetKeyState(virtualKey) & 0x8000);
 }
+
+ScopedKeyState::ScopedKeyState(int virtualKey, bool down)
+    : m_key(virtualKey), m_wasDown(kx::gui::SetKeyDown(UINT(virtualKey), down))
+{
+}
+
+ScopedKeyState::~ScopedKeyState()
+{
+    kx::gui::SetKeyDown(UINT(m_key), m_wasDown);
+}

@@ -13,6 +13,7 @@
 #include <map>
 #include <optional>
 
+#include "ControlInput.h"
 #include "ControlPeer.h"
 #include "GdiTable.h"
 #include "PictureCodec.h"
@@ -225,49 +226,10 @@ private:
         return cell;
     }
 
-    // Mouse and key input of the widget first becomes the control window's
-    // messages, so a subclass sees WM_LBUTTONDOWN, WM_KEYDOWN, ... before the
-    // list; the list's default handling of them replays the widget's event.
-    bool ForwardInput(QObject* watched, QEvent* event)
-    {
-        const QEvent::Type type = event->type();
-        const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick
-                           || type == QEvent::MouseButtonRelease || type == QEvent::MouseMove;
-        const bool key = type == QEvent::KeyPress || type == QEvent::KeyRelease;
-        QWidget* window = KxWidgetOf(hwnd);
-        if (replaying_ || !window || !((watched == Tree()->viewport() && mouse) || (watched == Tree() && key)))
-            return false;
-        pendingTarget_ = watched;
-        pendingEvent_ = event;
-        if (mouse) {
-            const auto* m = static_cast<QMouseEvent*>(event);
-            const QPointF inWindow = m->position() + QPointF(Tree()->viewport()->mapTo(window, QPoint(0, 0)));
-            QMouseEvent translated(type, inWindow, m->globalPosition(), m->button(), m->buttons(), m->modifiers());
-            QCoreApplication::sendEvent(window, &translated);
-        } else {
-            QCoreApplication::sendEvent(window, event);
-        }
-        pendingEvent_ = nullptr;
-        return true;
-    }
-
-    bool ReplayInput(UINT message)
-    {
-        const bool input = (message >= WM_MOUSEFIRST && message <= WM_MBUTTONDBLCLK) || message == WM_KEYDOWN
-                           || message == WM_KEYUP;
-        if (!input || !pendingEvent_)
-            return false;
-        QEvent* event = std::exchange(pendingEvent_, nullptr);
-        replaying_ = true;
-        QCoreApplication::sendEvent(pendingTarget_, event);
-        replaying_ = false;
-        return true;
-    }
-
 public:
     bool Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override
     {
-        if (ReplayInput(message)) {
+        if (input_.Replay(message)) {
             *result = 0;
             return true;
         }
@@ -275,13 +237,11 @@ public:
     }
 
 private:
-    QObject* pendingTarget_ = nullptr;
-    QEvent* pendingEvent_ = nullptr;
-    bool replaying_ = false;
+    ControlInputForwarder input_{hwnd};
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (view() && ForwardInput(watched, event))
+        if (view() && input_.Forward(watched, event, Tree()->viewport(), Tree()))
             return true;
         if (view() && watched == Tree()->viewport() && event->type() == QEvent::Paint) {
             // A new paint asks the parent afresh.

@@ -53,11 +53,13 @@ QImage DecodePictureImage(const void* data, size_t size)
         return {};
     if (std::memcmp(data, "BM", 2) == 0)
         return DecodeBmpImage(data, size);
-    if (IsPng(data, size)) {
-        QImage image;
-        if (image.loadFromData(static_cast<const uchar*>(data), int(std::min<size_t>(size, INT32_MAX)), "PNG"))
-            return image;
-    }
+    const char* format = IsPng(data, size)                                           ? "PNG"
+                         : size >= 3 && std::memcmp(data, "GIF", 3) == 0                ? "GIF"
+                         : size >= 3 && std::memcmp(data, "\xFF\xD8\xFF", 3) == 0     ? "JPEG"
+                                                                                        : nullptr;
+    QImage image;
+    if (format && image.loadFromData(static_cast<const uchar*>(data), int(std::min<size_t>(size, INT32_MAX)), format))
+        return image;
     return {};
 }
 

@@ -143,6 +143,7 @@ KxResourceScope::~KxResourceScope() { t_current = m_previous; }
 const KxDialogResource* KxFindDialog(UINT id) { return Find(&KxResourceTable::dialogs, id).second; }
 const KxMenuResource* KxFindMenu(UINT id) { return Find(&KxResourceTable::menus, id).second; }
 const KxAcceleratorResource* KxFindAccelerators(UINT id) { return Find(&KxResourceTable::accelerators, id).second; }
+const KxToolBarResource* KxFindToolBar(UINT id) { return Find(&KxResourceTable::toolBars, id).second; }
 
 bool KxLoadString(UINT id, std::string& out)
 {

@@ -121,6 +121,7 @@ public:
         Tabs()->setTabIcon(index, ImageListIcon(images_, image));
     }
 
+    HIMAGELIST ImageList() const { return images_; }
     void SetImageList(HIMAGELIST images)
     {
         images_ = images;
@@ -308,6 +309,12 @@ int CTabCtrl::SetCurSel(int nItem)
     const int previous = peer->Tabs()->currentIndex();
     peer->Tabs()->setCurrentIndex(nItem);
     return previous;
+}
+
+HIMAGELIST CTabCtrl::GetImageList() const
+{
+    const auto* peer = Peer(this);
+    return peer ? peer->ImageList() : HIMAGELIST();
 }
 
 CImageList* CTabCtrl::SetImageList(CImageList* pImageList)

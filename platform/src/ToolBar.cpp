@@ -7,6 +7,7 @@
 
 #include "kxplat/Input.h"
 #include "kxplat/Menu.h"
+#include "kxplat/Resources.h"
 #include "kxplat/SystemMetrics.h"
 
 IMPLEMENT_DYNAMIC(CToolBar, CControlBar)
@@ -90,6 +91,17 @@ BOOL CToolBar::LoadBitmap(UINT nIDResource)
     m_imageList = m_ownImages.m_hImageList;
     Invalidate();
     return TRUE;
+}
+
+BOOL CToolBar::LoadToolBar(UINT nIDResource)
+{
+    const KxToolBarResource* resource = KxFindToolBar(nIDResource);
+    if (!resource)
+        return FALSE;
+    const CSize image(resource->imageWidth, resource->imageHeight);
+    SetSizes(CSize(image.cx + 7, image.cy + 7), image);
+    SetButtons(resource->items.data(), int(resource->items.size()));
+    return LoadBitmap(nIDResource);
 }
 
 void CToolBar::SetImageList(HIMAGELIST imageList)
@@ -190,29 +202,42 @@ int CToolBar::SetHotItem(int nIndex)
 }
 
 // ---------------------------------------------------------------- layout and drawing
-void CToolBar::Layout()
+void CToolBar::PlaceButtons()
 {
     m_rects.clear();
     int x = kBorder;
     std::optional<CClientDC> dc;
     if (m_hWnd)
         dc.emplace(this);
-    for (const Button& b : m_buttons) {
-        int width = (b.style & TBBS_SEPARATOR) ? kSeparatorWidth : m_sizeButton.cx;
+    for (size_t i = 0; i < m_buttons.size(); ++i) {
+        const Button& b = m_buttons[i];
+        const UINT style = GetLayoutStyle(int(i));
+        int width = (style & TBBS_SEPARATOR) ? kSeparatorWidth : m_sizeButton.cx;
         if (!b.text.empty() && dc)
             width = std::max(width, int(dc->GetTextExtent(b.text).cx) + 8);
-        if (b.style & TBBS_DROPDOWN)
+        if (style & TBBS_DROPDOWN)
             width += kArrowWidth;
-        if (b.style & TBBS_HIDDEN)
+        if (style & TBBS_HIDDEN)
             width = 0;
         m_rects.emplace_back(x, kBorder, x + width, kBorder + m_sizeButton.cy);
         x += width;
     }
+}
+
+void CToolBar::Layout()
+{
+    PlaceButtons();
     if (m_hWnd) {
         Invalidate();
         if (m_pDockSite && !IsFloating())
             m_pDockSite->RecalcLayout();
     }
+}
+
+CSize CToolBar::CalcDynamicLayout(int, DWORD dwMode)
+{
+    PlaceButtons();
+    return CalcFixedLayout((dwMode & LM_STRETCH) != 0, (dwMode & LM_HORZ) != 0);
 }
 
 CSize CToolBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
@@ -235,6 +260,7 @@ void CToolBar::OnPaint()
     CRect client;
     GetClientRect(&client);
     DrawBorders(&dc, client);
+    PaintDockBackground(&dc, client);
     dc.SetBkMode(TRANSPARENT);
     CGdiObject* oldFont = dc.SelectStockObject(DEFAULT_GUI_FONT);
     for (size_t i = 0; i < m_buttons.size() && i < m_rects.size(); ++i) {

@@ -160,8 +160,14 @@ void WidgetBackend::OnCreated()
     recalcFrame();
     resizeBuffer();
     // Creation ends with the size, then the place, as on the original.
-    if (!IsWindow(hwnd) || !sendSize() || !sendMove() || !(style & WS_VISIBLE))
+    if (!IsWindow(hwnd) || !sendSize() || !sendMove())
         return;
+    if (!(style & WS_VISIBLE)) {
+        // A child made hidden stays hidden when its parent first shows.
+        if (isChild() && widget_)
+            widget_->hide();
+        return;
+    }
     style &= ~WS_VISIBLE;
     show(isChild() ? SW_SHOWNA : SW_SHOW);
 }

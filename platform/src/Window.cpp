@@ -349,6 +349,10 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
     int nCode = HIWORD(wParam);
     if (!hWndCtrl)
         nCode = CN_COMMAND;  // a menu item or an accelerator
+    // The control that sent it may handle it itself (ON_CONTROL_REFLECT).
+    CWnd* control = hWndCtrl && hWndCtrl != m_hWnd ? FromHandle(hWndCtrl) : nullptr;
+    if (control && control->ReflectCommand(UINT(nCode)))
+        return TRUE;
     return OnCmdMsg(nID, nCode, nullptr, nullptr);
 }
 
@@ -364,6 +368,11 @@ BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult)
         return TRUE;
     const UINT nID = static_cast<UINT>(nmhdr->idFrom);
     return OnCmdMsg(nID, static_cast<int>(MAKELONG(LOWORD(nmhdr->code), WM_NOTIFY)), &notify, nullptr);
+}
+
+BOOL CWnd::ReflectCommand(UINT nCode)
+{
+    return OnCmdMsg(0, static_cast<int>(MAKELONG(LOWORD(nCode), KX_WM_REFLECT_COMMAND)), nullptr, nullptr);
 }
 
 BOOL CWnd::ReflectNotify(AFX_NOTIFY& notify)

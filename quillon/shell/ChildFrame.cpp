@@ -6,6 +6,8 @@
 #include "MainFrame.h"
 #include "ShellIds.h"
 
+#include <MenuXP.h>
+
 #include <kxplat/Registry.h>
 #include <kxplat/SystemMetrics.h>
 #include <kxplat/View.h>
@@ -171,9 +173,35 @@ int CChildFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CKxChildFrame::OnCreate(lpCreateStruct) == -1)
         return -1;
+    CMenuXP::EnableXPLook(this, TRUE);
     SendMessage(WM_SETICON, kIconSmall, 0);
     SendMessage(WM_SETICON, kIconBig, 0);
     return 0;
+}
+
+void CChildFrame::OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu)
+{
+    CKxChildFrame::OnInitMenuPopup(pPopupMenu, nIndex, bSysMenu);
+    if (pPopupMenu)
+        CMenuXP::OnInitMenuPopup(this, pPopupMenu->m_hMenu, CMenuXP::IsXPLookEnabled(this), FALSE);
+}
+
+void CChildFrame::OnMeasureItem(int, LPMEASUREITEMSTRUCT lpMeasureItemStruct)
+{
+    CMenuXP::OnMeasureItem(lpMeasureItemStruct);
+}
+
+void CChildFrame::OnDrawItem(int, LPDRAWITEMSTRUCT lpDrawItemStruct)
+{
+    if (!CMenuXP::OnDrawItem(lpDrawItemStruct, m_hWnd))
+        Default();
+}
+
+LRESULT CChildFrame::OnMenuChar(UINT nChar, UINT nFlags, CMenu* pMenu)
+{
+    if (pMenu && CMenuXP::IsOwnerDrawnMenu(pMenu->m_hMenu))
+        return CMenuXP::OnMenuChar(pMenu->m_hMenu, nChar, nFlags);
+    return Default();
 }
 
 void CChildFrame::OnDestroy()
@@ -324,6 +352,9 @@ void CChildFrame::ToggleZoom()
 LRESULT CChildFrame::OnGetPageName(WPARAM, LPARAM) { return reinterpret_cast<LRESULT>(m_pageInfo.name.c_str()); }
 
 BEGIN_MESSAGE_MAP(CChildFrame, CKxChildFrame)
+    ON_WM_MEASUREITEM()
+    ON_WM_DRAWITEM()
+    ON_WM_MENUCHAR()
     ON_MESSAGE(ID_PAGE_TITLE_ZOOM, &CChildFrame::OnGetPageName)
 END_MESSAGE_MAP()
 

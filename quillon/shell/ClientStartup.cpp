@@ -5,6 +5,7 @@
 #include "GridFrameHooks.h"
 #include "KxChildFrame.h"
 #include "OutsideModules.h"
+#include "PageServices.h"
 #include "QuorMainRequests.h"
 #include "SharedWindows.h"
 #include "../session/ServerSession.h"
@@ -13,6 +14,8 @@
 #include <ChartServices.h>
 #include <CommDataManager.h>
 #include <CutStockTrend.h>
+#include <TextTool.h>
+#include <ToolRegistry.h>
 #include <DataInitThread.h>
 #include <DrawRCursorTable.h>
 #include <ExRights.h>
@@ -92,6 +95,9 @@ StartupServices DefaultStartupServices()
         InitChartFramework(&SendServerRequest);
         RegisterStockTrendCut();
         InitRightPanelTables();
+        InstallDrawingTools();
+        // The character that ends a text tool's edit must not open the keyboard wizard.
+        SetSwallowNextCharacterHook([] { SkipNextWizardCharacter() = true; });
     };
     services.registerBuiltInMarkets = [] { CreateDefaultMarkets(); };
     services.connectLocalSession = [](ConnectParams& params) { KxDiskApiInstance()->Connect(&params); };

@@ -98,6 +98,7 @@ BOOL CKxControlApp::InitInstance()
     RegisterShellResources();
     InstallKitCommandDelivery();
     InstallKitButtonPainting();
+    InstallKitDockBarPainting();
     AddPageTemplates();
     if (!CreateMainWindow())
         return FALSE;

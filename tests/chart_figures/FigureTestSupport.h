@@ -6,6 +6,7 @@
 #include <ChartDC.h>
 #include <CurvePainter.h>
 #include <DrawLineTool.h>
+#include <ScreenLine.h>
 #include <KxMinuteFigure.h>
 #include <PublicData.h>
 
@@ -75,6 +76,8 @@ public:
     static inline int live = 0;
     TestTool(const RECT& rect, CKxMinuteFigure* owner) : CDrawLineTool(rect, owner) { ++live; }
     ~TestTool() override { --live; }
+    CScreenSegment GetSegment(int) override { return {}; }
+    void DrawShape(CDC*) override {}
 
     void Serialize(CArchive& ar) override
     {

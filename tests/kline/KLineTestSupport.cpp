@@ -87,12 +87,38 @@ double MovingAverage(const DayRecord* records, int index, int n)
     return sum / n;
 }
 
+void MacdLines(const DayRecord* records, int count, std::vector<double>& dif, std::vector<double>& dea)
+{
+    dif.assign(size_t(std::max(count, 0)), 0);
+    dea.assign(dif.size(), 0);
+    double fast = 0, slow = 0, signal = 0;
+    for (int i = 0; i < count; ++i) {
+        const double close = records[i].close;
+        fast = i == 0 ? close : fast + (close - fast) * 2 / 13;
+        slow = i == 0 ? close : slow + (close - slow) * 2 / 27;
+        dif[size_t(i)] = fast - slow;
+        signal = i == 0 ? dif[0] : signal + (dif[size_t(i)] - signal) * 2 / 10;
+        dea[size_t(i)] = signal;
+    }
+}
+
 void TestIndicator::CalcValueRange(int from, int to, int mode)
 {
     (void)mode;
     const DayRecord* records = figure ? figure->GetRecords() : nullptr;
     if (lines == TestLines::None || !records || to <= from)
         return;
+    if (lines == TestLines::Macd) {
+        std::vector<double> dif, dea;
+        MacdLines(records, to, dif, dea);
+        double extreme = 1;
+        for (int i = std::max(from, 0); i < to; ++i)
+            extreme = std::max({extreme, std::abs(dif[size_t(i)]), std::abs(dea[size_t(i)]),
+                                2 * std::abs(dif[size_t(i)] - dea[size_t(i)])});
+        low = -extreme;
+        high = extreme;
+        return;
+    }
     low = 1e18;
     high = -1e18;
     for (int i = std::max(from, 0); i < to; ++i) {
@@ -104,6 +130,48 @@ void TestIndicator::CalcValueRange(int from, int to, int mode)
             high = std::max(high, double(records[i].high));
         }
     }
+}
+
+// MACD bars (twice DIF - DEA, red above zero, green below) under the DIF
+// and DEA lines.
+void DrawMacd(CChartDC* dc, CDrawTechKLine* pane, int first, int count)
+{
+    const DayRecord* records = pane->GetRecords();
+    auto* painter = dynamic_cast<CCurvePainter*>(pane->GetPainter());
+    if (!records || !painter || count <= 0)
+        return;
+    std::vector<double> dif, dea;
+    MacdLines(records, first + count, dif, dea);
+    const int zero = pane->ValueToPoint(first, 0).y;
+    CPen up(PS_SOLID, 1, RGB(255, 60, 60));
+    CPen down(PS_SOLID, 1, RGB(0, 200, 80));
+    for (int i = first; i < first + count; ++i) {
+        const double bar = 2 * (dif[size_t(i)] - dea[size_t(i)]);
+        const int x = pane->GetIndexX(i);
+        CPen* old = dc->SelectObject(bar >= 0 ? &up : &down);
+        dc->MoveTo(x, zero);
+        dc->LineTo(x, pane->ValueToPoint(i, bar).y);
+        dc->SelectObject(old);
+    }
+    painter->BeginDraw(dc);
+    const std::vector<double>* series[] = {&dif, &dea};
+    for (int k = 0; k < 2; ++k) {
+        std::vector<BarPosition> positions;
+        std::vector<int32_t> values;
+        for (int i = 0; i < count; ++i) {
+            positions.push_back(BarPosition{float(pane->GetIndexX(first + i)), i});
+            values.push_back(int32_t((*series[k])[size_t(first + i)]));
+        }
+        CurveArgs curve;
+        curve.positions = positions.data();
+        curve.values = values.data();
+        curve.count = int32_t(values.size());
+        curve.max = int32_t(pane->m_valueMax.value);
+        curve.min = int32_t(pane->m_valueMin.value);
+        curve.line = &kLineColours[k];
+        painter->DrawCurve(curve);
+    }
+    painter->EndDraw();
 }
 
 void TestIndicator::Draw(CChartDC* dc, CKxView*, CDrawTechKLine* pane, int first, int count)
@@ -137,6 +205,8 @@ void TestIndicator::Draw(CChartDC* dc, CKxView*, CDrawTechKLine* pane, int first
             painter->DrawCurve(curve);
         }
         painter->EndDraw();
+    } else if (lines == TestLines::Macd) {
+        DrawMacd(dc, pane, first, count);
     } else if (lines == TestLines::Volume) {
         CBrush brush(GetChartColorItem(12)->m_color);
         const RECT chart = pane->m_rcChart;
@@ -158,7 +228,13 @@ int TestIndicator::DrawTitleValues(CChartDC* dc, CDrawTechKLine* pane, int curso
     const DayRecord* records = pane->GetRecords();
     if (!records || cursor < 0 || cursor >= pane->GetTotalCount())
         return 0;
-    if (lines == TestLines::Volume) {
+    if (lines == TestLines::Macd) {
+        std::vector<double> dif, dea;
+        MacdLines(records, cursor + 1, dif, dea);
+        const double scale = std::max(divisor, 1);
+        titleTexts.push_back(kx::Format("DIF: %.3f", dif[size_t(cursor)] / scale));
+        titleTexts.push_back(kx::Format("DEA: %.3f", dea[size_t(cursor)] / scale));
+    } else if (lines == TestLines::Volume) {
         titleTexts.push_back(kx::Format("VOL: %u", records[cursor].volume));
     } else if (lines == TestLines::MovingAverages) {
         for (int n : kMovingAverages) {

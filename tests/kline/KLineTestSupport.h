@@ -41,7 +41,7 @@ public:
 };
 
 // Lines it can draw over the pane's records.
-enum class TestLines { None, MovingAverages, Volume };
+enum class TestLines { None, MovingAverages, Volume, Macd };
 
 class TestIndicator : public IKLineIndicator {
 public:
@@ -49,7 +49,8 @@ public:
 
     uint32_t GetTechFlags() const override { return 0; }
     void AddTechFlags(uint32_t) override {}
-    int32_t GetOutputLineCount() const override { return 0; }
+    int32_t GetOutputLineCount() const override { return outputLine ? 1 : 0; }
+    const FormulaLine* GetOutputLine(int index) const override { return index == 0 ? outputLine : nullptr; }
     ValuePoint GetExtremePoint(int) override { return ValuePoint{}; }
     void SetFigure(CDrawTechKLine* pane) override { figure = pane; }
     std::string GetName() const override { return name; }
@@ -98,9 +99,12 @@ public:
     int drawnFirst = -1;
     int drawnCount = 0;
     CDrawTechKLine* figure = nullptr;
+    const FormulaLine* outputLine = nullptr;  // not owned
 };
 
 // The moving average of the closes ending at index, or -1 before n bars.
 double MovingAverage(const DayRecord* records, int index, int n);
+// DIF (EMA 12 - EMA 26 of the closes) and DEA (its EMA 9) of every bar.
+void MacdLines(const DayRecord* records, int count, std::vector<double>& dif, std::vector<double>& dea);
 
 }  // namespace kxklinetest

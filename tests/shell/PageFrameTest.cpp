@@ -10,6 +10,7 @@
 #include <KxGridCtrl.h>
 #include <KxDocTemplate.h>
 #include <KxSplitterWnd.h>
+#include <MenuXP.h>
 #include <ServerSession.h>
 #include <ShellIds.h>
 #include <TrayIcons.h>
@@ -428,6 +429,35 @@ TEST_F(PageFrameTest, GridsFindTheirPageFrame)
     EXPECT_EQ(hooks.parentChildFrame(page), nullptr) << "a frame is no grid inside a frame";
     grid.DestroyWindow();
     GetGridHostHooks() = GridHostHooks{};
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PageFrameTest, PopupMenusOfAPageTakeTheFlatLook)
+{
+    RecordingFrame* frame = OpenPage("菜单页", RUNTIME_CLASS(CViewDetail));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(CMenuXP::IsXPLookEnabled(frame));
+    CMenu popup;
+    ASSERT_TRUE(popup.CreatePopupMenu());
+    popup.AppendMenu(MF_STRING, 41001, "日线(&D)");
+    popup.AppendMenu(MF_STRING, 41002, "周线(&W)\tF9");
+    frame->SendMessage(WM_INITMENUPOPUP, WPARAM(popup.m_hMenu.id), 0);
+    ASSERT_TRUE(CMenuXP::IsOwnerDrawnMenu(popup.m_hMenu));
+    EXPECT_EQ(frame->SendMessage(WM_MENUCHAR, MAKELONG('w', MF_POPUP), LPARAM(popup.m_hMenu.id)),
+              LRESULT(MAKELONG(1, MNC_EXECUTE)));
+
+    MENUITEMINFO info;
+    info.fMask = MIIM_DATA;
+    ::GetMenuItemInfo(popup.m_hMenu, 0, TRUE, &info);
+    MEASUREITEMSTRUCT measure;
+    measure.CtlType = ODT_MENU;
+    measure.itemData = info.dwItemData;
+    frame->SendMessage(WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure));
+    EXPECT_EQ(measure.itemHeight, UINT(info.dwItemData & 0xFF)) << "measured by the packed item data";
+    EXPECT_GT(measure.itemWidth, 42u);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // colour progress bar, the check images, the log and the folder dialog.
 #include <gtest/gtest.h>
 
+#include "kxplat/FileSystem.h"
+
 #include <memory>
 #include <string>
 
@@ -222,17 +224,22 @@ TEST_F(ControlsTest, LinkClickOpensTheLinkAndLeavesTheCaret)
     KxSetDesktopOpenHandler(previous);
 }
 
-TEST_F(ControlsTest, FolderBrowseReturnsThePathInItsField)
+TEST_F(ControlsTest, FolderBrowseReturnsTheChosenFolder)
 {
+    const std::string folder = kx::GetProgramFolder() + "browse-root";
+    ASSERT_TRUE(kx::CreateFolderChain(folder + "\\甲"));
     std::string result = "旧路径";
     CFolderBrowseDlg dialog(&owner, &result);
     ASSERT_TRUE(dialog.Create(kFolderBrowseTemplate, &owner));
-    // A selection without a file-system path leaves the field as it was.
-    dialog.SetDlgItemText(kFolderBrowsePath, "D:\\行情\\");
-    NMHDR selection{::GetDlgItem(dialog.m_hWnd, kFolderBrowseTree), kFolderBrowseTree, UINT(TVN_SELCHANGED)};
-    dialog.SendMessage(WM_NOTIFY, kFolderBrowseTree, reinterpret_cast<LPARAM>(&selection));
+    dialog.Tree().FillRoot(folder);
+    const HTREEITEM child = dialog.Tree().GetChildItem(dialog.Tree().GetRootItem());
+    ASSERT_TRUE(child);
+    dialog.Tree().SelectItem(child);
+    std::string shown;
+    dialog.GetDlgItemText(kFolderBrowsePath, shown);
+    EXPECT_EQ(shown, folder + "\\甲");
     dialog.SendMessage(WM_COMMAND, IDOK);
-    EXPECT_EQ(result, "D:\\行情\\");
+    EXPECT_EQ(result, folder + "\\甲");
     dialog.DestroyWindow();
 }
 

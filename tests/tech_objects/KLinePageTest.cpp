@@ -258,3 +258,26 @@ TEST_F(TechObjectTest, IndicatorsByNameOrDroppedFormula)
     EXPECT_FALSE(chart->SetFormulaName("DROP")) << "a main chart binds no formula";
     EXPECT_EQ(chart->GetRowCount(), 3);
 }
+
+TEST_F(KLinePageTest, TitleValuesShowThePaneDecimals)
+{
+    MakePage(900, 700);
+    kxfigtest::Canvas canvas(900, 700, GetChartColorItem(4)->m_color);
+    Render(canvas);
+    // The first value text on a pane's title line, found by walking across it.
+    const auto firstValueText = [this](const char* name) {
+        CDrawTechKLine& pane = *PaneOf(name);
+        CTechAnalysisObj& object = ObjectOf(pane);
+        const RECT title = pane.GetPainter()->GetTitleRect();
+        const int y = (title.top + title.bottom) / 2;
+        for (int x = title.left; x < title.right; ++x)
+            if (object.HitTestTitle(&pane, POINT{x, y}) == 1 && object.GetHotTitleText(&pane).back() != ':')
+                return object.GetHotTitleText(&pane);
+        return std::string();
+    };
+    // Volumes are whole lots; the averages keep the stock's two decimals.
+    EXPECT_EQ(firstValueText("VOL").find('.'), std::string::npos) << firstValueText("VOL");
+    const std::string average = firstValueText("MA");
+    ASSERT_NE(average.find('.'), std::string::npos) << average;
+    EXPECT_EQ(average.size() - average.find('.') - 1, 2u) << average;
+}

@@ -3,6 +3,7 @@
 #include "ViewsTestSupport.h"
 
 #include <CutBase.h>
+#include <CutRMainManager.h>
 #include <MainDataManager.h>
 #include <PublicData.h>
 #include <RightPanelManager.h>
@@ -66,6 +67,20 @@ public:
     std::string shownCode;
     std::vector<std::string> changes;
 };
+// The stand-in answers to the manager's class name while the real class's
+// record goes by another name; the real class was registered first and
+// would otherwise be the one made.
+class RealManagerNameHidden {
+public:
+    RealManagerNameHidden() { RUNTIME_CLASS(CCutRMainManager)->m_lpszClassName = "CCutRMainManager (hidden)"; }
+    ~RealManagerNameHidden() { RUNTIME_CLASS(CCutRMainManager)->m_lpszClassName = m_name; }
+    RealManagerNameHidden(const RealManagerNameHidden&) = delete;
+    RealManagerNameHidden& operator=(const RealManagerNameHidden&) = delete;
+
+private:
+    LPCSTR m_name = RUNTIME_CLASS(CCutRMainManager)->m_lpszClassName;
+};
+
 CRuntimeClass PanelManagerStandIn::classStandIn = {"CCutRMainManager", static_cast<int>(sizeof(PanelManagerStandIn)),
                                                    0xFFFF, &PanelManagerStandIn::Create, RUNTIME_CLASS(CCutBase)};
 PanelManagerStandIn* PanelManagerStandIn::last = nullptr;
@@ -103,6 +118,7 @@ protected:
         return view;
     }
 
+    std::optional<RealManagerNameHidden> realManagerHidden{std::in_place};
     std::optional<KxClassInit> registration{std::in_place, &PanelManagerStandIn::classStandIn};
     CMainDataManager data;
     HostHooksScope scope;
@@ -127,6 +143,12 @@ TEST_F(LinkedPanelTest, TheManagerIsMadeByNameOnceAndOnlyWithADataManagerAndASec
     // Without a class of that name there is no manager.
     registration.reset();
     EXPECT_EQ(page->GetRightPanelManager(&shanghai), nullptr);
+    // The program's own class makes the real panel.
+    realManagerHidden.reset();
+    auto* real = dynamic_cast<CCutRMainManager*>(page->GetRightPanelManager(&shanghai));
+    ASSERT_NE(real, nullptr);
+    EXPECT_EQ(real->GetPanelType(), 3);
+    EXPECT_NE(real->LowerCut(), nullptr);
 }
 
 TEST_F(LinkedPanelTest, TheFirstUpdateMakesThePanelLaterOnesSwitchOnlyWhatIsNotShown)

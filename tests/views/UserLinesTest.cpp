@@ -3,7 +3,9 @@
 
 #include <CutBase.h>
 #include <DrawLineTool.h>
+#include <ScreenLine.h>
 #include <KxMinuteFigure.h>
+#include <SysPath.h>
 #include <UserLineFile.h>
 
 #include <kxplat/File.h>
@@ -21,6 +23,8 @@ namespace {
 class LineStandIn : public CDrawLineTool {
 public:
     using CDrawLineTool::CDrawLineTool;
+    CScreenSegment GetSegment(int) override { return {}; }
+    void DrawShape(CDC*) override {}
     void Serialize(CArchive& ar) override
     {
         if (ar.IsStoring()) {
@@ -42,6 +46,7 @@ class LineFigure : public CKxMinuteFigure {
 public:
     LineFigure() : CKxMinuteFigure(CRect(0, 0, 200, 100), CRect()) {}
     using CKxMinuteFigure::CreateToolAt;
+    using CKxMinuteFigure::DeleteAllTools;
 };
 
 // A page whose main object is its own technical-analysis cut.
@@ -54,6 +59,11 @@ public:
     }
     ~TechPage() override { m_cuts[kCutTechAnalysis].own = nullptr; }
 };
+
+std::string UserLineFilePath(const StockCode& code)
+{
+    return GetSysPath(SysPathSaveDrawInfo) + code.GetCodeString() + ".dawline";
+}
 
 class UserLinesTest : public ::testing::Test {
 protected:
@@ -123,21 +133,23 @@ TEST_F(UserLinesTest, NothingHappensOffATechnicalAnalysisPageOrWithoutAFile)
     EXPECT_EQ(figure.Tools().size(), 2u);
 }
 
-TEST_F(UserLinesTest, ADamagedFileIsDeletedAndACodeThatNamesAPathIsRefused)
+TEST_F(UserLinesTest, ADamagedFileIsKeptAndACodeThatNamesAPathIsRefused)
 {
+    DrawTwoLines();
+    ASSERT_EQ(ExchangeUserLineFile(figure, stock.code, true), 1);
     const std::string path = UserLineFilePath(stock.code);
+    const ULONGLONG whole = CFile(path.c_str(), CFile::modeRead).GetLength();
     {
-        // A header, then five lines announced and none there.
-        CFile damaged(path.c_str(), CFile::modeCreate | CFile::modeWrite);
-        uint8_t bytes[20] = {};
-        bytes[16] = 5;
-        damaged.Write(bytes, sizeof bytes);
+        // The saved file cut in the middle of its second line.
+        CFile damaged(path.c_str(), CFile::modeReadWrite);
+        damaged.SetLength(whole - 10);
     }
-    EXPECT_EQ(ExchangeUserLineFile(figure, stock.code, false), 0);
-    EXPECT_FALSE(CFile(path.c_str(), CFile::modeRead).IsOpen());
+    figure.DeleteAllTools(view);
+    ExchangeUserLineFile(figure, stock.code, false);
+    EXPECT_EQ(figure.Tools().size(), 1u);  // the line read before the damage stays
+    EXPECT_TRUE(CFile(path.c_str(), CFile::modeRead).IsOpen());
 
     StockCode escaping{0x1101, {'.', '.', '/', 'x', 0, 0}};
-    EXPECT_EQ(UserLineFilePath(escaping), "");
     EXPECT_EQ(ExchangeUserLineFile(figure, escaping, true), 0);
 }
 

@@ -38,6 +38,16 @@ enum : UINT { CTLCOLOR_MSGBOX = 0, CTLCOLOR_EDIT = 1, CTLCOLOR_LISTBOX = 2, CTLC
     KX_ON_CTLCOLOR_KIND(WM_CTLCOLORDLG) KX_ON_CTLCOLOR_KIND(WM_CTLCOLORSCROLLBAR)                     \
     KX_ON_CTLCOLOR_KIND(WM_CTLCOLORSTATIC)
 
+// The colours a control chooses itself when its parent leaves them:
+// HBRUSH CtlColor(CDC* pDC, UINT nCtlColor).
+#define KX_ON_CTLCOLOR_REFLECT_KIND(message)                                                          \
+    KX_MSGMAP_ENTRY(WM_REFLECT_BASE + (message), 0, 0, 0, nullptr,                                   \
+                    return LRESULT(self->CtlColor(CDC::FromHandle(HDC(uint32_t(a.wParam))),          \
+                                                  UINT((message) - WM_CTLCOLORMSGBOX)).id);)
+#define ON_WM_CTLCOLOR_REFLECT()                                                                      \
+    KX_ON_CTLCOLOR_REFLECT_KIND(WM_CTLCOLOREDIT) KX_ON_CTLCOLOR_REFLECT_KIND(WM_CTLCOLORLISTBOX)       \
+    KX_ON_CTLCOLOR_REFLECT_KIND(WM_CTLCOLORBTN) KX_ON_CTLCOLOR_REFLECT_KIND(WM_CTLCOLORSTATIC)
+
 // Scroll notices from scroll bars, sliders and up-down controls:
 // void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) (OnVScroll alike);
 // the control is null for a window's own scroll bars.
@@ -162,9 +172,11 @@ enum : DWORD {
 #define LB_GETSELITEMS   0x0191
 #define LB_SETTABSTOPS   0x0192
 #define LB_SETTOPINDEX   0x0197
+#define LB_GETITEMRECT   0x0198
 #define LB_GETITEMDATA   0x0199
 #define LB_SETITEMDATA   0x019A
 #define LB_FINDSTRINGEXACT 0x01A2
+#define LB_ITEMFROMPOINT 0x01A9
 enum : int { LB_OKAY = 0, LB_ERR = -1, LB_ERRSPACE = -2 };
 enum : UINT { LBN_SELCHANGE = 1, LBN_DBLCLK = 2, LBN_SELCANCEL = 3, LBN_SETFOCUS = 4, LBN_KILLFOCUS = 5 };
 

@@ -12,6 +12,21 @@
 
 #pragma GCC visibility push(default)
 
+// CalcDynamicLayout modes.
+inline constexpr DWORD LM_STRETCH = 0x01;
+inline constexpr DWORD LM_HORZ = 0x02;
+inline constexpr DWORD LM_MRUWIDTH = 0x04;
+inline constexpr DWORD LM_HORZDOCK = 0x08;
+inline constexpr DWORD LM_VERTDOCK = 0x10;
+inline constexpr DWORD LM_LENGTHY = 0x20;
+inline constexpr DWORD LM_COMMIT = 0x40;
+
+// Paints over the background of a bar docked on a side of its frame, after
+// the bar's own background and before its items; a program-wide hook.
+using KxDockBarBackgroundPainter = void (*)(CDC& dc, const CRect& client);
+// Returns the previous painter; null restores the bar's own look.
+KxDockBarBackgroundPainter KxSetDockBarBackgroundPainter(KxDockBarBackgroundPainter painter);
+
 class CControlBar : public CWnd {
     DECLARE_DYNAMIC(CControlBar)
 public:
@@ -32,6 +47,9 @@ public:
     // The size the bar wants: along its side it stretches to the frame when
     // bStretch; across it the bar's own thickness.
     virtual CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz);
+    // The same asked with layout modes (LM_*): what the frame asks of a
+    // docked bar; by default the fixed layout.
+    virtual CSize CalcDynamicLayout(int nLength, DWORD dwMode);
     // Runs the update handlers of the bar's items against the frame.
     virtual void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler);
 
@@ -60,6 +78,8 @@ protected:
     BOOL OnEraseBkgnd(CDC* pDC) override;
     // Paints the background and the borders the style names.
     void DrawBorders(CDC* pDC, CRect& rect);
+    // The program's dock-bar background over a docked bar's client area.
+    void PaintDockBackground(CDC* pDC, const CRect& rect);
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -35,6 +35,7 @@ public:
 
     // The subclassing object is asked first, then the control's own object.
     BOOL ReflectNotify(AFX_NOTIFY& notify) override;
+    BOOL ReflectCommand(UINT nCode) override;
 
     // A control of the class with the layer's own object, deleted with the
     // window (what dialog templates create). Null for an unknown class.
@@ -54,6 +55,10 @@ protected:
 private:
     bool m_autoDelete = false;
 };
+
+// The control asks for its colours again (WM_CTLCOLOR* to its parent, then
+// reflected to itself when the parent leaves them) and shows them.
+void KxRefreshControlColors(HWND control);
 
 // Sends WM_COMMAND with a control notification to the control's parent.
 void KxNotifyParent(HWND control, UINT code);

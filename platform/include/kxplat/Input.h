@@ -65,6 +65,19 @@ SHORT GetKeyState(int virtualKey);
 // The same state: the layer has no channel to the hardware beside its input
 // events, which on the GUI thread are the current state.
 SHORT GetAsyncKeyState(int virtualKey);
+// Holds one key down or up in that state until the scope ends, then puts
+// back what it was (a call that must not see a held modifier, a test).
+class ScopedKeyState {
+public:
+    ScopedKeyState(int virtualKey, bool down);
+    ~ScopedKeyState();
+    ScopedKeyState(const ScopedKeyState&) = delete;
+    ScopedKeyState& operator=(const ScopedKeyState&) = delete;
+
+private:
+    int m_key;
+    bool m_wasDown;
+};
 
 // ---------------------------------------------------------------- capture and tracking
 // Mouse capture of the GUI thread: every mouse message over the program's

@@ -39,6 +39,7 @@ class CCmdUI;  // the widget layer's command-state object (menus, tool bars)
 // What an entry's function receives.
 // The message number of reflected notifications in the message maps.
 inline constexpr UINT KX_WM_REFLECT_NOTIFY = WM_REFLECT_BASE + WM_NOTIFY;
+inline constexpr UINT KX_WM_REFLECT_COMMAND = WM_REFLECT_BASE + WM_COMMAND;
 
 struct KxMsgArgs {
     UINT message = 0;
@@ -202,6 +203,12 @@ protected:                                                      \
     KX_MSGMAP_ENTRY(KX_WM_REFLECT_NOTIFY, static_cast<WORD>(wNotifyCode), 0, 0, nullptr, { \
         AFX_NOTIFY* n_ = static_cast<AFX_NOTIFY*>(a.pExtra); \
         return (self->*(memberFxn))(n_->pNMHDR, n_->pResult) ? TRUE : FALSE; })
+
+// The same for the notifications a control sends with WM_COMMAND
+// (LBN_SELCHANGE, BN_CLICKED, ...). void fn(): the parent does not see it.
+#define ON_CONTROL_REFLECT(wNotifyCode, memberFxn) \
+    KX_MSGMAP_ENTRY(KX_WM_REFLECT_COMMAND, static_cast<WORD>(wNotifyCode), 0, 0, nullptr, { \
+        (self->*(memberFxn))(); return TRUE; })
 
 // Standard window messages with their handlers' fixed names (declared in CWnd).
 #define ON_WM_CREATE() \

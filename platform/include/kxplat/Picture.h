@@ -53,7 +53,8 @@ enum : UINT { DIB_RGB_COLORS = 0 };
 // A BMP image in memory (a whole file, from "BM") as a 32-bit bitmap; null
 // when the image is damaged, truncated or of a kind not read (compressed).
 HBITMAP KxDecodeBmp(const void* data, size_t size);
-// A BMP or PNG file (decided by its first bytes); null when it cannot be read.
+// A BMP, PNG, GIF (its first frame) or JPEG file (decided by its first bytes);
+// null when it cannot be read.
 HBITMAP KxLoadPictureFile(LPCSTR path);
 HBITMAP KxDecodePicture(const void* data, size_t size);
 

@@ -89,6 +89,15 @@ struct KxPictureResource {
     POINT hotSpot{0, 0};  // cursors
 };
 
+// A tool bar: its buttons' commands in order (0 a separator); the bitmap of
+// the same id holds their pictures, square cells of the image height.
+struct KxToolBarResource {
+    UINT id = 0;
+    int imageWidth = 16;
+    int imageHeight = 15;
+    std::vector<UINT> items;
+};
+
 struct KxResourceTable {
     std::string module;  // "Quillon", "Formix", "Commlet"
     std::vector<KxDialogResource> dialogs;
@@ -98,6 +107,7 @@ struct KxResourceTable {
     std::vector<KxPictureResource> bitmaps;
     std::vector<KxPictureResource> icons;
     std::vector<KxPictureResource> cursors;
+    std::vector<KxToolBarResource> toolBars;
 };
 
 // The table must stay alive while registered (a static of the deliverable).
@@ -119,6 +129,7 @@ private:
 const KxDialogResource* KxFindDialog(UINT id);
 const KxMenuResource* KxFindMenu(UINT id);
 const KxAcceleratorResource* KxFindAccelerators(UINT id);
+const KxToolBarResource* KxFindToolBar(UINT id);
 // False (and out emptied) when the string does not exist.
 bool KxLoadString(UINT id, std::string& out);
 // A new bitmap the caller deletes; null when there is none.

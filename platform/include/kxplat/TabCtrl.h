@@ -29,6 +29,7 @@ public:
     // Returns the previous tab, or -1 for a bad index.
     int SetCurSel(int nItem);
     CImageList* SetImageList(CImageList* pImageList);
+    HIMAGELIST GetImageList() const;
 
     // Rectangles in the control's client coordinates.
     BOOL GetItemRect(int nItem, LPRECT lpRect) const;

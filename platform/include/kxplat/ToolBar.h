@@ -82,12 +82,15 @@ public:
     // Pictures of a bitmap resource: square cells of its height; pixels of
     // the light grey (192,192,192) are transparent.
     BOOL LoadBitmap(UINT nIDResource);
+    // The buttons, sizes and pictures of a tool-bar resource.
+    BOOL LoadToolBar(UINT nIDResource);
     // The bar uses the list; the caller keeps it alive.
     void SetImageList(HIMAGELIST imageList);
     void SetSizes(SIZE sizeButton, SIZE sizeImage);
 
     int GetCount() const { return static_cast<int>(m_buttons.size()); }
     HIMAGELIST GetImageList() const { return m_imageList; }
+    CSize GetImageSize() const { return m_sizeImage; }
     int CommandToIndex(UINT nIDFind) const;
     UINT GetItemID(int nIndex) const;
     void GetItemRect(int nIndex, LPRECT lpRect) const;
@@ -102,9 +105,13 @@ public:
     int SetHotItem(int nIndex);
 
     CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
+    // Places the buttons again before measuring.
+    CSize CalcDynamicLayout(int nLength, DWORD dwMode) override;
     void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
 
 protected:
+    // The style a button is placed with (TBBS_HIDDEN takes no room).
+    virtual UINT GetLayoutStyle(int nIndex) const { return GetButtonStyle(nIndex); }
     void OnPaint() override;
     void OnLButtonDown(UINT nFlags, CPoint point) override;
     void OnLButtonUp(UINT nFlags, CPoint point) override;
@@ -121,6 +128,7 @@ private:
     int HitTest(CPoint point) const;
     bool OnArrow(int index, CPoint point) const;
     void Layout();
+    void PlaceButtons();
     void SendCommand(UINT id);
     void Notify(UINT code, NMHDR& header);
 

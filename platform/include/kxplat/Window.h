@@ -119,6 +119,8 @@ public:
     // Offers a notification this window sent to its parent to its own
     // ON_NOTIFY_REFLECT entries; TRUE when one took it.
     virtual BOOL ReflectNotify(AFX_NOTIFY& notify);
+    // The same for a WM_COMMAND notification (ON_CONTROL_REFLECT entries).
+    virtual BOOL ReflectCommand(UINT nCode);
 
     // ------------------------------------------------------------ the widget layer's part
     // (WidgetWindow.h: flat functions of the same names; all act on the

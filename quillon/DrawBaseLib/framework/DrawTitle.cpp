@@ -7,12 +7,10 @@
 
 namespace drawtitle {
 
-constexpr int kTitleFontId = 2013;
-
-CFont* TitleFont()
+CFont* TitleFont(int16_t id)
 {
     CPublicData* settings = GetPublicData();
-    FontItem* item = settings ? settings->GetFontItem(kTitleFontId) : nullptr;
+    FontItem* item = settings ? settings->GetFontItem(id) : nullptr;
     return item ? item->m_font.get() : nullptr;
 }
 
@@ -37,7 +35,7 @@ void CDrawTitle::Draw(CChartDC* dc, const RECT*)
     if (!dc)
         return;
     CFont* oldFont = nullptr;
-    if (CFont* font = drawtitle::TitleFont())
+    if (CFont* font = drawtitle::TitleFont(m_fontId))
         oldFont = dc->SelectObject(font);
     const int oldMode = dc->SetBkMode(TRANSPARENT);
     const COLORREF oldColor = dc->SetTextColor(m_color ? *m_color : 0xFFFFFF);

@@ -15,6 +15,8 @@ public:
     // Null empties the title.
     void SetText(const char* text, CKxView* view);
     const std::string& GetText() const { return m_text; }
+    // The display-settings font item the title is drawn in.
+    void SetFontItem(int16_t id) { m_fontId = id; }
 
 protected:
     CDrawTitle();
@@ -22,4 +24,5 @@ protected:
     std::string m_text;
     const COLORREF* m_color = nullptr;
     UINT m_format = DT_SINGLELINE | DT_VCENTER | DT_CENTER;
+    int16_t m_fontId = 2013;
 };

@@ -66,19 +66,9 @@ DrawingToolFactory GetDrawingToolFactory()
     return kxfiguretools::Factory();
 }
 
-CDrawLineTool::CDrawLineTool(const RECT& rect, CKxMinuteFigure* owner) : CKxDrawObj(rect), m_pOwnerFigure(owner) {}
-
 void CDrawLineTool::SetToolName(const std::string& name)
 {
     m_toolName = kx::Truncate(name, kToolNameBytes - 1);
-}
-
-void CDrawLineTool::CopyToolState(const CDrawLineTool& source)
-{
-    m_nTypeId = source.m_nTypeId;
-    m_toolName = source.m_toolName;
-    m_flags = source.m_flags;
-    m_pView = source.m_pView;
 }
 
 // ---------------------------------------------------------------- creation and selection

@@ -161,6 +161,9 @@ public:
     // The tool of a kind on a rectangle, named after its kind; null for a
     // type id that names no kind or when no tool classes are installed.
     CDrawLineTool* CreateTool(int32_t typeId, const RECT& rect);
+    // Saves (1) or loads (0) the tools of the main K-line figure in the
+    // code's file; the tool classes define it.
+    int ExchangeToolFile(const std::string& code, int save);
     CDrawLineTool* FindToolAt(int x, int y, CKxView* view);
     void RedrawTool(CDrawLineTool* tool, CKxView* view);
     bool IsSelectedTool(const CDrawLineTool* tool) const { return tool == m_pSelectedTool; }

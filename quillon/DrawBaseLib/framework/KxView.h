@@ -211,6 +211,9 @@ public:
     // Region factories: the page's region of the kind becomes the main object.
     virtual int GetCutOfKind(CutKind kind, const StockCodeInfo* stock);
     virtual CCutBase* GetRightPanelManager() { return m_rightPanel; }
+    // The right panel switched its cut: the page lays its objects out again
+    // (lowerPanel: the cut of the ordinary securities).
+    virtual void RelayoutObjects(bool lowerPanel) { (void)lowerPanel; }
     // A cut whose security changed tells its view.
     virtual void OnStockChanged(const StockCodeInfo* stock) { (void)stock; }
     // The table of a kind in the linked right panel, or null.
@@ -244,6 +247,8 @@ public:
     virtual void SetViewRect(RECT rect);
     const CRect& GetViewRect() const { return m_viewRect; }
     virtual void NotifyObjects(const StockCodeInfo* stock);
+    // A region now shows the security of the code (after OnStockChanged).
+    virtual void NotifyStockShown(const StockCode& code) { (void)code; }
 
     void SetDataManager(CMainDataManager* manager) { m_dataManager = manager; }
     CMainDataManager* GetDataManager() override;

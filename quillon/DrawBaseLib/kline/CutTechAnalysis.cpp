@@ -5,6 +5,7 @@
 #include <FigurePainter.h>
 #include <BottomIndicators.h>
 #include <ExpressionMap.h>
+#include <FormulaLine.h>
 #include <FormulaLookups.h>
 #include <KxView.h>
 #include <MainDataManager.h>
@@ -171,6 +172,9 @@ void CCutTechAnalysis::ApplyMemberDefaults()
     SetName("[技术分析]");
     // Panes compute their indicators with the technical-analysis objects.
     InstallTechAnalysisIndicators();
+    // A right-panel kind makes Attach create the magnifier panel.
+    SetTableKind(4);
+    SetTipsOption(true);
     m_decimals = int16_t(int8_t(kxkcut::kGlobalDecimalsDefault));
 }
 
@@ -510,7 +514,59 @@ int CCutTechAnalysis::SetFigureIndicator(std::unique_ptr<IKLineIndicator> indica
         pane->SetIndicatorShowMode(0);
     }
     figure->SetIndicatorShowMode(1);
+    if (m_simpleMode == 1)
+        LoadFormulaDates();
     return 1;
+}
+
+void CCutTechAnalysis::LoadFormulaDates()
+{
+    m_zoomLevel = 2;
+    CKxDataSource& source = GetPublicData()->m_dataSource;
+    if (m_stock) {
+        StockRequestRecord record;
+        record.stock = m_stock->code;
+        source.SetStock(&record, m_period);
+    }
+    if (!m_mainStock)
+        return;
+    const int16_t pane = int16_t(m_mainStock->number);
+    for (CKxBase* child : m_dataChildren) {
+        auto* figure = static_cast<CDrawTechKLine*>(child);
+        IKLineIndicator* indicator = figure->GetIndicator();
+        if (!figure->IsPane(pane) || !indicator)
+            continue;
+        indicator->Calculate(0, figure->GetTotalCount(), nullptr);
+        const FormulaLine* dates = nullptr;
+        for (int i = 0; i < indicator->GetOutputLineCount() && !dates; ++i)
+            if (const FormulaLine* line = indicator->GetOutputLine(i); line && line->values && line->count > 0)
+                dates = line;
+        if (!dates)
+            continue;
+        DayBlock block = AllocateDayBlock(dates->count);
+        if (!block)
+            break;
+        for (int32_t i = 0; i < dates->count; ++i) {
+            block[i].date = int32_t(dates->values[i].value);
+            block[i].close = kGapDate;
+        }
+        m_mainStock->records = std::move(block);
+        m_mainStock->count = dates->count;
+        figure->SetFreeScale(false);
+        break;
+    }
+    KLineReply reply;
+    reply.count = m_mainStock->count;
+    reply.records = m_mainStock->records.get();
+    for (CKxBase* child : m_dataChildren)
+        if (child->IsPane(pane))
+            static_cast<CDrawTechKLine*>(child)->LoadReplyData(reply, m_pView, false);
+    if (m_mainFigure)
+        m_mainFigure->SetFreeScale(true);
+    m_previousRect = m_rect;
+    if (m_pView)
+        m_pView->RedrawObject(this);
+    ZoomStep(1, m_pView, 1);
 }
 
 std::string CCutTechAnalysis::LayoutText() const

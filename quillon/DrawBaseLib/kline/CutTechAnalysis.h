@@ -6,10 +6,16 @@
 
 #include "DrawTechKLine.h"
 #include "KLineCut.h"
+#include "LiveBar.h"
 #include "OverlayStock.h"
 
 #include <CutBase.h>
 #include <ObjectGroup.h>
+
+#include <ExRights.h>
+#include <InfoRecords.h>
+#include <MemoIndex.h>
+#include <TypedObject.h>
 
 #include <cstdint>
 #include <memory>
@@ -96,7 +102,49 @@ struct DayDataRequest {
     uint32_t reserved = 0;
 };
 static_assert(sizeof(DayDataRequest) == 44);
+
+// What the detail table of the cursor bar gets (the layout of a DayRecord):
+// the bar, its volume over the divisor, and the previous bar's close where
+// the record keeps its marks.
+struct CursorDetailRecord {
+    int32_t date = 0;
+    int32_t open = 0;
+    int32_t high = 0;
+    int32_t low = 0;
+    int32_t close = 0;
+    int32_t amount = 0;
+    uint32_t volume = 0;
+    int32_t netValue = 0;
+    int32_t previousClose = 0;
+    int32_t notes = 0;
+};
+static_assert(sizeof(CursorDetailRecord) == 40);
 #pragma pack(pop)
+
+// Kinds of the detail table.
+enum CursorDetailKind : int {
+    kDetailStock = 4,
+    kDetailFund = 16,
+    kDetailKind3 = 32,
+    kDetailForex = 0x40,
+    kDetailFutures = 0x100,
+    kDetailHongKong = 0x204,
+};
+struct CursorDetail {
+    std::vector<std::string> lines;
+    int kind = kDetailStock;
+};
+// The lines of the detail table for a bar of the stock; valueTip: the
+// value-box text of the page's tip record.
+CursorDetail BuildCursorDetail(const CursorDetailRecord& record, const StockCode& code, const std::string& valueTip);
+
+// Closes of consecutive bars moving the same way become one bar; the
+// number of bars written.
+int MergeBarsByDirection(DayRecord* records, int count);
+
+// Maps the internal index codes to the exchange's ("1A0001" -> "000001",
+// "2A01" -> "399001"); true when it mapped one.
+bool ToExchangeIndexCode(StockCode& out, const StockCode& code);
 
 // Base bars of a first request: counts below 30 become 80, times the units
 // per bar, 32000 past 0x7FFF.
@@ -121,8 +169,8 @@ public:
     // ------------------------------------------------------------ period and chart type
     // period -1 keeps it; stock null: the region's own.
     int SetPeriod(int period, const StockCodeInfo* stock, CKxView* view, int keepOverlays);
-    // Reloads everything for the stock; the stock-change code fills it.
-    virtual int ReloadStock(const StockCodeInfo* stock) { (void)stock; return 0; }
+    // Reloads everything for the stock (a period change keeps it).
+    virtual int ReloadStock(const StockCodeInfo* stock) { return ChangeStock(stock); }
     void SetMainChartType(std::string name);
     const std::string& GetPeriodTitle() const { return m_periodTitle; }
     int GetZoomLevelCount(bool simple) const { (void)simple; return 17; }
@@ -136,6 +184,9 @@ public:
     // Installs the indicator in the figure (null: the indicator target, then
     // the first indicator figure; without one the name opens a new pane).
     int SetFigureIndicator(std::unique_ptr<IKLineIndicator> indicator, CKxView* view, CDrawTechKLine* figure);
+    // The graph-analysis page: the main stock's records become the dates of
+    // the first output line of its panes' indicators.
+    void LoadFormulaDates();
     // The layout as text, "A,B;C;".
     std::string LayoutText() const;
 
@@ -180,14 +231,65 @@ public:
     double GetUpperBound() override { return m_upperBound; }
     double GetLowerBound() override { return m_lowerBound; }
 
+    // ------------------------------------------------------------ data requests and replies
+    void RequestData() override;
+    // extra: the caller's CodeArray* (null: none); the stock's own day-data
+    // request, the overlays' and the information index appended.
+    PacketBuffer MakeRequest(int serial, int16_t* length, int type, LPARAM extra, PacketArray* packets,
+                             LengthArray* lengths) override;
+    // mode 1: only the page's own requests, sent at once; serial -1: the next.
+    void BuildAndSendRequests(int mode, int serial);
+    void OnCommData(const CommNotify* notify, CKxView* view) override;
+    // A quote of the main stock for the minute of the trading day.
+    void OnRealtimeQuote(OverlayStock& stock, const BarQuote& quote, int minuteIndex, CKxView* view);
+    void OnChannelData(const uint8_t* packet, int length);
+    bool HasInfoIndex() const { return m_infoIndexReceived != 0; }
+    int32_t FirstRequestDone() const { return m_firstRequestDone; }
+
+    // ------------------------------------------------------------ day data
+    // New records (sorted by date) into the stock's backup, then shown.
+    void MergeIntoBackup(OverlayStock& stock, const DayRecord* records, int n, CKxView* view, bool local,
+                         int cursorFollows);
+    // recalc: a record whose first visible index every pane takes.
+    void ApplyStockData(OverlayStock* stock, CKxView* view, bool process, const DayRecord* recalc);
+    // As ApplyStockData; the figures get the records of the projection.
+    void ApplyProjectedData(OverlayStock* stock, CKxView* view, bool process, const KLineReply& projected);
+    void ProcessDayData(OverlayStock& stock, CKxView* view, bool full, const OverlayStock* second);
+    void ProcessOverlayData(OverlayStock& stock, CKxView* view);
+    void PrepareDataSource(OverlayStock& stock, CKxView* view, bool full, const OverlayStock* second);
+    int32_t GetCursorIndex() const { return m_cursorIndex; }
+    void SetCursorIndex(int32_t index) { m_cursorIndex = index; }
+    void SetMainStyle(int32_t style) { m_mainStyle = style; }
+    void SetInverseRate(bool on) { m_inverseRate = on ? 1 : 0; }
+
+    // ------------------------------------------------------------ the newest bar
+    LiveBarResult MergeQuoteIntoBar(DayRecord& bar, const BarQuote& quote, int minuteIndex, const MinuteSecond* pair,
+                                    OverlayStock* stock);
+
+    // ------------------------------------------------------------ stock change and cursor detail
+    int ChangeStock(const StockCodeInfo* stock);
+    void AddPendingOverlay();
+    void UpdateCursorDetail(CKxView* view, CDC* dc);
+    void ShowCursorDetail(const CursorDetailRecord& record);
+    const CursorDetail& GetCursorDetail() const { return m_cursorDetail; }
+    int32_t GetZoomLevel() const { return m_zoomLevel; }
+    void SetZoomLevel(int32_t level) { m_zoomLevel = level; }
+    float GetHorizontalScale() const { return m_horizontalScale; }
+    float GetVerticalScale() const { return m_verticalScale; }
+    void SetScales(float horizontal, float vertical)
+    {
+        m_horizontalScale = horizontal;
+        m_verticalScale = vertical;
+    }
+
     // ------------------------------------------------------------ IKLineCut
     BarPeriod GetPeriod() const override;
     bool IsSimpleMode() const override { return m_simpleMode == 1; }
     int NextPeriodBoundary(int index) override;
     CKxBase* GetMainFigure() override { return m_mainFigure; }
     void LoadOverlayRecords(OverlayStock& stock, const DayRecord* records, int count) override;
-    uint32_t GetSourceOptions() const override { return 0; }
-    uint32_t GetGlobalDataOptions() const override { return 0; }
+    uint32_t GetSourceOptions() const override;
+    uint32_t GetGlobalDataOptions() const override;
     const StockCodeInfo* GetStock() const override { return m_stock.get(); }
     StockCodeInfo* GetStock() override { return m_stock.get(); }
     uint16_t GetStockKind() const override { return m_stock ? m_stock->code.marketType : 0; }
@@ -227,6 +329,25 @@ private:
     void RefreshGroupMembers();
     bool IsMainFigure(const CKxBase* figure) const { return figure && figure->GetId() == kPaneIdMain; }
     CObjectGroup* GroupHolding(int32_t id) const;
+
+    // Data path helpers.
+    void DispatchReply(const CommNotify* notify, const uint8_t* packet, int length, CKxView* view);
+    void OnDayData(const CommNotify* notify, const uint8_t* packet, int length);
+    void FillSnapshots(const uint8_t* packet, int length);
+    void OnPushedQuote(const uint8_t* packet, int length, CKxView* view);
+    bool TakeInfoIndex(const CommNotify* notify, const uint8_t* packet, int length);
+    void HandRecordsToPanes(const OverlayStock& stock, CKxView* view, const KLineReply* projected);
+    void SetFigureCursors(CKxView* view);
+    void ScrollPanesTo(CKxView* view, int first);
+    void PrepareSourceFlags();
+    void LoadStockExtras(const OverlayStock& stock);
+    void HandToDataSource(const OverlayStock& stock);
+    void ApplyLoadedStock(OverlayStock* stock, CKxView* view, bool process, const DayRecord* recalc,
+                          const KLineReply* projected);
+    void InvertEveryStock(CKxView* view);
+    LiveBarPage LivePage() const;
+    void ResetPerStockState();
+    int ZoomStep(int step, CKxView* view, int relayout);
 
     uint16_t NextOverlayNumber() const;
     bool AskPercentCoordinates(const StockCodeInfo& stock);
@@ -275,4 +396,13 @@ private:
     std::unique_ptr<StockCodeInfo> m_pendingLinked;
     CRect m_previousRect;
     int32_t m_trackedPane = -1;
+
+    int32_t m_infoIndexReceived = 0;
+    int32_t m_infoShown = 0;
+    std::unique_ptr<InfoIndexList> m_infoIndex;
+    ExRightList m_exRights;  // the ex-rights table's entries, refilled on every load
+    std::unique_ptr<LinkedItemArray> m_markHolders;  // the ex-rights notes of marked bars
+    std::vector<MemoRecord> m_memoEntries;
+    LiveBarLatches m_latches;
+    CursorDetail m_cursorDetail;
 };

@@ -13,6 +13,7 @@
 #include <StockManager.h>
 
 #include <kxplat/CommCtrl.h>
+#include <kxplat/Input.h>
 #include <kxplat/MessageBox.h>
 
 #include <algorithm>
@@ -148,8 +149,11 @@ int CCutTechAnalysis::AddOverlay(const StockCodeInfo* stock, int32_t target, con
     std::memcpy(params.values, &m_request, sizeof m_request);
     overlay->LoadLocalHistory(&params, m_mainStock);
     overlay->AlignTo(m_mainStock);
-    if (m_stocks.size() == 1)
+    if (m_stocks.size() == 1) {
+        // A held Ctrl would make the command toggle instead of choosing candles.
+        const ScopedKeyState noControl(VK_CONTROL, false);
         OnCommand(kxkoverlay::kCandleCommand, 0);
+    }
 
     OverlayStock* added = overlay.get();
     m_stocks.push_back(std::move(overlay));
@@ -272,15 +276,18 @@ int CCutTechAnalysis::FirstRequestExtraCount()
     return count;
 }
 
-// Formulas compiled anew: every stock's records go to its figures again, the
-// overlays aligned to the main stock. Re-deriving them from the backups with
-// the ex-rights adjustment belongs to the day-data processing.
+// Formulas compiled anew: every stock's records are derived again from its
+// backup with the current ex-rights adjustment, the overlays aligned to the
+// main stock, and go to their figures.
 void CCutTechAnalysis::OnViewMessage(CKxView* view, UINT message, LPARAM value)
 {
     if (m_mainStock && (message == g_msgCompileUpdateData || message + 1 == g_msgCompileUpdateData)) {
+        ProcessDayData(*m_mainStock, view ? view : m_pView, false, nullptr);
         for (const auto& stock : m_stocks) {
-            if (stock.get() != m_mainStock)
+            if (stock.get() != m_mainStock) {
+                ProcessOverlayData(*stock, view ? view : m_pView);
                 stock->AlignTo(m_mainStock);
+            }
             KLineReply reply;
             reply.count = stock->count;
             reply.records = stock->records.get();

@@ -107,13 +107,15 @@ void CTechAnalysisIndicator::Draw(CChartDC* dc, CKxView*, CDrawTechKLine* figure
     m_object->DrawLines(dc, figure, first, count);
 }
 
-int CTechAnalysisIndicator::DrawTitleValues(CChartDC* dc, CDrawTechKLine* figure, int cursor, int, int, int offset)
+int CTechAnalysisIndicator::DrawTitleValues(CChartDC* dc, CDrawTechKLine* figure, int cursor, int, int decimals,
+                                            int offset)
 {
     // The prices have no title values; the figures drawn over them start
     // the title line.
     if (m_object->IsPriceChart())
         return figure ? figure->GetValueTextStart() : 0;
-    return m_object->DrawTitle(dc, figure, cursor, 0, offset);
+    // The pane's decimals: none for volumes, the stock's for prices.
+    return m_object->DrawTitle(dc, figure, cursor, 0, offset, decimals);
 }
 
 CTechAnalysisObj* FindTechAnalysisObject(CKxBase* figure)

@@ -7,6 +7,7 @@
 #include "TechAnalysisIndicator.h"
 
 #include <CharClass.h>
+#include <ChartDC.h>
 #include <CurvePainter.h>
 #include <DayRecord.h>
 #include <Expression.h>
@@ -753,7 +754,8 @@ void CTechAnalysisObj::DrawLines(CChartDC* dc, CDrawTechKLine* pane, int begin, 
     painter->EndDraw();
 }
 
-int CTechAnalysisObj::DrawTitle(CChartDC* dc, CDrawTechKLine* pane, int cursor, int active, int offset)
+int CTechAnalysisObj::DrawTitle(CChartDC* dc, CDrawTechKLine* pane, int cursor, int active, int offset,
+                                int decimals)
 {
     CFigurePainter* painter = pane ? pane->GetPainter() : nullptr;
     if (!painter)
@@ -768,6 +770,7 @@ int CTechAnalysisObj::DrawTitle(CChartDC* dc, CDrawTechKLine* pane, int cursor, 
     args.title = &m_title;
     args.lines = IsNotIndicator() ? nullptr : &lines;  // conditions and systems show their name only
     args.index = cursor;
+    args.decimals = decimals;
     args.frameFlags = static_cast<uint32_t>(GetTitleFlags());
     args.iconBits = static_cast<uint32_t>(m_formulaKind);
     args.offset = offset;

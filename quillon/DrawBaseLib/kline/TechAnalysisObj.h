@@ -93,7 +93,7 @@ public:
     // pane; formulas that are not indicators draw nothing here.
     virtual void DrawLines(CChartDC* dc, CDrawTechKLine* pane, int begin, int count);
     // The pane's title bar; 0 without a pane.
-    virtual int DrawTitle(CChartDC* dc, CDrawTechKLine* pane, int cursor, int active, int offset);
+    virtual int DrawTitle(CChartDC* dc, CDrawTechKLine* pane, int cursor, int active, int offset, int decimals);
     int GetTitleFlags() const { return m_titleSwitch ? 2048 : 0; }
 
     // The bar under the point on the first drawn line that passes through

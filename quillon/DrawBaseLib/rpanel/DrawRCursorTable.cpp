@@ -1,4 +1,5 @@
 #include "DrawRCursorTable.h"
+#include "CutRMainManager.h"
 
 #include <ChartDC.h>
 #include <CutBase.h>
@@ -176,4 +177,5 @@ CKxDrawObj* MakeCursorTable(int kindBits)
 void InitRightPanelTables()
 {
     SetCursorTableFactory(&MakeCursorTable);
+    RegisterRightPanelManager();
 }

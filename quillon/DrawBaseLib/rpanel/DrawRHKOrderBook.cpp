@@ -109,7 +109,7 @@ int CDrawRHKOrderBook::BuildLayout(CKxView* view)
     columns[0].Init(0, "", 0x8a00, DT_RIGHT, fixedText, nullptr, 0);
     CellDefinitions rows(kRowCount);
     for (int row = 0; row < kRowCount; ++row) {
-        const RowSpec spec = RowSpecOf(row);
+        const drawrhkorderbook::RowSpec spec = RowSpecOf(row);
         rows[size_t(row)].Init(0, "", spec.flags, spec.format, fixedText, nullptr, 0);
         if (row == kBidListRow || row == kAskListRow)
             rows[size_t(row)].SetSeparator(6, SettingColor(17), SettingColor(18));

@@ -70,7 +70,7 @@ int CDrawRHKTextQuote::BuildLayout(CKxView* view)
     columns[0].Init(0, "", CellDefinition::kFill | CellDefinition::kValueCell, DT_CENTER, fixedText, nullptr, 0);
     CellDefinitions rows(kRowCount);
     for (int row = 0; row < kRowCount; ++row) {
-        const RowSpec& spec = kRows[row];
+        const drawrhktextquote::RowSpec& spec = kRows[row];
         rows[size_t(row)].Init(0, m_variant == kHKTextQuoteStock ? spec.stockLabel : spec.warrantLabel, spec.flags,
                                DT_RIGHT, fixedText, row == kAmountRow ? SettingColor(kAmountColor) : nullptr, 0);
     }
