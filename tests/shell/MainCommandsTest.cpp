@@ -386,23 +386,29 @@ TEST_F(MainCommandTest, TheUserAskedCheckAlwaysRunsTheAutomaticOneOncePerProcess
 {
     // Every run with a version file scans the installed modules; all are current here.
     const std::string versions = GetSysPath(SysPathSetting) + "clientversion.ini";
-    WritePrivateProfileString("version", "Quillon.exe", "1.0.0.0", versions.c_str());
+    WritePrivateProfileString("version", "Quillon.exe", "5.14.06.10", versions.c_str());
     int scans = 0;
     CurrentModuleScanner() = [&](const std::string&) {
         ++scans;
         ModuleVersionRecord current;
         current.fileName = "quillon";
-        std::strncpy(current.version, "E1.0.0.0", sizeof current.version - 1);
+        std::strncpy(current.version, "E015.14.06.10", sizeof current.version - 1);
         return std::vector<ModuleVersionRecord>{current};
     };
-    KxCommonDialogHookScope answers([](KxCommonDialogRequest&) { return IDOK; });
+    std::vector<std::string> boxes;
+    KxCommonDialogHookScope answers([&](KxCommonDialogRequest& request) {
+        boxes.push_back(request.text);
+        return IDOK;
+    });
     UpdateCheckRunCounter() = 0;
     for (int i = 0; i < 3; ++i)
         Command(30226);
     EXPECT_EQ(scans, 1);
+    EXPECT_TRUE(boxes.empty()) << "the automatic check is silent";
     Command(30231);
     Command(30231);
     EXPECT_EQ(scans, 3);
+    EXPECT_EQ(boxes.size(), 2u) << "each asked check says the program is current";
     Command(30226);
     EXPECT_EQ(scans, 3) << "after a user-asked check the automatic one stays off";
     CurrentModuleScanner() = nullptr;

@@ -69,8 +69,7 @@ TEST(MainCommandsEndToEnd, MenusShowTheServersMarketsAndThePasswordRequestReache
     kxtest::QuoteServer server([&](kxtest::QuoteConnection& c) {
         c.readLogin(10s);
         c.answerLogin(kxtest::QuoteHeartbeatAnswer());
-        if (c.raw().index() == 0)
-            c.sendFrame(kxtest::InitAnswer({{"上海", 0x1100, "上证A股", 0x1101, {"600000", "600001"}, {}, 1000},
+        c.sendFrame(kxtest::InitAnswer({{"上海", 0x1100, "上证A股", 0x1101, {"600000", "600001"}, {}, 1000},
                                             {"深圳", 0x1200, "深证A股", 0x1201, {"000001"}, {}, 1000}}));
         while (!done && !c.raw().peerClosed())
             if (auto frame = c.readFrame(50ms)) {
@@ -92,7 +91,10 @@ TEST(MainCommandsEndToEnd, MenusShowTheServersMarketsAndThePasswordRequestReache
     CKxChildFrame* page = GetActiveChildFrame(nullptr);
     ASSERT_NE(page, nullptr);
     const StockCode shenzhen{0x1201, {'0', '0', '0', '0', '0', '1'}};
-    ASSERT_TRUE(KxPumpMessagesUntil([&] { return GetStock(&shenzhen, false) != nullptr; }, 20000));
+    const auto loaded = [&] { return GetStock(&shenzhen, false) != nullptr; };
+    if (!KxPumpMessagesUntil(loaded, 3000))
+        page->SendMessage(WM_COMMAND, ID_CONNECT_SERVER);  // no automatic login after an earlier program
+    ASSERT_TRUE(KxPumpMessagesUntil(loaded, 20000));
 
     // "沪深分类" holds the server's sub-markets, a separator between the markets.
     CMenu markets;
