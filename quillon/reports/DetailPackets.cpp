@@ -52,6 +52,13 @@ PacketBuffer BuildSingleCodeRequest(uint16_t type, int serial, uint32_t requeste
     return packet;
 }
 
+int32_t ReadPushField(const uint8_t* entry, size_t offset)
+{
+    const auto code = ReadAt<StockCode>(entry, 0);
+    const size_t size = sizeof(RealtimeRecord) + static_cast<size_t>(GetRealTimeDataLength(&code, 0));
+    return offset + 4 <= size ? ReadAt<int32_t>(entry, offset) : 0;
+}
+
 const uint8_t* FindRealtimeEntry(const Answer& answer, const StockCode& code, const char* file)
 {
     if (!answer.Fits(16, 4))

@@ -64,6 +64,10 @@ struct TickEntry {
 };
 TickEntry FindTickEntry(const Answer& answer, const StockCode& code, const char* file);
 
+// A 32-bit field of a real-time push entry, 0 when the body of the entry's
+// market class does not reach it.
+int32_t ReadPushField(const uint8_t* entry, size_t offset);
+
 template <class T>
 T ReadAt(const uint8_t* data, size_t offset)
 {

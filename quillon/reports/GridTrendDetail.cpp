@@ -25,14 +25,6 @@ constexpr size_t kPushSellOther = 96;
 
 bool IsFuturesClass(uint16_t marketClass) { return marketClass == MarketType::Futures || marketClass == MarketType::Foreign; }
 
-// A push field, 0 when the class's body does not reach it.
-int32_t PushField(const uint8_t* entry, size_t offset)
-{
-    const auto code = ReadAt<StockCode>(entry, 0);
-    const size_t size = sizeof(RealtimeRecord) + static_cast<size_t>(GetRealTimeDataLength(&code, 0));
-    return offset + 4 <= size ? ReadAt<int32_t>(entry, offset) : 0;
-}
-
 // Trading minutes of the security's sub-market; 0 when unknown.
 int TradingMinutesOf(uint16_t type)
 {
@@ -165,7 +157,7 @@ void CGridTrendDetail::AppendPushedTick(const uint8_t* entry)
     if (!m_pFocusStock || !entry)
         return;
     const uint16_t marketClass = FocusClass();
-    const auto total = static_cast<uint32_t>(PushField(entry, kPushTotal));
+    const auto total = static_cast<uint32_t>(ReadPushField(entry, kPushTotal));
     if (IsFuturesClass(marketClass)) {
         if (total == m_nLastTotalVolume || total == 0)
             return;
@@ -179,14 +171,14 @@ void CGridTrendDetail::AppendPushedTick(const uint8_t* entry)
     auto record = std::make_unique<TickRecord>();
     record->minuteIndex = ReadAt<int16_t>(entry, kPushMinute);
     record->seconds = ReadAt<uint8_t>(entry, kPushSeconds);
-    record->price = PushField(entry, kPushPrice);
+    record->price = ReadPushField(entry, kPushPrice);
     record->volume = total - m_nLastTotalVolume;
     if (marketClass != MarketType::QuoteClass7 && marketClass != MarketType::Forex) {
-        record->buyPrice = PushField(entry, kPushBuy);
-        record->sellPrice = PushField(entry, IsFuturesClass(marketClass) ? kPushSellFutures : kPushSellOther);
+        record->buyPrice = ReadPushField(entry, kPushBuy);
+        record->sellPrice = ReadPushField(entry, IsFuturesClass(marketClass) ? kPushSellFutures : kPushSellOther);
     }
     if (IsFuturesClass(marketClass))
-        record->interest = PushField(entry, kPushInterest);
+        record->interest = ReadPushField(entry, kPushInterest);
     m_nLastTotalVolume = total;
     m_arRecords.push_back(std::move(record));
     AppendRecordRow(static_cast<int>(m_arRecords.size()));
