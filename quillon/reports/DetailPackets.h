@@ -7,8 +7,9 @@
 #include <KxBase.h>
 #include <MarketRecords.h>
 
+#include <kxplat/ByteAccess.h>
+
 #include <cstdint>
-#include <cstring>
 
 struct CommNotify;
 
@@ -68,12 +69,6 @@ TickEntry FindTickEntry(const Answer& answer, const StockCode& code, const char*
 // market class does not reach it.
 int32_t ReadPushField(const uint8_t* entry, size_t offset);
 
-template <class T>
-T ReadAt(const uint8_t* data, size_t offset)
-{
-    T value;
-    std::memcpy(&value, data + offset, sizeof(T));
-    return value;
-}
+using kx::ReadAt;
 
 }  // namespace detail_packets
