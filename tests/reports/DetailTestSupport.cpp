@@ -6,34 +6,41 @@
 #include <kxplat/FileSystem.h>
 #include <kxplat/Text.h>
 
-void RegisterDetailMarket(uint16_t subType, const std::vector<std::pair<std::string, std::string>>& stocks,
-                          int32_t prevClose)
+void RegisterDetailMarket(const std::vector<DetailStock>& stocks)
 {
-    const uint16_t group = MarketType::GroupOf(subType);
+    const uint16_t group = MarketType::GroupOf(stocks.front().type);
     auto market = std::make_unique<MarketRecord>(group);
     kx::CopyTruncated(market->name, sizeof market->name, "测试");
     market->marketType = group;
     market->date = 20240105;
     market->ResizeStockList(static_cast<int>(stocks.size()));
-    SubMarketInfo& sub = market->subMarkets[1];
-    sub.marketType = subType;
-    sub.stockCount = static_cast<int16_t>(stocks.size());
-    sub.totalMinutes = 240;
-    sub.priceUnit = 100;
-    sub.sessions[0][0] = 570;
-    sub.sessions[0][1] = 690;
-    sub.sessions[1][0] = 780;
-    sub.sessions[1][1] = 900;
-    sub.sessions[2][0] = -1;
-    kx::CopyTruncated(sub.name, sizeof sub.name, "测试");
-    market->subMarketCount = 2;
+    // The sessions are looked up by the sub-type nibble.
+    int subCount = 1;
     for (size_t i = 0; i < stocks.size(); ++i) {
+        const DetailStock& entry = stocks[i];
+        const int slot = entry.type & 0xF;
+        SubMarketInfo* sub = &market->subMarkets[slot];
+        subCount = std::max(subCount, slot + 1);
+        if (sub->marketType != entry.type) {
+            sub->marketType = entry.type;
+            sub->firstStock = static_cast<int16_t>(i);
+            sub->totalMinutes = 240;
+            sub->priceUnit = 100;
+            sub->sessions[0][0] = 570;
+            sub->sessions[0][1] = 690;
+            sub->sessions[1][0] = 780;
+            sub->sessions[1][1] = 900;
+            sub->sessions[2][0] = -1;
+            kx::CopyTruncated(sub->name, sizeof sub->name, "测试");
+        }
+        ++sub->stockCount;
         StockCodeInfo& stock = *market->stocks[i];
-        stock.code = CodeOf(subType, stocks[i].first);
-        kx::CopyTruncated(stock.name, sizeof stock.name, stocks[i].second);
-        stock.prevClose = prevClose;
-        market->AddStockToIndexes(stocks[i].first, stocks[i].second, "", static_cast<int>(i));
+        stock.code = CodeOf(entry.type, entry.code);
+        kx::CopyTruncated(stock.name, sizeof stock.name, entry.name);
+        stock.prevClose = entry.prevClose;
+        market->AddStockToIndexes(entry.code, entry.name, "", static_cast<int>(i));
     }
+    market->subMarketCount = static_cast<int16_t>(subCount);
     AddMarketInfo(std::move(market));
 }
 

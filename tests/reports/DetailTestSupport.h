@@ -13,10 +13,16 @@
 #include <string>
 #include <vector>
 
-// Registers a market group whose sub-market trades 09:30-11:30 and
-// 13:00-15:00 (240 minutes) and lists the securities (code, name).
-void RegisterDetailMarket(uint16_t subType, const std::vector<std::pair<std::string, std::string>>& stocks,
-                          int32_t prevClose = 1000);
+struct DetailStock {
+    uint16_t type;
+    std::string code;
+    std::string name;
+    int32_t prevClose = 1000;
+};
+// Registers the market group of the securities; each market type is a
+// sub-market that trades 09:30-11:30 and 13:00-15:00 (240 minutes) with
+// prices in hundredths.
+void RegisterDetailMarket(const std::vector<DetailStock>& stocks);
 
 StockCode CodeOf(uint16_t type, const std::string& code);
 

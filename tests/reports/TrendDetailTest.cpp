@@ -21,11 +21,11 @@ protected:
     void SetUp() override
     {
         ReleaseAllMarkets();
-        RegisterDetailMarket(kShanghaiA, {{"600000", "浦发银行"}, {"600004", "白云机场"}});
-        RegisterDetailMarket(kHongKong, {{"00005", "汇丰控股"}});
-        RegisterDetailMarket(kFutures, {{"IF01", "沪深当月"}});
-        RegisterDetailMarket(kForeign, {{"CL", "原油"}});
-        RegisterDetailMarket(kForex, {{"EURUSD", "欧元"}});
+        RegisterDetailMarket({{kShanghaiA, "600000", "浦发银行"}, {kShanghaiA, "600004", "白云机场"}});
+        RegisterDetailMarket({{kHongKong, "00005", "汇丰控股"}});
+        RegisterDetailMarket({{kFutures, "IF01", "沪深当月"}});
+        RegisterDetailMarket({{kForeign, "CL", "原油"}});
+        RegisterDetailMarket({{kForex, "EURUSD", "欧元"}});
     }
     void TearDown() override { ReleaseAllMarkets(); }
 
@@ -42,7 +42,7 @@ protected:
     {
         std::vector<uint32_t> volumes;
         for (const auto& record : table.Records())
-            volumes.push_back(record->volume);
+            volumes.push_back(static_cast<uint32_t>(record->volume));
         return volumes;
     }
 };
@@ -100,7 +100,7 @@ TEST_F(TrendDetailTest, AnswerRecordsFollowTheMarketClass)
     Answer(forex, kForex, "EURUSD", cases[2].ticks);
     std::vector<int16_t> minutes;
     for (const auto& record : forex.table.Records())
-        minutes.push_back(record->minuteIndex);
+        minutes.push_back(static_cast<int16_t>(record->minuteIndex));
     EXPECT_EQ(minutes, (std::vector<int16_t>{5, 6, 7}));
 }
 
