@@ -28,13 +28,20 @@ Answer AcceptedAnswer(const CommNotify* notify)
     return answer;
 }
 
+namespace {
+void ReportMisfit(const Answer& answer, int64_t count, const char* file, int line)
+{
+    ReportError("Quillon", file, line,
+                kx::Format("answer 0x%04X: %lld records do not fit %d bytes", answer.Type(),
+                           static_cast<long long>(count), answer.length));
+}
+}  // namespace
+
 bool CountFits(const Answer& answer, int64_t count, size_t offset, size_t recordSize, const char* file, int line)
 {
     if (count >= 0 && answer.Fits(offset, static_cast<size_t>(count) * recordSize))
         return true;
-    ReportError("Quillon", file, line,
-                kx::Format("answer 0x%04X: %lld records do not fit %d bytes", answer.Type(),
-                           static_cast<long long>(count), answer.length));
+    ReportMisfit(answer, count, file, line);
     return false;
 }
 
@@ -66,14 +73,11 @@ const uint8_t* FindRealtimeEntry(const Answer& answer, const StockCode& code, co
     const int32_t count = ReadAt<int32_t>(answer.data, 16);
     size_t at = kAnswerDataOffset;
     for (int32_t i = 0; i < count; ++i) {
-        if (!answer.Fits(at, sizeof(RealtimeRecord))) {
-            CountFits(answer, count, kAnswerDataOffset, sizeof(RealtimeRecord), file, __LINE__);
-            return nullptr;
-        }
-        const auto entryCode = ReadAt<StockCode>(answer.data, at);
+        const bool headFits = answer.Fits(at, sizeof(RealtimeRecord));
+        const auto entryCode = headFits ? ReadAt<StockCode>(answer.data, at) : StockCode{};
         const size_t size = sizeof(RealtimeRecord) + static_cast<size_t>(GetRealTimeDataLength(&entryCode, 0));
-        if (!answer.Fits(at, size)) {
-            CountFits(answer, count, kAnswerDataOffset, sizeof(RealtimeRecord), file, __LINE__);
+        if (!headFits || !answer.Fits(at, size)) {
+            ReportMisfit(answer, count, file, __LINE__);
             return nullptr;
         }
         if (entryCode == code)
