@@ -52,6 +52,12 @@ constexpr size_t kBodySell = 64;
 
 bool IsBarField(int field) { return field == kFieldInner || field == kFieldOuter; }
 
+// Columns of a fixed colour show the number without its rise or fall mark.
+std::string WithoutMark(const std::string& text)
+{
+    return !text.empty() && (text[0] == '+' || text[0] == '-' || text[0] == ' ') ? text.substr(1) : text;
+}
+
 // Nearer the sell price: all to outer; nearer the buy price: all to inner;
 // half-way: inner takes the lower half.
 void SplitBySide(PriceLevel& level, int32_t volume, int32_t price, int32_t buy, int32_t sell)
@@ -254,6 +260,7 @@ void CGridSpread::ApplyPushEntry(const uint8_t* entry, int)
     if (inserted) {
         const int pagesBefore = m_nPageCount;
         AppendPageRange(1);
+        m_nPagedRowTotal = static_cast<int>(m_arLevels.size()) + m_nFixedRows;
         if (m_nPageCount != pagesBefore && pagesBefore > 0)
             return;
     }
@@ -382,7 +389,7 @@ BOOL CGridSpread::DrawCellText(CDC* dc, int row, int col, RECT rect, const GridC
     dc->SetBkMode(TRANSPARENT);
     dc->SetTextColor(Color(colour));
     RECT textRect{rect.left + 2, rect.top, rect.right - 2, rect.bottom};
-    dc->DrawText(item.strText, &textRect, static_cast<UINT>(item.Format()) | DT_NOPREFIX);
+    dc->DrawText(WithoutMark(item.strText), &textRect, static_cast<UINT>(item.Format()) | DT_NOPREFIX);
     return TRUE;
 }
 
@@ -429,7 +436,7 @@ BOOL CGridSpread::DrawCellValue(CDC* dc, int row, int col, RECT rect, const Grid
         GridSelect<CFont> selectFont(dc, font ? font : GetCellFont(row, col));
         dc->SetBkMode(TRANSPARENT);
         dc->SetTextColor(colour);
-        dc->DrawText(text, &textRect, format);
+        dc->DrawText(WithoutMark(text), &textRect, format);
     }
     if (text != GetEmptyValueText() && barRight - barLeft >= 1)
         DrawGradient(dc, barLeft, top, barRight, bottom, 0, kBarBottomColour, colour);

@@ -179,6 +179,8 @@ bool CGridTableDetailBase::AppendRecordRow(int recordCount)
 {
     const int pagesBefore = m_nPageCount;
     AppendPageRange(1);
+    // Later page rebuilds (a resize) count the appended record too.
+    m_nPagedRowTotal = recordCount + m_nFixedRows;
     if (m_nPageCount != pagesBefore && pagesBefore > 0)
         return false;
     const int row = InsertRowStock("", -1);
