@@ -1,6 +1,7 @@
 #include "GridTableDetailBase.h"
 
 #include "GridHost.h"
+#include "GridSettings.h"
 #include "ReportFieldDictionary.h"
 
 #include <RecordSort.h>
@@ -76,8 +77,7 @@ void CGridTableDetailBase::ApplyPartCountRule()
     if (m_nParts > 1 && frame) {
         const bool plainFrame = (!hooks.pageType || hooks.pageType(frame) != kPageTypeSplit) &&
                                 !(hooks.isNewSplitFrame && hooks.isNewSplitFrame(frame));
-        const bool options = hooks.testOptionFlags && hooks.testOptionFlags(kMultiPartOptions) != 0;
-        keep = plainFrame || IsMultiViewPageFrame(frame) || options;
+        keep = plainFrame || IsMultiViewPageFrame(frame) || gridsettings::OptionSet(kMultiPartOptions);
     }
     SetSideBySideParts(keep ? m_nParts : 1);
 }

@@ -21,8 +21,6 @@ struct DetailFrameHooks {
     std::function<bool(CWnd* frame)> isNewSplitFrame;
     // True when the notification came from the local data session.
     std::function<bool(CWnd* frame, const CommNotify* notify)> isLocalDataAnswer;
-    // The display settings' option flags that share a bit with the mask.
-    std::function<uint32_t(uint32_t mask)> testOptionFlags;
     // Asks the active page frame's current view for all of its data.
     std::function<void()> requestActiveView;
 };

@@ -3,6 +3,8 @@
 #include "KxChildFrame.h"
 
 #include <GridHost.h>
+#include <GridTableDetailBase.h>
+#include <KxView.h>
 #include <ViewGridHooks.h>
 
 namespace {
@@ -28,4 +30,19 @@ void InstallGridFrameHooks()
     };
     hooks.isActiveFrame = [](CWnd* frame) { return frame == GetActiveChildFrame(nullptr); };
     InstallViewGridHooks();
+
+    DetailFrameHooks& detail = GetDetailFrameHooks();
+    detail.pageType = [](CWnd* frame) {
+        auto* pageFrame = dynamic_cast<CKxChildFrame*>(frame);
+        return pageFrame ? pageFrame->GetPageType() : 0;
+    };
+    detail.isNewSplitFrame = [](CWnd* frame) {
+        auto* pageFrame = dynamic_cast<CKxChildFrame*>(frame);
+        return pageFrame && pageFrame->IsSplitPageFrame() == 1;
+    };
+    detail.requestActiveView = [] {
+        CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+        if (auto* view = frame ? dynamic_cast<CKxView*>(frame->GetCurrentView()) : nullptr)
+            view->RequestAll();
+    };
 }

@@ -2,6 +2,7 @@
 #include "GridHost.h"
 #include "GridTrendDetail.h"
 
+#include <PublicData.h>
 #include <StockManager.h>
 
 #include <kxplat/Messages.h>
@@ -215,8 +216,10 @@ TEST_F(TrendDetailTest, PartCountFollowsThePageFrame)
         SCOPED_TRACE(c.name);
         hooks.pageType = [&](CWnd*) { return c.pageType; };
         hooks.splitSetting = [&](CWnd*) { return c.split; };
-        hooks.testOptionFlags = [&](uint32_t mask) { return c.options & mask; };
+        const uint32_t saved = GetPublicData()->m_dwOptions;
+        GetPublicData()->m_dwOptions = (saved & ~0x84u) | c.options;
         DetailWindow<CGridTrendDetail> w(97, kShanghaiA, "600000");
+        GetPublicData()->m_dwOptions = saved;
         EXPECT_EQ(w.table.m_nParts, c.parts);
     }
     hooks = DetailFrameHooks{};
