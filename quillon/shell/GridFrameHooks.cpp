@@ -5,6 +5,9 @@
 #include <GridHost.h>
 #include <GridTableDetailBase.h>
 #include <KxView.h>
+#include <ServerSession.h>
+
+#include <commlet/Commlet.h>
 #include <ViewGridHooks.h>
 
 namespace {
@@ -39,6 +42,10 @@ void InstallGridFrameHooks()
     detail.isNewSplitFrame = [](CWnd* frame) {
         auto* pageFrame = dynamic_cast<CKxChildFrame*>(frame);
         return pageFrame && pageFrame->IsSplitPageFrame() == 1;
+    };
+    // The local data session's notifications carry its handle.
+    detail.isLocalDataAnswer = [](CWnd*, const CommNotify* notify) {
+        return notify && notify->handle != 0 && notify->handle == LocalSessionHandle();
     };
     detail.requestActiveView = [] {
         CKxChildFrame* frame = GetActiveChildFrame(nullptr);
