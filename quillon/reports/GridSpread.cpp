@@ -1,5 +1,6 @@
 #include "GridSpread.h"
 
+#include "GridHost.h"
 #include "GridSettings.h"
 #include "GridTrendDetail.h"
 #include "ReportFieldDictionary.h"
@@ -93,7 +94,9 @@ int CGridSpread::OnCreate(LPCREATESTRUCT create)
 void CGridSpread::OnSize(UINT type, int cx, int cy)
 {
     CGridTableDetailBase::OnSize(type, cx, cy);
-    if (m_bPaged && RecalcGridRect())
+    const auto& isActive = GetGridHostHooks().isActiveFrame;
+    const bool inActiveFrame = !isActive || isActive(GetParentChildFrame());
+    if (m_bPaged && inActiveFrame && RecalcGridRect())
         SetupPages(m_nPagedRowTotal, GetAbsFocusRow());
     AdjustBarColumns();
 }
