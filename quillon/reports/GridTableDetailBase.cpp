@@ -2,6 +2,7 @@
 
 #include "GridHost.h"
 #include "GridSettings.h"
+#include "GridTableKeys.h"
 #include "ReportFieldDictionary.h"
 
 #include <RecordSort.h>
@@ -152,6 +153,12 @@ BOOL CGridTableDetailBase::CancelSort(int flag)
     if (const auto& request = GetDetailFrameHooks().requestActiveView)
         request();
     return TRUE;
+}
+
+void CGridTableDetailBase::OnLButtonDblClk(UINT flags, CPoint point)
+{
+    if (flags != kKeyOpenFromKeyboard)
+        CKxGridTable::OnLButtonDblClk(flags, point);
 }
 
 int CGridTableDetailBase::FillDetailRow(int, int, CWnd*, int, int, int) { return 0; }

@@ -48,6 +48,8 @@ public:
     BOOL CancelSort(int flag) override;
     BOOL CanSwitchColumnSet() override { return FALSE; }
     BOOL WantsOpenOnDblClk(UINT, int, int) override { return FALSE; }
+    // Neither a double click nor Enter opens the row's security.
+    void OnLButtonDblClk(UINT flags, CPoint point) override;
     BOOL FocusLastRowOnSetup(int) override { return TRUE; }
     void SetLinkRecord(const PageItem& item) override;
 

@@ -1,5 +1,6 @@
 #include "DetailTestSupport.h"
 #include "GridHost.h"
+#include "GridTableKeys.h"
 #include "GridTrendDetail.h"
 
 #include <PublicData.h>
@@ -192,6 +193,20 @@ TEST_F(TrendDetailTest, EscapeCancelsTheSortBeforeLeavingThePage)
     EXPECT_TRUE(w.table.CancelSort(0));
     EXPECT_EQ(pageRequests, 1);
     GetDetailFrameHooks().requestActiveView = nullptr;
+}
+
+TEST_F(TrendDetailTest, EnterDoesNotOpenTheRowSecurity)
+{
+    DetailWindow<CGridTrendDetail> w(97, kShanghaiA, "600000");
+    Answer(w, kShanghaiA, "600000", {Tick(0, 1000, 100), Tick(1, 1020, 300)});
+    int opened = 0;
+    TableKeyHooks& hooks = GetTableKeyHooks();
+    hooks.openPageFileOf = [&](CWnd*, uint16_t, int) { return ++opened, static_cast<CWnd*>(nullptr); };
+    hooks.openPageByType = [&](int, int) { return ++opened, static_cast<CWnd*>(nullptr); };
+    SendKey(w.table, VK_RETURN);
+    hooks.openPageFileOf = nullptr;
+    hooks.openPageByType = nullptr;
+    EXPECT_EQ(opened, 0);
 }
 
 TEST_F(TrendDetailTest, PartCountFollowsThePageFrame)
