@@ -22,6 +22,39 @@
 #include <vector>
 
 class CDrawHorzSplitter;
+class CDrawTOverlay;
+
+// An overlaid security: its figure in the price pane and its own series.
+struct TrendOverlay {
+    StockCodeInfo stock;
+    CDrawTOverlay* figure = nullptr;  // owned by the region's children
+    MinuteSeries series;
+    DayBlock day;
+    MinuteSecurity security;
+};
+
+// The interval statistics of a range of minutes; the caller sets the range.
+struct IntervalStatistics {
+    int32_t startDate = -1;  // -1 with endDate -1: the figure's selection
+    int32_t endDate = -1;
+    int32_t startTime = -1;  // hhmm; negative: filled in from the range
+    int32_t endTime = -1;
+    StockCode code{};
+    int32_t count = 0;
+    int32_t open = 0;
+    int32_t startStamp = 0;
+    int32_t high = 0;
+    int32_t highStamp = 0;
+    int32_t low = 0;
+    int32_t lowStamp = 0;
+    int32_t close = 0;
+    int32_t endStamp = 0;
+    int32_t previous = 0;
+    double amount = 0;
+    double volume = 0;
+    double averageSum = 0;
+    double shares = 0;
+};
 
 // The record of the object command F1 (code 97) and F2 (code 98) hand the
 // view: the page item and the security shown.
@@ -78,6 +111,33 @@ public:
     const std::vector<DayRecord>& WorkRecords() const { return m_workRecords; }
     const CKxDataSource& DataSource() const { return m_dataSource; }
 
+    // ---------------------------------------------------------------- commands
+    int OnCommand(UINT id, LPARAM value) override;
+    // The scale-mode toggle: wanting the 10% scale twice brings back the
+    // held ratio it replaced.
+    void ToggleScaleMode(uint8_t wanted);
+    const TrendScaleState& ScaleState() const { return m_scale; }
+
+    // ---------------------------------------------------------------- overlays
+    CDrawTOverlay* AddOverlay(const StockCodeInfo* stock, CKxView* view);
+    void RemoveOverlays(const StockCodeInfo* which, bool request);
+    void RemoveAllOverlays(bool request);
+    void RemoveSelectedOverlay(bool request);
+    CDrawTOverlay* FindOverlay(const StockCodeInfo* stock) const;
+    // An overlaid security set aside, its overlay removed; put back later.
+    void TakeOverlayAside(const StockCodeInfo* stock);
+    bool RestorePendingOverlay();
+    const std::vector<std::unique_ptr<TrendOverlay>>& Overlays() const { return m_overlays; }
+    // The overlay the right button picked, process-wide.
+    static int32_t SelectedOverlay() { return s_selectedOverlay; }
+    static void SelectOverlay(int32_t index) { s_selectedOverlay = index; }
+
+    // ---------------------------------------------------------------- export and statistics
+    int ExportToFile(const std::string& path, int mode, CWnd* window) override;
+    // The export's text (GBK), the file's whole content.
+    std::string ExportText(int mode) const;
+    BOOL GetIntervalStatistics(IntervalStatistics* record);
+
     void ResizeSlots(int32_t count);
     void ResetSlots(int32_t count);
     void GrowSlots(int32_t extra, int32_t minFree, int32_t insertAt);
@@ -127,6 +187,7 @@ private:
     void CreateFigures(CKxView* view);
     void SetPriceFigureFlags();
     void ResetForStock(const StockCodeInfo* stock);
+    void ResetForOwnStock();
     MinuteRequestTarget RequestTarget(int serial) const;
     uint16_t HistoryType();
     // The 40-byte day packets of the multi-day chart: today when wanted,
@@ -137,6 +198,16 @@ private:
     void OnAnswer(const CommNotify& notify, CKxView* view);
     bool TakeInfoIndex(const CommNotify& notify);
     bool OnOverlayData(const CommNotify& notify, CKxView* view);
+    bool ApplyOverlayAnswer(const uint8_t* packet, int length, CKxView* view);
+    void ApplyOverlayPush(const uint8_t* packet, int length);
+    void TellOverlay(TrendOverlay& overlay, int32_t firstChanged, int32_t high, int32_t low);
+    // Removes the overlays the predicate picks and renumbers the others.
+    template <typename Pick>
+    void RemoveOverlaysIf(Pick pick, bool request);
+    void AppendOverlayRequests(int serial, PacketArray* packets, LengthArray* lengths) const;
+    void ReattachToView();
+    void DropOldestDays(int32_t count);
+    std::string SlotLine(int32_t slot) const;
     // Applies one answer or push packet; true when the series changed.
     bool ApplyPacket(const uint8_t* packet, int length);
     MinuteChange ApplyOwnAnswer(MinuteDataPath& path, uint16_t type, const uint8_t* packet, int length);
@@ -196,6 +267,9 @@ private:
     // Both set together when the index arrives; the marks come from it.
     bool m_infoReceived = false;
     bool m_infoMarked = false;
+    std::vector<std::unique_ptr<TrendOverlay>> m_overlays;
+    std::unique_ptr<StockCodeInfo> m_pendingOverlay;
+    static int32_t s_selectedOverlay;
 };
 
 // Registers the region as the page's maker of minute-trend regions.
