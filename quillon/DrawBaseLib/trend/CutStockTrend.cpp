@@ -536,7 +536,8 @@ bool CCutStockTrend::ApplyPacket(const uint8_t* packet, int length)
     }
     // A whole day shows from its first minute; the axis is laid out before
     // the figures take the day, so their cursors stay on its last minute.
-    if (header.type == kMinuteAnswer || header.type == kOverlayMinuteAnswer || header.type == kTickAnswer)
+    if (header.type == kMinuteAnswer || header.type == kOverlayMinuteAnswer || header.type == kTickAnswer ||
+        header.type == kHistoryMinuteAnswer || header.type == kMajorIndexHistoryAnswer)
         ResetZoom();
     TellFigures(change.firstChanged, withAverages);
     if (!TestFlags(kTrendMultiDay))
@@ -566,6 +567,9 @@ MinuteChange CCutStockTrend::ApplyOwnAnswer(MinuteDataPath& path, uint16_t type,
         change = path.ApplyTickAnswer(packet, size_t(length));
         break;
     }
+    case kHistoryMinuteAnswer:
+    case kMajorIndexHistoryAnswer:
+        return ApplyHistoryAnswer(path, packet, length);
     case kBuySellAnswer:
         return path.ApplyBuySellAnswer(packet, size_t(length), m_dayMinutes);
     case kOpenInterestAnswer:

@@ -111,6 +111,12 @@ public:
     const std::vector<DayRecord>& WorkRecords() const { return m_workRecords; }
     const CKxDataSource& DataSource() const { return m_dataSource; }
 
+    // A past day shown alone (record), or back to the market's date (null).
+    void SetHistoryDay(const DayBlock* record);
+    // An answer's day placed among the loaded days of the multi-day chart.
+    void MergeHistoryDay(const uint8_t* packet, int length);
+    const std::string& GetHistoryTitle() const { return m_historyTitle; }
+
     // ---------------------------------------------------------------- commands
     int OnCommand(UINT id, LPARAM value) override;
     // The scale-mode toggle: wanting the 10% scale twice brings back the
@@ -213,6 +219,10 @@ private:
     MinuteChange ApplyOwnAnswer(MinuteDataPath& path, uint16_t type, const uint8_t* packet, int length);
     MinuteChange ApplyCommonPush(MinuteDataPath& path, const uint8_t* packet, int length);
     bool ShowsToday() const;
+    MinuteChange ApplyHistoryAnswer(MinuteDataPath& path, const uint8_t* packet, int length);
+    void SetHistoryTitle(int32_t date);
+    // Makes room for an earlier day not loaded yet; its first slot.
+    int32_t PlaceEarlierDay(int32_t date);
     void TakeHandUnit(const RealTimeQuote& quote);
     void ResetZoom();
     uint16_t MarketType() const;
@@ -269,6 +279,7 @@ private:
     bool m_infoMarked = false;
     std::vector<std::unique_ptr<TrendOverlay>> m_overlays;
     std::unique_ptr<StockCodeInfo> m_pendingOverlay;
+    std::string m_historyTitle;
     static int32_t s_selectedOverlay;
 };
 
