@@ -9,6 +9,7 @@
 #include "MinuteRequests.h"
 #include "MinuteSeries.h"
 #include "TrendLayout.h"
+#include "TrendDrops.h"
 #include "TrendLineMap.h"
 
 #include <CutBase.h>
@@ -144,6 +145,13 @@ public:
     std::string ExportText(int mode) const;
     BOOL GetIntervalStatistics(IntervalStatistics* record);
 
+    // ---------------------------------------------------------------- persistence and drops
+    void Serialize(CArchive& ar) override;
+    int OnDragData(int code, void* data) override;
+    void ExchangeState(CKxDrawObj* state, BOOL load) override;
+    // The formula a figure carries, or null.
+    CExpression* FigureFormula(FigureSlot slot) const;
+
     void ResizeSlots(int32_t count);
     void ResetSlots(int32_t count);
     void GrowSlots(int32_t extra, int32_t minFree, int32_t insertAt);
@@ -214,6 +222,9 @@ private:
     void ReattachToView();
     void DropOldestDays(int32_t count);
     std::string SlotLine(int32_t slot) const;
+    // Sets the formula on the figure, or takes it off when it is already there.
+    void DropFormula(FigureSlot slot, CExpression* formula);
+    void ReloadFigureIndicators();
     // Applies one answer or push packet; true when the series changed.
     bool ApplyPacket(const uint8_t* packet, int length);
     MinuteChange ApplyOwnAnswer(MinuteDataPath& path, uint16_t type, const uint8_t* packet, int length);
