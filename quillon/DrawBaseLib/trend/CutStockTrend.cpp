@@ -500,6 +500,7 @@ bool CCutStockTrend::TakeInfoIndex(const CommNotify& notify)
     m_infoList = std::move(groups);
     m_infoReceived = true;
     m_infoMarked = true;
+    MarkInfoMines(m_series.Records(), m_series.filled);
     return true;
 }
 
@@ -539,6 +540,8 @@ bool CCutStockTrend::ApplyPacket(const uint8_t* packet, int length)
     if (header.type == kMinuteAnswer || header.type == kOverlayMinuteAnswer || header.type == kTickAnswer ||
         header.type == kHistoryMinuteAnswer || header.type == kMajorIndexHistoryAnswer)
         ResetZoom();
+    if (change.firstChanged == 0)
+        MarkInfoMines(m_series.Records(), m_series.filled);
     TellFigures(change.firstChanged, withAverages);
     if (!TestFlags(kTrendMultiDay))
         FillWorkRecords(m_series.filled, change.firstChanged);

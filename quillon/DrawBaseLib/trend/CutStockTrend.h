@@ -19,6 +19,8 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -33,6 +35,24 @@ struct TrendOverlay {
     DayBlock day;
     MinuteSecurity security;
 };
+
+// The tip of the day's news under the mouse (command 30220).
+struct TrendInfoTip {
+    std::string title;
+    std::string text;
+};
+
+// What opens a news item of the day in the information browser.
+struct TrendInfoOpen {
+    const char* iniFile;
+    const char* pathKey;
+    const StockCodeInfo* stock;
+    const InfoIndexList* list;
+    const InfoRecord* item;
+    int kind;
+};
+using TrendInfoBrowser = std::function<bool(const TrendInfoOpen&)>;
+void SetTrendInfoBrowser(TrendInfoBrowser browser);
 
 // The interval statistics of a range of minutes; the caller sets the range.
 struct IntervalStatistics {
@@ -139,6 +159,12 @@ public:
     static int32_t SelectedOverlay() { return s_selectedOverlay; }
     static void SelectOverlay(int32_t index) { s_selectedOverlay = index; }
 
+    // ---------------------------------------------------------------- news marks and time texts
+    void MarkInfoMines(MinuteRecord* records, int32_t count);
+    int OnMouseHover(UINT flags, int x, int y, CKxView* view, LPARAM extra) override;
+    int OnLButtonDblClk(UINT flags, int x, int y, LPARAM extra) override;
+    std::string FormatTimeAt(int slot, int type) override;
+
     // ---------------------------------------------------------------- export and statistics
     int ExportToFile(const std::string& path, int mode, CWnd* window) override;
     // The export's text (GBK), the file's whole content.
@@ -222,6 +248,13 @@ private:
     void ReattachToView();
     void DropOldestDays(int32_t count);
     std::string SlotLine(int32_t slot) const;
+    int32_t InfoSlotOf(const InfoRecord& item) const;
+    // The first slot from slot - 3 to slot + 2 with news, else -1.
+    int32_t InfoSlotNear(int32_t slot) const;
+    int32_t InfoSlotUnder(int x, int y) const;
+    const InfoDateGroup* InfoGroupAt(int32_t slot) const;
+    std::string InfoTipText(int32_t slot) const;
+    std::string MultiDayTimeText(int32_t slot, int type) const;
     // Sets the formula on the figure, or takes it off when it is already there.
     void DropFormula(FigureSlot slot, CExpression* formula);
     void ReloadFigureIndicators();

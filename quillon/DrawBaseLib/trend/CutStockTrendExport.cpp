@@ -27,11 +27,6 @@ std::string ExportNumber(int32_t value, int32_t divisor, int16_t decimals)
     return text;
 }
 
-int32_t HhmmToDayMinute(int32_t hhmm)
-{
-    return hhmm / 100 * 60 + hhmm % 100;
-}
-
 }  // namespace trendexport
 
 using namespace trendexport;
@@ -100,11 +95,10 @@ BOOL CCutStockTrend::GetIntervalStatistics(IntervalStatistics* record)
         last = std::min(last, visible - 1);
     } else {
         // A time outside the sessions places no slot.
-        for (const int32_t hhmm : {record->startTime, record->endTime})
-            if (hhmm < 0 || MapTradeMinute(type, TimeToMinuteIndex(type, hhmm), nullptr) != HhmmToDayMinute(hhmm))
-                return FALSE;
-        first = TimeToMinuteIndex(type, record->startTime);
-        last = TimeToMinuteIndex(type, record->endTime);
+        first = SessionSlotOf(type, record->startTime);
+        last = SessionSlotOf(type, record->endTime);
+        if (first < 0 || last < 0)
+            return FALSE;
     }
     last = std::min(last, m_series.filled - 1);
     if (first < 0 || first > last)
@@ -116,10 +110,7 @@ BOOL CCutStockTrend::GetIntervalStatistics(IntervalStatistics* record)
     record->code = m_stock->code;
     record->count = last - first + 1;
     const MinuteRecord* records = m_series.Records();
-    const auto stamp = [&](int32_t slot) {
-        const int32_t minute = MapTradeMinute(type, slot, nullptr);
-        return minute / 60 * 100 + minute % 60;
-    };
+    const auto stamp = [type](int32_t slot) { return SlotClockTime(type, slot); };
     record->open = record->high = record->low = records[first].price;
     record->startStamp = record->highStamp = record->lowStamp = stamp(first);
     record->previous = first > 0 ? records[first - 1].price : m_security.previousClose;
