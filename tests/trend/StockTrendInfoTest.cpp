@@ -132,6 +132,7 @@ TEST_F(TrendPageTest, PastDaysNameTheirMinutesByTheirOwnDates)
     EXPECT_EQ(region->FormatTimeAt(2 * perDay, 0), "12160930") << "today";
     EXPECT_EQ(region->FormatTimeAt(1, 2), "12/12") << "an axis label near a day's edge";
     EXPECT_EQ(region->FormatTimeAt(perDay / 2, 2), "");
+    EXPECT_EQ(region->FormatTimeAt(3 * perDay - 3, 2), "15:00") << "today's edge keeps its time";
 }
 
 }  // namespace

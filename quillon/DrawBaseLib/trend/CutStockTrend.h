@@ -145,6 +145,11 @@ public:
     void ToggleScaleMode(uint8_t wanted);
     const TrendScaleState& ScaleState() const { return m_scale; }
 
+    int GetContextMenuId(int x, int y, LPARAM extra) override;
+    // A right click on an overlay's name in the title selects it and offers
+    // its removal.
+    int OnRButtonUp(UINT flags, int x, int y, CKxView* view, LPARAM extra) override;
+
     // ---------------------------------------------------------------- overlays
     CDrawTOverlay* AddOverlay(const StockCodeInfo* stock, CKxView* view);
     void RemoveOverlays(const StockCodeInfo* which, bool request);
@@ -248,6 +253,9 @@ private:
     void ReattachToView();
     void DropOldestDays(int32_t count);
     std::string SlotLine(int32_t slot) const;
+    int32_t OwnNameWidth() const;
+    // The overlay whose title label holds the point, else -1.
+    int32_t OverlayLabelAt(int x, int y) const;
     int32_t InfoSlotOf(const InfoRecord& item) const;
     // The first slot from slot - 3 to slot + 2 with news, else -1.
     int32_t InfoSlotNear(int32_t slot) const;

@@ -170,12 +170,16 @@ std::string CCutStockTrend::MultiDayTimeText(int32_t slot, int type) const
     } else if (type == 1) {
         std::snprintf(text, sizeof text, "%02d/%02d-%02d:%02d", month, dayOfMonth, hhmm / 100, hhmm % 100);
     } else {
-        // Axis labels: the date near either edge of an earlier day.
+        // Axis labels: the date near either edge of an earlier day, the
+        // time near today's.
         const int32_t tenth = perDay / 10;
         const bool nearEdge = minute < tenth || minute >= perDay - tenth;
         if (!nearEdge)
             return {};
-        std::snprintf(text, sizeof text, "%02d/%02d", month, dayOfMonth);
+        if (day < m_days.size())
+            std::snprintf(text, sizeof text, "%02d/%02d", month, dayOfMonth);
+        else
+            std::snprintf(text, sizeof text, "%02d:%02d", hhmm / 100, hhmm % 100);
     }
     return text;
 }

@@ -91,6 +91,7 @@ public:
     const std::string& GetName() const { return m_strName; }
     // The overlay's line colour: the line colour items from key 7 on.
     const ColorItem* GetLineColour() const;
+    void Draw(CChartDC* dc, const RECT* clip) override;
 
 private:
     int32_t m_nLineId;
