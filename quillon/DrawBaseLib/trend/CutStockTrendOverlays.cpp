@@ -116,6 +116,7 @@ void CCutStockTrend::RemoveOverlays(const StockCodeInfo* which, bool request)
 void CCutStockTrend::RemoveAllOverlays(bool request)
 {
     m_pendingOverlay.reset();
+    m_overlayWindow = 0;
     RemoveOverlaysIf([](const TrendOverlay&, int32_t) { return true; }, request);
 }
 
