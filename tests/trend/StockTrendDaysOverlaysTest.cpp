@@ -10,6 +10,7 @@
 #include <kxplat/ByteAccess.h>
 #include <kxplat/CommonDialog.h>
 #include <kxplat/FileSystem.h>
+#include <kxplat/Input.h>
 #include <kxplat/MessageBox.h>
 #include <kxplat/MessageLoop.h>
 
@@ -109,6 +110,15 @@ TEST_F(DaysAndOverlays, DayCountCommandDropsTheOldestDaysAndTheirSlots)
     ASSERT_EQ(region->LoadedDays().size(), 2u);
     EXPECT_EQ(region->LoadedDays()[0]->date, 20241212);
     EXPECT_EQ(region->Series().SlotCount(), 3 * kSlots);
+
+    // Up in the three-day chart drops the oldest day without asking.
+    SubPackets();
+    region->OnKeyInput(VK_UP, 1, 0);
+    EXPECT_EQ(region->GetEarlierDays(), 1);
+    ASSERT_EQ(region->LoadedDays().size(), 1u);
+    EXPECT_EQ(region->LoadedDays()[0]->date, 20241213);
+    EXPECT_EQ(region->Series().SlotCount(), 2 * kSlots);
+    EXPECT_TRUE(SubPackets().empty());
 
     region->OnCommand(30068, 0);
     EXPECT_FALSE(region->TestFlags(kTrendMultiDay));
