@@ -6,13 +6,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <kxplat/FileSystem.h>
 
 namespace {
 
 class SelectionSettingsProfile : public ::testing::Test {
 protected:
-    void SetUp() override { std::remove(profile.c_str()); }
+    void SetUp() override { kx::DeleteFilePath(profile); }
     void TearDown() override { SetUp(); }
     void Write(const char* key, const char* value)
     {

@@ -102,8 +102,8 @@ class UnionFileOnDisk : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::remove(path.c_str());
-        std::remove(badPath.c_str());
+        kx::DeleteFilePath(path);
+        kx::DeleteFilePath(badPath);
     }
     void TearDown() override { SetUp(); }
 
