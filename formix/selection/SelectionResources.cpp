@@ -35,11 +35,54 @@ KxDialogResource SettingTemplate()
     return d;
 }
 
+KxDialogResource UnionListTemplate()
+{
+    KxDialogResource d;
+    d.id = 7077;
+    d.style = WS_CHILD;
+    d.fontFace = "宋体";
+    d.cx = 250;
+    d.cy = 150;
+    d.items = {
+        {"SysTreeView32", 1802, "", 0, 0, 190, 150,
+         kChild | WS_BORDER | WS_TABSTOP | TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT | TVS_SHOWSELALWAYS},
+        {"Button", 1069, "新增条件", 196, 0, 54, 14, kPush},
+        {"Button", 1073, "修改条件", 196, 18, 54, 14, kPush},
+        {"Button", 1016, "删除条件", 196, 36, 54, 14, kPush},
+        {"Button", 1301, "条件相与", 196, 58, 54, 14, kPush},
+        {"Button", 1302, "条件相或", 196, 76, 54, 14, kPush},
+        {"Button", 1017, "保存条件", 196, 98, 54, 14, kPush},
+        {"Button", 1018, "装入条件", 196, 116, 54, 14, kPush},
+        {"Static", 0xFFFF, "组合条件名称", 0, 0, 1, 1, WS_CHILD},
+        {"ComboBox", 7067, "", 0, 0, 1, 1, WS_CHILD | CBS_DROPDOWN},
+    };
+    return d;
+}
+
+KxDialogResource SelUnionTemplate()
+{
+    KxDialogResource d;
+    d.id = 7123;
+    d.caption = "请选择组合条件";
+    d.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    d.fontFace = "宋体";
+    d.cx = 200;
+    d.cy = 150;
+    d.items = {
+        {"ListBox", 10211, "", 7, 7, 130, 136, kChild | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY},
+        {"Button", IDOK, "确定", 143, 7, 50, 14, kChild | WS_TABSTOP | BS_DEFPUSHBUTTON},
+        {"Button", IDCANCEL, "取消", 143, 25, 50, 14, kPush},
+        {"Button", 10212, "删除(&R)", 143, 50, 50, 14, kPush},
+    };
+    return d;
+}
+
 }  // namespace selection_resources
 
 const KxResourceTable& SelectionResourceTable()
 {
-    static const KxResourceTable table{"Formix", {selection_resources::SettingTemplate()}, {}, {}, {}, {}, {}, {}, {}};
+    static const KxResourceTable table{"Formix", {selection_resources::SettingTemplate(), selection_resources::UnionListTemplate(),
+                                             selection_resources::SelUnionTemplate()}, {}, {}, {}, {}, {}, {}, {}};
     return table;
 }
 
