@@ -11,40 +11,10 @@
 #include <kxplat/MessageBox.h>
 #include <kxplat/Text.h>
 
-namespace union_list {
-
-UnionGroup* GroupOf(const CTreeCtrl& tree, HTREEITEM groupNode)
-{
-    return reinterpret_cast<UnionGroup*>(tree.GetItemData(groupNode));
-}
-
-int ItemImage(const UnionItem& item)
-{
-    return item.kind == -2 ? 3 : CExpression::GetKindImage(item.kind);
-}
-
-void SetGroupNode(CTreeCtrl& tree, HTREEITEM node, const UnionGroup& group)
-{
-    const int image = group.anyOf ? CDlgUnionList::kAllOfImage : CDlgUnionList::kAnyOfImage;
-    tree.SetItemText(node, group.description.c_str());
-    tree.SetItemImage(node, image, image);
-}
-
-HTREEITEM InsertItemNode(CTreeCtrl& tree, HTREEITEM groupNode, UnionItem& item)
-{
-    const int image = ItemImage(item);
-    const HTREEITEM node =
-        tree.InsertItem(CDlgUnionList::ItemText(item).c_str(), image, image, groupNode, TVI_LAST);
-    tree.SetItemData(node, reinterpret_cast<DWORD_PTR>(&item));
-    return node;
-}
-
-}  // namespace union_list
-
-using namespace union_list;
 
 BEGIN_MESSAGE_MAP(CDlgUnionList, CQuorBaseDialog)
     ON_COMMAND(CDlgUnionList::kAdd, &CDlgUnionList::OnAdd)
+    ON_COMMAND(CDlgUnionList::kChange, &CDlgUnionList::OnChange)
     ON_COMMAND(CDlgUnionList::kRemove, &CDlgUnionList::OnRemove)
     ON_COMMAND_RANGE(CDlgUnionList::kAllOf, CDlgUnionList::kAnyOf, &CDlgUnionList::OnJoin)
     ON_COMMAND(CDlgUnionList::kSave, &CDlgUnionList::OnSave)
@@ -57,42 +27,22 @@ CDlgUnionList::CDlgUnionList(CWnd* parent, std::string unionPath)
 {
 }
 
-std::string CDlgUnionList::ItemText(const UnionItem& item)
-{
-    std::string text;
-    item.GetText(text, UnionKindLabel(item.kind));
-    return text;
-}
-
 BOOL CDlgUnionList::OnInitDialog()
 {
     CQuorBaseDialog::OnInitDialog();
     m_tree.SubclassDlgItem(kTree, this);
     m_current = NewUnionCondition();
-    FillTree(m_tree, *m_current);
+    m_view.Fill(*m_current);
     m_saved = ReadUnionFile(m_path).conditions;
     UpdateItemButtons();
     return TRUE;
 }
 
-void CDlgUnionList::FillTree(CTreeCtrl& tree, UnionCondition& condition)
-{
-    for (const auto& group : condition.groups) {
-        const HTREEITEM groupNode = tree.InsertItem("", 0, 0, TVI_ROOT, TVI_LAST);
-        tree.SetItemData(groupNode, reinterpret_cast<DWORD_PTR>(group.get()));
-        SetGroupNode(tree, groupNode, *group);
-        tree.SelectItem(groupNode);
-        for (const auto& item : group->items)
-            InsertItemNode(tree, groupNode, *item);
-        tree.Expand(groupNode, TVE_EXPAND);
-    }
-}
-
 void CDlgUnionList::ReplaceCondition(const UnionCondition& condition)
 {
     m_current->CopyFrom(&condition);
-    m_tree.DeleteAllItems();
-    FillTree(m_tree, *m_current);
+    m_view.Clear();
+    m_view.Fill(*m_current);
     UpdateItemButtons();
 }
 
@@ -103,16 +53,9 @@ void CDlgUnionList::EnableButton(int type, bool enable)
         GetDlgItem(kButtons[type])->EnableWindow(enable);
 }
 
-HTREEITEM CDlgUnionList::GroupNodeOf(HTREEITEM node) const
-{
-    const HTREEITEM parent = m_tree.GetParentItem(node);
-    return parent ? parent : node;
-}
-
 void CDlgUnionList::UpdateItemButtons()
 {
-    const HTREEITEM selected = m_tree.GetSelectedItem();
-    const bool itemNode = selected && m_tree.GetParentItem(selected);
+    const bool itemNode = m_view.IsItemNode(m_view.Selected());
     EnableButton(1, itemNode);
     EnableButton(2, itemNode);
 }
@@ -131,10 +74,10 @@ bool CDlgUnionList::IsRepeatedFrom(HTREEITEM node, UnionItem& candidate) const
     HTREEITEM first = node;
     for (HTREEITEM child; (child = m_tree.GetChildItem(first));)
         first = child;
-    const UnionGroup* group = GroupOf(m_tree, GroupNodeOf(first));
-    if (!group || first == GroupNodeOf(first))
+    if (!m_view.IsItemNode(first))
         return false;
-    const auto* firstItem = reinterpret_cast<const UnionItem*>(m_tree.GetItemData(first));
+    const UnionGroup* group = m_view.GroupAt(m_view.GroupNodeOf(first));
+    const UnionItem* firstItem = m_view.ItemAt(first);
     for (size_t i = 0; i < group->items.size(); ++i)
         if (group->items[i].get() == firstItem)
             return IsRepeatedCondition(group->items, i, candidate);
@@ -152,25 +95,28 @@ void CDlgUnionList::OnAdd()
         ::MessageBox(m_hWnd, "条件重复，请重新选择！", "提示", MB_OK | MB_ICONINFORMATION);
         return;
     }
-    const HTREEITEM groupNode = GroupNodeOf(selected);
-    UnionGroup* group = GroupOf(m_tree, groupNode);
-    auto copy = std::make_unique<UnionItem>();
-    copy->CopyFrom(m_candidate);
-    InsertItemNode(m_tree, groupNode, *copy);
-    group->items.push_back(std::move(copy));
-    m_tree.Expand(groupNode, TVE_EXPAND);
+    m_view.AppendItem(selected, *m_candidate);
+}
+
+void CDlgUnionList::OnChange()
+{
+    const HTREEITEM selected = m_view.Selected();
+    CWnd* parent = GetParent();
+    CWnd* grandparent = parent ? parent->GetParent() : nullptr;
+    if (!m_view.IsItemNode(selected) || !grandparent || !m_editItem)
+        return;
+    UnionItem edited;
+    edited.CopyFrom(m_view.ItemAt(selected));
+    if (!m_editItem(grandparent, edited))
+        return;
+    m_view.ItemAt(selected)->CopyFrom(&edited);
+    m_view.RefreshItem(selected);
 }
 
 void CDlgUnionList::OnRemove()
 {
-    const HTREEITEM selected = m_tree.GetSelectedItem();
-    if (!selected || !m_tree.GetParentItem(selected))
-        return;  // groups stay
-    UnionGroup* group = GroupOf(m_tree, m_tree.GetParentItem(selected));
-    const auto* item = reinterpret_cast<const UnionItem*>(m_tree.GetItemData(selected));
-    std::erase_if(group->items, [item](const auto& held) { return held.get() == item; });
-    m_tree.DeleteItem(selected);
-    UpdateItemButtons();
+    if (m_view.RemoveSelectedItem())
+        UpdateItemButtons();
 }
 
 BOOL CDlgUnionList::PreTranslateMessage(MSG* message)
@@ -184,13 +130,7 @@ BOOL CDlgUnionList::PreTranslateMessage(MSG* message)
 
 void CDlgUnionList::OnJoin(UINT id)
 {
-    const HTREEITEM selected = m_tree.GetSelectedItem();
-    if (!selected)
-        return;
-    const HTREEITEM groupNode = GroupNodeOf(selected);
-    UnionGroup* group = GroupOf(m_tree, groupNode);
-    SetGroupJoin(*group, id == kAllOf);
-    SetGroupNode(m_tree, groupNode, *group);
+    m_view.JoinSelectedGroup(id == kAllOf);
 }
 
 void CDlgUnionList::OnSave()

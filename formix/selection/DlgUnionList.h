@@ -4,6 +4,7 @@
 #pragma once
 
 #include "UnionFile.h"
+#include "UnionTree.h"
 
 #include <QuorBaseDialog.h>
 #include <kxplat/ListBox.h>
@@ -29,8 +30,6 @@ public:
     // Sent to the parent before an item is added, so that it sets the candidate.
     static constexpr UINT kOwnerRequest = WM_USER + 104;
     static constexpr WPARAM kCandidateRequest = 153;
-    static constexpr int kAllOfImage = 44;
-    static constexpr int kAnyOfImage = 45;
 
     // An empty path means the settings folder's Union.exp.
     explicit CDlgUnionList(CWnd* parent, std::string unionPath = {});
@@ -40,8 +39,7 @@ public:
     void ReplaceCondition(const UnionCondition& condition);
     // 0 add, 1 change, 2 remove; other types change nothing.
     void EnableButton(int type, bool enable);
-    static void FillTree(CTreeCtrl& tree, UnionCondition& condition);
-    static std::string ItemText(const UnionItem& item);
+    static void FillTree(CTreeCtrl& tree, UnionCondition& condition) { UnionTree(tree).Fill(condition); }
 
     const UnionConditionList& Saved() const { return m_saved; }
     // Removes a saved condition here and in the file.
@@ -50,6 +48,8 @@ public:
     // Asks for the name to save under, offering the proposed one; false on
     // cancel. The owner gives the library's name prompt.
     std::function<bool(CWnd* parent, std::string& name)> m_askName;
+    // Edits an item with the condition picker in change mode; true on OK.
+    std::function<bool(CWnd* parent, UnionItem& item)> m_editItem;
 
 protected:
     BOOL OnInitDialog() override;
@@ -58,6 +58,7 @@ protected:
     BOOL PreTranslateMessage(MSG* message) override;
 
     afx_msg void OnAdd();
+    afx_msg void OnChange();
     afx_msg void OnRemove();
     afx_msg void OnJoin(UINT id);
     afx_msg void OnSave();
@@ -66,11 +67,11 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    HTREEITEM GroupNodeOf(HTREEITEM node) const;
     bool IsRepeatedFrom(HTREEITEM node, UnionItem& candidate) const;
     void UpdateItemButtons();
 
     CTreeCtrl m_tree;
+    UnionTree m_view{m_tree};
     std::unique_ptr<UnionCondition> m_current;
     UnionItem* m_candidate = nullptr;
     UnionConditionList m_saved;

@@ -77,12 +77,39 @@ KxDialogResource SelUnionTemplate()
     return d;
 }
 
+KxDialogResource UnionEditTemplate()
+{
+    KxDialogResource d;
+    d.id = 385;
+    d.caption = "条件组合";
+    d.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    d.fontFace = "宋体";
+    d.cx = 280;
+    d.cy = 200;
+    d.items = {
+        {"Static", 0xFFFF, "组合条件名称", 7, 9, 55, 10, kChild},
+        {"Edit", 1321, "", 64, 7, 150, 13, kChild | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL},
+        {"Static", 0xFFFF, "当前组合条件", 7, 26, 80, 10, kChild},
+        {"SysTreeView32", 1802, "", 7, 38, 207, 155,
+         kChild | WS_BORDER | WS_TABSTOP | TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT | TVS_SHOWSELALWAYS},
+        {"Button", 1301, "条件相与&Y", 220, 38, 54, 14, kPush},
+        {"Button", 1302, "条件相或&H", 220, 56, 54, 14, kPush},
+        {"Button", 1069, "新增条件&N", 220, 80, 54, 14, kPush},
+        {"Button", 1073, "修改条件&X", 220, 98, 54, 14, kPush},
+        {"Button", 1016, "删除条件&S", 220, 116, 54, 14, kPush},
+        {"Button", IDOK, "确定&Q", 220, 161, 54, 14, kChild | WS_TABSTOP | BS_DEFPUSHBUTTON},
+        {"Button", IDCANCEL, "取消&T", 220, 179, 54, 14, kPush},
+    };
+    return d;
+}
+
 }  // namespace selection_resources
 
 const KxResourceTable& SelectionResourceTable()
 {
     static const KxResourceTable table{"Formix", {selection_resources::SettingTemplate(), selection_resources::UnionListTemplate(),
-                                             selection_resources::SelUnionTemplate()}, {}, {}, {}, {}, {}, {}, {}};
+                                             selection_resources::SelUnionTemplate(),
+                                             selection_resources::UnionEditTemplate()}, {}, {}, {}, {}, {}, {}, {}};
     return table;
 }
 
