@@ -103,13 +103,36 @@ KxDialogResource UnionEditTemplate()
     return d;
 }
 
+KxDialogResource IntelligentTemplate()
+{
+    KxDialogResource d;
+    d.id = 7082;
+    d.caption = "智能选股";
+    d.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    d.fontFace = "宋体";
+    d.cx = 420;
+    d.cy = 240;
+    d.items = {
+        {"SysTabControl32", 1080, "", 7, 7, 130, 14, kChild | WS_TABSTOP},
+        {"SysListView32", 7040, "", 7, 23, 130, 190, kChild | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS},
+        {"Static", 7074, "", 145, 7, 160, 10, kChild},
+        {"Static", 10078, "", 145, 20, 268, 193, kChild | WS_BORDER},
+        {"Edit", 1200, "", 145, 20, 268, 193, WS_CHILD | WS_BORDER | ES_MULTILINE | ES_READONLY | WS_VSCROLL},
+        {"Button", 10080, "注释...", 200, 220, 60, 14, kPush},
+        {"Button", 10079, "加入到板块...", 265, 220, 70, 14, kPush},
+        {"Button", IDCANCEL, "关闭", 363, 220, 50, 14, kPush},
+    };
+    return d;
+}
+
 }  // namespace selection_resources
 
 const KxResourceTable& SelectionResourceTable()
 {
     static const KxResourceTable table{"Formix", {selection_resources::SettingTemplate(), selection_resources::UnionListTemplate(),
                                              selection_resources::SelUnionTemplate(),
-                                             selection_resources::UnionEditTemplate()}, {}, {}, {}, {}, {}, {}, {}};
+                                             selection_resources::UnionEditTemplate(),
+                                             selection_resources::IntelligentTemplate()}, {}, {}, {}, {}, {}, {}, {}};
     return table;
 }
 
