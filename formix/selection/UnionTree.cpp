@@ -110,3 +110,25 @@ void UnionTree::JoinSelectedGroup(bool allOf)
     SetGroupJoin(group, allOf);
     ShowGroup(groupNode, group);
 }
+
+int LoadUnionTree(CTreeCtrl& tree, const std::string& path, UnionConditionList& owner,
+                  std::vector<UnionCondition*>* automatic)
+{
+    static constexpr int kConditionImage = 9;
+    HTREEITEM root = tree.GetRootItem();
+    while (root && std::string(tree.GetItemText(root)) != "组合条件")
+        root = tree.GetNextSiblingItem(root);
+    if (!root)
+        return 0;
+    UnionFileContents contents = ReadUnionFile(path);
+    if (contents.state != UnionFileState::kRead)
+        return 0;
+    for (auto& condition : contents.conditions) {
+        const HTREEITEM node = tree.InsertItem(condition->name.c_str(), kConditionImage, kConditionImage, root, TVI_LAST);
+        tree.SetItemData(node, reinterpret_cast<DWORD_PTR>(condition.get()));
+        if (automatic)
+            automatic->push_back(condition.get());
+        owner.push_back(std::move(condition));
+    }
+    return 1;
+}

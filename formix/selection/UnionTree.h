@@ -3,10 +3,13 @@
 // the combination panel and the combination editor.
 #pragma once
 
+#include "UnionFile.h"
+
 #include <UnionCondition.h>
 #include <kxplat/TreeCtrl.h>
 
 #include <string>
+#include <vector>
 
 class UnionTree {
 public:
@@ -43,3 +46,10 @@ private:
 
     CTreeCtrl& m_tree;
 };
+
+// Inserts the conditions of a Union.exp file under the tree's root named
+// "组合条件" (icon 9, item data the condition, which `owner` keeps), and
+// appends each to `automatic` when given. 1 when read; 0 when the file is
+// missing or unreadable or the tree has no such root.
+int LoadUnionTree(CTreeCtrl& tree, const std::string& path, UnionConditionList& owner,
+                  std::vector<UnionCondition*>* automatic = nullptr);

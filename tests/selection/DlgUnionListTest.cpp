@@ -187,3 +187,29 @@ TEST_F(UnionPanel, LoadDialogFillsTheTreeAndDeletesFromTheFile)
     EXPECT_EQ(Names(panel.Saved()), "other;");
     EXPECT_EQ(Names(ReadUnionFile(path).conditions), "other;");
 }
+
+TEST_F(UnionPanel, ConditionsLoadUnderTheCombinationRootOnly)
+{
+    CDlgUnionList& writer = OpenPanel("甲");
+    Add(writer, "MACD", 1, "DIF");
+    writer.SendMessage(WM_COMMAND, CDlgUnionList::kSave, 0);
+
+    CTreeCtrl tree;
+    ASSERT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 200), &owner, 1));
+    UnionConditionList held;
+    std::vector<UnionCondition*> automatic;
+    EXPECT_EQ(LoadUnionTree(tree, path, held, &automatic), 0);  // no root yet
+    tree.InsertItem("技术指标");
+    const HTREEITEM root = tree.InsertItem("组合条件");
+    EXPECT_EQ(LoadUnionTree(tree, path, held, &automatic), 1);
+    const HTREEITEM node = tree.GetChildItem(root);
+    ASSERT_TRUE(node);
+    EXPECT_EQ(std::string(tree.GetItemText(node)), "甲");
+    ASSERT_EQ(automatic.size(), 1u);
+    EXPECT_EQ(reinterpret_cast<UnionCondition*>(tree.GetItemData(node)), automatic[0]);
+    EXPECT_EQ(held.size(), 1u);
+
+    ASSERT_TRUE(kx::ReplaceFileAtomically(path, "damaged", false));
+    EXPECT_EQ(LoadUnionTree(tree, path, held), 0);
+    tree.DestroyWindow();
+}
