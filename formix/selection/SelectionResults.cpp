@@ -1,11 +1,16 @@
 #include "SelectionResults.h"
 
 #include <BlockFile.h>
+#include <CompressedPacket.h>
 #include <MarketRecords.h>
 #include <RunLog.h>
 #include <TextTools.h>
 #include <kxplat/FileSystem.h>
 #include <kxplat/Text.h>
+#include <commlet/Commlet.h>
+
+#include <cstddef>
+#include <cstring>
 
 void SelectionTally::Reset()
 {
@@ -64,4 +69,23 @@ int SaveResultBlock(const std::string& folder, const std::vector<const StockCode
     if (!kx::ReplaceFileAtomically(folder + conditionName + ".blk", block.Bytes()))
         WriteRunLog("Selection block not written: " + folder + conditionName + ".blk");
     return int(hits.size());
+}
+
+double QuoteUpdateProgress(const CommNotify& notice, uint32_t key)
+{
+    static constexpr int32_t kReceived = 32;
+    static constexpr uint16_t kQuoteTableAnswer = 0x0201;
+    if (notice.kind != kReceived || !notice.data || notice.totalLength <= 0 ||
+        notice.currentLength < int32_t(sizeof(uint16_t)))
+        return -1.0;
+    const auto* packet = static_cast<const uint8_t*>(notice.data);
+    uint16_t type = 0;
+    std::memcpy(&type, packet, sizeof type);
+    bool own = type == kCompressedPacketType;
+    if (type == kQuoteTableAnswer && notice.currentLength >= int32_t(offsetof(PacketHeader, requester) + 4)) {
+        uint32_t requester = 0;
+        std::memcpy(&requester, packet + offsetof(PacketHeader, requester), sizeof requester);
+        own = requester == key;
+    }
+    return own ? double(notice.currentLength) / notice.totalLength : -1.0;
 }

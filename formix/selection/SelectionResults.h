@@ -9,6 +9,7 @@
 #include <vector>
 
 class StockCodeInfo;
+struct CommNotify;
 
 inline constexpr char kSelectionBlockName[] = "条件选股";
 
@@ -41,3 +42,9 @@ std::string SelectionEndStatus(bool aborted, const std::string& lastStatus);
 // written without hits, so an older block stays. The block name is used up.
 // Answers the number of hits.
 int SaveResultBlock(const std::string& folder, const std::vector<const StockCodeInfo*>& hits, std::string& blockName);
+
+// How far the quote update of the requester `key` (the dialog's 32-bit
+// window id) has come by this received-data notice, 0.0-1.0; negative for a
+// notice that is not one of its: only compressed packets and quote-table
+// answers echoing the key count.
+double QuoteUpdateProgress(const CommNotify& notice, uint32_t key);

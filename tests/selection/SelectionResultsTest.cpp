@@ -2,6 +2,7 @@
 #include <SelectionResults.h>
 
 #include <MarketRecords.h>
+#include <commlet/Commlet.h>
 #include <kxplat/FileSystem.h>
 
 #include <gtest/gtest.h>
@@ -109,4 +110,35 @@ TEST_F(ResultBlocks, NoHitsLeaveAnOlderBlockAndUnsafeNamesWriteOnlyTheCommonBloc
         EXPECT_FALSE(kx::FileExists("x.blk")) << unsafe;
     }
     EXPECT_EQ(FileBytes(folder + "条件选股.blk").size(), 12u);
+}
+
+TEST(QuoteUpdateProgress, CountsOnlyCompressedPacketsAndAnswersToThisDialog)
+{
+    const uint32_t key = 0x1234;
+    const auto packet = [](uint16_t type, uint32_t requester) {
+        std::string bytes(16, '\0');
+        std::memcpy(bytes.data(), &type, 2);
+        std::memcpy(bytes.data() + 4, &requester, 4);
+        return bytes;
+    };
+    const struct {
+        const char* what;
+        int32_t kind;
+        std::string bytes;
+        double fraction;
+    } cases[] = {
+        {"own quote table answer", 32, packet(0x0201, key), 0.25},
+        {"another requester's", 32, packet(0x0201, key + 1), -1.0},
+        {"compressed", 32, packet(0x8001, 0), 0.25},
+        {"another packet type", 32, packet(0x0A03, key), -1.0},
+        {"not a received notice", 20, packet(0x0201, key), -1.0},
+    };
+    for (const auto& c : cases) {
+        CommNotify notice{};
+        notice.kind = c.kind;
+        notice.totalLength = 64;
+        notice.currentLength = 16;
+        notice.data = c.bytes.data();
+        EXPECT_DOUBLE_EQ(QuoteUpdateProgress(notice, key), c.fraction) << c.what;
+    }
 }
