@@ -1,16 +1,12 @@
 #include "DlgUnionList.h"
 
-#include "SelectionResources.h"
 #include "UnionEditing.h"
 
-#include <Expression.h>
-#include <kxplat/Button.h>
 #include <kxplat/CommCtrl.h>
-#include <kxplat/DataExchange.h>
 #include <kxplat/Input.h>
 #include <kxplat/MessageBox.h>
-#include <kxplat/Text.h>
 
+#include <algorithm>
 
 BEGIN_MESSAGE_MAP(CDlgUnionList, CQuorBaseDialog)
     ON_COMMAND(CDlgUnionList::kAdd, &CDlgUnionList::OnAdd)

@@ -9,7 +9,6 @@
 #include <kxplat/Text.h>
 
 #include <algorithm>
-#include <cstring>
 
 namespace union_file {
 constexpr char kSignature[] = "组合条件";
