@@ -1,11 +1,13 @@
 #include "QuorNumEdit.h"
 
-#include <FormulaBase/CharClass.h>
+#include <CharClass.h>
 
 #include <kxplat/CommCtrl.h>
 #include <kxplat/Dc.h>
 #include <kxplat/Input.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -29,18 +31,13 @@ double TextValue(const CWnd& wnd)
 }
 }  // namespace numedit
 
-UINT GetNumEditUpdateMessage()
-{
-    static const UINT message = RegisterWindowMessage("QUOR NumEdit EditUpdate");
-    return message;
-}
+const UINT g_msgNumEditUpdate = RegisterWindowMessage("QUOR NumEdit EditUpdate");
 
 // --- CQuorNumEdit ----------------------------------------------------------
 
 BEGIN_MESSAGE_MAP(CQuorNumEdit, CEdit)
-    ON_WM_CHAR()
     ON_WM_KILLFOCUS()
-    ON_CONTROL_REFLECT(EN_UPDATE, &CQuorNumEdit::OnEditUpdate)
+    ON_CONTROL_REFLECT(EN_CHANGE, &CQuorNumEdit::OnEditChange)
 END_MESSAGE_MAP()
 
 bool CQuorNumEdit::IsValidNumber(const std::string& text)
@@ -66,7 +63,8 @@ std::string CQuorNumEdit::FormatValue(double value, int decimals)
     std::snprintf(format, sizeof format, "%%0.%df", decimals);
     char text[64];
     std::snprintf(text, sizeof text, format, value + 0.5 / std::pow(10.0, decimals + 1));
-    return TrimNumberText(text);
+    const std::string trimmed = TrimNumberText(text);
+    return trimmed == "0" ? std::string() : trimmed;
 }
 
 double CQuorNumEdit::GetValue()
@@ -81,22 +79,24 @@ double CQuorNumEdit::GetValue()
 
 void CQuorNumEdit::SetValue(double value) { SetWindowText(FormatValue(value, m_nDecimals).c_str()); }
 
-void CQuorNumEdit::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
+bool CQuorNumEdit::IsNumberCharacter(char c) { return std::isdigit(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.'; }
+
+void CQuorNumEdit::OnEditChange()
 {
-    const bool accepted = (nChar >= '0' && nChar <= '9') || nChar == VK_BACK || nChar == '+' || nChar == '-' ||
-                          nChar == '.';
-    if (!accepted)
-        return;
-    std::string before;
-    GetWindowText(before);
-    CEdit::OnChar(nChar, nRepCnt, nFlags);
-    std::string after;
-    GetWindowText(after);
-    if (!IsValidNumber(after)) {
-        SetWindowText(before.c_str());
-        const int end = static_cast<int>(before.size());
+    // Typing reaches the text directly, so a change that leaves something
+    // other than a number is undone here, after the fact.
+    std::string text;
+    GetWindowText(text);
+    const bool accepted = IsValidNumber(text) && std::all_of(text.begin(), text.end(), IsNumberCharacter);
+    if (!accepted) {
+        SetWindowText(m_strLastValid.c_str());
+        const int end = static_cast<int>(m_strLastValid.size());
         SetSel(end, end);
+        return;
     }
+    m_strLastValid = text;
+    if (auto* owner = dynamic_cast<CQuorNumSpinEdit*>(GetParent()))
+        owner->OnValueChanged(0, 0);
 }
 
 void CQuorNumEdit::OnKillFocus(CWnd* pNewWnd)
@@ -105,12 +105,6 @@ void CQuorNumEdit::OnKillFocus(CWnd* pNewWnd)
     const double limited = GetValue();
     if (numedit::TextValue(*this) != limited)
         SetValue(limited);
-}
-
-void CQuorNumEdit::OnEditUpdate()
-{
-    if (auto* owner = dynamic_cast<CQuorNumSpinEdit*>(GetParent()))
-        owner->OnValueChanged(0, 0);
 }
 
 // --- CQuorNumRangeEdit -----------------------------------------------------
@@ -162,7 +156,7 @@ BEGIN_MESSAGE_MAP(CQuorNumSpinEdit, CWnd)
     ON_WM_KEYDOWN()
     ON_WM_CTLCOLOR()
     ON_MESSAGE(WM_SETFONT, &CQuorNumSpinEdit::OnSetFontMessage)
-    ON_REGISTERED_MESSAGE(GetNumEditUpdateMessage(), &CQuorNumSpinEdit::OnEditUpdateMessage)
+    ON_REGISTERED_MESSAGE(g_msgNumEditUpdate, &CQuorNumSpinEdit::OnEditUpdateMessage)
 END_MESSAGE_MAP()
 
 CQuorNumSpinEdit::CQuorNumSpinEdit() : m_pSpin(new CQuorSpin), m_pEdit(new CQuorNumRangeEdit) {}
@@ -178,8 +172,8 @@ int CQuorNumSpinEdit::OnCreate(LPCREATESTRUCT create)
     if (CWnd::OnCreate(create) == -1)
         return -1;
     const CRect none(0, 0, 0, 0);
-    m_pEdit->CreateEx(WS_EX_CLIENTEDGE, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | ES_AUTOHSCROLL | ES_RIGHT,
-                      none, this, numedit::kEditId);
+    m_pEdit->CreateControl("EDIT", "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | ES_AUTOHSCROLL | ES_RIGHT, none, this,
+                           numedit::kEditId, WS_EX_CLIENTEDGE);
     m_pSpin->Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | UDS_ALIGNRIGHT | UDS_ARROWKEYS, none, this,
                     numedit::kSpinId);
     m_pSpin->SetBuddy(m_pEdit);

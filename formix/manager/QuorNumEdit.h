@@ -29,12 +29,16 @@ public:
     static std::string FormatValue(double value, int decimals);
 
 protected:
-    void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) override;
     void OnKillFocus(CWnd* pNewWnd) override;
-    void OnEditUpdate();
+    // Undoes a change that leaves no number and tells the composite of the rest.
+    void OnEditChange();
     DECLARE_MESSAGE_MAP()
 
     int m_nDecimals = 3;
+
+private:
+    static bool IsNumberCharacter(char c);
+    std::string m_strLastValid;
 };
 
 class CQuorNumRangeEdit : public CQuorNumEdit {
@@ -109,4 +113,4 @@ private:
 };
 
 // "QUOR NumEdit EditUpdate", answered by the composite with OnValueChanged.
-UINT GetNumEditUpdateMessage();
+extern const UINT g_msgNumEditUpdate;

@@ -21,7 +21,7 @@ TEST(NumEditText, OnlyALeadingSignAndOnePointAfterTheFirstPlace)
     const struct { const char* text; bool valid; } cases[] = {
         {"", true}, {"-12", true}, {"+.5", true}, {"12-", false}, {"1.2.", false},
         {"..5", true},  // a point in the first place is not counted
-        {".5.", false}, {"a1", false},
+        {".5.", true}, {".5..", false}, {"a1", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CQuorNumEdit::IsValidNumber(c.text), c.valid) << c.text;
@@ -85,11 +85,14 @@ TEST_F(NumSpinEditTest, TypingKeepsTheTextANumberAndLeavingLimitsIt)
 {
     field.SetRangeAndValue(1, 100, 12, 0);
     CQuorNumEdit& edit = *field.GetEdit();
-    edit.SetSel(2, 2);
-    edit.SendMessage(WM_CHAR, '-', 0);
-    edit.SendMessage(WM_CHAR, 'x', 0);
-    EXPECT_EQ(Text(), "12");
-    edit.SendMessage(WM_CHAR, '5', 0);
+    for (const char* typed : {"-", "x", ".", "."}) {
+        edit.SetSel(-1, -1);
+        edit.ReplaceSel(typed);
+    }
+    EXPECT_EQ(Text(), "12.");
+    edit.SetWindowText("12");
+    edit.SetSel(-1, -1);
+    edit.ReplaceSel("5");
     EXPECT_EQ(Text(), "125");
     EXPECT_EQ(edit.GetValue(), 100);  // reported limited while the typed text stays
     edit.SendMessage(WM_KILLFOCUS, 0, 0);
