@@ -190,12 +190,46 @@ void DrawDragOutCursor(CDC& dc, int width, int height)
     dc.SelectObject(oldPen);
 }
 
+// Template 141: the compile result list under the formula source view.
+KxDialogResource CompileErrorTemplate()
+{
+    KxDialogResource d;
+    d.id = 141;
+    d.style = WS_CHILD;
+    d.fontFace = "宋体";
+    d.cx = 300;
+    d.cy = 60;
+    d.items = {
+        {"SysListView32", 1104, "", 0, 0, 300, 60,
+         kChild | WS_BORDER | WS_VSCROLL | LVS_REPORT | LVS_SINGLESEL | LVS_NOCOLUMNHEADER},
+    };
+    return d;
+}
+
+// Bitmap 134: image 0 marks a compile error (a red cross), 1 success (a tick).
+void DrawCompileResultImages(CDC& dc, int width, int height)
+{
+    FillMask(dc, width, height, RGB(128, 128, 0));
+    CPen cross(PS_SOLID, 2, RGB(200, 0, 0));
+    CPen* old = dc.SelectObject(&cross);
+    dc.MoveTo(3, 3);
+    dc.LineTo(12, 12);
+    dc.MoveTo(12, 3);
+    dc.LineTo(3, 12);
+    CPen tick(PS_SOLID, 2, RGB(0, 150, 0));
+    dc.SelectObject(&tick);
+    dc.MoveTo(18, 8);
+    dc.LineTo(22, 12);
+    dc.LineTo(29, 4);
+    dc.SelectObject(old);
+}
+
 const KxResourceTable& Table()
 {
     static const KxResourceTable table = [] {
         KxResourceTable t;
         t.module = "Formix";
-        t.dialogs = {ManagerTemplate(), PromptTemplate(), ImportConflictTemplate()};
+        t.dialogs = {ManagerTemplate(), PromptTemplate(), ImportConflictTemplate(), CompileErrorTemplate()};
         t.menus = {TreeMenu()};
         KxPictureResource tabs{264};
         tabs.draw = DrawTabImages, tabs.width = 64, tabs.height = 16;
@@ -203,7 +237,9 @@ const KxResourceTable& Table()
         states.draw = DrawStateImages, states.width = 64, states.height = 16;
         KxPictureResource icons{28601};
         icons.draw = DrawTreeImages, icons.width = 30 * 16, icons.height = 16;
-        t.bitmaps = {tabs, states, icons};
+        KxPictureResource compileResults{134};
+        compileResults.draw = DrawCompileResultImages, compileResults.width = 32, compileResults.height = 16;
+        t.bitmaps = {tabs, states, icons, compileResults};
         KxPictureResource cursor{28548};
         cursor.draw = DrawDragOutCursor, cursor.width = 32, cursor.height = 32;
         cursor.transparent = RGB(255, 0, 255);

@@ -179,7 +179,7 @@ int CQuorNumSpinEdit::OnCreate(LPCREATESTRUCT create)
     m_pSpin->SetBuddy(m_pEdit);
     CRect client;
     GetClientRect(&client);
-    OnSize(0, client.Width(), client.Height());
+    PlaceChildren(client.Width(), client.Height(), 60, TRUE);
     return 0;
 }
 

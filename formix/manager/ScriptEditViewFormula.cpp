@@ -88,6 +88,14 @@ void SkipNumber(Cursor& cursor)
 
 // --- CCompileEditView --------------------------------------------------------
 
+int32_t CCompileEditView::PositionOfByte(const std::string& text, int32_t byteOffset)
+{
+    scriptview::Cursor cursor(text);
+    while (!cursor.AtEnd() && cursor.Byte() < size_t(std::max(byteOffset, 0)))
+        cursor.Next();
+    return cursor.Position();
+}
+
 void CCompileEditView::LoadFunctionKeywords()
 {
     if (!m_pFunctionMap)

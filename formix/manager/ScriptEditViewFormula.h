@@ -20,6 +20,9 @@ public:
 
     // Every built-in function of the function map as a keyword.
     void LoadFunctionKeywords();
+    // The view position of a byte offset into the text the view hands out
+    // (the offsets the compiler reports).
+    static int32_t PositionOfByte(const std::string& text, int32_t byteOffset);
     void SetMaps(CExpressionMap* formulas, CExpressionMap* namedValues, CExpressionMap* functions)
     {
         m_pFormulaMap = formulas, m_pNamedValues = namedValues, m_pFunctionMap = functions;

@@ -56,6 +56,15 @@ TEST(FormulaColourScan, TokensAndKeywordFixesCountCharactersNotBytes)
     EXPECT_FALSE(view.ScanColours("x // { y", false).wantsWholeText);
 }
 
+TEST(FormulaColourScan, CompilerByteOffsetsBecomeViewPositions)
+{
+    const struct { const char* text; int32_t byte; int32_t position; } cases[] = {
+        {"中文MA", 4, 2}, {"A\r\nB", 3, 2}, {"AB", 10, 2}, {"AB", -1, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CCompileEditView::PositionOfByte(c.text, c.byte), c.position) << c.text << " " << c.byte;
+}
+
 class ScriptEditViewTest : public ::testing::Test {
 protected:
     void SetUp() override
