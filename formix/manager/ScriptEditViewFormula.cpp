@@ -113,7 +113,20 @@ void CCompileEditView::LoadFunctionKeywords()
 
 BEGIN_MESSAGE_MAP(CScriptEditViewFormula, CCompileEditView)
     ON_CONTROL_REFLECT(EN_CHANGE, &CScriptEditViewFormula::OnTextChange)
+    ON_COMMAND(1006, &CScriptEditViewFormula::OnCompileCommand)
+    ON_COMMAND(1007, &CScriptEditViewFormula::OpenPeriodDialog)
+    ON_COMMAND_RANGE(1124, 1135, &CScriptEditViewFormula::OnOperatorButton)
 END_MESSAGE_MAP()
+
+void CScriptEditViewFormula::OnCompileCommand() { CompileFormula(CurrentFormulaEditor()); }
+
+void CScriptEditViewFormula::OnOperatorButton(UINT id)
+{
+    static const char* const operators[] = {"+", "-", "*", "/", "(", ")", "=", "!", ".", ":=", ":", "^"};
+    const std::string text = std::string(" ") + operators[id - 1124] + " ";
+    ReplaceSel(text.c_str(), TRUE);
+    SetFocus();
+}
 
 BOOL CScriptEditViewFormula::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id)
 {

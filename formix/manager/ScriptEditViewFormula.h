@@ -7,14 +7,34 @@
 #include <kxplat/RichEdit.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+class CCompileErrorDlg;
+class CExpression;
 class CExpressionMap;
+class CFormulaEditFields;
+class CValue;
+class CFormulaPeriodDlg;
 
 class CCompileEditView : public CRichEditCtrl {
     DECLARE_DYNAMIC(CCompileEditView)
 public:
+    CCompileEditView();
+    ~CCompileEditView() override;
+
+    // What CompileFormula returns for an empty text.
+    static CExpression* const kNoText;
+
+    // Compiles the text with the editor's fields into a new formula and stores
+    // it in the formula map; null when a check fails or the text has errors.
+    CExpression* CompileFormula(CFormulaEditFields* editor, int reserved = 0);
+    // Command 1007: the period dialog, made on first use, reset and shown.
+    void OpenPeriodDialog();
+    CFormulaPeriodDlg* GetPeriodDialog() const { return m_pPeriodDlg.get(); }
+    void SetErrorList(CCompileErrorDlg* errorList) { m_pErrorList = errorList; }
+
     virtual void SetKeywords(const std::string&) {}
     virtual void ClearKeywords() {}
 
@@ -29,10 +49,19 @@ public:
     }
 
 protected:
+    void ShowNameTaken(CFormulaEditFields& editor, const std::string& name);
+    void StoreCompiled(CFormulaEditFields& editor, CExpression* formula, const std::string& name, CValue* target,
+                       bool renamed);
+
     CExpressionMap* m_pFormulaMap = nullptr;
     CExpressionMap* m_pNamedValues = nullptr;
     CExpressionMap* m_pFunctionMap = nullptr;
+    CCompileErrorDlg* m_pErrorList = nullptr;
+    std::unique_ptr<CFormulaPeriodDlg> m_pPeriodDlg;
 };
+
+// The editor dialog whose fields compiles take when none is given.
+CFormulaEditFields*& CurrentFormulaEditor();
 
 // What caused the last change to the text; decides how much is recoloured.
 enum class TextChangeKind : int32_t {
@@ -83,6 +112,8 @@ public:
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnTextChange();
+    void OnCompileCommand();
+    void OnOperatorButton(UINT id);
     DECLARE_MESSAGE_MAP()
 
 private:
