@@ -5,6 +5,7 @@
 #include "CommletApp.h"
 #include "DlgCommStatus.h"
 #include "HostMemory.h"
+#include "PropertyPageLogin.h"
 #include "Session.h"
 #include "SetupSheet.h"
 #include "SrvTest.h"
@@ -84,8 +85,7 @@ int CCommManager::SetCommOptions(int mode, const char* title, uint32_t target, i
     if (option & kOptionLoginWindow) {
         if (!record)
             return 0;
-        CommletApp().ReadSiteCommon(CommletApp().SiteRecord());
-        return 0;  // the login window is not part of this library yet
+        return RunLoginWindow(record) ? 1 : 0;
     }
     if (option & kOptionAdvancedOnly)
         return RunSetupSheet(record, "高级设置", SetupPages{}) ? 1 : 0;

@@ -2,6 +2,7 @@
 #include "ColorStore.h"
 #include "CommManager.h"
 #include "CommletApp.h"
+#include "DataCenterDlg.h"
 #include "FlatRecords.h"
 #include "Session.h"
 #include "SrvTest.h"
@@ -118,6 +119,11 @@ COMMLET_EXPORT int QuorSrvTest(const char* listFile, int flags, uint32_t comboWi
 }
 
 COMMLET_EXPORT int QuorDelphiConnect(commlet::FlatRequest* request) { return commlet::QuorDelphiConnect(request); }
+
+COMMLET_EXPORT int XKxInterFace(int code, int a, int b, int c)
+{
+    return commlet::XKxInterFace(uint32_t(code), uint32_t(a), b, uint32_t(c));
+}
 
 COMMLET_EXPORT int CheckZovExpress(const char* textA, const char* textB, int value, int32_t* out)
 {

@@ -184,6 +184,45 @@ KxDialogResource SrvTest()
                    Button(IDOK, "测试", 219, 178, 50, 14, kDefPush), Button(IDCANCEL, "登录", 273, 178, 50, 14)});
 }
 
+KxDialogResource DataCenter()
+{
+    return Dialog(kIdDialogDataCenter, "数据处理中心", 220, 80, kDialogStyle | WS_MINIMIZEBOX,
+                  {Label("地址：", 7, 9, 30), EditBox(11041, 40, 7, 110),
+                   Label("端口：", 7, 27, 30), EditBox(1002, 40, 25, 50, ES_NUMBER),
+                   Label("状态：", 7, 45, 30), EditBox(11042, 40, 43, 173, ES_READONLY),
+                   Button(11043, "连接", 163, 59, 50, 14)});
+}
+
+// The automatic speed test; it stays hidden, its texts are the run's record.
+KxDialogResource SpeedTest()
+{
+    return Dialog(kIdDialogSpeedTest, "服务器连接速度测试", 260, 170, kDialogStyle,
+                  {Item("Static", 11033, "等待测试\n点击测试按钮开始连接速度测试", 7, 7, 246, 20, kChild),
+                   Item("ListBox", 11030, "", 7, 30, 246, 110, kTab | WS_BORDER | WS_VSCROLL),
+                   Hidden(Button(11005, "保存最快连接站点", 7, 148, 80, 10, kCheck)),
+                   Hidden(Label("最大测试时间", 92, 148, 50)), Hidden(EditBox(11032, 142, 146, 30, ES_NUMBER)),
+                   Hidden(Label("秒", 175, 148, 10)),
+                   Button(11034, "测试", 150, 150, 50, 14, kDefPush), Button(IDCANCEL, "关闭", 203, 150, 50, 14)});
+}
+
+// The login window: every control sits where "LoginPostionSetting" puts it;
+// the labels are part of the background picture.
+KxDialogResource LoginWindow()
+{
+    constexpr DWORD kPassword = ES_PASSWORD;
+    return Dialog(kIdDialogLogin, "", 270, 142, WS_POPUP,
+                  {Item("ComboBox", 1068, "", 80, 50, 130, 80, kDropList),
+                   Hidden(EditBox(1007, 80, 70, 130)), Hidden(EditBox(1008, 80, 90, 130, kPassword)),
+                   Button(11005, "保存用户名", 80, 108, 60, 10, kCheck),
+                   Hidden(Button(IDOK, "登录", 20, 122, 50, 14, kDefPush)), Button(IDCANCEL, "取消", 200, 122, 50, 14),
+                   Button(11061, "×", 255, 2, 12, 10), Button(11025, "设置", 80, 122, 50, 14),
+                   Button(11026, "优选", 140, 122, 50, 14), Button(11044, "修改密码", 150, 108, 50, 10),
+                   Hidden(Button(11003, "", 0, 0, 10, 10)), Hidden(Button(11040, "", 0, 0, 10, 10)),
+                   Hidden(Button(11045, "", 0, 0, 10, 10)), Hidden(Button(11057, "", 0, 0, 10, 10)),
+                   Hidden(Button(11058, "", 0, 0, 10, 10)), Hidden(Button(11059, "", 0, 0, 10, 10)),
+                   Hidden(Button(11060, "", 0, 0, 10, 10)), Hidden(Label("地址", 20, 52, 40))});
+}
+
 KxDialogResource ExpressCheck()
 {
     return Dialog(kIdDialogExpressCheck, "", 200, 70, kDialogStyle,
@@ -237,6 +276,31 @@ void DrawDialIcon(CDC& dc, int width, int height)
     }
 }
 
+// The login background: a title band over a light panel with the labels of
+// the site list, user and password.
+void DrawLoginBackground(CDC& dc, int width, int height)
+{
+    constexpr int kBand = 64;
+    for (int y = 0; y < kBand; ++y)
+        dc.FillSolidRect(0, y, width, 1, RGB(20, 60 + y, 120 + y));
+    dc.FillSolidRect(0, kBand, width, height - kBand, RGB(236, 242, 250));
+    dc.FillSolidRect(0, height - 1, width, 1, RGB(20, 60, 120));
+    CFont title;
+    title.CreatePointFont(160, "黑体", &dc);
+    CFont label;
+    label.CreatePointFont(100, "宋体", &dc);
+    dc.SetBkMode(TRANSPARENT);
+    CFont* old = dc.SelectObject(&title);
+    dc.SetTextColor(kWhite);
+    dc.TextOut(24, 20, "用户登录");
+    dc.SelectObject(&label);
+    dc.SetTextColor(RGB(30, 30, 30));
+    dc.TextOut(60, 90, "站  点:");
+    dc.TextOut(60, 124, "用户名:");
+    dc.TextOut(60, 158, "密  码:");
+    dc.SelectObject(old);
+}
+
 KxPictureResource Picture(UINT id, void (*draw)(CDC&, int, int), int width, int height, COLORREF transparent)
 {
     KxPictureResource picture;
@@ -261,7 +325,9 @@ KxResourceTable MakeTable()
                      ServerEntry(kIdDialogServerEntryFull, "添加/设置信息"),
                      DialParams(),                                DialProgress(),
                      HangUp(),                                    CommStatus(),
-                     SrvTest(),                                   ExpressCheck()};
+                     SrvTest(),                                   ExpressCheck(),
+                     LoginWindow(),                               SpeedTest(),
+                     DataCenter()};
     table.strings = {{kIdStringInitialising, "正在初始化..."},   {121, "正在打开端口..."},
                      {kIdStringDialling, "正在拨号..."},          {kIdStringCheckingLogin, "检验用户名及口令..."},
                      {kIdStringNetworkLogin, "正在进行网络登录..."}, {125, "已连接"},
@@ -275,7 +341,8 @@ KxResourceTable MakeTable()
         Picture(kIdBitmapUserInfoQuote + 4, DrawPageTile<RGB(150, 80, 200)>, 32, 32, kMagenta),
         Picture(kIdBitmapUserInfoQuote + 5, DrawPageTile<RGB(30, 160, 170)>, 32, 32, kMagenta),
         Picture(kIdBitmapUserInfoTrade, DrawPageTile<RGB(200, 120, 60)>, 32, 32, kMagenta),
-        Picture(kIdBitmapUserInfoSetting, DrawPageTile<RGB(110, 110, 120)>, 32, 32, kMagenta)};
+        Picture(kIdBitmapUserInfoSetting, DrawPageTile<RGB(110, 110, 120)>, 32, 32, kMagenta),
+        Picture(kIdBitmapLoginBackground, DrawLoginBackground, 400, 250, CLR_INVALID)};
     table.icons = {Picture(kIdIconDialFrame0, DrawDialIcon<0>, 32, 32, kMagenta),
                    Picture(kIdIconDialFrame0 + 1, DrawDialIcon<1>, 32, 32, kMagenta),
                    Picture(kIdIconDialFrame0 + 2, DrawDialIcon<2>, 32, 32, kMagenta),

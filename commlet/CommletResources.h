@@ -9,6 +9,7 @@ namespace commlet {
 
 // Dialog templates.
 enum : UINT {
+    kIdDialogDataCenter = 102,
     kIdDialogHangUp = 129,
     kIdDialogProxyEntry = 130,
     kIdDialogServerEntry = 137,
@@ -16,6 +17,7 @@ enum : UINT {
     kIdDialogDialParams = 1000,
     kIdDialogDialProgress = 1050,
     kIdDialogCommStatus = 11000,
+    kIdDialogSpeedTest = 11012,
     kIdPageQuote = 11001,
     kIdPageSetting = 11002,
     kIdPageInformation = 11003,
@@ -27,6 +29,7 @@ enum : UINT {
     kIdPageTrade = 11019,
     kIdDialogProxyList = 11020,
     kIdDialogExpressCheck = 11024,
+    kIdDialogLogin = 11029,
 };
 
 // Pictures: the row marker strip (16 x 16 images, white transparent), the
@@ -34,6 +37,7 @@ enum : UINT {
 // icons of the dial-up dialogs.
 enum : UINT {
     kIdBitmapRowMarker = 11003,
+    kIdBitmapLoginBackground = 11030,
     kIdBitmapUserInfoQuote = 11101,  // USERINFO_1_0 ... USERINFO_1_5
     kIdBitmapUserInfoTrade = 11107,  // USERINFO_1_7
     kIdBitmapUserInfoSetting = 11108,  // USERINFO_2

@@ -87,7 +87,20 @@ void CMyBitmapButton::DrawItem(LPDRAWITEMSTRUCT item)
     if (item->itemState & (ODS_SELECTED | ODS_DISABLED))
         return;
     CDC* dc = CDC::FromHandle(item->hDC);
-    DrawBitmapAtPoint(m_hovering ? m_hoverImage : m_normalImage, *dc, 0, 0);
+    if (!DrawBitmapAtPoint(m_hovering ? m_hoverImage : m_normalImage, *dc, 0, 0))
+        DrawPlainFace(*dc, item->rcItem);
+}
+
+// A skin without this button's picture still shows what the button does.
+void CMyBitmapButton::DrawPlainFace(CDC& dc, const CRect& rect)
+{
+    dc.FillSolidRect(&rect, m_hovering ? RGB(250, 170, 40) : RGB(70, 110, 170));
+    std::string text;
+    GetWindowText(text);
+    CRect textRect = rect;
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(RGB(255, 255, 255));
+    dc.DrawText(text, &textRect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }
 
 } // namespace commlet

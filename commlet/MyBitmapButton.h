@@ -28,6 +28,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    void DrawPlainFace(CDC& dc, const CRect& rect);
+
     CBitmap m_hoverImage;
     CBitmap m_normalImage;
     bool m_hovering = false;

@@ -57,9 +57,26 @@ ServerTestCall g_call;
 
 const UINT g_testCommMessage = RegisterWindowMessage(kCommDataMessageName);
 
-// The test's connection managers reach this library's own manager, not a
-// second copy loaded by name.
-CommExports OwnExports()
+std::string CutText(const std::string& text) { return text.substr(0, std::min(text.size(), kMaxRowText)); }
+
+} // namespace
+
+const char* SpeedGrade(int64_t seconds)
+{
+    if (seconds <= 0)
+        return "最快 (<=0)";
+    if (seconds <= 5)
+        return "较快 (>0 <=5)";
+    if (seconds <= 10)
+        return "一般 (>5 <=10)";
+    if (seconds <= 15)
+        return "较慢 (>10 <=15)";
+    return "最慢 (>15)";
+}
+
+namespace {
+
+CommExports MakeLibraryCommExports()
 {
     CommExports exports;
     exports.commInit = [](const char*, ConnectParams*) { return 1; };
@@ -78,21 +95,12 @@ CommExports OwnExports()
     return exports;
 }
 
-std::string CutText(const std::string& text) { return text.substr(0, std::min(text.size(), kMaxRowText)); }
-
 } // namespace
 
-const char* SpeedGrade(int64_t seconds)
+const CommExports& LibraryCommExports()
 {
-    if (seconds <= 0)
-        return "最快 (<=0)";
-    if (seconds <= 5)
-        return "较快 (>0 <=5)";
-    if (seconds <= 10)
-        return "一般 (>5 <=10)";
-    if (seconds <= 15)
-        return "较慢 (>10 <=15)";
-    return "最慢 (>15)";
+    static const CommExports exports = MakeLibraryCommExports();
+    return exports;
 }
 
 void CSrvTest::SetClock(Clock clock) { g_clock = clock ? clock : SystemSeconds; }
@@ -248,11 +256,10 @@ std::unique_ptr<CSrvTest::RowTest> CSrvTest::StartRowTest(const Row& row)
     ExplicitLogin login{};
     SetRecordText(login.address, row.address);
     login.port = row.port;
-    static const CommExports ownExports = OwnExports();
     auto manager = std::make_unique<CCommDataManager>();
     manager->SetTimersEnabled(false);
     // The connection binds the library's entry points when the entry is opened.
-    SetCommExportsOverride(&ownExports);
+    SetCommExportsOverride(&LibraryCommExports());
     manager->OpenMarketConnections(m_hWnd, true, false, false, false, false, false, true, &login);
     SetCommExportsOverride(nullptr);
     manager->ConnectMarket(kMarketKeyQuote, &login, uint16_t(g_call.flags | kTestConnectFlags));

@@ -16,6 +16,7 @@
 #include <vector>
 
 class CCommDataManager;
+struct CommExports;
 
 namespace commlet {
 
@@ -95,5 +96,9 @@ private:
 // closes; 1 then, or at once when a test window is open already (it is
 // shown). 0 without doing anything for a call with a combo box but no list file.
 int RunServerTest(CWnd* owner, const char* listFile, int flags, HWND combo);
+
+// The entry points of this library's own manager, for the private connection
+// managers of the tests: they reach it, not a second copy loaded by name.
+const CommExports& LibraryCommExports();
 
 } // namespace commlet

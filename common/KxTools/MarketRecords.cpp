@@ -93,6 +93,16 @@ std::string StockCode::GetCodeString() const
     return RecordText(code);
 }
 
+const char* StockCode::GetCodeChars() const
+{
+    // One buffer per thread: the callers are on several threads.
+    constexpr size_t kCodeChars = sizeof(StockCode::code);
+    thread_local char codeTextBuffer[kCodeChars + 1];
+    strncpy(codeTextBuffer, code, kCodeChars);
+    codeTextBuffer[kCodeChars] = '\0';
+    return codeTextBuffer;
+}
+
 bool StockCode::operator==(const StockCode& other) const
 {
     return std::memcmp(this, &other, sizeof(StockCode)) == 0;

@@ -65,6 +65,9 @@ struct StockCode {
 
     // The code up to its first NUL, never more than six characters.
     std::string GetCodeString() const;
+    // The code in the calling thread's 7-character code buffer; good until
+    // the thread's next call.
+    const char* GetCodeChars() const;
     bool operator==(const StockCode& other) const;
 
     // The record's code; all zero for a null record.

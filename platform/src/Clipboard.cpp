@@ -5,6 +5,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMimeData>
 
 #include <cstring>
@@ -13,6 +14,7 @@
 #include <mutex>
 #include <vector>
 
+#include "PictureCodec.h"
 #include "kxplat/Text.h"
 
 namespace {
@@ -189,8 +191,30 @@ BOOL IsClipboardFormatAvailable(UINT format)
         return FALSE;
     if (format == CF_TEXT || format == CF_UNICODETEXT)
         return data->hasText() ? TRUE : FALSE;
+    if (format == CF_BITMAP)
+        return data->hasImage() ? TRUE : FALSE;
     const QString mime = MimeOf(format);
     return !mime.isEmpty() && data->hasFormat(mime) ? TRUE : FALSE;
+}
+
+HBITMAP SetClipboardBitmap(HBITMAP bitmap)
+{
+    Session& s = TheSession();
+    const QImage image = kxdraw::BitmapImage(bitmap);
+    if (!s.open || image.isNull())
+        return HBITMAP();
+    if (!s.pending)
+        s.pending = std::make_unique<QMimeData>();
+    s.pending->setImageData(image);
+    return bitmap;
+}
+
+HBITMAP GetClipboardBitmap()
+{
+    const QMimeData* data = Current();
+    if (!data || !data->hasImage())
+        return HBITMAP();
+    return kxdraw::MakeBitmap(qvariant_cast<QImage>(data->imageData()).convertToFormat(QImage::Format_RGB32));
 }
 
 UINT RegisterClipboardFormat(LPCSTR name)

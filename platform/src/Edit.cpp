@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QValidator>
@@ -38,17 +39,17 @@ int ByteOffsetOf(const QString& text, int charIndex) { return int(GbkLength(text
 // Refuses text past the byte limit, and anything but digits for ES_NUMBER.
 class EditValidator final : public QValidator {
 public:
-    EditValidator(QObject* parent, const UINT* limit, bool digitsOnly) : QValidator(parent), limit_(limit), digitsOnly_(digitsOnly) {}
+    EditValidator(QObject* parent, const UINT* limit, const DWORD* style) : QValidator(parent), limit_(limit), style_(style) {}
     State validate(QString& input, int&) const override
     {
-        if (digitsOnly_ && std::any_of(input.begin(), input.end(), [](QChar c) { return !c.isDigit(); }))
+        if ((*style_ & ES_NUMBER) && std::any_of(input.begin(), input.end(), [](QChar c) { return !c.isDigit(); }))
             return Invalid;
         return GbkLength(input) > *limit_ ? Invalid : Acceptable;
     }
 
 private:
     const UINT* limit_;
-    const bool digitsOnly_;
+    const DWORD* style_;  // the peer's: ES_NUMBER may come after creation
 };
 
 class EditPeer final : public ControlPeer {
@@ -71,7 +72,7 @@ public:
             edit->setEchoMode((style & ES_PASSWORD) ? QLineEdit::Password : QLineEdit::Normal);
             edit->setAlignment((style & ES_RIGHT) ? Qt::AlignRight : (style & ES_CENTER) ? Qt::AlignHCenter : Qt::AlignLeft);
             edit->setFrame(false);  // the window draws the border its styles ask for
-            edit->setValidator(new EditValidator(edit, &limit_, style & ES_NUMBER));
+            edit->setValidator(new EditValidator(edit, &limit_, &this->style));
             QObject::connect(edit, &QLineEdit::textChanged, edit, [this] { Changed(); });
             SetView(edit);
         }
@@ -87,6 +88,10 @@ public:
         case EM_REPLACESEL: ReplaceSelection(FromGbk(reinterpret_cast<const char*>(lParam))); return true;
         case EM_SETREADONLY: SetReadOnly(wParam != 0); *result = TRUE; return true;
         case EM_GETLINECOUNT: *result = Multi() ? Multi()->blockCount() : 1; return true;
+        case EM_LINESCROLL:
+            if (Multi())
+                Multi()->verticalScrollBar()->setValue(Multi()->verticalScrollBar()->value() + int(lParam));
+            return true;
         case EM_SETPASSWORDCHAR:
             // Any character hides the text (the desktop draws its own); 0 shows it.
             if (QLineEdit* edit = Single())
@@ -101,10 +106,13 @@ public:
     }
 
 private:
-    // WS_VSCROLL given or taken away after creation shows or hides the bar.
+    // WS_VSCROLL, ES_PASSWORD and ES_NUMBER given or taken away after
+    // creation take effect at once.
     void FollowScrollStyle(DWORD next)
     {
         style = next;
+        if (QLineEdit* edit = Single())
+            edit->setEchoMode((next & ES_PASSWORD) ? QLineEdit::Password : QLineEdit::Normal);
         if (Multi())
             Multi()->setVerticalScrollBarPolicy((next & WS_VSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     }

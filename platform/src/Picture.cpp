@@ -7,6 +7,7 @@
 #include <QPainterPath>
 
 #include <array>
+#include <climits>
 #include <cstring>
 
 #include "kxplat/File.h"
@@ -155,6 +156,59 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, v
     return Make<HBITMAP>(bitmap);
 }
 
+namespace {
+
+// The default palette of 1, 4 and 8-bit DIBs: black and white, then the
+// sixteen standard colours (an 8-bit table leaves the rest black).
+constexpr QRgb kStandardColours[16] = {
+    0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
+    0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF,
+};
+
+QRgb PaletteColour(int bpp, int index)
+{
+    if (bpp == 1)
+        return index ? 0xFFFFFF : 0x000000;
+    return index < 16 ? kStandardColours[index] : 0x000000;
+}
+
+int NearestPaletteIndex(int bpp, QRgb colour)
+{
+    const int entries = bpp == 1 ? 2 : 16;
+    int best = 0;
+    int bestDistance = INT_MAX;
+    for (int i = 0; i < entries; ++i) {
+        const QRgb entry = PaletteColour(bpp, i);
+        const int dr = qRed(colour) - qRed(entry), dg = qGreen(colour) - qGreen(entry),
+                  db = qBlue(colour) - qBlue(entry);
+        const int distance = dr * dr + dg * dg + db * db;
+        if (distance < bestDistance)
+            best = i, bestDistance = distance;
+    }
+    return best;
+}
+
+bool IsDibBitCount(int bpp) { return bpp == 1 || bpp == 4 || bpp == 8 || bpp == 24 || bpp == 32; }
+
+void WritePixel(uint8_t* row, int x, int bpp, QRgb colour)
+{
+    if (bpp >= 24) {
+        uint8_t* p = row + x * (bpp / 8);
+        p[0] = uint8_t(qBlue(colour));
+        p[1] = uint8_t(qGreen(colour));
+        p[2] = uint8_t(qRed(colour));
+        if (bpp == 32)
+            p[3] = 0;
+        return;
+    }
+    const int index = NearestPaletteIndex(bpp, colour);
+    const int bit = x * bpp;
+    const int shift = 8 - bpp - bit % 8;  // the leftmost pixel in the high bits
+    row[bit / 8] = uint8_t(row[bit / 8] | (index << shift));
+}
+
+}  // namespace
+
 int GetDIBits(HDC, HBITMAP bitmap, UINT startScan, UINT scanLines, void* bits, BITMAPINFO* info, UINT usage)
 {
     const auto object = FindAs<BitmapObject>(bitmap);
@@ -166,15 +220,20 @@ int GetDIBits(HDC, HBITMAP bitmap, UINT startScan, UINT scanLines, void* bits, B
         header.biWidth = width;
         header.biHeight = height;
         header.biPlanes = 1;
-        if (header.biBitCount != 24 && header.biBitCount != 32)
+        if (!IsDibBitCount(header.biBitCount))
             header.biBitCount = 32;
         header.biCompression = BI_RGB;
         header.biSizeImage = ((uint32_t(width) * header.biBitCount + 31) / 32) * 4 * uint32_t(height);
         return height;
     }
     const int bpp = header.biBitCount;
-    if ((bpp != 24 && bpp != 32) || header.biCompression != BI_RGB || startScan >= UINT(height))
+    if (!IsDibBitCount(bpp) || header.biCompression != BI_RGB || startScan >= UINT(height))
         return 0;
+    if (bpp <= 8)  // the colour table of the default palette follows the header
+        for (int i = 0; i < (1 << bpp); ++i) {
+            const QRgb colour = PaletteColour(bpp, i);
+            info->bmiColors[i] = RGBQUAD{uint8_t(qBlue(colour)), uint8_t(qGreen(colour)), uint8_t(qRed(colour)), 0};
+        }
     const QImage image = BitmapImage(bitmap);
     const size_t stride = ((size_t(width) * size_t(bpp) + 31) / 32) * 4;
     const bool bottomUp = header.biHeight > 0;
@@ -185,14 +244,9 @@ int GetDIBits(HDC, HBITMAP bitmap, UINT startScan, UINT scanLines, void* bits, B
         const int y = bottomUp ? height - 1 - int(scan) : int(scan);
         const auto* in = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         uint8_t* row = out + stride * i;
-        for (int x = 0; x < width; ++x) {
-            uint8_t* p = row + x * (bpp / 8);
-            p[0] = uint8_t(qBlue(in[x]));
-            p[1] = uint8_t(qGreen(in[x]));
-            p[2] = uint8_t(qRed(in[x]));
-            if (bpp == 32)
-                p[3] = 0;
-        }
+        std::memset(row, 0, stride);
+        for (int x = 0; x < width; ++x)
+            WritePixel(row, x, bpp, in[x]);
     }
     return int(count);
 }

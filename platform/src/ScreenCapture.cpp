@@ -2,7 +2,9 @@
 // makes each window paint what is invalid first.
 #include "kxplat/ScreenCapture.h"
 
+#include <QGuiApplication>
 #include <QPixmap>
+#include <QScreen>
 
 #include "PictureCodec.h"
 #include "WidgetBackend.h"
@@ -13,5 +15,14 @@ HBITMAP KxCaptureWindow(HWND hwnd)
     if (!widget || widget->size().isEmpty())
         return nullptr;
     const QImage image = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return image.isNull() ? nullptr : kxdraw::MakeBitmap(image);
+}
+
+HBITMAP KxCaptureScreen()
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return nullptr;
+    const QImage image = screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
     return image.isNull() ? nullptr : kxdraw::MakeBitmap(image);
 }

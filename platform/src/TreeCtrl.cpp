@@ -117,10 +117,10 @@ public:
     QIcon IconOf(int image, int stateImage) const
     {
         const QIcon normal = images_ && image >= 0 ? ImageListIcon(images_, image) : QIcon();
-        if (!stateImages_ || stateImage <= 0)
+        if (!HasStateImages() || stateImage <= 0)
             return normal;
-        const QIcon state = ImageListIcon(stateImages_, stateImage);
-        const QPixmap front = state.pixmap(16, 16);
+        const QPixmap front = stateImages_ ? ImageListIcon(stateImages_, stateImage).pixmap(16, 16)
+                                           : CheckBoxPixmap(stateImage == 2);
         QPixmap both(normal.isNull() ? 16 : 32, 16);
         both.fill(Qt::transparent);
         QPainter painter(&both);
@@ -232,13 +232,35 @@ public:
         return true;
     }
 
+    // TVS_CHECKBOXES without a state list of the program's: boxes of our own.
+    bool HasStateImages() const { return stateImages_ || (style & TVS_CHECKBOXES); }
+
+    static QPixmap CheckBoxPixmap(bool ticked)
+    {
+        QPixmap box(16, 16);
+        box.fill(Qt::transparent);
+        QPainter painter(&box);
+        painter.fillRect(2, 2, 12, 12, Qt::white);
+        painter.setPen(QColor(28, 81, 128));
+        painter.drawRect(2, 2, 11, 11);
+        if (ticked) {
+            painter.setPen(QPen(QColor(33, 33, 33), 2));
+            painter.drawPolyline(QPolygon({QPoint(4, 8), QPoint(7, 11), QPoint(12, 5)}));
+        }
+        return box;
+    }
+
     HTREEITEM HitTest(QPoint point, UINT* flags) const
     {
         QTreeWidgetItem* item = Tree()->itemAt(point);
         UINT where = TVHT_NOWHERE;
         if (item) {
             const QRect rect = Tree()->visualItemRect(item);
-            where = point.x() < rect.left() ? UINT(TVHT_ONITEMBUTTON) : UINT(TVHT_ONITEMLABEL);
+            const bool onStateImage = HasStateImages() && (StoredState(item) >> 12) > 0 &&
+                                      point.x() >= rect.left() && point.x() < rect.left() + 20;
+            where = point.x() < rect.left() ? UINT(TVHT_ONITEMBUTTON)
+                    : onStateImage          ? UINT(TVHT_ONITEMSTATEICON)
+                                            : UINT(TVHT_ONITEMLABEL);
         }
         if (flags)
             *flags = where;

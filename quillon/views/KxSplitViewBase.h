@@ -13,7 +13,7 @@ class CKxTabManagerView : public CViewCutPage {
 public:
     // A new child view of the class over the whole view; it becomes the
     // current tab. Null when the class makes no cut page.
-    virtual CViewCutPage* CreateChildView(CRuntimeClass* viewClass, const std::string& text, int flag, int value);
+    CViewCutPage* CreateChildView(CRuntimeClass* viewClass, const std::string& text, int flag, int value) override;
     CViewCutPage* GetCurrentTabView() const { return m_currentTab; }
     CViewCutPage* GetContentView() override { return m_currentTab; }
 

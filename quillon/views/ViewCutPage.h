@@ -17,6 +17,7 @@ class CCutBase;
 class CCutPageBox;
 class CKxChildFrame;
 class CKxSplitViewBase;
+class CQuorCoolTab;
 class IRightPanelManager;
 class ST_SplitterWnd;
 struct CommNotify;
@@ -117,6 +118,42 @@ public:
     int ShowRightPanelFor(int show, int ignored, int panelType);
     virtual void UpdateCaption(int flag) { (void)flag; }
 
+    // ---- page-stepping hot keys (ViewCutPageHotKeys.cpp); the context is
+    // the CKxView* whose page is stepped from, null for this one
+    int32_t OnHotKeyAction10(void* context) override;
+    int32_t OnHotKeyAction11(void* context) override;
+    int32_t OnHotKeyNextChartPage(void* context) override;
+    int32_t OnHotKeyPrevChartPage(void* context) override;
+    int32_t OnHotKeyNextPageOfSet(void* context) override;
+    int32_t OnHotKeyPrevPageOfSet(void* context) override;
+    int32_t OnHotKeyStockInfo(void* context) override;
+    // The security's F10 link of AdvanceFile.cfg: its link type (from the
+    // title before "|") and the link with "%s" standing for the code; FALSE
+    // when none is set.
+    static BOOL GetStockInfoLink(const StockCodeInfo& stock, int& linkType, std::string& link);
+
+    // ---- indicator tabs (ViewCutPageTabs.cpp); a null strip is the view's own
+    BOOL AddTabItem(const std::string& text, void* data, int kind, BOOL select, UINT style, CQuorCoolTab* strip);
+    // A heading of the first name, a formula tab of each further one, then
+    // "更多..."; -1 for a list without names.
+    int FillTabsFromList(const std::string& list, CQuorCoolTab* strip);
+    // 1 when the menu had items, 0 without, -1 when it does not load.
+    int FillTabsFromMenu(UINT menuId, CQuorCoolTab* strip);
+    // The templates of the AdvanceFile.cfg section; 1 when there were any.
+    int FillTemplateTabs(const std::string& section, CQuorCoolTab* strip, BOOL clear);
+    int FillTrendIndicatorTabs(CQuorCoolTab* strip, BOOL clear);
+    // Keeps an indicator list as a template of the section; FALSE for a
+    // name that cannot be a key of the file.
+    BOOL SaveIndicatorTemplate(const std::string& section, const std::string& name, const std::string& list);
+
+    // ---- titles (ViewCutPageTitle.cpp)
+    // " name-code kind " of the current security; the base title without one.
+    std::string GetPageTitle() override;
+    // The name of the view's period ("日线", "5分钟", ...).
+    std::string GetPeriodName();
+    // The table window's title on a table page, else the security's name.
+    void GetCaptionText(std::string& text);
+
     // ---- analysis units (kept by the enclosing split view)
     virtual BOOL IsAnalysisUnit(int unit);
     virtual uint16_t GetAnalysisUnit();
@@ -128,8 +165,9 @@ public:
     virtual BOOL SplitForRightPanel(int mode);
     BOOL SplitView(int mode);
     // Rebuilds a split from a page file's split record: each pane's presence
-    // byte and record, sizes from the saved words. Reads nothing when the
-    // view is already split or the mode is 0.
+    // byte and record, sizes from the saved words. Reads nothing for mode 0;
+    // a split it cannot rebuild (the view already split, an unknown mode) has
+    // its pane records read and dropped.
     BOOL LoadSplit(CArchive& ar, int mode);
     virtual CViewCutPage* SplitIntoColumns(int which);
     virtual CViewCutPage* SplitIntoRows(int which);
@@ -150,6 +188,34 @@ public:
         (void)command, (void)value, (void)command2, (void)extra;
     }
     int GetSplitMode() const { return m_splitMode; }
+
+    // Steps the page record through the chart-page cycle; 1 when it moved.
+    int32_t StepChartPage(CKxView* from, bool forward);
+    // Steps the page record through its market's page set; 1 when it moved.
+    int32_t StepPageOfSet(CKxView* from, bool forward);
+
+    // ---- page files (ViewCutPageFile.cpp)
+    void Serialize(CArchive& ar) override;
+    // The objects record, the tab id and (from page-file version 4) the
+    // table window's record behind a presence byte.
+    void SerializeObjects(CArchive& ar) override;
+    // The record a tab strip keeps for each of its tab views.
+    void SerializeLinkedView(CArchive& ar);
+    // Reads a view class name and makes that view in this one; null for an
+    // empty or unknown name, or when this view already is of that class.
+    CViewCutPage* CreateViewFromArchive(CArchive& ar, BOOL linked);
+    // A view of the class over this view; the plain cut page makes none.
+    virtual CViewCutPage* CreateChildView(CRuntimeClass* viewClass, const std::string& text, int flag, int value)
+    {
+        (void)viewClass, (void)text, (void)flag, (void)value;
+        return nullptr;
+    }
+    // The saved page that shows the security for a page command under the
+    // current page style; FALSE when the command has none.
+    static BOOL GetPageFileName(const StockCode* stock, int command, std::string& name);
+    // Opens the security's technical-analysis page (the current security
+    // for null).
+    void LoadPageFile(const StockCodeInfo* stock);
     CViewCutPage* GetPane1() const { return m_pPane1; }
     CViewCutPage* GetPane2() const { return m_pPane2; }
     ST_SplitterWnd* GetSplitter() const { return m_pSplitter; }
@@ -184,6 +250,11 @@ protected:
     // A splitter of the mode over the view; the panes are made by the caller.
     BOOL CreateSplitter(int mode);
     void DestroySplitter();
+    // The splitter's current row and column sizes into m_splitSizes.
+    void ReadSplitSizes();
+    // A pane's presence byte and record; without a pane the record is read
+    // into a throw-away view.
+    static void ReadPaneRecord(CArchive& ar, CViewCutPage* pane);
     CViewCutPage* CreatePane(int row, int col, CRuntimeClass* viewClass);
     void CollectPanes(CViewCutPage* view, std::vector<CWnd*>& views, bool add, int& counter);
     std::vector<CViewCutPage*> PageCutViews();

@@ -169,27 +169,32 @@ int SavedMinimum(uint32_t word) { return static_cast<int>(word >> 16); }
 
 BOOL CViewCutPage::LoadSplit(CArchive& ar, int mode)
 {
-    if (HasSplitter() || mode == kSplitNone)
+    if (mode == kSplitNone)
         return FALSE;
+    // A record that cannot be rebuilt is still read, so the rest of the page
+    // file stays in step.
+    const auto skipPanes = [&ar] {
+        ReadPaneRecord(ar, nullptr);
+        ReadPaneRecord(ar, nullptr);
+        return FALSE;
+    };
+    if (HasSplitter())
+        return skipPanes();
     m_splitMode = mode;
     if ((mode != kSplitRows && mode != kSplitColumns) || !CreateSplitter(mode)) {
         m_splitMode = kSplitNone;
         DestroySplitter();
-        return FALSE;
+        return skipPanes();
     }
     const auto loadPane = [&](int row, int col) {
         CViewCutPage* pane = CreatePane(row, col, RUNTIME_CLASS(CKxSplitViewBase));
-        if (!pane)
-            return pane;
-        pane->OnInitialUpdate();
-        uint8_t present = 0;
-        ar >> present;
-        if (present)
-            pane->Serialize(ar);
+        if (pane)
+            pane->OnInitialUpdate();
+        ReadPaneRecord(ar, pane);
         return pane;
     };
     m_pPane1 = loadPane(0, 0);
-    m_pPane2 = m_pPane1 ? (mode == kSplitRows ? loadPane(1, 0) : loadPane(0, 1)) : nullptr;
+    m_pPane2 = mode == kSplitRows ? loadPane(1, 0) : loadPane(0, 1);
     if (!m_pPane1 || !m_pPane2) {
         m_pPane1 = m_pPane2 = nullptr;
         m_splitMode = kSplitNone;

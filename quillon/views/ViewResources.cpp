@@ -30,7 +30,10 @@ KxResourceTable MakeViewResources()
                     {ViewMenuItem(30219, "返回\tEsc"), ViewMenuItem(30214, "连接到行情..."),
                      ViewMenuItem(30215, "断开连接"), ViewMenuItem(30244, "连接到资讯..."),
                      ViewMenuItem(30245, "断开资讯连接"), ViewMenuItem(30216, "公式管理\tCtrl+F"),
-                     ViewMenuItem(57665, "退出")}}}}};
+                     ViewMenuItem(57665, "退出")}}}},
+                   KxMenuResource{kMenuTrendIndicators,
+                                  {ViewMenuItem(28403, "分时走势"), ViewMenuItem(28404, "量比指标"),
+                                   ViewMenuItem(28405, "买卖力道")}}};
     table.dialogs = {LinePageTemplate(kLineStylePageTemplate, "线条风格"),
                      LinePageTemplate(kLineStatPageTemplate, "直线状态")};
     return table;

@@ -10,6 +10,7 @@
 #include <ChartTestPage.h>
 #include <CutTechAnalysis.h>
 #include <MainDataManager.h>
+#include <RegisteredMessages.h>
 #include <RequestBatch.h>
 
 #include <commlet/Commlet.h>
@@ -54,6 +55,15 @@ public:
     RecordingPage(int width, int height) : ChartTestPage(width, height) {}
     void OnStockChanged(const StockCodeInfo* stock) override { changed.push_back(stock ? stock->code : StockCode{}); }
     void NotifyStockShown(const StockCode& code) override { shown.push_back(code); }
+    int ExecuteCommand(UINT command, CKxBase*, void* data) override
+    {
+        commands.push_back(command);
+        if (command == g_msgOpenDetailReport && data)
+            detailReport = *static_cast<const DetailReportRequest*>(data);
+        return 1;
+    }
+    std::vector<UINT> commands;
+    DetailReportRequest detailReport;
     std::vector<StockCode> changed;
     std::vector<StockCode> shown;
 };

@@ -564,7 +564,8 @@ TEST_F(KLineDataTest, ShiftKeepsTheZoomOfTheOldStock)
             const char* code = shift ? "510050" : "600000";
             cut->ChangeStock(ListedStock(shift ? 0x1104 : 0x1101, code));
         }
-        EXPECT_EQ(cut->GetZoomLevel(), shift ? 7 : -1);
+        // Without Shift the zoom goes back to the default level, 9.
+        EXPECT_EQ(cut->GetZoomLevel(), shift ? 7 : 9);
         EXPECT_EQ(cut->GetHorizontalScale(), shift ? 2.0f : 1.0f);
         EXPECT_EQ(cut->GetVerticalScale(), shift ? 3.0f : 1.0f);
         EXPECT_EQ(page->shown.back(), cut->GetStock()->code);

@@ -220,7 +220,7 @@ std::vector<BYTE> SplitRecord(bool firstPane, int32_t marker)
         CArchive ar(&file, CArchive::store);
         ar << uint8_t(firstPane ? 1 : 0);
         if (firstPane) {
-            CKxBaseView record;
+            CKxSplitViewBase record;
             record.SetPageKind(4);
             PageItem item{};
             item.value0 = 105;
@@ -266,14 +266,15 @@ TEST(CutPageSplit, ASplitRecordRebuildsBothPanesWithTheirSavedSizes)
     EXPECT_EQ(splitter->GetColumnIdeal(1), 180);
     EXPECT_EQ(splitter->GetSetting(), 77u);
 
-    // A split view reads nothing more of a record.
-    std::vector<BYTE> again = SplitRecord(false, 0x1234);
+    // A split view rebuilds nothing more, but reads the record past its
+    // panes so the file stays in step.
+    std::vector<BYTE> again = SplitRecord(true, 0x1234);
     CMemFile second(again.data(), static_cast<UINT>(again.size()));
     CArchive ar2(&second, CArchive::load);
     EXPECT_FALSE(view->LoadSplit(ar2, kSplitRows));
-    uint8_t firstByte = 0xFF;
-    ar2 >> firstByte;
-    EXPECT_EQ(firstByte, 0);
+    ar2 >> marker;
+    EXPECT_EQ(marker, 0x1234);
+    EXPECT_EQ(view->GetPane1(), first);
 }
 
 TEST(CutPageSplit, AnUnknownSplitModeLeavesTheViewUnsplit)

@@ -3,12 +3,14 @@
 // out as global memory handles between OpenClipboard and CloseClipboard.
 #pragma once
 
+#include "kxplat/GdiObjects.h"
 #include "kxplat/GlobalMemory.h"
 #include "kxplat/Window.h"
 
 #pragma GCC visibility push(default)
 
 inline constexpr UINT CF_TEXT = 1;
+inline constexpr UINT CF_BITMAP = 2;
 inline constexpr UINT CF_UNICODETEXT = 13;
 inline constexpr UINT CF_HDROP = 15;
 
@@ -22,6 +24,11 @@ HGLOBAL SetClipboardData(UINT format, HGLOBAL memory);
 // Memory the clipboard keeps until CloseClipboard; null when the format is absent.
 HGLOBAL GetClipboardData(UINT format);
 BOOL IsClipboardFormatAvailable(UINT format);
+// CF_BITMAP: the clipboard keeps a copy of the picture (the caller keeps the
+// bitmap); returns it, or null when the clipboard is not open.
+HBITMAP SetClipboardBitmap(HBITMAP bitmap);
+// A new bitmap (the caller deletes it) of the clipboard's picture, or null.
+HBITMAP GetClipboardBitmap();
 // The same name gives the same number (0xC000..0xFFFF); 0 for an empty name.
 UINT RegisterClipboardFormat(LPCSTR name);
 

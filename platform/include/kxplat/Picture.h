@@ -67,9 +67,12 @@ BOOL KxSavePictureFile(HBITMAP bitmap, LPCSTR path, KxPictureFormat format);
 // pixel, uncompressed, top-down (negative height) or bottom-up. Other forms
 // give null.
 HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, void* section, DWORD offset);
-// Copies rows of the bitmap into bits as 24 or 32 bits per pixel, uncompressed,
-// in the row order the header's height gives. With bits null it fills the
-// header (size, 32 bits, image size) and returns the bitmap's height.
+// Copies rows of the bitmap into bits as 1, 4 or 8 bits per pixel (the
+// nearest colours of the default palette, whose table is written into
+// bmiColors, which must hold 2^bits entries), or 24 or 32, uncompressed, in
+// the row order the header's height gives. With bits null it fills the
+// header (size, 32 bits unless another is asked for, image size) and returns
+// the bitmap's height.
 int GetDIBits(HDC dc, HBITMAP bitmap, UINT startScan, UINT scanLines, void* bits, BITMAPINFO* info, UINT usage);
 
 // Standard cursors and icons.

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 class CArchive;
@@ -20,6 +21,12 @@ class CDC;
 class CKxDrawObj;
 class CMainDataManager;
 struct PropertySheetArg;
+
+// One group of an indicator list: the indicator and the overlays drawn with it.
+struct IndicatorGroupRecord {
+    std::string name;
+    std::vector<std::string> companions;
+};
 
 // One root object of the page history: the object, whether the record owns
 // it, and the page item it was shown for.
@@ -244,6 +251,12 @@ public:
     virtual void SerializeView(CArchive& ar);
     // A byte telling whether a main object follows, then the main object.
     virtual void SerializeObjects(CArchive& ar);
+    // Appends the groups of an indicator list ("a,b;c;") to records; the
+    // list is the daily chart's first list when the section names it, else
+    // the key of the section in the file, else in the program's profile.
+    // Answers the size of records afterwards.
+    static int ReadIndicatorLists(std::string key, std::vector<IndicatorGroupRecord>& records, std::string section,
+                                  std::string file);
     virtual void SetViewRect(RECT rect);
     const CRect& GetViewRect() const { return m_viewRect; }
     virtual void NotifyObjects(const StockCodeInfo* stock);

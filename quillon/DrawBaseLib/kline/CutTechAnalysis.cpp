@@ -495,11 +495,11 @@ int CCutTechAnalysis::SetFigureIndicator(std::unique_ptr<IKLineIndicator> indica
     if (!figure)
         figure = FirstIndicatorFigure();
     if (!figure) {
-        // A 14-byte record naming the indicator opens a pane of its own.
-        char record[14]{};
-        std::strncpy(record, indicator->GetName().c_str(), sizeof record - 1);
-        OnDragData(4098, record);
-        return 1;
+        // Without an indicator pane the indicator opens a pane of its own.
+        figure = CreateOverlayFigure(indicator->GetName().c_str(), m_mainStock, 0, true, true, true);
+        LoadMainRecords(figure);
+        RECT rect = m_rect;
+        Layout(&rect, view, 0);
     }
     if (!figure->SetIndicator(std::move(indicator), view))
         return 0;
@@ -566,7 +566,8 @@ void CCutTechAnalysis::LoadFormulaDates()
     m_previousRect = m_rect;
     if (m_pView)
         m_pView->RedrawObject(this);
-    ZoomStep(1, m_pView, 1);
+    RECT rect = m_rect;
+    Layout(&rect, m_pView, 0);
 }
 
 std::string CCutTechAnalysis::LayoutText() const

@@ -23,6 +23,9 @@
 #include <vector>
 
 class CDrawHorzSplitter;
+class CMainDataManager;
+class CCutTechAnalysis;
+class CExpression;
 class CObjectGroup;
 
 // Fixed ids of the default panes.
@@ -42,6 +45,64 @@ constexpr int32_t kDropNewBottomPane = -200;
 constexpr uint32_t kPaneDrawsTimeAxis = 0x80000;
 constexpr uint32_t kPaneNormalCoordinates = 0x2000000;
 constexpr uint32_t kFigureOverlay = 0x40000;
+
+// Global display option: the cross cursor is on.
+constexpr uint32_t kOptionCrossCursor = 0x200;
+// Global display option: the value axis stands right of the panes.
+constexpr uint32_t kOptionValueAxisRight = 0x100000;
+// The frame's command that opens the history view of a past day.
+constexpr UINT kCommandHistoryDay = 40003;
+
+// What F1 and F2 hand the view to open the stock's detail report.
+struct DetailReportRequest {
+    int32_t kind = 101;
+    int32_t reserved = 0;
+    const DayRecord* records = nullptr;
+    const int32_t* count = nullptr;
+    const StockCodeInfo* stock = nullptr;
+    int32_t spare[4] = {};
+};
+
+// What a point of the page shows: its bar, the stock, the value of the
+// value tip and the period.
+struct PointInfo {
+    DayRecord bar{};
+    StockCode stock{};
+    double value = 0;
+    int32_t period = 0;
+};
+
+// The colour text of the watermark: "r,g,b" (missing parts 0, each cut to
+// 8 bits); empty gives white.
+COLORREF ParseWatermarkColour(const std::string& text);
+
+// A date label drawn on the time axis: its text's x and width.
+struct DateLabel {
+    int32_t x = 0;
+    int32_t width = 0;
+};
+
+// What is dropped on the page: a formula (kind 14) or a stock (kind 13);
+// kinds 4, 11, 12 and 13 name the view window they were dropped on.
+struct DropRecord {
+    int32_t kind = 0;
+    HWND window{};
+    void* object = nullptr;
+    int16_t rest = 0;
+};
+
+// What command 28729 hands the view; the view puts the window it opened.
+struct DataEditRequest {
+    CCutTechAnalysis* cut = nullptr;
+    HWND window{};
+};
+
+// What Enter hands the view to open the history view of a bar's day.
+struct HistoryDayRequest {
+    StockCode code{};
+    int32_t index = -1;
+    int32_t date = 0;
+};
 
 // Chart styles of the main stock's bars.
 constexpr int32_t kMainStyleNormal = 28748;
@@ -282,6 +343,53 @@ public:
         m_verticalScale = vertical;
     }
 
+    // ------------------------------------------------------------ keys, zoom and cross cursor
+    int OnKeyInput(UINT code, UINT low, UINT high) override;
+    int OnKeyDown(UINT key, UINT low, UINT high, CKxView* view) override;
+    // Messages 1024 and 1025 of the panes with their width record.
+    int OnPaneWidthMessage(UINT message, const RangeSelection& record);
+    int ZoomStep(int delta, CKxView* view, int force);
+    int ExitCursorMode() override;
+    int GetBackMenuText(std::string& text) override;
+    int GetContextMenuId(int x, int y, LPARAM extra) override;
+    void SetCursorMode(int mode) override;
+    void OnOpen(BOOL open, CKxView* view) override;
+    void DrawCrossCursor(int index, int y, CKxView* view) override;
+    void DrawCrossCursorLines(CDC& dc) const;
+    // After the panes: the cross cursor, the date axis with the period box and
+    // the watermark.
+    void Draw(CChartDC* dc, const RECT* clip) override;
+    void DrawDecorations(CChartDC& dc);
+    void DrawDateAxis(CChartDC& dc);
+    void DrawWatermark(CChartDC& dc);
+    // The labels of the last DrawDateAxis, for checking their spacing.
+    const std::vector<DateLabel>& DrawnDateLabels() const { return m_dateLabels; }
+    int DateLabelStep(CDC& dc) const;
+    int OnCommand(UINT id, LPARAM value) override;
+    int OnDragData(int code, void* data) override;
+    BOOL OnLButtonUp(UINT flags, int x, int y, LPARAM extra) override;
+    int OnMouseMove(UINT flags, int x, int y, LPARAM extra) override;
+    int OnLButtonDblClk(UINT flags, int x, int y, LPARAM extra) override;
+    BOOL OnSetCursor(UINT flags, int x, int y) override;
+    HCURSOR GetHandleCursor(int handle) override;
+    int OnMouseHover(UINT flags, int x, int y, CKxView* view, LPARAM extra) override;
+    void MoveHandleTo(int handle, int x, int y, CKxView* view) override;
+    // out: a PointInfo.
+    int GetPointInfo(int x, int y, void* out) override;
+    // The figure whose title line holds the point.
+    CDrawTechKLine* FigureOnTitle(int x, int y) const;
+    const std::vector<std::string>& RememberedIndicators() const { return m_rememberedIndicators; }
+    void SetActiveFigure(CDrawTechKLine* figure) { m_activeFigure = figure; }
+    void RedrawCut(CKxView* view);
+    std::string FormatTipDate(const std::string& text) const;
+    void SetMultiPeriodKind(int32_t kind) { m_multiPeriodKind = kind; }
+    size_t ZoomStateCount() const { return m_zoomStack.size(); }
+    int32_t GetCrossCursorRow() const { return m_crossY; }
+    int GetCursorMode() const { return m_cursorMode; }
+    const OpenPageRequest& GetTipRecord() const { return m_tipRecord; }
+    // The data edit window of command 28729 while it is open.
+    void SetDataEditWindow(HWND window) { m_dataEditWindow = window; }
+
     // ------------------------------------------------------------ IKLineCut
     BarPeriod GetPeriod() const override;
     bool IsSimpleMode() const override { return m_simpleMode == 1; }
@@ -347,7 +455,33 @@ private:
     void InvertEveryStock(CKxView* view);
     LiveBarPage LivePage() const;
     void ResetPerStockState();
-    int ZoomStep(int step, CKxView* view, int relayout);
+    int PopZoomState();
+    void DrawPeriodBox(CChartDC& dc, const RECT& strip);
+    int OfferCommandToFigures(UINT id, LPARAM value);
+    int OpenDataEditWindow();
+    void MoveCursorsByQuarter(bool right);
+    void DeleteFiguresOfKinds(int kinds);
+    void ToggleMainPaneIndicators();
+    void DropFormula(int code, CExpression& formula);
+    CDrawTechKLine* AddFormulaPane(CExpression& formula);
+    void PlaceTimeTip(int x);
+    void PlaceValueTip(int y);
+    static bool CrossCursorOn();
+    int StepStock(bool forward);
+    void RequestMoreHistory(int extra);
+    int OpenDetailReport();
+    int32_t LastRecord() const;
+    int32_t FirstVisibleBar() const;
+    int32_t LastVisibleBar() const;
+    int MoveCursorByKey(bool left, UINT low, UINT high, CKxView* view, int32_t* target);
+    void PlaceCursorAfterKey(int32_t target, CKxView* view);
+    std::string FormatPrice(int32_t value) const;
+    int OnEscapeKey(CKxView* view);
+    int DeleteSignalPanes();
+    int StepIndicator(int direction, CKxView* view);
+    int OnEnterKey(UINT low, UINT high, CKxView* view);
+    int OpenHistoryDay(int32_t bar, CKxView* view, CMainDataManager* frame);
+    int ChangeStockByEntry(const std::string& text);
 
     uint16_t NextOverlayNumber() const;
     bool AskPercentCoordinates(const StockCodeInfo& stock);
@@ -391,6 +525,9 @@ private:
     float m_horizontalScale = 1.0f;
     float m_verticalScale = 1.0f;
     std::vector<std::string> m_rememberedIndicators;
+    std::vector<BarWidthRecord> m_zoomStack;
+    HWND m_dataEditWindow{};
+    std::vector<DateLabel> m_dateLabels;
 
     std::vector<std::unique_ptr<ObjectGroupRecord>> m_groupRecords;
     std::unique_ptr<StockCodeInfo> m_pendingLinked;

@@ -195,7 +195,11 @@ int CCutTechAnalysis::ChangeStock(const StockCodeInfo* stock)
     if (!GetMainDataManager(m_pView))
         return 0;
     ResetPerStockState();
-    return ZoomStep(0, m_pView, 1);
+    RECT rect = m_rect;
+    Layout(&rect, m_pView, 0);
+    const int zoomed = ZoomStep(0, m_pView, 1);
+    RequestData();
+    return zoomed;
 }
 
 void CCutTechAnalysis::ResetPerStockState()
@@ -229,19 +233,6 @@ void CCutTechAnalysis::ResetPerStockState()
     m_request.start = 0;
     m_firstRequestDone = 0;
     ShowNetValuePane(FindFigure(kPaneIdNetValue));
-}
-
-// The zoom steps of the mouse and keys come with their handlers; here the
-// panes are laid out again, and a step of 0 (a new stock) asks for its data.
-int CCutTechAnalysis::ZoomStep(int step, CKxView* view, int relayout)
-{
-    if (relayout) {
-        RECT rect = m_rect;
-        Layout(&rect, view, 0);
-    }
-    if (step == 0)
-        RequestData();
-    return 1;
 }
 
 // ---------------------------------------------------------------- the newest bar

@@ -16,6 +16,8 @@
 
 #include <kxplat/Dc.h>
 #include <kxplat/ImageList.h>
+#include <kxplat/Messages.h>
+#include <kxplat/WindowDc.h>
 
 #include <algorithm>
 #include <cmath>

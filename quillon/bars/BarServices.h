@@ -1,0 +1,57 @@
+// What the bars need of windows built elsewhere: the frames' bar maps, the
+// active page, the right small-chart view, the status window, the tab strip
+// and the docking-kit bars. Each slot is filled by its owner at start-up; an
+// empty slot is a step the bars skip (and a bar that needs it is not made).
+#pragma once
+
+#include <kxplat/Geometry.h>
+#include <kxplat/Types.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+
+class CControlBar;
+class CDlgToolBarBase;
+class CFrameWnd;
+class CWnd;
+
+using ControlBarMap = std::map<uint16_t, CControlBar*>;
+
+// What a docking-kit bar is made with.
+struct DockingBarSpec {
+    uint16_t kind = 0;
+    CSize dockedHorz, dockedVert, floating;  // 0 x 0: the kit's own
+    DWORD style = 0;
+    DWORD dockSides = 0;  // 0: not docked by the factory
+};
+
+struct BarServices {
+    // The bar map of a page frame or of the main frame; null for other windows.
+    std::function<ControlBarMap*(CWnd* frame)> barMapOf;
+    // The active page frame's active view, made the frame's active view;
+    // null when there is none.
+    std::function<CWnd*()> activatePageView;
+    // A command to the active page frame.
+    std::function<void(UINT command)> pageFrameCommand;
+
+    // The right small-chart view, a child of the bar with the given id.
+    std::function<CWnd*(CWnd* bar, UINT id)> createRightView;
+    // Its current stock's market type, 0 without a stock.
+    std::function<uint16_t(CWnd* rightView)> rightViewMarketType;
+    std::function<void(CWnd* pageView, CWnd* rightView)> linkViews;
+    std::function<void(CWnd* rightView, int aShare, int pageKind, uint16_t marketType)> setRightPanelKind;
+    // The view's chart-page command; 0 when the command is not handled.
+    std::function<int(CWnd* rightView, UINT command)> rightViewCommand;
+
+    // The status window, a child of the bar.
+    std::function<CWnd*(CWnd* bar, const CRect& rect, UINT id)> createStatusWnd;
+    // The tab strip of the page tab bar.
+    std::function<CWnd*(CWnd* bar, DWORD styleBits)> createCoolTab;
+    // The tabbed information bar (kind 0x1001), not yet created.
+    std::function<CDlgToolBarBase*()> makeInformationBar;
+    // The information tree and trading container bars, created and docked.
+    std::function<CControlBar*(CFrameWnd* frame, const DockingBarSpec& spec)> createDockingBar;
+};
+
+BarServices& GetBarServices();

@@ -1,0 +1,98 @@
+#include "DlgChangePassword.h"
+
+#include "DialogResources.h"
+
+#include <LetterCodec.h>
+
+#include <kxplat/CommCtrl.h>
+#include <kxplat/MessageBox.h>
+
+#include <algorithm>
+#include <cstring>
+
+IMPLEMENT_DYNAMIC(CDlgChangePassword, CQuorBaseDialog)
+
+namespace {
+
+using Field = char[PasswordChangeFields::kFieldSize];
+
+// Up to 64 bytes; the terminator only when there is room for it.
+void StoreField(Field& field, const std::string& text)
+{
+    std::memset(field, 0, sizeof(field));
+    std::memcpy(field, text.data(), std::min(text.size(), sizeof(field)));
+}
+
+bool FitsField(const std::string& text) { return !text.empty() && text.size() <= PasswordChangeFields::kFieldSize; }
+
+}  // namespace
+
+CDlgChangePassword::CDlgChangePassword(CWnd* pParent) : CQuorBaseDialog(IDD_CHANGE_PASSWORD, pParent)
+{
+    RegisterDialogResources();
+}
+
+CDlgChangePassword::~CDlgChangePassword()
+{
+    // The typed passwords never outlive the dialog in the clear.
+    if (m_hWnd)
+        ClearEdits();
+}
+
+std::string CDlgChangePassword::FieldText(const Field& field)
+{
+    return std::string(field, strnlen(field, sizeof(field)));
+}
+
+BOOL CDlgChangePassword::OnInitDialog()
+{
+    CQuorBaseDialog::OnInitDialog();
+    SetDlgItemText(IDC_PASSWORD_USER, FieldText(m_fields.userName).c_str());
+    if (CWnd* old = GetDlgItem(IDC_PASSWORD_OLD))
+        old->SetFocus();
+    return FALSE;
+}
+
+void CDlgChangePassword::Refuse(const char* text, UINT editId)
+{
+    ::MessageBox(m_hWnd, text, "提示", MB_OK | MB_ICONWARNING);
+    if (CWnd* edit = GetDlgItem(int(editId))) {
+        edit->SendMessage(EM_SETSEL, 0, -1);
+        edit->SetFocus();
+    }
+}
+
+void CDlgChangePassword::ClearEdits()
+{
+    for (UINT id : {IDC_PASSWORD_OLD, IDC_PASSWORD_NEW, IDC_PASSWORD_CONFIRM})
+        SetDlgItemText(int(id), "");
+}
+
+void CDlgChangePassword::OnOK()
+{
+    std::string user, oldPassword, newPassword, confirm;
+    GetDlgItemText(IDC_PASSWORD_USER, user);
+    GetDlgItemText(IDC_PASSWORD_OLD, oldPassword);
+    GetDlgItemText(IDC_PASSWORD_NEW, newPassword);
+    GetDlgItemText(IDC_PASSWORD_CONFIRM, confirm);
+    if (!FitsField(user))
+        return Refuse("用户名不能为空或者长度超过最大长度!", IDC_PASSWORD_USER);
+    StoreField(m_fields.userName, user);
+    if (!FitsField(newPassword))
+        return Refuse("密码不能为空或者长度超过最大长度!", IDC_PASSWORD_NEW);
+    if (confirm != newPassword)
+        return Refuse("您输入的新密码不匹配,请重新输入!", IDC_PASSWORD_NEW);
+    StoreField(m_fields.newPassword, ScramblePassword(newPassword));
+    StoreField(m_fields.oldPassword, ScramblePassword(oldPassword));
+    std::fill(newPassword.begin(), newPassword.end(), '\0');
+    std::fill(oldPassword.begin(), oldPassword.end(), '\0');
+    std::fill(confirm.begin(), confirm.end(), '\0');
+    ClearEdits();
+    CQuorBaseDialog::OnOK();
+}
+
+void CDlgChangePassword::OnCancel()
+{
+    ClearEdits();
+    CQuorBaseDialog::OnCancel();
+}
