@@ -6,6 +6,7 @@
 #include "FormixState.h"
 #include "FormulaEditFields.h"
 #include "FormulaPeriodDlg.h"
+#include "FormulaPrompt.h"
 #include "FormulaTree.h"
 #include "ParamGrid.h"
 #include "ScriptEditViewFormula.h"
@@ -20,6 +21,7 @@
 #include <kxplat/Text.h>
 
 #include <cstdio>
+#include <utility>
 
 CExpression* const CCompileEditView::kNoText = reinterpret_cast<CExpression*>(~uintptr_t(0));
 
@@ -28,6 +30,11 @@ CFormulaEditFields*& CurrentFormulaEditor()
     static CFormulaEditFields* editor = nullptr;
     return editor;
 }
+
+BEGIN_MESSAGE_MAP(CCompileEditView, CRichEditCtrl)
+    ON_MESSAGE(CCompileEditView::kInsertMessage, &CCompileEditView::OnInsert)
+    ON_MESSAGE(CCompileEditView::kReleaseMessage, &CCompileEditView::OnReleaseFormula)
+END_MESSAGE_MAP()
 
 CCompileEditView::CCompileEditView() = default;
 CCompileEditView::~CCompileEditView() = default;
@@ -40,6 +47,62 @@ void CCompileEditView::OpenPeriodDialog()
     }
     m_pPeriodDlg->Reset();
     m_pPeriodDlg->ShowDialog(SW_SHOW);
+}
+
+bool CCompileEditView::AskPassword(const CExpression& formula)
+{
+    if (!formula.HasPassword())
+        return true;
+    CDlgFormulaPrompt prompt(this, "请输入公式密码", formula.GetName(), CDlgFormulaPrompt::kPasswordMode);
+    prompt.m_pFormula = &formula;
+    return prompt.DoModal() == IDOK;
+}
+
+LRESULT CCompileEditView::OnInsert(WPARAM wParam, LPARAM lParam)
+{
+    auto* record = reinterpret_cast<InsertRecord*>(lParam);
+    if (!record)
+        return 0;
+    if (wParam == kInsertBody) {
+        auto* formula = static_cast<CExpression*>(std::exchange(record->pointer, nullptr));
+        if (formula && AskPassword(*formula)) {
+            const std::string name = formula->GetName();
+            const std::string source = formula->GetSource().c_str();  // without the held trailing NULs
+            const std::string body = "\n\n{ 插入" + name + "公式体开始 }\n\n " + source + " \n\n{ 插入" + name +
+                                     "公式体结束 }\n";
+            SetSel(-1, -1);
+            ReplaceSel(body.c_str(), TRUE);
+            if (CFormulaEditFields* editor = CurrentFormulaEditor(); editor && editor->GetParamGrid())
+                FillParams(*editor->GetParamGrid(), formula->GetOwnParams(), true);
+        }
+    } else if (record->pointer) {
+        long start = 0, end = 0;
+        GetSel(start, end);
+        ReplaceSel(static_cast<const char*>(record->pointer), FALSE);
+        SetSel(start + record->caretOffset, start + record->caretOffset);
+    }
+    SetFocus();
+    return 0;
+}
+
+LRESULT CCompileEditView::OnReleaseFormula(WPARAM wParam, LPARAM lParam)
+{
+    const auto* question = reinterpret_cast<const FormulaReleaseQuestion*>(lParam);
+    const FormulaTreeItem* record = question ? question->record : nullptr;
+    if (!record || record->type == FormulaTreeItem::kNotFormula || !record->value)
+        return 0;
+    CExpression* formula = record->value->GetExp();
+    CValue* stored = nullptr;
+    if (!formula || !m_pFormulaMap ||
+        !m_pFormulaMap->LookupExpression(formula->GetName(), formula->GetKind(), stored) || !stored)
+        return 0;
+    if (!AskPassword(*formula))
+        return 2;
+    if (wParam != 0) {
+        m_pFormulaMap->RemoveExpression(formula->GetName(), formula->GetKind());
+        delete stored;
+    }
+    return 0;
 }
 
 void CCompileEditView::ShowNameTaken(CFormulaEditFields& editor, const std::string& name)

@@ -27,6 +27,17 @@ public:
     // What CompileFormula returns for an empty text.
     static CExpression* const kNoText;
 
+    // WM_USER+103: a text for the selection, or (wParam kInsertBody) a
+    // formula whose body is appended with its parameters.
+    struct InsertRecord {
+        uint16_t caretOffset = 0;
+        void* pointer = nullptr;
+    };
+    static constexpr UINT kInsertMessage = WM_USER + 103;
+    static constexpr WPARAM kInsertBody = 0x800000;
+    // WM_USER+105 from a formula tree: wParam 1 before the record is freed.
+    static constexpr UINT kReleaseMessage = WM_USER + 105;
+
     // Compiles the text with the editor's fields into a new formula and stores
     // it in the formula map; null when a check fails or the text has errors.
     CExpression* CompileFormula(CFormulaEditFields* editor, int reserved = 0);
@@ -49,6 +60,12 @@ public:
     }
 
 protected:
+    LRESULT OnInsert(WPARAM wParam, LPARAM lParam);
+    LRESULT OnReleaseFormula(WPARAM wParam, LPARAM lParam);
+    // The password prompt for a protected formula; true when it may go on.
+    bool AskPassword(const CExpression& formula);
+    DECLARE_MESSAGE_MAP()
+
     void ShowNameTaken(CFormulaEditFields& editor, const std::string& name);
     void StoreCompiled(CFormulaEditFields& editor, CExpression* formula, const std::string& name, CValue* target,
                        bool renamed);

@@ -197,3 +197,70 @@ TEST_F(CompileFormulaTest, ThePeriodDialogsChoiceAndTheGridsParametersGoIntoTheF
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CompileFormulaTest, InsertedTextLandsAtTheSelectionAndABodyAtTheEnd)
+{
+    view.SetWindowText("A+B");
+    view.SetSel(2, 3);
+    char call[] = "MA( , )";
+    CCompileEditView::InsertRecord text{3, call};
+    view.SendMessage(CCompileEditView::kInsertMessage, 0, reinterpret_cast<LPARAM>(&text));
+    std::string shown;
+    view.GetWindowText(shown);
+    EXPECT_EQ(shown, "A+MA( , )");
+    long start = 0, end = 0;
+    view.GetSel(start, end);
+    EXPECT_EQ(std::make_pair(start, end), std::make_pair(5L, 5L));
+
+    CGridCtrl grid;
+    ASSERT_TRUE(grid.Create(CRect(0, 0, 200, 100), host.get(), 7));
+    SetupParamGrid(grid, 100);
+    grid.SetItemText(1, kParamName, "M");
+    editor.grid = &grid;
+    CurrentFormulaEditor() = &editor;
+    CExpression inserted;
+    inserted.SetName("KDJ");
+    inserted.SetSource("K:CLOSE;");
+    auto* n = new CNumericValue;
+    n->SetValue(9);
+    inserted.AddParam("N", n);
+    view.SetSel(0, 0);
+    CCompileEditView::InsertRecord body{0, &inserted};
+    view.SendMessage(CCompileEditView::kInsertMessage, CCompileEditView::kInsertBody, reinterpret_cast<LPARAM>(&body));
+    EXPECT_EQ(body.pointer, nullptr) << "the sender must not free the formula";
+    view.GetWindowText(shown);
+    EXPECT_EQ(shown, "A+MA( , )\r\n\r\n{ 插入KDJ公式体开始 }\r\n\r\n K:CLOSE; \r\n\r\n{ 插入KDJ公式体结束 }\r\n");
+    EXPECT_EQ(grid.GetItemText(2, kParamName), "N") << "appended after the filled row";
+    EXPECT_EQ(grid.GetItemText(2, kParamValue), "9");
+}
+
+TEST_F(CompileFormulaTest, ReleasingAProtectedFormulaAsksItsPassword)
+{
+    MessageBoxSpy boxes(IDOK);
+    CValue* value = nullptr;
+    ASSERT_TRUE(host->formulas->LookupExpression("MACD", 1, value));
+    value->GetExp()->SetPassword("pw");
+    FormulaTreeItem record;
+    record.type = FormulaTreeItem::kFormula;
+    record.value = value;
+    FormulaReleaseQuestion question{&record, HTREEITEM()};
+    const auto release = [&] {
+        return view.SendMessage(CCompileEditView::kReleaseMessage, 1, reinterpret_cast<LPARAM>(&question));
+    };
+    // The prompt is a modal dialog: cancel it once it shows.
+    spy.SetTimer(1, 20, [](HWND, UINT, UINT_PTR, DWORD) {
+        if (CWnd* prompt = CWnd::GetActiveWindow())
+            prompt->PostMessage(WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_EQ(release(), 2);
+    spy.KillTimer(1);
+    EXPECT_TRUE(host->formulas->LookupExpression("MACD", 1, value));
+
+    value->GetExp()->SetPassword("");
+    EXPECT_EQ(release(), 0);
+    EXPECT_FALSE(host->formulas->LookupExpression("MACD", 1, value));
+}
+
+}  // namespace
