@@ -4,6 +4,7 @@
 #include <Expression.h>
 #include <ExpressionMap.h>
 #include <TextScan.h>
+#include <GridInPlaceEdit.h>
 #include <Value.h>
 
 #include <kxplat/Dc.h>
@@ -38,6 +39,29 @@ int FirstEmptyRow(const CGridCtrl& grid)
 }
 
 }  // namespace paramgrid
+
+BEGIN_MESSAGE_MAP(CParamGridCtrl, CGridCtrl)
+    ON_NOTIFY(kInPlaceEditEndCode, 0, &CParamGridCtrl::OnEndEdit)
+END_MESSAGE_MAP()
+
+void CParamGridCtrl::EditCell(int row, int col, UINT firstChar)
+{
+    CRect cell;
+    if (!GetCellRect(row, col, &cell))
+        return;
+    // The editor deletes itself once editing ends.
+    auto* editor = new CGridInPlaceEdit;
+    if (!editor->Create(this, cell, 0, 0, row, col, GetItemText(row, col), firstChar))
+        delete editor;
+}
+
+void CParamGridCtrl::OnEndEdit(NMHDR* hdr, LRESULT* result)
+{
+    const auto* end = reinterpret_cast<const InPlaceEditEnd*>(hdr);
+    SetItemText(end->row, end->col, end->text);
+    Invalidate();
+    *result = 0;
+}
 
 bool SetupParamGrid(CGridCtrl& grid, int paramRows)
 {

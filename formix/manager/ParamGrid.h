@@ -11,6 +11,14 @@ class CExpression;
 class CExpressionMap;
 class CNumericValue;
 
+// The parameter table's grid: its cells are edited in place.
+class CParamGridCtrl : public CGridCtrl {
+protected:
+    void EditCell(int row, int col, UINT firstChar) override;
+    void OnEndEdit(NMHDR* hdr, LRESULT* result);
+    DECLARE_MESSAGE_MAP()
+};
+
 // The parameter columns after the row-number column.
 enum ParamGridColumn : int { kParamName = 1, kParamMin, kParamMax, kParamValue, kParamStep, kParamColumnCount };
 

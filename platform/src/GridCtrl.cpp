@@ -2,6 +2,7 @@
 
 #include "kxplat/Dc.h"
 #include "kxplat/GdiObjects.h"
+#include "kxplat/Input.h"
 #include "kxplat/SystemMetrics.h"
 #include "kxplat/WindowDc.h"
 
@@ -12,6 +13,9 @@ IMPLEMENT_DYNAMIC(CGridCtrl, CWnd)
 
 BEGIN_MESSAGE_MAP(CGridCtrl, CWnd)
     ON_WM_PAINT()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONDBLCLK()
+    ON_WM_CHAR()
 END_MESSAGE_MAP()
 
 namespace gridctrl {
@@ -156,4 +160,44 @@ void CGridCtrl::OnPaint()
     }
     dc.SelectObject(oldPen);
     dc.SelectObject(old);
+}
+
+BOOL CGridCtrl::GetCellAt(CPoint point, int& row, int& col) const
+{
+    row = col = -1;
+    for (int top = 0, r = 0; r < GetRowCount() && row < 0; top += m_rowHeights[size_t(r)], ++r)
+        if (point.y >= top && point.y < top + m_rowHeights[size_t(r)])
+            row = r;
+    for (int left = 0, c = 0; c < GetColumnCount() && col < 0; left += m_columnWidths[size_t(c)], ++c)
+        if (point.x >= left && point.x < left + m_columnWidths[size_t(c)])
+            col = c;
+    return row >= 0 && col >= 0;
+}
+
+void CGridCtrl::OnLButtonDown(UINT nFlags, CPoint point)
+{
+    CWnd::OnLButtonDown(nFlags, point);
+    SetFocus();
+    int row = -1, col = -1;
+    if (GetCellAt(point, row, col) && row >= m_nFixedRows && col >= m_nFixedColumns)
+        SetFocusCell(row, col);
+}
+
+void CGridCtrl::OnLButtonDblClk(UINT nFlags, CPoint point)
+{
+    int row = -1, col = -1;
+    if (GetCellAt(point, row, col) && row >= m_nFixedRows && col >= m_nFixedColumns) {
+        SetFocusCell(row, col);
+        EditCell(row, col, VK_LBUTTON);
+        return;
+    }
+    CWnd::OnLButtonDblClk(nFlags, point);
+}
+
+void CGridCtrl::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    if (nChar >= ' ' && IsValid(m_nFocusRow, m_nFocusColumn))
+        EditCell(m_nFocusRow, m_nFocusColumn, nChar);
+    else
+        CWnd::OnChar(nChar, nRepCnt, nFlags);
 }

@@ -3,6 +3,8 @@
 #include <Expression.h>
 #include <ExpressionMap.h>
 #include <GuiTestSupport.h>
+#include <kxplat/Input.h>
+#include <kxplat/MessageLoop.h>
 #include <Value.h>
 
 #include <gtest/gtest.h>
@@ -34,7 +36,7 @@ protected:
     using Texts = std::vector<std::string>;
 
     CWnd parent;
-    CGridCtrl grid;
+    CParamGridCtrl grid;
 };
 
 TEST_F(ParamGridTest, LayoutHasAHeaderRowAndNumberedRows)
@@ -110,6 +112,30 @@ TEST_F(ParamGridTest, ReadingTakesFullWidthDigitsAndTheLaterOfTwoNames)
     EXPECT_EQ(FindMapKeyOfValue(*params, key, n2), "N2");
     EXPECT_EQ(FindMapKeyOfValue(*params, key, first.get()), "");
     EXPECT_EQ(key, "");
+}
+
+TEST_F(ParamGridTest, CellsAreEditedInPlace)
+{
+    grid.SetItemText(1, kParamValue, "12");
+    CRect cell;
+    ASSERT_TRUE(grid.GetCellRect(1, kParamValue, &cell));
+    grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(cell.left + 2, cell.top + 2));
+    grid.SendMessage(WM_CHAR, '7', 0);  // a typed character opens the editor
+    CWnd* editor = CWnd::GetFocus();
+    ASSERT_TRUE(editor && editor != &grid);
+    editor->SetWindowText("75");
+    editor->SendMessage(WM_KEYUP, VK_RETURN, 0);
+    KxPumpMessagesFor(20);
+    EXPECT_EQ(grid.GetItemText(1, kParamValue), "75");
+
+    grid.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(cell.left + 2, cell.top + 2));
+    editor = CWnd::GetFocus();
+    ASSERT_TRUE(editor && editor != &grid);
+    editor->SetWindowText("99");
+    editor->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);  // Esc restores the text and still ends the edit
+    KxPumpMessagesFor(20);
+    EXPECT_EQ(grid.GetItemText(1, kParamValue), "75");
+    EXPECT_EQ(CWnd::GetFocus(), &grid);
 }
 
 }  // namespace

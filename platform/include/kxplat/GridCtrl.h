@@ -1,7 +1,8 @@
 // A grid of text cells with fixed header rows and columns, drawn by the
 // window itself: cell texts with DrawText formats, row heights and column
-// widths, and an auto-size that fits them to the texts. The grid holds the
-// cells; nothing here edits them in place.
+// widths, and an auto-size that fits them to the texts. A click focuses a
+// cell; a double click or a typed character asks EditCell to edit it, which
+// a grid with an in-place editor overrides.
 #pragma once
 
 #include "kxplat/Window.h"
@@ -42,9 +43,19 @@ public:
     void AutoSize();
     // The cell's rectangle in client coordinates; FALSE outside the grid.
     BOOL GetCellRect(int row, int col, RECT* rect) const;
+    // The cell under a client point; FALSE outside the cells.
+    BOOL GetCellAt(CPoint point, int& row, int& col) const;
+    int GetFocusRow() const { return m_nFocusRow; }
+    int GetFocusColumn() const { return m_nFocusColumn; }
+    void SetFocusCell(int row, int col) { m_nFocusRow = row, m_nFocusColumn = col; }
 
 protected:
+    // Starts editing a data cell; firstChar is VK_LBUTTON for a double click.
+    virtual void EditCell(int, int, UINT) {}
     void OnPaint() override;
+    void OnLButtonDown(UINT nFlags, CPoint point) override;
+    void OnLButtonDblClk(UINT nFlags, CPoint point) override;
+    void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags) override;
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -62,6 +73,8 @@ private:
     std::vector<int> m_columnWidths;
     int m_nFixedRows = 0;
     int m_nFixedColumns = 0;
+    int m_nFocusRow = -1;
+    int m_nFocusColumn = -1;
 };
 
 #pragma GCC visibility pop
