@@ -2,6 +2,7 @@
 // into a new record with the editor's fields and stores it in the formula
 // map, the manager's tree and the host.
 #include "CompileErrorDlg.h"
+#include "CompletionList.h"
 #include "DlgFormulaMan.h"
 #include "FormixState.h"
 #include "FormulaEditFields.h"
@@ -20,6 +21,7 @@
 #include <kxplat/MessageBox.h>
 #include <kxplat/Text.h>
 
+#include <cctype>
 #include <cstdio>
 #include <utility>
 
@@ -34,10 +36,50 @@ CFormulaEditFields*& CurrentFormulaEditor()
 BEGIN_MESSAGE_MAP(CCompileEditView, CRichEditCtrl)
     ON_MESSAGE(CCompileEditView::kInsertMessage, &CCompileEditView::OnInsert)
     ON_MESSAGE(CCompileEditView::kReleaseMessage, &CCompileEditView::OnReleaseFormula)
+    ON_COMMAND(32774, &CCompileEditView::OnCompleteWord)
 END_MESSAGE_MAP()
 
 CCompileEditView::CCompileEditView() = default;
 CCompileEditView::~CCompileEditView() = default;
+
+CCompletionList* CCompileEditView::GetCompletionList()
+{
+    if (!m_pCompletion) {
+        m_pCompletion = std::make_unique<CCompletionList>(this, m_pFormulaMap, m_pFunctionMap);
+        m_pCompletion->CreatePopup(GetTopLevelParent());
+    }
+    return m_pCompletion.get();
+}
+
+void CCompileEditView::ShowCompletion(const std::string& word, bool wordGiven, int start, int end)
+{
+    CCompletionList* list = GetCompletionList();
+    if (list->Fill(word, wordGiven, start, end) == 0) {
+        list->ShowWindow(SW_HIDE);
+        return;
+    }
+    CRect view;
+    GetWindowRect(&view);
+    list->SetWindowPos(nullptr, view.left, view.top + 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (!list->IsWindowVisible())
+        list->ShowWindow(SW_SHOW);
+}
+
+void CCompileEditView::OnCompleteWord()
+{
+    long start = 0, caret = 0;
+    GetSel(start, caret);
+    std::string text;
+    GetWindowText(text);
+    // The identifier (with dots) that ends at the caret.
+    const size_t caretByte = ByteOfPosition(text, caret);
+    size_t from = caretByte;
+    while (from > 0 && (std::isalnum(static_cast<unsigned char>(text[from - 1])) || text[from - 1] == '_' ||
+                        text[from - 1] == '.'))
+        --from;
+    const std::string word = text.substr(from, caretByte - from);
+    ShowCompletion(word, false, int(caret - long(word.size())), int(caret));
+}
 
 void CCompileEditView::OpenPeriodDialog()
 {

@@ -88,6 +88,14 @@ void SkipNumber(Cursor& cursor)
 
 // --- CCompileEditView --------------------------------------------------------
 
+size_t CCompileEditView::ByteOfPosition(const std::string& text, int32_t position)
+{
+    scriptview::Cursor cursor(text);
+    while (!cursor.AtEnd() && cursor.Position() < position)
+        cursor.Next();
+    return cursor.Byte();
+}
+
 int32_t CCompileEditView::PositionOfByte(const std::string& text, int32_t byteOffset)
 {
     scriptview::Cursor cursor(text);

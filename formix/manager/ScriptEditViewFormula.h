@@ -12,6 +12,7 @@
 #include <vector>
 
 class CCompileErrorDlg;
+class CCompletionList;
 class CExpression;
 class CExpressionMap;
 class CFormulaEditFields;
@@ -45,6 +46,13 @@ public:
     void OpenPeriodDialog();
     CFormulaPeriodDlg* GetPeriodDialog() const { return m_pPeriodDlg.get(); }
     void SetErrorList(CCompileErrorDlg* errorList) { m_pErrorList = errorList; }
+    // The completion popup, made on first use.
+    CCompletionList* GetCompletionList();
+    // Fills the list for word (or, not given, the word before the caret) and
+    // shows it when it has rows, else hides it.
+    void ShowCompletion(const std::string& word, bool wordGiven, int start, int end);
+    // Command 32774 (Ctrl+Space): completion for the word before the caret.
+    void OnCompleteWord();
 
     virtual void SetKeywords(const std::string&) {}
     virtual void ClearKeywords() {}
@@ -54,6 +62,7 @@ public:
     // The view position of a byte offset into the text the view hands out
     // (the offsets the compiler reports).
     static int32_t PositionOfByte(const std::string& text, int32_t byteOffset);
+    static size_t ByteOfPosition(const std::string& text, int32_t position);
     void SetMaps(CExpressionMap* formulas, CExpressionMap* namedValues, CExpressionMap* functions)
     {
         m_pFormulaMap = formulas, m_pNamedValues = namedValues, m_pFunctionMap = functions;
@@ -75,6 +84,7 @@ protected:
     CExpressionMap* m_pFunctionMap = nullptr;
     CCompileErrorDlg* m_pErrorList = nullptr;
     std::unique_ptr<CFormulaPeriodDlg> m_pPeriodDlg;
+    std::unique_ptr<CCompletionList> m_pCompletion;
 };
 
 // The editor dialog whose fields compiles take when none is given.
