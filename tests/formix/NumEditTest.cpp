@@ -117,3 +117,42 @@ TEST_F(NumSpinEditTest, NarrowFieldsHaveNoSpin)
 }
 
 }  // namespace
+
+#include <ParamSpinEdit.h>
+#include <RegisteredMessages.h>
+#include <Value.h>
+
+namespace {
+
+TEST(ParamSpinEditTest, ABoundFieldWritesItsParameterAndTellsItsParent)
+{
+    kxtest::LoggingWnd parent;
+    ASSERT_TRUE(parent.CreateAt(CRect(0, 0, 200, 60)));
+    parent.watch = {g_msgCompileUpdateData};
+    CParamSpinEdit field;
+    ASSERT_TRUE(field.Create(&parent, 80, 22, 1));
+    EXPECT_FALSE(field.IsWindowVisible());
+    EXPECT_EQ(field.GetTextColor(), RGB(255, 0, 0));
+
+    CNumericValue days;
+    days.SetMin(2), days.SetMax(250), days.SetValue(12), days.SetStep(1);
+    field.Bind(&days);
+    parent.log.clear();
+    MSG pageUp{};
+    pageUp.hwnd = field.GetEdit()->m_hWnd;
+    pageUp.message = WM_KEYDOWN;
+    pageUp.wParam = VK_PRIOR;
+    EXPECT_TRUE(field.PreTranslateMessage(&pageUp));
+    EXPECT_EQ(days.GetValue(), 22);
+    const MSG update = parent.Last(g_msgCompileUpdateData);
+    EXPECT_EQ(update.message, g_msgCompileUpdateData);
+    EXPECT_EQ(update.lParam, 0);
+
+    CValue notNumeric;
+    field.Bind(&notNumeric);
+    EXPECT_EQ(field.GetBound(), nullptr);
+    field.MoveTo(10, 5);
+    EXPECT_TRUE(field.IsWindowVisible());
+}
+
+}  // namespace
