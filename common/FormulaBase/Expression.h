@@ -117,6 +117,8 @@ public:
     void SetPassword(const std::string& text);
     bool HasPassword() const { return !m_password.empty(); }
     bool CheckPassword(const std::string& text) const;
+    // Takes over other's stored hash (or its absence) as it is.
+    void CopyPasswordFrom(const CExpression& other) { m_password = other.m_password; }
 
     // Maps and context.
     CExpressionMap* GetVariables() const { return m_pVariables; }

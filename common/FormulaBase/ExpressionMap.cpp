@@ -159,3 +159,9 @@ std::string MakeUniqueName(const std::string& key, const std::string& name, cons
     }
     return result;
 }
+
+std::string FindMapKeyOfValue(const CExpressionMap& map, std::string& key, const CValue* value)
+{
+    key = map.GetKeyOf(value);
+    return key;
+}

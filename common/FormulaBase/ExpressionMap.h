@@ -61,3 +61,6 @@ int32_t CountOutputVariables(const CExpressionMap* map, int16_t* outCount);
 // A name not yet used as a key of map: name itself when key (or name) is
 // free, else name(1), name(2)...
 std::string MakeUniqueName(const std::string& key, const std::string& name, const CExpressionMap* map);
+// The key under which map stores value (the first in the map's iteration
+// order), also written to key; empty when value is not stored there.
+std::string FindMapKeyOfValue(const CExpressionMap& map, std::string& key, const CValue* value);

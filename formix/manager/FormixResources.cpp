@@ -190,12 +190,78 @@ void DrawDragOutCursor(CDC& dc, int width, int height)
     dc.SelectObject(oldPen);
 }
 
+// Template 141: the compile result list under the formula source view.
+KxDialogResource CompileErrorTemplate()
+{
+    KxDialogResource d;
+    d.id = 141;
+    d.style = WS_CHILD;
+    d.fontFace = "宋体";
+    d.cx = 300;
+    d.cy = 60;
+    d.items = {
+        {"SysListView32", 1104, "", 0, 0, 300, 60,
+         kChild | WS_BORDER | WS_VSCROLL | LVS_REPORT | LVS_SINGLESEL | LVS_NOCOLUMNHEADER},
+    };
+    return d;
+}
+
+// Template 338: the periods a formula is not meant for and its default period.
+KxDialogResource PeriodTemplate()
+{
+    KxDialogResource d;
+    d.id = 338;
+    d.caption = "公式禁用分析周期设置";
+    d.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    d.fontFace = "宋体";
+    d.cx = 200;
+    d.cy = 150;
+    constexpr DWORD check = kChild | WS_TABSTOP | BS_AUTOCHECKBOX;
+    d.items = {
+        {"Button", 0xFFFF, "禁用周期:", 7, 5, 186, 78, kChild | BS_GROUPBOX},
+        {"Button", 1452, "分笔成交", 15, 17, 80, 10, check},
+        {"Button", 1453, "1分钟线", 105, 17, 80, 10, check},
+        {"Button", 1454, "5分钟线", 15, 30, 80, 10, check},
+        {"Button", 1455, "15分钟线", 105, 30, 80, 10, check},
+        {"Button", 1456, "30分钟线", 15, 43, 80, 10, check},
+        {"Button", 1457, "60分钟线", 105, 43, 80, 10, check},
+        {"Button", 1458, "日线", 15, 56, 80, 10, check},
+        {"Button", 1459, "周线", 105, 56, 80, 10, check},
+        {"Button", 1460, "月线", 15, 69, 80, 10, check},
+        {"Button", 1461, "多日线", 105, 69, 80, 10, check},
+        {"Static", 0xFFFF, "默认周期:", 7, 90, 50, 10, kChild},
+        {"ComboBox", 1344, "", 60, 88, 80, 40, kChild | WS_TABSTOP | WS_VSCROLL | CBS_SIMPLE},
+        {"Button", IDOK, "确认", 143, 88, 50, 14, kChild | WS_TABSTOP | BS_DEFPUSHBUTTON},
+        {"Button", IDCANCEL, "取消", 143, 106, 50, 14, kPush},
+    };
+    return d;
+}
+
+// Bitmap 134: image 0 marks a compile error (a red cross), 1 success (a tick).
+void DrawCompileResultImages(CDC& dc, int width, int height)
+{
+    FillMask(dc, width, height, RGB(128, 128, 0));
+    CPen cross(PS_SOLID, 2, RGB(200, 0, 0));
+    CPen* old = dc.SelectObject(&cross);
+    dc.MoveTo(3, 3);
+    dc.LineTo(12, 12);
+    dc.MoveTo(12, 3);
+    dc.LineTo(3, 12);
+    CPen tick(PS_SOLID, 2, RGB(0, 150, 0));
+    dc.SelectObject(&tick);
+    dc.MoveTo(18, 8);
+    dc.LineTo(22, 12);
+    dc.LineTo(29, 4);
+    dc.SelectObject(old);
+}
+
 const KxResourceTable& Table()
 {
     static const KxResourceTable table = [] {
         KxResourceTable t;
         t.module = "Formix";
-        t.dialogs = {ManagerTemplate(), PromptTemplate(), ImportConflictTemplate()};
+        t.dialogs = {ManagerTemplate(), PromptTemplate(), ImportConflictTemplate(), CompileErrorTemplate(),
+                     PeriodTemplate()};
         t.menus = {TreeMenu()};
         KxPictureResource tabs{264};
         tabs.draw = DrawTabImages, tabs.width = 64, tabs.height = 16;
@@ -203,7 +269,9 @@ const KxResourceTable& Table()
         states.draw = DrawStateImages, states.width = 64, states.height = 16;
         KxPictureResource icons{28601};
         icons.draw = DrawTreeImages, icons.width = 30 * 16, icons.height = 16;
-        t.bitmaps = {tabs, states, icons};
+        KxPictureResource compileResults{134};
+        compileResults.draw = DrawCompileResultImages, compileResults.width = 32, compileResults.height = 16;
+        t.bitmaps = {tabs, states, icons, compileResults};
         KxPictureResource cursor{28548};
         cursor.draw = DrawDragOutCursor, cursor.width = 32, cursor.height = 32;
         cursor.transparent = RGB(255, 0, 255);

@@ -34,6 +34,13 @@ struct FormulaTreeItem {
     bool IsFormula() const { return type == kFormula; }
 };
 
+// What a tree asks the formula editor's view (WM_USER+105) before a formula
+// item goes; the view answers 2 to keep it.
+struct FormulaReleaseQuestion {
+    FormulaTreeItem* record;
+    HTREEITEM item;
+};
+
 class CFormulaTree;
 
 // Takes formulas dragged from another formula tree (the source is recorded

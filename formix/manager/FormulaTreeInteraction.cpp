@@ -31,18 +31,13 @@ constexpr UINT kToEditor = WM_USER + 105;
 constexpr UINT kDragOutCursor = 28548;
 constexpr size_t kMaxMovedCaption = 126;
 
-struct EditorQuestion {
-    FormulaTreeItem* record;
-    HTREEITEM item;
-};
-
 // The formula editor's answer before a formula item goes: 2 refuses.
 LRESULT AskEditor(WPARAM reason, FormulaTreeItem* record, HTREEITEM item)
 {
     const HWND editor = Formix().editorView;
     if (!editor || !::IsWindow(editor))
         return 0;
-    EditorQuestion question{record, item};
+    FormulaReleaseQuestion question{record, item};
     return ::SendMessage(editor, kToEditor, reason, reinterpret_cast<LPARAM>(&question));
 }
 

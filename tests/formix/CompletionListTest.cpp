@@ -1,0 +1,91 @@
+#include "FormixTestSupport.h"
+
+#include <CompletionList.h>
+#include <ScriptEditViewFormula.h>
+
+#include <BuiltinTable.h>
+#include <kxplat/Text.h>
+
+#include <algorithm>
+
+namespace {
+
+class CompletionListTest : public FormixCoreTest {
+protected:
+    void SetUp() override
+    {
+        FormixCoreTest::SetUp();
+        CExpressionMap* functions = host->functions.get();
+        RegisterBuiltinFunctions(&functions);
+        CExpValue* macd = host->AddFormula("MACD", 1);
+        macd->GetExp()->SetSource("DIF:CLOSE-OPEN;DEA:MA(DIF,9);");
+        host->AddFormula("XG", 2)->GetExp()->SetSource("A:CLOSE;");
+        TakeSharedObjects();
+        ASSERT_TRUE(view.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 100), host.get(), 1026));
+        view.SetMaps(host->formulas.get(), host->namedValues.get(), host->functions.get());
+    }
+    void TearDown() override
+    {
+        view.DestroyWindow();
+        FormixCoreTest::TearDown();
+    }
+    std::vector<std::string> Rows()
+    {
+        CCompletionList& list = *view.GetCompletionList();
+        std::vector<std::string> rows;
+        for (int i = 0; i < list.GetItemCount(); ++i)
+            rows.push_back(list.GetItemText(i, 0));
+        return rows;
+    }
+    std::string Text() const
+    {
+        std::string text;
+        view.GetWindowText(text);
+        return text;
+    }
+
+    CScriptEditViewFormula view;
+};
+
+TEST_F(CompletionListTest, RowsFollowTheWord)
+{
+    CCompletionList& list = *view.GetCompletionList();
+    EXPECT_GT(list.Fill("ma", true, 0, 2), 2);
+    auto rows = Rows();
+    EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end()));
+    EXPECT_TRUE(std::all_of(rows.begin(), rows.end(), [](const std::string& r) { return r.find("MA") != std::string::npos; }));
+    EXPECT_NE(std::find(rows.begin(), rows.end(), "EMA"), rows.end()) << "contained anywhere, not only at the start";
+
+    EXPECT_EQ(list.Fill("macd.", true, 0, 5), 2);
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"DEA-绘图", "DIF-绘图"}));
+    EXPECT_EQ(list.Fill("XG.", true, 0, 3), 0) << "a formula of another kind";
+    EXPECT_EQ(list.Fill("NONE.", true, 0, 5), 0);
+    EXPECT_EQ(list.Fill("", true, 0, 0), 0);
+    EXPECT_EQ(list.Fill("", false, 0, 0), host->functions->GetCount()) << "Ctrl+Space on nothing lists all";
+}
+
+TEST_F(CompletionListTest, ChoosingReplacesTheTypedWordOrInsertsAtTheCaret)
+{
+    view.SetWindowText("X:=ema");
+    view.SetSel(6, 6);
+    view.SendMessage(WM_COMMAND, 32774, 0);
+    CCompletionList& list = *view.GetCompletionList();
+    ASSERT_GT(list.GetItemCount(), 0);
+    EXPECT_TRUE(list.IsWindowVisible());
+    list.SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+    const std::string chosen = list.GetItemText(0, 0);
+    list.OnChoose();
+    EXPECT_EQ(Text(), "X:=" + chosen);
+    long start = 0, end = 0;
+    view.GetSel(start, end);
+    EXPECT_EQ(start, long(3 + chosen.size()));
+    EXPECT_FALSE(list.IsWindowVisible());
+
+    view.SetWindowText("MACD.");
+    view.SetSel(5, 5);
+    view.SendMessage(WM_COMMAND, 32774, 0);
+    list.OnChoose();  // no row marked: the first
+    EXPECT_EQ(Text(), "MACD.DEA");
+}
+
+}  // namespace
