@@ -65,6 +65,9 @@ BEGIN_MESSAGE_MAP(CViewCutPage, CKxBaseView)
     ON_MESSAGE(WM_USER + 104, &CViewCutPage::OnRequestAllMessage)
     ON_MESSAGE(WM_USER + 105, &CViewCutPage::OnIsActiveFrameMessage)
     ON_COMMAND(30228, &CViewCutPage::OnTradingCommand)
+    ON_MESSAGE(WM_USER + 101, &CViewCutPage::OnChartNotify)
+    ON_REGISTERED_MESSAGE(g_msgCompileDragData, &CViewCutPage::OnCompileDragData)
+    ON_WM_MOUSEWHEEL()
 END_MESSAGE_MAP()
 
 CViewCutPage::CViewCutPage() { CViewCutPage::ResetState(); }

@@ -50,6 +50,14 @@ struct MultiChartGrid {
 };
 MultiChartGrid MultiChartGridFor(int command, const std::string& option26187);
 
+// The block a page view hands its root object for a dragged code: the
+// block's size in bytes 0-3, the data in bytes 8-11, zeros elsewhere.
+struct ViewDragRecord {
+    uint8_t bytes[14];
+};
+static_assert(sizeof(ViewDragRecord) == 14);
+ViewDragRecord MakeViewDragRecord(int32_t data);
+
 class CViewCutPage : public CKxBaseView {
     DECLARE_DYNCREATE(CViewCutPage)
 public:
@@ -229,6 +237,18 @@ public:
     CWnd* GetTableWindow() const { return m_pTableWnd; }
     void SetTabId(int id) { m_nTabId = id; }
     int GetTabId() const { return m_nTabId; }
+
+    // ---- commands the view carries out itself (ViewCutPageCommands.cpp)
+    int ExecuteCommand(UINT command, CKxBase* sender, void* data) override;
+    // WM_USER+101: K-line pan mode (wParam bit 0x8000) or a chart
+    // notification record in lParam.
+    LRESULT OnChartNotify(WPARAM wParam, LPARAM lParam);
+
+    // ---- input (ViewCutPageInput.cpp)
+    // "Compile Drag Data": the code in wParam, the data in lParam.
+    LRESULT OnCompileDragData(WPARAM code, LPARAM data);
+    int OfferKeyToObjects(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    BOOL OnMouseWheel(UINT keys, short delta, CPoint point) override;
 
     // The page view that last took a click or a chart notification.
     static CViewCutPage* GetCurrentCutPage();

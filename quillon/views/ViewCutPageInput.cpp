@@ -1,0 +1,102 @@
+// How a page view hands input to its root chart object, its table window and
+// its page frame: data dragged onto it, the keys offered to the chart and the
+// mouse wheel, which may belong to another page view under the cursor.
+#include "ViewCutPage.h"
+
+#include "TableBaseWnd.h"
+
+#include <KxGridTable.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr WPARAM kDragCodeIgnored = 4111;
+constexpr WPARAM kDragCodeStock = 4103;
+constexpr WPARAM kDragCodePassed = 4116;
+constexpr int kDragKindStock = 4096;
+// Marks a wheel message one page view forwarded to another; such a message
+// is never forwarded again, so two views cannot pass it back and forth.
+constexpr UINT kWheelForwardMarker = 0xF000;
+constexpr int kWheelNotch = 120;
+
+bool ViewKindStepsPages(int kind) { return (kind >= 3 && kind <= 9) || kind == 17; }
+
+void PostMarkedWheel(CWnd* target, UINT keys, short delta, CPoint point)
+{
+    target->PostMessage(WM_MOUSEWHEEL, MAKEWPARAM(keys | kWheelForwardMarker, static_cast<WORD>(delta)),
+                        MAKELPARAM(point.x, point.y));
+}
+
+}  // namespace
+
+ViewDragRecord MakeViewDragRecord(int32_t data)
+{
+    ViewDragRecord record{};
+    const int32_t size = static_cast<int32_t>(sizeof(record.bytes));
+    std::memcpy(record.bytes, &size, sizeof(size));
+    std::memcpy(record.bytes + 8, &data, sizeof(data));
+    return record;
+}
+
+LRESULT CViewCutPage::OnCompileDragData(WPARAM code, LPARAM data)
+{
+    if (code == kDragCodeIgnored)
+        return 0;
+    if (data == 0) {
+        OnFrameNotify(0, 0);
+        return 0;
+    }
+    CKxBase* main = GetMainObject();
+    if (!main || !IsActiveView())
+        return 0;
+    void* value = reinterpret_cast<void*>(data);
+    if (code == kDragCodeStock) {
+        main->OnDragData(kDragKindStock, value);
+        return 0;
+    }
+    if (code == kDragCodePassed)
+        return main->OnDragData(static_cast<int>(code), value);
+    ViewDragRecord record = MakeViewDragRecord(static_cast<int32_t>(data));
+    return main->OnDragData(static_cast<int>(code), record.bytes);
+}
+
+int CViewCutPage::OfferKeyToObjects(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    CKxBase* main = GetMainObject();
+    if (!main)
+        return 0;
+    if (const int taken = CKxBaseView::OfferKeyToObjects(nChar, nRepCnt, nFlags))
+        return taken;
+    return main->OnKeyInput(nChar, nRepCnt, nFlags);
+}
+
+BOOL CViewCutPage::OnMouseWheel(UINT keys, short delta, CPoint point)
+{
+    if (keys & kWheelForwardMarker) {
+        keys &= ~kWheelForwardMarker;
+    } else if (CWnd* under = CWnd::FromHandle(::WindowFromPoint(point))) {
+        if (auto* other = dynamic_cast<CViewCutPage*>(under); other && other != this) {
+            PostMarkedWheel(other, keys, delta, point);
+            return TRUE;
+        }
+    }
+    if (IsEmbedded()) {
+        if (auto* linked = dynamic_cast<CViewCutPage*>(m_pLinkedView))
+            PostMarkedWheel(linked, keys, delta, point);
+        return CKxBaseView::OnMouseWheel(keys, delta, point);
+    }
+    const int notches = std::abs(delta / -kWheelNotch);
+    UINT key = 0;
+    if (auto* table = dynamic_cast<CTableBaseWnd*>(m_pTableWnd); table && HasTableWindow()) {
+        if (CKxGridTable* grid = table->GetGrid())
+            grid->SetFocus();
+        key = delta > 0 ? VK_UP : VK_DOWN;
+    } else if (ViewKindStepsPages(GetPageKind(nullptr)) && !IsSubKind(2)) {
+        key = delta > 0 ? VK_PRIOR : VK_NEXT;
+    }
+    for (int i = 0; key && i < notches; ++i)
+        PostMessage(WM_KEYDOWN, key, 0);
+    return CKxBaseView::OnMouseWheel(keys, delta, point);
+}

@@ -1,0 +1,178 @@
+// How a page view hands dragged data, wheel notches and its own commands to
+// its root chart object.
+#include "ViewsTestSupport.h"
+
+#include <CutTechAnalysis.h>
+#include <PublicData.h>
+#include <RegisteredMessages.h>
+#include <SysPath.h>
+#include <ViewCutPage.h>
+
+#include <kxplat/FileSystem.h>
+#include <kxplat/MessageLoop.h>
+#include <kxplat/Profile.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+using kxviewstest::HostHooksScope;
+using kxviewstest::HostWindow;
+using kxviewstest::RecordingObject;
+
+// Records each drag code and the first 32-bit value the view hands over.
+class DragRecordingObject : public RecordingObject {
+public:
+    DragRecordingObject() : RecordingObject(CRect(0, 0, 50, 50)) {}
+    int OnDragData(int code, void* data) override
+    {
+        int32_t first = 0;
+        if (data)
+            std::memcpy(&first, data, sizeof(first));
+        drags.emplace_back(code, first);
+        return 7;
+    }
+    std::vector<std::pair<int, int32_t>> drags;
+};
+
+class NotifyCountingView : public CViewCutPage {
+public:
+    int OnFrameNotify(int code, LPARAM value) override
+    {
+        notices.emplace_back(code, value);
+        return 0;
+    }
+    std::vector<std::pair<int, LPARAM>> notices;
+};
+
+TEST(DragData, TheRecordCarriesItsSizeAndTheDataAndNothingElse)
+{
+    const ViewDragRecord record = MakeViewDragRecord(0x11223344);
+    const uint8_t expected[14] = {14, 0, 0, 0, 0, 0, 0, 0, 0x44, 0x33, 0x22, 0x11, 0, 0};
+    EXPECT_EQ(std::memcmp(record.bytes, expected, sizeof(expected)), 0);
+}
+
+TEST(DragData, IgnoredCodeRefreshOnNoDataAndAnInactiveViewTakesNothing)
+{
+    NotifyCountingView view;
+    DragRecordingObject object;
+    view.RegisterObject(&object);
+    view.SetMainObject(&object);
+
+    EXPECT_EQ(view.OnCompileDragData(4111, 0), 0);
+    EXPECT_TRUE(view.notices.empty());
+    EXPECT_EQ(view.OnCompileDragData(4103, 0), 0);
+    EXPECT_EQ(view.notices, (std::vector<std::pair<int, LPARAM>>{{0, 0}}));
+    for (WPARAM code : {WPARAM(4103), WPARAM(4116), WPARAM(4120)})
+        EXPECT_EQ(view.OnCompileDragData(code, 99), 0) << code;
+    EXPECT_TRUE(object.drags.empty()) << "a view without its frame's focus is not active";
+    view.SetMainObject(nullptr);
+    view.UnregisterObject(&object);
+}
+
+TEST(PanMode, TheFirstRequestSwitchesOnWithCodeFiveTheSecondOffWithSix)
+{
+    const std::string again = GetSysPath(SysPathSetting) + "again.ini";
+    // The notice was silenced earlier: no box comes up.
+    WritePrivateProfileString("K线平移状态", "33554432", "0", again.c_str());
+    CViewCutPage view;
+    DragRecordingObject object;
+    view.RegisterObject(&object);
+    view.SetMainObject(&object);
+
+    EXPECT_EQ(view.OnChartNotify(0x8012, 3), 0);
+    EXPECT_NE(view.TestMainObjectFlags(0x8000), 0u);
+    EXPECT_EQ(view.OnChartNotify(0x8012, 3), 0);
+    EXPECT_EQ(view.TestMainObjectFlags(0x8000), 0u);
+    EXPECT_EQ(object.drags, (std::vector<std::pair<int, int32_t>>{{-1, 0x8005}, {-1, 0x8006}}));
+
+    view.SetMainObject(nullptr);
+    view.UnregisterObject(&object);
+    kx::DeleteFilePath(again);
+}
+
+TEST(ObjectCommands, AnswersOfTheCommandsTheViewTakes)
+{
+    CViewCutPage view;
+    OpenPageRequest emptyTip;
+    int detail = 0;
+    EXPECT_EQ(view.ExecuteCommand(30220, nullptr, &emptyTip), 0);
+    EXPECT_EQ(view.ExecuteCommand(UINT(-1), nullptr, nullptr), 0);
+    EXPECT_EQ(view.ExecuteCommand(g_msgOpenDetailReport, nullptr, nullptr), 0);
+    EXPECT_EQ(view.ExecuteCommand(g_msgOpenDetailReport, nullptr, &detail), 1);
+    EXPECT_EQ(view.ExecuteCommand(28741, nullptr, reinterpret_cast<void*>(uintptr_t(32))), 2);
+
+    // 128 flips the right-panel option each time.
+    CPublicData* data = GetPublicData();
+    const uint32_t before = data->m_dwOptions & 0x80;
+    EXPECT_EQ(view.ExecuteCommand(28741, nullptr, reinterpret_cast<void*>(uintptr_t(128))), 2);
+    EXPECT_NE(data->m_dwOptions & 0x80, before);
+    view.ExecuteCommand(28741, nullptr, reinterpret_cast<void*>(uintptr_t(128)));
+    EXPECT_EQ(data->m_dwOptions & 0x80, before);
+}
+
+class WheelTest : public ::testing::Test {
+protected:
+    CViewCutPage* MakeView(int left, int kind)
+    {
+        auto* view = new CViewCutPage;
+        EXPECT_TRUE(view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(left, 0, left + 100, 100), &host, 1,
+                                 nullptr));
+        view->SetPageKind(kind);
+        auto* object = new RecordingObject(CRect(0, 0, 50, 50));
+        view->RegisterObject(object);
+        view->SetMainObject(object);
+        return view;
+    }
+    static std::vector<UINT>& KeysOf(CViewCutPage* view)
+    {
+        return static_cast<RecordingObject*>(view->GetMainObject())->keys;
+    }
+    CPoint ScreenPoint(int x, int y)
+    {
+        CPoint point(x, y);
+        host.ClientToScreen(&point);
+        return point;
+    }
+    void Pump() { KxPumpMessagesUntil([] { return false; }, 100); }
+
+    HostHooksScope scope;
+    HostWindow host{220, 100};
+};
+
+TEST_F(WheelTest, NotchesAwayStepPagesUpOnAMinuteViewAndForwardingHappensOnce)
+{
+    CViewCutPage* minute = MakeView(0, 17);
+    CViewCutPage* other = MakeView(110, 17);
+
+    // Over the view itself: three Page Up keys.
+    minute->OnMouseWheel(0, 360, ScreenPoint(20, 20));
+    Pump();
+    EXPECT_EQ(KeysOf(minute), (std::vector<UINT>{VK_PRIOR, VK_PRIOR, VK_PRIOR}));
+    KeysOf(minute).clear();
+
+    // Over the other view: that view steps, this one does not.
+    minute->OnMouseWheel(0, -120, ScreenPoint(150, 20));
+    Pump();
+    EXPECT_TRUE(KeysOf(minute).empty());
+    EXPECT_EQ(KeysOf(other), std::vector<UINT>{VK_NEXT});
+    KeysOf(other).clear();
+
+    // A marked message is handled where it arrives, whatever lies under it.
+    minute->OnMouseWheel(0xF000, -120, ScreenPoint(150, 20));
+    Pump();
+    EXPECT_EQ(KeysOf(minute), std::vector<UINT>{VK_NEXT});
+    EXPECT_TRUE(KeysOf(other).empty());
+}
+
+TEST_F(WheelTest, AViewOfAnotherKindDoesNotStep)
+{
+    CViewCutPage* report = MakeView(0, 130);
+    report->OnMouseWheel(0xF000, 360, ScreenPoint(20, 20));
+    Pump();
+    EXPECT_TRUE(KeysOf(report).empty());
+}
+
+}  // namespace
