@@ -243,12 +243,18 @@ public:
     // WM_USER+101: K-line pan mode (wParam bit 0x8000) or a chart
     // notification record in lParam.
     LRESULT OnChartNotify(WPARAM wParam, LPARAM lParam);
+    // Writes the page to a file the user chooses, after a confirmation: a
+    // picture or the main object's text, or a table page's table.
+    virtual void ExportPage();
 
     // ---- input (ViewCutPageInput.cpp)
     // "Compile Drag Data": the code in wParam, the data in lParam.
     LRESULT OnCompileDragData(WPARAM code, LPARAM data);
     int OfferKeyToObjects(UINT nChar, UINT nRepCnt, UINT nFlags) override;
     BOOL OnMouseWheel(UINT keys, short delta, CPoint point) override;
+    // Esc: the low word is 1 when the page itself took the step back, 0 when
+    // it moved on to the next page frame.
+    int StepBack(int value);
 
     // The page view that last took a click or a chart notification.
     static CViewCutPage* GetCurrentCutPage();
@@ -279,6 +285,9 @@ protected:
     void CollectPanes(CViewCutPage* view, std::vector<CWnd*>& views, bool add, int& counter);
     std::vector<CViewCutPage*> PageCutViews();
     void ForgetPageViews();
+    // Esc's last step: the next page frame becomes the active one and
+    // requests its page again.
+    void StepToNextPageFrame();
     // The page's outermost cut page.
     CViewCutPage* OutermostCutPage();
 

@@ -2,6 +2,9 @@
 // up, and the K-line pan mode with the chart notifications of WM_USER+101.
 #include "ViewCutPage.h"
 
+#include "DataOutput.h"
+#include "TableBaseWnd.h"
+
 #include <CutRBottom.h>
 #include <CutTechAnalysis.h>
 #include <DrawHelpers.h>
@@ -10,6 +13,10 @@
 #include <QuorMessageBox.h>
 #include <RegisteredMessages.h>
 
+#include <kxplat/FileSystem.h>
+#include <kxplat/MessageBox.h>
+
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -146,4 +153,31 @@ LRESULT CViewCutPage::OnChartNotify(WPARAM wParam, LPARAM lParam)
     CViewCutPage* current = GetCurrentCutPage();
     CKxBase* currentMain = current ? current->GetMainObject() : nullptr;
     return currentMain ? currentMain->OnDragData(static_cast<int>(wParam), const_cast<ChartNotifyRecord*>(record)) : 0;
+}
+
+void CViewCutPage::ExportPage()
+{
+    CWnd* parent = GetParent();
+    CDataOutput output(CDataOutput::kModePage, parent);
+    if (output.DoModal() != IDOK || output.GetPath().empty())
+        return;
+    const std::string& path = output.GetPath();
+    const char* question = kx::FileExists(path) ? "文件：%s已存在，确定要覆盖吗？" : "确定输出文件到：%s吗？";
+    char text[1024];
+    std::snprintf(text, sizeof(text), question, path.c_str());
+    if (::MessageBox(GetSafeHwnd(), text, "确认提示", MB_YESNO | MB_ICONWARNING) != IDYES)
+        return;
+    const int format = output.GetFormat();
+    if (HasTableWindow()) {
+        if (auto* table = dynamic_cast<CTableBaseWnd*>(m_pTableWnd))
+            table->ExportToFile(path, format);
+        return;
+    }
+    CKxBase* main = GetMainObject();
+    if (!main)
+        return;
+    if (format == CDataOutput::kFormatPicture)
+        ExportPicture(path, parent, format);
+    else
+        main->ExportToFile(path, format, parent);
 }

@@ -3,9 +3,15 @@
 // mouse wheel, which may belong to another page view under the cursor.
 #include "ViewCutPage.h"
 
+#include "CutPageBox.h"
+#include "KxSplitViewBase.h"
 #include "TableBaseWnd.h"
 
+#include <KxChildFrame.h>
 #include <KxGridTable.h>
+
+#include <kxplat/MdiFrame.h>
+#include <kxplat/WinApp.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -99,4 +105,39 @@ BOOL CViewCutPage::OnMouseWheel(UINT keys, short delta, CPoint point)
     for (int i = 0; key && i < notches; ++i)
         PostMessage(WM_KEYDOWN, key, 0);
     return CKxBaseView::OnMouseWheel(keys, delta, point);
+}
+
+int CViewCutPage::StepBack(int value)
+{
+    (void)value;
+    if (GoBackPage())
+        return 1;
+    if (CCutPageBox* box = GetPageBox(); box && box->GetSafeHwnd() && box->IsWindowVisible()) {
+        box->ShowBox(FALSE);
+        return 1;
+    }
+    if (TestLinkOption(2) || FindParentSplitView()) {
+        if (CKxSplitViewBase* split = FindParentSplitView(); split && split->ToggleUnitZoom())
+            return 1;
+    }
+    if (auto* table = dynamic_cast<CTableBaseWnd*>(m_pTableWnd); table && HasTableWindow()) {
+        if (CKxGridTable* grid = table->GetGrid(); grid && LOWORD(grid->CancelSort(0)))
+            return 1;
+    }
+    StepToNextPageFrame();
+    return 0;
+}
+
+void CViewCutPage::StepToNextPageFrame()
+{
+    auto* main = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
+    if (!main)
+        return;
+    main->MDINext();
+    auto* frame = dynamic_cast<CKxChildFrame*>(main->MDIGetActive());
+    if (!frame)
+        return;
+    if (auto* view = dynamic_cast<CKxView*>(frame->GetCurrentCutPage()))
+        view->MoveMainObject(CRect(), 0);
+    frame->RefreshPageRequests();
 }

@@ -6,15 +6,21 @@
 #include <PublicData.h>
 #include <RegisteredMessages.h>
 #include <SysPath.h>
+#include <CutPageBox.h>
 #include <ViewCutPage.h>
 
+#include <kxplat/CommonDialog.h>
+
 #include <kxplat/FileSystem.h>
+#include <kxplat/MessageBox.h>
 #include <kxplat/MessageLoop.h>
 #include <kxplat/Profile.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 
 namespace {
 
@@ -173,6 +179,99 @@ TEST_F(WheelTest, AViewOfAnotherKindDoesNotStep)
     report->OnMouseWheel(0xF000, 360, ScreenPoint(20, 20));
     Pump();
     EXPECT_TRUE(KeysOf(report).empty());
+}
+
+// Records what the page asks the user and what its main object exports.
+class ExportTest : public ::testing::Test {
+protected:
+    class ExportingObject : public RecordingObject {
+    public:
+        ExportingObject() : RecordingObject(CRect(0, 0, 50, 50)) {}
+        int ExportToFile(const std::string& path, int mode, CWnd*) override
+        {
+            exports.emplace_back(path, mode);
+            return 1;
+        }
+        std::vector<std::pair<std::string, int>> exports;
+    };
+
+    void SetUp() override
+    {
+        view = new CViewCutPage;
+        ASSERT_TRUE(view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 120, 100), &host, 1, nullptr));
+        view->RegisterObject(object);
+        view->SetMainObject(object);
+    }
+    void TearDown() override
+    {
+        std::remove(TextFile().c_str());
+        std::remove(PictureFile().c_str());
+    }
+    static std::string TextFile() { return testing::TempDir() + "page-export.txt"; }
+    static std::string PictureFile() { return testing::TempDir() + "page-export.bmp"; }
+    // Chooses the file and gives the answer to the confirmation.
+    void Export(const std::string& file, int answer)
+    {
+        KxCommonDialogHookScope hook([&](KxCommonDialogRequest& request) -> int {
+            if (request.kind == KxCommonDialogKind::FileSave) {
+                request.path = file;
+                return IDOK;
+            }
+            questions.push_back(request.title + "|" + request.text);
+            EXPECT_EQ(request.style, UINT(MB_YESNO | MB_ICONWARNING));
+            return answer;
+        });
+        view->ExportPage();
+    }
+
+    HostHooksScope scope;
+    HostWindow host{140, 110};
+    CViewCutPage* view = nullptr;
+    ExportingObject* object = new ExportingObject;
+    std::vector<std::string> questions;
+};
+
+TEST_F(ExportTest, ANewFileIsConfirmedAndTheObjectWritesItsText)
+{
+    Export(TextFile(), IDYES);
+    EXPECT_EQ(questions, std::vector<std::string>{"确认提示|确定输出文件到：" + TextFile() + "吗？"});
+    EXPECT_EQ(object->exports, (std::vector<std::pair<std::string, int>>{{TextFile(), 1}}));
+}
+
+TEST_F(ExportTest, AnExistingFileAsksToOverwriteAndNoKeepsIt)
+{
+    std::ofstream(TextFile()) << "kept";
+    Export(TextFile(), IDNO);
+    EXPECT_EQ(questions, std::vector<std::string>{"确认提示|文件：" + TextFile() + "已存在，确定要覆盖吗？"});
+    EXPECT_TRUE(object->exports.empty());
+}
+
+TEST_F(ExportTest, APictureIsThePageItselfAndAPageWithoutChartWritesNothing)
+{
+    Export(PictureFile(), IDYES);
+    EXPECT_TRUE(object->exports.empty());
+    EXPECT_GT(std::ifstream(PictureFile(), std::ios::binary | std::ios::ate).tellg(), 0);
+    std::remove(PictureFile().c_str());
+
+    view->SetMainObject(nullptr);
+    Export(PictureFile(), IDYES);
+    EXPECT_FALSE(kx::FileExists(PictureFile()));
+    view->SetMainObject(object);
+}
+
+TEST(StepBack, AVisibleDataBoxIsHiddenFirstThenThePageMovesOn)
+{
+    HostHooksScope scope;
+    HostWindow host{300, 200};
+    CCutPageBox box{&host, TRUE};
+    ASSERT_TRUE(box.CreateBox(&host, &host, "CCutPageBox"));
+    scope.hooks().framePageBox = [&](CWnd*) { return &box; };
+    CViewCutPage view;
+    box.ShowBox(TRUE);
+    ASSERT_TRUE(box.IsWindowVisible());
+    EXPECT_EQ(LOWORD(view.StepBack(0)), 1);
+    EXPECT_FALSE(box.IsWindowVisible());
+    EXPECT_EQ(LOWORD(view.StepBack(0)), 0);
 }
 
 }  // namespace
