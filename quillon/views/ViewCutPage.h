@@ -243,6 +243,12 @@ public:
     // WM_USER+101: K-line pan mode (wParam bit 0x8000) or a chart
     // notification record in lParam.
     LRESULT OnChartNotify(WPARAM wParam, LPARAM lParam);
+    // Shows the chart page of a command for the security (the current one
+    // for null), in the given page frame, the default chart page's frame or
+    // this view; 1 when a page was shown.
+    int OpenChartPage(const StockCodeInfo* stock, UINT command, CKxChildFrame* frame);
+    // A chart-page command behind the account-right test of the VIP ones.
+    int RunVipCommand(UINT command, CKxChildFrame* frame);
     // Writes the page to a file the user chooses, after a confirmation: a
     // picture or the main object's text, or a table page's table.
     virtual void ExportPage();
@@ -271,6 +277,9 @@ protected:
     LRESULT OnRequestAllMessage(WPARAM, LPARAM);
     LRESULT OnIsActiveFrameMessage(WPARAM, LPARAM);
     void OnTradingCommand() { ToggleTradingWindow(); }
+    void OnVipChartCommand(UINT id) { RunVipCommand(id, nullptr); }
+    void OnTrendInOtherFrameCommand() { OpenChartPage(nullptr, 30248, nullptr); }
+    void OnGannParametersCommand();
     DECLARE_MESSAGE_MAP()
 
     // A splitter of the mode over the view; the panes are made by the caller.
@@ -285,6 +294,7 @@ protected:
     void CollectPanes(CViewCutPage* view, std::vector<CWnd*>& views, bool add, int& counter);
     std::vector<CViewCutPage*> PageCutViews();
     void ForgetPageViews();
+    int ShowChartPageInFrame(const StockCodeInfo& stock, UINT command, CKxChildFrame& frame);
     // Esc's last step: the next page frame becomes the active one and
     // requests its page again.
     void StepToNextPageFrame();

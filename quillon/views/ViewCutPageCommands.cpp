@@ -3,15 +3,21 @@
 #include "ViewCutPage.h"
 
 #include "DataOutput.h"
+#include "SiteRights.h"
 #include "TableBaseWnd.h"
 
+#include <ChartServices.h>
+#include <CutBase.h>
 #include <CutRBottom.h>
 #include <CutTechAnalysis.h>
 #include <DrawHelpers.h>
 #include <KxBase.h>
+#include <KxChildFrame.h>
+#include <KxDocTemplate.h>
 #include <PublicData.h>
 #include <QuorMessageBox.h>
 #include <RegisteredMessages.h>
+#include <StockManager.h>
 
 #include <kxplat/FileSystem.h>
 #include <kxplat/MessageBox.h>
@@ -180,4 +186,163 @@ void CViewCutPage::ExportPage()
         ExportPicture(path, parent, format);
     else
         main->ExportToFile(path, format, parent);
+}
+
+// ---------------------------------------------------------------- chart pages
+
+namespace {
+
+enum ChartPageCommand : UINT {
+    kCommandIndexTrend = 30234,
+    kCommandTrendInOtherFrame = 30248,
+    kCommandTrendSwitch = 30068,
+    kCommandMultiTrendFirst = 30147,
+    kCommandMultiTrendLast = 30157,
+    kCommandGannFirst = 30284,
+    kCommandGannLast = 30290,
+    kCommandNoReplacement = 30088,
+};
+// Gann commands name their sub-kinds 112 to 118 by this distance.
+constexpr UINT kGannSubKindBase = 30172;
+constexpr int32_t kPageIndexTrendCommand = 114;
+constexpr int32_t kPageMultiTrend = 115;
+constexpr int32_t kPageGann = 116;
+constexpr int32_t kPageStockTrend = 96;
+constexpr int32_t kPageStockTrendOther = 113;
+constexpr uint32_t kTrendFlagMulti = 0x200000;
+constexpr uint32_t kTrendFlagOther = 0x400000;
+constexpr const char* kDefaultIndexCode = "000001";
+
+bool IsMultiTrendCommand(UINT command) { return command >= kCommandMultiTrendFirst && command <= kCommandMultiTrendLast; }
+bool IsGannCommand(UINT command) { return command >= kCommandGannFirst && command <= kCommandGannLast; }
+
+// The kind and parameter the page record takes for a command; a page in
+// another frame also takes the frame-only kinds.
+void SetChartPageKind(PageItem& item, UINT command, bool otherFrame)
+{
+    const int32_t parameter = item.value1;
+    int32_t low = (parameter & 0xFF00) + 48;
+    if (command == kCommandIndexTrend) {
+        item.value0 = kPageIndexTrendCommand;
+        low = parameter & 0xFF00;
+    } else if (IsGannCommand(command)) {
+        item.value0 = kPageGann;
+        low = static_cast<int32_t>(command - kGannSubKindBase);
+    } else {
+        item.value0 = GetIndexKind(&item.code);
+    }
+    if (otherFrame && command == kCommandTrendInOtherFrame && item.value0 == kPageStockTrend)
+        item.value0 = kPageStockTrendOther;
+    if (otherFrame && IsMultiTrendCommand(command))
+        item.value0 = kPageMultiTrend;
+    item.value1 = static_cast<int32_t>(static_cast<uint32_t>(parameter) & 0xFF000000u) | low;
+}
+
+// The trend page's root flags follow the command that showed it.
+void ApplyTrendFlags(CKxBase& main, UINT command)
+{
+    if (IsMultiTrendCommand(command)) {
+        main.AddFlags(kTrendFlagMulti);
+        main.OnCommand(command, 0);
+        main.RemoveFlags(kTrendFlagOther);
+    } else if (command == kCommandTrendSwitch) {
+        main.OnCommand(command, 0);
+        main.RemoveFlags(kTrendFlagOther);
+    } else if (command == kCommandTrendInOtherFrame) {
+        main.AddFlags(kTrendFlagOther);
+        main.RemoveFlags(kTrendFlagMulti);
+    } else {
+        main.RemoveFlags(kTrendFlagMulti | kTrendFlagOther);
+    }
+}
+
+CKxChildFrame* ActiveChildFrame()
+{
+    ViewHostHooks& hooks = GetViewHostHooks();
+    return hooks.activeChildFrame ? dynamic_cast<CKxChildFrame*>(hooks.activeChildFrame()) : nullptr;
+}
+
+}  // namespace
+
+int CViewCutPage::OpenChartPage(const StockCodeInfo* stock, UINT command, CKxChildFrame* frame)
+{
+    CKxChildFrame* own = GetParentChildFrame();
+    if (IsEmbedded()) {
+        auto* current = own ? dynamic_cast<CViewCutPage*>(own->GetCurrentCutPage()) : nullptr;
+        if (current && current != this && ::IsWindow(current->GetSafeHwnd()))
+            return current->OpenChartPage(stock, command, nullptr);
+        return 0;
+    }
+    if (!stock)
+        stock = GetCurrentStock();
+    if (!stock || (stock->code.GetCodeString() == kDefaultIndexCode && stock->name[0] == '\0'))
+        return 0;
+    CKxChildFrame* startFrame = ActiveChildFrame();
+    if (!frame)
+        frame = OpenPageByType(-1, TRUE);
+    if (command == kCommandIndexTrend &&
+        (IsMarketKind0OrE(stock->code.marketType) || (stock->code.marketType & 0xF000) != 0x1000)) {
+        stock = GetStockByCodeText(kDefaultIndexCode, 0, LookupByCode, true);
+        if (!stock) {
+            CWnd* target = own ? own : startFrame;
+            if (target)
+                target->SendMessage(WM_COMMAND, kCommandNoReplacement, 0);
+            return 0;
+        }
+    }
+    if (frame && frame != startFrame)
+        return ShowChartPageInFrame(*stock, command, *frame);
+
+    PageItem item = m_pageItem;
+    if (item.value0 != kPageIndexTrendCommand)
+        item.code = stock->code;
+    SetChartPageKind(item, command, false);
+    ShowStockPage(&item, true, true, 0, 0, false);
+    if (CKxBase* main = GetMainObject(); main && item.value0 == kPageStockTrend)
+        ApplyTrendFlags(*main, command);
+    MoveMainObject(CRect(), -1);
+    if (own)
+        own->RefreshPageRequests();
+    if (own)
+        own->ActivateView(this, TRUE);
+    return 1;
+}
+
+int CViewCutPage::ShowChartPageInFrame(const StockCodeInfo& stock, UINT command, CKxChildFrame& frame)
+{
+    auto* view = dynamic_cast<CViewCutPage*>(frame.GetCurrentCutPage());
+    if (!view)
+        return 0;
+    PageItem item = *view->GetPageItem();
+    item.code = stock.code;
+    SetChartPageKind(item, command, true);
+    view->ShowStockPage(&item, true, true, 0, 0, false);
+    CKxBase* main = view->GetMainObject();
+    if (main && (item.value0 == kPageStockTrend || item.value0 == kPageStockTrendOther))
+        ApplyTrendFlags(*main, command);
+    view->MoveMainObject(CRect(), -1);
+    frame.ActivateFrame(-1);
+    std::vector<StockCodeInfo*> codes = GetCodeList();
+    view->SetCodeList(&stock, &codes, -1);
+    frame.RefreshPageRequests();
+    frame.ActivateView(view, TRUE);
+    return 1;
+}
+
+int CViewCutPage::RunVipCommand(UINT command, CKxChildFrame* frame)
+{
+    const bool vip = command == kCommandIndexTrend || command == kCommandGannFirst || command == kCommandGannFirst + 1;
+    if (vip && !IsSiteNameAvailable()) {
+        if (ViewHostHooks& hooks = GetViewHostHooks(); hooks.messageBox)
+            hooks.messageBox("VIP功能，仅限VIP用户使用!");
+        return 0;
+    }
+    return OpenChartPage(nullptr, command, frame);
+}
+
+void CViewCutPage::OnGannParametersCommand()
+{
+    const CutSlot& slot = m_cuts[kCutGann];
+    if (CCutBase* cut = slot.own ? slot.own : slot.borrowed)
+        cut->EditProperties();
 }
