@@ -258,6 +258,8 @@ public:
     LRESULT OnCompileDragData(WPARAM code, LPARAM data);
     int OfferKeyToObjects(UINT nChar, UINT nRepCnt, UINT nFlags) override;
     BOOL OnMouseWheel(UINT keys, short delta, CPoint point) override;
+    void OnLButtonDown(UINT nFlags, CPoint point) override;
+    void OnLButtonUp(UINT nFlags, CPoint point) override;
     // Esc: the low word is 1 when the page itself took the step back, 0 when
     // it moved on to the next page frame.
     int StepBack(int value);
@@ -295,6 +297,8 @@ protected:
     std::vector<CViewCutPage*> PageCutViews();
     void ForgetPageViews();
     int ShowChartPageInFrame(const StockCodeInfo& stock, UINT command, CKxChildFrame& frame);
+    // The frame makes this view its active one and it takes the next clicks.
+    void ActivateForClick(CKxChildFrame& frame);
     // Esc's last step: the next page frame becomes the active one and
     // requests its page again.
     void StepToNextPageFrame();

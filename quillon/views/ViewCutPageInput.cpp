@@ -7,8 +7,10 @@
 #include "KxSplitViewBase.h"
 #include "TableBaseWnd.h"
 
+#include <DrawHelpers.h>
 #include <KxChildFrame.h>
 #include <KxGridTable.h>
+#include <PublicData.h>
 
 #include <kxplat/MdiFrame.h>
 #include <kxplat/WinApp.h>
@@ -140,4 +142,79 @@ void CViewCutPage::StepToNextPageFrame()
     if (auto* view = dynamic_cast<CKxView*>(frame->GetCurrentCutPage()))
         view->MoveMainObject(CRect(), 0);
     frame->RefreshPageRequests();
+}
+
+namespace {
+
+// While set, clicks ask for help instead of acting.
+constexpr uint32_t kOptionContextHelp = 0x10000000;
+constexpr uint32_t kViewFloatingTip = 0x1;
+constexpr uint32_t kViewTipKeepsOpen = 0x400;
+
+bool InContextHelpMode()
+{
+    const CPublicData* data = GetPublicData();
+    return data && (data->m_dwOptions & kOptionContextHelp);
+}
+
+}  // namespace
+
+void CViewCutPage::ActivateForClick(CKxChildFrame& frame)
+{
+    frame.ActivateView(this, TRUE);
+    SetCurrentCutPage(this);
+}
+
+void CViewCutPage::OnLButtonDown(UINT nFlags, CPoint point)
+{
+    CKxChildFrame* frame = GetParentChildFrame();
+    if (!frame || InContextHelpMode())
+        return;
+    if (TestViewFlags(kViewFloatingTip) && !TestViewFlags(kViewTipKeepsOpen))
+        ClearViewFlags(kViewFloatingTip, true);
+    if (auto* table = dynamic_cast<CTableBaseWnd*>(m_pTableWnd); table && HasTableWindow()) {
+        if (CKxGridTable* grid = table->GetGrid())
+            grid->SendMessage(WM_LBUTTONDOWN, nFlags, MAKELPARAM(point.x, point.y));
+        return;
+    }
+    CKxBaseView::OnLButtonDown(nFlags, point);
+    if (!m_bClickArmed) {
+        // The click that chose a drawing tool is not one for the chart.
+        m_bClickArmed = TRUE;
+        return;
+    }
+    CPoint logical = point;
+    DPtoLP(&logical);
+    CKxBase* main = GetMainObject();
+    if (IsEmbedded() || IsSubKind(2)) {
+        if (TestLinkOption(2))
+            ActivateForClick(*frame);
+        if (!main || !main->OnLButtonDown(nFlags, logical.x, logical.y, 0))
+            SetFocus();
+        return;
+    }
+    ActivateForClick(*frame);
+    if (main && !IsInputLocked())
+        main->OnLButtonDown(nFlags, logical.x, logical.y, 0);
+}
+
+void CViewCutPage::OnLButtonUp(UINT nFlags, CPoint point)
+{
+    CKxBase* main = GetMainObject();
+    if (InContextHelpMode() && main) {
+        CPoint logical = point;
+        DPtoLP(&logical);
+        const CKxBase* under = ObjectAt(logical);
+        const std::string help = GetPublicData()->GetHelpID((under ? under : main)->GetName());
+        if (!help.empty()) {
+            CPoint screen = point;
+            ClientToScreen(&screen);
+            ShowTipMessage(screen.x, screen.y, "", help, 0, 0);
+        }
+        GetPublicData()->m_dwOptions &= ~kOptionContextHelp;
+        return;
+    }
+    CKxBaseView::OnLButtonUp(nFlags, point);
+    if (main)
+        main->OnLButtonUp(nFlags, point.x, point.y, 0);
 }

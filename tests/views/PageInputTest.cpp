@@ -5,6 +5,7 @@
 #include <CutTechAnalysis.h>
 #include <PublicData.h>
 #include <RegisteredMessages.h>
+#include <SettingsServices.h>
 #include <SysPath.h>
 #include <CutPageBox.h>
 #include <ViewCutPage.h>
@@ -272,6 +273,80 @@ TEST(StepBack, AVisibleDataBoxIsHiddenFirstThenThePageMovesOn)
     EXPECT_EQ(LOWORD(view.StepBack(0)), 1);
     EXPECT_FALSE(box.IsWindowVisible());
     EXPECT_EQ(LOWORD(view.StepBack(0)), 0);
+}
+
+// Records the clicks the view hands its root object.
+class ClickRecordingObject : public RecordingObject {
+public:
+    ClickRecordingObject() : RecordingObject(CRect(0, 0, 300, 300)) { SetName("主图"); }
+    BOOL OnLButtonDown(UINT, int x, int y, LPARAM) override
+    {
+        downs.emplace_back(x, y);
+        return TRUE;
+    }
+    BOOL OnLButtonUp(UINT, int, int, LPARAM) override
+    {
+        ++ups;
+        return TRUE;
+    }
+    std::vector<std::pair<int, int>> downs;
+    int ups = 0;
+};
+
+class ClickTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(page.view, nullptr);
+        page.view->RegisterObject(object);
+        page.view->SetMainObject(object);
+        s_tips.clear();
+        saved = GetSettingsServices().showDataTip;
+        GetSettingsServices().showDataTip = [](int, int, const std::string&, const std::string& text, DWORD, CWnd*,
+                                               BOOL) -> CWnd* {
+            s_tips.push_back(text);
+            return nullptr;
+        };
+    }
+    void TearDown() override
+    {
+        GetSettingsServices().showDataTip = saved;
+        GetPublicData()->m_dwOptions &= ~0x10000000u;
+    }
+
+    static inline std::vector<std::string> s_tips;
+    decltype(SettingsServices::showDataTip) saved = nullptr;
+    HostHooksScope scope;
+    kxviewstest::OpenPage page{RUNTIME_CLASS(CViewCutPage)};
+    ClickRecordingObject* object = new ClickRecordingObject;
+};
+
+TEST_F(ClickTest, TheClickAfterChoosingAToolOnlyRearmsAndTheNextReachesTheChart)
+{
+    page.view->SetToolCommand(3);
+    page.view->UpdateToolCursor(0, 10, 10);
+    page.view->SetToolCommand(0);
+    page.view->OnLButtonDown(0, CPoint(10, 12));
+    EXPECT_TRUE(object->downs.empty());
+    page.view->OnLButtonDown(0, CPoint(10, 12));
+    EXPECT_EQ(object->downs.size(), 1u);
+    EXPECT_EQ(CViewCutPage::GetCurrentCutPage(), page.view);
+}
+
+TEST_F(ClickTest, InContextHelpModeAClickShowsTheTipAndEndsTheMode)
+{
+    GetPublicData()->m_dwOptions |= 0x10000000u;
+    page.view->OnLButtonDown(0, CPoint(10, 12));
+    page.view->OnLButtonUp(0, CPoint(10, 12));
+    EXPECT_TRUE(object->downs.empty());
+    EXPECT_EQ(object->ups, 0);
+    EXPECT_EQ(s_tips.size(), 1u);
+    EXPECT_FALSE(GetPublicData()->m_dwOptions & 0x10000000u);
+
+    // Out of the mode the click is the chart's again.
+    page.view->OnLButtonUp(0, CPoint(10, 12));
+    EXPECT_EQ(object->ups, 1);
+    EXPECT_EQ(s_tips.size(), 1u);
 }
 
 }  // namespace
