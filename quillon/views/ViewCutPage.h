@@ -249,6 +249,11 @@ public:
     int OpenChartPage(const StockCodeInfo* stock, UINT command, CKxChildFrame* frame);
     // A chart-page command behind the account-right test of the VIP ones.
     int RunVipCommand(UINT command, CKxChildFrame* frame);
+    // The table window when this is a table page, else null.
+    CWnd* GetTableWndIfChartPage() { return HasTableWindow() ? m_pTableWnd : nullptr; }
+    // On a report page (view kinds 1 and 2) the grid's selected rows leave
+    // the block of the current tab; 0 when there is no such table.
+    int RemoveSelectedFromTable(int value);
     // Writes the page to a file the user chooses, after a confirmation: a
     // picture or the main object's text, or a table page's table.
     virtual void ExportPage();
@@ -296,6 +301,9 @@ protected:
     void CollectPanes(CViewCutPage* view, std::vector<CWnd*>& views, bool add, int& counter);
     std::vector<CViewCutPage*> PageCutViews();
     void ForgetPageViews();
+    // The trading window moves to the rectangle (logical units), or hides
+    // for none; only while it is up.
+    void PlaceTradingWindow(const RECT* rect);
     int ShowChartPageInFrame(const StockCodeInfo& stock, UINT command, CKxChildFrame& frame);
     // The frame makes this view its active one and it takes the next clicks.
     void ActivateForClick(CKxChildFrame& frame);

@@ -14,6 +14,7 @@
 #include <KxBase.h>
 #include <KxChildFrame.h>
 #include <KxDocTemplate.h>
+#include <OutsideModules.h>
 #include <PublicData.h>
 #include <QuorMessageBox.h>
 #include <RegisteredMessages.h>
@@ -30,6 +31,7 @@ namespace {
 enum ViewObjectCommand : UINT {
     kCommandRightPanelOptions = 28741,
     kCommandShowTip = 30220,
+    kCommandTradingWindowRect = 30228,
     kCommandHtmlWindow = 40007,
 };
 // Arguments of 28741.
@@ -114,6 +116,9 @@ int CViewCutPage::ExecuteCommand(UINT command, CKxBase* sender, void* data)
         if (reinterpret_cast<uintptr_t>(data) == kToggleRightPanel)
             return ToggleRightPanelOption(*this);
         return 2;
+    case kCommandTradingWindowRect:
+        PlaceTradingWindow(static_cast<const RECT*>(data));
+        return 1;
     case kCommandShowTip:
         return ShowObjectTip(static_cast<const OpenPageRequest*>(data));
     case kCommandHtmlWindow:
@@ -122,6 +127,31 @@ int CViewCutPage::ExecuteCommand(UINT command, CKxBase* sender, void* data)
     default:
         return 0;
     }
+}
+
+void CViewCutPage::PlaceTradingWindow(const RECT* rect)
+{
+    CWnd* window = g_kxJyModule ? g_kxJyModule->GetWindow() : nullptr;
+    if (!window || !::IsWindow(window->GetSafeHwnd()) || !window->IsWindowVisible())
+        return;
+    if (!rect) {
+        window->ShowWindow(SW_HIDE);
+        return;
+    }
+    RECT device = *rect;
+    LPtoDPRect(&device);
+    window->MoveWindow(&device, TRUE);
+}
+
+int CViewCutPage::RemoveSelectedFromTable(int value)
+{
+    (void)value;
+    const int kind = GetPageKind(nullptr);
+    auto* table = dynamic_cast<CTableBaseWnd*>(GetTableWndIfChartPage());
+    if ((kind != 1 && kind != 2) || !table)
+        return 0;
+    table->RemoveSelectedFromTabBlock();
+    return 1;
 }
 
 LRESULT CViewCutPage::OnChartNotify(WPARAM wParam, LPARAM lParam)
