@@ -83,7 +83,7 @@ TEST(PanMode, TheFirstRequestSwitchesOnWithCodeFiveTheSecondOffWithSix)
 {
     const std::string again = GetSysPath(SysPathSetting) + "again.ini";
     // The notice was silenced earlier: no box comes up.
-    WritePrivateProfileString("K线平移状态", "33554432", "0", again.c_str());
+    ASSERT_TRUE(WritePrivateProfileString("K线平移状态", "33554432", "0", again.c_str()));
     CViewCutPage view;
     DragRecordingObject object;
     view.RegisterObject(&object);
