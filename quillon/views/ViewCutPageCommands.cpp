@@ -331,10 +331,10 @@ int CViewCutPage::OpenChartPage(const StockCodeInfo* stock, UINT command, CKxChi
     if (CKxBase* main = GetMainObject(); main && item.value0 == kPageStockTrend)
         ApplyTrendFlags(*main, command);
     MoveMainObject(CRect(), -1);
-    if (own)
+    if (own) {
         own->RefreshPageRequests();
-    if (own)
         own->ActivateView(this, TRUE);
+    }
     return 1;
 }
 
