@@ -265,6 +265,7 @@ public:
     BOOL OnMouseWheel(UINT keys, short delta, CPoint point) override;
     void OnLButtonDown(UINT nFlags, CPoint point) override;
     void OnLButtonUp(UINT nFlags, CPoint point) override;
+    void OnRButtonDown(UINT nFlags, CPoint point) override;
     // Esc: the low word is 1 when the page itself took the step back, 0 when
     // it moved on to the next page frame.
     int StepBack(int value);

@@ -150,6 +150,9 @@ namespace {
 constexpr uint32_t kOptionContextHelp = 0x10000000;
 constexpr uint32_t kViewFloatingTip = 0x1;
 constexpr uint32_t kViewTipKeepsOpen = 0x400;
+constexpr uint32_t kViewIgnoresRightButton = 0x10000;
+constexpr uint32_t kRightClickPanFlag = 0x8000;
+constexpr UINT kPanCursorId = 28560;
 
 bool InContextHelpMode()
 {
@@ -217,4 +220,24 @@ void CViewCutPage::OnLButtonUp(UINT nFlags, CPoint point)
     CKxBaseView::OnLButtonUp(nFlags, point);
     if (main)
         main->OnLButtonUp(nFlags, point.x, point.y, 0);
+}
+
+void CViewCutPage::OnRButtonDown(UINT nFlags, CPoint point)
+{
+    CKxChildFrame* frame = GetParentChildFrame();
+    if (!frame || InContextHelpMode() || TestViewFlags(kViewIgnoresRightButton))
+        return;
+    CPoint logical = point;
+    DPtoLP(&logical);
+    CKxBase* main = GetMainObject();
+    if (IsEmbedded() || IsSubKind(2)) {
+        if (TestLinkOption(2))
+            ActivateForClick(*frame);
+        if (main)
+            main->OnRButtonDown(nFlags, logical.x, logical.y, this, 0);
+        return;
+    }
+    ActivateForClick(*frame);
+    if (main && main->OnRButtonDown(nFlags, logical.x, logical.y, this, 0) && TestMainObjectFlags(kRightClickPanFlag))
+        ::SetCursor(KxLoadCursorResource(kPanCursorId));
 }

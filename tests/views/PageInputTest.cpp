@@ -289,8 +289,10 @@ public:
         ++ups;
         return TRUE;
     }
+    int OnRButtonDown(UINT, int, int, CKxView*, LPARAM) override { return ++rightDowns; }
     std::vector<std::pair<int, int>> downs;
     int ups = 0;
+    int rightDowns = 0;
 };
 
 class ClickTest : public ::testing::Test {
@@ -347,6 +349,22 @@ TEST_F(ClickTest, InContextHelpModeAClickShowsTheTipAndEndsTheMode)
     page.view->OnLButtonUp(0, CPoint(10, 12));
     EXPECT_EQ(object->ups, 1);
     EXPECT_EQ(s_tips.size(), 1u);
+}
+
+TEST_F(ClickTest, TheRightButtonIsIgnoredInHelpModeOrWhenTheViewSaysSo)
+{
+    GetPublicData()->m_dwOptions |= 0x10000000u;
+    page.view->OnRButtonDown(0, CPoint(10, 12));
+    GetPublicData()->m_dwOptions &= ~0x10000000u;
+    page.view->SetViewFlags(0x10000, false);
+    page.view->OnRButtonDown(0, CPoint(10, 12));
+    EXPECT_EQ(object->rightDowns, 0);
+
+    page.view->ClearViewFlags(0x10000, false);
+    CViewCutPage::SetCurrentCutPage(nullptr);
+    page.view->OnRButtonDown(0, CPoint(10, 12));
+    EXPECT_EQ(object->rightDowns, 1);
+    EXPECT_EQ(CViewCutPage::GetCurrentCutPage(), page.view);
 }
 
 }  // namespace
