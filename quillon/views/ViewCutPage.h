@@ -266,6 +266,7 @@ public:
     void OnLButtonDown(UINT nFlags, CPoint point) override;
     void OnLButtonUp(UINT nFlags, CPoint point) override;
     void OnRButtonDown(UINT nFlags, CPoint point) override;
+    void OnMouseMove(UINT nFlags, CPoint point) override;
     // Esc: the low word is 1 when the page itself took the step back, 0 when
     // it moved on to the next page frame.
     int StepBack(int value);

@@ -13,6 +13,7 @@
 #include <PublicData.h>
 
 #include <kxplat/MdiFrame.h>
+#include <kxplat/Picture.h>
 #include <kxplat/WinApp.h>
 
 #include <cstdlib>
@@ -240,4 +241,33 @@ void CViewCutPage::OnRButtonDown(UINT nFlags, CPoint point)
     ActivateForClick(*frame);
     if (main && main->OnRButtonDown(nFlags, logical.x, logical.y, this, 0) && TestMainObjectFlags(kRightClickPanFlag))
         ::SetCursor(KxLoadCursorResource(kPanCursorId));
+}
+
+void CViewCutPage::OnMouseMove(UINT nFlags, CPoint point)
+{
+    if (point == m_ptLastMove)
+        return;
+    m_bActive = TRUE;
+    CKxBaseView::OnMouseMove(nFlags, point);
+    CPoint logical = point;
+    DPtoLP(&logical);
+    CKxBase* main = GetMainObject();
+    const bool leftDragOnly = (nFlags & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) == MK_LBUTTON;
+    if (!leftDragOnly) {
+        if (InContextHelpMode()) {
+            ::SetCursor(KxLoadStandardCursor(IDC_HELP));
+            return;
+        }
+        if (main) {
+            const BOOL cursorSet = main->OnSetCursor(nFlags, logical.x, logical.y);
+            main->OnMouseMove(nFlags, point.x, point.y, 0);
+            if (cursorSet)
+                return;
+        }
+    }
+    if (main && !GetSelection().empty()) {
+        if (IsActiveView())
+            main->OnMouseMove(nFlags, logical.x, logical.y, 0);
+        main->OnMouseHover(nFlags, logical.x, logical.y, nullptr, 0);
+    }
 }

@@ -290,9 +290,11 @@ public:
         return TRUE;
     }
     int OnRButtonDown(UINT, int, int, CKxView*, LPARAM) override { return ++rightDowns; }
+    int OnMouseMove(UINT, int, int, LPARAM) override { return ++moves; }
     std::vector<std::pair<int, int>> downs;
     int ups = 0;
     int rightDowns = 0;
+    int moves = 0;
 };
 
 class ClickTest : public ::testing::Test {
@@ -365,6 +367,20 @@ TEST_F(ClickTest, TheRightButtonIsIgnoredInHelpModeOrWhenTheViewSaysSo)
     page.view->OnRButtonDown(0, CPoint(10, 12));
     EXPECT_EQ(object->rightDowns, 1);
     EXPECT_EQ(CViewCutPage::GetCurrentCutPage(), page.view);
+}
+
+TEST_F(ClickTest, MovesReachTheChartOutsideHelpModeAndOnlyWhenThePointChanged)
+{
+    GetPublicData()->m_dwOptions |= 0x10000000u;
+    page.view->OnMouseMove(0, CPoint(30, 30));
+    EXPECT_EQ(object->moves, 0);
+    GetPublicData()->m_dwOptions &= ~0x10000000u;
+
+    page.view->OnMouseMove(0, CPoint(31, 30));
+    const int seen = object->moves;
+    EXPECT_GE(seen, 1);
+    page.view->OnMouseMove(0, CPoint(31, 30));
+    EXPECT_EQ(object->moves, seen);
 }
 
 }  // namespace
