@@ -65,6 +65,13 @@ BEGIN_MESSAGE_MAP(CViewCutPage, CKxBaseView)
     ON_MESSAGE(WM_USER + 104, &CViewCutPage::OnRequestAllMessage)
     ON_MESSAGE(WM_USER + 105, &CViewCutPage::OnIsActiveFrameMessage)
     ON_COMMAND(30228, &CViewCutPage::OnTradingCommand)
+    ON_MESSAGE(WM_USER + 101, &CViewCutPage::OnChartNotify)
+    ON_REGISTERED_MESSAGE(g_msgCompileDragData, &CViewCutPage::OnCompileDragData)
+    ON_WM_MOUSEWHEEL()
+    ON_COMMAND_RANGE(30234, 30234, &CViewCutPage::OnVipChartCommand)
+    ON_COMMAND(30248, &CViewCutPage::OnTrendInOtherFrameCommand)
+    ON_COMMAND_RANGE(30284, 30289, &CViewCutPage::OnVipChartCommand)
+    ON_COMMAND(30290, &CViewCutPage::OnGannParametersCommand)
 END_MESSAGE_MAP()
 
 CViewCutPage::CViewCutPage() { CViewCutPage::ResetState(); }

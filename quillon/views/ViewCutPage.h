@@ -50,6 +50,14 @@ struct MultiChartGrid {
 };
 MultiChartGrid MultiChartGridFor(int command, const std::string& option26187);
 
+// The block a page view hands its root object for a dragged code: the
+// block's size in bytes 0-3, the data in bytes 8-11, zeros elsewhere.
+struct ViewDragRecord {
+    uint8_t bytes[14];
+};
+static_assert(sizeof(ViewDragRecord) == 14);
+ViewDragRecord MakeViewDragRecord(int32_t data);
+
 class CViewCutPage : public CKxBaseView {
     DECLARE_DYNCREATE(CViewCutPage)
 public:
@@ -230,6 +238,39 @@ public:
     void SetTabId(int id) { m_nTabId = id; }
     int GetTabId() const { return m_nTabId; }
 
+    // ---- commands the view carries out itself (ViewCutPageCommands.cpp)
+    int ExecuteCommand(UINT command, CKxBase* sender, void* data) override;
+    // WM_USER+101: K-line pan mode (wParam bit 0x8000) or a chart
+    // notification record in lParam.
+    LRESULT OnChartNotify(WPARAM wParam, LPARAM lParam);
+    // Shows the chart page of a command for the security (the current one
+    // for null), in the given page frame, the default chart page's frame or
+    // this view; 1 when a page was shown.
+    int OpenChartPage(const StockCodeInfo* stock, UINT command, CKxChildFrame* frame);
+    // A chart-page command behind the account-right test of the VIP ones.
+    int RunVipCommand(UINT command, CKxChildFrame* frame);
+    // The table window when this is a table page, else null.
+    CWnd* GetTableWndIfChartPage() { return HasTableWindow() ? m_pTableWnd : nullptr; }
+    // On a report page (view kinds 1 and 2) the grid's selected rows leave
+    // the block of the current tab; 0 when there is no such table.
+    int RemoveSelectedFromTable(int value);
+    // Writes the page to a file the user chooses, after a confirmation: a
+    // picture or the main object's text, or a table page's table.
+    virtual void ExportPage();
+
+    // ---- input (ViewCutPageInput.cpp)
+    // "Compile Drag Data": the code in wParam, the data in lParam.
+    LRESULT OnCompileDragData(WPARAM code, LPARAM data);
+    int OfferKeyToObjects(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    BOOL OnMouseWheel(UINT keys, short delta, CPoint point) override;
+    void OnLButtonDown(UINT nFlags, CPoint point) override;
+    void OnLButtonUp(UINT nFlags, CPoint point) override;
+    void OnRButtonDown(UINT nFlags, CPoint point) override;
+    void OnMouseMove(UINT nFlags, CPoint point) override;
+    // Esc: the low word is 1 when the page itself took the step back, 0 when
+    // it moved on to the next page frame.
+    int StepBack(int value);
+
     // The page view that last took a click or a chart notification.
     static CViewCutPage* GetCurrentCutPage();
     static void SetCurrentCutPage(CViewCutPage* view);
@@ -245,6 +286,9 @@ protected:
     LRESULT OnRequestAllMessage(WPARAM, LPARAM);
     LRESULT OnIsActiveFrameMessage(WPARAM, LPARAM);
     void OnTradingCommand() { ToggleTradingWindow(); }
+    void OnVipChartCommand(UINT id) { RunVipCommand(id, nullptr); }
+    void OnTrendInOtherFrameCommand() { OpenChartPage(nullptr, 30248, nullptr); }
+    void OnGannParametersCommand();
     DECLARE_MESSAGE_MAP()
 
     // A splitter of the mode over the view; the panes are made by the caller.
@@ -259,6 +303,15 @@ protected:
     void CollectPanes(CViewCutPage* view, std::vector<CWnd*>& views, bool add, int& counter);
     std::vector<CViewCutPage*> PageCutViews();
     void ForgetPageViews();
+    // The trading window moves to the rectangle (logical units), or hides
+    // for none; only while it is up.
+    void PlaceTradingWindow(const RECT* rect);
+    int ShowChartPageInFrame(const StockCodeInfo& stock, UINT command, CKxChildFrame& frame);
+    // The frame makes this view its active one and it takes the next clicks.
+    void ActivateForClick(CKxChildFrame& frame);
+    // Esc's last step: the next page frame becomes the active one and
+    // requests its page again.
+    void StepToNextPageFrame();
     // The page's outermost cut page.
     CViewCutPage* OutermostCutPage();
 

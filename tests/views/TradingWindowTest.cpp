@@ -64,4 +64,28 @@ TEST_F(TradingWindowTest, TheModulesWindowOpensInTheLinkedViewAndToggles)
     EXPECT_TRUE(window->IsWindowVisible());
 }
 
+TEST_F(TradingWindowTest, TheObjectCommandPlacesAVisibleWindowOrHidesIt)
+{
+    EXPECT_EQ(view->ExecuteCommand(30228, nullptr, nullptr), 1);  // no window: nothing
+    ASSERT_TRUE(kx::CopyFilePath(kx::GetProgramFolder() + "fakes\\libFakeKxJy.so", modulePath, false));
+    view->SendMessage(WM_COMMAND, 30228, 0);
+    CWnd* window = g_kxJyModule->GetWindow();
+    ASSERT_NE(window, nullptr);
+
+    RECT place{10, 20, 110, 80};
+    EXPECT_EQ(view->ExecuteCommand(30228, nullptr, &place), 1);
+    CRect placed;
+    window->GetWindowRect(&placed);
+    view->ScreenToClient(&placed);
+    EXPECT_EQ(placed, CRect(10, 20, 110, 80));
+    EXPECT_EQ(view->ExecuteCommand(30228, nullptr, nullptr), 1);
+    EXPECT_FALSE(window->IsWindowVisible());
+    // A hidden window stays where it is.
+    RECT elsewhere{0, 0, 50, 50};
+    view->ExecuteCommand(30228, nullptr, &elsewhere);
+    window->GetWindowRect(&placed);
+    view->ScreenToClient(&placed);
+    EXPECT_EQ(placed, CRect(10, 20, 110, 80));
+}
+
 }  // namespace

@@ -1,0 +1,273 @@
+// How a page view hands input to its root chart object, its table window and
+// its page frame: data dragged onto it, the keys offered to the chart and the
+// mouse wheel, which may belong to another page view under the cursor.
+#include "ViewCutPage.h"
+
+#include "CutPageBox.h"
+#include "KxSplitViewBase.h"
+#include "TableBaseWnd.h"
+
+#include <DrawHelpers.h>
+#include <KxChildFrame.h>
+#include <KxGridTable.h>
+#include <PublicData.h>
+
+#include <kxplat/MdiFrame.h>
+#include <kxplat/Picture.h>
+#include <kxplat/WinApp.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr WPARAM kDragCodeIgnored = 4111;
+constexpr WPARAM kDragCodeStock = 4103;
+constexpr WPARAM kDragCodePassed = 4116;
+constexpr int kDragKindStock = 4096;
+// Marks a wheel message one page view forwarded to another; such a message
+// is never forwarded again, so two views cannot pass it back and forth.
+constexpr UINT kWheelForwardMarker = 0xF000;
+constexpr int kWheelNotch = 120;
+
+bool ViewKindStepsPages(int kind) { return (kind >= 3 && kind <= 9) || kind == 17; }
+
+void PostMarkedWheel(CWnd* target, UINT keys, short delta, CPoint point)
+{
+    target->PostMessage(WM_MOUSEWHEEL, MAKEWPARAM(keys | kWheelForwardMarker, static_cast<WORD>(delta)),
+                        MAKELPARAM(point.x, point.y));
+}
+
+}  // namespace
+
+ViewDragRecord MakeViewDragRecord(int32_t data)
+{
+    ViewDragRecord record{};
+    const int32_t size = static_cast<int32_t>(sizeof(record.bytes));
+    std::memcpy(record.bytes, &size, sizeof(size));
+    std::memcpy(record.bytes + 8, &data, sizeof(data));
+    return record;
+}
+
+LRESULT CViewCutPage::OnCompileDragData(WPARAM code, LPARAM data)
+{
+    if (code == kDragCodeIgnored)
+        return 0;
+    if (data == 0) {
+        OnFrameNotify(0, 0);
+        return 0;
+    }
+    CKxBase* main = GetMainObject();
+    if (!main || !IsActiveView())
+        return 0;
+    void* value = reinterpret_cast<void*>(data);
+    if (code == kDragCodeStock) {
+        main->OnDragData(kDragKindStock, value);
+        return 0;
+    }
+    if (code == kDragCodePassed)
+        return main->OnDragData(static_cast<int>(code), value);
+    ViewDragRecord record = MakeViewDragRecord(static_cast<int32_t>(data));
+    return main->OnDragData(static_cast<int>(code), record.bytes);
+}
+
+int CViewCutPage::OfferKeyToObjects(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    CKxBase* main = GetMainObject();
+    if (!main)
+        return 0;
+    if (const int taken = CKxBaseView::OfferKeyToObjects(nChar, nRepCnt, nFlags))
+        return taken;
+    return main->OnKeyInput(nChar, nRepCnt, nFlags);
+}
+
+BOOL CViewCutPage::OnMouseWheel(UINT keys, short delta, CPoint point)
+{
+    if (keys & kWheelForwardMarker) {
+        keys &= ~kWheelForwardMarker;
+    } else if (CWnd* under = CWnd::FromHandle(::WindowFromPoint(point))) {
+        if (auto* other = dynamic_cast<CViewCutPage*>(under); other && other != this) {
+            PostMarkedWheel(other, keys, delta, point);
+            return TRUE;
+        }
+    }
+    if (IsEmbedded()) {
+        if (auto* linked = dynamic_cast<CViewCutPage*>(m_pLinkedView))
+            PostMarkedWheel(linked, keys, delta, point);
+        return CKxBaseView::OnMouseWheel(keys, delta, point);
+    }
+    const int notches = std::abs(delta / -kWheelNotch);
+    UINT key = 0;
+    if (auto* table = dynamic_cast<CTableBaseWnd*>(m_pTableWnd); table && HasTableWindow()) {
+        if (CKxGridTable* grid = table->GetGrid())
+            grid->SetFocus();
+        key = delta > 0 ? VK_UP : VK_DOWN;
+    } else if (ViewKindStepsPages(GetPageKind(nullptr)) && !IsSubKind(2)) {
+        key = delta > 0 ? VK_PRIOR : VK_NEXT;
+    }
+    for (int i = 0; key && i < notches; ++i)
+        PostMessage(WM_KEYDOWN, key, 0);
+    return CKxBaseView::OnMouseWheel(keys, delta, point);
+}
+
+int CViewCutPage::StepBack(int value)
+{
+    (void)value;
+    if (GoBackPage())
+        return 1;
+    if (CCutPageBox* box = GetPageBox(); box && box->GetSafeHwnd() && box->IsWindowVisible()) {
+        box->ShowBox(FALSE);
+        return 1;
+    }
+    if (TestLinkOption(2) || FindParentSplitView()) {
+        if (CKxSplitViewBase* split = FindParentSplitView(); split && split->ToggleUnitZoom())
+            return 1;
+    }
+    if (auto* table = dynamic_cast<CTableBaseWnd*>(m_pTableWnd); table && HasTableWindow()) {
+        if (CKxGridTable* grid = table->GetGrid(); grid && LOWORD(grid->CancelSort(0)))
+            return 1;
+    }
+    StepToNextPageFrame();
+    return 0;
+}
+
+void CViewCutPage::StepToNextPageFrame()
+{
+    auto* main = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
+    if (!main)
+        return;
+    main->MDINext();
+    auto* frame = dynamic_cast<CKxChildFrame*>(main->MDIGetActive());
+    if (!frame)
+        return;
+    if (auto* view = dynamic_cast<CKxView*>(frame->GetCurrentCutPage()))
+        view->MoveMainObject(CRect(), 0);
+    frame->RefreshPageRequests();
+}
+
+namespace {
+
+// While set, clicks ask for help instead of acting.
+constexpr uint32_t kOptionContextHelp = 0x10000000;
+constexpr uint32_t kViewFloatingTip = 0x1;
+constexpr uint32_t kViewTipKeepsOpen = 0x400;
+constexpr uint32_t kViewIgnoresRightButton = 0x10000;
+constexpr uint32_t kRightClickPanFlag = 0x8000;
+constexpr UINT kPanCursorId = 28560;
+
+bool InContextHelpMode()
+{
+    const CPublicData* data = GetPublicData();
+    return data && (data->m_dwOptions & kOptionContextHelp);
+}
+
+}  // namespace
+
+void CViewCutPage::ActivateForClick(CKxChildFrame& frame)
+{
+    frame.ActivateView(this, TRUE);
+    SetCurrentCutPage(this);
+}
+
+void CViewCutPage::OnLButtonDown(UINT nFlags, CPoint point)
+{
+    CKxChildFrame* frame = GetParentChildFrame();
+    if (!frame || InContextHelpMode())
+        return;
+    if (TestViewFlags(kViewFloatingTip) && !TestViewFlags(kViewTipKeepsOpen))
+        ClearViewFlags(kViewFloatingTip, true);
+    if (auto* table = dynamic_cast<CTableBaseWnd*>(m_pTableWnd); table && HasTableWindow()) {
+        if (CKxGridTable* grid = table->GetGrid())
+            grid->SendMessage(WM_LBUTTONDOWN, nFlags, MAKELPARAM(point.x, point.y));
+        return;
+    }
+    CKxBaseView::OnLButtonDown(nFlags, point);
+    if (!m_bClickArmed) {
+        // The click that chose a drawing tool is not one for the chart.
+        m_bClickArmed = TRUE;
+        return;
+    }
+    CPoint logical = point;
+    DPtoLP(&logical);
+    CKxBase* main = GetMainObject();
+    if (IsEmbedded() || IsSubKind(2)) {
+        if (TestLinkOption(2))
+            ActivateForClick(*frame);
+        if (!main || !main->OnLButtonDown(nFlags, logical.x, logical.y, 0))
+            SetFocus();
+        return;
+    }
+    ActivateForClick(*frame);
+    if (main && !IsInputLocked())
+        main->OnLButtonDown(nFlags, logical.x, logical.y, 0);
+}
+
+void CViewCutPage::OnLButtonUp(UINT nFlags, CPoint point)
+{
+    CKxBase* main = GetMainObject();
+    if (InContextHelpMode() && main) {
+        CPoint logical = point;
+        DPtoLP(&logical);
+        const CKxBase* under = ObjectAt(logical);
+        const std::string help = GetPublicData()->GetHelpID((under ? under : main)->GetName());
+        if (!help.empty()) {
+            CPoint screen = point;
+            ClientToScreen(&screen);
+            ShowTipMessage(screen.x, screen.y, "", help, 0, 0);
+        }
+        GetPublicData()->m_dwOptions &= ~kOptionContextHelp;
+        return;
+    }
+    CKxBaseView::OnLButtonUp(nFlags, point);
+    if (main)
+        main->OnLButtonUp(nFlags, point.x, point.y, 0);
+}
+
+void CViewCutPage::OnRButtonDown(UINT nFlags, CPoint point)
+{
+    CKxChildFrame* frame = GetParentChildFrame();
+    if (!frame || InContextHelpMode() || TestViewFlags(kViewIgnoresRightButton))
+        return;
+    CPoint logical = point;
+    DPtoLP(&logical);
+    CKxBase* main = GetMainObject();
+    if (IsEmbedded() || IsSubKind(2)) {
+        if (TestLinkOption(2))
+            ActivateForClick(*frame);
+        if (main)
+            main->OnRButtonDown(nFlags, logical.x, logical.y, this, 0);
+        return;
+    }
+    ActivateForClick(*frame);
+    if (main && main->OnRButtonDown(nFlags, logical.x, logical.y, this, 0) && TestMainObjectFlags(kRightClickPanFlag))
+        ::SetCursor(KxLoadCursorResource(kPanCursorId));
+}
+
+void CViewCutPage::OnMouseMove(UINT nFlags, CPoint point)
+{
+    if (point == m_ptLastMove)
+        return;
+    m_bActive = TRUE;
+    CKxBaseView::OnMouseMove(nFlags, point);
+    CPoint logical = point;
+    DPtoLP(&logical);
+    CKxBase* main = GetMainObject();
+    const bool leftDragOnly = (nFlags & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON)) == MK_LBUTTON;
+    if (!leftDragOnly) {
+        if (InContextHelpMode()) {
+            ::SetCursor(KxLoadStandardCursor(IDC_HELP));
+            return;
+        }
+        if (main) {
+            const BOOL cursorSet = main->OnSetCursor(nFlags, logical.x, logical.y);
+            main->OnMouseMove(nFlags, point.x, point.y, 0);
+            if (cursorSet)
+                return;
+        }
+    }
+    if (main && !GetSelection().empty()) {
+        if (IsActiveView())
+            main->OnMouseMove(nFlags, logical.x, logical.y, 0);
+        main->OnMouseHover(nFlags, logical.x, logical.y, nullptr, 0);
+    }
+}
