@@ -15,7 +15,8 @@ enum ExchTradeKind : int16_t {
     kTradeSideways = 7, kTradeForcedClose = 8, kTradeBuy = 100,
 };
 
-#pragma pack(push, 1)
+// In memory both records keep natural alignment: the files write them field
+// by field, never as a byte image.
 struct ExchTradeRecord {
     int16_t kind;
     int32_t date;    // yyyymmdd
@@ -26,8 +27,6 @@ struct ExchTradeRecord {
 
     void Serialize(CArchive& ar);
 };
-#pragma pack(pop)
-static_assert(sizeof(ExchTradeRecord) == 30);
 
 // "买入", "平仓", "卖出", ...; "其它" for an unknown kind.
 const char* TradeKindName(int kind);
@@ -59,7 +58,6 @@ struct ExchStockResult {
     void Serialize(CArchive& ar);
 };
 
-#pragma pack(push, 1)
 struct ExchSummary {
     int32_t stock;  // per stock: first four bytes of its code; run: the stock count
     int32_t stockRest;
@@ -105,8 +103,6 @@ struct ExchSummary {
 
     void Serialize(CArchive& ar);
 };
-#pragma pack(pop)
-static_assert(sizeof(ExchSummary) == 288);
 
 // The inputs of the statistics besides the stock's own result.
 struct ExchStatisticsContext {
