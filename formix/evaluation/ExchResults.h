@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -130,7 +131,7 @@ const char* const* RunCriterionNames(int& count);
 struct ExchRunResults {
     ExchSummary summary{};
     std::vector<ExchSummary> stockSummaries;
-    std::vector<ExchStockResult> stocks;
+    std::deque<ExchStockResult> stocks;  // appended while others are referenced
 };
 
 // The *.exh form: four settings records, the run summary, the stock results, the parameters.
