@@ -73,13 +73,32 @@ struct LineBuffers {
     bool Allocate(int32_t capacity)
     {
         lines = ExchOutputLines{};
-        lines.capacity = std::max(capacity, 0);
-        for (int i = 0; i < 3; ++i) {
-            storage[i].assign(size_t(lines.capacity), SeriesValue{});
-            lines.lines[i].values = storage[i].data();
+        try {
+            for (int i = 0; i < 3; ++i) {
+                storage[i].assign(size_t(std::max(capacity, 0)), SeriesValue{});
+                lines.lines[i].values = storage[i].data();
+            }
+        } catch (const std::bad_alloc&) {
+            return false;
         }
+        lines.capacity = std::max(capacity, 0);
         return true;
     }
+};
+
+// A stock of the whole-market model: its own request, bars and lines, walked bar by bar.
+struct MarketStock {
+    StockCode code{};
+    ExchCalcRequest request;
+    LineBuffers buffers;
+    std::vector<DayRecord> bars;
+    int32_t barCount = 0;
+    int32_t unit = 1;
+    ExchStockResult* result = nullptr;
+    int32_t repeat = 0;
+    int32_t action = 0;
+    int32_t signals = 0;
+    int32_t buySignals = 0;
 };
 
 // A line's value at a bar; invalid past the line's count.
@@ -569,8 +588,7 @@ bool CExchCalcMain::WalkStock(ExchCalcRequest& request, int32_t& signals, int32_
     ExchStockResult* stock = GetFlowFormCode(code);
     if (answer != 0 || !request.bars || barCount <= 0 || !stock)
         return true;
-    AskHost(kExchAskStockUnit, intptr_t(&code), 2);
-    SetPriceUnit(int32_t(AskHost(kExchAskMarketUnit, code.marketType, 1)));
+    AskPriceUnit(code);
     const DayRecord* bars = request.bars;
     RecordFirstLast(stock, bars[0], true, barCount);
     RecordFirstLast(stock, bars[barCount - 1], false, barCount);
@@ -619,18 +637,10 @@ bool CExchCalcMain::WalkStock(ExchCalcRequest& request, int32_t& signals, int32_
     return true;
 }
 
-int CExchCalcMain::RunPerStock(int32_t number, int32_t count)
+void CExchCalcMain::FillRequest(ExchCalcRequest& request) const
 {
-    CExpression* formula = m_settings.header.formula;
-    if (CurrentExchCalc() != this || !formula || m_runs.empty()) {
-        exch_calc::LogError(__LINE__, "传入数据不正确");
-        return kExchRunNoData;
-    }
-    const int32_t base = number * 100 / std::max(count, 1);
-    const double span = 100.0 / std::max(count, 1);
     const ExchBuySettings& buy = m_settings.buy;
-    ExchCalcRequest request;
-    request.formula = formula;
+    request.formula = m_settings.header.formula;
     request.lineName = buy.lineName == "第1条指标线" ? std::string() : buy.lineName;
     request.value1Text = buy.condition.operand1;
     request.value2Text = buy.condition.operand2;
@@ -640,6 +650,26 @@ int CExchCalcMain::RunPerStock(int32_t number, int32_t count)
     request.seriesSelector = 1;
     request.period = m_settings.header.period;
     request.dataOption = m_settings.header.dataOption;
+}
+
+// Both units are asked as the host expects; the market's is the one used.
+void CExchCalcMain::AskPriceUnit(const StockCode& code)
+{
+    AskHost(kExchAskStockUnit, intptr_t(&code), 2);
+    SetPriceUnit(int32_t(AskHost(kExchAskMarketUnit, code.marketType, 1)));
+}
+
+int CExchCalcMain::RunPerStock(int32_t number, int32_t count)
+{
+    CExpression* formula = m_settings.header.formula;
+    if (CurrentExchCalc() != this || !formula || m_runs.empty()) {
+        exch_calc::LogError(__LINE__, "传入数据不正确");
+        return kExchRunNoData;
+    }
+    const int32_t base = number * 100 / std::max(count, 1);
+    const double span = 100.0 / std::max(count, 1);
+    ExchCalcRequest request;
+    FillRequest(request);
     exch_calc::LineBuffers buffers;
     if (!buffers.Allocate(request.capacity))
         return kExchRunNoMemory;
@@ -668,6 +698,127 @@ int CExchCalcMain::RunPerStock(int32_t number, int32_t count)
     return ExchRunState::Is(0) ? kExchRunStopped : kExchRunNoStatistics;
 }
 
+bool CExchCalcMain::IsHeld(const ExchStockResult* stock) const
+{
+    return stock && m_heldStocks.count(stock->CodeText()) != 0;
+}
+
+bool CExchCalcMain::CanOpenMore(const ExchStockResult* stock, int32_t buysAtBar) const
+{
+    const ExchTestSettings& test = m_settings.test;
+    return (test.buyAll || buysAtBar < test.maxBuysPerBar) &&
+           (int32_t(m_heldStocks.size()) < test.maxHeldStocks || IsHeld(stock));
+}
+
+int CExchCalcMain::RunWholeMarket(int32_t number, int32_t count)
+{
+    if (CurrentExchCalc() != this || !m_settings.header.formula || m_runs.empty()) {
+        exch_calc::LogError(__LINE__, "传入数据不正确");
+        return kExchRunNoData;
+    }
+    const int32_t base = number * 100 / std::max(count, 1);
+    const double span = 100.0 / std::max(count, 1);
+    const std::vector<StockCodeInfo*> list = m_settings.test.stocks;
+    const double stockCount = std::max<double>(double(list.size()), 1.0);
+    m_heldStocks.clear();
+    int progress = -1;
+
+    // Phase 1: the host calculates every stock once; each keeps its own bars and lines.
+    std::vector<std::unique_ptr<exch_calc::MarketStock>> kept;
+    int32_t longest = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (ExchRunState::Is(0))
+            return kExchRunStopped;
+        if (!list[i])
+            continue;
+        auto stock = std::make_unique<exch_calc::MarketStock>();
+        stock->code = StockCode::FromStock(list[i]);
+        FillRequest(stock->request);
+        if (!stock->buffers.Allocate(stock->request.capacity))
+            return kExchRunNoMemory;
+        stock->request.lines = &stock->buffers.lines;
+        stock->request.stock = &stock->code;
+        const intptr_t answer = AskHost(kExchAskCalc, intptr_t(&stock->request), 1);
+        stock->result = GetFlowFormCode(stock->code);
+        stock->barCount = std::min(stock->buffers.lines.lines[0].count, stock->buffers.lines.capacity);
+        if (answer == 0 && stock->request.bars && stock->barCount > 0 && stock->result) {
+            stock->bars.assign(stock->request.bars, stock->request.bars + stock->barCount);
+            stock->request.bars = stock->bars.data();
+            longest = std::max(longest, stock->barCount);
+            kept.push_back(std::move(stock));
+        }
+        SendProgress(progress, int(double(i) * span / stockCount * 0.3) + base);
+    }
+    if (kept.empty())
+        return kExchRunNoData;
+
+    // Phase 2: bar by bar over all stocks, exits and signals first, then the buys.
+    const ExchBuySettings& buy = m_settings.buy;
+    for (int32_t j = 0; j < longest; ++j) {
+        for (auto& stock : kept) {
+            if (j >= stock->barCount)
+                continue;
+            if (ExchRunState::Is(0))
+                return kExchRunStopped;
+            AskPriceUnit(stock->code);
+            stock->unit = m_priceUnit;
+            const DayRecord* bars = stock->bars.data();
+            if (j == 0)
+                RecordFirstLast(stock->result, bars[j], true, stock->barCount);
+            if (j == stock->barCount - 1)
+                RecordFirstLast(stock->result, bars[j], false, stock->barCount);
+            UpdateOpenPositions(stock->result, bars, j);
+            stock->action = 0;
+            const int reason = CheckExit(&stock->request, j);
+            if (reason > 0) {
+                ++stock->signals;
+                stock->action = reason;
+            }
+            if (IsBuy(&stock->request, j)) {
+                ++stock->signals;
+                ++stock->buySignals;
+                CountBuySignal(stock->result, bars, j, stock->barCount);
+                if (AvailableCash(stock->result) >= Price(bars[j]))
+                    stock->action = kTradeBuy;
+            }
+        }
+        int32_t buysAtBar = 0;
+        for (auto& stock : kept) {
+            if (j >= stock->barCount)
+                continue;
+            SetPriceUnit(stock->unit);
+            const DayRecord* bars = stock->bars.data();
+            if (stock->action == kTradeBuy) {
+                if (!CanOpenMore(stock->result, buysAtBar))
+                    continue;
+                if (stock->repeat != 0) {
+                    ++stock->repeat;
+                    if (!buy.repeatRule || stock->repeat >= buy.repeatCount) {
+                        BuyStock(stock->result, bars, j, false);
+                        ++buysAtBar;
+                    }
+                } else {
+                    if (BuyStock(stock->result, bars, j, true))
+                        stock->repeat = 1;
+                    ++buysAtBar;
+                }
+            } else if (stock->action > 0 && stock->repeat != 0) {
+                CloseStock(stock->result, bars, j, stock->action);
+                stock->repeat = 0;
+            }
+        }
+        SendProgress(progress, int(double(j) * span / longest * 0.7) + base);
+    }
+    for (auto& stock : kept) {
+        stock->result->signalTotal = stock->signals;
+        if (stock->repeat != 0) {
+            SetPriceUnit(stock->unit);
+            CloseStock(stock->result, stock->bars.data(), stock->barCount - 1, kTradeForcedClose);
+        }
+    }
+    return ComputeStatistics() ? kExchRunOk : kExchRunNoStatistics;
+}
+
 bool CExchCalcMain::ComputeStatistics()
 {
     if (m_runs.empty())
@@ -691,9 +842,10 @@ int CExchCalcMain::CaclMain()
     Notify(kExchNotifyStarted, 0);
     const int64_t combinations = m_settings.params.CombinationCount();
     auto runModel = [&](int32_t number, int32_t count) {
-        if (!m_settings.test.perStockModel)
-            ExchGlobals().poolCash = ExchGlobals().initialCapital;
-        return RunPerStock(number, count);
+        if (m_settings.test.perStockModel)
+            return RunPerStock(number, count);
+        ExchGlobals().poolCash = ExchGlobals().initialCapital;
+        return RunWholeMarket(number, count);
     };
     if (combinations == 0) {
         if (!CreateRun(-1))

@@ -75,6 +75,8 @@ public:
     bool SetCombination(int64_t combination, ExchRun* run) const;
     bool ApplyRunValues(const ExchRun* run);
     int RunPerStock(int32_t number, int32_t count);
+    int RunWholeMarket(int32_t number, int32_t count);
+    bool CanOpenMore(const ExchStockResult* stock, int32_t buysAtBar) const;
     bool ComputeStatistics();
 
     // Per-bar steps.
@@ -106,6 +108,8 @@ protected:
 
 private:
     bool IsHeld(const ExchStockResult* stock) const;
+    void FillRequest(ExchCalcRequest& request) const;
+    void AskPriceUnit(const StockCode& code);
     double Price(const DayRecord& bar) const { return double(bar.close) / m_priceUnit; }
     bool WalkStock(ExchCalcRequest& request, int32_t& signals, int32_t progressBase, double span,
                    int32_t stockIndex, int32_t stockCount, int& progress);

@@ -206,6 +206,33 @@ TEST_F(ExchCalcTest, RepeatRuleAddsFromTheTenthSignalAndAnExitRestartsTheCount)
     EXPECT_EQ(stock.trades[1].kind, kTradeSellSignal);
 }
 
+TEST_F(ExchCalcTest, WholeMarketSharesOneCashPoolWithinTheHoldingLimit)
+{
+    ExchTestSettings& test = calc->Settings().test;
+    test.perStockModel = 0;
+    test.maxHeldStocks = 1;
+    ExchBuySettings& buy = calc->Settings().buy;
+    buy.buyMode = 1;  // 30 % of the pool
+    host.series["600000"] = {{1000, 1000, 1000}, {10, 10, 10}, {}};
+    host.series["600001"] = {{2000, 2000, 2000, 2000}, {10, 10, 10, 10}, {}};
+    host.series["600002"] = {{}, {}, {}};
+    test.stocks = {MakeStock(stocks, "600000"), MakeStock(stocks, "600001"), MakeStock(stocks, "600002")};
+    ASSERT_EQ(calc->CaclMain(), kExchRunOk);
+    const ExchRun* run = calc->FindRun(-1);
+    ASSERT_EQ(run->results.stocks.size(), 3u);
+    const ExchStockResult& first = run->results.stocks[0];
+    ASSERT_EQ(Kinds(first), (std::vector<int>{kTradeBuy, kTradeForcedClose}));
+    // 30 % of 100000 over three buys per bar at 10.00: 1000 shares.
+    EXPECT_EQ(first.trades[0].shares, 1000);
+    EXPECT_TRUE(run->results.stocks[1].trades.empty());  // the one held stock is the limit
+    EXPECT_TRUE(run->results.stocks[2].trades.empty());
+    EXPECT_EQ(run->results.stocks[1].signalTotal, 4);
+    EXPECT_DOUBLE_EQ(ExchGlobals().poolCash, 100000.0);
+
+    host.series.clear();
+    EXPECT_EQ(calc->CaclMain(), kExchRunNoData);
+}
+
 TEST_F(ExchCalcTest, BuyConditions)
 {
     struct Case {
