@@ -8,13 +8,16 @@
 #include <SeriesValue.h>
 #include <Value.h>
 
+#include <kxplat/MessageLoop.h>
 #include <kxplat/Sync.h>
+#include <kxplat/Thread.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <thread>
 
 namespace exch_calc {
@@ -193,6 +196,7 @@ CExchCalcMain::CExchCalcMain()
 
 CExchCalcMain::~CExchCalcMain()
 {
+    RequestStop();  // the worker must not outlive the calculation it walks
     if (CurrentExchCalc() == this)
         CurrentExchCalc() = nullptr;
     SaveTestSettings(m_settings, ExchSettingsFilePath());
@@ -830,6 +834,72 @@ bool CExchCalcMain::ComputeStatistics()
         results.stockSummaries.push_back(ComputeStockSummary(stock, context));
     results.summary = ComputeRunSummary(results.stockSummaries, !m_settings.test.perStockModel);
     return true;
+}
+
+namespace exch_calc {
+// The one worker of the process; kept until joined so that no second worker
+// can start over the same data.
+std::unique_ptr<CWinThread>& Worker()
+{
+    static std::unique_ptr<CWinThread> worker;
+    return worker;
+}
+
+UINT WorkerMain(LPVOID parameter)
+{
+    auto* calc = static_cast<CExchCalcMain*>(parameter);
+    if (!calc)
+        calc = CurrentExchCalc();
+    if (!calc) {
+        ExchRunState::Set(-1);
+        return kExchRunNoData;
+    }
+    try {
+        return UINT(calc->CaclMain());
+    } catch (const std::exception& error) {
+        LogError(__LINE__, std::string("CaclMain() other Exception: ") + error.what());
+        ExchRunState::Set(-1);
+        return UINT(calc->FinishWithError(kExchRunParamError));
+    }
+}
+
+// Waits while handling sent messages: the worker may be blocked sending to this thread.
+bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs)
+{
+    return KxPumpMessagesUntil(done, timeoutMs);
+}
+}  // namespace exch_calc
+
+int CExchCalcMain::RequestStop()
+{
+    if (ExchRunState::Is(1)) {
+        ExchRunState::Set(0);
+        if (!exch_calc::PumpUntil([] { return !ExchRunState::Is(1); }, 100 * 100))
+            return 1;
+    }
+    std::unique_ptr<CWinThread>& worker = exch_calc::Worker();
+    if (worker) {
+        if (!exch_calc::PumpUntil([&] { return worker->WaitForExit(0) != FALSE; }, 100 * 100))
+            return 1;
+        worker.reset();
+    }
+    return 0;
+}
+
+int CExchCalcMain::StartCalc()
+{
+    if (RequestStop())
+        return 1;
+    ExchRunState::Set(0);
+    auto worker = std::make_unique<CWinThread>(&exch_calc::WorkerMain, this);
+    worker->m_bAutoDelete = FALSE;
+    if (!worker->CreateThread()) {
+        ExchRunState::Set(-1);
+        return 1;
+    }
+    exch_calc::Worker() = std::move(worker);
+    // A worker that already ended has left 0 too: it started.
+    return exch_calc::PumpUntil([] { return ExchRunState::IsNot(0); }, 10000 * 20) ? 0 : 1;
 }
 
 int CExchCalcMain::CaclMain()

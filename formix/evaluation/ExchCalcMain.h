@@ -66,6 +66,10 @@ public:
     int SetSettings(const ExchSettingsRecord* record);
     uint8_t idle = 1;
 
+    // Starts the worker on this calculation after stopping a running one; 0 when it started.
+    int StartCalc();
+    // Stops and joins the worker; 1 when it could not be stopped.
+    static int RequestStop();
     // The worker's body: one whole test with its combinations.
     int CaclMain();
     void ClearData() { m_runs.clear(); }

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <map>
@@ -40,6 +41,7 @@ struct TestHost {
     std::vector<std::pair<uint32_t, intptr_t>> notes;
     std::optional<intptr_t> stopAtProgress;
     bool stopInCalc = false;
+    std::atomic<bool> holdUntilStopped{false};
 
     static intptr_t Answer(void* context, uint32_t code, intptr_t lParam)
     {
@@ -63,6 +65,8 @@ struct TestHost {
     {
         if (stopInCalc)
             ExchRunState::Set(0);
+        while (holdUntilStopped && !ExchRunState::Is(0))
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
         const auto found = series.find(request.stock->GetCodeString());
         if (found == series.end())
             return 101;
@@ -327,7 +331,8 @@ TEST_F(ExchCalcTest, StopsInsideAndBetweenRuns)
     EXPECT_TRUE(ExchRunState::Is(-1));
 
     // Between combinations: the stop is seen after run 0 of 12 reported its end.
-    host = TestHost{};
+    host.notes.clear();
+    host.stopInCalc = false;
     host.series["600000"] = {{1000, 1000, 1000, 1000, 1000}, {10, 10, 10, 10, 10}, {}};
     host.stopAtProgress = 8;
     formula.AddParam("N", new CNumericValue);
@@ -341,6 +346,24 @@ TEST_F(ExchCalcTest, StopsInsideAndBetweenRuns)
     EXPECT_EQ(calc->CaclMain(), kExchRunOk);
     EXPECT_EQ(host.Codes(7770, 7778), (std::vector<uint32_t>{kExchNotifyStarted, kExchNotifyEnded}));
     EXPECT_EQ(calc->RunCount(), 1);
+}
+
+TEST_F(ExchCalcTest, WorkerThreadRunsAndStops)
+{
+    host.series["600000"] = {{1000, 1000}, {10, 10}, {}};
+    calc->Settings().test.stocks = {MakeStock(stocks, "600000")};
+    ASSERT_EQ(calc->StartCalc(), 0);
+    ASSERT_EQ(CExchCalcMain::RequestStop(), 0);  // joins the finished worker
+    EXPECT_TRUE(ExchRunState::Is(-1));
+    EXPECT_EQ(host.Codes(7770, 7778), (std::vector<uint32_t>{kExchNotifyStarted, kExchNotifyEnded}));
+
+    // A worker held in the host until the stop comes ends with 106 and is joined.
+    host.notes.clear();
+    host.holdUntilStopped = true;
+    ASSERT_EQ(calc->StartCalc(), 0);
+    EXPECT_EQ(CExchCalcMain::RequestStop(), 0);
+    ASSERT_FALSE(host.notes.empty());
+    EXPECT_EQ(host.notes.back(), (std::pair<uint32_t, intptr_t>{kExchNotifyFailed, kExchRunStopped}));
 }
 
 TEST(ExchRunStateLock, HeldMutexReadsAsUnequalAndIsLogged)
