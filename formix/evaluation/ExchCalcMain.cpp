@@ -8,6 +8,10 @@
 #include <SeriesValue.h>
 #include <Value.h>
 
+#include <kxplat/Archive.h>
+#include <kxplat/File.h>
+#include <kxplat/FileDialog.h>
+#include <kxplat/FileSystem.h>
 #include <kxplat/MessageLoop.h>
 #include <kxplat/Sync.h>
 #include <kxplat/Thread.h>
@@ -1028,4 +1032,32 @@ std::string CExchCalcMain::RunParamText(bool mark, int32_t runIndex) const
     while (!joined.empty() && joined.back() == ',')
         joined.pop_back();
     return joined;
+}
+
+int CExchCalcMain::SaveResultFile(CWnd* parent)
+{
+    if (m_runs.empty())
+        return 1;
+    CFileDialog dialog(FALSE, "exh", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                       "评测文件(*.exh)|*.exh|所有文件(*.*)|*.*||", parent);
+    if (dialog.DoModal() != IDOK)
+        return 1;
+    return WriteResultFileTo(dialog.GetPathName());
+}
+
+int CExchCalcMain::WriteResultFileTo(const std::string& path)
+{
+    if (m_runs.empty())
+        return 1;
+    CMemFile memory;
+    try {
+        CArchive ar(&memory, CArchive::store);
+        WriteResultFile(ar, m_settings, m_runs.back()->results);
+        ar.Close();
+    } catch (const std::exception& error) {
+        exch_calc::LogError(__LINE__, error.what());
+        return 1;
+    }
+    const std::string_view bytes(reinterpret_cast<const char*>(memory.GetData()), size_t(memory.GetLength()));
+    return kx::ReplaceFileAtomically(path, bytes) ? 0 : 1;
 }

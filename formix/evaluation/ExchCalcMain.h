@@ -15,6 +15,7 @@
 #include <vector>
 
 class CMutex;
+class CWnd;
 
 // The one process-wide run state: 1 running, 0 stop requested, -1 no run.
 // A lock that cannot be had within 3000 ms logs and reads as not set.
@@ -103,6 +104,10 @@ public:
     ExchRun* BestRun(int criterion) const;
     int CompareRuns(int32_t indexA, int32_t indexB, int criterion) const;
     std::string FormulaParamText() const;
+    // Asks for a *.exh file and writes the last run to it: 0 written; 1 without
+    // a run (asked before the dialog, so no file is touched), cancelled or failed.
+    int SaveResultFile(CWnd* parent);
+    int WriteResultFileTo(const std::string& path);
     std::string RunParamText(bool mark, int32_t runIndex) const;
 
 protected:

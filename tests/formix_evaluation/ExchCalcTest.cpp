@@ -237,6 +237,24 @@ TEST_F(ExchCalcTest, WholeMarketSharesOneCashPoolWithinTheHoldingLimit)
     EXPECT_EQ(calc->CaclMain(), kExchRunNoData);
 }
 
+TEST_F(ExchCalcTest, ResultFileNeedsARun)
+{
+    const std::string path = ExchSettingsFilePath() + ".exh";
+    ASSERT_TRUE(kx::ReplaceFileAtomically(path, "kept"));
+    EXPECT_EQ(calc->WriteResultFileTo(path), 1);
+    EXPECT_EQ(calc->SaveResultFile(nullptr), 1);  // no dialog without a run
+    std::string bytes;
+    ASSERT_TRUE(kx::ReadWholeFile(path, bytes));
+    EXPECT_EQ(bytes, "kept");
+
+    RunOne({{1000, 1100}, {10, 10}, {}});
+    EXPECT_EQ(calc->WriteResultFileTo(path), 0);
+    ASSERT_TRUE(kx::ReadWholeFile(path, bytes));
+    EXPECT_GT(bytes.size(), 2 * 288u);
+    EXPECT_NE(bytes.find("600000"), std::string::npos);
+    kx::DeleteFilePath(path);
+}
+
 TEST_F(ExchCalcTest, BuyConditions)
 {
     struct Case {
