@@ -64,6 +64,7 @@ public:
     void SetNotify(SendFn notify, void* context) { m_notify = notify, m_notifyContext = context; }
 
     ExchSettingsSet& Settings() { return m_settings; }
+    const ExchSettingsSet& Settings() const { return m_settings; }
     int SetSettings(const ExchSettingsRecord* record);
     uint8_t idle = 1;
 

@@ -8,6 +8,7 @@
 #include <Value.h>
 
 #include <kxplat/FileSystem.h>
+#include <kxplat/MessageLoop.h>
 #include <kxplat/Sync.h>
 
 #include <gtest/gtest.h>
@@ -371,8 +372,8 @@ TEST_F(ExchCalcTest, WorkerThreadRunsAndStops)
     host.series["600000"] = {{1000, 1000}, {10, 10}, {}};
     calc->Settings().test.stocks = {MakeStock(stocks, "600000")};
     ASSERT_EQ(calc->StartCalc(), 0);
+    ASSERT_TRUE(KxPumpMessagesUntil([] { return ExchRunState::Is(-1); }, 10000));
     ASSERT_EQ(CExchCalcMain::RequestStop(), 0);  // joins the finished worker
-    EXPECT_TRUE(ExchRunState::Is(-1));
     EXPECT_EQ(host.Codes(7770, 7778), (std::vector<uint32_t>{kExchNotifyStarted, kExchNotifyEnded}));
 
     // A worker held in the host until the stop comes ends with 106 and is joined.
