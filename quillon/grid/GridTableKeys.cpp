@@ -30,7 +30,6 @@ const UINT g_msgQuorParentMsg = RegisterWindowMessage("QUOR_PARENT_MSG");
 
 namespace tablekeys {
 
-constexpr UINT kKeyOpenFromKeyboard = 13;
 constexpr UINT kKeyF5Open = 116;
 constexpr int kAutoPageOption = 26165;
 constexpr uint32_t kOptionOpenInCurrentPage = 0x1;

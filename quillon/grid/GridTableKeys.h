@@ -20,6 +20,9 @@ class StockCodeInfo;
 // to the record; a non-zero answer means the parent took it).
 extern const UINT g_msgQuorParentMsg;
 
+// The double-click flags by which Enter opens the focus row's security.
+inline constexpr UINT kKeyOpenFromKeyboard = 13;
+
 // The key record: seven words, the second WM_KEYDOWN, the third the key.
 struct ParentKeyRecord {
     int32_t words[7]{};

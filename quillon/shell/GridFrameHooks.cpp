@@ -3,6 +3,11 @@
 #include "KxChildFrame.h"
 
 #include <GridHost.h>
+#include <GridTableDetailBase.h>
+#include <KxView.h>
+#include <ServerSession.h>
+
+#include <commlet/Commlet.h>
 #include <ViewGridHooks.h>
 
 namespace {
@@ -28,4 +33,23 @@ void InstallGridFrameHooks()
     };
     hooks.isActiveFrame = [](CWnd* frame) { return frame == GetActiveChildFrame(nullptr); };
     InstallViewGridHooks();
+
+    DetailFrameHooks& detail = GetDetailFrameHooks();
+    detail.pageType = [](CWnd* frame) {
+        auto* pageFrame = dynamic_cast<CKxChildFrame*>(frame);
+        return pageFrame ? pageFrame->GetPageType() : 0;
+    };
+    detail.isNewSplitFrame = [](CWnd* frame) {
+        auto* pageFrame = dynamic_cast<CKxChildFrame*>(frame);
+        return pageFrame && pageFrame->IsSplitPageFrame() == 1;
+    };
+    // The local data session's notifications carry its handle.
+    detail.isLocalDataAnswer = [](CWnd*, const CommNotify* notify) {
+        return notify && notify->handle != 0 && notify->handle == LocalSessionHandle();
+    };
+    detail.requestActiveView = [] {
+        CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+        if (auto* view = frame ? dynamic_cast<CKxView*>(frame->GetCurrentView()) : nullptr)
+            view->RequestAll();
+    };
 }

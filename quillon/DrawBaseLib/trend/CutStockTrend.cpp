@@ -217,6 +217,8 @@ void CCutStockTrend::ChangeStock(const StockCodeInfo* stock, const StockCodeInfo
     // The caller asks for data: stepping through securities asks only once.
     if (!stock)
         return;
+    if (FindOverlay(stock))
+        RemoveOverlays(stock, false);
     ResetForStock(stock);
 }
 
@@ -257,6 +259,16 @@ void CCutStockTrend::ResetForStock(const StockCodeInfo* stock)
         map.ClearAll();
     TellFigures(0);
     ResetZoom();
+}
+
+void CCutStockTrend::ResetForOwnStock()
+{
+    if (!m_stock)
+        return;
+    // The reset copies the record over the region's own.
+    StockCodeInfo stock;
+    stock.CopyFrom(m_stock.get());
+    ResetForStock(&stock);
 }
 
 void CCutStockTrend::ResizeSlots(int32_t count)
@@ -355,9 +367,14 @@ void CCutStockTrend::RequestData()
     if (!TestFlags(kTrendSingleDate)) {
         codes = m_pView->GetCodeList();
         // The batch outlives this call: only the stock manager's record may go in.
-        StockCodeInfo* listed = ::GetStock(&m_stock->code, false);
-        if (listed && !IsCodeInList(listed, codes))
-            codes.push_back(listed);
+        std::vector<const StockCode*> wanted{&m_stock->code};
+        for (const auto& overlay : m_overlays)
+            wanted.push_back(&overlay->stock.code);
+        for (const StockCode* code : wanted) {
+            StockCodeInfo* listed = ::GetStock(code, false);
+            if (listed && !IsCodeInList(listed, codes))
+                codes.push_back(listed);
+        }
     }
     SendRequests(serial, packets, lengths, codes, TestFlags(kTrendMultiDay) ? kSendMultiDay : kSendSingleDay);
 }
@@ -415,6 +432,7 @@ PacketBuffer CCutStockTrend::MakeRequest(int serial, int16_t* length, int type, 
             PacketBuffer lower = BuildMinuteRequest(lowerType, target, &lowerLength);
             AppendPacket(std::move(lower), lowerLength, packets, lengths);
         }
+        AppendOverlayRequests(serial, packets, lengths);
     }
     return BuildMinuteRequest(kMinuteAnswer, target, length);
 }
@@ -482,13 +500,8 @@ bool CCutStockTrend::TakeInfoIndex(const CommNotify& notify)
     m_infoList = std::move(groups);
     m_infoReceived = true;
     m_infoMarked = true;
+    MarkInfoMines(m_series.Records(), m_series.filled);
     return true;
-}
-
-bool CCutStockTrend::OnOverlayData(const CommNotify&, CKxView*)
-{
-    // No overlaid security yet takes its answers here.
-    return false;
 }
 
 bool CCutStockTrend::ApplyPacket(const uint8_t* packet, int length)
@@ -524,8 +537,11 @@ bool CCutStockTrend::ApplyPacket(const uint8_t* packet, int length)
     }
     // A whole day shows from its first minute; the axis is laid out before
     // the figures take the day, so their cursors stay on its last minute.
-    if (header.type == kMinuteAnswer || header.type == kOverlayMinuteAnswer || header.type == kTickAnswer)
+    if (header.type == kMinuteAnswer || header.type == kOverlayMinuteAnswer || header.type == kTickAnswer ||
+        header.type == kHistoryMinuteAnswer || header.type == kMajorIndexHistoryAnswer)
         ResetZoom();
+    if (change.firstChanged == 0)
+        MarkInfoMines(m_series.Records(), m_series.filled);
     TellFigures(change.firstChanged, withAverages);
     if (!TestFlags(kTrendMultiDay))
         FillWorkRecords(m_series.filled, change.firstChanged);
@@ -554,6 +570,9 @@ MinuteChange CCutStockTrend::ApplyOwnAnswer(MinuteDataPath& path, uint16_t type,
         change = path.ApplyTickAnswer(packet, size_t(length));
         break;
     }
+    case kHistoryMinuteAnswer:
+    case kMajorIndexHistoryAnswer:
+        return ApplyHistoryAnswer(path, packet, length);
     case kBuySellAnswer:
         return path.ApplyBuySellAnswer(packet, size_t(length), m_dayMinutes);
     case kOpenInterestAnswer:
@@ -753,6 +772,8 @@ BOOL CCutStockTrend::Layout(RECT* rect, CKxView* view, int mode)
     price->SetRect(RECT{rect->left, rect->top, rect->right, priceBottom});
     volume->SetRect(RECT{rect->left, priceBottom, rect->right, volumeBottom});
     price->SetState(1, view);
+    for (const auto& overlay : m_overlays)
+        overlay->figure->SetRect(RECT{rect->left, rect->top, rect->right, priceBottom});
     volume->SetState(1, view);
     HideLowerFigures();
     const uint32_t bottomFlags = !lower ? kTimeAxisFlags
@@ -815,6 +836,10 @@ int CCutStockTrend::DrawFigureTitle(CFigurePainter* painter, void* extraSegments
                          : m_indicatorKind == kTrendVolumeRatio ? kRatioAxisTextItem
                                                                 : kVolumeAxisTextItem;
         segments.push_back(Segment(indicator, ItemColour(item)));
+    }
+    for (const auto& overlay : m_overlays) {
+        const ColorItem* colour = overlay->figure->GetLineColour();
+        segments.push_back(Segment(overlay->figure->GetName().c_str(), colour ? colour->GetColor() : 0xFFFFFF));
     }
     if (const auto* extra = static_cast<const std::vector<TitleSegment>*>(extraSegments))
         segments.insert(segments.end(), extra->begin(), extra->end());

@@ -9,6 +9,7 @@
 #include "MinuteRequests.h"
 #include "MinuteSeries.h"
 #include "TrendLayout.h"
+#include "TrendDrops.h"
 #include "TrendLineMap.h"
 
 #include <CutBase.h>
@@ -18,10 +19,63 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <memory>
 #include <vector>
 
 class CDrawHorzSplitter;
+class CDrawTOverlay;
+
+// An overlaid security: its figure in the price pane and its own series.
+struct TrendOverlay {
+    StockCodeInfo stock;
+    CDrawTOverlay* figure = nullptr;  // owned by the region's children
+    MinuteSeries series;
+    DayBlock day;
+    MinuteSecurity security;
+};
+
+// The tip of the day's news under the mouse (command 30220).
+struct TrendInfoTip {
+    std::string title;
+    std::string text;
+};
+
+// What opens a news item of the day in the information browser.
+struct TrendInfoOpen {
+    const char* iniFile;
+    const char* pathKey;
+    const StockCodeInfo* stock;
+    const InfoIndexList* list;
+    const InfoRecord* item;
+    int kind;
+};
+using TrendInfoBrowser = std::function<bool(const TrendInfoOpen&)>;
+void SetTrendInfoBrowser(TrendInfoBrowser browser);
+
+// The interval statistics of a range of minutes; the caller sets the range.
+struct IntervalStatistics {
+    int32_t startDate = -1;  // -1 with endDate -1: the figure's selection
+    int32_t endDate = -1;
+    int32_t startTime = -1;  // hhmm; negative: filled in from the range
+    int32_t endTime = -1;
+    StockCode code{};
+    int32_t count = 0;
+    int32_t open = 0;
+    int32_t startStamp = 0;
+    int32_t high = 0;
+    int32_t highStamp = 0;
+    int32_t low = 0;
+    int32_t lowStamp = 0;
+    int32_t close = 0;
+    int32_t endStamp = 0;
+    int32_t previous = 0;
+    double amount = 0;
+    double volume = 0;
+    double averageSum = 0;
+    double shares = 0;
+};
 
 // The record of the object command F1 (code 97) and F2 (code 98) hand the
 // view: the page item and the security shown.
@@ -78,6 +132,57 @@ public:
     const std::vector<DayRecord>& WorkRecords() const { return m_workRecords; }
     const CKxDataSource& DataSource() const { return m_dataSource; }
 
+    // A past day shown alone (record), or back to the market's date (null).
+    void SetHistoryDay(const DayBlock* record);
+    // An answer's day placed among the loaded days of the multi-day chart.
+    void MergeHistoryDay(const uint8_t* packet, int length);
+    const std::string& GetHistoryTitle() const { return m_historyTitle; }
+
+    // ---------------------------------------------------------------- commands
+    int OnCommand(UINT id, LPARAM value) override;
+    // The scale-mode toggle: wanting the 10% scale twice brings back the
+    // held ratio it replaced.
+    void ToggleScaleMode(uint8_t wanted);
+    const TrendScaleState& ScaleState() const { return m_scale; }
+
+    int GetContextMenuId(int x, int y, LPARAM extra) override;
+    // A right click on an overlay's name in the title selects it and offers
+    // its removal.
+    int OnRButtonUp(UINT flags, int x, int y, CKxView* view, LPARAM extra) override;
+
+    // ---------------------------------------------------------------- overlays
+    CDrawTOverlay* AddOverlay(const StockCodeInfo* stock, CKxView* view);
+    void RemoveOverlays(const StockCodeInfo* which, bool request);
+    void RemoveAllOverlays(bool request);
+    void RemoveSelectedOverlay(bool request);
+    CDrawTOverlay* FindOverlay(const StockCodeInfo* stock) const;
+    // An overlaid security set aside, its overlay removed; put back later.
+    void TakeOverlayAside(const StockCodeInfo* stock);
+    bool RestorePendingOverlay();
+    const std::vector<std::unique_ptr<TrendOverlay>>& Overlays() const { return m_overlays; }
+    // The overlay the right button picked, process-wide.
+    static int32_t SelectedOverlay() { return s_selectedOverlay; }
+    static void SelectOverlay(int32_t index) { s_selectedOverlay = index; }
+
+    // ---------------------------------------------------------------- news marks and time texts
+    void MarkInfoMines(MinuteRecord* records, int32_t count);
+    int OnMouseHover(UINT flags, int x, int y, CKxView* view, LPARAM extra) override;
+    int OnLButtonDblClk(UINT flags, int x, int y, LPARAM extra) override;
+    std::string FormatTimeAt(int slot, int type) override;
+
+    // ---------------------------------------------------------------- export and statistics
+    int ExportToFile(const std::string& path, int mode, CWnd* window) override;
+    // The export's text (GBK), the file's whole content.
+    std::string ExportText(int mode) const;
+    BOOL GetIntervalStatistics(IntervalStatistics* record);
+
+    // ---------------------------------------------------------------- persistence and drops
+    void Serialize(CArchive& ar) override;
+    int OnDragData(int code, void* data) override;
+    void ExchangeState(CKxDrawObj* state, BOOL load) override;
+    // The formula a figure carries, or null.
+    CExpression* FigureFormula(FigureSlot slot) const;
+
     void ResizeSlots(int32_t count);
     void ResetSlots(int32_t count);
     void GrowSlots(int32_t extra, int32_t minFree, int32_t insertAt);
@@ -127,6 +232,7 @@ private:
     void CreateFigures(CKxView* view);
     void SetPriceFigureFlags();
     void ResetForStock(const StockCodeInfo* stock);
+    void ResetForOwnStock();
     MinuteRequestTarget RequestTarget(int serial) const;
     uint16_t HistoryType();
     // The 40-byte day packets of the multi-day chart: today when wanted,
@@ -137,11 +243,38 @@ private:
     void OnAnswer(const CommNotify& notify, CKxView* view);
     bool TakeInfoIndex(const CommNotify& notify);
     bool OnOverlayData(const CommNotify& notify, CKxView* view);
+    bool ApplyOverlayAnswer(const uint8_t* packet, int length, CKxView* view);
+    void ApplyOverlayPush(const uint8_t* packet, int length);
+    void TellOverlay(TrendOverlay& overlay, int32_t firstChanged, int32_t high, int32_t low);
+    // Removes the overlays the predicate picks and renumbers the others.
+    template <typename Pick>
+    void RemoveOverlaysIf(Pick pick, bool request);
+    void AppendOverlayRequests(int serial, PacketArray* packets, LengthArray* lengths) const;
+    void ReattachToView();
+    void DropOldestDays(int32_t count);
+    std::string SlotLine(int32_t slot) const;
+    int32_t OwnNameWidth() const;
+    // The overlay whose title label holds the point, else -1.
+    int32_t OverlayLabelAt(int x, int y) const;
+    int32_t InfoSlotOf(const InfoRecord& item) const;
+    // The first slot from slot - 3 to slot + 2 with news, else -1.
+    int32_t InfoSlotNear(int32_t slot) const;
+    int32_t InfoSlotUnder(int x, int y) const;
+    const InfoDateGroup* InfoGroupAt(int32_t slot) const;
+    std::string InfoTipText(int32_t slot) const;
+    std::string MultiDayTimeText(int32_t slot, int type) const;
+    // Sets the formula on the figure, or takes it off when it is already there.
+    void DropFormula(FigureSlot slot, CExpression* formula);
+    void ReloadFigureIndicators();
     // Applies one answer or push packet; true when the series changed.
     bool ApplyPacket(const uint8_t* packet, int length);
     MinuteChange ApplyOwnAnswer(MinuteDataPath& path, uint16_t type, const uint8_t* packet, int length);
     MinuteChange ApplyCommonPush(MinuteDataPath& path, const uint8_t* packet, int length);
     bool ShowsToday() const;
+    MinuteChange ApplyHistoryAnswer(MinuteDataPath& path, const uint8_t* packet, int length);
+    void SetHistoryTitle(int32_t date);
+    // Makes room for an earlier day not loaded yet; its first slot.
+    int32_t PlaceEarlierDay(int32_t date);
     void TakeHandUnit(const RealTimeQuote& quote);
     void ResetZoom();
     uint16_t MarketType() const;
@@ -196,6 +329,10 @@ private:
     // Both set together when the index arrives; the marks come from it.
     bool m_infoReceived = false;
     bool m_infoMarked = false;
+    std::vector<std::unique_ptr<TrendOverlay>> m_overlays;
+    std::unique_ptr<StockCodeInfo> m_pendingOverlay;
+    std::string m_historyTitle;
+    static int32_t s_selectedOverlay;
 };
 
 // Registers the region as the page's maker of minute-trend regions.

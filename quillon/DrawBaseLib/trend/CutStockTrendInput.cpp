@@ -136,10 +136,7 @@ void CCutStockTrend::ToggleTickChart()
     else
         AddFlags(kTrendTickChart);
     m_indicatorKind = kTrendPriceVolumeOnly;
-    // The reset copies the record over the region's own.
-    StockCodeInfo stock;
-    stock.CopyFrom(m_stock.get());
-    ResetForStock(&stock);
+    ResetForOwnStock();
     RequestData();
 }
 

@@ -23,6 +23,14 @@ constexpr size_t kTickRecordSize = 24;
 constexpr size_t kIndexCloseOffset = 16;
 constexpr size_t kIndexCountOffset = 96;
 constexpr size_t kIndexRecordsOffset = 100;
+constexpr size_t kHistoryDayOffset = 16;
+constexpr size_t kHistoryCloseOffset = 20;
+constexpr size_t kHistoryQuoteOffset = 24;
+constexpr size_t kHistoryCountOffset = 136;
+constexpr size_t kHistoryRecordsOffset = 140;
+constexpr size_t kHistoryRecordSize = 20;
+constexpr size_t kHistoryIndexOffset = 8;
+constexpr size_t kHistoryDayRecordSize = 124;
 constexpr size_t kPushValuesOffset = sizeof(StockCode);
 constexpr size_t kPushQuoteOffset = kPushValuesOffset + 24;
 // Inside the quote of a push: the open interest (a float in the tick
@@ -471,4 +479,85 @@ MinuteChange MinuteDataPath::ApplyCompactPush(const uint8_t* entry, size_t avail
         m_series.filled = slot + 1;
     }
     return {true, std::max(oldFilled - 1, 0)};
+}
+
+int32_t MinuteDataPath::HistoryRecordCount(const uint8_t* packet, size_t length)
+{
+    if (!packet || length < kHistoryRecordsOffset)
+        return 0;
+    const int16_t count = ReadMinuteField<int16_t>(packet + kHistoryCountOffset);
+    if (count <= 0 || size_t(count) > (length - kHistoryRecordsOffset) / kHistoryRecordSize)
+        return 0;
+    return count;
+}
+
+MinuteChange MinuteDataPath::ApplyHistoryAnswer(const uint8_t* packet, size_t length)
+{
+    const int32_t count = HistoryRecordCount(packet, length);
+    if (count <= 0 || !m_series.HasArrays())
+        return {};
+    std::memcpy(&m_day, packet + kHistoryDayOffset, kHistoryDayRecordSize);
+    const RealTimeQuote& quote = m_day.Quote();
+    const auto previousClose = ReadMinuteField<int32_t>(packet + kHistoryCloseOffset);
+    const int32_t opening = quote.open > 0 ? quote.open : previousClose;
+    m_series.Reset(m_series.SlotCount());
+    m_series.filled = std::min(count, m_series.SlotCount());
+    const bool hongKong = MarketClass() == MarketType::HongKong;
+    MinuteRecord* records = m_series.Records();
+    for (int32_t slot = 0; slot < m_series.filled; ++slot) {
+        const uint8_t* record = packet + kHistoryRecordsOffset + size_t(slot) * kHistoryRecordSize;
+        const auto recordPrice = ReadMinuteField<int32_t>(record);
+        const auto cumulative = ReadMinuteField<uint32_t>(record + 4);
+        int32_t volume = 0;
+        if (cumulative != 0 && (IsForex() || hongKong)) {
+            volume = int32_t(cumulative);
+            if (hongKong)
+                m_series.cumVolume += cumulative;
+        } else if (cumulative > m_series.cumVolume) {
+            volume = TakeCumulative(double(cumulative));
+        }
+        m_series.Volumes()[slot] = volume;
+        if ((volume > 0 && !IsForex()) || recordPrice > 0)
+            records[slot].price = recordPrice;
+        else if (slot == 0)
+            records[slot].price = opening;
+        else
+            records[slot] = records[slot - 1];
+        m_series.cumAmount += double(volume) * records[slot].price;
+        if (m_security.majorIndex) {
+            const double offset = ReadMinuteField<float>(record + kHistoryIndexOffset);
+            m_series.Averages()[slot] = int32_t((1 + offset * 0.0001) * previousClose);
+        } else {
+            m_series.Averages()[slot] = SumsAverage(opening);
+        }
+    }
+    return {true, 0};
+}
+
+void MinuteDataPath::RebuildHistoryDay(const uint8_t* packet, int32_t count, int32_t firstSlot, int32_t base)
+{
+    if (!m_series.HasArrays() || firstSlot < 0 || count <= 0 || firstSlot + count > m_series.SlotCount())
+        return;
+    MinuteRecord* records = m_series.Records();
+    std::memset(records + firstSlot, 0, size_t(count) * sizeof(MinuteRecord));
+    double dayVolume = 0;
+    double dayAmount = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t slot = firstSlot + i;
+        const uint8_t* record = packet + kHistoryRecordsOffset + size_t(i) * kHistoryRecordSize;
+        const auto recordPrice = ReadMinuteField<int32_t>(record);
+        const auto cumulative = double(ReadMinuteField<uint32_t>(record + 4));
+        int32_t volume = 0;
+        if (cumulative > 0) {
+            volume = std::max(0, int32_t(cumulative - dayVolume));
+            dayVolume = cumulative;
+        }
+        m_series.Volumes()[slot] = volume;
+        if (volume > 0 || recordPrice >= 1)
+            records[slot].price = recordPrice;
+        else
+            records[slot].price = i == 0 ? base : records[slot - 1].price;
+        dayAmount += double(volume) * records[slot].price;
+        m_series.Averages()[slot] = dayVolume > 0 ? int32_t(dayAmount / dayVolume + 0.5) : base;
+    }
 }

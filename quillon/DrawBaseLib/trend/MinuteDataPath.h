@@ -62,6 +62,15 @@ public:
     // 0x0703: an index's minutes of a past or single day into the slots
     // there are.
     MinuteChange ApplyIndexTrendAnswer(const uint8_t* packet, size_t length);
+    // 0x0304 and 0x0309: the 124-byte day record at +16 and n 20-byte
+    // records from +140; 0 when the answer is shorter than it announces.
+    static int32_t HistoryRecordCount(const uint8_t* packet, size_t length);
+    // A past day shown alone: the whole day from slot 0 into the slots there are.
+    MinuteChange ApplyHistoryAnswer(const uint8_t* packet, size_t length);
+    // One day of the multi-day chart: its records into the slots from
+    // firstSlot, with day sums of their own.
+    void RebuildHistoryDay(const uint8_t* packet, int32_t count, int32_t firstSlot, int32_t base);
+
     // 0x0A06: the security's entry of the push and the bytes left after it.
     MinuteChange ApplyCompactPush(const uint8_t* entry, size_t available);
 

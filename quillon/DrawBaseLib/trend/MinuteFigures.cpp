@@ -203,6 +203,27 @@ const ColorItem* CDrawTOverlay::GetLineColour() const
     return GetTrendLineColour(m_nLineId + 7);
 }
 
+void CDrawTOverlay::Draw(CChartDC* dc, const RECT*)
+{
+    // Only the curve, in the price pane's frame: the pane draws the grid,
+    // the axes and the title line with the overlays' names.
+    CCurvePainter* painter = CurveOf(*this);
+    const RECT plot = painter ? painter->GetPlotRect() : RECT{};
+    const int count = std::min(m_nMinuteCount, GetVisibleCount());
+    if (!dc || !painter || !m_pPrices || count <= 0 || plot.right <= plot.left || m_pBarPos.empty())
+        return;
+    const TrendValueRange range = GetValueRange();
+    painter->SetValueRange(range.bottom, range.top, -1.0, m_nBasePrice, int32_t(m_fPriceUnit), m_nDecimals, -1);
+    painter->BeginDraw(dc);
+    std::vector<BarPosition> relative = DevicePositions(count);
+    for (BarPosition& position : relative)
+        position.x -= float(plot.left);
+    TrendLineArgs line{0, relative.data(), m_pPrices + GetFirstVisible(), int(relative.size()), range.top,
+                       range.bottom, const_cast<ColorItem*>(GetLineColour()), false};
+    painter->DrawTrendLine(line);
+    painter->EndDraw();
+}
+
 // ---------------------------------------------------------------- volume pane
 
 IMPLEMENT_DYNCREATE(CDrawTVolume, CDrawTechKLine)

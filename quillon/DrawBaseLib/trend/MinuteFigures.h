@@ -87,9 +87,11 @@ public:
     CDrawTOverlay(const RECT& rect, OverlayStock* stock, int32_t lineId, const std::string& name);
 
     int32_t GetLineId() const { return m_nLineId; }
+    void SetLineId(int32_t lineId) { m_nLineId = lineId; }
     const std::string& GetName() const { return m_strName; }
     // The overlay's line colour: the line colour items from key 7 on.
     const ColorItem* GetLineColour() const;
+    void Draw(CChartDC* dc, const RECT* clip) override;
 
 private:
     int32_t m_nLineId;

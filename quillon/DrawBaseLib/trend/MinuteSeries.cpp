@@ -81,3 +81,24 @@ bool MinuteSeries::Grow(int32_t extra, int32_t minFree, int32_t insertAt)
         CopyGrownSeries(oldArrays[which].data(), Array(IntArray(which)), sizeof(int32_t), oldCount, extra, insertAt);
     return true;
 }
+
+void MinuteSeries::DropFront(int32_t count)
+{
+    count = std::clamp(count, 0, m_slotCount);
+    if (count == 0 || !HasArrays())
+        return;
+    const int32_t kept = m_slotCount - count;
+    std::vector<uint8_t> records(size_t(kept) * sizeof(MinuteRecord));
+    std::vector<std::vector<int32_t>> arrays(kIntArrayCount, std::vector<int32_t>(size_t(kept)));
+    std::memcpy(records.data(), Records() + count, records.size());
+    for (int which = 0; which < kIntArrayCount; ++which)
+        std::memcpy(arrays[which].data(), Array(IntArray(which)) + count, size_t(kept) * sizeof(int32_t));
+    const int32_t keptFilled = std::max(0, filled - count);
+    Allocate(kept);
+    if (!HasArrays())
+        return;
+    filled = std::min(keptFilled, m_slotCount);
+    std::memcpy(Records(), records.data(), records.size());
+    for (int which = 0; which < kIntArrayCount; ++which)
+        std::memcpy(Array(IntArray(which)), arrays[which].data(), size_t(kept) * sizeof(int32_t));
+}

@@ -39,6 +39,9 @@ public:
     // left past the filled ones; insertAt -1 keeps the contents at the front,
     // otherwise extra empty slots are inserted there. True when it grew.
     bool Grow(int32_t extra, int32_t minFree, int32_t insertAt);
+    // Removes count slots from the front of every array; the slot count
+    // and the filled count shrink by as much.
+    void DropFront(int32_t count);
 
     int32_t SlotCount() const { return m_slotCount; }
     bool HasArrays() const { return m_slotCount > 0 && m_records.Data(); }

@@ -1,6 +1,7 @@
 #include "TrendMarket.h"
 
 #include <MarketRecords.h>
+#include <TradingSessions.h>
 
 int32_t GetTradeZoomBlock(const uint16_t* marketType)
 {
@@ -25,4 +26,18 @@ bool HasNoAverageLine(uint16_t marketType)
         return true;
     const uint16_t group = marketType & 0xFFF0;
     return marketClass == MarketType::Foreign && group != 0x5900 && group != 0x5B00 && group != 0x5C00;
+}
+
+int32_t SessionSlotOf(uint16_t marketType, int32_t hhmm)
+{
+    if (hhmm < 0)
+        return -1;
+    const int32_t slot = TimeToMinuteIndex(marketType, hhmm);
+    return MapTradeMinute(marketType, slot, nullptr) == hhmm / 100 * 60 + hhmm % 100 ? slot : -1;
+}
+
+int32_t SlotClockTime(uint16_t marketType, int32_t slot)
+{
+    const int32_t minute = MapTradeMinute(marketType, slot, nullptr);
+    return minute / 60 * 100 + minute % 60;
 }

@@ -1,0 +1,230 @@
+// The stock minute chart of a full day (241 minutes, the volume-ratio pane,
+// three overlaid securities) at 1024 x 600: (1) the whole chart painted into
+// an offscreen back buffer; (2) one mouse move mapped to the cursor: the hit
+// test, the cross cursor and the texts of its tips.
+#include "ApplicationProfile.h"
+#include "ChartDC.h"
+#include "CutStockTrend.h"
+#include "KxView.h"
+#include "MainDataManager.h"
+#include "PublicData.h"
+#include "RequestBatch.h"
+#include "SettingsFiles.h"
+#include "SettingsResources.h"
+#include "StockManager.h"
+#include "SysPath.h"
+#include "TextTools.h"
+
+#include <commlet/Commlet.h>
+#include <kxplat/Dc.h>
+#include <kxplat/FileSystem.h>
+#include <kxplat/GdiObjects.h>
+#include <kxplat/Text.h>
+#include <kxplat/Window.h>
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 1024;
+constexpr int kHeight = 600;
+constexpr int kMinutes = 241;
+constexpr int kVolumeRatioKind = 50;
+const char* const kCodes[] = {"600000", "600001", "600002", "600003"};
+
+class BenchPage : public CWnd, public CKxView {
+public:
+    BenchPage() { CreateEx(0, nullptr, "trend", WS_POPUP | WS_VISIBLE, 0, 0, kWidth, kHeight, HWND(), 0); }
+    ~BenchPage() override
+    {
+        ClearObjectLists();
+        DestroyWindow();
+    }
+    CWnd* GetWnd() override { return this; }
+    void GetClientArea(RECT* out) override { CWnd::GetClientRect(out); }
+};
+
+void InstallMarket()
+{
+    auto market = std::make_unique<MarketRecord>(MarketType::Shanghai);
+    kx::CopyTruncated(market->name, sizeof market->name, "上海");
+    market->marketType = MarketType::Shanghai;
+    market->date = 20241216;
+    market->subMarketCount = 2;
+    for (int k = 0; k < 2; ++k) {
+        SubMarketInfo& sub = market->subMarkets[k];
+        kx::CopyTruncated(sub.name, sizeof sub.name, "上证A股");
+        sub.marketType = uint16_t(MarketType::Shanghai + k);
+        sub.priceUnit = 1000;
+        sub.totalMinutes = 240;
+        for (auto& session : sub.sessions)
+            session[0] = session[1] = -1;
+        sub.sessions[0][0] = 570;
+        sub.sessions[0][1] = 690;
+        sub.sessions[1][0] = 780;
+        sub.sessions[1][1] = 900;
+    }
+    market->ResizeStockList(int(std::size(kCodes)));
+    const char* const names[] = {"浦江实业", "东岭股份", "南湖科技", "北川能源"};
+    for (size_t i = 0; i < std::size(kCodes); ++i) {
+        StockCodeInfo& stock = *market->stocks[i];
+        stock.code.marketType = 0x1101;
+        std::memcpy(stock.code.code, kCodes[i], 6);
+        kx::CopyTruncated(stock.name, sizeof stock.name, names[i]);
+        stock.prevClose = int32_t(10000 + 2000 * i);
+        stock.extra = 3000000;
+        market->AddStockToIndexes(kCodes[i], names[i], "", int(i));
+    }
+    market->stockCount = int(std::size(kCodes));
+    AddMarketInfo(std::move(market));
+}
+
+const StockCodeInfo* Listed(const char* text)
+{
+    StockCode code{};
+    code.marketType = 0x1101;
+    std::memcpy(code.code, text, 6);
+    return GetStock(&code, false);
+}
+
+// A 0x0301 (own) or 0x0302 (overlay) answer of a whole day.
+std::vector<uint8_t> DayAnswer(uint16_t type, uint32_t requester, const StockCodeInfo& stock, double phase)
+{
+    std::vector<uint8_t> bytes(156 + kMinutes * 8);
+    PacketHeader header{};
+    header.type = type;
+    header.index = uint8_t(GetRequestSerial());
+    header.requester = requester;
+    header.code = stock.code;
+    std::memcpy(bytes.data(), &header, sizeof header);
+    const auto count = int16_t(kMinutes);
+    std::memcpy(bytes.data() + 16, &count, sizeof count);
+    uint32_t cumulative = 0;
+    for (int slot = 0; slot < kMinutes; ++slot) {
+        const auto price = int32_t(stock.prevClose * (1 + 0.012 * std::sin(slot / 40.0 + phase)));
+        cumulative += 5000 + uint32_t(3000 * std::fabs(std::sin(slot * 0.9)));
+        std::memcpy(bytes.data() + 156 + slot * 8, &price, 4);
+        std::memcpy(bytes.data() + 156 + slot * 8 + 4, &cumulative, 4);
+    }
+    return bytes;
+}
+
+void Deliver(CCutStockTrend& region, BenchPage& page, std::vector<uint8_t>& packet)
+{
+    CommNotify notify{};
+    notify.size = 36;
+    notify.handle = 1;
+    notify.kind = kNotifyReceived;
+    notify.event = kEventComplete;
+    notify.totalLength = notify.currentLength = int32_t(packet.size());
+    notify.data = packet.data();
+    region.OnCommData(&notify, &page);
+}
+
+struct TrendPage {
+    TrendPage()
+    {
+        InstallMarket();
+        PageItem item{};
+        item.value0 = kVolumeRatioKind;
+        page.SetPageItem(&item);
+        region = std::make_unique<CCutStockTrend>(RECT{0, 0, kWidth, kHeight}, &page, Listed(kCodes[0]), 0);
+        auto own = DayAnswer(0x0301, region->GetRequesterKey(), *Listed(kCodes[0]), 0);
+        Deliver(*region, page, own);
+        for (size_t i = 1; i < std::size(kCodes); ++i) {
+            const StockCodeInfo* stock = Listed(kCodes[i]);
+            CDrawTOverlay* overlay = region->AddOverlay(stock, &page);
+            auto answer = DayAnswer(0x0302, overlay->GetRequesterKey(), *stock, double(i));
+            Deliver(*region, page, answer);
+        }
+        RECT area{0, 0, kWidth, kHeight};
+        region->Layout(&area, &page, 0);
+        region->CreateAxisTips(&page);
+    }
+
+    void Paint(CChartDC& dc)
+    {
+        for (CKxBase* child : region->LayoutChildren())
+            if (auto* drawable = dynamic_cast<CKxDrawObj*>(child); drawable && drawable->GetState() != 0)
+                drawable->Draw(&dc, nullptr);
+    }
+
+    CMainDataManager manager;
+    BenchPage page;
+    std::unique_ptr<CCutStockTrend> region;
+};
+
+std::unique_ptr<TrendPage> g_page;
+
+TrendPage& Page()
+{
+    if (!g_page)
+        g_page = std::make_unique<TrendPage>();
+    return *g_page;
+}
+
+void BM_FullDayRepainted(benchmark::State& state)
+{
+    TrendPage& page = Page();
+    if (page.region->Series().filled != kMinutes || page.region->Overlays().size() != 3)
+        state.SkipWithError("the day or the overlays did not arrive");
+    CChartDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap buffer;
+    buffer.CreateCompatibleBitmap(&dc, kWidth, kHeight);
+    CBitmap* old = dc.SelectObject(&buffer);
+    for (auto _ : state) {
+        dc.FillSolidRect(0, 0, kWidth, kHeight, GetChartColorItem(4)->m_color);
+        page.Paint(dc);
+    }
+    dc.SelectObject(old);
+}
+BENCHMARK(BM_FullDayRepainted)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_MouseMoveToCursor(benchmark::State& state)
+{
+    TrendPage& page = Page();
+    const RECT plot = page.region->Figure(CCutStockTrend::kPriceFigure)->GetPainter()->GetPlotRect();
+    const int y = (plot.top + plot.bottom) / 2;
+    int x = plot.left + 1;
+    for (auto _ : state) {
+        page.region->HitTest(x, y, &page.page, TRUE, 0);
+        x = x + 7 < plot.right ? x + 7 : plot.left + 1;
+    }
+    if (page.region->GetCursorMinute() < 0)
+        state.SkipWithError("the cursor did not follow");
+}
+BENCHMARK(BM_MouseMoveToCursor)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+void PrepareSettings()
+{
+    char pattern[] = "/tmp/trend_bench_XXXXXX";
+    const std::string folder = kx::WithTrailingSeparator(kx::FromNativePath(mkdtemp(pattern)));
+    InitAppPath(folder);
+    kx::CreateFolderChain(folder + "Setting\\");
+    InitMainSettingsFile();
+    SetApplicationProfile(&GetMainSettingsProfile());
+    RegisterSettingsResources();
+    GetPublicData()->InitSettingsSchema();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication app(argc, argv);
+    PrepareSettings();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    g_page.reset();
+    return 0;
+}

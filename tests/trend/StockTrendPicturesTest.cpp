@@ -1,0 +1,128 @@
+// The minute chart with overlaid securities and the three-day chart painted
+// into PNGs; the overlay picked by a right click on its name is removed by
+// the popup chosen with keys.
+#include "FrameTestSupport.h"
+#include "TrendTestSupport.h"
+
+#include <MinuteFigures.h>
+#include <RequestBatch.h>
+#include <StockManager.h>
+
+#include <gtest/gtest.h>
+
+#include <QMenu>
+
+#include <cmath>
+
+namespace {
+
+using namespace trendtest;
+
+const StockCodeInfo& Listed(const char* code)
+{
+    StockCode key{};
+    key.marketType = 0x1101;
+    std::memcpy(key.code, code, 6);
+    return *GetStock(&key, false);
+}
+
+// An overlay's day: the region's shape scaled to its own close, shifted.
+MinuteScript OverlayMinutes(int32_t close, double phase)
+{
+    MinuteScript minutes;
+    uint32_t cumulative = 0;
+    for (int slot = 0; slot < kSlots; ++slot) {
+        const double t = slot / 240.0;
+        const double change = 0.012 * std::sin(t * 4.0 + phase) + 0.0008 * std::sin(slot * 0.9);
+        cumulative += 3000 + uint32_t(1000 * std::fabs(std::sin(slot * 0.7)));
+        minutes.emplace_back(int32_t(close * (1 + change)), cumulative);
+    }
+    return minutes;
+}
+
+std::vector<uint8_t> OverlayAnswer(const CDrawTOverlay& figure, const StockCodeInfo& stock, const MinuteScript& m)
+{
+    std::vector<uint8_t> bytes = MinuteAnswerBytes(uint8_t(GetRequestSerial()), figure.GetRequesterKey(),
+                                                   stock.code, m);
+    Put<uint16_t>(bytes, 0, 0x0302);
+    return bytes;
+}
+
+using TrendPictures = TrendPageTest;
+
+TEST_F(TrendPictures, OverlaysShowInTheirPensAndAreRemovedByNameAndByDelete)
+{
+    Build(48, kAShare);
+    auto own = MinuteAnswer(RealisticMinutes(kSlots));
+    Deliver(own);
+    double phase = 0;
+    for (const char* code : {"600001", "600002"}) {
+        const StockCodeInfo& stock = Listed(code);
+        CDrawTOverlay* figure = region->AddOverlay(&stock, page.get());
+        ASSERT_NE(figure, nullptr);
+        auto answer = OverlayAnswer(*figure, stock, OverlayMinutes(stock.prevClose, phase += 1.7));
+        Deliver(answer);
+    }
+    RECT area{0, 0, 1024, 600};
+    region->Layout(&area, page.get(), 0);
+    SavePicture("stock-minute-overlays.png");
+    const auto& overlays = region->Overlays();
+    ASSERT_EQ(overlays.size(), 2u);
+    EXPECT_EQ(overlays[0]->figure->GetLineColour(), GetTrendLineColour(7));
+    EXPECT_EQ(overlays[1]->figure->GetLineColour(), GetTrendLineColour(8));
+
+    // The second name ends the title line; a right click on it picks it.
+    const RECT plot = region->Figure(CCutStockTrend::kPriceFigure)->GetPainter()->GetPlotRect();
+    const POINT price{(plot.left + plot.right) / 2, (plot.top + plot.bottom) / 2};
+    region->HitTest(price.x, price.y, page.get(), FALSE, 0);
+    const POINT second{region->GetTitleEnd() - 3, int(plot.top) + 5};
+    kxframetest::WhenPopupOpens([](QMenu* menu) {
+        ASSERT_EQ(menu->actions().size(), 1);
+        kxframetest::PressMenuKeys({Qt::Key_Down, Qt::Key_Return});
+    });
+    EXPECT_EQ(region->OnRButtonUp(0, second.x, second.y, page.get(), 0), 1);
+    ASSERT_EQ(overlays.size(), 1u);
+    EXPECT_EQ(overlays[0]->stock.code, Listed("600001").code);
+
+    // Away from the names the page shows its own menu.
+    EXPECT_EQ(region->OnRButtonUp(0, price.x, price.y, page.get(), 0), 0);
+    // Delete, which the page handles, removes the rest.
+    region->RemoveAllOverlays(true);
+    EXPECT_TRUE(overlays.empty());
+}
+
+TEST_F(TrendPictures, ThreeDaysWithTheirDatesOnTheTimeAxis)
+{
+    Build(48, kAShare, kTrendMultiDay);
+    region->SetEarlierDays(2);
+    const auto requester = region->GetRequesterKey();
+    int32_t close = kClose;
+    int32_t drift = 0;
+    for (int32_t date : {20241212, 20241213, 20241216}) {
+        MinuteScript minutes = RealisticMinutes(kSlots);
+        for (auto& minute : minutes)
+            minute.first += drift;
+        drift += 60;
+        std::vector<uint8_t> answer(140 + minutes.size() * 20);
+        Put<uint16_t>(answer, 0, 0x0304);
+        answer[2] = uint8_t(GetRequestSerial());
+        Put<uint32_t>(answer, 4, requester);
+        Put<StockCode>(answer, 8, kAShare.code);
+        Put<int32_t>(answer, 16, date);
+        Put<int32_t>(answer, 20, close);
+        Put<int16_t>(answer, 136, int16_t(minutes.size()));
+        for (size_t i = 0; i < minutes.size(); ++i) {
+            Put<int32_t>(answer, 140 + i * 20, minutes[i].first);
+            Put<uint32_t>(answer, 140 + i * 20 + 4, minutes[i].second);
+        }
+        Deliver(answer);
+        close = minutes.back().first;
+    }
+    ASSERT_EQ(region->LoadedDays().size(), 2u);
+    EXPECT_EQ(region->Series().SlotCount(), 3 * region->GetDayMinutes());
+    RECT area{0, 0, 1024, 600};
+    region->Layout(&area, page.get(), 0);
+    SavePicture("stock-minute-3days.png");
+}
+
+}  // namespace
