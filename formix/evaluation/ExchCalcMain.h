@@ -111,9 +111,10 @@ public:
     int WriteResultFileTo(const std::string& path);
     std::string RunParamText(bool mark, int32_t runIndex) const;
 
+    void Notify(uint32_t code, intptr_t value) const;
+
 protected:
     intptr_t AskHost(uint32_t code, intptr_t lParam, intptr_t whenGone) const;
-    void Notify(uint32_t code, intptr_t value) const;
     ExchStockResult* LastResultOf(const StockCode& stock) const;
 
 private:

@@ -1,3 +1,4 @@
+#include "ExchBatchCalc.h"
 #include "ExchCalcMain.h"
 
 #include <DayRecord.h>
@@ -42,6 +43,7 @@ struct TestHost {
     std::vector<std::pair<uint32_t, intptr_t>> notes;
     std::optional<intptr_t> stopAtProgress;
     bool stopInCalc = false;
+    CExchBatchCalc* batch = nullptr;
     std::atomic<bool> holdUntilStopped{false};
 
     static intptr_t Answer(void* context, uint32_t code, intptr_t lParam)
@@ -60,6 +62,8 @@ struct TestHost {
         host.notes.emplace_back(code, lParam);
         if (code == kExchNotifyProgress && host.stopAtProgress == lParam)
             ExchRunState::Set(0);
+        if (code == kExchNotifyProgress && host.batch)
+            host.batch->OnNotify(code, lParam);
         return 0;
     }
     intptr_t Calc(ExchCalcRequest& request)
@@ -383,6 +387,46 @@ TEST_F(ExchCalcTest, WorkerThreadRunsAndStops)
     EXPECT_EQ(CExchCalcMain::RequestStop(), 0);
     ASSERT_FALSE(host.notes.empty());
     EXPECT_EQ(host.notes.back(), (std::pair<uint32_t, intptr_t>{kExchNotifyFailed, kExchRunStopped}));
+}
+
+TEST_F(ExchCalcTest, BatchKeepsTheBestRunOfEachFormula)
+{
+    calc.reset();
+    CExpression formulas[3];  // outlive the batch, which saves its settings when destroyed
+    CExchBatchCalc batch;
+    batch.SetHost(&TestHost::Answer, &host);
+    batch.SetNotify(&TestHost::Note, &host);
+    host.batch = &batch;
+    batch.Settings().buy.testDays = 60;
+    host.series["600000"] = {{1000, 1100, 1200}, {10, 10, 10}, {}};
+    batch.baseStocks = {MakeStock(stocks, "600000")};
+
+    EXPECT_EQ(batch.Start(), 0);  // nothing checked
+    EXPECT_EQ(host.Codes(7770, 7778), (std::vector<uint32_t>{kExchNotifyBatchEnded}));
+
+    for (int i = 0; i < 3; ++i) {
+        formulas[i].SetName(std::string(1, char('A' + i)));
+        formulas[i].SetKind(CExpression::kSystem);
+        batch.candidates.push_back(&formulas[i]);
+        batch.checked.push_back(&formulas[i]);
+    }
+    host.notes.clear();
+    ASSERT_EQ(batch.Start(), 0);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(KxPumpMessagesUntil([] { return ExchRunState::Is(-1); }, 10000));
+        ASSERT_EQ(CExchCalcMain::RequestStop(), 0);
+        EXPECT_EQ(batch.Progress(), int(i * 100.0 / 3 + 100.0 / 3));  // the last progress of a run is 100
+        batch.OnNotify(host.notes.back().first, host.notes.back().second);  // relayed by the window
+    }
+    EXPECT_EQ(host.Codes(7770, 7778),
+              (std::vector<uint32_t>{kExchNotifyBatchStart, kExchNotifyStarted, kExchNotifyEnded, kExchNotifyStarted,
+                                     kExchNotifyEnded, kExchNotifyStarted, kExchNotifyEnded, kExchNotifyBatchEnded}));
+    for (const char* name : {"A", "B", "C"}) {
+        const ExchRun* best = batch.BestRunOf(name);
+        ASSERT_NE(best, nullptr) << name;
+        EXPECT_EQ(best->results.stocks.size(), 1u);
+    }
+    EXPECT_EQ(CExchBatchCalc::BatchFlag(), -1);
 }
 
 TEST(ExchRunStateLock, HeldMutexReadsAsUnequalAndIsLogged)
