@@ -254,6 +254,36 @@ int CExchCalcMain::SetSettings(const ExchSettingsRecord* record)
     }
 }
 
+int CExchCalcMain::SetFormula(CExpression* formula)
+{
+    if (!formula)
+        return 0;
+    m_settings.header.formula = formula;
+    return 1;
+}
+
+StockCodeInfo* CExchCalcMain::GetStockEntry(int32_t i) const
+{
+    const std::vector<StockCodeInfo*>& stocks = m_settings.test.stocks;
+    return i >= 0 && size_t(i) < stocks.size() ? stocks[size_t(i)] : nullptr;
+}
+
+void CExchCalcMain::SaveFormulaValues()
+{
+    m_savedValues.clear();
+    for (const CNumericValue* param : exch_calc::NumericParams(m_settings.header.formula))
+        m_savedValues.push_back(param->GetValue());
+}
+
+void CExchCalcMain::RestoreFormulaValues()
+{
+    const std::vector<CNumericValue*> params = exch_calc::NumericParams(m_settings.header.formula);
+    if (params.size() != m_savedValues.size())
+        return;
+    for (size_t i = 0; i < params.size(); ++i)
+        params[i]->SetValue(m_savedValues[i]);
+}
+
 int CExchCalcMain::FinishWithError(int code)
 {
     ExchRunState::Set(-1);
@@ -958,6 +988,18 @@ ExchRun* CExchCalcMain::FindRun(int32_t index) const
             return run.get();
     }
     return nullptr;
+}
+
+const ExchSummary* CExchCalcMain::FindRunSummary(int32_t index) const
+{
+    const ExchRun* run = FindRun(index);
+    return run ? &run->results.summary : nullptr;
+}
+
+const std::deque<ExchStockResult>* CExchCalcMain::FindRunResults(int32_t index) const
+{
+    const ExchRun* run = FindRun(index);
+    return run ? &run->results.stocks : nullptr;
 }
 
 double CExchCalcMain::RunCriterion(const ExchRun* run, int criterion)

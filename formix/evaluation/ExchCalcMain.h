@@ -66,6 +66,12 @@ public:
     ExchSettingsSet& Settings() { return m_settings; }
     const ExchSettingsSet& Settings() const { return m_settings; }
     int SetSettings(const ExchSettingsRecord* record);
+    int SetFormula(CExpression* formula);
+    void SetStockList(const std::vector<StockCodeInfo*>& stocks) { m_settings.test.stocks = stocks; }
+    StockCodeInfo* GetStockEntry(int32_t i) const;
+    // The formula's parameter values kept around a test; restoring needs the same count.
+    void SaveFormulaValues();
+    void RestoreFormulaValues();
     uint8_t idle = 1;
 
     // Starts the worker on this calculation after stopping a running one; 0 when it started.
@@ -101,6 +107,8 @@ public:
     // Results.
     int32_t RunCount() const { return int32_t(m_runs.size()); }
     ExchRun* FindRun(int32_t index) const;
+    const ExchSummary* FindRunSummary(int32_t index) const;
+    const std::deque<ExchStockResult>* FindRunResults(int32_t index) const;
     static double RunCriterion(const ExchRun* run, int criterion);
     ExchRun* BestRun(int criterion) const;
     int CompareRuns(int32_t indexA, int32_t indexB, int criterion) const;
@@ -128,6 +136,7 @@ private:
 
     ExchSettingsSet m_settings;
     std::vector<std::unique_ptr<ExchRun>> m_runs;
+    std::vector<double> m_savedValues;
     int32_t m_priceUnit = 1;
     std::set<std::string> m_heldStocks;  // whole-market model, by six-character code
     SendFn m_host = nullptr;

@@ -340,6 +340,13 @@ TEST_F(ExchCalcTest, OptimisationRunsEveryCombination)
     EXPECT_EQ(calc->FindRun(1)->values, (std::vector<double>{0, 20}));
     EXPECT_EQ(calc->FindRun(11)->values, (std::vector<double>{3, 40}));
     EXPECT_EQ(RunValueText(calc->FindRun(11)), "(3,40)");
+    EXPECT_EQ(calc->FindRun(12), nullptr);
+    EXPECT_EQ(calc->FindRun(-1), calc->FindRun(11));
+    EXPECT_EQ(calc->CompareRuns(3, 12, 0), -1);
+    EXPECT_EQ(calc->CompareRuns(12, 3, 0), 1);
+    EXPECT_EQ(calc->CompareRuns(3, 2, 0), 1);
+    EXPECT_EQ(calc->BestRun(0), calc->FindRun(11));
+    EXPECT_EQ(calc->BestRun(1), calc->FindRun(0));  // every run equal: the first wins
     EXPECT_EQ(host.Codes(7770, 7778), (std::vector<uint32_t>{kExchNotifyStarted, kExchNotifyEnded}));
 }
 
