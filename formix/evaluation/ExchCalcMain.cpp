@@ -6,6 +6,7 @@
 #include <MarketRecords.h>
 #include <RunLog.h>
 #include <SeriesValue.h>
+#include <SharedObjects.h>
 #include <Value.h>
 
 #include <kxplat/Archive.h>
@@ -195,7 +196,7 @@ CExchCalcMain*& CurrentExchCalc()
 CExchCalcMain::CExchCalcMain()
 {
     CurrentExchCalc() = this;
-    LoadTestSettings(m_settings, ExchSettingsFilePath(), nullptr);
+    LoadTestSettings(m_settings, ExchSettingsFilePath(), GetSharedMaps().formulas);
 }
 
 CExchCalcMain::~CExchCalcMain()
