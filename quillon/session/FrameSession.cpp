@@ -2,6 +2,7 @@
 // connection manager, login answers, initialisation and combined answers,
 // storing and broadcasting answers, and sending requests.
 #include "ServerSession.h"
+#include "SystemTestAnswers.h"
 
 #include "../shell/HistoryWindow.h"
 #include "../shell/KxChildFrame.h"
@@ -190,7 +191,12 @@ void CKxChildFrame::HandleLoginRefused(CommNotify* notify)
         RequestLoginWindow(*quote, m_hWnd);
 }
 
-LRESULT CKxChildFrame::OnCompileData(WPARAM, LPARAM) { return 0; }
+LRESULT CKxChildFrame::OnCompileData(WPARAM code, LPARAM argument)
+{
+    LRESULT answer = 0;
+    AnswerSystemTestRequest(code, argument, answer);
+    return answer;
+}
 LRESULT CKxChildFrame::OnWindowDataExchange(WPARAM, LPARAM) { return 0; }
 
 // ---------------------------------------------------------------- commands

@@ -1,0 +1,39 @@
+// Tests a list of trading-system formulas one after another and keeps the
+// best run of each.
+#pragma once
+
+#include "ExchCalcMain.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CExchBatchCalc : public CExchCalcMain {
+public:
+    // 1 while a batch runs, 0 after a stop request, -1 after it ended.
+    static int32_t& BatchFlag();
+
+    std::vector<CExpression*> candidates;
+    std::vector<CExpression*> checked;
+    std::vector<StockCodeInfo*> baseStocks;
+    StockCodeInfo* extraStock = nullptr;
+    int criterion = 1;
+
+    // 0 when started (or nothing to start); 1 when a running batch could not be stopped.
+    int Start();
+    int Stop();
+    void RunNext(int32_t index);
+    // The window relays the calculation's notifications here.
+    intptr_t OnNotify(uint32_t code, intptr_t value);
+    // Finished formulas and the current one's progress, 0 to 100.
+    int Progress() const;
+    const ExchRun* BestRunOf(const std::string& formulaName) const;
+
+private:
+    std::map<std::string, std::unique_ptr<ExchRun>> m_bestRuns;
+    int32_t m_current = -1;
+    int32_t m_finished = 0;
+    int m_currentProgress = 0;
+    double m_step = 100.0;
+};

@@ -1,0 +1,25 @@
+#include "SystemTestAnswers.h"
+
+#include <MarketRecords.h>
+#include <TradingSessions.h>
+
+namespace {
+enum SystemTestRequest : WPARAM { kStockNameRecord = 29, kMarketPriceUnit = 68, kStockPriceUnit = 0x10002 };
+}  // namespace
+
+bool AnswerSystemTestRequest(WPARAM code, LPARAM argument, LRESULT& answer)
+{
+    switch (code) {
+    case kStockNameRecord:
+        answer = 0;  // results carry the six-character code as the name
+        return true;
+    case kMarketPriceUnit:
+        answer = GetPriceUnit(static_cast<uint16_t>(argument));
+        return true;
+    case kStockPriceUnit:
+        answer = GetStockPriceUnit(reinterpret_cast<const StockCode*>(argument));
+        return true;
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,8 @@
+// The page frame's answers to the system test's data requests ("Compile Data").
+#pragma once
+
+#include <kxplat/Types.h>
+
+// Answers codes 29 (a stock's name record: none here), 68 (the price unit of
+// a market) and 0x10002 (the price unit of a stock's market); false for any other code.
+bool AnswerSystemTestRequest(WPARAM code, LPARAM argument, LRESULT& answer);
