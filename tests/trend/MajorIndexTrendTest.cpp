@@ -39,13 +39,6 @@ TEST(IndexScale, HalfRangeRoundsUpToWholePercents)
             << c.prevClose << " " << c.deviation;
 }
 
-TEST(IndexScale, CompositeCodesTranslateToTheExchangeCodes)
-{
-    EXPECT_EQ(ToExchangeIndexCode("1A0001"), "000001");
-    EXPECT_EQ(ToExchangeIndexCode("2a01"), "399001");
-    EXPECT_EQ(ToExchangeIndexCode("1A0002"), "1A0002");
-}
-
 TEST(IndexScale, InformationSerialWrapsAtEightBits)
 {
     const int start = GetInformationSerial();

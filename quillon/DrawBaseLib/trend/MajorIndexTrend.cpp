@@ -48,18 +48,6 @@ double IndexHalfRange(int32_t prevClose, int32_t maxDeviation)
     return double(prevClose) * double(percents) * 0.01;
 }
 
-std::string ToExchangeIndexCode(const std::string& code)
-{
-    static const struct {
-        const char* own;
-        const char* exchange;
-    } kIndexCodes[] = {{"1A0001", "000001"}, {"2A01", "399001"}};
-    for (const auto& entry : kIndexCodes)
-        if (strcasecmp(code.c_str(), entry.own) == 0)
-            return entry.exchange;
-    return code;
-}
-
 int AdvanceInformationSerial(int step)
 {
     g_informationSerial = uint8_t(g_informationSerial + step);

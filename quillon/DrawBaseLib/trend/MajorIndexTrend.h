@@ -9,15 +9,11 @@
 #include <MinuteRecord.h>
 
 #include <cstdint>
-#include <string>
 
 // The half range of an index scale: a distance that is not a whole percent
 // of the previous close is rounded up to the next whole percent; without a
 // previous close the distance itself.
 double IndexHalfRange(int32_t prevClose, int32_t maxDeviation);
-
-// The exchange's own code of the two composite indices; others unchanged.
-std::string ToExchangeIndexCode(const std::string& code);
 
 // The serial of information requests (8-bit, wraps), kept beside the
 // request serial; the HTML views advance it when they land.
