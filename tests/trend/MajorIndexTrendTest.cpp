@@ -1,5 +1,5 @@
 // The index price figure: its whole-percent scale, what an update keeps and
-// clears, and the lead page's lines painted into index-minute-chart.png.
+// clears, and the lead page's lines painted into index-price-figure.png.
 #include "FigureTestSupport.h"
 
 #include <ChartTestPage.h>
@@ -56,7 +56,6 @@ protected:
                                                          kPainterLeftScale | kPainterRightScale | kPainterFrame);
         figure->SetView(page.get());
         figure->SetDataCount(kIndexSlots);
-        figure->SetFixedRows(20);
         records.assign(kIndexSlots, MinuteRecord{0, 0, 0});
     }
 
@@ -79,7 +78,9 @@ TEST_F(IndexFigure, ScaleWidensOnEitherSideAndNeverShrinks)
     Update(1);
     EXPECT_DOUBLE_EQ(figure->GetHalfRange(), 9000);
     EXPECT_EQ(figure->GetMaxDeviation(), 9000);
-    EXPECT_DOUBLE_EQ(figure->m_dRowStep, 900);  // 20 rows: halfRange / 10
+    // An even number of rows over the whole range, the close in the middle.
+    ASSERT_EQ(figure->m_nRowCount % 2, 0);
+    EXPECT_DOUBLE_EQ(figure->m_dRowStep, 9000.0 * 2 / figure->m_nRowCount);
 
     records[1].price = kIndexClose + 100;
     Update(2, 1);
@@ -130,7 +131,7 @@ TEST_F(IndexFigure, LeadPagePaintsPriceAverageAndLeadSticks)
 
     kxfigtest::Canvas canvas(1024, 480, GetChartColorItem(4)->m_color);
     figure->Draw(&canvas.dc, nullptr);
-    const std::string path = kx::GetProgramFolder() + "index-minute-chart.png";
+    const std::string path = kx::GetProgramFolder() + "index-price-figure.png";
     ASSERT_TRUE(KxSavePictureFile(canvas.Bitmap(), path.c_str(), KxPictureFormat::Png));
 
     const CRect plot(figure->GetPainter()->GetPlotRect());

@@ -2,6 +2,7 @@
 
 #include "MajorIndexTrend.h"
 #include "MinuteFigures.h"
+#include "TrendMarket.h"
 
 #include <DrawSplitter.h>
 #include <FigurePainter.h>
@@ -133,6 +134,8 @@ bool CCutMajorIndexTrend::TakeMarket()
     const MarketRecord* market = GetMarketInfoOfType(uint16_t(m_stock->code.marketType & 0x1300));
     if (!market || market->date <= 0)
         return false;
+    m_priceFigure->SetStock(m_stock.get());
+    m_volumeFigure->SetStock(m_stock.get());
     m_priceFigure->SetDisplayParams(GetStockPriceUnit(&m_stock->code), GetCodeDecimals(&m_stock->code), 0);
     m_volumeFigure->SetDisplayParams(1, 0, 0);
     SetMinuteCount(kIndexDaySlots);
@@ -254,6 +257,19 @@ void CCutMajorIndexTrend::TellFigures(int32_t firstChanged, int32_t high, int32_
 
 // ---------------------------------------------------------------- layout and title
 
+void CCutMajorIndexTrend::SetTimeDivisions()
+{
+    // One labelled division per zoom block of minutes: the half hours.
+    const uint16_t type = m_stock ? m_stock->code.marketType : 0;
+    const int32_t block = std::max(1, GetTradeZoomBlock(m_stock ? &type : nullptr));
+    const int32_t divisions = std::max(1, (m_series.SlotCount() - 1) / block);
+    for (CKxMinuteFigure* figure : {static_cast<CKxMinuteFigure*>(m_priceFigure), static_cast<CKxMinuteFigure*>(m_volumeFigure)}) {
+        figure->SetTickCount(divisions);
+        figure->GetPainter()->SetValueRange2(-1.0, -1.0, -1.0, 0, block, -1, -1);
+        figure->RecalAxisScalePos();
+    }
+}
+
 BOOL CCutMajorIndexTrend::Layout(RECT* rect, CKxView* view, int mode)
 {
     if (!rect)
@@ -272,6 +288,7 @@ BOOL CCutMajorIndexTrend::Layout(RECT* rect, CKxView* view, int mode)
     m_priceFigure->SetState(1, view);
     m_volumeFigure->SetState(1, view);
     m_splitter->SetRect(RECT{rect->left, priceBottom, rect->right, priceBottom + kIndexSplitterHeight});
+    SetTimeDivisions();
     ShowHoverTip(0, RECT{0, rect->top + m_priceFigure->GetPainter()->m_margins[1], rect->right, rect->bottom});
     if (view)
         view->RedrawObject(this);

@@ -52,6 +52,7 @@ private:
     // Market, price format, buffers and previous close of the stock; false
     // when its market has no trading date yet.
     bool TakeMarket();
+    void SetTimeDivisions();
     void OnAnswer(const uint8_t* packet, int length, CKxView* view);
     IndexMinuteChange ApplyPush(const uint8_t* packet, int length);
     int32_t PrevClose() const;

@@ -27,6 +27,8 @@ constexpr int kIndexAxisSide = 1;
 constexpr int32_t kIndexAxisTextWidth = 20;
 // The tallest lead stick fills half the plot.
 constexpr int32_t kLeadStickMaximum = 200;
+// The grid row height the value axis aims at.
+constexpr int32_t kIndexRowPixels = 50;
 // A minute without a value; it must not stretch the scale.
 constexpr int32_t kNoMinuteValue = 0x7FFFFFFF;
 
@@ -153,6 +155,14 @@ void CDrawTMajorIndexTrend::RecalAxisScalePos()
 {
     try {
         CDrawTechKLine::RecalAxisScalePos();
+        // An even row count puts the previous close, the middle of the
+        // axis, on a grid line; laying out again settles at once.
+        const RECT plot = GetPainter()->GetPlotRect();
+        const int32_t rows = 2 * std::max(1, int32_t(plot.bottom - plot.top) / (2 * kIndexRowPixels));
+        if (plot.bottom > plot.top && rows != m_nRowCount) {
+            SetFixedRows(rows);
+            return;
+        }
         if (m_nSlotCount != 0)
             UpdateRowStep();
     } catch (const std::exception&) {

@@ -1,0 +1,225 @@
+// The index minute-trend region on a test page: its request, the answers
+// and pushes through the page's data path, layout, keys and the lead page
+// painted into index-minute-chart.png.
+#include "FigureTestSupport.h"
+#include "StocksTestSupport.h"
+
+#include <ChartTestPage.h>
+#include <CutMajorIndexTrend.h>
+#include <MajorIndexTrend.h>
+#include <MinuteFigures.h>
+#include <RequestBatch.h>
+#include <StockManager.h>
+#include <commlet/Commlet.h>
+
+#include <kxplat/FileSystem.h>
+#include <kxplat/MessageLoop.h>
+#include <kxplat/Picture.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int32_t kIndexPrevClose = 300000;
+constexpr int32_t kPlainIndexPage = 16;
+
+template <typename T>
+void PutInto(std::vector<uint8_t>& bytes, size_t at, T value)
+{
+    std::memcpy(bytes.data() + at, &value, sizeof value);
+}
+
+class IndexRegion : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ApplyFreshBlock(ShanghaiBlock(20241216, {{"1A0001", "综合指数", 0x1100, kIndexPrevClose, 0},
+                                                 {"1A0002", "A股指数", 0x1100, 310000, 0}}));
+        for (auto& subMarket : GetMarketInfo(0x1100)->subMarkets)
+            subMarket.priceUnit = 1000;
+        page = std::make_unique<kxtest::ChartTestPage>(1024, 600);
+    }
+
+    void TearDown() override
+    {
+        page->SetMainObject(nullptr);
+        region.reset();
+        KxPumpMessagesUntil([] { return !HasPendingRequestBatch(); }, 2000);
+        ReleaseAllMarkets();
+    }
+
+    CCutMajorIndexTrend& Build(int32_t pageType)
+    {
+        page->SetMainObject(nullptr);
+        region.reset();
+        PageItem item{};
+        item.value0 = pageType;
+        page->SetPageItem(&item);
+        StockCode code = MakeCode(0x1100, "1A0001");
+        region = std::make_unique<CCutMajorIndexTrend>(area, ::GetStock(&code, false), page.get());
+        page->SetMainObject(region.get());
+        region->Layout(&area, page.get(), 0);
+        return *region;
+    }
+
+    void Deliver(std::vector<uint8_t>& packet)
+    {
+        CommNotify notify{};
+        notify.size = sizeof notify;
+        notify.event = kEventComplete;
+        notify.currentLength = int32_t(packet.size());
+        notify.totalLength = notify.currentLength;
+        notify.data = packet.data();
+        page->DeliverCommData(&notify);
+    }
+
+    // An answer to the region's current request: n records of the size.
+    std::vector<uint8_t> Answer(uint16_t type, int count, size_t recordSize) const
+    {
+        std::vector<uint8_t> bytes(100 + recordSize * size_t(count));
+        PutInto(bytes, 0, type);
+        bytes[2] = uint8_t(GetRequestSerial());
+        PutInto(bytes, 4, region->GetRequesterKey());
+        PutInto(bytes, 8, region->GetStock()->code);
+        PutInto(bytes, 16, kIndexPrevClose);
+        PutInto(bytes, 96, int16_t(count));
+        return bytes;
+    }
+
+    // A realistic index day as a lead answer.
+    std::vector<uint8_t> LeadDay(int count) const
+    {
+        std::vector<uint8_t> bytes = Answer(kIndexLeadRequest, count, 16);
+        uint32_t cumulative = 0;
+        for (int slot = 0; slot < count; ++slot) {
+            const double t = slot / 240.0;
+            const size_t at = 100 + 16 * size_t(slot);
+            PutInto(bytes, at, int32_t(kIndexPrevClose + 2400 * std::sin(t * 3.2) - 1700 * std::sin(t * 6.5) * t +
+                                       120 * std::sin(slot * 1.7) + 60 * std::cos(slot * 0.43)));
+            const double activity = 1.0 + 3.0 * std::exp(-slot / 12.0) + 1.5 * std::exp((slot - 240) / 15.0);
+            cumulative += uint32_t(activity * (40000 + 25000 * std::fabs(std::sin(slot * 0.9))));
+            PutInto(bytes, at + 4, cumulative);
+            PutInto(bytes, at + 8, int16_t(75 * std::sin(t * 3.0) - 45 * std::sin(t * 6.1) * t));
+            PutInto(bytes, at + 10, int16_t(90 + 70 * std::sin(slot * 0.21) * std::cos(slot * 0.05)));
+            PutInto(bytes, at + 12, int16_t(90 + 12 * std::sin(slot * 1.9)));
+        }
+        return bytes;
+    }
+
+    // A 0x0A01 push of the index's entry: slot, high, low, latest, volume.
+    std::vector<uint8_t> Push(uint16_t slot, int32_t latest, uint32_t cumulative) const
+    {
+        std::vector<uint8_t> push(20 + 32 + 80);
+        PutInto<uint16_t>(push, 0, kIndexQuotePush);
+        PutInto<int32_t>(push, 16, 1);
+        PutInto(push, 20, region->GetStock()->code);
+        PutInto(push, 28, slot);
+        PutInto(push, 20 + 36, latest + 500);
+        PutInto(push, 20 + 40, latest - 500);
+        PutInto(push, 20 + 44, latest);
+        PutInto(push, 20 + 48, cumulative);
+        return push;
+    }
+
+    RECT area{0, 0, 1024, 600};
+    std::unique_ptr<kxtest::ChartTestPage> page;
+    std::unique_ptr<CCutMajorIndexTrend> region;
+};
+
+TEST_F(IndexRegion, RequestTypeFollowsThePage)
+{
+    for (const auto& [pageType, type] : {std::pair{kShanghaiLeadPage, 0x0702}, std::pair{kPlainIndexPage, 0x0703}}) {
+        CCutMajorIndexTrend& index = Build(pageType);
+        int16_t length = 0;
+        const PacketBuffer packet = index.MakeRequest(0x33, &length, 0, 0, nullptr, nullptr);
+        ASSERT_EQ(length, 28);
+        const std::vector<uint8_t> bytes(packet.get(), packet.get() + length);
+        EXPECT_EQ(bytes, BuildIndexTrendRequest(type == 0x0702, 0x33, index.GetRequesterKey(), index.GetStock()->code));
+        EXPECT_EQ(bytes[0] | bytes[1] << 8, type);
+        EXPECT_EQ(index.IndexCode().GetCodeString(), "000001");
+    }
+}
+
+TEST_F(IndexRegion, AnswerAndPushReachTheFigures)
+{
+    CCutMajorIndexTrend& index = Build(kPlainIndexPage);
+    std::vector<uint8_t> answer = Answer(kIndexTrendRequest, 3, 8);
+    for (int slot = 0; slot < 3; ++slot) {
+        PutInto(answer, 100 + 8 * slot, kIndexPrevClose + 100 * (slot + 1));
+        PutInto(answer, 104 + 8 * slot, uint32_t(1000 * (slot + 1)));
+    }
+    // Another requester's answer is not the region's.
+    std::vector<uint8_t> foreign = answer;
+    PutInto(foreign, 4, index.GetRequesterKey() + 1);
+    Deliver(foreign);
+    EXPECT_EQ(index.Series().Filled(), 0);
+
+    Deliver(answer);
+    ASSERT_EQ(index.Series().Filled(), 3);
+    EXPECT_EQ(index.PriceFigure()->GetCount(), 3);
+    EXPECT_EQ(index.PriceFigure()->GetPrevClose(), kIndexPrevClose);
+    EXPECT_EQ(index.PriceFigure()->GetAverageLine(), nullptr);
+
+    std::vector<uint8_t> push = Push(5, kIndexPrevClose + 7000, 4500);
+    Deliver(push);
+    EXPECT_EQ(index.Series().Filled(), 6);
+    EXPECT_EQ(index.PriceFigure()->GetCount(), 6);
+    EXPECT_EQ(int32_t(index.Series().Records()[4].price), kIndexPrevClose + 300);
+    EXPECT_EQ(index.Series().Volumes()[5], 1500);
+    // 7000 of 300000 is 2.33 %: the scale rounds up to 3 %.
+    EXPECT_DOUBLE_EQ(index.PriceFigure()->GetHalfRange(), 9000);
+}
+
+TEST_F(IndexRegion, LayoutKeysAndZoom)
+{
+    CCutMajorIndexTrend& index = Build(kShanghaiLeadPage);
+    RECT tall{0, 0, 1024, 300};
+    index.Layout(&tall, page.get(), 0);
+    EXPECT_EQ(index.PriceFigure()->Rect().Height(), 200);
+    EXPECT_EQ(index.VolumeFigure()->Rect().top, 200);
+    EXPECT_EQ(index.VolumeFigure()->Rect().bottom, 300);
+    // Mode 1 keeps the proportions.
+    RECT taller{0, 0, 1024, 600};
+    index.Layout(&taller, page.get(), 1);
+    EXPECT_EQ(index.PriceFigure()->Rect().Height(), 400);
+
+    const std::string before = index.GetStock()->code.GetCodeString();
+    EXPECT_EQ(index.OnKeyInput(0x22, 1, 0), 0);  // a lead page keeps its index
+    EXPECT_EQ(index.GetStock()->code.GetCodeString(), before);
+
+    // From the figure's level a step goes up; the steps stop at 0 and 7.
+    for (int i = 0; i < 10; ++i)
+        index.OnKeyInput(0x26, 1, 0);
+    EXPECT_EQ(index.GetZoomLevel(), 7);
+    for (int i = 0; i < 10; ++i)
+        index.OnKeyInput(0x28, 1, 0);
+    EXPECT_EQ(index.GetZoomLevel(), 0);
+}
+
+TEST_F(IndexRegion, LeadPagePicture)
+{
+    CCutMajorIndexTrend& index = Build(kShanghaiLeadPage);
+    std::vector<uint8_t> day = LeadDay(241);
+    Deliver(day);
+    ASSERT_EQ(index.Series().Filled(), 241);
+    ASSERT_NE(index.PriceFigure()->GetLeadSticks(), nullptr);
+
+    const COLORREF background = GetChartColorItem(4)->m_color;
+    kxfigtest::Canvas canvas(1024, 600, background);
+    for (CKxBase* child : index.LayoutChildren())
+        if (auto* drawable = dynamic_cast<CKxDrawObj*>(child); drawable && drawable->GetState() != 0)
+            drawable->Draw(&canvas.dc, nullptr);
+    const std::string path = kx::GetProgramFolder() + "index-minute-chart.png";
+    ASSERT_TRUE(KxSavePictureFile(canvas.Bitmap(), path.c_str(), KxPictureFormat::Png));
+    const CRect plot(index.PriceFigure()->GetPainter()->GetPlotRect());
+    EXPECT_GT(canvas.Count(plot, GetChartColorItem(30)->m_color), 300);
+    EXPECT_GT(canvas.Count(plot, GetChartColorItem(32)->m_color), 200);
+    EXPECT_GT(canvas.Count(plot, GetChartColorItem(9)->m_color), 100);
+}
+
+}  // namespace
