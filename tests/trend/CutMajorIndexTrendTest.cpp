@@ -5,20 +5,28 @@
 #include "StocksTestSupport.h"
 
 #include <ChartTestPage.h>
+#include <CommDataManager.h>
+#include <CommRoutingWindow.h>
 #include <CutMajorIndexTrend.h>
 #include <MajorIndexTrend.h>
 #include <MinuteFigures.h>
+#include <QuoteServer.h>
+#include <QuoteSiteFixture.h>
 #include <RequestBatch.h>
 #include <StockManager.h>
 #include <commlet/Commlet.h>
 
+#include <kxplat/ByteAccess.h>
 #include <kxplat/FileSystem.h>
 #include <kxplat/MessageLoop.h>
 #include <kxplat/Picture.h>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <mutex>
+#include <set>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -220,6 +228,134 @@ TEST_F(IndexRegion, LeadPagePicture)
     EXPECT_GT(canvas.Count(plot, GetChartColorItem(30)->m_color), 300);
     EXPECT_GT(canvas.Count(plot, GetChartColorItem(32)->m_color), 200);
     EXPECT_GT(canvas.Count(plot, GetChartColorItem(9)->m_color), 100);
+}
+
+// ---------------------------------------------------------------- end to end
+
+using namespace std::chrono_literals;
+
+std::set<UINT_PTR> g_indexCommTimers;
+const CommTimerService kManualIndexCommTimers{
+    [](HWND, UINT_PTR id, UINT, TIMERPROC) -> UINT_PTR { return g_indexCommTimers.insert(id), id; },
+    [](HWND, UINT_PTR id) -> BOOL { return g_indexCommTimers.erase(id) != 0; },
+};
+
+// Stands in for the page frame: logins to the test, answers to the page.
+class IndexPageReceiver : public CommNotifyReceiver {
+public:
+    explicit IndexPageReceiver(kxtest::ChartTestPage& page) : m_page(page) {}
+    int OnQuoteNotify(WPARAM, CommNotify* notify) override
+    {
+        if (notify->kind == kNotifyLoginAccepted)
+            ++logins;
+        else if (notify->kind == kNotifyReceived && notify->event == kEventComplete && notify->data)
+            m_page.DeliverCommData(notify);
+        return 0;
+    }
+    int OnInfoNotify(WPARAM, CommNotify*) override { return 0; }
+    std::atomic<int> logins{0};
+
+private:
+    kxtest::ChartTestPage& m_page;
+};
+
+// The 0x0703 sub-packet of a combined request, empty when there is none.
+std::string IndexRequestIn(const std::string& frame)
+{
+    std::string request;
+    if (frame.size() >= 2 && kx::ReadAt<uint16_t>(frame.data(), 0) == CombinedPacket::kType)
+        ForEachSubPacket(frame.data(), int(frame.size()), [&](const uint8_t* sub, int length) {
+            if (length >= 2 && kx::ReadAt<uint16_t>(sub, 0) == kIndexTrendRequest)
+                request.assign(reinterpret_cast<const char*>(sub), size_t(length));
+        });
+    return request;
+}
+
+TEST_F(IndexRegion, ServerAnswerAndPushFillTheChart)
+{
+    constexpr int kAnswered = 90;
+    std::mutex mutex;
+    std::string request;
+    std::atomic<bool> done{false};
+    kxtest::QuoteServer server([&](kxtest::QuoteConnection& c) {
+        c.readLogin(5s);
+        c.answerLogin(kxtest::QuoteHeartbeatAnswer());
+        while (!done) {
+            const auto frame = c.readFrame(50ms);
+            const std::string indexRequest = frame ? IndexRequestIn(*frame) : std::string();
+            if (indexRequest.size() < sizeof(PacketHeader))
+                continue;
+            {
+                std::lock_guard lock(mutex);
+                request = indexRequest;
+            }
+            const auto header = kx::ReadAt<PacketHeader>(indexRequest.data(), 0);
+            std::vector<uint8_t> answer(100 + 8 * kAnswered);
+            PutInto<uint16_t>(answer, 0, kIndexTrendRequest);
+            answer[2] = header.index;
+            PutInto(answer, 4, header.requester);
+            PutInto(answer, 8, header.code);
+            PutInto(answer, 16, kIndexPrevClose);
+            PutInto<int16_t>(answer, 96, kAnswered);
+            for (int slot = 0; slot < kAnswered; ++slot) {
+                PutInto(answer, 100 + 8 * size_t(slot), kIndexPrevClose + 20 * slot);
+                PutInto(answer, 104 + 8 * size_t(slot), uint32_t(50000 * (slot + 1)));
+            }
+            c.sendFrame(std::string(answer.begin(), answer.end()));
+            // The push: code, slot, then the 80-byte index quote.
+            std::vector<uint8_t> push(20 + 32 + 80);
+            PutInto<uint16_t>(push, 0, kIndexQuotePush);
+            PutInto<int32_t>(push, 16, 1);
+            PutInto(push, 20, header.code);
+            PutInto<uint16_t>(push, 28, kAnswered + 1);
+            PutInto<int32_t>(push, 20 + 44, kIndexPrevClose + 4000);
+            PutInto<uint32_t>(push, 20 + 48, 50000 * kAnswered + 70000);
+            c.sendFrame(std::string(push.begin(), push.end()));
+        }
+    });
+    ASSERT_TRUE(kxtest::WriteSingleQuoteServerSettings(server.port()));
+    ProgramSiteRecord() = SiteCommonRecord{};
+    SetCommTimerService(&kManualIndexCommTimers);
+    {
+        CCommDataManager connections;
+        IndexPageReceiver receiver(*page);
+        kxtest::CommRoutingWindow window(connections, receiver);
+        ASSERT_EQ(
+            connections.OpenMarketConnections(window.m_hWnd, true, false, false, false, false, false, false, nullptr),
+            1);
+        CommThreadData* entry = nullptr;
+        CCommConnection* connection = connections.GetConnection(1, &entry);
+        ASSERT_NE(connection, nullptr) << "the library did not load";
+        CommThreadData::TimerProc(window.m_hWnd, WM_TIMER, reinterpret_cast<UINT_PTR>(entry), 0);
+        ASSERT_TRUE(KxPumpMessagesUntil([&] { return receiver.logins == 1; }, 10000));
+
+        const ServerRequestSender previous =
+            SetServerRequestSender([&](const void* packet, int length, int, int kind) {
+                CCommConnection* live = connections.FindLiveConnection(kind);
+                return live ? live->SendData(packet, length) : 0;
+            });
+        CCutMajorIndexTrend& index = Build(kPlainIndexPage);
+        index.RequestData();
+        EXPECT_TRUE(KxPumpMessagesUntil([&] { return index.Series().Filled() == kAnswered + 2; }, 5000))
+            << index.Series().Filled();
+        SetServerRequestSender(previous);
+        done = true;
+        connections.CloseAll();
+    }
+    SetCommTimerService(nullptr);
+    {
+        std::lock_guard lock(mutex);
+        ASSERT_EQ(request.size(), 28u);
+        EXPECT_EQ(kx::ReadAt<uint32_t>(request.data(), 4), region->GetRequesterKey());
+        EXPECT_EQ(kx::ReadAt<StockCode>(request.data(), 20), region->GetStock()->code);
+    }
+    const IndexMinuteSeries& series = region->Series();
+    EXPECT_EQ(int32_t(series.Records()[kAnswered - 1].price), kIndexPrevClose + 20 * (kAnswered - 1));
+    EXPECT_EQ(int32_t(series.Records()[kAnswered].price), kIndexPrevClose + 20 * (kAnswered - 1));
+    EXPECT_EQ(series.Volumes()[kAnswered], 0);
+    EXPECT_EQ(int32_t(series.Records()[kAnswered + 1].price), kIndexPrevClose + 4000);
+    EXPECT_EQ(series.Volumes()[kAnswered + 1], 70000);
+    EXPECT_EQ(region->PriceFigure()->GetCount(), kAnswered + 2);
 }
 
 }  // namespace
