@@ -217,17 +217,32 @@ TEST_F(IndexRegion, LeadPagePicture)
     ASSERT_EQ(index.Series().Filled(), 241);
     ASSERT_NE(index.PriceFigure()->GetLeadSticks(), nullptr);
 
+    // The cursor comes in at the first minute and walks to 14:00.
+    constexpr int kTwoPm = 180;
+    for (int step = 0; step <= kTwoPm; ++step)
+        ASSERT_EQ(page->DeliverKey(39, 1, 0), 1);
+    ASSERT_EQ(index.GetCursorMinute(), kTwoPm);
+    const std::vector<std::string> box = index.CursorTexts(kTwoPm);
+    ASSERT_EQ(box.size(), 4u);
+    EXPECT_EQ(box[0], "+14:00");
+
     const COLORREF background = GetChartColorItem(4)->m_color;
     kxfigtest::Canvas canvas(1024, 600, background);
     for (CKxBase* child : index.LayoutChildren())
         if (auto* drawable = dynamic_cast<CKxDrawObj*>(child); drawable && drawable->GetState() != 0)
             drawable->Draw(&canvas.dc, nullptr);
+    index.Draw(&canvas.dc, nullptr);
     const std::string path = kx::GetProgramFolder() + "index-minute-chart.png";
     ASSERT_TRUE(KxSavePictureFile(canvas.Bitmap(), path.c_str(), KxPictureFormat::Png));
     const CRect plot(index.PriceFigure()->GetPainter()->GetPlotRect());
     EXPECT_GT(canvas.Count(plot, GetChartColorItem(30)->m_color), 300);
     EXPECT_GT(canvas.Count(plot, GetChartColorItem(32)->m_color), 200);
     EXPECT_GT(canvas.Count(plot, GetChartColorItem(9)->m_color), 100);
+
+    // Esc hides the cursor; a second one is not the region's.
+    EXPECT_EQ(page->DeliverKey(27, 1, 0), 1);
+    EXPECT_EQ(index.GetCursorMinute(), -1);
+    EXPECT_EQ(index.OnKeyDown(27, 1, 0, page.get()), 0);
 }
 
 // ---------------------------------------------------------------- end to end

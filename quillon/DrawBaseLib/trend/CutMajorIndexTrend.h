@@ -8,6 +8,8 @@
 #include <CutBase.h>
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 class CDrawHorzSplitter;
 class CDrawTMajorIndexTrend;
@@ -37,6 +39,16 @@ public:
     int OnKeyInput(UINT key, UINT repeat, UINT flags) override;
     void StepZoom(int32_t delta, CKxView* view);
 
+    // Cross cursor: the XOR line through both figures and the data box.
+    void DrawCrossCursor(int slot, int y, CKxView* view) override;
+    int OnKeyDown(UINT key, UINT repeat, UINT flags, CKxView* view) override;
+    void SetCursorMode(int mode) override;
+    // Draws the cursor line (XOR) while the cursor is shown.
+    void Draw(CChartDC* dc, const RECT* clip) override;
+    int32_t GetCursorMinute() const { return m_cursorMinute; }
+    // The data box of a minute: time, value, change and volume.
+    std::vector<std::string> CursorTexts(int32_t slot) const;
+
     const IndexMinuteSeries& Series() const { return m_series; }
     const StockCode& IndexCode() const { return m_indexCode; }
     CDrawTMajorIndexTrend* PriceFigure() const { return m_priceFigure; }
@@ -53,6 +65,7 @@ private:
     // when its market has no trading date yet.
     bool TakeMarket();
     void SetTimeDivisions();
+    void DrawCursorLine(CDC& dc) const;
     void OnAnswer(const uint8_t* packet, int length, CKxView* view);
     IndexMinuteChange ApplyPush(const uint8_t* packet, int length);
     int32_t PrevClose() const;
@@ -65,6 +78,8 @@ private:
     int32_t m_zoomLevel = -1;
     // The day's information index came; a stock change asks again.
     bool m_infoReceived = false;
+    int32_t m_cursorMinute = -1;
+    std::vector<std::string> m_cursorTexts;
     // The region's code as the exchange names the index.
     StockCode m_indexCode{};
 };
