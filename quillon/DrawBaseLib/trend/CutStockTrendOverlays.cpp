@@ -8,6 +8,7 @@
 #include <MainDataManager.h>
 #include <RequestBatch.h>
 #include <StockManager.h>
+#include <commlet/Commlet.h>
 
 #include <kxplat/ByteAccess.h>
 #include <kxplat/MessageBox.h>

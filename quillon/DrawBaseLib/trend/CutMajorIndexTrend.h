@@ -1,0 +1,85 @@
+// The index minute-trend region: an index's price figure over its volume
+// figure. On the two lead pages the price figure also shows the average line
+// and the lead sticks that come with the lead answer.
+#pragma once
+
+#include "IndexMinuteSeries.h"
+
+#include <CutBase.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CDrawHorzSplitter;
+class CDrawTMajorIndexTrend;
+class CDrawTVolume;
+
+// Page types of the Shanghai and Shenzhen lead pages.
+constexpr int32_t kShanghaiLeadPage = 18;
+constexpr int32_t kShenzhenLeadPage = 27;
+
+class CCutMajorIndexTrend : public CCutBase {
+    DECLARE_DYNCREATE(CCutMajorIndexTrend)
+public:
+    CCutMajorIndexTrend(const RECT& rect, const StockCodeInfo* stock, CKxView* view);
+    ~CCutMajorIndexTrend() override;
+
+    bool IsLeadPage() const;
+    void SetMinuteCount(int32_t slots);
+
+    void RequestData() override;
+    PacketBuffer MakeRequest(int serial, int16_t* length, int type, LPARAM extra, PacketArray* packets,
+                             LengthArray* lengths) override;
+    void OnCommData(const CommNotify* notify, CKxView* view) override;
+
+    BOOL Layout(RECT* rect, CKxView* view, int mode) override;
+    int DrawFigureTitle(CFigurePainter* painter, void* extraSegments) override;
+    void ChangeStock(const StockCodeInfo* stock, const StockCodeInfo* second) override;
+    int OnKeyInput(UINT key, UINT repeat, UINT flags) override;
+    void StepZoom(int32_t delta, CKxView* view);
+
+    // Cross cursor: the XOR line through both figures and the data box.
+    void DrawCrossCursor(int slot, int y, CKxView* view) override;
+    int OnKeyDown(UINT key, UINT repeat, UINT flags, CKxView* view) override;
+    void SetCursorMode(int mode) override;
+    // Draws the cursor line (XOR) while the cursor is shown.
+    void Draw(CChartDC* dc, const RECT* clip) override;
+    int32_t GetCursorMinute() const { return m_cursorMinute; }
+    // The data box of a minute: time, value, change and volume.
+    std::vector<std::string> CursorTexts(int32_t slot) const;
+
+    const IndexMinuteSeries& Series() const { return m_series; }
+    const StockCode& IndexCode() const { return m_indexCode; }
+    CDrawTMajorIndexTrend* PriceFigure() const { return m_priceFigure; }
+    CDrawTVolume* VolumeFigure() const { return m_volumeFigure; }
+    int32_t GetZoomLevel() const { return m_zoomLevel; }
+
+protected:
+    CCutMajorIndexTrend();
+
+private:
+    void CreateFigures(CKxView* view);
+    void SetLeadFlag();
+    // Market, price format, buffers and previous close of the stock; false
+    // when its market has no trading date yet.
+    bool TakeMarket();
+    void SetTimeDivisions();
+    void DrawCursorLine(CDC& dc) const;
+    void OnAnswer(const uint8_t* packet, int length, CKxView* view);
+    IndexMinuteChange ApplyPush(const uint8_t* packet, int length);
+    int32_t PrevClose() const;
+    void TellFigures(int32_t firstChanged, int32_t high, int32_t low, bool withLead, CKxView* view);
+
+    CDrawTMajorIndexTrend* m_priceFigure = nullptr;
+    CDrawTVolume* m_volumeFigure = nullptr;
+    CDrawHorzSplitter* m_splitter = nullptr;
+    IndexMinuteSeries m_series;
+    int32_t m_zoomLevel = -1;
+    // The day's information index came; a stock change asks again.
+    bool m_infoReceived = false;
+    int32_t m_cursorMinute = -1;
+    std::vector<std::string> m_cursorTexts;
+    // The region's code as the exchange names the index.
+    StockCode m_indexCode{};
+};
