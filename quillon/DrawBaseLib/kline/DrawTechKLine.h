@@ -21,6 +21,8 @@ class IKLineCut;
 class StockCodeInfo;
 struct DayRecord;
 struct OverlayStock;
+struct PaneTipTexts;
+struct RangeStatistics;
 
 // Kind bits of a pane.
 enum KLinePaneKind : uint16_t {
@@ -132,6 +134,13 @@ public:
     double GetFirstVisibleOpen() const;
     int32_t FindRecordByDate(int32_t date, int32_t* nearest) const;
     int32_t CountRecordsBetween(int32_t from, int32_t to) const;
+    // The statistics of the record's date range, or of the bar selection
+    // when both dates are -1; false when the range holds no records.
+    bool GetRangeStatistics(RangeStatistics* record);
+    // Highest and lowest of the window in percent of its first open.
+    bool GetPercentRange(double* high, double* low) const;
+    // The data tip of the main chart on record index.
+    bool BuildMainChartTip(int index, PaneTipTexts& texts) const;
     bool IsSimpleMode() const;
     bool IsBarRising(int index) override;
     int32_t EncodeBarTime(const SYSTEMTIME& time) const;
@@ -224,6 +233,8 @@ private:
     };
 
     void ResetRange();
+    bool SelectionStatsRange(int32_t& first, int32_t& last, int32_t& n) const;
+    bool DateStatsRange(int32_t startDate, int32_t endDate, int32_t& first, int32_t& last, int32_t& n) const;
     bool IsMinuteAxis() const { return (m_kind & kPaneMinuteAxis) != 0; }
     float WidthOfLevel(int level) const;
     float LevelSixteenWidth() const { return WidthOfLevel(16); }
