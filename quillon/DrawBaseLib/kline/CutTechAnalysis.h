@@ -401,6 +401,7 @@ public:
     const StockCodeInfo* GetStock() const override { return m_stock.get(); }
     StockCodeInfo* GetStock() override { return m_stock.get(); }
     uint16_t GetStockKind() const override { return m_stock ? m_stock->code.marketType : 0; }
+    double GetTradableCapital() const override;
 
 protected:
     CCutTechAnalysis();
