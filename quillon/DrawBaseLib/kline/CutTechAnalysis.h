@@ -402,6 +402,9 @@ public:
     StockCodeInfo* GetStock() override { return m_stock.get(); }
     uint16_t GetStockKind() const override { return m_stock ? m_stock->code.marketType : 0; }
     double GetTradableCapital() const override;
+    // Mode 2 writes the page's picture; else the visible bars as text.
+    int ExportToFile(const std::string& path, int mode, CWnd* window) override;
+    std::string ExportText() const;
 
 protected:
     CCutTechAnalysis();
