@@ -136,7 +136,50 @@ TEST_F(PaneStatistics, AmountSumsTakeTheUnitThatKeepsThemShort)
         {123456, "1.23亿"}, {99999, "9999.90万"}, {100000000, "1.00千亿"}, {0, "0.00万"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(FormatRangeAmount(c.sum, 2), c.text) << c.sum;
+        EXPECT_EQ(FormatRangeAmount(c.sum, 2, 2), c.text) << c.sum;
+}
+
+TEST_F(PaneStatistics, DialogFillFromTheSelectionAndFromItsDatePickers)
+{
+    CDrawTechKLine& figure = ThreeBars();
+    cut.capital = 150000;
+    figure.SetSelection(RangeSelection{1, 3, 0});
+    std::vector<RangeStatsControl> controls(22);
+    ASSERT_TRUE(figure.FillRangeStatsDialog(controls));
+    EXPECT_EQ(controls[19].text, "共3组数据");
+    EXPECT_EQ(controls[13].text, "2024-01-02");
+    EXPECT_EQ(controls[14].text, "2024-01-03") << "the date of the highest high";
+    EXPECT_EQ(controls[15].text, "2024-01-04");
+    EXPECT_EQ(controls[5].text, "1800.00万");
+    EXPECT_EQ(controls[6].text, "150000");
+    EXPECT_EQ(controls[12].text, "50.000%");
+    EXPECT_EQ(controls[20].date, 20240102);
+    EXPECT_EQ(controls[21].date, 20240104);
+    EXPECT_EQ(controls[7].text, FormatIntValueText(-8000, 0, 1000, 2, kValuePercent));
+
+    // The pickers narrow it to one bar; 万 loses its decimals here.
+    controls[20].date = controls[21].date = 20240103;
+    ASSERT_TRUE(figure.UpdateRangeStatsDialog(controls));
+    EXPECT_EQ(controls[19].text, "共1组数据");
+    EXPECT_EQ(controls[5].text, "600万");
+
+    // An end before the start empties every text.
+    controls[20].date = 20240104;
+    ASSERT_TRUE(figure.UpdateRangeStatsDialog(controls));
+    for (size_t i = 0; i < 20; ++i)
+        EXPECT_TRUE(controls[i].text.empty()) << i;
+}
+
+TEST_F(PaneStatistics, DialogFillStopsAtTheEndOfAShortArray)
+{
+    CDrawTechKLine& figure = ThreeBars();
+    figure.SetSelection(RangeSelection{1, 3, 0});
+    std::vector<RangeStatsControl> controls(20);
+    EXPECT_FALSE(figure.FillRangeStatsDialog(controls));
+    EXPECT_EQ(controls[19].text, "共3组数据");
+    EXPECT_FALSE(controls[0].text.empty()) << "controls set before the error stay";
+    EXPECT_FALSE(controls[10].text.empty());
+    EXPECT_TRUE(controls[9].text.empty()) << "nothing after the missing date pickers";
 }
 
 TEST_F(PaneStatistics, PercentRangeNeedsAFirstOpen)

@@ -47,7 +47,7 @@ int32_t TimeOfDate(int32_t date)
 
 }  // namespace kxpanestats
 
-std::string FormatRangeAmount(double amountSum, int decimals)
+std::string FormatRangeAmount(double amountSum, int decimals, int wanDecimals)
 {
     struct Unit {
         double above;
@@ -59,7 +59,7 @@ std::string FormatRangeAmount(double amountSum, int decimals)
         if (amountSum > unit.above)
             return kxpanestats::Printf("%.*f%s", decimals, amountSum / unit.divisor, unit.name);
     }
-    return kxpanestats::Printf("%.*f%s", decimals, amountSum / 10, "万");
+    return kxpanestats::Printf("%.*f%s", wanDecimals, amountSum / 10, "万");
 }
 
 bool CDrawTechKLine::SelectionStatsRange(int32_t& first, int32_t& last, int32_t& n) const
@@ -105,6 +105,48 @@ bool CDrawTechKLine::DateStatsRange(int32_t startDate, int32_t endDate, int32_t&
     return true;
 }
 
+void CDrawTechKLine::FillStatistics(int32_t first, int32_t n, RangeStatistics& record) const
+{
+    using namespace kxpanestats;
+    const DayRecord* days = m_pDataList->records.get();
+    const DayRecord& start = days[first];
+    const DayRecord& end = days[first + n - 1];
+    std::memset(reinterpret_cast<uint8_t*>(&record) + offsetof(RangeStatistics, stock), 0,
+                sizeof(RangeStatistics) - offsetof(RangeStatistics, stock));
+    record.stock = m_pDataList->code;
+    record.count = n;
+    record.open = start.open;
+    record.openTime = TimeOfDate(start.date);
+
+    int highIndex = -1, lowIndex = -1, unusedIndex = -1;
+    int32_t high = 0, low = 0, unused = 0;
+    FindHighLow(kHighField, days, first, first + n, highIndex, unusedIndex, high, unused);
+    FindHighLow(kLowField, days, first, first + n, unusedIndex, lowIndex, unused, low);
+    if (highIndex >= 0) {
+        record.high = high;
+        record.highTime = TimeOfDate(days[highIndex].date);
+    }
+    if (lowIndex >= 0) {
+        record.low = low;
+        record.lowTime = TimeOfDate(days[lowIndex].date);
+    }
+    record.close = end.close;
+    record.closeTime = TimeOfDate(end.date);
+
+    // The mark word and the word after it hold a stored base price.
+    int32_t base = 0;
+    std::memcpy(&base, &start.flags, sizeof base);
+    if (base <= 0)
+        base = first == 0 ? start.open : days[first - 1].close;
+    record.base = base;
+
+    SumDayField(kAmountField, days, first, first + n - 1, record.amountSum);
+    SumDayField(kVolumeField, days, first, first + n - 1, record.volumeSum);
+    SumDayField(kCloseField, days, first, first + n - 1, record.closeSum);
+    const IKLineCut* cut = GetCut();
+    record.capital = cut ? cut->GetTradableCapital() : 0;
+}
+
 bool CDrawTechKLine::GetRangeStatistics(RangeStatistics* record)
 {
     if (!record || !m_pDataList || m_pDataList->count <= 0 || !m_pDataList->records)
@@ -116,48 +158,11 @@ bool CDrawTechKLine::GetRangeStatistics(RangeStatistics* record)
     if (!found || last < first || n <= 0)
         return false;
 
-    using namespace kxpanestats;
-    const DayRecord* days = m_pDataList->records.get();
-    const DayRecord& start = days[first];
-    const DayRecord& end = days[first + n - 1];
-    if (record->startDate < kFirstRealDate)
-        record->startDate = start.date;
-    if (record->endDate < kFirstRealDate)
-        record->endDate = end.date;
-    std::memset(reinterpret_cast<uint8_t*>(record) + offsetof(RangeStatistics, stock), 0,
-                sizeof(RangeStatistics) - offsetof(RangeStatistics, stock));
-    record->stock = m_pDataList->code;
-    record->count = n;
-    record->open = start.open;
-    record->openTime = TimeOfDate(start.date);
-
-    int highIndex = -1, lowIndex = -1, unusedIndex = -1;
-    int32_t high = 0, low = 0, unused = 0;
-    FindHighLow(kHighField, days, first, first + n, highIndex, unusedIndex, high, unused);
-    FindHighLow(kLowField, days, first, first + n, unusedIndex, lowIndex, unused, low);
-    if (highIndex >= 0) {
-        record->high = high;
-        record->highTime = TimeOfDate(days[highIndex].date);
-    }
-    if (lowIndex >= 0) {
-        record->low = low;
-        record->lowTime = TimeOfDate(days[lowIndex].date);
-    }
-    record->close = end.close;
-    record->closeTime = TimeOfDate(end.date);
-
-    // The mark word and the word after it hold a stored base price.
-    int32_t base = 0;
-    std::memcpy(&base, &start.flags, sizeof base);
-    if (base <= 0)
-        base = first == 0 ? start.open : days[first - 1].close;
-    record->base = base;
-
-    SumDayField(kAmountField, days, first, first + n - 1, record->amountSum);
-    SumDayField(kVolumeField, days, first, first + n - 1, record->volumeSum);
-    SumDayField(kCloseField, days, first, first + n - 1, record->closeSum);
-    const IKLineCut* cut = GetCut();
-    record->capital = cut ? cut->GetTradableCapital() : 0;
+    if (record->startDate < kxpanestats::kFirstRealDate)
+        record->startDate = m_pDataList->records[first].date;
+    if (record->endDate < kxpanestats::kFirstRealDate)
+        record->endDate = m_pDataList->records[first + n - 1].date;
+    FillStatistics(first, n, *record);
     return true;
 }
 
@@ -218,4 +223,135 @@ bool CDrawTechKLine::BuildMainChartTip(int index, PaneTipTexts& texts) const
 const char* TradingSignalText(const std::string& lineName)
 {
     return strcasecmp(lineName.c_str(), "EXITLONG") == 0 ? "多头/空头卖出" : "多头/空头买入";
+}
+
+namespace kxpanestats {
+
+enum RangeStatsControlIndex : size_t {
+    kOpenControl = 0, kHighControl = 1, kLowControl = 2, kCloseControl = 3, kVolumeControl = 4, kAmountControl = 5,
+    kCapitalControl = 6, kChangePercentControl = 7, kAmplitudeControl = 8, kChangeControl = 9,
+    kAverageCloseControl = 10, kAveragePriceControl = 11, kTurnoverControl = 12, kOpenDateControl = 13,
+    kHighDateControl = 14, kLowDateControl = 15, kCloseDateControl = 16, kCountControl = 19,
+    kStartPicker = 20, kEndPicker = 21,
+};
+constexpr size_t kTextControls = 20;
+
+std::string DashedDate(int32_t date)
+{
+    return Printf("%04d-%02d-%02d", date / 10000, date / 100 % 100, date % 100);
+}
+
+// "%.3f" without trailing zeros or a trailing point.
+std::string TrimmedThousandths(double value)
+{
+    std::string text = Printf("%.3f", value);
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.')
+        text.pop_back();
+    return text;
+}
+
+// Sets controls by index; an index past the dialog's array stops the fill
+// and leaves the controls set so far.
+class RangeStatsWriter {
+public:
+    explicit RangeStatsWriter(std::vector<RangeStatsControl>& controls) : m_controls(controls) {}
+    bool Text(size_t index, const std::string& text) { return Slot(index) && (m_controls[index].text = text, true); }
+    bool Date(size_t index, int32_t date) { return Slot(index) && (m_controls[index].date = date, true); }
+    bool Failed() const { return m_failed; }
+
+private:
+    bool Slot(size_t index)
+    {
+        m_failed = m_failed || index >= m_controls.size();
+        return !m_failed;
+    }
+    std::vector<RangeStatsControl>& m_controls;
+    bool m_failed = false;
+};
+
+}  // namespace kxpanestats
+
+bool CDrawTechKLine::WriteRangeStats(std::vector<RangeStatsControl>& controls, int32_t first, int32_t n,
+                                     bool wholeWan) const
+{
+    using namespace kxpanestats;
+    RangeStatsWriter set(controls);
+    if (controls.size() >= kTextControls)
+        set.Text(kCountControl, Printf("共%d组数据", n));
+    if (!m_pView)
+        return true;
+    RangeStatistics stats;
+    FillStatistics(first, n, stats);
+    const DayRecord* days = m_pDataList->records.get();
+    const int32_t unit = GetStockPriceUnit(&m_pDataList->code);
+    const int16_t decimals = int16_t(GetCodeDecimals(&m_pDataList->code));
+    const auto price = [&](double value) { return FormatValueText(value, 0, unit, decimals, kValueNoPlusSign); };
+    const auto dateOf = [&](int32_t index) { return days[index].date; };
+    int highIndex = -1, lowIndex = -1, unusedIndex = -1;
+    int32_t unused = 0, high = 0, low = 0;
+    FindHighLow(kHighField, days, first, first + n, highIndex, unusedIndex, high, unused);
+    FindHighLow(kLowField, days, first, first + n, unusedIndex, lowIndex, unused, low);
+
+    set.Text(kOpenControl, price(stats.open)) && set.Text(kOpenDateControl, DashedDate(dateOf(first)));
+    if (highIndex >= 0)
+        set.Text(kHighControl, price(high)) && set.Text(kHighDateControl, DashedDate(dateOf(highIndex)));
+    if (lowIndex >= 0)
+        set.Text(kLowControl, price(low)) && set.Text(kLowDateControl, DashedDate(dateOf(lowIndex)));
+    set.Text(kCloseControl, price(stats.close)) && set.Text(kCloseDateControl, DashedDate(dateOf(first + n - 1)));
+    if (stats.volumeSum != kNoSum)
+        set.Text(kVolumeControl, FormatValueText(stats.volumeSum, 0, 1, 0, kValueNoPlusSign));
+    if (stats.amountSum != kNoSum)
+        set.Text(kAmountControl, FormatRangeAmount(stats.amountSum, decimals, wholeWan ? 0 : decimals));
+    if (stats.closeSum != kNoSum && stats.volumeSum != kNoSum && stats.volumeSum != 0) {
+        set.Text(kAverageCloseControl, price(stats.closeSum / n));
+        set.Text(kAveragePriceControl, price(stats.amountSum / stats.volumeSum * 10000));
+    }
+    set.Date(kStartPicker, dateOf(first)) && set.Date(kEndPicker, dateOf(first + n - 1));
+    if (stats.capital > 0) {
+        set.Text(kCapitalControl, TrimmedThousandths(stats.capital));
+        set.Text(kTurnoverControl, Printf("%.3f%%", stats.volumeSum / stats.capital * 100));
+    }
+    if (stats.open != 0) {
+        set.Text(kChangePercentControl,
+                 FormatIntValueText((stats.close - stats.open) * 100, 0, stats.open, 2, kValuePercent));
+        set.Text(kAmplitudeControl, FormatIntValueText((high - low) * 100, 0, stats.open, 3, 0));
+    }
+    set.Text(kChangeControl, FormatIntValueText(stats.close - stats.open, 0, unit, decimals, 0));
+    return !set.Failed();
+}
+
+bool CDrawTechKLine::FillRangeStatsDialog(std::vector<RangeStatsControl>& controls) const
+{
+    if (!m_pDataList || m_pDataList->count <= 0 || m_selection.first < 1)
+        return true;
+    int32_t first = 0, last = 0, n = 0;
+    if (!SelectionStatsRange(first, last, n) || n <= 0)
+        return true;
+    return WriteRangeStats(controls, first, n, false);
+}
+
+bool CDrawTechKLine::UpdateRangeStatsDialog(std::vector<RangeStatsControl>& controls) const
+{
+    using namespace kxpanestats;
+    if (!m_pDataList || m_pDataList->count <= 0 || controls.size() < kEndPicker + 1)
+        return true;
+    const auto clear = [&controls] {
+        for (size_t i = 0; i < kTextControls; ++i)
+            controls[i].text.clear();
+        return true;
+    };
+    int32_t nearest = -1;
+    int32_t end = FindRecordByDate(controls[kEndPicker].date, &nearest);
+    if (end < 0)
+        end = nearest;
+    if (end < 0)
+        return clear();
+    nearest = -1;
+    int32_t start = FindRecordByDate(controls[kStartPicker].date, &nearest);
+    if (start < 0)
+        start = std::max(nearest, 0);
+    if (start >= VisibleEnd() || end < start)
+        return clear();
+    return WriteRangeStats(controls, start, end - start + 1, true);
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #pragma pack(push, 1)
 struct RangeStatistics {
@@ -43,7 +44,14 @@ struct PaneTipTexts {
 
 // An amount sum (in thousands) with the unit that keeps it short: "千亿",
 // "亿" or "万"; decimals as the stock shows its prices.
-std::string FormatRangeAmount(double amountSum, int decimals);
+std::string FormatRangeAmount(double amountSum, int decimals, int wanDecimals);
+
+// One control of the range statistics dialog: a text, or for the two date
+// pickers a yyyymmdd date.
+struct RangeStatsControl {
+    std::string text;
+    int32_t date = 0;
+};
 
 // The signal a trading-system line's tip names.
 const char* TradingSignalText(const std::string& lineName);
