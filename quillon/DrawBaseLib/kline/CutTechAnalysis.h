@@ -405,6 +405,8 @@ public:
     // Mode 2 writes the page's picture; else the visible bars as text.
     int ExportToFile(const std::string& path, int mode, CWnd* window) override;
     std::string ExportText() const;
+    // The period box of the last pane; empty without one.
+    RECT GetPeriodBoxRect() const;
 
 protected:
     CCutTechAnalysis();
