@@ -190,6 +190,8 @@ void CKxChildFrame::OnHelpCommand(UINT id)
     case kUpdateCheckCommand: CheckProgramUpdate(1); break;
     case kHelpFileCommand: OpenHelpFile(); break;
     case kContextHelpCommand: ToggleContextHelp(); break;
+    case 30659: OnOnlineHelpCommand(); break;
+    case 30660: OnForumCommand(); break;
     default: break;
     }
 }

@@ -148,6 +148,9 @@ public:
     void OnInfoPopupCommand(UINT id);
     void OnServiceTreeCommand(UINT id);
 
+    // The address of a key of Setting\NewUrl.ini, opened by the desktop.
+    void OpenNewUrlLink(const std::string& key);
+
     // ---- update check, start page and settings
     int CheckForUpdate(const UpdateCheckRequest& request);
     CKxChildFrame* OpenStartPage();
@@ -187,9 +190,16 @@ protected:
     // The command ranges whose handlers belong to the page-command code:
     // each range keeps its entry and reaches its handler through these.
     void OnMainCommand(UINT id);
+    bool RunMainTableRow(UINT id, CWnd* page);
+    void RunRangeRow(UINT id, CWnd* page);
+    void ForwardCommand(CWnd* page, UINT id);
+    void OnForumCommand();
+    void OnOnlineHelpCommand();
+    void OnMenuSelect(UINT item, UINT flags, HMENU menu);
     void OnUpdateMainCommand(CCmdUI* pCmdUI);
     void OnAnalysisCommand(UINT id);
-    void OnUpdateMenuState(CCmdUI* pCmdUI);
+    void OnUpdateMenuRanges(CCmdUI* pCmdUI);
+    void OnWindowStyleOrUnitCommand(UINT id);
     void OnPageStyleCommand(UINT id);
     void OnPageTypeCommand(UINT id);
     void OnUpdatePageTypeCommand(CCmdUI* pCmdUI);
@@ -198,7 +208,7 @@ protected:
     void RunInfoPageCommand(UINT command);
     void ShowCompanyDataMenu();
     void OnUpdateInformationMenu(CCmdUI* pCmdUI);
-    void OnUpdateServiceTreeMenu(CCmdUI* pCmdUI);
+    void OnUpdateServiceMenus(CCmdUI* pCmdUI);
     void OnBlockMenuCommand(UINT) {}
     void OnUpdateBlockMenu(CCmdUI* pCmdUI);
     void OnHelpCommand(UINT id);

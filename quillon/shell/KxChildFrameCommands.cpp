@@ -6,28 +6,9 @@
 #include "CommandOperations.h"
 #include "ShellIds.h"
 
-void CKxChildFrame::OnMainCommand(UINT id)
-{
-    switch (id) {
-    case ID_CONNECT_SERVER: ConnectServer(); break;
-    case ID_DISCONNECT_SERVER: DisconnectServer(); break;
-    case ID_LOGIN_SHEET: OnLoginCommand(); break;
-    case ID_IMPORT_BLOCK_TEXT: ImportBlockFromText(std::string()); break;
-    default: break;
-    }
-}
-
-void CKxChildFrame::OnUpdateMainCommand(CCmdUI*) {}
-void CKxChildFrame::OnAnalysisCommand(UINT) {}
-void CKxChildFrame::OnUpdateMenuState(CCmdUI*) {}
 void CKxChildFrame::OnPageStyleCommand(UINT id) { OnPageCommand(id); }
-void CKxChildFrame::OnPageTypeCommand(UINT id) { m_lastRangeCommand = id; }
-void CKxChildFrame::OnUpdatePageTypeCommand(CCmdUI*) {}
-void CKxChildFrame::OnIndexTrendCommand(UINT) {}
 void CKxChildFrame::OnUpdateInformationMenu(CCmdUI*) {}
-void CKxChildFrame::OnUpdateServiceTreeMenu(CCmdUI*) {}
 void CKxChildFrame::OnUpdateBlockMenu(CCmdUI*) {}
 
 // Registered messages whose handlers belong to later code.
-LRESULT CKxChildFrame::OnAllMenuMessage(WPARAM, LPARAM) { return 0; }
 LRESULT CKxChildFrame::OnInfoDataRequest(WPARAM, LPARAM) { return 0; }

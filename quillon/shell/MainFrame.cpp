@@ -40,8 +40,27 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
         return -1;
     InstallTypedObjectHooks(&AllocTypedObject, &FreeTypedObject);
     EnableDocking(CBRS_ALIGN_ANY);
+    const DWORD alignments[] = {CBRS_ALIGN_TOP, CBRS_ALIGN_LEFT, CBRS_ALIGN_TOP};
+    for (size_t i = 0; i < m_toolBars.size(); ++i)
+        m_toolBars[i].CreateEx(this, TBSTYLE_FLAT, WS_CHILD | alignments[i] | (i == 2 ? 0 : WS_VISIBLE),
+                               CRect(0, 0, 0, 0), AFX_IDW_TOOLBAR + UINT(i));
     SetUpTray(this);
     return 0;
+}
+
+void CMainFrame::ToggleDrawToolBar()
+{
+    CToolBar& bar = ToolBar(ToolBarKind::Draw);
+    if (!bar.GetSafeHwnd())
+        return;
+    bar.ShowWindow(bar.IsWindowVisible() ? SW_HIDE : SW_SHOW);
+    RecalcLayout();
+}
+
+void CMainFrame::RebuildPageTabBar(int relayout)
+{
+    if (relayout)
+        RecalcLayout();
 }
 
 void CMainFrame::RebuildMainMenu(UINT menuId)

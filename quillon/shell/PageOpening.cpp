@@ -329,7 +329,7 @@ void CKxChildFrame::OnPageCommand(UINT id)
         if (CKxChildFrame* active = GetActiveChildFrame(nullptr); active && CanClosePage())
             ClosePageDocument(active, active->GetPageInfo());
         break;
-    default: break;
+    default: OnWindowStyleOrUnitCommand(id); break;
     }
 }
 
