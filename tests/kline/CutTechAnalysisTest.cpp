@@ -538,6 +538,24 @@ TEST_F(CutTest, DraggedPanesMoveOrLeaveTheChart)
     EXPECT_EQ(Panes(), "KLINE;MACD;");
 }
 
+TEST_F(CutTest, PeriodBoxSitsAtTheBottomCornerOfTheLastPane)
+{
+    MakeCut();
+    CDrawTechKLine* last = cut->GetAxisFigure();
+    ASSERT_NE(last, nullptr);
+    const RECT pane = last->Rect();
+    const RECT right = cut->GetPeriodBoxRect();
+    EXPECT_EQ(right.bottom, pane.bottom - 2);
+    EXPECT_EQ(right.top, pane.bottom - 22);
+    EXPECT_EQ(right.right, pane.right - 1);
+    EXPECT_EQ(right.left, pane.right - 101);
+
+    last->GetPainter()->m_dwStyle |= kPainterLeftScale;
+    const RECT left = cut->GetPeriodBoxRect();
+    EXPECT_EQ(left.left, pane.left);
+    EXPECT_EQ(left.right, 100);
+}
+
 // ---------------------------------------------------------------- overlays
 TEST_F(CutTest, OverlayLimitsNumbersAndPercentQuestion)
 {

@@ -32,8 +32,10 @@ public:
     uint32_t GetGlobalDataOptions() const override { return 0; }
     const StockCodeInfo* GetStock() const override { return nullptr; }
     uint16_t GetStockKind() const override { return 0; }
+    double GetTradableCapital() const override { return capital; }
 
     BarPeriod period;
+    double capital = 0;
     bool simple = false;
     CKxBase* mainFigure = nullptr;
     OverlayStock* mainStock = nullptr;

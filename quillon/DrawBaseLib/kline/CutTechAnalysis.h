@@ -401,6 +401,12 @@ public:
     const StockCodeInfo* GetStock() const override { return m_stock.get(); }
     StockCodeInfo* GetStock() override { return m_stock.get(); }
     uint16_t GetStockKind() const override { return m_stock ? m_stock->code.marketType : 0; }
+    double GetTradableCapital() const override;
+    // Mode 2 writes the page's picture; else the visible bars as text.
+    int ExportToFile(const std::string& path, int mode, CWnd* window) override;
+    std::string ExportText() const;
+    // The period box of the last pane; empty without one.
+    RECT GetPeriodBoxRect() const;
 
 protected:
     CCutTechAnalysis();

@@ -16,11 +16,15 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 class IKLineCut;
 class StockCodeInfo;
 struct DayRecord;
 struct OverlayStock;
+struct PaneTipTexts;
+struct RangeStatistics;
+struct RangeStatsControl;
 
 // Kind bits of a pane.
 enum KLinePaneKind : uint16_t {
@@ -132,6 +136,17 @@ public:
     double GetFirstVisibleOpen() const;
     int32_t FindRecordByDate(int32_t date, int32_t* nearest) const;
     int32_t CountRecordsBetween(int32_t from, int32_t to) const;
+    // The statistics of the record's date range, or of the bar selection
+    // when both dates are -1; false when the range holds no records.
+    bool GetRangeStatistics(RangeStatistics* record);
+    // Highest and lowest of the window in percent of its first open.
+    bool GetPercentRange(double* high, double* low) const;
+    // The data tip of the main chart on record index.
+    bool BuildMainChartTip(int index, PaneTipTexts& texts) const;
+    // The range statistics dialog from the bar selection, or from its two
+    // date pickers; false when a control it reaches is past the array.
+    bool FillRangeStatsDialog(std::vector<RangeStatsControl>& controls) const;
+    bool UpdateRangeStatsDialog(std::vector<RangeStatsControl>& controls) const;
     bool IsSimpleMode() const;
     bool IsBarRising(int index) override;
     int32_t EncodeBarTime(const SYSTEMTIME& time) const;
@@ -224,6 +239,10 @@ private:
     };
 
     void ResetRange();
+    bool SelectionStatsRange(int32_t& first, int32_t& last, int32_t& n) const;
+    void FillStatistics(int32_t first, int32_t n, RangeStatistics& record) const;
+    bool WriteRangeStats(std::vector<RangeStatsControl>& controls, int32_t first, int32_t n, bool wholeWan) const;
+    bool DateStatsRange(int32_t startDate, int32_t endDate, int32_t& first, int32_t& last, int32_t& n) const;
     bool IsMinuteAxis() const { return (m_kind & kPaneMinuteAxis) != 0; }
     float WidthOfLevel(int level) const;
     float LevelSixteenWidth() const { return WidthOfLevel(16); }

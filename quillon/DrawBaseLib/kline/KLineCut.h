@@ -32,4 +32,6 @@ public:
     // The page's stock, or null.
     virtual const StockCodeInfo* GetStock() const = 0;
     virtual uint16_t GetStockKind() const = 0;
+    // The stock's tradable capital from the formula data source; 0 unknown.
+    virtual double GetTradableCapital() const { return 0; }
 };

@@ -293,6 +293,12 @@ void CCutTechAnalysis::HandToDataSource(const OverlayStock& stock)
     source.SetFlags(source.GetFlags() | (dayDates ? kSourceDayDates : kSourceMinuteDates));
 }
 
+double CCutTechAnalysis::GetTradableCapital() const
+{
+    const double capital = GetPublicData()->m_dataSource.GetStockInfoPercent().value;
+    return capital == kMissingData ? 0 : capital;
+}
+
 void CCutTechAnalysis::ProcessDayData(OverlayStock& stock, CKxView* view, bool full, const OverlayStock* second)
 {
     (void)view;
