@@ -34,7 +34,10 @@ HostWindow::~HostWindow()
 #include <ServerSession.h>
 #include <ShellIds.h>
 #include <ShellTestSupport.h>
+#include <SysPath.h>
 #include <ViewCutPage.h>
+
+#include <kxplat/FileSystem.h>
 
 namespace kxviewstest {
 
@@ -44,6 +47,8 @@ OpenPage::OpenPage(CRuntimeClass* viewClass) : m_record(std::make_unique<kxshell
     m_saved = CurrentStartupServices();
     CurrentStartupServices() = kxshelltest::RecordingStartupServices(*m_record);
     m_program = std::make_unique<kxshelltest::ProgramUnderTest>();
+    // The program's profile lives in its settings folder, which a fresh test folder lacks.
+    EnsureDirectory(kx::GetProgramFolder() + "Setting", true);
     CMultiDocTemplate tmpl(IDR_MENU_REPORT, RUNTIME_CLASS(CKxDoc), RUNTIME_CLASS(CChildFrame), viewClass);
     tmpl.LoadTemplate();
     CDocument* doc = tmpl.OpenDocumentFile(nullptr);
