@@ -19,7 +19,7 @@ class CWnd;
 using ControlBarMap = std::map<uint16_t, CControlBar*>;
 
 // What a docking-kit bar is made with.
-struct DockingBarSpec {
+struct DockingBarDef {
     uint16_t kind = 0;
     CSize dockedHorz, dockedVert, floating;  // 0 x 0: the kit's own
     DWORD style = 0;
@@ -51,7 +51,7 @@ struct BarServices {
     // The tabbed information bar (kind 0x1001), not yet created.
     std::function<CDlgToolBarBase*()> makeInformationBar;
     // The information tree and trading container bars, created and docked.
-    std::function<CControlBar*(CFrameWnd* frame, const DockingBarSpec& spec)> createDockingBar;
+    std::function<CControlBar*(CFrameWnd* frame, const DockingBarDef& def)> createDockingBar;
 };
 
 BarServices& GetBarServices();

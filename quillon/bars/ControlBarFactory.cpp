@@ -63,27 +63,27 @@ CControlBar* FindControlBarByID(const ControlBarMap* bars, uint16_t kind)
     return it == bars->end() ? nullptr : it->second;
 }
 
-DockingBarSpec DockingBarSpecOf(uint16_t kind, CFrameWnd* frame)
+DockingBarDef DockingBarSpecOf(uint16_t kind, CFrameWnd* frame)
 {
-    DockingBarSpec spec;
-    spec.kind = kind;
+    DockingBarDef def;
+    def.kind = kind;
     CRect client;
     if (frame && frame->m_hWnd)
         frame->GetClientRect(&client);
     if (kind == kBarKindInfoTree) {
-        spec.style = 0x5040143C;
+        def.style = 0x5040143C;
         if (frame)
-            spec.dockedHorz = spec.dockedVert = spec.floating = CSize(180, 900);
-        return spec;
+            def.dockedHorz = def.dockedVert = def.floating = CSize(180, 900);
+        return def;
     }
-    spec.style = 0x5000823C;
-    spec.dockSides = CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM;
+    def.style = 0x5000823C;
+    def.dockSides = CBRS_ALIGN_TOP | CBRS_ALIGN_BOTTOM;
     if (frame) {
         const int height = client.Height(), width = client.Width();
-        spec.dockedHorz = spec.dockedVert = CSize(200, height / 8 * 3);
-        spec.floating = CSize(width / 2, height / 2);
+        def.dockedHorz = def.dockedVert = CSize(200, height / 8 * 3);
+        def.floating = CSize(width / 2, height / 2);
     }
-    return spec;
+    return def;
 }
 
 CControlBar* CreateDialogToolBar(ControlBarMap* bars, CFrameWnd* frame, CWnd* parameter, uint16_t kind)

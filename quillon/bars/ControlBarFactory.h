@@ -29,4 +29,4 @@ void RemoveControlBarFromMap(ControlBarMap* bars, uint16_t kind, bool destroy);
 void DestroyControlBars(ControlBarMap* bars, bool destroy);
 // What the kit bars of the information tree and the trading container are
 // made with, for the frame's client size.
-DockingBarSpec DockingBarSpecOf(uint16_t kind, CFrameWnd* frame);
+DockingBarDef DockingBarSpecOf(uint16_t kind, CFrameWnd* frame);

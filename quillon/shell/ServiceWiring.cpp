@@ -58,13 +58,13 @@ CWnd* CreateRightCutPage(CWnd* bar, UINT id)
 
 // The information-tree and trading-container bars have no content yet: an
 // empty bar holds their place on the side they dock on.
-CControlBar* CreatePlaceholderDockingBar(CFrameWnd* frame, const DockingBarSpec& spec)
+CControlBar* CreatePlaceholderDockingBar(CFrameWnd* frame, const DockingBarDef& def)
 {
     if (!frame)
         return nullptr;
     auto* bar = new CDialogBar;
-    const UINT side = spec.kind == kBarKindInfoTree ? CBRS_LEFT : CBRS_TOP;
-    if (!bar->Create(frame, IDD_EMPTY_BAR, side, spec.kind)) {
+    const UINT side = def.kind == kBarKindInfoTree ? CBRS_LEFT : CBRS_TOP;
+    if (!bar->Create(frame, IDD_EMPTY_BAR, side, def.kind)) {
         delete bar;
         return nullptr;
     }

@@ -67,8 +67,8 @@ void BarFrameTest::SetUp()
         return tabs;
     };
     services.makeInformationBar = [] { return new CDlgToolBarBase; };
-    services.createDockingBar = [this](CFrameWnd*, const DockingBarSpec& spec) -> CControlBar* {
-        dockingRequests.push_back(spec);
+    services.createDockingBar = [this](CFrameWnd*, const DockingBarDef& def) -> CControlBar* {
+        dockingRequests.push_back(def);
         return nullptr;
     };
 }

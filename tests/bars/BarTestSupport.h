@@ -47,7 +47,7 @@ protected:
     CFrameWnd* frame = nullptr;
     ControlBarMap bars;
     uint16_t rightViewMarket = 0;
-    std::vector<DockingBarSpec> dockingRequests;
+    std::vector<DockingBarDef> dockingRequests;
     CWnd* statusSlot = nullptr;
 };
 

@@ -12,7 +12,7 @@ namespace rpaneltest {
 
 namespace {
 
-struct MarketSpec {
+struct MarketDef {
     OuterMarketType type;
     const char* name;
     const char* code;
@@ -20,35 +20,35 @@ struct MarketSpec {
     int16_t decimals;
 };
 
-constexpr MarketSpec kMarkets[] = {
+constexpr MarketDef kMarkets[] = {
     {kIndexFutures, "股指期货", "IF2612", 10, 1},  {kGoldFutures, "黄金期货", "AU2612", 100, 2},
     {kPlainFutures, "商品期货", "CU2612", 1, 0},   {kMetals, "贵金属", "AUTD", 100, 2},
     {kOuterMarket, "外盘", "CL", 100, 2},          {kForex, "外汇", "EURUSD", 10000, 4},
 };
 
-const MarketSpec& SpecOf(OuterMarketType type)
+const MarketDef& SpecOf(OuterMarketType type)
 {
-    for (const MarketSpec& spec : kMarkets)
-        if (spec.type == type)
-            return spec;
+    for (const MarketDef& def : kMarkets)
+        if (def.type == type)
+            return def;
     return kMarkets[0];
 }
 
 // One market block whose sub-markets up to the type's sub-type share the
 // price unit and decimals.
-void RegisterMarket(const MarketSpec& spec)
+void RegisterMarket(const MarketDef& def)
 {
-    const uint16_t group = spec.type & 0xFFF0;
-    const int subTypes = (spec.type & 0xF) + 1;
+    const uint16_t group = def.type & 0xFFF0;
+    const int subTypes = (def.type & 0xF) + 1;
     std::vector<TestSubMarket> subs;
     for (int sub = 0; sub < subTypes; ++sub)
-        subs.push_back({spec.name, uint16_t(group + sub), 0, int16_t(sub + 1 == subTypes ? 1 : 0)});
+        subs.push_back({def.name, uint16_t(group + sub), 0, int16_t(sub + 1 == subTypes ? 1 : 0)});
     std::vector<uint8_t> block =
-        BuildMarketBlock(group, spec.name, kMarketDate, subs, {{spec.code, spec.name, spec.type, 1}});
+        BuildMarketBlock(group, def.name, kMarketDate, subs, {{def.code, def.name, def.type, 1}});
     for (int sub = 0; sub < subTypes; ++sub) {
         uint8_t* info = block.data() + sizeof(MarketBlockHead) + size_t(sub) * sizeof(SubMarketInfo);
-        std::memcpy(info + offsetof(SubMarketInfo, priceUnit), &spec.priceUnit, sizeof spec.priceUnit);
-        std::memcpy(info + offsetof(SubMarketInfo, decimals), &spec.decimals, sizeof spec.decimals);
+        std::memcpy(info + offsetof(SubMarketInfo, priceUnit), &def.priceUnit, sizeof def.priceUnit);
+        std::memcpy(info + offsetof(SubMarketInfo, decimals), &def.decimals, sizeof def.decimals);
     }
     MarketRecord* market = nullptr;
     ASSERT_EQ(ApplyMarketBlock(block.data(), 1, &market, nullptr, true), 1);
@@ -73,11 +73,11 @@ void SplitPage::ShowPastDay(const StockCodeInfo& stock, int32_t day)
 StockCodeInfo OuterRecord(OuterMarketType type, int32_t prevClose)
 {
     static std::set<uint16_t> registered;
-    const MarketSpec& spec = SpecOf(type);
+    const MarketDef& def = SpecOf(type);
     if (registered.insert(type).second)
-        RegisterMarket(spec);
-    StockCodeInfo record = RecordOf(type, spec.code);
-    record.code = MakeCode(type, spec.code);
+        RegisterMarket(def);
+    StockCodeInfo record = RecordOf(type, def.code);
+    record.code = MakeCode(type, def.code);
     record.prevClose = prevClose;
     return record;
 }

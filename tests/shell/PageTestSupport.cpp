@@ -59,10 +59,10 @@ PageProgram::PageProgram(const std::vector<TemplateSpec>& templates)
     kx::DeleteFilePath(GetPageSettingFile().GetFileName());
     kx::RemoveFolderTree(GetSysPath(SysPathSavePageInfo));
     m_program = std::make_unique<kxshelltest::ProgramUnderTest>([&templates](CKxControlApp& app) {
-        for (const TemplateSpec& spec : templates)
-            app.GetDocManager().AddDocTemplate(new CKxMultiDocTemplate(spec.pageType, IDR_MENU_REPORT,
-                                                                       RUNTIME_CLASS(CKxDoc), spec.frameClass,
-                                                                       spec.viewClass));
+        for (const TemplateSpec& def : templates)
+            app.GetDocManager().AddDocTemplate(new CKxMultiDocTemplate(def.pageType, IDR_MENU_REPORT,
+                                                                       RUNTIME_CLASS(CKxDoc), def.frameClass,
+                                                                       def.viewClass));
     });
 }
 

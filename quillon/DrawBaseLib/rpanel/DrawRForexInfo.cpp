@@ -44,7 +44,7 @@ CDrawRForexInfo::CDrawRForexInfo(const RECT& rect) : CDrawRStockInfo(rect, kStoc
 int CDrawRForexInfo::BuildQuoteLayout(CKxView* view, uint16_t mode)
 {
     m_mode = mode;
-    std::vector<RowSpec> rows;
+    std::vector<RowDef> rows;
     for (const char* label : {"现价", "涨跌", "涨幅", "震幅", "买入", "卖出", "昨收", "开盘", "最高", "最低"})
         rows.push_back({label});
     return LayoutLabelledColumn(*this, "12345", DT_RIGHT, rows, 2, view);

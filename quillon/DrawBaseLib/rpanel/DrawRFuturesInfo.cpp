@@ -71,7 +71,7 @@ int CDrawRFuturesInfo::BuildLayout(CKxView* view, const StockCodeInfo* stock)
 {
     using namespace drawrfuturesinfo;
     m_depthLevels = stock ? FuturesDepthLevels(stock->code.marketType) : 0;
-    std::vector<RowSpec> rows = {{"涨跌", 0, kArrowRow}, {"最新价"}, {"最低价", kLevelColor}, {"最高价"},
+    std::vector<RowDef> rows = {{"涨跌", 0, kArrowRow}, {"最新价"}, {"最低价", kLevelColor}, {"最高价"},
                                  {"昨结算"},             {"总手"},  {"现手"},               {"卖价"},
                                  {"买价"}};
     const bool depth = m_depthLevels > 0;
@@ -223,7 +223,7 @@ CDrawRMetalsDepth::CDrawRMetalsDepth(const RECT& rect) : CDrawRFuturesTable(rect
 int CDrawRMetalsDepth::BuildLayout(CKxView* view, const StockCodeInfo*)
 {
     using namespace drawrfuturesinfo;
-    std::vector<RowSpec> rows;
+    std::vector<RowDef> rows;
     for (int level = 5; level >= 1; --level)
         rows.push_back({LevelLabel("卖", level)});
     rows.back().separator = true;
@@ -231,7 +231,7 @@ int CDrawRMetalsDepth::BuildLayout(CKxView* view, const StockCodeInfo*)
         rows.push_back({LevelLabel("买", level)});
     rows.back().separator = true;
     rows.insert(rows.end(), {{"最新"}, {"开盘"}, {"最高"}, {"涨跌", 0, kArrowRow}, {"总手"}, {"外盘"}});
-    rows.insert(rows.end(), 10, RowSpec{});
+    rows.insert(rows.end(), 10, RowDef{});
     rows.back().separator = true;
     rows.insert(rows.end(), {{"昨结"}, {"昨收"}, {"最低", kLevelColor}, {"涨幅"}, {"现手"}, {"内盘", 0, kPlainValueRow, true}});
     return LayoutLabelledColumn(*this, "1234.7890", DT_CENTER, rows, 2, view);

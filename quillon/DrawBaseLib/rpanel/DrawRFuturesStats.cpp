@@ -50,7 +50,7 @@ int CDrawRFuturesStats::BuildLayout(CKxView* view)
     using namespace drawrfuturesstats;
     // The indented titles go with the page style that also shortens the table.
     const std::string indent = GetPublicData()->TestFlags(4) ? "  " : "";
-    std::vector<RowSpec> rows;
+    std::vector<RowDef> rows;
     for (const char* title : kStatisticsTitles)
         rows.push_back({indent + title});
     return LayoutLabelledColumn(*this, "", DT_RIGHT, rows, 1, view);
@@ -158,7 +158,7 @@ CDrawRFuturesPosition::CDrawRFuturesPosition(const RECT& rect) : CDrawRFuturesTa
 
 int CDrawRFuturesPosition::BuildLayout(CKxView* view)
 {
-    const std::vector<RowSpec> rows = {
+    const std::vector<RowDef> rows = {
         {"总量"},     {"持仓"},     {"现结", 0, kPlainValueRow | CellDefinition::kKeepSign},
         {"今开仓"},   {"多头开仓"}, {"空头开仓"},
         {"外盘", 0, kPlainValueRow, true},

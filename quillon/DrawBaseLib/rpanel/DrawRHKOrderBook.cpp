@@ -31,11 +31,11 @@ const char* const kBidCaption = "买入价";
 const char* const kAskCaption = "卖出价";
 const char* const kVolumeCaption = "股数(盘数)";
 
-struct RowSpec {
+struct RowDef {
     uint16_t flags;
     uint16_t format;
 };
-RowSpec RowSpecOf(int row)
+RowDef RowDefOf(int row)
 {
     switch (row) {
     case 1: case 3: case 11: case 13: return {0xca00, DT_CENTER};
@@ -109,8 +109,8 @@ int CDrawRHKOrderBook::BuildLayout(CKxView* view)
     columns[0].Init(0, "", 0x8a00, DT_RIGHT, fixedText, nullptr, 0);
     CellDefinitions rows(kRowCount);
     for (int row = 0; row < kRowCount; ++row) {
-        const drawrhkorderbook::RowSpec spec = RowSpecOf(row);
-        rows[size_t(row)].Init(0, "", spec.flags, spec.format, fixedText, nullptr, 0);
+        const drawrhkorderbook::RowDef def = RowDefOf(row);
+        rows[size_t(row)].Init(0, "", def.flags, def.format, fixedText, nullptr, 0);
         if (row == kBidListRow || row == kAskListRow)
             rows[size_t(row)].SetSeparator(6, SettingColor(17), SettingColor(18));
     }

@@ -19,14 +19,14 @@ namespace drawrhkquote {
 constexpr uint32_t kQuoteStyle = kTableRowTitles | kTableRowsFromDefinitions | kTableBottomLine | kTableTopLine;
 constexpr int kFixedText = 5, kUp = 9, kDown = 10, kTotalVolume = 12, kCurrentVolume = 13;
 
-struct RowSpec {
+struct RowDef {
     const char* label;
     uint16_t flags;  // definition flag word
     int valueColor;  // 0: by the marker
 };
 // Rows 0-16 the left group, 17-33 the right one; rows 18-27 stand beside
 // the ladder rows 1-10 and hold the queue of each level.
-constexpr RowSpec kRows[] = {
+constexpr RowDef kRows[] = {
     {"委比", 0x8a00, 0},  {"卖⑤", 0x4a00, 0}, {"卖④", 0x4a00, 0}, {"卖③", 0x4a00, 0},
     {"卖②", 0x4a00, 0},  {"卖①", 0x4a00, 0}, {"买①", 0x4a00, 0}, {"买②", 0x4a00, 0},
     {"买③", 0x4a00, 0},  {"买④", 0x4a00, 0}, {"买⑤", 0x4a00, 0}, {"成交", 0x4a00, 0},

@@ -20,12 +20,12 @@ constexpr int kRowCount = 18;
 constexpr int kLotRow = 10;
 constexpr int kFixedText = 5, kAmountColor = 14;
 
-struct RowSpec {
+struct RowDef {
     const char* stockLabel;
     const char* warrantLabel;
     uint16_t flags;
 };
-constexpr RowSpec kRows[kRowCount] = {
+constexpr RowDef kRows[kRowCount] = {
     {"开盘价", "开盘价", 0x4a00},     {"最高价", "最高价", 0x4a00},     {"最低价", "最低价", 0x4a00},
     {"昨收价", "昨收价", 0x4a00},     {"按盘价", "按盘价", 0x4a00},     {"涨跌", "涨跌", 0x6a00},
     {"幅度", "幅度", 0x8a00},         {"成交股数", "成交股数", 0x8a00}, {"成交金额", "成交金额", 0x8a00},
@@ -70,8 +70,8 @@ int CDrawRHKTextQuote::BuildLayout(CKxView* view)
     columns[0].Init(0, "", CellDefinition::kFill | CellDefinition::kValueCell, DT_CENTER, fixedText, nullptr, 0);
     CellDefinitions rows(kRowCount);
     for (int row = 0; row < kRowCount; ++row) {
-        const drawrhktextquote::RowSpec& spec = kRows[row];
-        rows[size_t(row)].Init(0, m_variant == kHKTextQuoteStock ? spec.stockLabel : spec.warrantLabel, spec.flags,
+        const drawrhktextquote::RowDef& def = kRows[row];
+        rows[size_t(row)].Init(0, m_variant == kHKTextQuoteStock ? def.stockLabel : def.warrantLabel, def.flags,
                                DT_RIGHT, fixedText, row == kAmountRow ? SettingColor(kAmountColor) : nullptr, 0);
     }
     m_rowsInUse = kRowCount;

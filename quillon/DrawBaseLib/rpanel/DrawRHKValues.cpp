@@ -78,15 +78,15 @@ void CDrawRHKValuesBase::TakeOtherAnswer(const AnswerPacket& packet, CKxView* vi
         FillValues(values, view);
 }
 
-int CDrawRHKValuesBase::LayOut(CKxView* view, const std::vector<RowSpec>& rowSpecs, uint16_t columnFormat, int groups)
+int CDrawRHKValuesBase::LayOut(CKxView* view, const std::vector<RowDef>& rowDefs, uint16_t columnFormat, int groups)
 {
     const COLORREF* fixedText = SettingColor(drawrhkvalues::kFixedText);
     CellDefinitions columns(1);
     columns[0].Init(0, "", CellDefinition::kFill | CellDefinition::kValueCell, columnFormat, fixedText, nullptr, 0);
-    CellDefinitions rows(rowSpecs.size());
-    for (size_t i = 0; i < rowSpecs.size(); ++i)
-        rows[i].Init(0, rowSpecs[i].label, rowSpecs[i].flags, DT_RIGHT, fixedText,
-                     rowSpecs[i].valueColor ? SettingColor(rowSpecs[i].valueColor) : nullptr, 0);
+    CellDefinitions rows(rowDefs.size());
+    for (size_t i = 0; i < rowDefs.size(); ++i)
+        rows[i].Init(0, rowDefs[i].label, rowDefs[i].flags, DT_RIGHT, fixedText,
+                     rowDefs[i].valueColor ? SettingColor(rowDefs[i].valueColor) : nullptr, 0);
     m_rowsInUse = int(rows.size());
     return SetTableLayout(0, 1, m_rowsInUse / groups, groups, SettingFont(2003), 6, 1, 1, SettingColor(17),
                           SettingColor(18), columns, rows, view);
@@ -148,7 +148,7 @@ int CDrawRHKValues::BuildLayout(CKxView* view, int32_t variant)
 {
     using namespace drawrhkvalues;
     m_variant = variant;
-    std::vector<RowSpec> rows = {{"交易单位", kPriceRow, 0}, {"交易币种", kRatioRow, 0}, {"买卖差价", kPriceRow, 0},
+    std::vector<RowDef> rows = {{"交易单位", kPriceRow, 0}, {"交易币种", kRatioRow, 0}, {"买卖差价", kPriceRow, 0},
                                  {"振幅(%)", kRatioRow, 0}, {"历史波幅(%)", kRatioRow, 0}};
     if (variant == kHKValuesStock)
         rows.insert(rows.end(), {{"预期市盈率", kPriceRow, 0}, {"预期周息率", kPriceRow, 0}, {"股价拆让率", kPriceRow, 0}});

@@ -20,12 +20,12 @@ public:
 protected:
     void TakeOtherAnswer(const AnswerPacket& packet, CKxView* view) override;
     // With the layout's rows: (label, flags word, value colour item or 0).
-    struct RowSpec {
+    struct RowDef {
         const char* label;
         uint16_t flags;
         int valueColor;
     };
-    int LayOut(CKxView* view, const std::vector<RowSpec>& rows, uint16_t columnFormat, int groups);
+    int LayOut(CKxView* view, const std::vector<RowDef>& rows, uint16_t columnFormat, int groups);
 };
 
 class CDrawRHKStaticData : public CDrawRHKValuesBase {

@@ -6,7 +6,7 @@ constexpr int kSeparatorPen = 6;
 }  // namespace labelledcolumn
 
 int LayoutLabelledColumn(CDrawRTable& table, const char* columnTitle, uint16_t columnFormat,
-                         const std::vector<RowSpec>& rows, int groups, CKxView* view)
+                         const std::vector<RowDef>& rows, int groups, CKxView* view)
 {
     using namespace labelledcolumn;
     const COLORREF* fixedText = SettingColor(kFixedText);
@@ -15,7 +15,7 @@ int LayoutLabelledColumn(CDrawRTable& table, const char* columnTitle, uint16_t c
                     nullptr, 0);
     CellDefinitions definitions(rows.size());
     for (size_t i = 0; i < rows.size(); ++i) {
-        const RowSpec& row = rows[i];
+        const RowDef& row = rows[i];
         definitions[i].Init(0, row.label.c_str(), row.flags, DT_RIGHT, fixedText,
                             row.valueColor ? SettingColor(row.valueColor) : nullptr, 0);
         if (row.separator)

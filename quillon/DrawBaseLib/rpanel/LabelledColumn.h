@@ -11,7 +11,7 @@
 // Value cell, equal share.
 constexpr uint16_t kPlainValueRow = CellDefinition::kValueCell | CellDefinition::kEqualShare;
 
-struct RowSpec {
+struct RowDef {
     std::string label;
     int valueColor = 0;  // colour item; 0 colours each value by its marker
     uint16_t flags = kPlainValueRow;
@@ -20,4 +20,4 @@ struct RowSpec {
 
 // Lays the table out with every row in use; returns SetTableLayout's result.
 int LayoutLabelledColumn(CDrawRTable& table, const char* columnTitle, uint16_t columnFormat,
-                         const std::vector<RowSpec>& rows, int groups, CKxView* view);
+                         const std::vector<RowDef>& rows, int groups, CKxView* view);
