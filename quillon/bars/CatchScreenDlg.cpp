@@ -89,7 +89,7 @@ KxDialogResource CatchScreenTemplate()
         {"Edit", IDC_CATCH_TITLE, "", 0, 0, 150, 12, WS_CHILD | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 0},
         {"Edit", IDC_CATCH_SOURCE, "", 0, 0, 150, 12,
          WS_CHILD | WS_BORDER | WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL, 0},
-        {"Static", IDC_CATCH_PROMPT, "请输入图片标题和来源,按确定保存", 0, 0, 150, 10, WS_CHILD | SS_LEFT, 0},
+        {"Static", IDC_CATCH_PROMPT, "请输入图片标题和来源,按确定保存", 0, 0, 150, 10, WS_CHILD | DWORD{SS_LEFT}, 0},
         {"Button", IDC_CATCH_OK, "确定", 0, 0, 40, 14, WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON, 0},
     };
     return dialog;
@@ -302,7 +302,7 @@ void CCatchScreenDlg::OnRButtonDown(UINT nFlags, CPoint point)
     UpdateCaptureTip();
 }
 
-BOOL CCatchScreenDlg::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
+BOOL CCatchScreenDlg::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT)
 {
     if (pWnd == this && m_tracker.SetCursor(this, nHitTest))
         return TRUE;
