@@ -243,17 +243,9 @@ int CDrawRHKValues::OnKeyDown(UINT key, UINT, UINT, CKxView* view)
         ++row;
         break;
     case VK_LEFT:
-        if (m_groupCount < 2)
-            return 0;
-        if (row - m_rowsPerGroup >= 0)
-            row -= m_rowsPerGroup;
-        break;
     case VK_RIGHT:
-        if (m_groupCount < 2)
+        if (!StepAcrossGroups(key, row))
             return 0;
-        row += m_rowsPerGroup;
-        if (row >= m_rowsInUse)
-            row %= m_rowsPerGroup;
         break;
     default:
         return 0;

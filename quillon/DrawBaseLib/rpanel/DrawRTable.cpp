@@ -809,6 +809,21 @@ int CDrawRTable::SelectCell(int index, CKxView* view)
     return index;
 }
 
+bool CDrawRTable::StepAcrossGroups(UINT key, int& row) const
+{
+    if (m_groupCount < 2)
+        return false;
+    if (key == VK_LEFT) {
+        if (row - m_rowsPerGroup >= 0)
+            row -= m_rowsPerGroup;
+    } else {
+        row += m_rowsPerGroup;
+        if (row >= m_rowsInUse)
+            row %= m_rowsPerGroup;
+    }
+    return true;
+}
+
 int CDrawRTable::OnKeyDown(UINT key, UINT, UINT, CKxView* view)
 {
     if (m_cellTexts.empty() || m_rowsInUse <= 0 || m_selectedColumn < 0 || m_selectedRow < 0)
@@ -831,17 +846,9 @@ int CDrawRTable::OnKeyDown(UINT key, UINT, UINT, CKxView* view)
         break;
     }
     case VK_LEFT:
-        if (m_groupCount < 2)
-            return 0;
-        if (row - m_rowsPerGroup >= 0)
-            row -= m_rowsPerGroup;
-        break;
     case VK_RIGHT:
-        if (m_groupCount < 2)
+        if (!StepAcrossGroups(key, row))
             return 0;
-        row += m_rowsPerGroup;
-        if (row >= m_rowsInUse)
-            row %= m_rowsPerGroup;
         break;
     default:
         return 0;

@@ -157,6 +157,10 @@ public:
     CRect CellArea() const { return InsetToCells(m_rect, nullptr); }
 
 protected:
+    // Left or Right moves the row into the neighbouring group of the same
+    // line (Right wraps to the first group); false for a one-group table.
+    bool StepAcrossGroups(UINT key, int& row) const;
+
     CDrawRTable();
 
     // The governing definition of a value cell: its row's with row titles,
