@@ -5,6 +5,7 @@
 // indicator recomputed over all bars; (2) the whole page painted into a
 // 1280 x 800 offscreen back buffer.
 #include "ApplicationProfile.h"
+#include "BenchSettings.h"
 #include "BuiltinLibrary.h"
 #include "BuiltinTable.h"
 #include "ChartDC.h"
@@ -259,26 +260,13 @@ void BM_PagePainted(benchmark::State& state)
 }
 BENCHMARK(BM_PagePainted)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The settings the chart draws with, in a scratch program folder.
-void PrepareSettings()
-{
-    char pattern[] = "/tmp/kline_bench_XXXXXX";
-    const std::string folder = kx::WithTrailingSeparator(kx::FromNativePath(mkdtemp(pattern)));
-    InitAppPath(folder);
-    kx::CreateFolderChain(folder + "Setting\\");
-    InitMainSettingsFile();
-    SetApplicationProfile(&GetMainSettingsProfile());
-    RegisterSettingsResources();
-    GetPublicData()->InitSettingsSchema();
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
-    PrepareSettings();
+    PrepareBenchSettings("kline_bench");
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

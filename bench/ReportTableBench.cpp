@@ -3,6 +3,7 @@
 // does while the grid keeps the order; one 5,000-record push; and the local
 // row-list sorts by 代码 and by a finance field.
 #include "ApplicationProfile.h"
+#include "BenchSettings.h"
 #include "GridHost.h"
 #include "KxGridTable.h"
 #include "PublicData.h"
@@ -176,27 +177,14 @@ void BM_SortRowList(benchmark::State& state)
 }
 BENCHMARK(BM_SortRowList)->Arg(kFieldCode)->Arg(11195)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The settings the grid draws with, in a scratch program folder.
-void PrepareSettings()
-{
-    char pattern[] = "/tmp/report_bench_XXXXXX";
-    const std::string folder = kx::WithTrailingSeparator(kx::FromNativePath(mkdtemp(pattern)));
-    InitAppPath(folder);
-    kx::CreateFolderChain(folder + "Setting\\");
-    InitMainSettingsFile();
-    SetApplicationProfile(&GetMainSettingsProfile());
-    RegisterSettingsResources();
-    GetPublicData()->InitSettingsSchema();
-    BuildReportFieldDictionary();
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
-    PrepareSettings();
+    PrepareBenchSettings("report_bench");
+    BuildReportFieldDictionary();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

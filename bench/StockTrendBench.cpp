@@ -3,6 +3,7 @@
 // an offscreen back buffer; (2) one mouse move mapped to the cursor: the hit
 // test, the cross cursor and the texts of its tips.
 #include "ApplicationProfile.h"
+#include "BenchSettings.h"
 #include "ChartDC.h"
 #include "CutStockTrend.h"
 #include "KxView.h"
@@ -203,25 +204,13 @@ void BM_MouseMoveToCursor(benchmark::State& state)
 }
 BENCHMARK(BM_MouseMoveToCursor)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
-void PrepareSettings()
-{
-    char pattern[] = "/tmp/trend_bench_XXXXXX";
-    const std::string folder = kx::WithTrailingSeparator(kx::FromNativePath(mkdtemp(pattern)));
-    InitAppPath(folder);
-    kx::CreateFolderChain(folder + "Setting\\");
-    InitMainSettingsFile();
-    SetApplicationProfile(&GetMainSettingsProfile());
-    RegisterSettingsResources();
-    GetPublicData()->InitSettingsSchema();
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
-    PrepareSettings();
+    PrepareBenchSettings("trend_bench");
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
