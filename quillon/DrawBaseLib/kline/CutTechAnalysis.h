@@ -318,7 +318,7 @@ public:
     void ProcessDayData(OverlayStock& stock, CKxView* view, bool full, const OverlayStock* second);
     void ProcessOverlayData(OverlayStock& stock, CKxView* view);
     void PrepareDataSource(OverlayStock& stock, CKxView* view, bool full, const OverlayStock* second);
-    int32_t GetCursorIndex() const { return m_cursorIndex; }
+    int32_t GetCursorIndex() const override { return m_cursorIndex; }
     void SetCursorIndex(int32_t index) { m_cursorIndex = index; }
     void SetMainStyle(int32_t style) { m_mainStyle = style; }
     void SetInverseRate(bool on) { m_inverseRate = on ? 1 : 0; }
@@ -406,7 +406,11 @@ public:
     int ExportToFile(const std::string& path, int mode, CWnd* window) override;
     std::string ExportText() const;
     // The period box of the last pane; empty without one.
-    RECT GetPeriodBoxRect() const;
+    RECT GetPeriodBoxRect() const override;
+    const LinkedItemArray* GetMarkHolders() const override { return m_markHolders.get(); }
+    const std::vector<MemoRecord>* GetMemoEntries() const override { return &m_memoEntries; }
+    const InfoIndexList* GetInfoIndex() const override { return m_infoIndex.get(); }
+    bool ShowsInverseRates() const override { return m_inverseRate != 0; }
 
 protected:
     CCutTechAnalysis();

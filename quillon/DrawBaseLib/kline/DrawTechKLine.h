@@ -15,10 +15,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 class IKLineCut;
+class LinkedItemArray;
+struct InfoDateGroup;
 class StockCodeInfo;
 struct DayRecord;
 struct OverlayStock;
@@ -152,6 +155,28 @@ public:
     int32_t EncodeBarTime(const SYSTEMTIME& time) const;
     void DecodeBarTime(int32_t barTime, SYSTEMTIME& time) const;
 
+    // ------------------------------------------------------------ tips and marks
+    using CKxMinuteFigure::GetTipText;
+    // The data tip of record index from the first figure of the pane's title
+    // line whose indicator draws a line through the point.
+    bool GetTipText(PaneTipTexts& texts, int index, POINT point);
+    // The tip of the bar mark under the point (main chart only).
+    bool GetMarkTip(PaneTipTexts& texts, int index, POINT point) const;
+    int32_t GetLinkState() const { return m_nLinkState; }
+    const std::string& GetLinkTarget() const { return m_strLinkTarget; }
+
+    // ------------------------------------------------------------ mouse and menus
+    // code: the cut's result code byte, which the handlers write back.
+    int OnLButtonDblClk(UINT flags, int x, int y, LPARAM code) override;
+    // 0 not handled, 1 handled, 2 refused.
+    int HandleTitleClick(int button, int x, int y, uint8_t* code);
+    BOOL OnLButtonDown(UINT flags, int x, int y, LPARAM code) override;
+    int OnRButtonDown(UINT flags, int x, int y, CKxView* view, LPARAM code) override;
+    int OnRButtonUp(UINT kind, int x, int y, CKxView* view, LPARAM code) override;
+    int OnCommand(UINT id, LPARAM value) override;
+    bool OnPaneMouseMove(int x, int y);
+    RECT GetTitleRect() const;
+
     // ------------------------------------------------------------ scrolling and value range
     virtual void ApplyViewChange(CKxView* view, int value, const uint8_t* change);
     void ScrollTo(CKxView* view, int index);
@@ -238,6 +263,24 @@ private:
         float savedWidth = 0;
     };
 
+    enum class MarkStrip { Bottom, Memo, Top };
+    RECT MarkStripRect(int index, MarkStrip strip) const;
+    std::optional<MarkStrip> MarkStripAt(int index, POINT point) const;
+    // The bar or, failing it, the first within three bars with notes and
+    // one of the marks; -1 when none.
+    int32_t FindMarkedBar(int index, uint16_t marks) const;
+    const LinkedItemArray* MarkHolders() const;
+    bool HasMarkedRecords(int index) const;
+    bool BottomMarkTip(PaneTipTexts& texts, int index) const;
+    bool MemoMarkTip(PaneTipTexts& texts, int index) const;
+    bool InformationMarkTip(PaneTipTexts& texts, int index) const;
+    const InfoDateGroup* InformationAt(int index, int32_t* found) const;
+    std::vector<CDrawTechKLine*> TitleLineFigures();
+    bool BuildLineTip(PaneTipTexts& texts, int index, POINT point);
+    int MarkDoubleClick(int index, POINT point);
+    bool OnValueAxisClick(int button, POINT point, uint8_t* code);
+    int TrackPaneMenu(UINT menuId, POINT point, UINT defaultItem);
+
     void ResetRange();
     bool SelectionStatsRange(int32_t& first, int32_t& last, int32_t& n) const;
     void FillStatistics(int32_t first, int32_t n, RangeStatistics& record) const;
@@ -280,6 +323,7 @@ private:
     int32_t m_nTitleValueEndX = 0;  // where the indicator's title values ended
     OverlayStock* m_pDataList = nullptr;
     int32_t m_nLinkState = -1;
+    POINT m_menuPoint{};  // where the value-axis menu was asked for
     std::string m_strLinkTarget;
     uint8_t m_bPictureMode = 0;
 
