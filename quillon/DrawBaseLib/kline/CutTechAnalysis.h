@@ -5,6 +5,7 @@
 #pragma once
 
 #include "DrawTechKLine.h"
+#include "KLineMagnifier.h"
 #include "KLineCut.h"
 #include "LiveBar.h"
 #include "OverlayStock.h"
@@ -390,6 +391,20 @@ public:
     // The data edit window of command 28729 while it is open.
     void SetDataEditWindow(HWND window) { m_dataEditWindow = window; }
 
+    // ------------------------------------------------------------ magnifier, page state and cost
+    int Attach(CKxView* view, BOOL registerSelf) override;
+    // Creates the panel in the view's client area or attaches the one there is.
+    void CreateMagnifierPanel(bool recreate);
+    CKLineMagnifier* GetMagnifier() const { return m_magnifier.get(); }
+    void ShowHoverTip(int8_t state, RECT rect) override;
+    // The bars around the cursor into the panel's bitmap.
+    void PaintMagnifier();
+    // Writes the page state into a page-state block when not loading.
+    void ExchangeState(CKxDrawObj* object, BOOL load) override;
+    // The cost distribution of a bar (-1: the cursor's) of a stock (null:
+    // the main stock) for the cost table or the main pane.
+    void UpdateMoveCost(OverlayStock* stock, int index);
+
     // ------------------------------------------------------------ IKLineCut
     BarPeriod GetPeriod() const override;
     bool IsSimpleMode() const override { return m_simpleMode == 1; }
@@ -497,7 +512,8 @@ private:
     bool AskPercentCoordinates(const StockCodeInfo& stock);
     void SendOverlayRequest(OverlayStock& overlay);
 
-    CKxBase* m_magnifier = nullptr;
+    std::unique_ptr<CKLineMagnifier> m_magnifier;
+    bool m_magnifierOn = true;
     int32_t m_period = 6;
     int32_t m_volumeDivisor = 0;
     int32_t m_priceUnit = 1000;

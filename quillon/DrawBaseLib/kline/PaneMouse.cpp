@@ -24,7 +24,7 @@ namespace kxpanemouse {
 
 constexpr UINT kCommandExRightsDetail = 30229;
 constexpr UINT kCommandMemo = 30014;
-constexpr uint32_t kOptionValueAxisRight = 0x100000;
+constexpr uint32_t kOptionAxisOnRight = 0x100000;
 constexpr uint32_t kOptionAxisMark = 0x80000;
 constexpr uint32_t kOptionIndicatorLines = 0x1000;
 constexpr uint32_t kPainterNormalCoordinates = 0x2000000;
@@ -144,7 +144,7 @@ int CDrawTechKLine::HandleTitleClick(int button, int x, int y, uint8_t* code)
     if (!m_pView || !m_pPainter)
         return 0;
     const POINT point{x, y};
-    const uint32_t side = (DisplayOptions() & kOptionValueAxisRight) ? kPainterRightStrip : kPainterLeftStrip;
+    const uint32_t side = (DisplayOptions() & kOptionAxisOnRight) ? kPainterRightStrip : kPainterLeftStrip;
     if ((button == 1 || button == 2) && InRect(m_pPainter->GetAxisStripRect(Rect(), side), point))
         return OnValueAxisClick(button, point, code) ? 1 : 0;
     if (InRect(GetValueTextRect(), point)) {
@@ -189,7 +189,7 @@ bool CDrawTechKLine::OnValueAxisClick(int button, POINT point, uint8_t* code)
         items->CheckMenuItem(AxisTypeItem(*m_pPainter), MF_BYCOMMAND | MF_CHECKED);
         if (options & kOptionAxisMark)
             items->CheckMenuItem(kCommandAxisOption, MF_BYCOMMAND | MF_CHECKED);
-        const UINT side = (options & kOptionValueAxisRight) ? kCommandAxisRight : kCommandAxisLeft;
+        const UINT side = (options & kOptionAxisOnRight) ? kCommandAxisRight : kCommandAxisLeft;
         items->CheckMenuRadioItem(kCommandAxisLeft, kCommandAxisRight, side, MF_BYCOMMAND);
         if (m_kind & kPaneFlipped)
             items->CheckMenuItem(kCommandFlipAxis, MF_BYCOMMAND | MF_CHECKED);
