@@ -44,6 +44,23 @@ const void* BarNoteValue(const DayRecord& bar, const LinkedItemArray* holders, i
 int32_t MemoDate(const MemoRecord& memo);
 std::string MemoTitle(const MemoRecord& memo);
 
+// The serial byte of the current request on the information connection;
+// its answers with another serial are stale.
+uint8_t GetInfoRequestSerial();
+void SetInfoRequestSerial(uint8_t serial);
+
+// What the information plug-in gets with code 257 beside the answer: the
+// list to fill and the program's factory that adds one date group of
+// 256-byte information records to it.
+struct InfoIndexFill {
+    InfoIndexList* list = nullptr;
+    void (*addGroup)(InfoIndexList* list, int32_t date, const void* records, int32_t count) = nullptr;
+};
+constexpr int32_t kInfoIndexRequestCode = 257;
+// Parses an information-index answer through the plug-in; false when the
+// plug-in is missing (nothing is then marked).
+bool ParseInfoIndexAnswer(const void* answer, int32_t length, InfoIndexList& list);
+
 // What the last condition selection run reports beside its marks.
 const std::string& LastSelectionRunText();
 void SetLastSelectionRunText(std::string text);

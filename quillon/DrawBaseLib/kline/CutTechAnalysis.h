@@ -405,6 +405,19 @@ public:
     // the main stock) for the cost table or the main pane.
     void UpdateMoveCost(OverlayStock* stock, int index);
 
+    // ------------------------------------------------------------ bar marks
+    // Marks the records; a list given replaces the information index.
+    int MarkDays(std::unique_ptr<InfoIndexList> list, DayRecord* records, int count);
+    int MarkFromInformation(DayRecord& record);
+    void MarkFromStockFile(DayRecord& record);
+    int MarkFromFinance(DayRecord& record);
+    // An information index answered on the information connection.
+    void OnCommDataAlt(const CommNotify* notify, CKxView* view) override;
+    // The main stock's bars marked again with a new information index.
+    void InstallInfoIndex(std::unique_ptr<InfoIndexList> list, CKxView* view);
+    // Finance dates of the stock: arrays whose first value is a date.
+    void SetFinanceMarks(std::vector<std::vector<int32_t>> marks);
+
     // ------------------------------------------------------------ IKLineCut
     BarPeriod GetPeriod() const override;
     bool IsSimpleMode() const override { return m_simpleMode == 1; }
@@ -511,6 +524,7 @@ private:
     uint16_t NextOverlayNumber() const;
     bool AskPercentCoordinates(const StockCodeInfo& stock);
     void SendOverlayRequest(OverlayStock& overlay);
+    LinkedItem* NotesChainOf(DayRecord& record);
 
     std::unique_ptr<CKLineMagnifier> m_magnifier;
     bool m_magnifierOn = true;
@@ -566,6 +580,7 @@ private:
     ExRightList m_exRights;  // the ex-rights table's entries, refilled on every load
     std::unique_ptr<LinkedItemArray> m_markHolders;  // the ex-rights notes of marked bars
     std::vector<MemoRecord> m_memoEntries;
+    std::vector<std::vector<int32_t>> m_financeMarks;
     LiveBarLatches m_latches;
     CursorDetail m_cursorDetail;
 };
