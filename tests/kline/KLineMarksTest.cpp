@@ -91,7 +91,6 @@ TEST_F(KLineMarksTest, InformationFinanceAndExRightsShareOneChain)
     AnswerBars(bars);
     cut->SetFinanceMarks({{bars[5].date, 111}, {bars[8].date, 222}});
     cut->MarkDays(IndexOf({3, 5}), Main().records.get(), Main().count);
-    ReplaceExRightTable({});
     // Information, finance and ex-rights on one bar: every item stays.
     EXPECT_EQ(Day(5).flags & 0x20A1, 0x20A1);
     ASSERT_NE(Note(5, kNoteInformation), nullptr);
@@ -108,6 +107,8 @@ TEST_F(KLineMarksTest, InformationFinanceAndExRightsShareOneChain)
     EXPECT_EQ(Note(8, kNoteInformation), nullptr);
     EXPECT_EQ(Day(4).flags & kMarkInformation, 0);
     EXPECT_EQ(Day(4).reserved36, 0);
+    cut.reset();  // the page borrows the table's entries
+    ReplaceExRightTable({});
 }
 
 TEST_F(KLineMarksTest, DroppingTheIndexKeepsOnlyTheFinanceBits)
