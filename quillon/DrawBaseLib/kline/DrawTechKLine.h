@@ -323,7 +323,6 @@ private:
     int32_t m_nTitleValueEndX = 0;  // where the indicator's title values ended
     OverlayStock* m_pDataList = nullptr;
     int32_t m_nLinkState = -1;
-    POINT m_menuPoint{};  // where the value-axis menu was asked for
     std::string m_strLinkTarget;
     uint8_t m_bPictureMode = 0;
 

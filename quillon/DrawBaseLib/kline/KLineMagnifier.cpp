@@ -197,8 +197,10 @@ void CCutTechAnalysis::UpdateMoveCost(OverlayStock* stock, int index)
     if (!manager || !m_mainFigure || !stock)
         return;
     const bool shared = m_pView->GetSplitViewParent() != nullptr;
+    // The distribution in the main pane needs the painter's cost pass, which
+    // comes with the cost table.
     if (GetPublicData() && (GetPublicData()->m_dwOptions & kOptionCostInMainPane))
-        return;  // the main pane's painter computes its own distribution when it draws
+        return;
     CKxBase* table = shared ? manager->GetLinkedCostFigure(kCostTable) : m_pView->GetLinkedRightTable(kCostTableOfPage);
     if (!table)
         return;

@@ -16,9 +16,6 @@ enum KLinePaneMenu : UINT {
 
 enum KLinePaneCommand : UINT {
     kCommandZoomRange = 28714,
-    kCommandRangeStatistics = 28716,
-    kCommandCopyData = 28719,
-    kCommandDeleteIndicator = 28722,
     kCommandCandles = 28724,
     kCommandCompressed = 28728,
     kCommandNormalAxis = 28732,
@@ -28,7 +25,6 @@ enum KLinePaneCommand : UINT {
     kCommandAxisLeft = 28737,
     kCommandAxisRight = 28738,
     kCommandCopyRange = 28739,
-    kCommandTitleButton = 28741,
     kCommandEqualRatioAxis = 28744,
     kCommandEqualPartAxis = 28745,
     kCommandLogAxis = 28746,

@@ -169,7 +169,6 @@ bool CDrawTechKLine::OnValueAxisClick(int button, POINT point, uint8_t* code)
     if (cut && InRect(cut->GetPeriodBoxRect(), point)) {
         menuId = kMenuPeriods;
     } else if (button == 2) {
-        m_menuPoint = point;
         menuId = kMenuValueAxis;
     }
     if (menuId == 0)
