@@ -161,5 +161,16 @@ TEST_F(KLineMarksTest, InformationAnswersGoThroughThePlugin)
     kx::DeleteFilePath(plugin);
 }
 
+TEST_F(KLineMarksTest, AnIndexKeepsMergedBarsMerged)
+{
+    std::vector<DayRecord> merged(bars);
+    const int mergedCount = MergeBarsByDirection(merged.data(), int(merged.size()));
+    ASSERT_LT(mergedCount, 20);
+    cut->SetMainStyle(kMainStyleMerged);
+    cut->InstallInfoIndex(IndexOf({1}), page.get());
+    EXPECT_EQ(Main().count, mergedCount);
+    EXPECT_EQ(Main().backupCount, 20);
+}
+
 }  // namespace
 }  // namespace kxklinetest

@@ -107,6 +107,7 @@ struct HistoryDayRequest {
 
 // Chart styles of the main stock's bars.
 constexpr int32_t kMainStyleNormal = 28748;
+constexpr int32_t kMainStyleMerged = 28749;
 
 // A pane of a layout: its first indicator and the ones drawn over it.
 struct PaneDescription {

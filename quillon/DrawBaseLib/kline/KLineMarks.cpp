@@ -117,6 +117,9 @@ void CCutTechAnalysis::InstallInfoIndex(std::unique_ptr<InfoIndexList> list, CKx
     const bool hasGroups = !list->empty();
     m_mainStock->RestoreBackup();
     MarkDays(std::move(list), m_mainStock->records.get(), m_mainStock->count);
+    // Restored bars are merged again, as every rebuild of the records does.
+    if (m_mainStyle == kMainStyleMerged && m_mainStock->records)
+        m_mainStock->count = MergeBarsByDirection(m_mainStock->records.get(), m_mainStock->count);
     HandToDataSource(*m_mainStock);
     HandRecordsToPanes(*m_mainStock, view, nullptr);
     CKxBase* mainFigure = m_mainStock->figure;
