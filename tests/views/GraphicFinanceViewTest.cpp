@@ -137,6 +137,20 @@ TEST_F(GraphicFinanceViewTest, ScrollingToTheBottomLeavesTheOtherCellsEmpty)
     EXPECT_EQ(view->GetFirstItem(), 3);
 }
 
+TEST_F(GraphicFinanceViewTest, KeysMoveTheFirstItem)
+{
+    view->SetStock(&stock, 0);
+    const struct {
+        UINT key;
+        int first;
+    } steps[] = {{VK_NEXT, 3}, {VK_NEXT, 6}, {VK_DOWN, 7}, {VK_UP, 6}, {VK_PRIOR, 3}, {VK_END, 18},
+                 {VK_NEXT, 18}, {VK_HOME, 0}, {VK_UP, 0}};
+    for (const auto& step : steps) {
+        view->SendMessage(WM_KEYDOWN, step.key, 0);
+        EXPECT_EQ(view->GetFirstItem(), step.first) << step.key;
+    }
+}
+
 TEST_F(GraphicFinanceViewTest, WithoutFinanceDataTheHeaderIsStillDrawn)
 {
     view->SetStock(&stock, 0);
