@@ -74,6 +74,7 @@ protected:
     }
 
     UINT ColorMessage() const override { return WM_CTLCOLOREDIT; }
+    std::optional<std::string> Text() const override { return ToGbk(static_cast<QLineEdit*>(view())->text()); }
 
 private:
     // A modifier alone shows as pressed but sets no key.
