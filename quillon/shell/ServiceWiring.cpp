@@ -107,6 +107,10 @@ void ConnectSettingsSheetServices()
             g_formixModule->OnMessage(g_msgCompileDragData, code, reinterpret_cast<LPARAM>(formula));
     };
     services.callOpenExpress = [](int type, ExpressRequest* request) { CallOpenExpress(type, request); };
+    services.applySystemOptions = [] {
+        if (auto* main = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
+            main->ApplySystemOptions();
+    };
     CurrentFrameSeams().applySettingsTemplates = [](const std::string& colour, const std::string& font) {
         ApplySettingsTemplate(colour, font, kTemplateColours | kTemplateFonts, nullptr);
     };
