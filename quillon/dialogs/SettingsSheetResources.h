@@ -44,8 +44,6 @@ enum : UINT {
     IDC_INDICATORS_REMOVE_ALL = 1219,
     IDC_INDICATORS_UP = 10010,
     IDC_INDICATORS_DOWN = 10011,
-    // Indicator combinations page (built with the navigation bar).
-    IDD_INDICATOR_COMBINATIONS = 10091,
     // Keyboard page and the key dialog.
     IDD_KEYBOARD_SET = 30851,
     IDC_KEYBOARD_COMBO = 10219,

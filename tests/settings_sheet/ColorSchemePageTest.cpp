@@ -133,4 +133,32 @@ TEST_F(SchemePages, DeletingAFontSchemeTouchesTheFontFileOnly)
     EXPECT_EQ(ReadTestFile(TemplateFile("ColorTempl.cfg")), colours);
 }
 
+TEST_F(SchemePages, CancelWithoutSchemesRestoresTheDefaultsAndReloadsTheSystemPages)
+{
+    WriteTestFile(TemplateFile("ColorTempl.cfg"), "");
+    OptionItem& pageTurn = *settings.GetOptionItem(4019);
+    const std::string savedText = pageTurn.m_text;
+    const uint32_t savedOptions = settings.m_dwOptions;
+    std::string reloaded;
+    RunSheet(294, [&](CSystemSetProSheet& sheet) {
+        CPropertyPage& basic = *sheet.GetActivePage();
+        sheettest::ShowPage(sheet, 130);
+        settings.GetColorItem(5)->m_color = 0x010203;
+        pageTurn.m_text = "33";
+        settings.m_dwOptions ^= 0x2;
+        // Cancel of the colour page alone: the defaults come back.
+        sheet.GetPage(0)->OnCancel();
+        sheettest::Pump();
+        basic.GetDlgItem(26165)->GetWindowText(reloaded);
+    }, IDCANCEL);
+    for (const auto& original : settings.m_colorDefaults)
+        if (original->m_id == 5)
+            EXPECT_EQ(settings.GetColorItem(5)->m_color, original->m_color);
+    EXPECT_EQ(pageTurn.m_text, "1");
+    EXPECT_EQ(reloaded, "1") << "the basic page reloaded its controls";
+    EXPECT_EQ(settings.m_dwOptions, GetDefaultOptionWords().first);
+    pageTurn.m_text = savedText;
+    settings.m_dwOptions = savedOptions;
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include <SettingsLogs.h>
 #include <SysPath.h>
 
+#include <kxplat/MessageLoop.h>
 #include <kxplat/Profile.h>
 #include <kxplat/PropertyPage.h>
 
@@ -84,6 +85,8 @@ CPropertyPage* ShowPage(CSystemSetProSheet& sheet, int key)
         sheet.SetActivePage(page);
     return page;
 }
+
+void Pump() { KxPumpPendingMessages(); }
 
 void Notify(CWnd& page, UINT controlId, UINT code)
 {

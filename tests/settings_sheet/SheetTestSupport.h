@@ -34,6 +34,8 @@ struct RecordedServices {
 INT_PTR RunSheet(int start, const std::function<void(CSystemSetProSheet&)>& act, UINT closeWith = IDOK);
 // The page of the key made current (created when first shown).
 CPropertyPage* ShowPage(CSystemSetProSheet& sheet, int key);
+// Runs the posted messages.
+void Pump();
 // A control's notification to its page.
 void Notify(CWnd& page, UINT controlId, UINT code);
 
