@@ -10,6 +10,8 @@
 
 #include <kxplat/CommCtrl.h>
 #include <kxplat/DataExchange.h>
+#include <kxplat/Dc.h>
+#include <kxplat/WindowDc.h>
 #include <kxplat/FileSystem.h>
 #include <kxplat/Input.h>
 #include <kxplat/MessageBox.h>
@@ -90,6 +92,33 @@ std::string HotKeyTemplateName()
 
 void SetHotKeyTemplateName(const std::string& name) { GetPublicData()->SaveStyleTemplates("", "", name); }
 
+// The rows' picture: a small keyboard, drawn since the program ships none.
+void AddKeyboardPicture(CImageList& images, CWnd& window)
+{
+    constexpr int kSide = 16;
+    constexpr COLORREF kMask = RGB(255, 0, 255);
+    constexpr COLORREF kKey = RGB(70, 70, 70);
+    CClientDC screen(&window);
+    CDC dc;
+    dc.CreateCompatibleDC(&screen);
+    CBitmap picture;
+    picture.CreateCompatibleBitmap(&screen, kSide, kSide);
+    CBitmap* old = dc.SelectObject(&picture);
+    CRect whole(0, 0, kSide, kSide);
+    dc.FillSolidRect(&whole, kMask);
+    CRect body(0, 4, kSide, 13);
+    dc.FillSolidRect(&body, RGB(120, 120, 120));
+    body.DeflateRect(1, 1);
+    dc.FillSolidRect(&body, RGB(230, 230, 230));
+    for (int row = 0; row < 2; ++row)
+        for (int x = 2; x < kSide - 2; x += 3) {
+            CRect key(x, 6 + 3 * row, x + 2, 8 + 3 * row);
+            dc.FillSolidRect(&key, kKey);
+        }
+    dc.SelectObject(old);
+    images.Add(&picture, kMask);
+}
+
 }  // namespace keyboardset
 
 CKeyboardSet::CKeyboardSet() : CKxPropertyPageBase(IDD_KEYBOARD_SET, 0u) { RegisterSettingsSheetResources(); }
@@ -116,6 +145,7 @@ BOOL CKeyboardSet::OnInitDialog()
     m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
     FillDefaultHotKeys(&m_list);
     if (m_images.Create(16, 16, ILC_COLOR32 | ILC_MASK, 1, 1)) {
+        keyboardset::AddKeyboardPicture(m_images, *this);
         m_list.SetImageList(&m_images, LVSIL_SMALL);
         m_list.SetImageList(&m_images, LVSIL_NORMAL);
     }
