@@ -104,6 +104,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<ControlPeer> MakeHotKeyPeer(HWND hwnd, DWORD style) { return std::make_unique<HotKeyPeer>(hwnd, style); }
+std::unique_ptr<ControlPeer> MakeHotKeyPeer(HWND hwnd, DWORD style)
+{
+    return std::make_unique<HotKeyPeer>(hwnd, style);
+}
 
 }  // namespace kx::controls

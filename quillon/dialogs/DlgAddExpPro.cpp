@@ -387,7 +387,7 @@ void CDlgAddExpPro::TakeChosenPath(std::string path)
     const size_t slash = kx::ReverseFindChar(path, '\\');
     bool titleChanged = false;
     if (slash != std::string::npos) {
-        if (entry->title.empty() || entry->title == externalprograms::kUntitled || entry->title == externalprograms::kNone) {
+        if (externalprograms::IsEmptyOrNone(entry->title) || entry->title == externalprograms::kUntitled) {
             entry->title = path.substr(slash + 1);
             titleChanged = true;
         }

@@ -122,7 +122,8 @@ KxDialogResource ExternalProgramsPage()
     KxDialogResource dialog = Page(IDD_EXTERNAL_PROGRAMS, "外部程序");
     dialog.items = {
         {"Static", kStatic, "菜单文本:", 7, 7, 60, 10, kLabel, 0},
-        {"ListBox", IDC_EXTERNAL_LIST, "", 7, 19, 186, 82, kChild | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, 0},
+        {"ListBox", IDC_EXTERNAL_LIST, "", 7, 19, 186, 82,
+         kChild | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, 0},
         {"Button", IDC_EXTERNAL_ADD, "添加(&A)", 200, 19, 62, 14, kButton, 0},
         {"Button", IDC_EXTERNAL_DELETE, "删除(&R)", 200, 37, 62, 14, kButton, 0},
         {"Button", IDC_EXTERNAL_UP, "上移(&U)", 200, 55, 62, 14, kButton, 0},

@@ -17,7 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace settingstemplates {
+namespace tplfile {
 
 // The application profile's section that names the template of each file
 // into which single entries are written.
@@ -61,7 +61,8 @@ std::string FontLine(int id, const LOGFONT& font, float zoom)
 std::string OptionLine(const OptionItem& item, const std::string& text)
 {
     if (item.m_kind == OptionItem::kSwitch)
-        return kx::Format("%i;%i;%i;%i", 8, int(item.m_id), 1, int(uint32_t(item.m_value) & GetPublicData()->m_dwOptions));
+        return kx::Format("%i;%i;%i;%i", 8, int(item.m_id), 1,
+                          int(uint32_t(item.m_value) & GetPublicData()->m_dwOptions));
     return kx::Format("%i;%i;%i;%s", 8, int(item.m_id), int(item.m_kind), text.c_str());
 }
 
@@ -126,9 +127,8 @@ void ApplyFontLine(CPublicData& settings, const TemplateFields& fields, float zo
         item->m_font = std::move(created);
 }
 
-}  // namespace settingstemplates
+}  // namespace tplfile
 
-using namespace settingstemplates;
 
 std::string GetTemplateFileName(int kind)
 {
@@ -162,8 +162,8 @@ int ReadTemplateSection(const std::string& name, std::vector<TemplateFields>& li
     std::vector<std::string> values;
     ReadSectionValues(name.c_str(), values, GetTemplateFilePath(kind).c_str());
     for (std::string& value : values) {
-        if (value.size() > kMaxValueBytes)
-            value.resize(kMaxValueBytes);
+        if (value.size() > tplfile::kMaxValueBytes)
+            value.resize(tplfile::kMaxValueBytes);
         TemplateFields fields;
         SplitString(value, ";", fields);
         lines.push_back(std::move(fields));
@@ -173,16 +173,18 @@ int ReadTemplateSection(const std::string& name, std::vector<TemplateFields>& li
 
 int WriteCurrentTemplateEntry(const std::string& key, const std::string& value, int kind)
 {
-    const std::string current = SystemEntryOf(kind);
+    const std::string current = tplfile::SystemEntryOf(kind);
     if (current.empty())
         return 0;
-    return WritePrivateProfileString(current.c_str(), key.c_str(), value.c_str(), FileOfKind(kind).c_str());
+    return WritePrivateProfileString(current.c_str(), key.c_str(), value.c_str(),
+                                     tplfile::FileOfKind(kind).c_str());
 }
 
 int SaveOptionItem(const OptionItem& item, int entryKind, const std::string& text)
 {
     (void)entryKind;  // option lines are the only single lines written
-    return WriteCurrentTemplateEntry(ItemKey(item.m_name, item.m_id), OptionLine(item, text), kTemplateColours);
+    return WriteCurrentTemplateEntry(tplfile::ItemKey(item.m_name, item.m_id), tplfile::OptionLine(item, text),
+                                     kTemplateColours);
 }
 
 void SaveSettingsTemplate(const std::string& name, const std::vector<SettingsItem>& entries, int kind)
@@ -191,41 +193,45 @@ void SaveSettingsTemplate(const std::string& name, const std::vector<SettingsIte
         return;
     CPublicData& settings = *GetPublicData();
     if (kind == kTemplateColumnGroups)
-        DeleteSection(name, kTemplateColumnGroups);
-    const float zoom = FontZoom();
+        tplfile::DeleteSection(name, kTemplateColumnGroups);
+    const float zoom = tplfile::FontZoom();
     int working = 0;
     for (size_t position = 0; position < entries.size(); ++position) {
         const SettingsItem& entry = entries[position];
         if (kind == kTemplateColumnGroups) {
             if (GetReportFieldDef(entry.nId))
-                WriteLine(name, kx::Format("%i", int(position)), kx::Format("%i", entry.nId), kTemplateColumnGroups);
+                tplfile::WriteLine(name, kx::Format("%i", int(position)), kx::Format("%i", entry.nId),
+                                   kTemplateColumnGroups);
             continue;
         }
         const auto id = int16_t(entry.nId);
         if (entry.nKind == SettingsItem::kColor) {
             if (!(working & kTemplateColours))
-                DeleteSection(name, kTemplateColours);
+                tplfile::DeleteSection(name, kTemplateColours);
             working = kTemplateColours;
             if (const ColorItem* item = settings.GetColorItem(id))
-                WriteLine(name, ItemKey(item->m_name, id), ColourLine(*item), kTemplateColours);
+                tplfile::WriteLine(name, tplfile::ItemKey(item->m_name, id), tplfile::ColourLine(*item),
+                                   kTemplateColours);
         } else if (entry.nKind == SettingsItem::kFont) {
             if (!(working & kTemplateFonts))
-                DeleteSection(name, kTemplateFonts);
+                tplfile::DeleteSection(name, kTemplateFonts);
             working = kTemplateFonts;
             if (const FontItem* item = settings.GetFontItem(id)) {
                 LOGFONT font{};
                 if (item->m_font)
                     item->m_font->GetLogFont(&font);
-                WriteLine(name, ItemKey(item->m_face, id), FontLine(id, font, zoom), kTemplateFonts);
+                tplfile::WriteLine(name, tplfile::ItemKey(item->m_face, id), tplfile::FontLine(id, font, zoom),
+                                   kTemplateFonts);
             }
         } else if (entry.nKind == SettingsItem::kOption) {
             if (const OptionItem* item = settings.GetOptionItem(id))
-                WriteLine(name, ItemKey(item->m_name, id), OptionLine(*item, item->m_text), kTemplateColours);
+                tplfile::WriteLine(name, tplfile::ItemKey(item->m_name, id),
+                                   tplfile::OptionLine(*item, item->m_text), kTemplateColours);
         }
     }
     if (entries.empty()) {
-        if (SystemEntryOf(kind) == name)
-            WritePrivateProfileString(kSystemSection, GetTemplateFileName(kind).c_str(), nullptr,
+        if (tplfile::SystemEntryOf(kind) == name)
+            WritePrivateProfileString(tplfile::kSystemSection, GetTemplateFileName(kind).c_str(), nullptr,
                                       GetMainSettingsFile().c_str());
         ReportError("Quillon", "DlgColorSetting", 957, "色彩出错喽");
         return;
@@ -242,31 +248,31 @@ int ApplySettingsTemplate(std::string colour, std::string font, int kind, std::v
     std::string currentColour, currentFont, currentHotKey;
     settings.LoadStyleTemplates(currentColour, currentFont, currentHotKey);
     if (colour.empty())
-        colour = (kind & kTemplateColours) ? currentColour : SystemEntryOf(kind);
+        colour = (kind & kTemplateColours) ? currentColour : tplfile::SystemEntryOf(kind);
     if (colour.empty() && (kind & (kTemplateColours | kTemplateColumnGroups)))
         return -1;
     if (font.empty())
         font = currentFont;
     if ((kind & kTemplateColumnGroups) && groupLines)
         return ReadTemplateSection(colour, *groupLines, kTemplateColumnGroups);
-    const float zoom = FontZoom();
+    const float zoom = tplfile::FontZoom();
     if (kind & kTemplateColours) {
         std::vector<TemplateFields> lines;
         ReadTemplateSection(colour, lines, kTemplateColours);
         for (const TemplateFields& fields : lines) {
-            const int entryKind = fields.empty() ? 0 : TemplateInt(fields, 0);
+            const int entryKind = fields.empty() ? 0 : tplfile::TemplateInt(fields, 0);
             if (entryKind == SettingsItem::kColor)
-                ApplyColourLine(settings, fields);
+                tplfile::ApplyColourLine(settings, fields);
             else if (entryKind == SettingsItem::kOption)
-                ApplyOptionLine(settings, fields);
+                tplfile::ApplyOptionLine(settings, fields);
         }
     }
     if (kind & kTemplateFonts) {
         std::vector<TemplateFields> lines;
         ReadTemplateSection(font, lines, kTemplateFonts);
         for (const TemplateFields& fields : lines)
-            if (!fields.empty() && TemplateInt(fields, 0) == SettingsItem::kFont)
-                ApplyFontLine(settings, fields, zoom);
+            if (!fields.empty() && tplfile::TemplateInt(fields, 0) == SettingsItem::kFont)
+                tplfile::ApplyFontLine(settings, fields, zoom);
     }
     return 0;
 }

@@ -76,8 +76,6 @@ bool IsPageItem(const OptionItem& item) { return item.m_kind == OptionItem::kPar
 
 }  // namespace systempage
 
-using systempage::Binding;
-
 CSystemSetPage::CSystemSetPage(UINT nIDTemplate, CWnd* pParent) : CKxPropertyPageBase(nIDTemplate, 0u)
 {
     (void)pParent;  // the sheet becomes the parent when it adds the page
@@ -122,8 +120,8 @@ void CSystemSetPage::ShowItem(const OptionItem& item)
 {
     const int id = item.m_value;
     switch (systempage::BindingOf(id)) {
-    case Binding::Edit: SetDlgItemText(id, item.m_text.c_str()); break;
-    case Binding::DropList:
+    case systempage::Binding::Edit: SetDlgItemText(id, item.m_text.c_str()); break;
+    case systempage::Binding::DropList:
         if (auto* combo = dynamic_cast<CComboBox*>(GetDlgItem(id))) {
             int line = combo->FindStringExact(-1, item.m_text.c_str());
             if (line < 0)
@@ -131,13 +129,13 @@ void CSystemSetPage::ShowItem(const OptionItem& item)
             combo->SetCurSel(line);
         }
         break;
-    case Binding::Check: CheckDlgButton(id, UINT(std::atoi(item.m_text.c_str()))); break;
-    case Binding::HotKey: {
+    case systempage::Binding::Check: CheckDlgButton(id, UINT(std::atoi(item.m_text.c_str()))); break;
+    case systempage::Binding::HotKey: {
         const auto value = uint32_t(std::atoi(item.m_text.c_str()));
         SendDlgItemMessage(id, HKM_SETHOTKEY, MAKEWORD(LOBYTE(value), LOBYTE(value >> 16)));
         break;
     }
-    case Binding::None: break;
+    case systempage::Binding::None: break;
     }
 }
 
@@ -146,15 +144,15 @@ std::string CSystemSetPage::ReadItem(const OptionItem& item) const
     const int id = item.m_value;
     std::string text;
     switch (systempage::BindingOf(id)) {
-    case Binding::Edit:
-    case Binding::DropList: GetDlgItem(id)->GetWindowText(text); break;
-    case Binding::Check: text = std::to_string(IsDlgButtonChecked(id)); break;
-    case Binding::HotKey: {
+    case systempage::Binding::Edit:
+    case systempage::Binding::DropList: GetDlgItem(id)->GetWindowText(text); break;
+    case systempage::Binding::Check: text = std::to_string(IsDlgButtonChecked(id)); break;
+    case systempage::Binding::HotKey: {
         const auto value = WORD(SendDlgItemMessage(id, HKM_GETHOTKEY));
         text = std::to_string((int(HIBYTE(value)) << 16) | LOBYTE(value));
         break;
     }
-    case Binding::None: text = item.m_text; break;
+    case systempage::Binding::None: text = item.m_text; break;
     }
     return text;
 }
@@ -192,7 +190,7 @@ void CSystemSetPage::OnOK()
         if (!systempage::IsPageItem(item) || !GetDlgItem(item.m_value))
             continue;
         std::string text = ReadItem(item);
-        if (systempage::BindingOf(item.m_value) == Binding::Edit)
+        if (systempage::BindingOf(item.m_value) == systempage::Binding::Edit)
             StoreExtras(item.m_value, text);
         item.m_text = text;
         SaveOptionItem(item, kTemplateOptions, text);
