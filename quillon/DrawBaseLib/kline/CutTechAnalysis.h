@@ -22,11 +22,13 @@
 #include <string>
 #include <vector>
 
+class CCmdUI;
 class CDrawHorzSplitter;
 class CMainDataManager;
 class CCutTechAnalysis;
 class CExpression;
 class CObjectGroup;
+struct RangeStatistics;
 
 // Fixed ids of the default panes.
 enum KLinePaneId : int32_t {
@@ -366,8 +368,30 @@ public:
     const std::vector<DateLabel>& DrawnDateLabels() const { return m_dateLabels; }
     int DateLabelStep(CDC& dc) const;
     int OnCommand(UINT id, LPARAM value) override;
+    // The page view's command-update handler asks the page first: TRUE for
+    // the commands whose state the page knows.
+    BOOL OnUpdateCommand(CCmdUI* ui);
+    // The point the last mouse event of the page was at.
+    void SetLastPoint(POINT point) { m_lastPoint = point; }
     int OnDragData(int code, void* data) override;
+    BOOL OnLButtonDown(UINT flags, int x, int y, LPARAM extra) override;
     BOOL OnLButtonUp(UINT flags, int x, int y, LPARAM extra) override;
+    int OnRButtonDown(UINT flags, int x, int y, CKxView* view, LPARAM extra) override;
+    int OnRButtonUp(UINT flags, int x, int y, CKxView* view, LPARAM extra) override;
+    // The pane under the point becomes the active one; outside tip mode
+    // (selected, no view or locked input) the answer is the pane's hit test
+    // and the cross cursor follows it, in tip mode the tip texts are filled.
+    int HitTest(int x, int y, CKxView* view, BOOL selected, LPARAM value) override
+    {
+        return TrackPoint(x, y, view, selected, value);
+    }
+    int TrackPoint(int x, int y, CKxView* view, BOOL selected, LPARAM value);
+    // Marks the pane whose indicator values are shown.
+    void SetCurrentFigure(CDrawTechKLine* figure);
+    CDrawTechKLine* GetActiveFigure() const { return m_activeFigure; }
+    CDrawTechKLine* GetHotFigure() const { return m_hotFigure; }
+    // The statistics of the visible pane under the right button; 0 without one.
+    int GetRangeStatistics(RangeStatistics* record);
     int OnMouseMove(UINT flags, int x, int y, LPARAM extra) override;
     int OnLButtonDblClk(UINT flags, int x, int y, LPARAM extra) override;
     BOOL OnSetCursor(UINT flags, int x, int y) override;
@@ -464,12 +488,25 @@ private:
     int PopZoomState();
     void DrawPeriodBox(CChartDC& dc, const RECT& strip);
     int OfferCommandToFigures(UINT id, LPARAM value);
+    void LayOutAgain();
+    CObjectGroup* PaneUnderLastPoint() const;
+    void SetGroupScale(CObjectGroup& group, int32_t scale);
+    void SetPaneCoordinates(bool normal);
+    void SetMainPaneScale(int32_t scale);
+    void FlipPaneUnderPoint();
+    void SetValueAxisSide(bool right);
+    void ApplyCommonIndicator(int index);
     int OpenDataEditWindow();
     void MoveCursorsByQuarter(bool right);
     void DeleteFiguresOfKinds(int kinds);
     void ToggleMainPaneIndicators();
-    void DropFormula(int code, CExpression& formula);
+    CDrawTechKLine* FormulaDropTarget(int code, CExpression& formula, int& dropKind, bool& toggledOff);
+    void DropFormula(int code, int dropKind, CExpression& formula);
+    void MergeFormulaInto(CDrawTechKLine& target, int dropKind, CExpression& formula);
+    bool MainPaneInPercent() const;
     CDrawTechKLine* AddFormulaPane(CExpression& formula);
+    CDrawTechKLine* PaneUnderPoint(int x, int y);
+    bool FillPaneTip(CDrawTechKLine& figure, int bar, POINT point);
     void PlaceTimeTip(int x);
     void PlaceValueTip(int y);
     static bool CrossCursorOn();
@@ -533,6 +570,7 @@ private:
     std::vector<std::string> m_rememberedIndicators;
     std::vector<BarWidthRecord> m_zoomStack;
     HWND m_dataEditWindow{};
+    POINT m_lastPoint{-1, -1};
     std::vector<DateLabel> m_dateLabels;
 
     std::vector<std::unique_ptr<ObjectGroupRecord>> m_groupRecords;

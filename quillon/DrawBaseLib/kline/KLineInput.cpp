@@ -312,7 +312,7 @@ void CCutTechAnalysis::DrawCrossCursorLines(CDC& dc) const
     const RECT top = m_mainFigure->GetPainter()->GetPlotRect();
     const RECT low = bottom->GetPainter() ? bottom->GetPainter()->GetPlotRect() : top;
     const ColorItem* item = GetChartColorItem(klineinput::kCursorLineItem);
-    CPen pen(item ? item->m_value1 : PS_SOLID, item ? std::max(1, int(item->m_value2)) : 1,
+    CPen pen(item ? int(item->m_value1) : int(PS_SOLID), item ? std::max(1, int(item->m_value2)) : 1,
              item ? item->GetColor() : RGB(128, 128, 128));
     CPen* oldPen = dc.SelectObject(&pen);
     const int oldMode = dc.SetROP2(R2_XORPEN);

@@ -176,6 +176,7 @@ int CCutTechAnalysis::GetPointInfo(int x, int y, void* out)
 
 int CCutTechAnalysis::OnMouseMove(UINT, int x, int y, LPARAM)
 {
+    m_lastPoint = POINT{x, y};
     PlaceTimeTip(x);
     PlaceValueTip(y);
     if (!CrossCursorOn() && m_crossY >= 0) {

@@ -104,6 +104,8 @@ void CTechAnalysisIndicator::SetVisibleRange(int first, int end)
 
 void CTechAnalysisIndicator::Draw(CChartDC* dc, CKxView*, CDrawTechKLine* figure, int first, int count)
 {
+    if (m_chartHidden && IsMainChart())
+        return;
     m_object->DrawLines(dc, figure, first, count);
 }
 
