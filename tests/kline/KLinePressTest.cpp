@@ -1,0 +1,310 @@
+// Presses, point tracking, command states and the pane commands of a day
+// page of 600000, driven as the page view drives them.
+#include "KLineDataFixture.h"
+
+#include <Expression.h>
+#include <FigurePainter.h>
+#include <PublicData.h>
+#include <RangeStatistics.h>
+#include <StockLookups.h>
+
+#include <kxplat/CmdUI.h>
+#include <kxplat/Input.h>
+#include <kxplat/Messages.h>
+
+namespace kxklinetest {
+namespace {
+
+// What an update handler set on a menu item.
+class RecordingCmdUI : public CCmdUI {
+public:
+    explicit RecordingCmdUI(UINT id) { m_nID = id; }
+    void Enable(BOOL on) override { enabled = on != 0; }
+    void SetCheck(int check) override { checked = check; }
+    void SetRadio(BOOL on) override { radio = on != 0; }
+    void SetText(LPCSTR text) override { this->text = text; }
+    bool enabled = true;
+    int checked = -1;
+    bool radio = false;
+    std::string text;
+};
+
+class KLinePressTest : public KLineDataTest {
+protected:
+    void SetUp() override
+    {
+        KLineDataTest::SetUp();
+        GetPublicData()->ClearOptionBits(kOptionCrossCursor | kOptionValueAxisRight, 0);
+    }
+    void TearDown() override
+    {
+        GetPublicData()->ClearOptionBits(kOptionCrossCursor | kOptionValueAxisRight, 0);
+        DrainMessages();
+        KLineDataTest::TearDown();
+    }
+    void MakeDayPage(const char* layout = "KLINE,MA;VOL;MACD;")
+    {
+        MakeCut(layout);
+        AnswerBars(GenerateBars(300, 10500));
+        RECT own{0, 0, 1000, 700};
+        cut->MoveTo(&own, page.get());
+        cut->ZoomStep(0, page.get(), 1);
+    }
+    CDrawTechKLine& Main() const { return *cut->FindFigure(kPaneIdMain); }
+    CDrawTechKLine* Pane(const char* name) const
+    {
+        for (CKxBase* child : cut->Figures()) {
+            auto* figure = static_cast<CDrawTechKLine*>(child);
+            if (figure->GetIndicator() && figure->GetIndicator()->GetName() == name)
+                return figure;
+        }
+        return nullptr;
+    }
+    TestIndicator& IndicatorOf(const char* name) const { return static_cast<TestIndicator&>(*Pane(name)->GetIndicator()); }
+    POINT Inside(const CDrawTechKLine& figure, int dx = 200, int dy = 30) const
+    {
+        return POINT{figure.Rect().left + dx, figure.Rect().top + dy};
+    }
+    // A press ends its pane drag at the first release the window gets.
+    void ReleaseAt(POINT point) const
+    {
+        PostMessage(page->m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(point.x, point.y));
+        PostMessage(page->m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(point.x, point.y));
+    }
+    void DrainMessages() const
+    {
+        MSG msg{};
+        while (page && PeekMessage(&msg, page->m_hWnd, 0, 0, PM_REMOVE)) {
+        }
+    }
+    RecordingCmdUI Update(UINT id) const
+    {
+        RecordingCmdUI ui(id);
+        EXPECT_TRUE(cut->OnUpdateCommand(&ui)) << id;
+        return ui;
+    }
+};
+
+TEST_F(KLinePressTest, ALeftPressMakesThePaneCurrentAndDragsIt)
+{
+    MakeDayPage();
+    const POINT onMacd = Inside(*Pane("MACD"));
+    ReleaseAt(onMacd);
+    EXPECT_TRUE(cut->OnLButtonDown(0, onMacd.x, onMacd.y, 0));
+    EXPECT_EQ(cut->GetActiveFigure(), Pane("MACD"));
+    EXPECT_EQ(IndicatorOf("MACD").showMode, 1);
+    EXPECT_EQ(IndicatorOf("VOL").showMode, 0) << "only the current pane shows its values";
+    EXPECT_EQ(cut->LayoutText(), "KLINE,MA;VOL;MACD;") << "released where it was pressed";
+
+    // Pressed on VOL and released inside MACD: VOL joins MACD's pane.
+    const POINT onVolume = Inside(*Pane("VOL"));
+    ReleaseAt(Inside(*Pane("MACD"), 200, 40));
+    EXPECT_TRUE(cut->OnLButtonDown(0, onVolume.x, onVolume.y, 0));
+    EXPECT_EQ(cut->LayoutText(), "KLINE,MA;MACD,VOL;");
+
+    // Outside every pane nothing is taken.
+    EXPECT_FALSE(cut->OnLButtonDown(0, 5000, 5000, 0));
+}
+
+TEST_F(KLinePressTest, IndicationPanesAreNotDraggedByAPress)
+{
+    MakeDayPage("KLINE,MA;VOL;SIGNAL;");
+    IndicatorOf("SIGNAL").kind = CExpression::kSystem;
+    const POINT onSignal = Inside(*Pane("SIGNAL"));
+    ReleaseAt(Inside(*Pane("VOL")));
+    EXPECT_TRUE(cut->OnLButtonDown(0, onSignal.x, onSignal.y, 0));
+    EXPECT_EQ(cut->LayoutText(), "KLINE,MA;VOL;SIGNAL;");
+    EXPECT_EQ(cut->GetActiveFigure(), Pane("SIGNAL"));
+}
+
+TEST_F(KLinePressTest, TheRightButtonNamesThePaneItsCommandsActOn)
+{
+    MakeDayPage();
+    RangeStatistics statistics;
+    EXPECT_EQ(cut->GetRangeStatistics(&statistics), 0) << "no pane under the right button";
+    const POINT onMacd = Inside(*Pane("MACD"));
+    cut->OnRButtonDown(0, onMacd.x, onMacd.y, page.get(), 0);
+    ASSERT_EQ(cut->GetHotFigure(), Pane("MACD"));
+    // The last five bars selected on the pane.
+    Pane("MACD")->SetSelection(RangeSelection{1, 5, float(Main().GetFirstVisible() + Main().GetVisibleCount() - 3), nullptr});
+    EXPECT_EQ(cut->GetRangeStatistics(&statistics), 1);
+    EXPECT_EQ(statistics.count, 5);
+    EXPECT_EQ(cut->OnCommand(28722, 0), 1);
+    EXPECT_EQ(cut->LayoutText(), "KLINE,MA;VOL;");
+
+    cut->OnRButtonDown(0, 5000, 5000, page.get(), 0);
+    EXPECT_EQ(cut->GetHotFigure(), nullptr);
+}
+
+TEST_F(KLinePressTest, TrackPointFillsTheTipsOfTheBarUnderThePoint)
+{
+    MakeDayPage();
+    const int bar = Main().GetFirstVisible() + 20;
+    const POINT point{Main().GetIndexX(bar), Main().Rect().top + 80};
+    cut->TrackPoint(point.x, point.y, page.get(), FALSE, 0);
+    EXPECT_EQ(cut->GetActiveFigure(), &Main());
+    const DayRecord& record = cut->Stocks().front()->records[bar];
+    EXPECT_EQ(cut->GetTipRecord().dateTip, cut->FormatTipDate(std::to_string(record.date)));
+    EXPECT_FALSE(cut->GetTipRecord().valueTip.empty());
+    EXPECT_EQ(cut->GetCursorIndex(), -1) << "the cross cursor is off";
+
+    // With the cross cursor on, the tracked bar carries it.
+    GetPublicData()->SetOptionBits(kOptionCrossCursor, 0);
+    cut->SetCursorMode(1);
+    cut->TrackPoint(point.x, point.y, page.get(), FALSE, 0);
+    EXPECT_EQ(cut->GetCursorIndex(), bar);
+    // Without a pane under the point nothing is tracked.
+    EXPECT_EQ(cut->TrackPoint(5000, 5000, page.get(), FALSE, 0), 0);
+}
+
+TEST_F(KLinePressTest, AFreeScalePaneNeverBecomesTheActivePane)
+{
+    MakeDayPage();
+    CDrawTechKLine* averages = Pane("MA");
+    ASSERT_NE(averages, nullptr);
+    ASSERT_EQ(cut->FindGroupOf(averages), cut->FindGroupOf(&Main()));
+    averages->SetFreeScale(true);
+    cut->SetActiveFigure(averages);
+    const POINT point = Inside(Main());
+    cut->TrackPoint(point.x, point.y, page.get(), FALSE, 0);
+    EXPECT_EQ(cut->GetActiveFigure(), &Main());
+    Main().SetFreeScale(true);
+    cut->SetActiveFigure(nullptr);
+    EXPECT_EQ(cut->TrackPoint(point.x, point.y, page.get(), FALSE, 0), 0);
+    EXPECT_EQ(cut->GetActiveFigure(), nullptr);
+}
+
+TEST_F(KLinePressTest, CommandStatesFollowThePage)
+{
+    MakeDayPage();
+    EXPECT_FALSE(Update(28750).enabled) << "no indication in the main pane";
+    EXPECT_FALSE(Update(28751).enabled) << "no technical indicator in the main pane";
+    IndicatorOf("MA").kind = CExpression::kTech;
+    RecordingCmdUI toggle = Update(28751);
+    EXPECT_TRUE(toggle.enabled);
+    EXPECT_EQ(toggle.text, "隐藏指标");
+    EXPECT_EQ(cut->OnCommand(28751, 0), 0);
+    EXPECT_EQ(Update(28751).text, "显示指标");
+    IndicatorOf("MA").kind = CExpression::kKColor;
+    EXPECT_TRUE(Update(28750).enabled);
+
+    EXPECT_FALSE(Update(28731).enabled) << "circle-cross bars only over merged bars";
+    EXPECT_TRUE(Update(28748).radio);
+    EXPECT_FALSE(Update(28749).radio);
+    cut->OnCommand(28749, 0);
+    EXPECT_TRUE(Update(28731).enabled);
+    EXPECT_TRUE(Update(28749).radio);
+    EXPECT_FALSE(Update(28748).radio);
+
+    RecordingCmdUI other(30219);
+    EXPECT_FALSE(cut->OnUpdateCommand(&other));
+}
+
+TEST_F(KLinePressTest, ScaleCommandsSetTheMainPaneScale)
+{
+    MakeDayPage();
+    const struct {
+        UINT command;
+        int scale;
+    } cases[] = {{28744, kScaleLog10}, {28745, kScaleQuarters}, {28746, kScaleLn}, {28747, kScaleGolden}};
+    for (const auto& c : cases) {
+        Main().GetPainter()->m_dwStyle &= ~kPaneNormalCoordinates;
+        EXPECT_EQ(cut->OnCommand(c.command, 0), 0);
+        EXPECT_TRUE(Main().GetPainter()->IsScaleMode(c.scale)) << c.command;
+        EXPECT_TRUE(Pane("MA")->GetPainter()->IsScaleMode(c.scale)) << "every member of the pane";
+        EXPECT_TRUE(Main().GetPainter()->m_dwStyle & kPaneNormalCoordinates);
+    }
+    // Percentages on the pane under the mouse; the main pane's scale is plain again.
+    const POINT onVolume = Inside(*Pane("VOL"));
+    cut->OnMouseMove(0, onVolume.x, onVolume.y, 0);
+    Pane("VOL")->GetPainter()->m_dwStyle |= kPaneNormalCoordinates;
+    EXPECT_EQ(cut->OnCommand(28733, 0), 0);
+    EXPECT_FALSE(Pane("VOL")->GetPainter()->m_dwStyle & kPaneNormalCoordinates);
+    EXPECT_TRUE(Main().GetPainter()->IsScaleMode(0));
+    EXPECT_EQ(cut->OnCommand(28732, 0), 0);
+    EXPECT_TRUE(Pane("VOL")->GetPainter()->m_dwStyle & kPaneNormalCoordinates);
+}
+
+TEST_F(KLinePressTest, ValueAxisCommandsFlipAndMoveIt)
+{
+    MakeDayPage();
+    const POINT onMacd = Inside(*Pane("MACD"));
+    cut->OnMouseMove(0, onMacd.x, onMacd.y, 0);
+    EXPECT_EQ(Update(28736).checked, 0);
+    EXPECT_EQ(cut->OnCommand(28736, 0), 1);
+    EXPECT_TRUE(Pane("MACD")->GetKind() & kPaneFlipped);
+    EXPECT_FALSE(Pane("VOL")->GetKind() & kPaneFlipped);
+    EXPECT_EQ(Update(28736).checked, 1);
+    cut->OnCommand(28736, 0);
+    EXPECT_FALSE(Pane("MACD")->GetKind() & kPaneFlipped);
+
+    EXPECT_EQ(cut->OnCommand(28738, 0), 0);
+    EXPECT_TRUE(GetPublicData()->m_dwOptions & kOptionValueAxisRight);
+    EXPECT_EQ(cut->OnCommand(28737, 0), 0);
+    EXPECT_FALSE(GetPublicData()->m_dwOptions & kOptionValueAxisRight);
+}
+
+TEST_F(KLinePressTest, TheMainChartCanBeHiddenAndShownAgain)
+{
+    MakeDayPage();
+    IKLineIndicator& chart = *Main().GetIndicator();
+    EXPECT_EQ(cut->OnCommand(28730, 0), 1);
+    EXPECT_TRUE(chart.IsChartHidden());
+    cut->OnCommand(28730, 0);
+    EXPECT_FALSE(chart.IsChartHidden());
+}
+
+TEST_F(KLinePressTest, CommonIndicatorsOutsideTheListDoNothing)
+{
+    MakeDayPage();
+    for (const UINT command : {29036u, 29066u})
+        EXPECT_EQ(cut->OnCommand(command, 0), 0);
+    EXPECT_EQ(cut->LayoutText(), "KLINE,MA;VOL;MACD;");
+}
+
+// Panes of formulas keep the formula's kind, as the technical-analysis
+// objects do.
+std::unique_ptr<IKLineIndicator> PaneOfFormula(const char* name, const void* formula)
+{
+    const auto* expression = static_cast<const CExpression*>(formula);
+    std::unique_ptr<IKLineIndicator> made = MakePaneIndicator(expression ? expression->GetName().c_str() : name, formula);
+    if (expression) {
+        auto* indicator = static_cast<TestIndicator*>(made.get());
+        indicator->kind = expression->GetKind();
+        indicator->usedFormula = formula;
+    }
+    return made;
+}
+
+TEST_F(KLinePressTest, DropsOfThisPageReplaceOrJoinAPane)
+{
+    MakeDayPage();
+    SetKLineIndicatorFactory(&PaneOfFormula);
+    CExpression rsi;
+    rsi.SetName("RSI");
+    rsi.SetKind(CExpression::kTech);
+    const HWND own = static_cast<CKxView*>(page.get())->GetSafeHwnd();
+
+    DropRecord foreign{12, {}, &rsi, 0};
+    cut->OnDragData(4098, &foreign);
+    EXPECT_EQ(cut->LayoutText(), "KLINE,MA;VOL;MACD;") << "dropped on another window";
+
+    // Kind 12 puts the formula in place of the target's indicator.
+    DropRecord replace{12, own, &rsi, 0};
+    cut->OnDragData(4098, &replace);
+    const std::string replaced = cut->LayoutText();
+    EXPECT_EQ(replaced.find("MACD"), std::string::npos) << replaced;
+    EXPECT_NE(replaced.find("RSI"), std::string::npos) << replaced;
+
+    // Kind 11 draws it over the target's pane as one more member.
+    CExpression kdj;
+    kdj.SetName("KDJ");
+    kdj.SetKind(CExpression::kTech);
+    DropRecord join{11, own, &kdj, 0};
+    cut->OnDragData(4098, &join);
+    EXPECT_EQ(cut->LayoutText(), "KLINE,MA;VOL;RSI,KDJ;");
+    EXPECT_EQ(cut->PaneGroups().size(), 3u);
+}
+
+}  // namespace
+}  // namespace kxklinetest
