@@ -3,6 +3,7 @@
 #include "KLineDataFixture.h"
 
 #include <Expression.h>
+#include <KLinePageMenus.h>
 #include <FigurePainter.h>
 #include <PublicData.h>
 #include <RangeStatistics.h>
@@ -11,6 +12,9 @@
 #include <kxplat/CmdUI.h>
 #include <kxplat/Input.h>
 #include <kxplat/Messages.h>
+#include <kxplat/Resources.h>
+
+#include <algorithm>
 
 namespace kxklinetest {
 namespace {
@@ -304,6 +308,81 @@ TEST_F(KLinePressTest, DropsOfThisPageReplaceOrJoinAPane)
     cut->OnDragData(4098, &join);
     EXPECT_EQ(cut->LayoutText(), "KLINE,MA;VOL;RSI,KDJ;");
     EXPECT_EQ(cut->PaneGroups().size(), 3u);
+}
+
+}  // namespace
+}  // namespace kxklinetest
+
+namespace kxklinetest {
+namespace {
+
+// The command ids of a menu's entries, pop-ups' entries included, and the
+// text of one of them.
+void CollectIds(const std::vector<KxMenuItem>& items, std::vector<UINT>& ids)
+{
+    for (const KxMenuItem& item : items) {
+        if (item.id)
+            ids.push_back(item.id);
+        CollectIds(item.items, ids);
+    }
+}
+
+const KxMenuItem* FindEntry(const std::vector<KxMenuItem>& items, UINT id)
+{
+    for (const KxMenuItem& item : items) {
+        if (item.id == id)
+            return &item;
+        if (const KxMenuItem* inner = FindEntry(item.items, id))
+            return inner;
+    }
+    return nullptr;
+}
+
+TEST(KLinePageMenus, FamilyMembersDifferByMarketAndGroups)
+{
+    RegisterKLinePageResources();
+    const struct {
+        UINT menu;
+        bool crossCursor;
+        const char* data;
+        const char* removal;
+        bool statistics;
+        UINT last;
+    } cases[] = {
+        {24401, true, "个股资料\tF10", "删除系统指示及股票叠加\tDel", true, 30007},
+        {24402, true, "个股资料\tF10", "删除系统指示及股票叠加\tDel", true, 30206},
+        {24403, true, "合约资料\tF10", "删除系统指示及合约叠加\tDel", false, 30206},
+        {24405, true, "外汇资料\tF10", "删除系统指示及外汇叠加\tDel", false, 30206},
+        {24411, false, "个股资料\tF10", "删除系统指示及股票叠加\tDel", true, 30007},
+        {24412, false, "个股资料\tF10", "删除系统指示及股票叠加\tDel", true, 30206},
+        {24413, false, "合约资料\tF10", "删除系统指示及合约叠加\tDel", false, 30206},
+        {24415, false, "外汇资料\tF10", "删除系统指示及外汇叠加\tDel", false, 30206},
+    };
+    for (const auto& c : cases) {
+        const KxMenuResource* menu = KxFindMenu(c.menu);
+        ASSERT_NE(menu, nullptr) << c.menu;
+        const std::vector<KxMenuItem>& entries = menu->items.front().items;
+        std::vector<UINT> ids;
+        CollectIds(entries, ids);
+        const auto has = [&](UINT id) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
+        EXPECT_EQ(has(30011), c.crossCursor) << c.menu;
+        EXPECT_EQ(FindEntry(entries, 30224)->text, c.data) << c.menu;
+        EXPECT_EQ(FindEntry(entries, 30073)->text, c.removal) << c.menu;
+        EXPECT_EQ(has(30275), c.statistics) << c.menu;
+        EXPECT_EQ(has(30255), c.statistics) << c.menu;
+        EXPECT_EQ(entries.front().id, 30219u);
+        EXPECT_EQ(entries.back().id, c.last) << c.menu;
+        // The expert system only in 24411; the history recall everywhere but 24401.
+        EXPECT_EQ(has(28750), c.menu == 24411) << c.menu;
+        EXPECT_EQ(has(30260), c.menu != 24401) << c.menu;
+        EXPECT_EQ(has(30135), c.menu == 24401 || c.menu == 24411) << c.menu;
+    }
+    for (const UINT menu : {26033u, 26034u, 31900u})
+        EXPECT_NE(KxFindMenu(menu), nullptr) << menu;
+    EXPECT_EQ(KxFindMenu(26033)->items.front().items.size(), 12u);
+    EXPECT_EQ(FindEntry(KxFindMenu(31900)->items.front().items, 30219)->text, "返回\tESC");
+    for (const UINT cursor : {28550u, 28563u})
+        EXPECT_NE(KxLoadCursorResource(cursor), HCURSOR{}) << cursor;
 }
 
 }  // namespace

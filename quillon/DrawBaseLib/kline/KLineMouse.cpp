@@ -2,6 +2,7 @@
 // view of a double click, the cursors, the information-mine tip and the
 // cross cursor following the pointer.
 #include "CutTechAnalysis.h"
+#include "KLinePageMenus.h"
 
 #include <FigurePainter.h>
 #include <HoverTip.h>
@@ -16,8 +17,6 @@
 namespace klinemouse {
 
 constexpr UINT kCommandShowTip = 30220;
-constexpr UINT kZoomCursorId = 28563;
-constexpr UINT kHandleCursorId = 28550;
 // A release strictly inside this span right of the recorded x hits the
 // title's close button.
 constexpr int kCloseButtonFrom = 20;
@@ -123,7 +122,7 @@ BOOL CCutTechAnalysis::OnSetCursor(UINT flags, int x, int y)
     strip.right -= kZoomCursorMargin;
     if (!Contains(strip, x, y))
         return FALSE;
-    SetCursor(KxLoadCursorResource(kZoomCursorId));
+    SetCursor(KxLoadCursorResource(kCursorKLineZoom));
     return TRUE;
 }
 
@@ -131,7 +130,7 @@ HCURSOR CCutTechAnalysis::GetHandleCursor(int handle)
 {
     if (handle < 0)
         return m_activeFigure ? m_activeFigure->GetHandleCursor(handle) : HCURSOR{};
-    return KxLoadCursorResource(klinemouse::kHandleCursorId);
+    return KxLoadCursorResource(kCursorKLineHandle);
 }
 
 int CCutTechAnalysis::OnMouseHover(UINT, int, int, CKxView* view, LPARAM)
