@@ -3,18 +3,25 @@
 #include "KLineDataFixture.h"
 
 #include <Expression.h>
+#include <ExpressionMap.h>
 #include <KLinePageMenus.h>
 #include <FigurePainter.h>
 #include <PublicData.h>
 #include <RangeStatistics.h>
+#include <InfoPath.h>
 #include <StockLookups.h>
+#include <SysPath.h>
+#include <Value.h>
 
 #include <kxplat/CmdUI.h>
 #include <kxplat/Input.h>
 #include <kxplat/Messages.h>
+#include <kxplat/Profile.h>
 #include <kxplat/Resources.h>
 
 #include <algorithm>
+#include <cstring>
+#include <utility>
 
 namespace kxklinetest {
 namespace {
@@ -383,6 +390,98 @@ TEST(KLinePageMenus, FamilyMembersDifferByMarketAndGroups)
     EXPECT_EQ(FindEntry(KxFindMenu(31900)->items.front().items, 30219)->text, "返回\tESC");
     for (const UINT cursor : {28550u, 28563u})
         EXPECT_NE(KxLoadCursorResource(cursor), HCURSOR{}) << cursor;
+}
+
+}  // namespace
+}  // namespace kxklinetest
+
+namespace kxklinetest {
+namespace {
+
+class KLineEntryTest : public KLinePressTest {
+protected:
+    void TearDown() override
+    {
+        SetInfoMineBrowser(nullptr);
+        SetChosenObject(nullptr);
+        if (formulaInstalled) {
+            FreeExpressionMap(GetPublicData()->m_pFormulaMap.get(), false);
+            GetPublicData()->m_pFormulaMap = std::move(savedFormulas);
+        }
+        KLinePressTest::TearDown();
+    }
+    // The program's formula map holds only the formula given.
+    void InstallFormula(const char* name, uint8_t kind)
+    {
+        CPublicData& data = *GetPublicData();
+        savedFormulas = std::exchange(data.m_pFormulaMap, std::make_unique<CExpressionMap>());
+        formulaInstalled = true;
+        auto* formula = new CExpression;
+        formula->SetName(name);
+        formula->SetKind(kind);
+        data.m_pFormulaMap->SetAt(formula->GetKeyName(), new CExpValue(formula));
+    }
+    void TypeEntry(const char* text)
+    {
+        DragDataRecord entry;
+        entry.SetText(text);
+        SetChosenObject(&entry);
+    }
+    std::unique_ptr<CExpressionMap> savedFormulas;
+    bool formulaInstalled = false;
+};
+
+TEST_F(KLineEntryTest, AColourKLineEntryIsShownOverTheMainChartAndTakenAwayAgain)
+{
+    MakeDayPage();
+    SetKLineIndicatorFactory(&PaneOfFormula);
+    InstallFormula("KSTAR", CExpression::kKColor);
+    TypeEntry("KSTAR");
+    EXPECT_EQ(cut->OnKeyDown(VK_RETURN, 0, 0, page.get()), 1);
+    EXPECT_EQ(cut->LayoutText(), "KLINE,MA,KSTAR;VOL;MACD;");
+    EXPECT_STREQ(GetChosenObject().text, "") << "the entry is used up";
+    TypeEntry("kstar");
+    cut->OnKeyDown(VK_RETURN, 0, 0, page.get());
+    EXPECT_EQ(cut->LayoutText(), "KLINE,MA;VOL;MACD;");
+}
+
+TEST_F(KLineEntryTest, ControlEnterOpensTheInformationOfTheCursorBar)
+{
+    const std::string ini = GetSysPath(SysPathSetting) + "infopath.ini";
+    WritePrivateProfileString("V", "上证盘后资讯路径", "idx/$code.txt;c/%s;html", ini.c_str());
+    SetInfoVendor("V", false);
+    MakeCut();
+    const SentBatch first = Request();
+    const std::vector<uint8_t>* request = first.Find(0x0502);
+    ASSERT_NE(request, nullptr);
+    // An index answer with one item dated on the first bar's day.
+    std::vector<uint8_t> answer = *request;
+    answer.resize(420 + 256, 0);
+    std::memmove(answer.data() + 32, answer.data() + 36, 128);
+    std::memcpy(answer.data() + 8, &cut->GetStock()->code, 8);
+    const int32_t dataLength = 256;
+    std::memcpy(answer.data() + 416, &dataLength, 4);
+    const std::vector<DayRecord> bars = GenerateBars(300, 10500);
+    std::memcpy(answer.data() + 420 + 3, &bars.front().date, 4);
+    Deliver(answer);
+    ASSERT_TRUE(cut->HasInfoIndex());
+    AnswerBars(bars);
+
+    std::vector<InfoMineOpen> opened;
+    SetInfoMineBrowser([&](const InfoMineOpen& open) {
+        opened.push_back(open);
+        return true;
+    });
+    const ScopedKeyState control(VK_CONTROL, true);
+    for (const int bar : {1, 0}) {
+        cut->SetCursorIndex(bar);
+        EXPECT_EQ(cut->OnKeyDown(VK_RETURN, 0, 0, page.get()), 2);
+    }
+    ASSERT_EQ(opened.size(), 1u) << "bar 1 has no information";
+    EXPECT_STREQ(opened[0].iniFile, "infopath.ini");
+    EXPECT_STREQ(opened[0].pathKey, "%s盘后资讯路径");
+    EXPECT_EQ(opened[0].item->Date(), bars.front().date);
+    EXPECT_EQ(opened[0].stock, cut->GetStock());
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <TypedObject.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -92,6 +93,20 @@ struct DropRecord {
     void* object = nullptr;
     int16_t rest = 0;
 };
+
+// What opens the information item of a bar in the information browser: the
+// settings file and key of the information path, the stock, the page's
+// information index and the item.
+struct InfoMineOpen {
+    const char* iniFile = nullptr;
+    const char* pathKey = nullptr;
+    const StockCodeInfo* stock = nullptr;
+    const InfoIndexList* list = nullptr;
+    const InfoRecord* item = nullptr;
+};
+using InfoMineBrowser = std::function<bool(const InfoMineOpen&)>;
+// The program's information browser; none installed opens nothing.
+void SetInfoMineBrowser(InfoMineBrowser browser);
 
 // What command 28729 hands the view; the view puts the window it opened.
 struct DataEditRequest {
@@ -523,6 +538,8 @@ private:
     int DeleteSignalPanes();
     int StepIndicator(int direction, CKxView* view);
     int OnEnterKey(UINT low, UINT high, CKxView* view);
+    int OpenCursorBarInformation();
+    bool ApplyEntryFormula(const std::string& text, CKxView* view);
     int OpenHistoryDay(int32_t bar, CKxView* view, CMainDataManager* frame);
     int ChangeStockByEntry(const std::string& text);
 

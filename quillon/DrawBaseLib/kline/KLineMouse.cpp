@@ -188,7 +188,7 @@ int CCutTechAnalysis::OnMouseMove(UINT, int x, int y, LPARAM)
     const int buttonX = CFigurePainter::LastCloseButton().x;
     const IKLineIndicator* indicator = figure->GetIndicator();
     if (indicator && !indicator->IsMainChart() && (x < buttonX - 1 || x > buttonX + klinemouse::kCloseButtonTo)) {
-        m_tipRecord.address = indicator->GetName();
+        m_tipRecord.address = indicator->GetDescription();
         m_tipRecord.title = indicator->GetName() + " 智能提示";
     }
     return 1;

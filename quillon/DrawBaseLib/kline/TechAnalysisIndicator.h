@@ -49,6 +49,7 @@ public:
     int GetShowMode() const override { return m_object->GetTitleSwitch(); }
     void SetShowMode(int mode) override { m_object->SetTitleSwitch(mode); }
     void SetTitleColour(COLORREF colour) override { m_object->SetTitleColour(colour); }
+    std::string GetDescription() const override;
     bool IsChartHidden() const override { return m_chartHidden; }
     void SetChartHidden(bool hidden) override { m_chartHidden = hidden; }
 
