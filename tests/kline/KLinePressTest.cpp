@@ -486,3 +486,45 @@ TEST_F(KLineEntryTest, ControlEnterOpensTheInformationOfTheCursorBar)
 
 }  // namespace
 }  // namespace kxklinetest
+
+namespace kxklinetest {
+namespace {
+
+TEST_F(KLinePressTest, TheTitleOfAFormulaPaneGivesItsSmartTip)
+{
+    MakeDayPage();
+    CDrawTechKLine& macd = *Pane("MACD");
+    IndicatorOf("MACD").description = "指数平滑异同平均线";
+    const int buttonX = macd.Rect().left + 100;
+    CFigurePainter::LastCloseButton() = CloseButtonPosition{buttonX, macd.Rect().top};
+    // Over the close button the tip is left alone.
+    EXPECT_EQ(cut->OnMouseMove(0, buttonX + 30, macd.Rect().top + 2, 0), 1);
+    EXPECT_TRUE(cut->GetTipRecord().title.empty());
+    EXPECT_EQ(cut->OnMouseMove(0, buttonX + 60, macd.Rect().top + 2, 0), 1);
+    EXPECT_EQ(cut->GetTipRecord().title, "MACD 智能提示");
+    EXPECT_EQ(cut->GetTipRecord().address, "指数平滑异同平均线");
+    cut->OnMouseHover(0, buttonX + 60, macd.Rect().top + 2, page.get(), 0);
+    EXPECT_EQ(cut->GetTipRecord().title, "MACD 智能提示") << "a smart tip keeps its title";
+    EXPECT_EQ(cut->OnMouseMove(0, 500, macd.Rect().top + 60, 0), 0) << "off the title lines";
+}
+
+TEST_F(KLinePressTest, OfflinePagesKeepADroppedIndicationDroppedAgain)
+{
+    MakeDayPage();
+    SetKLineIndicatorFactory(&PaneOfFormula);
+    cut->SetDisplayMode(1);
+    EXPECT_EQ(cut->GetDisplayMode(), 1);
+    CExpression system;
+    system.SetName("MACD交易");
+    system.SetKind(CExpression::kSystem);
+    DropRecord record{14, {}, &system, 0};
+    cut->OnDragData(4098, &record);
+    cut->OnDragData(4098, &record);
+    EXPECT_EQ(cut->LayoutText(), "KLINE,MA,MACD交易;VOL;MACD;");
+    // Enter turns the cross cursor on without the side panel there.
+    cut->OnOpen(1, page.get());
+    EXPECT_TRUE(GetPublicData()->m_dwOptions & kOptionCrossCursor);
+}
+
+}  // namespace
+}  // namespace kxklinetest

@@ -411,6 +411,7 @@ public:
     int OnLButtonDblClk(UINT flags, int x, int y, LPARAM extra) override;
     BOOL OnSetCursor(UINT flags, int x, int y) override;
     HCURSOR GetHandleCursor(int handle) override;
+    void SetDisplayMode(int mode) override { m_displayMode = mode; }
     int OnMouseHover(UINT flags, int x, int y, CKxView* view, LPARAM extra) override;
     void MoveHandleTo(int handle, int x, int y, CKxView* view) override;
     // out: a PointInfo.
@@ -522,6 +523,7 @@ private:
     CDrawTechKLine* AddFormulaPane(CExpression& formula);
     CDrawTechKLine* PaneUnderPoint(int x, int y);
     bool FillPaneTip(CDrawTechKLine& figure, int bar, POINT point);
+    void InvalidateCloseButtons();
     void PlaceTimeTip(int x);
     void PlaceValueTip(int y);
     static bool CrossCursorOn();

@@ -487,8 +487,12 @@ void CCutTechAnalysis::PlaceCursorAfterKey(int32_t target, CKxView* view)
     m_tipRecord.dateTip = FormatTipDate(std::to_string(bar.date));
     m_tipRecord.valueTip = FormatPrice(bar.close);
     m_tipRecord.title.clear();
-    if (m_mainFigure)
-        OnMouseMove(0, m_mainFigure->GetIndexX(target), y, 0);
+    if (!m_mainFigure)
+        return;
+    // The keys act as the mouse would at the bar's close.
+    const int x = m_mainFigure->GetIndexX(target);
+    PaneUnderPoint(x, y);
+    OnMouseMove(0, x, y, 0);
 }
 
 std::string CCutTechAnalysis::FormatPrice(int32_t value) const

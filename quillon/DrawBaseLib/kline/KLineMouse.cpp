@@ -176,8 +176,14 @@ int CCutTechAnalysis::GetPointInfo(int x, int y, void* out)
 int CCutTechAnalysis::OnMouseMove(UINT, int x, int y, LPARAM)
 {
     m_lastPoint = POINT{x, y};
+    InvalidateCloseButtons();
     PlaceTimeTip(x);
-    PlaceValueTip(y);
+    // Over the current pane's title strip the value tip stays as it is.
+    const RECT titleStrip = m_activeFigure && m_activeFigure->GetPainter()
+                                ? m_activeFigure->GetPainter()->GetAxisStripRect(m_activeFigure->Rect(), kPainterTopStrip)
+                                : RECT(m_rect);
+    if (!PtInRect(&titleStrip, POINT{x, y}))
+        PlaceValueTip(y);
     if (!CrossCursorOn() && m_crossY >= 0) {
         m_crossY = -1;
         RedrawCut(m_pView);
@@ -192,6 +198,16 @@ int CCutTechAnalysis::OnMouseMove(UINT, int x, int y, LPARAM)
         m_tipRecord.title = indicator->GetName() + " 智能提示";
     }
     return 1;
+}
+
+// The close buttons of the title lines show whether the mouse is over them.
+void CCutTechAnalysis::InvalidateCloseButtons()
+{
+    constexpr int kButtonLeft = 5;
+    constexpr int kButtonRight = 43;
+    constexpr int kButtonHeight = 17;
+    const CloseButtonPosition& button = CFigurePainter::LastCloseButton();
+    InvalidateRect(RECT{button.x - kButtonLeft, 0, button.x + kButtonRight, button.y + kButtonHeight});
 }
 
 // The date text under the bar on the time axis, kept inside the last pane.
@@ -231,4 +247,5 @@ void CCutTechAnalysis::PlaceValueTip(int y)
     m_valueTip->m_text = m_tipRecord.valueTip;
     m_valueTip->RemoveFlags(kFlagHidden);
     m_valueTip->MoveTo(&column, m_pView);
+    UpdateCursorDetail(m_pView, nullptr);
 }
