@@ -12,7 +12,6 @@
 #include <PublicData.h>
 
 #include <kxplat/CmdUI.h>
-
 #include <kxplat/Input.h>
 
 #include <algorithm>
