@@ -117,6 +117,20 @@ TEST_F(KLinePressTest, ALeftPressMakesThePaneCurrentAndDragsIt)
     EXPECT_FALSE(cut->OnLButtonDown(0, 5000, 5000, 0));
 }
 
+TEST_F(KLinePressTest, APressOnTheMainValueAxisShowsTheLastPaneValues)
+{
+    GetPublicData()->SetOptionBits(kOptionValueAxisRight, 0);
+    MakeDayPage();
+    const RECT strip = Main().GetPainter()->GetAxisStripRect(Main().Rect(), kPainterRightStrip);
+    ASSERT_LT(strip.left, strip.right);
+    const POINT onAxis{strip.left + 2, strip.top + 80};
+    ReleaseAt(onAxis);
+    EXPECT_TRUE(cut->OnLButtonDown(0, onAxis.x, onAxis.y, 0));
+    EXPECT_EQ(cut->GetActiveFigure(), &Main());
+    EXPECT_EQ(IndicatorOf("MACD").showMode, 1) << "the last pane's values";
+    EXPECT_EQ(IndicatorOf("VOL").showMode, 0);
+}
+
 TEST_F(KLinePressTest, IndicationPanesAreNotDraggedByAPress)
 {
     MakeDayPage("KLINE,MA;VOL;SIGNAL;");

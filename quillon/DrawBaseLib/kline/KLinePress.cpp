@@ -96,8 +96,9 @@ BOOL CCutTechAnalysis::OnLButtonDown(UINT flags, int x, int y, LPARAM extra)
         if (RedrawsCut(answer)) {
             taken = figure;
         } else {
+            // A main chart's kind is its chart command, not formula kind bits.
             const IKLineIndicator* indicator = figure->GetIndicator();
-            const bool dragged = !indicator || !(indicator->GetKind() & kUndraggedKinds);
+            const bool dragged = !indicator || indicator->IsMainChart() || !(indicator->GetKind() & kUndraggedKinds);
             if (dragged && DragPane(figure->GetId(), x, y))
                 return TRUE;
         }
