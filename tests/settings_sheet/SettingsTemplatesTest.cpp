@@ -152,6 +152,9 @@ TEST_F(TemplateFiles, SavedTemplatesMatchTheirFilesByteForByte)
     EXPECT_EQ(ReadTestFile(TemplateFile("FontTempl.cfg")),
               "[方案一]\r\n指数条-2001=2;2001;-12;0;0;0;700;0;0;0;134;0;0;0;0;宋体\r\n");
     EXPECT_EQ(ReadTestFile(TemplateFile("TableColGroup.cfg")), "[分组]\r\n0=11600\r\n2=11600\r\n");
+    std::vector<TemplateFields> group;
+    EXPECT_EQ(ApplySettingsTemplateByKind("分组", kTemplateColumnGroups, &group), 2);
+    EXPECT_EQ(group[1], TemplateFields{"11600"});
 
     std::string colourName, fontName, hotKey;
     settings.LoadStyleTemplates(colourName, fontName, hotKey);
