@@ -6,6 +6,7 @@
 #include "PanelServices.h"
 #include "ReportFieldDictionary.h"
 
+#include <kxplat/CommCtrl.h>
 #include <kxplat/Dc.h>
 #include <kxplat/Messages.h>
 #include <kxplat/Text.h>
@@ -19,6 +20,7 @@ constexpr UINT kOrderBookGridId = 1001;
 constexpr UINT kFinanceGridId = 1002;
 constexpr DWORD kGridWindowStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP;
 constexpr int kFirstTableKind = 40029;
+constexpr DWORD kExStyleLeft = 0;  // left-aligned, left-to-right: no extended bits
 constexpr int kLastTableKind = 40035;
 
 constexpr int kFinanceRowFields[] = {11151, 11157, 11199, 11182, 11183, 11190, 11194, 11152, 11153, 11154,
@@ -74,7 +76,7 @@ CDefRightBase::~CDefRightBase() { DestroyGrid(); }
 
 BOOL CDefRightBase::CreateHeader(CWnd* parent, UINT id)
 {
-    return CreateEx(WS_EX_LEFT, nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), parent, id);
+    return CreateEx(kExStyleLeft, nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), parent, id);
 }
 
 int CDefRightBase::OnCreate(LPCREATESTRUCT create)

@@ -20,7 +20,7 @@ using detail_packets::ReadAt;
 
 namespace {
 
-constexpr const char* kSourceFile = "GridBuySellOrder";
+constexpr const char* kOrderBookSource = "GridBuySellOrder";
 constexpr int kMinimumSnapshots = 5;
 
 // Fields of a pushed real-time entry, by offset from its code.
@@ -147,7 +147,7 @@ void CGridBuySellOrder::HandleCommData(const CommNotify* notify)
     if (type == kRealtimePush) {
         const StockCodeInfo* stock = GetParent() ? HeaderStock() : GetFocusStock();
         if (stock)
-            if (const uint8_t* entry = FindRealtimeEntry(answer, stock->code, kSourceFile))
+            if (const uint8_t* entry = FindRealtimeEntry(answer, stock->code, kOrderBookSource))
                 OnPushData(answer.data, entry, 1, notify);
         return;
     }
@@ -156,7 +156,7 @@ void CGridBuySellOrder::HandleCommData(const CommNotify* notify)
     const uint8_t* entries = answer.data + kAnswerEntriesAt;
     if (type == kStockAnswer) {
         const int32_t count = ReadAt<int32_t>(answer.data, kAnswerCountAt);
-        if (count > 0 && CountFits(answer, count, kAnswerEntriesAt, sizeof(BuySellOrderEntry), kSourceFile, __LINE__))
+        if (count > 0 && CountFits(answer, count, kAnswerEntriesAt, sizeof(BuySellOrderEntry), kOrderBookSource, __LINE__))
             ParseBuySellOrderData(reinterpret_cast<const BuySellOrderEntry*>(entries), count);
         return;
     }
@@ -164,10 +164,10 @@ void CGridBuySellOrder::HandleCommData(const CommNotify* notify)
     if (count <= 0)
         return;
     if (type == kHongKongAnswer &&
-        CountFits(answer, count, kAnswerEntriesAt, sizeof(HKBuySellOrderEntry), kSourceFile, __LINE__))
+        CountFits(answer, count, kAnswerEntriesAt, sizeof(HKBuySellOrderEntry), kOrderBookSource, __LINE__))
         ParseHKBuySellOrderData(reinterpret_cast<const HKBuySellOrderEntry*>(entries), count);
     else if (type == kFuturesAnswer &&
-             CountFits(answer, count, kAnswerEntriesAt, sizeof(FuturesBuySellOrderEntry), kSourceFile, __LINE__))
+             CountFits(answer, count, kAnswerEntriesAt, sizeof(FuturesBuySellOrderEntry), kOrderBookSource, __LINE__))
         ParseFuturesBuySellOrderData(reinterpret_cast<const FuturesBuySellOrderEntry*>(entries), count);
 }
 
@@ -202,7 +202,7 @@ std::string CGridBuySellOrder::TradeCell(const RowContext& context, int minute, 
                       VolumeLine(volume, context.hand), SideLine(price, bestBid)});
 }
 
-void CGridBuySellOrder::WriteLevels(int row, const RowContext& c, const PriceLevel* ask, const PriceLevel* bid)
+void CGridBuySellOrder::WriteLevels(int row, const RowContext& c, const OrderLevel* ask, const OrderLevel* bid)
 {
     for (int k = 0; k < 5; ++k)
         WriteCell(row, k + 1,
@@ -250,7 +250,7 @@ void CGridBuySellOrder::ShowLastRow(int row)
 void CGridBuySellOrder::ParseBuySellOrderData(const BuySellOrderEntry* entries, int count)
 {
     if (!entries) {
-        ReportError("Quillon", kSourceFile, __LINE__, "右小图\"盘\"收到不合法的BuySellOrderData数据包");
+        ReportError("Quillon", kOrderBookSource, __LINE__, "右小图\"盘\"收到不合法的BuySellOrderData数据包");
         return;
     }
     RowContext context{};
@@ -273,7 +273,7 @@ void CGridBuySellOrder::ParseBuySellOrderData(const BuySellOrderEntry* entries, 
 void CGridBuySellOrder::ParseHKBuySellOrderData(const HKBuySellOrderEntry* entries, int count)
 {
     if (!entries) {
-        ReportError("Quillon", kSourceFile, __LINE__, "右小图\"盘\"收到不合法的HKBuySellOrderData数据包");
+        ReportError("Quillon", kOrderBookSource, __LINE__, "右小图\"盘\"收到不合法的HKBuySellOrderData数据包");
         return;
     }
     RowContext context{};
@@ -295,7 +295,7 @@ void CGridBuySellOrder::ParseHKBuySellOrderData(const HKBuySellOrderEntry* entri
 void CGridBuySellOrder::ParseFuturesBuySellOrderData(const FuturesBuySellOrderEntry* entries, int count)
 {
     if (!entries) {
-        ReportError("Quillon", kSourceFile, __LINE__, "右小图\"盘\"收到不合法的FuturesBuySellOrderData数据包");
+        ReportError("Quillon", kOrderBookSource, __LINE__, "右小图\"盘\"收到不合法的FuturesBuySellOrderData数据包");
         return;
     }
     RowContext context{};
@@ -344,7 +344,7 @@ void CGridBuySellOrder::OnPushData(const uint8_t*, const uint8_t* entry, int cou
     if (row < 0)
         return;
     if (stock) {
-        PriceLevel bid[5], ask[5];
+        OrderLevel bid[5], ask[5];
         for (size_t k = 0; k < 5; ++k) {
             bid[k] = {detail_packets::ReadPushField(entry, push::kBid + 8 * k), PushU32(entry, push::kBid + 8 * k + 4)};
             ask[k] = {detail_packets::ReadPushField(entry, push::kAsk + 8 * k), PushU32(entry, push::kAsk + 8 * k + 4)};

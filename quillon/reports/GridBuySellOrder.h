@@ -53,7 +53,7 @@ private:
     // Writes a cell of a row by column index; a missing row is appended
     // with the text. The row written, or -1.
     int WriteCell(int row, int col, const std::string& text);
-    void WriteLevels(int row, const RowContext& context, const PriceLevel* ask, const PriceLevel* bid);
+    void WriteLevels(int row, const RowContext& context, const OrderLevel* ask, const OrderLevel* bid);
     void WriteHongKongLevels(int row, const RowContext& context, int32_t bestAsk, int32_t bestBid,
                              const uint32_t* askVolume, const uint32_t* bidVolume);
     void WriteFuturesLevels(int row, const RowContext& context, int32_t askPrice, uint32_t askVolume,

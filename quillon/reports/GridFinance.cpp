@@ -17,7 +17,7 @@ using detail_packets::ReadAt;
 
 namespace {
 
-constexpr const char* kSourceFile = "GridFinance";
+constexpr const char* kFinanceSource = "GridFinance";
 constexpr int kWriteNamed = kWriteByField | kWritePaint | kWriteMeasure;
 
 // Fields of the pushed entry, by offset from its code.
@@ -90,7 +90,7 @@ void CGridFinance::OnAnswerRecords(const uint8_t* answer, const uint8_t*, int, c
     const uint16_t type = ReadAt<uint16_t>(answer, 0);
     if (type == kValueAnswer) {
         if (notify->totalLength < static_cast<int>(sizeof(RightValueData))) {
-            ReportError("Quillon", kSourceFile, __LINE__,
+            ReportError("Quillon", kFinanceSource, __LINE__,
                         kx::Format("answer 1542 of %d bytes is shorter than its record", notify->totalLength));
             return;
         }

@@ -29,7 +29,7 @@ struct BuySellOrderRequest {
 };
 static_assert(sizeof(BuySellOrderRequest) == 36);
 
-struct PriceLevel {
+struct OrderLevel {
     int32_t price;
     uint32_t volume;
 };
@@ -40,8 +40,8 @@ struct BuySellOrderEntry {
     uint32_t totalVolume;
     int32_t price;
     int32_t prevClose;
-    PriceLevel bid[5];
-    PriceLevel ask[5];
+    OrderLevel bid[5];
+    OrderLevel ask[5];
 };
 static_assert(sizeof(BuySellOrderEntry) == 96);
 
