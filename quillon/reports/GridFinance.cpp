@@ -4,6 +4,7 @@
 #include "DetailPackets.h"
 
 #include <FinanceData.h>
+#include <commlet/Commlet.h>
 #include <RunLog.h>
 #include <TradingSessions.h>
 #include <ValueText.h>

@@ -8,6 +8,7 @@
 #include "RequestBatch.h"
 
 #include <PublicData.h>
+#include <commlet/Commlet.h>
 #include <RunLog.h>
 #include <StockLookups.h>
 #include <TextTools.h>
@@ -286,8 +287,8 @@ void CGridMassData::OnLButtonDblClk(UINT flags, CPoint point)
             services.openReportOrDetailPage(view, item);
         return;
     }
-    if (services.showSecurity)
-        services.showSecurity(view, stock, 1);
+    if (const auto& show = GetTableKeyHooks().showStockInFrame)
+        show(ActivePageFrame(), stock, nullptr, 1);
 }
 
 void CGridMassData::OnRButtonUp(UINT flags, CPoint point)

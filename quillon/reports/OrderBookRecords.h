@@ -5,6 +5,7 @@
 
 #include <MarketRecords.h>
 
+#include <kxplat/Geometry.h>
 #include <kxplat/Types.h>
 
 #include <cstdint>

@@ -33,9 +33,7 @@ struct PanelFrameServices {
     // The page view's right-click page menu at a screen point, with the
     // order-detail day items for a table that shows an earlier day or today.
     std::function<void(CWnd* hostView, int x, int y)> showPageMenu;
-    // The current page view shows a security (mode 1) or opens a report or
-    // detail page for a record.
-    std::function<void(CWnd* view, StockCodeInfo* stock, int mode)> showSecurity;
+    // The current page view opens a report or detail page for a record.
     std::function<void(CWnd* view, const PageItem& item)> openReportOrDetailPage;
 };
 PanelFrameServices& GetPanelFrameServices();
