@@ -112,7 +112,7 @@ PacketBuffer CGridBuySellOrder::BuildDataRequest(StockCodeInfo* const* stock, in
         return nullptr;
     if (m_nRows > m_nFixedRows && SameStockRecord(record, m_stock)) {
         // The rows stand; pushes keep them current.
-        EnsureCellVisible(m_nRows - 1, 0);
+        ShowLastRow(m_nRows - 1);
         RedrawGrid();
         return nullptr;
     }
@@ -243,6 +243,8 @@ void CGridBuySellOrder::WriteFuturesLevels(int row, const RowContext& c, int32_t
 
 void CGridBuySellOrder::ShowLastRow(int row)
 {
+    // The scroll range follows the rows written.
+    ResetScrollBars();
     if (row >= 0)
         EnsureCellVisible(row, 0);
 }
@@ -286,8 +288,11 @@ void CGridBuySellOrder::ParseHKBuySellOrderData(const HKBuySellOrderEntry* entri
         const HKBuySellOrderEntry* previous = i > 0 ? &entries[i - 1] : nullptr;
         const bool rose = previous && entry.totalVolume > previous->totalVolume;
         const uint32_t volume = rose ? entry.totalVolume - previous->totalVolume : entry.totalVolume;
+        uint32_t askVolume[5], bidVolume[5];  // the packed record's arrays are not aligned
+        std::memcpy(askVolume, entry.askVolume, sizeof askVolume);
+        std::memcpy(bidVolume, entry.bidVolume, sizeof bidVolume);
         row = WriteCell(m_nFixedRows + i, 0, TradeCell(context, entry.minute, entry.price, volume, entry.bestBid));
-        WriteHongKongLevels(row, context, entry.bestAsk, entry.bestBid, entry.askVolume, entry.bidVolume);
+        WriteHongKongLevels(row, context, entry.bestAsk, entry.bestBid, askVolume, bidVolume);
     }
     ShowLastRow(row);
 }
@@ -312,9 +317,11 @@ void CGridBuySellOrder::ParseFuturesBuySellOrderData(const FuturesBuySellOrderEn
         const int32_t change =
             entry.openInterest - (interestRose ? previous->openInterest : entry.referenceInterest);
         m_lastOpenInterest = entry.openInterest;
+        int32_t counts[4];  // the packed record's array is not aligned
+        std::memcpy(counts, entry.counts, sizeof counts);
         row = WriteCell(m_nFixedRows + i, 0, TradeCell(context, entry.minute, entry.price, volume, entry.bidPrice));
         WriteFuturesLevels(row, context, entry.askPrice, entry.askVolume, entry.bidPrice, entry.bidVolume,
-                           entry.openInterest, MarkedVolume(CountLine(change)), entry.counts);
+                           entry.openInterest, MarkedVolume(CountLine(change)), counts);
     }
     ShowLastRow(row);
 }
@@ -370,7 +377,7 @@ void CGridBuySellOrder::OnPushData(const uint8_t*, const uint8_t* entry, int cou
                            PushU32(entry, push::kFuturesAskVolume), bestBid, PushU32(entry, push::kFuturesBidVolume),
                            interest, change, counts);
     }
-    EnsureCellVisible(row, 0);
+    ShowLastRow(row);
     RedrawGrid();
 }
 
