@@ -4,7 +4,7 @@
 #include "GridFinance.h"
 #include "GridTableKeys.h"
 #include "PanelTestSupport.h"
-#include "ReportFieldDictionary.h"
+#include "GridTestFolder.h"
 #include "RequestBatch.h"
 
 #include <FinanceData.h>
