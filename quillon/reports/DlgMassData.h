@@ -19,9 +19,13 @@ public:
     CDlgMassData(CWnd* parent, CQuorBaseDialog** instance);
     ~CDlgMassData() override;
 
+    // The modeless window over the parent given at construction.
+    BOOL CreateModeless() override { return Create(IDD_MASS_DATA_TEMPLATE, m_pParentWnd); }
     BOOL OnInitDialog() override;
     BOOL PreTranslateMessage(MSG* msg) override;
     void OnApply();
+
+    static constexpr UINT IDD_MASS_DATA_TEMPLATE = 10152;
 
     CGridMassData m_grid;
     int16_t m_lower = 0;

@@ -130,19 +130,14 @@ void CGridMassData::RequestData(int, int, int mode, int)
     StockCodeInfo* stock = services.currentPageStock ? services.currentPageStock() : nullptr;
     if (!frame || !view || !stock)
         return;
-    const int serial = AdvanceRequestSerial(1);
+    m_nCurrentSerial = AdvanceRequestSerial(1);
     int length = 0;
-    PacketBuffer packet = BuildDataRequest(&stock, serial, &length, mode != 0);
+    PacketBuffer packet = BuildDataRequest(&stock, m_nCurrentSerial, &length, mode != 0);
     if (!packet)
         return;
     PacketArray packets;
     LengthArray lengths;
-    packets.push_back(std::move(packet));
-    lengths.push_back(static_cast<int16_t>(length));
-    CodeArray receivers;
-    if (const auto& collect = GetTableRequestHooks().pageDataReceivers)
-        collect(frame, receivers);
-    SendRequests(serial, packets, lengths, receivers, kSendWithPageList);
+    SendTableRequests(std::move(packet), length, packets, lengths, kSendWithPageList, true);
 }
 
 bool CGridMassData::AddOrderRow(const StockCode& code, int minute, int32_t price, const std::string& volume,
