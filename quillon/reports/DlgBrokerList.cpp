@@ -43,28 +43,28 @@ IMPLEMENT_DYNAMIC(CDlgBrokerList, CQuorBaseDialog)
 
 BEGIN_MESSAGE_MAP(CDlgBrokerList, CQuorBaseDialog)
     ON_WM_SIZE()
-    ON_WM_CLOSE()
     ON_COMMAND(IDC_BROKER_ENTER, &CDlgBrokerList::OnEnterSeat)
     ON_CONTROL(LBN_SELCHANGE, IDC_BROKER_SEATS, &CDlgBrokerList::OnSeatSelected)
     ON_REGISTERED_MESSAGE(g_msgQuorCommData, &CDlgBrokerList::OnCommDataMessage)
 END_MESSAGE_MAP()
 
-CDlgBrokerList*& CDlgBrokerList::Instance()
+CQuorBaseDialog*& CDlgBrokerList::InstanceSlot()
 {
-    static CDlgBrokerList* instance = nullptr;
+    static CQuorBaseDialog* instance = nullptr;
     return instance;
 }
 
 CDlgBrokerList::CDlgBrokerList(CWnd* frame) : CQuorBaseDialog(IDD_BROKER_LIST, frame)
 {
     RegisterPanelResources();
+    m_ppOwnerRef = &InstanceSlot();
     Create(IDD_BROKER_LIST, frame);
 }
 
 CDlgBrokerList::~CDlgBrokerList()
 {
-    if (Instance() == this)
-        Instance() = nullptr;
+    if (InstanceSlot() == this)
+        InstanceSlot() = nullptr;
 }
 
 void CDlgBrokerList::DoDataExchange(CDataExchange* exchange)
@@ -83,13 +83,6 @@ BOOL CDlgBrokerList::OnInitDialog()
             list->InsertColumn(i, kQueueColumns[i].title, LVCFMT_LEFT, kQueueColumns[i].width);
     LayoutLists();
     return TRUE;
-}
-
-void CDlgBrokerList::OnClose()
-{
-    DestroyWindow();
-    if (Instance() == this)
-        Instance() = nullptr;
 }
 
 std::string CDlgBrokerList::CodeText(const char* code) { return code ? std::string(code, 4) : std::string(4, '\0'); }

@@ -31,8 +31,10 @@ public:
     explicit CDlgBrokerList(CWnd* frame);
     ~CDlgBrokerList() override;
 
-    // The program-wide instance, null when none.
-    static CDlgBrokerList*& Instance();
+    // The program-wide instance, null when none. While it is set the
+    // dialog deletes itself when its window goes, and clears it.
+    static CQuorBaseDialog*& InstanceSlot();
+    static CDlgBrokerList* Instance() { return static_cast<CDlgBrokerList*>(InstanceSlot()); }
 
     // 1 when the seat is known (its broker shown and the request sent).
     int OpenSeat(const char* seat, BOOL showErrors);
@@ -59,7 +61,6 @@ public:
 protected:
     void DoDataExchange(CDataExchange* exchange) override;
     void OnSize(UINT type, int cx, int cy) override;
-    void OnClose() override;
     afx_msg void OnEnterSeat();
     afx_msg void OnSeatSelected();
     afx_msg LRESULT OnCommDataMessage(WPARAM wParam, LPARAM lParam);

@@ -382,14 +382,10 @@ void CGridBuySellOrder::OnPushData(const uint8_t*, const uint8_t* entry, int cou
 }
 
 BOOL CGridBuySellOrder::DrawCell(CDC* dc, int row, int col, RECT rect, BOOL erase, int mode, ReportColumn* desc,
-                                 const int32_t*, CFont* font)
+                                 const int32_t* format, CFont* font)
 {
-    GridCellItem item;
-    item.row = row;
-    item.col = col;
-    if (!GetItem(item))
-        return FALSE;
-    return DrawCellText(dc, row, col, rect, item, desc ? desc : GetColumnInfo(col), font, erase, mode, nullptr);
+    // Every cell, data cells included, goes through the data-cell painter.
+    return DrawFixedCell(dc, row, col, rect, erase, mode, desc, format, font, 1.0f, 1.0f);
 }
 
 BOOL CGridBuySellOrder::DrawCellText(CDC* dc, int row, int col, RECT rect, const GridCellItem& item,

@@ -66,3 +66,17 @@ void CGridRightBase::OnKeyDown(UINT key, UINT repeat, UINT flags)
     }
     CKxGridTable::OnKeyDown(key, repeat, flags);
 }
+
+BOOL CGridRightBase::DrawCell(CDC* dc, int row, int col, RECT rect, BOOL erase, int mode, ReportColumn* desc,
+                              const int32_t* format, CFont* font)
+{
+    return CKxGridTable::DrawCell(dc, row, col, rect, erase, mode, desc ? desc : GetColumnInfo(col), format, font);
+}
+
+BOOL CGridRightBase::DrawFixedCell(CDC* dc, int row, int col, RECT rect, BOOL erase, int mode, ReportColumn* desc,
+                                   const int32_t* format, CFont* font, float largest, float smallest,
+                                   const GridHighlight* highlight)
+{
+    return CKxGridTable::DrawFixedCell(dc, row, col, rect, erase, mode, desc ? desc : GetColumnInfo(col), format, font,
+                                       largest, smallest, highlight);
+}

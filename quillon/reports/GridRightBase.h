@@ -24,6 +24,13 @@ public:
     BOOL CanSwitchColumnSet() override { return FALSE; }
     void OnLButtonDblClk(UINT flags, CPoint point) override;
     void OnKeyDown(UINT key, UINT repeat, UINT flags) override;
+    // Without a heading row no cell carries the column's descriptor: the
+    // painters take it from the column list.
+    BOOL DrawCell(CDC* dc, int row, int col, RECT rect, BOOL erase, int mode, ReportColumn* desc = nullptr,
+                  const int32_t* format = nullptr, CFont* font = nullptr) override;
+    BOOL DrawFixedCell(CDC* dc, int row, int col, RECT rect, BOOL erase, int mode, ReportColumn* desc = nullptr,
+                       const int32_t* format = nullptr, CFont* font = nullptr, float largest = 0, float smallest = 0,
+                       const GridHighlight* highlight = nullptr) override;
 
     // No grid lines, columns stretched over the width.
     static constexpr uint32_t kRightGridStyle = 0x80001;

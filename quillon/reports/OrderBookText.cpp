@@ -89,7 +89,6 @@ void DrawMarkedLines(CKxGridCtrl& grid, CDC* dc, int row, int col, RECT rect, co
     grid.CKxGridCtrl::DrawCellText(dc, row, col, rect, blank, desc, font, erase, mode, nullptr);
 
     const bool printing = dc->IsPrinting();
-    const bool ownColor = item.pTextColor && *item.pTextColor != kGridNoColor;
     const uint32_t style = desc && desc->pStyle ? *desc->pStyle : 0;
     const bool stripMarker = StripsSign(style, "", false);
     CFont* drawFont = font ? font : grid.GetCellFont(row, col);
@@ -103,9 +102,7 @@ void DrawMarkedLines(CKxGridCtrl& grid, CDC* dc, int row, int col, RECT rect, co
         if (top + lineHeight > rect.bottom)
             break;
         const char marker = line.empty() ? ' ' : line[0];
-        COLORREF color = ownColor ? *item.pTextColor : MarkerColor(marker);
-        if (printing)
-            color = RGB(0, 0, 0);
+        const COLORREF color = printing ? RGB(0, 0, 0) : MarkerColor(marker);
         if (stripMarker && IsMarker(marker))
             line.erase(0, 1);
         RECT lineRect{rect.left + 1, top, rect.right - 1, top + lineHeight};

@@ -31,15 +31,15 @@ protected:
         ReleaseBrokerTable(false);
         ASSERT_EQ(LoadBrokerTable(file), 2);
         dialog = new CDlgBrokerList(&host);
-        CDlgBrokerList::Instance() = dialog;
+        CDlgBrokerList::InstanceSlot() = dialog;
         dialog->MoveWindow(0, 0, 760, 360, TRUE);
     }
     void TearDown() override
     {
-        if (CDlgBrokerList* open = CDlgBrokerList::Instance()) {
+        // The dialog deletes itself with its window.
+        if (CDlgBrokerList* open = CDlgBrokerList::Instance())
             open->DestroyWindow();
-            delete open;
-        }
+        EXPECT_EQ(CDlgBrokerList::Instance(), nullptr);
         ReleaseBrokerTable(true);
         PanelTest::TearDown();
     }
