@@ -10,6 +10,7 @@
 #include <commlet/Commlet.h>
 #include <kxplat/FileSystem.h>
 #include <kxplat/GdiObjects.h>
+#include <kxplat/MessageLoop.h>
 #include <kxplat/Picture.h>
 #include <kxplat/ScreenCapture.h>
 
@@ -59,6 +60,21 @@ BuySellOrderEntry Snapshot(int16_t minute, int32_t price, uint32_t totalVolume, 
     return entry;
 }
 
+std::vector<BuySellOrderEntry> TradingSnapshots()
+{
+    std::vector<BuySellOrderEntry> entries;
+    uint32_t total = 0;
+    for (int i = 0; i < 6; ++i) {
+        const int32_t price = 1000 + (i % 4) - 1;
+        total += 100u * static_cast<uint32_t>(3 + i * 7 % 11);
+        BuySellOrderEntry entry = Snapshot(static_cast<int16_t>(20 + i * 3), price, total);
+        if (i % 2)
+            entry.bid[0].price = price;
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
 StockCodeInfo* PanelStock(uint16_t type, const std::string& code)
 {
     const StockCode key = CodeOf(type, code);
@@ -79,6 +95,8 @@ void Broadcast(CWnd& window, const std::vector<uint8_t>& packet)
 
 std::string SaveWindowPng(CWnd& window, const std::string& name)
 {
+    window.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    KxPumpPendingMessages();
     CBitmap shot;
     EXPECT_TRUE(shot.Attach(KxCaptureWindow(window.GetSafeHwnd())));
     const std::string path = kx::GetProgramFolder() + name;

@@ -62,13 +62,18 @@ std::vector<uint8_t> OrderBookAnswer(uint16_t type, uint32_t requester, const St
 // price + k and bids price - 1 - k.
 BuySellOrderEntry Snapshot(int16_t minute, int32_t price, uint32_t totalVolume, uint16_t hand = 100);
 
+// Six snapshots of a lively morning: prices around 10.00, trades at the
+// bid and at the ask.
+std::vector<BuySellOrderEntry> TradingSnapshots();
+
 // The stock record the stock manager holds for a code.
 StockCodeInfo* PanelStock(uint16_t type, const std::string& code);
 
 // Delivers a packet to any window as the page frame's broadcast does.
 void Broadcast(CWnd& window, const std::vector<uint8_t>& packet);
 
-// Saves a window as it is shown into the test program's folder; the path.
+// Paints a window as shown and saves it into the test program's folder;
+// the path.
 std::string SaveWindowPng(CWnd& window, const std::string& name);
 
 // The lines of a cell text.
