@@ -7,6 +7,7 @@
 #include "PanelTestSupport.h"
 #include "RequestBatch.h"
 
+#include <DateTools.h>
 #include <StockManager.h>
 
 #include <thread>
@@ -178,6 +179,24 @@ TEST(FlagWaitTest, ReturnsOnceTheFlagHoldsTheValue)
     EXPECT_EQ(AlarmWaitFlag().load(), 3);
     WaitForFlagValue(5);
     EXPECT_EQ(AlarmWaitFlag().load(), 5);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DayPickerTest, ShowsTheDayWithItsChineseWeekday)
+{
+    GridHostWnd host(400, 300);
+    CDlgHisBuySellSetDate dialog(&host);
+    dialog.m_time = NumberToTime(20240229);
+    ASSERT_TRUE(dialog.Create(10109, &host));
+    ASSERT_NE(dialog.GetDlgItem(10268), nullptr);
+    // The picture shows "2024-02-29 星期四".
+    SCOPED_TRACE(SaveWindowPng(dialog, "day-picker.png"));
+    dialog.OnOK();
+    EXPECT_EQ(dialog.m_time, NumberToTime(20240229));
+    dialog.DestroyWindow();
 }
 
 }  // namespace
