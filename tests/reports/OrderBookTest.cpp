@@ -2,6 +2,7 @@
 // request by market class, the three answers, pushes, keys and the picture.
 #include "DefRightBase.h"
 #include "GridBuySellOrder.h"
+#include "GridHost.h"
 #include "GridSettings.h"
 #include "GridTableKeys.h"
 #include "PanelTestSupport.h"
@@ -258,6 +259,16 @@ TEST_F(OrderBookTest, KeysAndDoubleClick)
     EXPECT_EQ(header.SendMessage(g_msgQuorParentMsg, reinterpret_cast<WPARAM>(grid), reinterpret_cast<LPARAM>(&record)), 0);
     EXPECT_EQ(keys, (std::vector<UINT>{VK_F5}));
     GetTableKeyHooks().sendKeyToActiveView = nullptr;
+
+    // A double click opens the order-book detail page on the active frame.
+    struct CommandFrame : GridHostWnd {
+        BOOL OnCommand(WPARAM wParam, LPARAM) override { return commands.push_back(LOWORD(wParam)), TRUE; }
+        std::vector<UINT> commands;
+    } frame;
+    GetGridHostHooks().activeChildFrame = [&] { return static_cast<CWnd*>(&frame); };
+    grid->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(10, 10));
+    EXPECT_EQ(frame.commands, (std::vector<UINT>{CGridBuySellOrder::kCommandOrderDetail}));
+    GetGridHostHooks().activeChildFrame = [this] { return static_cast<CWnd*>(&host); };
 
     // The grid takes every broadcast answer.
     EXPECT_EQ(std::find(receivers.begin(), receivers.end(), grid->GetSafeHwnd()) != receivers.end(), true);
