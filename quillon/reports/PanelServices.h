@@ -22,8 +22,6 @@ struct PanelFrameServices {
     std::function<int(const void* packet, int length, int mode, int key)> sendServerRequest;
     std::function<void(HWND window)> registerCommDataWindow;
     std::function<void(HWND window)> unregisterCommDataWindow;
-    // The number of connected quote connections.
-    std::function<int()> connectionCount;
     // The active page frame's current page view and its security.
     std::function<CWnd*()> currentPageView;
     std::function<StockCodeInfo*()> currentPageStock;
