@@ -22,9 +22,9 @@ constexpr const char* kFinanceSource = "GridFinance";
 constexpr int kWriteNamed = kWriteByField | kWritePaint | kWriteMeasure;
 
 // Fields of the pushed entry, by offset from its code.
-constexpr size_t kPushPrice = 44;
-constexpr size_t kPushVolume = 48;
-constexpr size_t kPushAmount = 52;
+constexpr size_t kValuePushPrice = 44;
+constexpr size_t kValuePushVolume = 48;
+constexpr size_t kValuePushAmount = 52;
 
 bool IsValidFinance(double value) { return value != kMissingFinanceValue; }
 
@@ -112,16 +112,16 @@ void CGridFinance::OnPushData(const uint8_t* answer, const uint8_t* entry, int c
         return;
     // The entry must hold the three fields read here.
     const auto* end = static_cast<const uint8_t*>(notify->data) + notify->totalLength;
-    if (entry < answer || entry + kPushAmount + 4 > end || !(ReadAt<StockCode>(entry, 0) == header->m_pStock->code))
+    if (entry < answer || entry + kValuePushAmount + 4 > end || !(ReadAt<StockCode>(entry, 0) == header->m_pStock->code))
         return;
     RightValueData& values = ValuesRecord();
-    const auto volume = ReadAt<uint32_t>(entry, kPushVolume);
+    const auto volume = ReadAt<uint32_t>(entry, kValuePushVolume);
     if (volume < values.totalVolume)
         return;
     ++values.tradeCount;
     values.totalVolume = volume;
-    values.totalAmount = ReadAt<float>(entry, kPushAmount);
-    values.price = ReadAt<int32_t>(entry, kPushPrice);
+    values.totalAmount = ReadAt<float>(entry, kValuePushAmount);
+    values.price = ReadAt<int32_t>(entry, kValuePushPrice);
     values.minutes = GetElapsedTradeMinutes(header->m_pStock->code.marketType);
     WriteValueRows();
     RedrawVisibleCells();
