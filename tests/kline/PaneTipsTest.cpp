@@ -4,6 +4,7 @@
 #include "PaneFixture.h"
 
 #include <BarMarks.h>
+#include <CutTechAnalysis.h>
 #include <PaneMenus.h>
 #include <RangeStatistics.h>
 
@@ -264,10 +265,10 @@ TEST_F(PaneTips, MemoAndInformationTips)
 
 TEST_F(PaneTips, DoubleClicksOnMarksOpenTheirPages)
 {
-    static InfoMineBrowserRequest opened;
-    static int openings = 0;
-    const InfoMineBrowserOpener previous = SetInfoMineBrowserOpener([](const InfoMineBrowserRequest& request) {
-        opened = request;
+    InfoMineOpen opened;
+    int openings = 0;
+    SetInfoMineBrowser([&](const InfoMineOpen& open) {
+        opened = open;
         ++openings;
         return true;
     });
@@ -278,16 +279,16 @@ TEST_F(PaneTips, DoubleClicksOnMarksOpenTheirPages)
     const POINT top = Beside(6, -4);
     EXPECT_EQ(figure.OnLButtonDblClk(0, top.x, top.y, 0), 1);
     EXPECT_EQ(openings, 1);
-    EXPECT_EQ(opened.settingsFile, "infopath.ini");
-    EXPECT_EQ(opened.keyPattern, "%s盘后资讯路径");
-    EXPECT_EQ(opened.entry, &marks.info.front().records.front());
+    EXPECT_STREQ(opened.iniFile, "infopath.ini");
+    EXPECT_STREQ(opened.pathKey, "%s盘后资讯路径");
+    EXPECT_EQ(opened.item, &marks.info.front().records.front());
 
     MarkExRights(12, MakeExRightRecord(Day(12).date, 0.3f, 0, 0, 0));
     marks.cursor = 11;
     const POINT bottom = Beside(11, 8);
     EXPECT_EQ(figure.OnLButtonDblClk(0, bottom.x, bottom.y, 0), 1);
     EXPECT_EQ(Page().commands, std::vector<UINT>{30229});
-    SetInfoMineBrowserOpener(previous);
+    SetInfoMineBrowser(nullptr);
 }
 
 TEST_F(PaneTips, ValueAxisMenuOfAStockThatIsNotForex)

@@ -20,12 +20,6 @@ std::string& SelectionRunText()
     return text;
 }
 
-InfoMineBrowserOpener& BrowserOpener()
-{
-    static InfoMineBrowserOpener opener = nullptr;
-    return opener;
-}
-
 uint8_t& InfoSerial()
 {
     static uint8_t serial = 0;
@@ -114,17 +108,4 @@ const std::string& LastSelectionRunText()
 void SetLastSelectionRunText(std::string text)
 {
     kxbarmarks::SelectionRunText() = std::move(text);
-}
-
-InfoMineBrowserOpener SetInfoMineBrowserOpener(InfoMineBrowserOpener opener)
-{
-    InfoMineBrowserOpener previous = kxbarmarks::BrowserOpener();
-    kxbarmarks::BrowserOpener() = opener;
-    return previous;
-}
-
-bool ShowInfoMineBrowser(const InfoMineBrowserRequest& request)
-{
-    const InfoMineBrowserOpener opener = kxbarmarks::BrowserOpener();
-    return opener && opener(request);
 }

@@ -6,13 +6,10 @@
 #include <InfoRecords.h>
 #include <MemoIndex.h>
 
-#include <kxplat/Types.h>
-
 #include <cstdint>
 #include <string>
 
 class LinkedItemArray;
-class StockCodeInfo;
 struct DayRecord;
 struct LinkedItem;
 
@@ -64,18 +61,3 @@ bool ParseInfoIndexAnswer(const void* answer, int32_t length, InfoIndexList& lis
 // What the last condition selection run reports beside its marks.
 const std::string& LastSelectionRunText();
 void SetLastSelectionRunText(std::string text);
-
-// The information-mine browser on a stock's after-close information.
-struct InfoMineBrowserRequest {
-    HWND owner{};
-    const InfoRecord* entry = nullptr;
-    const StockCodeInfo* stock = nullptr;
-    const InfoIndexList* index = nullptr;
-    std::string keyPattern;
-    std::string settingsFile;
-    int flags = 0;
-};
-// The information service installs the browser; without one nothing opens.
-using InfoMineBrowserOpener = bool (*)(const InfoMineBrowserRequest& request);
-InfoMineBrowserOpener SetInfoMineBrowserOpener(InfoMineBrowserOpener opener);
-bool ShowInfoMineBrowser(const InfoMineBrowserRequest& request);

@@ -108,6 +108,8 @@ struct InfoMineOpen {
 using InfoMineBrowser = std::function<bool(const InfoMineOpen&)>;
 // The program's information browser; none installed opens nothing.
 void SetInfoMineBrowser(InfoMineBrowser browser);
+// Opens the item in the installed browser; false when none is installed.
+bool OpenInfoMineBrowser(const InfoMineOpen& open);
 
 // What command 28729 hands the view; the view puts the window it opened.
 struct DataEditRequest {

@@ -50,7 +50,8 @@ public:
     virtual int GetShowMode() const = 0;
     virtual void SetShowMode(int mode) = 0;
     virtual void SetTitleColour(COLORREF colour) = 0;
-    // The formula's description, shown as the pane's smart tip.
+    // The formula's description: the pane's smart tip and the data tip of
+    // conditions and colour K-lines.
     virtual std::string GetDescription() const { return {}; }
     // A main chart can be hidden while the lines drawn over it stay.
     virtual bool IsChartHidden() const { return false; }
@@ -88,8 +89,6 @@ public:
         (void)figure;
         return 0;
     }
-    // The formula's description (the tip of conditions and colour K-lines).
-    virtual std::string GetDescription() const { return {}; }
 };
 
 // formula null: by name.

@@ -5,6 +5,7 @@
 #include "DrawTechKLine.h"
 
 #include "BarMarks.h"
+#include "CutTechAnalysis.h"
 #include "KLineCut.h"
 #include "OverlayStock.h"
 #include "PaneMenus.h"
@@ -127,14 +128,8 @@ int CDrawTechKLine::MarkDoubleClick(int index, POINT point)
     const InfoDateGroup* group = InformationAt(index, nullptr);
     if (!group || !cut)
         return -1;
-    InfoMineBrowserRequest request;
-    request.owner = m_pView ? m_pView->GetSafeHwnd() : HWND{};
-    request.entry = &group->records.front();
-    request.stock = cut->GetStock();
-    request.index = cut->GetInfoIndex();
-    request.keyPattern = "%s盘后资讯路径";
-    request.settingsFile = "infopath.ini";
-    ShowInfoMineBrowser(request);
+    OpenInfoMineBrowser(InfoMineOpen{"infopath.ini", "%s盘后资讯路径", cut->GetStock(), cut->GetInfoIndex(),
+                                     &group->records.front()});
     return 1;
 }
 

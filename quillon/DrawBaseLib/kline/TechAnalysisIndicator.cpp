@@ -133,12 +133,6 @@ const FormulaLine* CTechAnalysisIndicator::HitTestOutputLine(CDrawTechKLine* fig
     return m_object->HitTestLine(figure, point, begin, count, flags, &line) == -1 ? nullptr : line;
 }
 
-std::string CTechAnalysisIndicator::GetDescription() const
-{
-    const CExpression* formula = m_object->FindOwnExpression();
-    return formula ? formula->GetDescription() : std::string();
-}
-
 CTechAnalysisObj* FindTechAnalysisObject(CKxBase* figure)
 {
     auto* pane = dynamic_cast<CKxMinuteFigure*>(figure);

@@ -58,7 +58,6 @@ public:
                         int offset) override;
     const FormulaLine* HitTestOutputLine(CDrawTechKLine* figure, POINT point, int begin, int count,
                                          uint32_t flags) override;
-    std::string GetDescription() const override;
     int RunCommand(CDrawTechKLine*, int id, int value) override { return m_object->RunCommand(id, value); }
     int CopyRange(CDrawTechKLine* figure) override { return m_object->CopyRangeToClipboard(figure); }
 
