@@ -161,6 +161,28 @@ TEST_F(KLineMarksTest, InformationAnswersGoThroughThePlugin)
     kx::DeleteFilePath(plugin);
 }
 
+TEST_F(KLineMarksTest, TheTipOfAPointBesideAnExRightsDay)
+{
+    ReplaceExRightTable({{"600000", {MakeExRightRecord(bars[12].date, 0, 0, 0, 0.25f)}}});
+    MakeCut();
+    Request();
+    AnswerBars(bars);
+    RECT own{0, 0, 1000, 700};
+    cut->MoveTo(&own, page.get());
+    CDrawTechKLine& main = *cut->FindFigure(kPaneIdMain);
+    const RECT plot = main.GetIndexRangeRect(11, 11);
+    const int x = main.GetIndexX(11) + 5, y = plot.bottom - 8;
+    cut->TrackPoint(x, y, page.get(), FALSE, 0);
+    EXPECT_EQ(cut->GetTipRecord().title, "除权日提示");
+    const int32_t date = bars[12].date;
+    char body[64];
+    std::snprintf(body, sizeof body, "%04d年%02d月%02d日除权(每十股:红利2.500元)", date / 10000, date / 100 % 100,
+                  date % 100);
+    EXPECT_EQ(cut->GetTipRecord().address, body);
+    cut.reset();
+    ReplaceExRightTable({});
+}
+
 TEST_F(KLineMarksTest, AnIndexKeepsMergedBarsMerged)
 {
     std::vector<DayRecord> merged(bars);

@@ -448,6 +448,10 @@ public:
     // the main stock) for the cost table or the main pane.
     void UpdateMoveCost(OverlayStock* stock, int index);
 
+    // The tip title and body of the pane's line under the point, else of
+    // the bar mark there.
+    void AddPaneTipTexts(CDrawTechKLine& figure, int bar, POINT point);
+
     // ------------------------------------------------------------ bar marks
     // Marks the records; a list given replaces the information index.
     int MarkDays(std::unique_ptr<InfoIndexList> list, DayRecord* records, int count);

@@ -4,6 +4,7 @@
 #include "CutTechAnalysis.h"
 
 #include "BarMarks.h"
+#include "RangeStatistics.h"
 
 #include <KxView.h>
 #include <PublicData.h>
@@ -131,6 +132,19 @@ void CCutTechAnalysis::InstallInfoIndex(std::unique_ptr<InfoIndexList> list, CKx
         m_previousRect = m_rect;
         if (view)
             view->RedrawObject(this);
+    }
+}
+
+void CCutTechAnalysis::AddPaneTipTexts(CDrawTechKLine& figure, int bar, POINT point)
+{
+    PaneTipTexts texts;
+    if (figure.GetTipText(texts, bar, point)) {
+        m_tipRecord.title = texts.title;
+        m_tipRecord.address = texts.body;
+    }
+    if (m_tipRecord.title.empty() && figure.GetMarkTip(texts, bar, point)) {
+        m_tipRecord.title = texts.title;
+        m_tipRecord.address = texts.body;
     }
 }
 
