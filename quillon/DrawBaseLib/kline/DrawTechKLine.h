@@ -166,13 +166,16 @@ public:
     const std::string& GetLinkTarget() const { return m_strLinkTarget; }
 
     // ------------------------------------------------------------ mouse and menus
-    // code: the cut's result code byte, which the handlers write back.
-    int OnLButtonDblClk(UINT flags, int x, int y, LPARAM code) override;
-    // 0 not handled, 1 handled, 2 refused.
+    // 1 when a mark or the title took the double click.
+    int OnLButtonDblClk(UINT flags, int x, int y, LPARAM extra) override;
+    // 0 not handled, 1 handled, 2 refused; code receives the cut's answer.
     int HandleTitleClick(int button, int x, int y, uint8_t* code);
-    BOOL OnLButtonDown(UINT flags, int x, int y, LPARAM code) override;
-    int OnRButtonDown(UINT flags, int x, int y, CKxView* view, LPARAM code) override;
-    int OnRButtonUp(UINT kind, int x, int y, CKxView* view, LPARAM code) override;
+    // The presses answer with the cut's code (14 redraw the page, 2 open the
+    // menu, 0 redraw the pane); the cut's second offer hands its code in flags.
+    BOOL OnLButtonDown(UINT flags, int x, int y, LPARAM extra) override;
+    int OnRButtonDown(UINT flags, int x, int y, CKxView* view, LPARAM extra) override;
+    // kind 38: the range selection's menu; 1 when a menu was shown.
+    int OnRButtonUp(UINT kind, int x, int y, CKxView* view, LPARAM extra) override;
     int OnCommand(UINT id, LPARAM value) override;
     bool OnPaneMouseMove(int x, int y);
     RECT GetTitleRect() const;

@@ -1,7 +1,8 @@
 // The mouse side of a K-line pane: double clicks on the bar marks, clicks on
 // the value axis and the title line, the formula links and the pane's
-// context menus. The handlers write their result code into the cut's code
-// byte, which the cut acts on.
+// context menus. The press handlers answer with the code the cut acts on
+// (14 redraw the page, 2 open the menu, 0 redraw the pane); the cut's second
+// offer of a press hands its code (1, 17 or 18) in the flags.
 #include "DrawTechKLine.h"
 
 #include "BarMarks.h"
@@ -27,7 +28,6 @@ constexpr UINT kCommandExRightsDetail = 30229;
 constexpr UINT kCommandMemo = 30014;
 constexpr uint32_t kOptionAxisOnRight = 0x100000;
 constexpr uint32_t kOptionAxisMark = 0x80000;
-constexpr uint32_t kOptionIndicatorLines = 0x1000;
 constexpr uint32_t kPainterNormalCoordinates = 0x2000000;
 constexpr uint32_t kPainterHighlighted = 0x100000;
 constexpr uint32_t kFigureOverlayFlag = 0x40000;
@@ -39,17 +39,10 @@ constexpr int kRefusingPageKind = 3;
 constexpr uint8_t kCodeAxisOrValues = 14;
 constexpr uint8_t kCodeDragScroll = 7;
 constexpr uint8_t kCodeOpenMenu = 2;
-constexpr uint8_t kCodeLineSelected = 0;
+constexpr uint8_t kCodeNone = 0;
 constexpr uint8_t kCodeSelect = 1;
-constexpr uint8_t kCodeTool = 17;
-constexpr uint8_t kCodeToolMenu = 18;
 constexpr int kRangeSelectionKind = 38;
 constexpr WPARAM kZoomRangeKey = 1025;
-
-uint8_t* CodeByte(LPARAM code)
-{
-    return reinterpret_cast<uint8_t*>(code);
-}
 
 bool InRect(const RECT& rect, POINT point)
 {
@@ -75,7 +68,7 @@ UINT AxisTypeItem(const CFigurePainter& painter)
 
 }  // namespace kxpanemouse
 
-int CDrawTechKLine::OnLButtonDblClk(UINT, int x, int y, LPARAM code)
+int CDrawTechKLine::OnLButtonDblClk(UINT, int x, int y, LPARAM)
 {
     using namespace kxpanemouse;
     const POINT point{x, y};
@@ -86,17 +79,15 @@ int CDrawTechKLine::OnLButtonDblClk(UINT, int x, int y, LPARAM code)
             if (const int handled = MarkDoubleClick(index, point); handled >= 0)
                 return handled;
     }
-    uint8_t* codeByte = CodeByte(code);
-    const int title = HandleTitleClick(1, x, y, codeByte);
+    uint8_t code = kCodeNone;
+    const int title = HandleTitleClick(1, x, y, &code);
     if (title == 2)
         return 0;
     if (title == 1 && m_pIndicator)
         return 1;
     if (m_pView && m_pView->TestMainObjectFlags(kMainObjectRangeRunning)) {
-        uint8_t scroll = kCodeDragScroll;
-        if (codeByte)
-            *codeByte = scroll;
-        return OnDragScroll(point, point, codeByte ? codeByte : &scroll);
+        code = kCodeDragScroll;
+        return OnDragScroll(point, point, &code) ? 1 : 0;
     }
     return 0;
 }
@@ -194,7 +185,7 @@ bool CDrawTechKLine::OnValueAxisClick(int button, POINT point, uint8_t* code)
     return true;
 }
 
-BOOL CDrawTechKLine::OnLButtonDown(UINT, int x, int y, LPARAM code)
+BOOL CDrawTechKLine::OnLButtonDown(UINT, int x, int y, LPARAM)
 {
     using namespace kxpanemouse;
     if (m_nLinkState == 1 && !m_strLinkTarget.empty()) {
@@ -203,55 +194,37 @@ BOOL CDrawTechKLine::OnLButtonDown(UINT, int x, int y, LPARAM code)
                      SW_SHOWNORMAL);
         m_nLinkState = -1;
     }
-    uint8_t* codeByte = CodeByte(code);
-    const int title = HandleTitleClick(1, x, y, codeByte);
-    if (title == 1)
-        return TRUE;
-    if (title == 2 || !m_pIndicator)
-        return FALSE;
-    if (!(DisplayOptions() & kOptionIndicatorLines) || !m_pView || m_pView->IsLinked() || !codeByte)
-        return FALSE;
-    const bool ranging = m_pView->TestMainObjectFlags(kMainObjectRangeRunning) != 0;
-    if (*codeByte == kCodeTool || (*codeByte == kCodeSelect && ranging))
-        return FALSE;
-    const int count = std::min(m_nBarCount, m_pDataList ? m_pDataList->count - m_nFirstVisible : 0);
-    return m_pIndicator->HitTestOutputLine(this, POINT{x, y}, m_nFirstVisible, count, 0) ? TRUE : FALSE;
+    uint8_t code = kCodeNone;
+    return HandleTitleClick(1, x, y, &code) == 1 ? code : kCodeNone;
 }
 
-int CDrawTechKLine::OnRButtonDown(UINT, int x, int y, CKxView*, LPARAM code)
+int CDrawTechKLine::OnRButtonDown(UINT flags, int x, int y, CKxView*, LPARAM)
 {
     using namespace kxpanemouse;
-    const int title = HandleTitleClick(2, x, y, CodeByte(code));
+    uint8_t code = kCodeNone;
+    const int title = HandleTitleClick(2, x, y, &code);
     if (title == 1)
-        return 1;
-    if (title == 2 || !m_pView)
-        return 0;
-    uint8_t* codeByte = CodeByte(code);
-    if (m_pIndicator && (DisplayOptions() & kOptionIndicatorLines) && !m_pView->IsLinked() && codeByte &&
-        *codeByte != kCodeSelect && *codeByte != kCodeToolMenu) {
-        const int count = std::min(m_nBarCount, m_pDataList ? m_pDataList->count - m_nFirstVisible : 0);
-        if (m_pIndicator->HitTestOutputLine(this, POINT{x, y}, m_nFirstVisible, count, 0)) {
-            *codeByte = kCodeLineSelected;
-            return 1;
-        }
-    }
-    if (!codeByte || *codeByte != kCodeSelect)
-        return 0;
-    *codeByte = kCodeOpenMenu;
-    return 1;
+        return code;
+    // The cut's second offer: a plain press on the pane opens its menu.
+    if (title == 2 || !m_pView || flags != kCodeSelect)
+        return kCodeNone;
+    return kCodeOpenMenu;
 }
 
-int CDrawTechKLine::OnRButtonUp(UINT kind, int x, int y, CKxView* view, LPARAM code)
+int CDrawTechKLine::OnRButtonUp(UINT kind, int x, int y, CKxView* view, LPARAM)
 {
     using namespace kxpanemouse;
     if (!view)
         return 0;
-    const int title = HandleTitleClick(0, x, y, CodeByte(code));
+    const POINT point{x, y};
+    if (!Rect().PtInRect(point))
+        return 0;
+    uint8_t code = kCodeNone;
+    const int title = HandleTitleClick(0, x, y, &code);
     if (title == 2)
         return 0;
     const bool overlay = TestFlags(kFigureOverlayFlag) != 0;
     const bool mainChart = m_pIndicator && m_pIndicator->IsMainChart();
-    POINT point{x, y};
     if (title == 1) {
         UINT menuId = 0;
         if (IsSimpleMode() && m_pIndicator) {
@@ -262,14 +235,13 @@ int CDrawTechKLine::OnRButtonUp(UINT kind, int x, int y, CKxView* view, LPARAM c
         } else {
             menuId = overlay ? kMenuOverlay : mainChart ? kMenuMainChart : kMenuIndicator;
         }
-        return view->ExecuteCommand(menuId, this, &point) ? 1 : 0;
+        POINT at = point;
+        return view->ExecuteCommand(menuId, this, &at) ? 1 : 0;
     }
     if (CDrawLineTool* tool = GetSelectedTool()) {
         RedrawTool(tool, view);
         return TrackPaneMenu(kMenuDrawingTool, point, kCommandToolProperties);
     }
-    if (kind == 0)
-        return 0;
     const UINT menuId = kind == kRangeSelectionKind ? kMenuRangeSelection
                         : overlay                   ? kMenuOverlay
                         : mainChart                 ? kMenuMainChart
