@@ -177,7 +177,8 @@ public:
     // kind 38: the range selection's menu; 1 when a menu was shown.
     int OnRButtonUp(UINT kind, int x, int y, CKxView* view, LPARAM extra) override;
     int OnCommand(UINT id, LPARAM value) override;
-    bool OnPaneMouseMove(int x, int y);
+    // 1 over the title line; a link under the mouse shows the hand.
+    int OnMouseMove(UINT flags, int x, int y, LPARAM extra) override;
     RECT GetTitleRect() const;
 
     // ------------------------------------------------------------ scrolling and value range

@@ -284,12 +284,12 @@ int CDrawTechKLine::OnCommand(UINT id, LPARAM value)
     return 0;
 }
 
-bool CDrawTechKLine::OnPaneMouseMove(int x, int y)
+int CDrawTechKLine::OnMouseMove(UINT, int x, int y, LPARAM)
 {
     if (m_nLinkState == 1)
         ::SetCursor(KxLoadStandardCursor(IDC_HAND));
     const POINT point{x, y};
-    return kxpanemouse::InRect(GetValueTextRect(), point) || kxpanemouse::InRect(GetTitleRect(), point);
+    return kxpanemouse::InRect(GetValueTextRect(), point) || kxpanemouse::InRect(GetTitleRect(), point) ? 1 : 0;
 }
 
 RECT CDrawTechKLine::GetTitleRect() const
