@@ -3,6 +3,7 @@
 #include "CutPageBox.h"
 #include "KxSplitViewBase.h"
 #include "StSplitterWnd.h"
+#include "TableBaseWnd.h"
 
 #include <ChartServices.h>
 #include <CutBase.h>
@@ -102,6 +103,7 @@ void CViewCutPage::ResetState()
 void CViewCutPage::RemoveAllObjects()
 {
     m_nWorkState = 0;
+    DestroyTableWindows();
     m_pTableWnd = nullptr;
     DestroySplitter();
     // The manager is the view's own, not one of the objects the base deletes.
@@ -178,6 +180,12 @@ CViewCutPage* CViewCutPage::OutermostCutPage()
             if (auto* outer = dynamic_cast<CViewCutPage*>(current->GetCutPage()))
                 return outer;
     return dynamic_cast<CViewCutPage*>(GetCutPage());
+}
+
+CKxChildFrame* CViewCutPage::ActivePageFrame()
+{
+    ViewHostHooks& hooks = GetViewHostHooks();
+    return hooks.activeChildFrame ? dynamic_cast<CKxChildFrame*>(hooks.activeChildFrame()) : nullptr;
 }
 
 BOOL CViewCutPage::IsActiveView()

@@ -16,11 +16,23 @@
 class CCutBase;
 class CCutPageBox;
 class CKxChildFrame;
+class CKxGridTable;
 class CKxSplitViewBase;
 class CQuorCoolTab;
+class CTableBaseWnd;
 class IRightPanelManager;
 class ST_SplitterWnd;
 struct CommNotify;
+
+// The table windows a page view keeps, one of each role.
+enum class TableWindowRole : int {
+    kReport,
+    kSecondReport,
+    kSortField,
+    kDetail,
+    kAnalysis,
+};
+inline constexpr size_t kTableWindowRoleCount = 5;
 
 // Split modes of a cut page.
 enum CutPageSplitMode : int {
@@ -235,6 +247,36 @@ public:
 
     void SetTableWindow(CWnd* table) { m_pTableWnd = table; }
     CWnd* GetTableWindow() const { return m_pTableWnd; }
+
+    // ---- table windows (ViewCutPageReport.cpp); each answers non-zero
+    // when the item was shown
+    virtual int ShowReportTable(const PageItem* item);
+    virtual int ShowDetailTable(const PageItem* item);
+    virtual int ShowAnalysisTable(const PageItem* item);
+    virtual int ShowSecondReportTable(const PageItem* item);
+    virtual int ShowMultiChartPage(const PageItem* item);
+    // Shows the item on the report (or detail) page, or on this view when it
+    // is that page's view; page type 0 is the report page.
+    virtual int OpenReportOrDetailPage(const PageItem* item, int32_t pageType, BOOL request);
+    // The big quote table of the multi-chart page; null when it was laid out
+    // in place or could not be made.
+    virtual CKxGridTable* ShowBigQuoteTable(const PageItem* item);
+    // The view that took the item for the F10 information page, or null.
+    virtual CKxView* ShowInfoPage(const PageItem* item);
+    // As OpenReportOrDetailPage, with the detail page as the default and
+    // without keeping a report item on a report view outside a splitter.
+    BOOL ShowInDetailPage(const PageItem* item, int32_t pageType, BOOL request);
+    // Shows this view's item in the table window of the role, on the page of
+    // the page type unless the window belongs in this view.
+    BOOL CreateTableWnd(TableWindowRole role, CRuntimeClass* windowClass, int32_t pageType, const PageItem* item);
+    void DestroyTableWindows();
+    CTableBaseWnd* GetRoleTableWindow(TableWindowRole role) const;
+    BOOL IsInSplitter() const;
+    // Multi-chart page hooks of the big quote table; the multi-chart page
+    // answers them.
+    virtual uint32_t TestMultiOption(uint32_t mask) const { (void)mask; return 0; }
+    virtual void SetMultiOptions(uint32_t options) { (void)options; }
+    virtual CKxGridTable* CreateMultiTable(UINT id, const PageItem& item) { (void)id, (void)item; return nullptr; }
     void SetTabId(int id) { m_nTabId = id; }
     int GetTabId() const { return m_nTabId; }
 
@@ -314,6 +356,14 @@ protected:
     void StepToNextPageFrame();
     // The page's outermost cut page.
     CViewCutPage* OutermostCutPage();
+    // The program's active page frame, or null.
+    static CKxChildFrame* ActivePageFrame();
+    // Steps 2 and 3 of showing a table item: the role's window of this view,
+    // reused while it lives, else made anew.
+    BOOL AttachTableWindow(TableWindowRole role, CRuntimeClass* windowClass, const PageItem& item);
+    BOOL ShowOnTablePage(const PageItem* item, int32_t pageType, BOOL request, bool reportViewKeepsItem);
+    int ShowReportPage(const PageItem* item) override;
+    int ShowSortPage(const PageItem* item) override;
 
     CButton m_btnPage;
     std::array<uint32_t, 4> m_splitSizes{};
@@ -323,6 +373,7 @@ protected:
     CViewCutPage* m_pPane2 = nullptr;
     CViewCutPage* m_pLinkedView = nullptr;
     CWnd* m_pTableWnd = nullptr;
+    std::array<std::unique_ptr<CTableBaseWnd>, kTableWindowRoleCount> m_tableWindows;
     int32_t m_nWorkState = 0;
     std::unique_ptr<CCutPageBox> m_pPageBox;
     int32_t m_nHomeState = 0;

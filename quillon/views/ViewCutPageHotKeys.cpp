@@ -181,7 +181,7 @@ int32_t CViewCutPage::OnHotKeyStockInfo(void*)
     item.value0 = kInfoPageKind;
     item.value1 = kInfoPageParameter;
     item.code = stock->code;
-    ShowStockPage(&item, true, true, 0, 0, false);
-    RequestAll();
+    if (CKxView* shown = ShowInfoPage(&item))
+        shown->RequestAll();
     return kHandled;
 }
