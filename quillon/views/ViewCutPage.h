@@ -9,12 +9,15 @@
 #include <kxplat/Button.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 class CCutBase;
+class CCmdUI;
 class CCutPageBox;
+class CMenu;
 class CKxChildFrame;
 class CKxGridTable;
 class CKxSplitViewBase;
@@ -69,6 +72,11 @@ struct ViewDragRecord {
 };
 static_assert(sizeof(ViewDragRecord) == 14);
 ViewDragRecord MakeViewDragRecord(int32_t data);
+
+// The favourite indicator groups of the program's profile: their names, and
+// one written under a name.
+std::vector<std::string> ReadFavoriteKeys();
+void WriteFavoriteEntry(const std::string& name, const std::string& value);
 
 class CViewCutPage : public CKxBaseView {
     DECLARE_DYNCREATE(CViewCutPage)
@@ -272,6 +280,24 @@ public:
     void DestroyTableWindows();
     CTableBaseWnd* GetRoleTableWindow(TableWindowRole role) const;
     BOOL IsInSplitter() const;
+    // ---- command ranges and report commands (ViewCutPageRanges.cpp)
+    // A report or block command of the page frame; non-zero when an item was
+    // shown.
+    int OpenReportCommand(UINT command);
+    // The sort-field window's report of a sort code, on this view.
+    void ShowSortFieldReport(int sortCode);
+    // Turns a block command back into its block (resolve mode, no menu) or
+    // lists the blocks under consecutive ids (build mode).
+    int BuildBlockMenu(PageItem* item, CMenu* menu, UINT firstId, std::vector<std::unique_ptr<CMenu>>* created,
+                       int listKind, const std::string& currentName, int idSet, const std::string& file, int extra);
+    // The analysis page's grid takes a report command itself; TRUE when it did.
+    virtual BOOL OfferReportCommand(UINT id, PageItem& item) { (void)id, (void)item; return FALSE; }
+    // The block manager dialog in a mode; its end code. Installed by the
+    // blocks' code; without it the commands do nothing.
+    static std::function<int(CWnd* parent, int mode)>& BlockManagerDialog();
+    int32_t OnHotKeyTradeDetail(void* context, int32_t value) override;
+    int32_t OnHotKeyPriceTable(void* context, int32_t value) override;
+
     // Multi-chart page hooks of the big quote table; the multi-chart page
     // answers them.
     virtual uint32_t TestMultiOption(uint32_t mask) const { (void)mask; return 0; }
@@ -331,7 +357,23 @@ protected:
     void OnVipChartCommand(UINT id) { RunVipCommand(id, nullptr); }
     void OnTrendInOtherFrameCommand() { OpenChartPage(nullptr, 30248, nullptr); }
     void OnGannParametersCommand();
+    void OnMinuteCommand(UINT id);
+    void OnUpdateMinuteCommand(CCmdUI* cmd);
+    void OnChartObjectCommand(UINT id);
+    void OnUpdateChartCommand(CCmdUI* cmd);
+    void OnIndexChartCommand(UINT id);
+    void OnCommonIndicatorCommand(UINT id);
+    void OnIndicatorGroupCommand(UINT id);
+    void OnMaGroupCommand(UINT id);
+    void OnRightPanelCommand(UINT id);
+    void OnUpdateRightPanelCommand(CCmdUI* cmd);
     DECLARE_MESSAGE_MAP()
+
+    int ShowReportItem(UINT id, PageItem& item);
+    void RunBlockManager(int mode);
+    // The source item of the detail keys, turned into the key's detail kind;
+    // FALSE when there is none or it has no such kind.
+    BOOL DetailItemForKey(CKxView* from, UINT key, PageItem& item);
 
     // A splitter of the mode over the view; the panes are made by the caller.
     BOOL CreateSplitter(int mode);

@@ -2,6 +2,8 @@
 // of the index charts and the page sets of the two exchanges.
 #include "ViewCutPage.h"
 
+#include "TableBaseWndDetail.h"
+
 #include <ConfiguredLinks.h>
 #include <ExchangeRecords.h>
 #include <KxChildFrame.h>
@@ -184,4 +186,38 @@ int32_t CViewCutPage::OnHotKeyStockInfo(void*)
     if (CKxView* shown = ShowInfoPage(&item))
         shown->RequestAll();
     return kHandled;
+}
+
+BOOL CViewCutPage::DetailItemForKey(CKxView* from, UINT key, PageItem& item)
+{
+    CKxView* source = from ? from : this;
+    const StockCodeInfo* stock = source->GetCurrentStock();
+    if (!stock) {
+        CKxChildFrame* frame = GetParentChildFrame();
+        source = frame ? dynamic_cast<CViewCutPage*>(frame->GetCurrentCutPage()) : nullptr;
+        stock = source ? source->GetCurrentStock() : nullptr;
+    }
+    if (!source)
+        return FALSE;
+    item = *source->GetPageItem();
+    if (stock)
+        item.code = stock->code;
+    return DetailKindForKey(&item, key) != 0;
+}
+
+int32_t CViewCutPage::OnHotKeyTradeDetail(void* context, int32_t)
+{
+    PageItem item{};
+    if (DetailItemForKey(static_cast<CKxView*>(context), VK_F1, item))
+        OpenReportOrDetailPage(&item, 26023, TRUE);
+    return cutpagehotkeys::kHandled;
+}
+
+int32_t CViewCutPage::OnHotKeyPriceTable(void* context, int32_t)
+{
+    PageItem item{};
+    // A detail view in a splitter shows the price table in place.
+    if (DetailItemForKey(static_cast<CKxView*>(context), VK_F2, item))
+        ShowInDetailPage(&item, 26023, TRUE);
+    return cutpagehotkeys::kHandled;
 }
