@@ -76,6 +76,8 @@ ViewDragRecord MakeViewDragRecord(int32_t data);
 // The favourite indicator groups of the program's profile: their names, and
 // one written under a name.
 std::vector<std::string> ReadFavoriteKeys();
+// Opens the custom stock links of STockMenu.ini for a command with the code.
+void OpenStockMenuLinks(UINT command, const std::string& codeText);
 void WriteFavoriteEntry(const std::string& name, const std::string& value);
 
 class CViewCutPage : public CKxBaseView {
@@ -148,8 +150,16 @@ public:
 
     // ---- page-stepping hot keys (ViewCutPageHotKeys.cpp); the context is
     // the CKxView* whose page is stepped from, null for this one
+    int32_t OnHotKeyShanghaiLead(void* context) override;
+    int32_t OnHotKeyShenzhenLead(void* context) override;
+    int32_t OnHotKeyToggleTrendDaily(void* context) override;
+    int32_t OnHotKeyOwnBlock(void* context) override;
+    int32_t OnHotKeyPrevPeriod(void* context, UINT repeatCount, UINT keyFlags) override;
+    int32_t OnHotKeyNextPeriod(void* context, UINT repeatCount, UINT keyFlags) override;
+    // The keyboard wizard's input (the tenth action), End and Home.
     int32_t OnHotKeyAction10(void* context) override;
     int32_t OnHotKeyAction11(void* context) override;
+    int32_t OnHotKeyAction12(void* context) override;
     int32_t OnHotKeyNextChartPage(void* context) override;
     int32_t OnHotKeyPrevChartPage(void* context) override;
     int32_t OnHotKeyNextPageOfSet(void* context) override;
@@ -295,6 +305,9 @@ public:
     // The block manager dialog in a mode; its end code. Installed by the
     // blocks' code; without it the commands do nothing.
     static std::function<int(CWnd* parent, int mode)>& BlockManagerDialog();
+    // The page registry's page of a keyboard-wizard number as a page item;
+    // installed by the page frame's code, none without it.
+    static std::function<bool(int hotKey, PageItem& item)>& PageHotKeyLookup();
     int32_t OnHotKeyTradeDetail(void* context, int32_t value) override;
     int32_t OnHotKeyPriceTable(void* context, int32_t value) override;
 
@@ -325,6 +338,12 @@ public:
     // Writes the page to a file the user chooses, after a confirmation: a
     // picture or the main object's text, or a table page's table.
     virtual void ExportPage();
+
+    // ---- keys (ViewCutPageKeys.cpp)
+    int HandleKey(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    void OnSysKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    // The program's active page frame, or null.
+    static CKxChildFrame* ActivePageFrame();
 
     // ---- input (ViewCutPageInput.cpp)
     // "Compile Drag Data": the code in wParam, the data in lParam.
@@ -374,6 +393,23 @@ protected:
     // The source item of the detail keys, turned into the key's detail kind;
     // FALSE when there is none or it has no such kind.
     BOOL DetailItemForKey(CKxView* from, UINT key, PageItem& item);
+    int32_t RunLeadKey(UINT key, UINT command);
+    // The frame's current cut page when it is a live window.
+    CViewCutPage* FocusedCutPage();
+    // The page's own keys when the hot-key table has none; backAllowed tells
+    // whether Esc may step back.
+    int32_t RunFallbackKey(UINT nChar, UINT nRepCnt, UINT nFlags, CViewCutPage& focused, bool& backAllowed);
+    // What the key handler makes of the wizard input's answer.
+    int32_t RunWizardResult(int32_t result, UINT nRepCnt, UINT nFlags);
+    void ShowPageAgain(CViewCutPage& focused);
+    void TellSecurityChanged();
+    // The page shows the K-line of the period; 1 when it has a security.
+    int32_t ShowPeriod(int period);
+    // Sends the key to the enclosing splitter; its answer.
+    int32_t PassKeyToSplitter(UINT key);
+    int32_t RunWizardText(const std::string& text, const StockCode& chosen, void* context);
+    int32_t RunWizardNumber(int number, void* context);
+    int32_t ShowWizardSecurity(const std::string& text, const StockCode& chosen);
 
     // A splitter of the mode over the view; the panes are made by the caller.
     BOOL CreateSplitter(int mode);
@@ -398,8 +434,6 @@ protected:
     void StepToNextPageFrame();
     // The page's outermost cut page.
     CViewCutPage* OutermostCutPage();
-    // The program's active page frame, or null.
-    static CKxChildFrame* ActivePageFrame();
     // Steps 2 and 3 of showing a table item: the role's window of this view,
     // reused while it lives, else made anew.
     BOOL AttachTableWindow(TableWindowRole role, CRuntimeClass* windowClass, const PageItem& item);
