@@ -305,9 +305,6 @@ public:
     // The block manager dialog in a mode; its end code. Installed by the
     // blocks' code; without it the commands do nothing.
     static std::function<int(CWnd* parent, int mode)>& BlockManagerDialog();
-    // The page registry's page of a keyboard-wizard number as a page item;
-    // installed by the page frame's code, none without it.
-    static std::function<bool(int hotKey, PageItem& item)>& PageHotKeyLookup();
     int32_t OnHotKeyTradeDetail(void* context, int32_t value) override;
     int32_t OnHotKeyPriceTable(void* context, int32_t value) override;
 

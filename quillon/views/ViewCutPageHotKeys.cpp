@@ -9,6 +9,7 @@
 #include <ConfiguredLinks.h>
 #include <GridTableKeys.h>
 #include <KxDocTemplate.h>
+#include <PageServices.h>
 #include <PublicData.h>
 #include <StockLookups.h>
 #include <ExchangeRecords.h>
@@ -276,6 +277,18 @@ void MakeBlockReport(PageItem& item, const std::string& name, const StockCode* c
     ++item.code.marketType;
 }
 
+// The page item the page registry keeps for a keyboard-wizard number.
+bool QuickPage(int number, PageItem& item)
+{
+    QuickPageItem quick;
+    if (!GetQuickPageItem(&quick, number))
+        return false;
+    item.value0 = quick.kind;
+    item.value1 = quick.value;
+    item.code.marketType = static_cast<uint16_t>(quick.marketType);
+    return true;
+}
+
 }  // namespace cutpagehotkeys
 
 int32_t CViewCutPage::RunLeadKey(UINT key, UINT command)
@@ -370,12 +383,6 @@ int32_t CViewCutPage::OnHotKeyNextPeriod(void* context, UINT repeatCount, UINT k
 
 // ---------------------------------------------------------------- keyboard wizard
 
-std::function<bool(int hotKey, PageItem& item)>& CViewCutPage::PageHotKeyLookup()
-{
-    static std::function<bool(int, PageItem&)> lookup;
-    return lookup;
-}
-
 int32_t CViewCutPage::PassKeyToSplitter(UINT key)
 {
     ParentKeyRecord record;
@@ -408,7 +415,7 @@ int32_t CViewCutPage::RunWizardText(const std::string& text, const StockCode& ch
             return 30331;
         }
         PageItem item{};
-        if (!PageHotKeyLookup() || !PageHotKeyLookup()(text[0] - '0', item))
+        if (!cutpagehotkeys::QuickPage(text[0] - '0', item))
             return 0;
         OpenReportOrDetailPage(&item, 0, TRUE);
         return 6;
@@ -445,7 +452,7 @@ int32_t CViewCutPage::RunWizardNumber(int number, void* context)
         return 1;
     }
     PageItem item{};
-    if (!PageHotKeyLookup() || !PageHotKeyLookup()(number, item))
+    if (!QuickPage(number, item))
         return 0;
     if ((number >= 60 && number <= 69) || number == 31) {
         OpenReportOrDetailPage(&item, 0, TRUE);

@@ -281,9 +281,16 @@ void CViewCutPage::OnMaGroupCommand(UINT id)
 void CViewCutPage::OnRightPanelCommand(UINT id)
 {
     using namespace cutpageranges;
+    // A command passed on is the target's own to carry out; two plain pages
+    // linked to each other must not hand it back and forth.
+    static bool passing = false;
     CViewCutPage* target = GetLinkedView();
-    if (!target || target == this)
+    if (passing || !target || target == this)
         return;
+    passing = true;
+    struct PassingEnd {
+        ~PassingEnd() { passing = false; }
+    } passingEnd;
     if (id != kCostDistribution) {
         target->SendMessage(WM_COMMAND, id, 0);
         return;

@@ -52,6 +52,7 @@ protected:
     void TearDown() override
     {
         GetPublicData()->m_dwOptions = savedOptions;
+        kxviewstest::FinishPendingRequests();
         ReleaseAllMarkets();
     }
 

@@ -25,6 +25,7 @@ protected:
     void TearDown() override
     {
         SetChosenObject(nullptr);
+        kxviewstest::FinishPendingRequests();
         ReleaseAllMarkets();
     }
     void Show(int32_t kind, int32_t parameter, uint16_t marketType = 0x1101, const char* code = "600000")
@@ -126,22 +127,18 @@ TEST_F(PageKeys, WizardInputOpensPagesAndShowsSecurities)
 {
     Show(105, 6);
     EXPECT_EQ(Wizard("0"), 30331);
-    EXPECT_EQ(Wizard("7"), 0) << "no page has hot key 7";
+    EXPECT_EQ(Wizard("8"), 0) << "no page has hot key 8";
     EXPECT_EQ(Wizard("01"), 241);
     EXPECT_EQ(Wizard("02"), 242);
     EXPECT_EQ(GetChosenObject().text[0], '\0') << "the wizard's record is used up";
 
-    int lookedUp = 0;
-    CViewCutPage::PageHotKeyLookup() = [&](int hotKey, PageItem& item) {
-        lookedUp = hotKey;
-        item.value0 = 130;
-        item.value1 = 0x8100;
-        item.code.marketType = 0x1101;
-        return true;
-    };
+    // Number 61 is the first ranking report of the page registry.
     EXPECT_EQ(Wizard("61"), 66);
-    EXPECT_EQ(lookedUp, 61);
-    CViewCutPage::PageHotKeyLookup() = nullptr;
+    CKxChildFrame* frame = OpenPageByType(26201, TRUE);
+    auto* report = frame ? dynamic_cast<CViewCutPage*>(frame->GetCurrentCutPage()) : nullptr;
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(report->GetPageItem()->value0, 272);
+    EXPECT_EQ(report->GetPageItem()->value1, 0x140);
 
     // A stock on a K-line page stays a K-line; an index gets the index K-line.
     Show(105, 6, 0x1100, "000001");

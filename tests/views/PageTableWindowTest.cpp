@@ -37,7 +37,11 @@ protected:
         ApplyFreshBlock(ShanghaiBlock(20240102, {{"000001", "上证指数", 0x1100}, {"600000", "浦发银行", 0x1101}}));
         ASSERT_NE(chart.view, nullptr);
     }
-    void TearDown() override { ReleaseAllMarkets(); }
+    void TearDown() override
+    {
+        kxviewstest::FinishPendingRequests();
+        ReleaseAllMarkets();
+    }
 
     // The current cut page of a page type, opened when needed.
     static CViewCutPage* PageView(int32_t pageType)
