@@ -65,6 +65,27 @@ struct MultiChartGrid {
 };
 MultiChartGrid MultiChartGridFor(int command, const std::string& option26187);
 
+#pragma pack(push, 1)
+// One entry of a flattened menu: its text, command (-1 for a submenu entry,
+// 0 for a separator, whose text is "-"), parent mark (0 in the top menu, the
+// submenu's 1-based position inside a submenu, -1 for the submenu entry) and
+// item state.
+struct MenuItemRecord {
+    char text[64];
+    int32_t command;
+    int16_t parent;
+    uint32_t state;
+};
+#pragma pack(pop)
+static_assert(sizeof(MenuItemRecord) == 74);
+std::vector<MenuItemRecord> FlattenMenuItems(const CMenu& menu);
+// The position of the item whose trimmed text is the text (any case) or
+// holds it other than at its second character; submenus are searched first
+// when recursive. -1 when none.
+int FindMenuItemPosition(CMenu* menu, const std::string& text, BOOL recursive, int level);
+// The submenu of the first item whose trimmed text is the text, or null.
+CMenu* FindSubMenuByText(CMenu* menu, const std::string& text);
+
 // The block a page view hands its root object for a dragged code: the
 // block's size in bytes 0-3, the data in bytes 8-11, zeros elsewhere.
 struct ViewDragRecord {
@@ -336,6 +357,23 @@ public:
     // picture or the main object's text, or a table page's table.
     virtual void ExportPage();
 
+    // ---- menus (ViewCutPageMenus.cpp)
+    // The page menu; 31906 asks for the general menu.
+    virtual void ShowPageMenu(int x, int y, UINT menuId);
+    // The chart menu of what the page shows; trading enables the order items.
+    void ShowChartMenu(int x, int y, UINT flags, BOOL trading);
+    // The chart menu of the display kind with its block submenu filled; the
+    // menu's handle, none when the kind has no menu or it does not load.
+    HMENU LoadChartMenu(CMenu& menu);
+    // The chart menu flattened, kept by the view until the next call; null
+    // when the page's main object took the click or showed its own menu.
+    virtual const MenuItemRecord* GetChartMenuItems(CPoint point, int* count);
+    void CustomizeIndicatorMenu(CMenu* menu);
+    void AppendMaGroups(CMenu* menu);
+    void AppendIndicatorGroups(CMenu* menu);
+    // The context menu a view names for itself; 0 for none.
+    virtual UINT GetContextMenuResource() { return 0; }
+
     // ---- keys (ViewCutPageKeys.cpp)
     int HandleKey(UINT nChar, UINT nRepCnt, UINT nFlags) override;
     void OnSysKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
@@ -400,6 +438,16 @@ protected:
     int32_t RunWizardResult(int32_t result, UINT nRepCnt, UINT nFlags);
     void ShowPageAgain(CViewCutPage& focused);
     void TellSecurityChanged();
+    // The menu variant of the current security's market.
+    UINT MarketMenuId(UINT baseId);
+    void FillAddToBlockMenu(CMenu& popup);
+    void AdaptMenuToTable(CMenu& popup, CTableBaseWnd* table, CKxGridTable* grid);
+    void AddGeneralGridEntries(CMenu& popup, CKxGridTable* grid);
+    void AddGridEntries(CMenu& popup, CKxGridTable* grid);
+    void MarkOwnBlockItem(CMenu& popup);
+    BOOL HasStockInfoItem();
+    void InsertTradingItems(CMenu& popup, BOOL trading);
+    void ShowFinishedMenu(CMenu& popup, int x, int y);
     // The page shows the K-line of the period; 1 when it has a security.
     int32_t ShowPeriod(int period);
     // Sends the key to the enclosing splitter; its answer.
@@ -456,4 +504,5 @@ protected:
     // The right-panel manager the view made; also its right-hand object.
     std::unique_ptr<CCutBase> m_pOwnedPanel;
     std::unique_ptr<CViewBar> m_pToolBar;
+    std::vector<MenuItemRecord> m_chartMenuItems;
 };

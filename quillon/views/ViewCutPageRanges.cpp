@@ -24,6 +24,7 @@
 #include <kxplat/CmdUI.h>
 #include <kxplat/FileSystem.h>
 #include <kxplat/Profile.h>
+#include <kxplat/WinApp.h>
 
 #include <cstdio>
 #include <cstring>
@@ -134,16 +135,30 @@ bool IsSafeBlockName(const std::string& name)
 
 }  // namespace cutpageranges
 
+namespace cutpageranges {
+
+std::string ProgramProfile()
+{
+    CWinApp* app = AfxGetApp();
+    return app && app->m_pszProfileName ? app->m_pszProfileName : std::string();
+}
+
+}  // namespace cutpageranges
+
 std::vector<std::string> ReadFavoriteKeys()
 {
     std::vector<std::string> keys;
-    ReadIniKeys(cutpageranges::kFavoritesSection, keys);
+    const std::string profile = cutpageranges::ProgramProfile();
+    if (!profile.empty())
+        ReadIniKeys(cutpageranges::kFavoritesSection, keys, profile);
     return keys;
 }
 
 void WriteFavoriteEntry(const std::string& name, const std::string& value)
 {
-    WriteIniString(cutpageranges::kFavoritesSection, name.c_str(), value.c_str());
+    const std::string profile = cutpageranges::ProgramProfile();
+    if (!profile.empty())
+        WritePrivateProfileString(cutpageranges::kFavoritesSection, name.c_str(), value.c_str(), profile.c_str());
 }
 
 // ---------------------------------------------------------------- minute figures
