@@ -388,6 +388,10 @@ public:
     void OnLButtonDown(UINT nFlags, CPoint point) override;
     void OnLButtonUp(UINT nFlags, CPoint point) override;
     void OnRButtonDown(UINT nFlags, CPoint point) override;
+    // The page or chart menu, unless the chart takes the release itself.
+    void OnRButtonUp(UINT nFlags, CPoint point) override;
+    void OnContextMenu(CWnd* pWnd, CPoint pos) override;
+    void OnLButtonDblClk(UINT nFlags, CPoint point) override;
     void OnMouseMove(UINT nFlags, CPoint point) override;
     // Esc: the low word is 1 when the page itself took the step back, 0 when
     // it moved on to the next page frame.
@@ -477,6 +481,10 @@ protected:
     // Esc's last step: the next page frame becomes the active one and
     // requests its page again.
     void StepToNextPageFrame();
+    // No other page frame is open.
+    bool OnlyPageFrame() const;
+    // Esc on a security's information page: its market's report.
+    void OpenMarketReport();
     // The page's outermost cut page.
     CViewCutPage* OutermostCutPage();
     // Steps 2 and 3 of showing a table item: the role's window of this view,

@@ -156,6 +156,18 @@ TEST_F(PageKeys, WizardInputOpensPagesAndShowsSecurities)
     EXPECT_EQ(Wizard("NOSUCH"), 0);
 }
 
+TEST_F(PageKeys, EscOnTheOnlyInformationPageOpensItsMarketsReport)
+{
+    Show(80, 96);
+    EXPECT_EQ(page.view->StepBack(0) & 0xFFFF, 0);
+    CKxChildFrame* frame = OpenPageByType(26201, TRUE);
+    auto* report = frame ? dynamic_cast<CViewCutPage*>(frame->GetCurrentCutPage()) : nullptr;
+    ASSERT_TRUE(report && report != page.view);
+    EXPECT_EQ(report->GetPageItem()->value0, 130);
+    EXPECT_EQ(report->GetPageItem()->value1, 0x8100);
+    EXPECT_EQ(report->GetPageItem()->code.marketType, 0x1101);
+}
+
 TEST_F(PageKeys, AltKeysGoThroughTheKeyHandler)
 {
     Show(96, 0x30);

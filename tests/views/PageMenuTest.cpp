@@ -176,6 +176,44 @@ TEST_F(PageMenus, WithoutADefaultFavouriteItIsWrittenBeforeTheMenuIsBuilt)
     WritePrivateProfileString("我的收藏夹", nullptr, nullptr, profile.c_str());
 }
 
+TEST_F(PageMenus, TheRightButtonShowsThePageMenuOfAnEmptyPageAndTheChartMenuOfAChart)
+{
+    page.view->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(10, 10));
+    EXPECT_TRUE(Shows(30219) && Shows(30249)) << "an empty page: the page menu";
+
+    // An index chart whose object leaves the click to the page.
+    kxviewstest::RecordingObject chart{CRect(0, 0, 100, 100)};
+    page.view->RegisterObject(&chart);
+    page.view->SetMainObject(&chart);
+    page.view->SetPageKind(6);
+    PageItem item{};
+    item.value0 = 17;
+    item.code = MakeCode(0x1100, "000001");
+    page.view->SetPageItem(&item);
+    CMenu* indexCharts = nullptr;
+    scope.hooks().trackKitPopupMenu = [&](const KitPopupRecord& record) {
+        shown.clear();
+        for (UINT i = 0; i < record.menu->GetMenuItemCount(); ++i)
+            shown.push_back({record.menu->GetMenuItemID(static_cast<int>(i)), ""});
+        indexCharts = record.menu->GetSubMenu(2);
+        if (indexCharts)
+            EXPECT_TRUE(indexCharts->GetMenuState(28466, MF_BYCOMMAND) & MF_CHECKED);
+        return record.owner;
+    };
+    page.view->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(10, 10));
+    EXPECT_TRUE(Shows(30222));
+    EXPECT_NE(indexCharts, nullptr);
+
+    // In context-help mode the release only ends the mode.
+    shown.clear();
+    GetPublicData()->m_dwOptions |= 0x10000000;
+    page.view->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(10, 10));
+    EXPECT_TRUE(shown.empty());
+    GetPublicData()->m_dwOptions &= ~0x10000000u;
+    page.view->SetMainObject(nullptr);
+    page.view->UnregisterObject(&chart);
+}
+
 TEST(MenuRecords, AFlattenedMenuMatchesItsByteImage)
 {
     CMenu view;
