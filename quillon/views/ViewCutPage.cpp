@@ -2,6 +2,7 @@
 
 #include "CutPageBox.h"
 #include "KxSplitViewBase.h"
+#include "QuorCoolTab.h"
 #include "StSplitterWnd.h"
 #include "TableBaseWnd.h"
 
@@ -70,10 +71,13 @@ BEGIN_MESSAGE_MAP(CViewCutPage, CKxBaseView)
     ON_REGISTERED_MESSAGE(g_msgCompileDragData, &CViewCutPage::OnCompileDragData)
     ON_WM_MOUSEWHEEL()
     ON_WM_CONTEXTMENU()
+    ON_REGISTERED_MESSAGE(g_msgTabActiveChange, &CViewCutPage::OnIndicatorTabChanged)
     ON_COMMAND_RANGE(30234, 30234, &CViewCutPage::OnVipChartCommand)
     ON_COMMAND(30248, &CViewCutPage::OnTrendInOtherFrameCommand)
     ON_COMMAND_RANGE(30284, 30289, &CViewCutPage::OnVipChartCommand)
     ON_COMMAND(30290, &CViewCutPage::OnGannParametersCommand)
+    ON_COMMAND(30222, &CViewCutPage::OnTechPageCommand)
+    ON_COMMAND(kTrendPageCommand, &CViewCutPage::LoadTrendPageFile)
     ON_COMMAND_RANGE(28402, 28412, &CViewCutPage::OnMinuteCommand)
     ON_UPDATE_COMMAND_UI_RANGE(28402, 28412, &CViewCutPage::OnUpdateMinuteCommand)
     ON_COMMAND_RANGE(28413, 28463, &CViewCutPage::OnChartObjectCommand)

@@ -16,6 +16,8 @@
 
 class CCutBase;
 class CCmdUI;
+class CValue;
+struct CoolTabItem;
 class CCutPageBox;
 class CMenu;
 class CKxChildFrame;
@@ -52,6 +54,7 @@ enum PageKindCommand : int {
 };
 
 inline constexpr UINT kTimerAutoPageTurn = 30013;
+inline constexpr UINT kTrendPageCommand = 30223;
 inline constexpr int kPageButtonId = 10001;
 // Views with this flag are no analysis unit of their page.
 inline constexpr uint32_t kViewNotUnit = 2048;
@@ -167,7 +170,9 @@ public:
     CKxView* GetMasterView();
     // show: hide (0) or show; a type of 0 is the view kind.
     int ShowRightPanelFor(int show, int ignored, int panelType);
-    virtual void UpdateCaption(int flag) { (void)flag; }
+    // The page caption: the caption text, or the frame's security on the
+    // fundamental-analysis pages.
+    virtual void UpdateCaption(int flag);
 
     // ---- page-stepping hot keys (ViewCutPageHotKeys.cpp); the context is
     // the CKxView* whose page is stepped from, null for this one
@@ -201,6 +206,13 @@ public:
     // The templates of the AdvanceFile.cfg section; 1 when there were any.
     int FillTemplateTabs(const std::string& section, CQuorCoolTab* strip, BOOL clear);
     int FillTrendIndicatorTabs(CQuorCoolTab* strip, BOOL clear);
+    int FillDailyIndicatorTabs(CQuorCoolTab* strip, BOOL clear);
+    // A formula tab per named formula, then "其他指标..."; 0 without formulas.
+    int FillTabsFromFormulas(const std::vector<CValue*>* formulas, CQuorCoolTab* strip);
+    // The indicator strip's choice: refills, templates, formulas and commands.
+    LRESULT OnIndicatorTabChanged(WPARAM wParam, LPARAM lParam);
+    // Asks the name of a new indicator template; false when cancelled.
+    static std::function<bool(CWnd* parent, std::string& name)>& TemplateNameAsker();
     // Keeps an indicator list as a template of the section; FALSE for a
     // name that cannot be a key of the file.
     BOOL SaveIndicatorTemplate(const std::string& section, const std::string& name, const std::string& list);
@@ -275,6 +287,9 @@ public:
     // Opens the security's technical-analysis page (the current security
     // for null).
     void LoadPageFile(const StockCodeInfo* stock);
+    // Opens the current security's minute-trend page: its saved page when
+    // the page style names one, then the chart page of command 30223.
+    void LoadTrendPageFile();
     CViewCutPage* GetPane1() const { return m_pPane1; }
     CViewCutPage* GetPane2() const { return m_pPane2; }
     ST_SplitterWnd* GetSplitter() const { return m_pSplitter; }
@@ -442,6 +457,9 @@ protected:
     int32_t RunWizardResult(int32_t result, UINT nRepCnt, UINT nFlags);
     void ShowPageAgain(CViewCutPage& focused);
     void TellSecurityChanged();
+    void RunIndicatorTab(CoolTabItem& item, CQuorCoolTab& strip, CKxChildFrame& frame);
+    void ShowTabMenu(UINT menuId, CKxChildFrame& frame);
+    void ShowCompanionGroups(const CoolTabItem& item, CQuorCoolTab& strip, bool show);
     // The menu variant of the current security's market.
     UINT MarketMenuId(UINT baseId);
     void FillAddToBlockMenu(CMenu& popup);
@@ -481,6 +499,10 @@ protected:
     // Esc's last step: the next page frame becomes the active one and
     // requests its page again.
     void StepToNextPageFrame();
+    // The saved page of the command for the security, when the page style
+    // names one; FALSE (after the missing-page message) stops the command.
+    BOOL OpenNamedPage(const StockCodeInfo& stock, int command, CKxChildFrame*& opened);
+    void OnTechPageCommand() { LoadPageFile(nullptr); }
     // No other page frame is open.
     bool OnlyPageFrame() const;
     // Esc on a security's information page: its market's report.

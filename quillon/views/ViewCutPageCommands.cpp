@@ -294,7 +294,7 @@ int CViewCutPage::OpenChartPage(const StockCodeInfo* stock, UINT command, CKxChi
     if (IsEmbedded()) {
         auto* current = own ? dynamic_cast<CViewCutPage*>(own->GetCurrentCutPage()) : nullptr;
         if (current && current != this && ::IsWindow(current->GetSafeHwnd()))
-            return current->OpenChartPage(stock, command, nullptr);
+            current->LoadTrendPageFile();
         return 0;
     }
     if (!stock)
