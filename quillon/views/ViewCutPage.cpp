@@ -277,8 +277,7 @@ LRESULT CViewCutPage::OnReportCommandMessage(WPARAM wParam, LPARAM)
 {
     for (const ReportCommandRow& row : kReportCommands)
         if (row.code == wParam) {
-            if (CKxChildFrame* frame = GetParentChildFrame())
-                frame->SendMessage(WM_COMMAND, static_cast<WPARAM>(row.command), 0);
+            OpenReportCommand(static_cast<UINT>(row.command));
             return row.command;
         }
     return -1;
