@@ -354,17 +354,15 @@ void CViewCutPage::ShowChartMenu(int x, int y, UINT flags, BOOL trading)
     UINT id = 0;
     if (IsEmbedded() && TestLinkOption(2)) {
         id = kMenuEmbeddedTab;
-    } else if (kind == 3 || kind == 15 || kind == 17) {
-        const int asked = main->GetContextMenuId(x, y, 0);
-        id = asked == -1 && IsEmbedded() ? kMenuRightPanelTables : asked > 0 ? static_cast<UINT>(asked) : kMenuMinuteChart;
-        if (kind == 15 && IsEmbedded())
-            id = kMenuRightPanelTables;
-    } else if (kind == 4 || kind == 5) {
+    } else if (kind == 15 && IsEmbedded()) {
+        id = kMenuRightPanelTables;
+    } else if (kind == 3 || kind == 4 || kind == 5 || kind == 15 || kind == 17) {
+        // The chart names its menu; -1 is the right-panel menu of an embedded view.
         const int asked = main->GetContextMenuId(x, y, 0);
         if (asked == static_cast<int>(kMenuNone))
             return;
-        id = asked == -1 ? (kind == 4 && IsEmbedded() ? kMenuRightPanelTables : 0)
-                         : asked > 0 ? static_cast<UINT>(asked) : kMenuKLineChart;
+        const bool panelMenu = asked == -1 && IsEmbedded() && (kind == 3 || kind == 4);
+        id = panelMenu ? kMenuRightPanelTables : asked > 0 ? static_cast<UINT>(asked) : 0;
     } else if (kind >= 6 && kind <= 9) {
         id = kMenuIndexChartPage;
     } else {

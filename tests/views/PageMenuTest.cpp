@@ -214,6 +214,44 @@ TEST_F(PageMenus, TheRightButtonShowsThePageMenuOfAnEmptyPageAndTheChartMenuOfAC
     page.view->UnregisterObject(&chart);
 }
 
+TEST_F(PageMenus, TheKLineChartMenuAsTheTraderSeesIt)
+{
+    ShowStock("600000", 0x1101);
+    struct KLineChart : kxviewstest::RecordingObject {
+        KLineChart() : RecordingObject(CRect(0, 0, 100, 100)) {}
+        int GetContextMenuId(int, int, LPARAM) override { return 24400; }
+    } chart;
+    page.view->RegisterObject(&chart);
+    page.view->SetMainObject(&chart);
+    page.view->SetPageKind(4);
+    scope.hooks().trackKitPopupMenu = [](const KitPopupRecord& record) -> CWnd* {
+        return record.menu->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, record.x, record.y, record.owner)
+                   ? record.owner
+                   : nullptr;
+    };
+    std::vector<kxframetest::ShownItem> items;
+    std::string picture;
+    kxframetest::WhenPopupOpens([&](QMenu* popup) {
+        items = kxframetest::ShownItems(popup);
+        picture = kxshelltest::SaveWindowPicture(AfxGetMainWnd()->m_hWnd, "chart-menu.png", popup);
+        kxframetest::PressMenuKeys({Qt::Key_Escape});
+    });
+    CRect frame;
+    page.frame->GetWindowRect(&frame);
+    page.view->ShowChartMenu(frame.left + 60, frame.top + 40, 0, TRUE);
+    KxPumpMessagesFor(50);
+    page.view->SetMainObject(nullptr);
+    page.view->UnregisterObject(&chart);
+    EXPECT_FALSE(picture.empty());
+    const auto has = [&](const char8_t* text) {
+        return std::any_of(items.begin(), items.end(), [&](const auto& item) {
+            return item.text == reinterpret_cast<const char*>(text);
+        });
+    };
+    EXPECT_TRUE(has(u8"均线组切换"));
+    EXPECT_TRUE(has(u8"个股资料"));
+}
+
 TEST(MenuRecords, AFlattenedMenuMatchesItsByteImage)
 {
     CMenu view;
