@@ -376,12 +376,10 @@ int CViewCutPage::OpenReportCommand(UINT command)
             item.value1 = 0x8100;
         }
         item.code.marketType = static_cast<uint16_t>(market);
-        if (starField) {
-        } else if (id < 26637) {
+        if (!starField && id < 26637)
             CTableBaseWnd::ClearMarketListUnlessForeignFutures(&item);
-        } else {
+        else if (!starField)
             CTableBaseWnd::FillForeignFuturesMarkets(&item);
-        }
     } else if (In(id, 27038, 27107)) {
         std::vector<std::string> keys;
         ReadIniKeys(kSpecialBlockSection, keys, GetUserBlockDefPath());
@@ -406,6 +404,7 @@ int CViewCutPage::OpenReportCommand(UINT command)
         item.value1 = 0x8100;
         item.code.marketType = market->subMarkets[sub].marketType;
     } else if (id == 27292 || id == 27296 || id == 27297) {
+        // These show the page's own item again.
     } else if (In(id, 27321, 27331)) {
         ShowSortFieldReport(static_cast<int>(id) - 27321 + 64);
         return 0;

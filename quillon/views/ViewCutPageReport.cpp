@@ -107,8 +107,8 @@ int CViewCutPage::ShowSecondReportTable(const PageItem* item)
 
 int CViewCutPage::ShowMultiChartPage(const PageItem*)
 {
-    if (CKxChildFrame* frame = OpenPageByType(cutpagereport::kMultiChartPage, TRUE))
-        cutpagereport::CutPageOf(frame);
+    // The multi-chart page lays out its own cut page; this only brings it forward.
+    OpenPageByType(cutpagereport::kMultiChartPage, TRUE);
     return 0;
 }
 
