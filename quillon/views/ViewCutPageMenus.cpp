@@ -114,7 +114,7 @@ int PositionOfCommand(const CMenu& menu, UINT id)
 }
 
 // The column break of every fifteenth item of a filled submenu.
-UINT ColumnFlag(size_t index) { return index > 0 && index % kItemsPerColumn == 0 ? MF_MENUBARBREAK : 0; }
+UINT ColumnFlag(size_t index) { return index > 0 && index % kItemsPerColumn == 0 ? UINT(MF_MENUBARBREAK) : 0u; }
 
 void SetItemText(CMenu& menu, UINT id, const std::string& text)
 {

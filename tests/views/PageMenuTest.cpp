@@ -196,8 +196,9 @@ TEST_F(PageMenus, TheRightButtonShowsThePageMenuOfAnEmptyPageAndTheChartMenuOfAC
         for (UINT i = 0; i < record.menu->GetMenuItemCount(); ++i)
             shown.push_back({record.menu->GetMenuItemID(static_cast<int>(i)), ""});
         indexCharts = record.menu->GetSubMenu(2);
-        if (indexCharts)
+        if (indexCharts) {
             EXPECT_TRUE(indexCharts->GetMenuState(28466, MF_BYCOMMAND) & MF_CHECKED);
+        }
         return record.owner;
     };
     page.view->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(10, 10));
