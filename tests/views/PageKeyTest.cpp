@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace {
 
 class PageKeys : public ::testing::Test {
@@ -154,6 +156,25 @@ TEST_F(PageKeys, WizardInputOpensPagesAndShowsSecurities)
     EXPECT_EQ(Kind(), 96);
     EXPECT_EQ(Parameter(), 48);
     EXPECT_EQ(Wizard("NOSUCH"), 0);
+}
+
+TEST_F(PageKeys, ABlockTypedInTheWizardOpensItsBlockReport)
+{
+    const std::vector<uint8_t> block =
+        BuildMarketBlock(0x1400, "板块", 20240102, {{"行业", 0x1401, 0, 1}}, {{"880001", "银行板块", 0x1401}});
+    MarketRecord* market = nullptr;
+    ASSERT_EQ(ApplyMarketBlock(block.data(), 1, &market, nullptr, true), 1);
+    const StockCode code = MakeCode(0x1401, "880001");
+    // A block's name is its long name.
+    auto* blockStock = dynamic_cast<StockCodeInfoEx*>(GetStock(&code, false));
+    ASSERT_NE(blockStock, nullptr);
+    std::snprintf(blockStock->longName, sizeof blockStock->longName, "%s", "银行板块");
+    Show(105, 6);
+    EXPECT_EQ(Wizard("880001"), 1);
+    EXPECT_EQ(Kind(), 130);
+    EXPECT_EQ(Parameter(), 0x8200) << "no block of the user's list";
+    EXPECT_EQ(page.view->GetPageItem()->GetName(), "银行板块");
+    EXPECT_EQ(page.view->GetPageItem()->code.marketType, 0x1402);
 }
 
 TEST_F(PageKeys, EscOnTheOnlyInformationPageOpensItsMarketsReport)
