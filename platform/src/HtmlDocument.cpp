@@ -84,12 +84,13 @@ std::unique_ptr<Node> ConvertGumboNode(const GumboNode& source)
 // One gumbo parse; the output is freed with the object.
 class GumboParse {
 public:
-    GumboParse(const std::string& utf8, GumboTag context)
+    // The tree points into the text, so the parse keeps it.
+    GumboParse(std::string utf8, GumboTag context) : m_text(std::move(utf8))
     {
         GumboOptions options = kGumboDefaultOptions;
         options.fragment_context = context;
         options.fragment_namespace = GUMBO_NAMESPACE_HTML;
-        m_output = gumbo_parse_with_options(&options, utf8.data(), utf8.size());
+        m_output = gumbo_parse_with_options(&options, m_text.data(), m_text.size());
     }
     ~GumboParse() { gumbo_destroy_output(&kGumboDefaultOptions, m_output); }
     GumboParse(const GumboParse&) = delete;
@@ -97,6 +98,7 @@ public:
     const GumboNode& Root() const { return *m_output->root; }
 
 private:
+    std::string m_text;
     GumboOutput* m_output;
 };
 
