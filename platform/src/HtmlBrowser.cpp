@@ -395,6 +395,8 @@ void Browser::Fail(const std::string& url, DWORD status)
     m_view.OnNavigateError(url.c_str(), "", status, &cancel);
     if (cancel)
         return;
+    // The view stands at the failed address, showing why.
+    m_location = url;
     m_document = Document::FromText("<html><body><p>无法显示该网页。</p></body></html>");
     Relayout();
 }

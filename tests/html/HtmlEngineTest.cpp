@@ -124,7 +124,7 @@ TEST_F(HtmlEngine, PagesOutsideThePageFoldersAndOtherSchemesFail)
     view->ClickElement(*view->GetHtmlDocument()->GetElementById("l"));
     ASSERT_TRUE(kxtest::WaitForPage(*view));
     EXPECT_TRUE(view->Saw("error 800C000E file:///etc/passwd"));
-    EXPECT_EQ(view->GetLocationURL(), page.Url());
+    EXPECT_EQ(view->GetHtmlDocument()->Body()->InnerText().find("root:"), std::string::npos);
 }
 
 TEST_F(HtmlEngine, LinksResolveAgainstThePageAndOtherTargetsAskForANewWindow)

@@ -23,6 +23,7 @@
 
 #include "DlgHtmlShow.h"
 #include "HtmlLinks.h"
+#include "KxHtmlDlg.h"
 
 IMPLEMENT_DYNCREATE(CKxBrowseWnd, CWnd)
 IMPLEMENT_DYNCREATE(CKxHtmlView, CHtmlView)
@@ -139,7 +140,8 @@ std::string& HomeAddressText()
     return address;
 }
 
-CKxHtmlView::CKxHtmlView() = default;
+// The HTML pages and templates the views open (the pop-up, resource pages).
+CKxHtmlView::CKxHtmlView() { RegisterHtmlResources(); }
 
 CKxHtmlView::~CKxHtmlView() { delete m_pBrowseWnd; }
 
