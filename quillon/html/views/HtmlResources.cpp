@@ -19,15 +19,15 @@ td.label { color: #1F3A66; font-weight: bold; }
 <h3 align="center"><font color="#1F3A66">添加资讯账户</font></h3>
 <form action="AddUser.htm" method="get">
 <table align="center" cellpadding="4" cellspacing="0" border="0">
-<tr><td class="label">分支机构：</td><td><select name="QuorAddUsrCommand">
+<tr><td class="label" valign="middle">分支机构：</td><td valign="middle"><select name="QuorAddUsrCommand">
 <option value="1" selected>1 总部</option><option value="2">2 第一分部</option>
 <option value="3">3 第二分部</option><option value="4">4 第三分部</option></select></td></tr>
-<tr><td class="label">用户名：</td><td><input name="user" size="20"></td></tr>
-<tr><td class="label">密码：</td><td><input type="password" name="password" size="20"></td></tr>
-<tr><td class="label">在线限制：</td><td><input name="limit" value="1" size="6"></td></tr>
-<tr><td class="label">超时(分钟)：</td><td><input name="overtime" value="5" size="6"></td></tr>
-<tr><td class="label">备注：</td><td><input name="comment" size="32"></td></tr>
-<tr><td></td><td><input type="submit" id="add" value="添加账户"></td></tr>
+<tr><td class="label" valign="middle">用户名：</td><td valign="middle"><input name="user" size="20"></td></tr>
+<tr><td class="label" valign="middle">密码：</td><td valign="middle"><input type="password" name="password" size="20"></td></tr>
+<tr><td class="label" valign="middle">在线限制：</td><td valign="middle"><input name="limit" value="1" size="6"></td></tr>
+<tr><td class="label" valign="middle">超时(分钟)：</td><td valign="middle"><input name="overtime" value="5" size="6"></td></tr>
+<tr><td class="label" valign="middle">备注：</td><td valign="middle"><input name="comment" size="32"></td></tr>
+<tr><td></td><td valign="middle"><input type="submit" id="add" value="添加账户"></td></tr>
 </table>
 </form>
 </body></html>)";

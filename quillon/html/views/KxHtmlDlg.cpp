@@ -14,6 +14,7 @@
 #include <kxplat/FileSystem.h>
 #include <kxplat/Text.h>
 #include <kxplat/Thread.h>
+#include <kxplat/WidgetWindow.h>
 
 #include <cstring>
 #include <filesystem>
@@ -209,6 +210,8 @@ CKxHtmlView* CKxHtmlDlg::EnsureView()
     m_pView = view;
     view->ModifyStyleEx(0, WS_EX_CLIENTEDGE);
     view->m_pOwner = this;
+    // The page lies over the tab control, which came first and so stands above it.
+    ::SetWindowPos(view->m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     view->MoveWindow(GetPageRect());
     view->OnInitialUpdate();
     OpenSelectedTab();
