@@ -7,6 +7,14 @@
 #include "HttpTestServer.h"
 #include "kxplat/Input.h"
 
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTextFragment>
+
+#include "WidgetBackend.h"
+
 using kx::html::Document;
 using kx::html::Node;
 
@@ -149,6 +157,39 @@ TEST_F(HtmlEngine, LinksResolveAgainstThePageAndOtherTargetsAskForANewWindow)
     view->GoBack();
     ASSERT_TRUE(kxtest::WaitForPage(*view));
     EXPECT_EQ(view->GetLocationURL(), page.Url());
+}
+
+// Clicks the middle of the first run of the text on the canvas, as the mouse does.
+void ClickText(CHtmlView& view, const QString& text)
+{
+    auto* canvas = KxWidgetOf(view.GetBrowserWnd()->m_hWnd)->findChild<QTextEdit*>();
+    ASSERT_NE(canvas, nullptr);
+    const int at = canvas->document()->toPlainText().indexOf(text);
+    ASSERT_GE(at, 0);
+    QTextCursor cursor(canvas->document());
+    cursor.setPosition(at + 1);
+    const QPoint point = canvas->cursorRect(cursor).center();
+    for (const auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, point, canvas->viewport()->mapToGlobal(point), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(canvas->viewport(), &event);
+    }
+}
+
+TEST_F(HtmlEngine, ClicksOnTheCanvasMapBackToTheirNodes)
+{
+    const kxtest::PageFile page("html\\", "engine7.htm",
+                                "<p id=p>plain <b>bold</b></p><p><a id=l href=\"next.htm\" target=\"side\"><i>linked</i> words</a></p>");
+    Open(page.Url());
+    Document* document = view->GetHtmlDocument();
+    ClickText(*view, "bold");
+    ASSERT_NE(document->ActiveElement(), nullptr);
+    EXPECT_EQ(document->ActiveElement()->Tag(), "B");
+    view->events.clear();
+    ClickText(*view, "linked");
+    EXPECT_EQ(document->ActiveElement(), document->GetElementById("l"));
+    ASSERT_EQ(view->events.size(), 1u);
+    EXPECT_EQ(view->events[0].substr(0, 4), "new ");
 }
 
 TEST_F(HtmlEngine, CancelledNavigationKeepsThePage)

@@ -10,6 +10,7 @@
 #include <KxHtmlView.h>
 #include <LetterCodec.h>
 #include <RegisteredMessages.h>
+#include <StockManager.h>
 
 #include <kxplat/Static.h>
 #include <kxplat/Text.h>
@@ -396,6 +397,30 @@ TEST_F(HtmlViewInPage, PageLinksShowItemsThroughTheChooser)
     EXPECT_FALSE(view->OpenPageLink("999;1"));
     EXPECT_EQ(ItemPage::shown.size(), 1u);
     CurrentHtmlViewSeams().chooseStock = nullptr;
+}
+
+TEST_F(HtmlViewInPage, IndexPageLinksNeedNoChooser)
+{
+    EXPECT_FALSE(view->OpenPageLink("16"));  // no such index loaded
+    ReleaseAllMarkets();
+    auto market = std::make_unique<MarketRecord>(MarketType::Shanghai);
+    market->subMarketCount = 1;
+    market->subMarkets[0].marketType = MarketType::Shanghai;
+    ASSERT_TRUE(market->ResizeStockList(1));
+    StockCodeInfo* index = market->GetMarketStock(0);
+    index->code = StockCode{MarketType::Shanghai, {'1', 'B', '0', '0', '0', '7'}};
+    market->AddStockToIndexes("1B0007", "上证指数", "SZZS", 0);
+    market->SetStockCount(1);
+    AddMarketInfo(std::move(market));
+    bool asked = false;
+    CurrentHtmlViewSeams().chooseStock = [&](CWnd*, int, PageItem&) { return asked = true; };
+    EXPECT_TRUE(view->OpenPageLink("16"));
+    EXPECT_FALSE(asked);
+    ASSERT_EQ(ItemPage::shown.size(), 1u);
+    EXPECT_EQ(ItemPage::shown[0].value0, 16);
+    EXPECT_EQ(ItemPage::shown[0].code, index->code);
+    CurrentHtmlViewSeams().chooseStock = nullptr;
+    ReleaseAllMarkets();
 }
 
 }  // namespace
