@@ -341,11 +341,12 @@ TEST_F(HtmlViewInPage, ExpressAndAddUserRequestsNeedAnOwnerAndAProgramPage)
     // Pages of other hosts command nothing.
     kxtest::HttpTestServer http({{"/p.htm", kxtest::HttpTestServer::Ok(
                                                 "<a id=c href=\"x.htm?QuorHttpConnectCommand=&a\">c</a>"
-                                                "<a id=e href=\"" + express + "\">e</a><a id=r href=\"a&report&1101\">r</a>")}});
+                                                "<a id=e href=\"" + express + "\">e</a><a id=r href=\"a&report&1101\">r</a>"
+                                                "<a id=n target=_blank href=\"x.htm?QuorHttpConnectCommand=&a\">n</a>")}});
     view->Navigate2(http.url("/p.htm").c_str());
     ASSERT_TRUE(kxtest::WaitForPage(*view));
     RequestFrame::Clear();
-    for (const char* id : {"c", "e", "r"}) {
+    for (const char* id : {"c", "e", "r", "n"}) {
         view->ClickElement(*view->GetHtmlDocument()->GetElementById(id));
         kxtest::WaitForPage(*view);
     }
@@ -367,7 +368,7 @@ TEST_F(HtmlViewInPage, SizedPopupLinksOpenTheSharedPopup)
     popup->GetWindowRect(&rect);
     EXPECT_EQ(rect, CRect(30, 10, main.Width() - 40, main.Height() - 20));
     kxtest::WaitForPage(*popup->GetHtmlCtrl());
-    EXPECT_NE(popup->GetHtmlCtrl()->GetLocationURL().find("P.HTM&TOP=10"), std::string::npos);
+    EXPECT_NE(popup->GetHtmlCtrl()->GetLocationURL().find("p.htm&top=10"), std::string::npos);
 
     // A second link replaces the pop-up; one without the words opens here.
     FollowLink("q.htm&top=1&bottom=2&left=3&right=4&Blank&FormTop", " target=\"_blank\" title=\"标题\"");

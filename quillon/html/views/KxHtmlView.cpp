@@ -333,7 +333,7 @@ BOOL CKxHtmlView::HandleLinkCommand(const std::string& address)
     return TRUE;
 }
 
-void CKxHtmlView::OnNewWindow2(LPCSTR, BOOL* pbCancel)
+void CKxHtmlView::OnNewWindow2(LPCSTR lpszURL, BOOL* pbCancel)
 {
     *pbCancel = TRUE;
     kx::html::Document* document = GetHtmlDocument();
@@ -346,11 +346,12 @@ void CKxHtmlView::OnNewWindow2(LPCSTR, BOOL* pbCancel)
     std::string title = active->GetAttribute("title");
     if (title.empty())
         title = kHtmlPopupTitle;
-    if (!ShowSizedPopup(href, title))
-        Navigate2(href.c_str());
+    // Any other link opens in this view, still as a navigation of its page.
+    if (!ShowSizedPopup(href, lpszURL ? lpszURL : href, title))
+        *pbCancel = FALSE;
 }
 
-bool CKxHtmlView::ShowSizedPopup(const std::string& href, const std::string& title)
+bool CKxHtmlView::ShowSizedPopup(const std::string& href, const std::string& address, const std::string& title)
 {
     const std::string upper = UpperAscii(href);
     if (upper.find("BLANK") == std::string::npos || upper.find("FORMTOP") == std::string::npos)
@@ -375,7 +376,8 @@ bool CKxHtmlView::ShowSizedPopup(const std::string& href, const std::string& tit
     g_popup = popup.release();
     g_popup->SetWindowText(title.c_str());
     g_popup->MoveWindow(rect, TRUE);
-    g_popup->Navigate(upper);
+    // The address as the page wrote it: upper-casing would change its path and query.
+    g_popup->Navigate(address);
     g_popup->AnimateShowWindow(SW_SHOWNORMAL);
     return true;
 }

@@ -83,6 +83,6 @@ protected:
 private:
     void SendExpressRequest(const std::string& argument);
     void SendAddUserRequest(const std::string& query);
-    bool ShowSizedPopup(const std::string& href, const std::string& title);
+    bool ShowSizedPopup(const std::string& href, const std::string& address, const std::string& title);
     BOOL ShowLinkItem(PageItem& item, int pageType);
 };
