@@ -9,9 +9,11 @@
 #include <KxHtmlDlg.h>
 #include <KxHtmlView.h>
 #include <LetterCodec.h>
+#include <MD5.h>
 #include <RegisteredMessages.h>
 #include <StockManager.h>
 
+#include <kxplat/Input.h>
 #include <kxplat/Static.h>
 #include <kxplat/Text.h>
 
@@ -31,7 +33,8 @@ public:
     static inline std::vector<std::vector<uint8_t>> infoRequests;
     static inline std::vector<std::pair<WPARAM, DragDataRecord>> dragLinks;
     static inline std::vector<UINT> commands;
-    static void Clear() { infoRequests.clear(), dragLinks.clear(), commands.clear(); }
+    static inline std::vector<UINT> chars;
+    static void Clear() { infoRequests.clear(), dragLinks.clear(), commands.clear(), chars.clear(); }
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
@@ -47,6 +50,10 @@ protected:
         }
         if (message == WM_COMMAND) {
             commands.push_back(UINT(LOWORD(wParam)));
+            return 0;
+        }
+        if (message == WM_CHAR) {
+            chars.push_back(UINT(wParam));
             return 0;
         }
         return CChildFrame::WindowProc(message, wParam, lParam);
@@ -422,6 +429,55 @@ TEST_F(HtmlViewInPage, IndexPageLinksNeedNoChooser)
     EXPECT_EQ(ItemPage::shown[0].code, index->code);
     CurrentHtmlViewSeams().chooseStock = nullptr;
     ReleaseAllMarkets();
+}
+
+TEST_F(HtmlViewInPage, KeysGoToThePageFrameAndTheCurrentView)
+{
+    const auto translate = [this](UINT message, WPARAM key) {
+        MSG msg{view->m_hWnd, message, key, 0, 0};
+        return view->PreTranslateMessage(&msg);
+    };
+    // Without an owner typed characters go to the keyboard wizard of the page.
+    EXPECT_TRUE(translate(WM_CHAR, 'a'));
+    EXPECT_FALSE(translate(WM_CHAR, 13));
+    EXPECT_EQ(RequestFrame::chars, std::vector<UINT>{'a'});
+    // Left becomes Shift+Tab only while the message is handled.
+    EXPECT_FALSE(translate(WM_KEYDOWN, VK_LEFT));
+    EXPECT_GE(GetKeyState(VK_SHIFT), 0);
+
+    view->m_pOwner = &owner;
+    EXPECT_TRUE(translate(WM_RBUTTONDOWN, 0));
+    EXPECT_TRUE(translate(WM_CHAR, 'b'));
+    EXPECT_EQ(RequestFrame::chars, (std::vector<UINT>{'a', 'b'}));
+
+    view->m_bForwardFunctionKeys = 1;
+    auto* current = dynamic_cast<pagetest::RecordingView*>(GetActiveChildFrame(nullptr)->GetCurrentView());
+    ASSERT_NE(current, nullptr);
+    current->received.clear();
+    EXPECT_FALSE(translate(WM_KEYDOWN, VK_F5));
+    ASSERT_FALSE(current->received.empty());
+    EXPECT_EQ(current->received.back().message, UINT(WM_KEYDOWN));
+    EXPECT_EQ(current->received.back().wParam, WPARAM(VK_F5));
+}
+
+TEST_F(HtmlViewInPage, WithoutOwnerOrStartAddressTheUsersHomePageOpens)
+{
+    SetKeptLogin("trader", "pw");
+    view->OnInitialUpdate();
+    EXPECT_EQ(HomeAddressText(), GetInfoSiteBase() + "/softHtm/index?yn=trader&pn=" + MD5HexDigest("pw"));
+    view->Stop();
+    SetKeptLogin("", "");
+}
+
+TEST(IndexDownload, RequestRecord)
+{
+    const std::vector<uint8_t> request = BuildIndexDownloadRequest("index\\sh.idx");
+    ASSERT_EQ(request.size(), 276u);
+    EXPECT_EQ(request[0] | request[1] << 8, 8);
+    EXPECT_STREQ(reinterpret_cast<const char*>(&request[16]), "index\\sh.idx");
+    const std::vector<uint8_t> next = BuildIndexDownloadRequest(std::string(300, 'x'));
+    EXPECT_EQ(uint8_t(next[2] - request[2]), 1);  // the shared serial, incremented first
+    EXPECT_EQ(next[275], 'x');
 }
 
 }  // namespace
