@@ -10,6 +10,7 @@
 #include <RunLog.h>
 #include <StockManager.h>
 #include <TableBaseWnd.h>
+#include <TextTools.h>
 #include <ViewCutPage.h>
 
 #include <kxplat/Document.h>
@@ -41,19 +42,13 @@ constexpr char kHtmlPopupTitle[] = "Velmora";
 
 CDlgHtmlShow* g_popup = nullptr;
 
-CKxChildFrame* ActiveFrame() { return GetActiveChildFrame(nullptr); }
+CKxChildFrame* ActiveHtmlPageFrame() { return GetActiveChildFrame(nullptr); }
 
-std::vector<std::string> SplitFields(const std::string& text, char separator)
+std::vector<std::string> SplitHtmlFields(const std::string& text, char separator)
 {
     std::vector<std::string> fields;
-    size_t start = 0;
-    while (true) {
-        const size_t end = std::min(kx::FindChar(text, separator, start), text.size());
-        fields.push_back(text.substr(start, end - start));
-        if (end >= text.size())
-            return fields;
-        start = end + 1;
-    }
+    SplitString(text, std::string_view(&separator, 1), fields);
+    return fields;
 }
 
 // The full-width question mark of link texts is a real one.
@@ -77,8 +72,8 @@ bool IsProgramFolderPath(const std::string& relative)
 {
     if (relative.empty() || relative[0] == '\\' || relative[0] == '/' || relative.find(':') != std::string::npos)
         return false;
-    for (const std::string& part : SplitFields(relative, '\\'))
-        for (const std::string& piece : SplitFields(part, '/'))
+    for (const std::string& part : SplitHtmlFields(relative, '\\'))
+        for (const std::string& piece : SplitHtmlFields(part, '/'))
             if (piece == "..")
                 return false;
     return true;
@@ -87,7 +82,7 @@ bool IsProgramFolderPath(const std::string& relative)
 // An address that names a link command (three fields, a known keyword).
 bool IsLinkCommand(const std::string& address)
 {
-    const std::vector<std::string> fields = SplitFields(address, '&');
+    const std::vector<std::string> fields = SplitHtmlFields(address, '&');
     if (fields.size() < 3)
         return false;
     const std::string& keyword = fields[1];
@@ -110,7 +105,7 @@ void SendDragLink(CKxChildFrame* frame, int command, const std::string& text)
 
 void SendInfoRequest(const std::vector<uint8_t>& record)
 {
-    if (CKxChildFrame* frame = ActiveFrame())
+    if (CKxChildFrame* frame = ActiveHtmlPageFrame())
         frame->SendMessage(g_msgZiXunDataRequest, WPARAM(record.size()), reinterpret_cast<LPARAM>(record.data()));
 }
 
@@ -266,7 +261,7 @@ void CKxHtmlView::OnBeforeNavigate2(LPCSTR lpszURL, DWORD, LPCSTR, const std::ve
             SendAddUserRequest(query);
     } else if (kx::EqualsNoCase(name, "QuorHttpConnectCommand")) {
         *pbCancel = TRUE;
-        if (CKxChildFrame* frame = ActiveFrame())
+        if (CKxChildFrame* frame = ActiveHtmlPageFrame())
             frame->SendMessage(WM_COMMAND, kHtmlConnectInfoCommand);
     } else if (kx::EqualsNoCase(name, "QuorDownIndexCommand")) {
         *pbCancel = TRUE;
@@ -279,10 +274,10 @@ void CKxHtmlView::SendAddUserRequest(const std::string& query) { SendInfoRequest
 
 BOOL CKxHtmlView::HandleLinkCommand(const std::string& address)
 {
-    CKxChildFrame* frame = ActiveFrame();
+    CKxChildFrame* frame = ActiveHtmlPageFrame();
     if (!frame)
         return FALSE;
-    const std::vector<std::string> fields = SplitFields(address, '&');
+    const std::vector<std::string> fields = SplitHtmlFields(address, '&');
     if (fields.size() < 3)
         return FALSE;
     const std::string& keyword = fields[1];
@@ -356,7 +351,7 @@ bool CKxHtmlView::ShowSizedPopup(const std::string& href, const std::string& add
     const std::string upper = UpperAscii(href);
     if (upper.find("BLANK") == std::string::npos || upper.find("FORMTOP") == std::string::npos)
         return false;
-    const std::vector<std::string> fields = SplitFields(href, '&');
+    const std::vector<std::string> fields = SplitHtmlFields(href, '&');
     const auto number = [&fields](size_t index) {
         if (index >= fields.size())
             return 0;
@@ -397,9 +392,9 @@ BOOL CKxHtmlView::ShowLinkItem(PageItem& item, int pageType)
 
 BOOL CKxHtmlView::OpenPageLink(const std::string& text)
 {
-    if (text.empty() || !ActiveFrame())
+    if (text.empty() || !ActiveHtmlPageFrame())
         return FALSE;
-    const std::vector<std::string> fields = SplitFields(text, ';');
+    const std::vector<std::string> fields = SplitHtmlFields(text, ';');
     PageItem item{};
     item.value0 = atoi(fields[0].c_str());
     const bool hasParameter = fields.size() > 1 && !fields[1].empty();
@@ -451,7 +446,7 @@ BOOL CKxHtmlView::PreTranslateMessage(MSG* pMsg)
 {
     const UINT message = pMsg->message;
     const bool keyboard = message >= WM_KEYFIRST && message <= WM_KEYLAST;
-    CKxChildFrame* frame = ActiveFrame();
+    CKxChildFrame* frame = ActiveHtmlPageFrame();
     // 1. Function keys go to the current page view.
     if (m_bForwardFunctionKeys && message == WM_KEYDOWN && pMsg->wParam >= VK_F1 && pMsg->wParam <= VK_F12 && frame) {
         if (CWnd* view = frame->GetCurrentView()) {
@@ -516,7 +511,7 @@ BOOL CKxHtmlView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO
 
 void CKxHtmlView::OnPageCommand(UINT id)
 {
-    CKxChildFrame* frame = ActiveFrame();
+    CKxChildFrame* frame = ActiveHtmlPageFrame();
     if (!frame)
         return;
     if (id != kHtmlBackCommand) {
@@ -525,6 +520,6 @@ void CKxHtmlView::OnPageCommand(UINT id)
     }
     if (auto* main = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd()))
         main->MDINext();
-    if (CKxChildFrame* next = ActiveFrame())
+    if (CKxChildFrame* next = ActiveHtmlPageFrame())
         next->RefreshPageRequests();
 }
