@@ -6,6 +6,7 @@
 #include "ShellIds.h"
 
 #include <BarServices.h>
+#include <HtmlServices.h>
 #include <ControlBarFactory.h>
 #include <LongJobState.h>
 
@@ -90,4 +91,5 @@ void ConnectShellServices()
     SetLongJobFlagAddress(JobContinueFlagAddress());
     ActivePageFrameCommand() = &SendToActivePageFrame;
     ConnectBarServices();
+    ConnectHtmlServices();
 }

@@ -9,6 +9,7 @@
 #include <KxHtmlDlg.h>
 #include <KxHtmlView.h>
 #include <LetterCodec.h>
+#include <MainCommands.h>
 #include <MD5.h>
 #include <RegisteredMessages.h>
 #include <StockManager.h>
@@ -97,10 +98,13 @@ std::string WindowText(const CWnd* window)
 class OwnerWnd : public kxtest::LoggingWnd {
 public:
     std::vector<std::string> offered;
+    int loaded = 0;  // end-of-loading notices
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
         if (message == HtmlClickUrlMessage() && wParam == 0)
             offered.push_back(reinterpret_cast<LPCSTR>(lParam));
+        if (message == HtmlClickUrlMessage() && wParam == message && LPARAM(message) == lParam)
+            ++loaded;
         if (message == HtmlClickUrlMessage())
             return 0;
         return kxtest::LoggingWnd::WindowProc(message, wParam, lParam);
@@ -287,6 +291,7 @@ TEST_F(HtmlViewInPage, OwnerIsAskedExceptForTheStartAddress)
     view->OnInitialUpdate();
     ASSERT_TRUE(kxtest::WaitForPage(*view));
     EXPECT_TRUE(owner.offered.empty());
+    EXPECT_EQ(owner.loaded, 1);
     EXPECT_EQ(view->GetLocationURL(), start.Url());
     FollowLink("other.htm");
     const std::string base = start.Url().substr(0, start.Url().rfind('/') + 1);
@@ -399,6 +404,12 @@ TEST_F(HtmlViewInPage, PageLinksShowItemsThroughTheChooser)
     ASSERT_EQ(ItemPage::shown.size(), 1u);
     EXPECT_EQ(ItemPage::shown[0].value1, 0x8005);
     EXPECT_EQ(ItemPage::shown[0].code.marketType, 0x1101);
+    // The main menu's page links take the same road.
+    ASSERT_TRUE(CurrentMainCommandSeams().openPageLink);
+    CurrentMainCommandSeams().openPageLink("272;74");
+    ASSERT_EQ(ItemPage::shown.size(), 2u);
+    EXPECT_EQ(ItemPage::shown[1].value1, 74 | 0x100);
+    ItemPage::shown.pop_back();
     accept = false;
     EXPECT_FALSE(view->OpenPageLink("130;5"));
     EXPECT_FALSE(view->OpenPageLink("80"));
