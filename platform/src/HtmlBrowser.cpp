@@ -25,6 +25,7 @@
 #include <filesystem>
 
 #include "ControlPeer.h"
+#include "PrinterChoice.h"
 #include "WidgetBackend.h"
 #include "kxplat/FileSystem.h"
 #include "kxplat/Resources.h"
@@ -679,16 +680,23 @@ void Browser::SetZoom(int level)
     Relayout();
 }
 
-bool Browser::Print(const std::string& pdfPath)
+bool Browser::Print(const std::string& pdfPath, bool prompt)
 {
     if (!m_canvas)
         return false;
-    QPrinter printer(QPrinter::HighResolution);
-    if (!pdfPath.empty()) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(QString::fromStdString(ResolveNativePath(pdfPath)));
+    std::unique_ptr<QPrinter> printer;
+    if (pdfPath.empty()) {
+        CPrintInfo info;
+        info.m_bDirect = !prompt;
+        printer = printing::AskForPrinter(m_view.GetSafeHwnd(), &info);
+        if (!printer)
+            return false;
+    } else {
+        printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(QString::fromStdString(ResolveNativePath(pdfPath)));
     }
-    m_canvas->document()->print(&printer);
+    m_canvas->document()->print(printer.get());
     return true;
 }
 

@@ -60,7 +60,8 @@ public:
 
     int Zoom() const { return m_zoom; }
     void SetZoom(int level);
-    bool Print(const std::string& pdfPath);
+    // To the PDF file when one is named, else to the printer (asking the user when prompting).
+    bool Print(const std::string& pdfPath, bool prompt);
     bool SaveAs(const std::string& path) const;
     void Copy() const;
     bool silent = false;

@@ -62,7 +62,6 @@ std::string CHtmlView::GetLocationName() const
 
 BOOL CHtmlView::ExecWB(DWORD cmdID, DWORD cmdExecOpt, LPARAM in, LPARAM* out)
 {
-    (void)cmdExecOpt;
     switch (cmdID) {
     case OLECMDID_ZOOM:
         if (in >= 0)
@@ -70,7 +69,8 @@ BOOL CHtmlView::ExecWB(DWORD cmdID, DWORD cmdExecOpt, LPARAM in, LPARAM* out)
         if (out)
             *out = m_browser->Zoom();
         return TRUE;
-    case OLECMDID_PRINT: return m_browser->Print(in ? reinterpret_cast<LPCSTR>(in) : "");
+    case OLECMDID_PRINT:
+        return m_browser->Print(in ? reinterpret_cast<LPCSTR>(in) : "", cmdExecOpt != OLECMDEXECOPT_DONTPROMPTUSER);
     case OLECMDID_SAVEAS: return in && m_browser->SaveAs(reinterpret_cast<LPCSTR>(in));
     case OLECMDID_COPY: m_browser->Copy(); return TRUE;
     default: return FALSE;

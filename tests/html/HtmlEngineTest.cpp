@@ -2,6 +2,7 @@
 // folder and scheme checks, events, clicks, forms and the web.
 #include <gtest/gtest.h>
 
+#include "DialogTestSupport.h"
 #include "GuiTestSupport.h"
 #include "HtmlTestSupport.h"
 #include "HttpTestServer.h"
@@ -250,6 +251,12 @@ TEST_F(HtmlEngine, ZoomSaveAsAndCopy)
     ASSERT_TRUE(kx::ReadWholeFile(saved, bytes));
     EXPECT_NE(bytes.find("<P>zoom</P>"), std::string::npos);
     kx::DeleteFilePath(saved);
+    const std::string pdf = kx::GetProgramFolder() + "engine6.pdf";
+    EXPECT_TRUE(view->ExecWB(OLECMDID_PRINT, OLECMDEXECOPT_DONTPROMPTUSER, reinterpret_cast<LPARAM>(pdf.c_str())));
+    EXPECT_GT(kx::GetFileLength(pdf), 0);
+    kx::DeleteFilePath(pdf);
+    dialogtest::MessageBoxRecorder cancelled(IDCANCEL);  // the print dialog's answer
+    EXPECT_FALSE(view->ExecWB(OLECMDID_PRINT, OLECMDEXECOPT_DODEFAULT));
 }
 
 TEST(KeyboardState, SetAndGetRoundTrip)

@@ -72,7 +72,8 @@ public:
     std::string GetLocationURL() const;
     std::string GetLocationName() const;  // the page's title
     // Zoom (in: level 0 to 4, or -1 to ask; out: the level), print (in: a PDF
-    // file when not prompting) and save-as (in: the file name), copy.
+    // file, else the printer, chosen by the user unless not prompting),
+    // save-as (in: the file name) and copy.
     BOOL ExecWB(DWORD cmdID, DWORD cmdExecOpt, LPARAM in = 0, LPARAM* out = nullptr);
     void SetSilent(BOOL silent);
     BOOL GetSilent() const;
