@@ -447,7 +447,6 @@ void Browser::Relayout()
         m_canvas->clear();
         return;
     }
-    const std::string base = m_location;
     m_layout = BuildLayout(*m_document, [this](const std::string& src, std::string& bytes) {
         const std::string address = Resolve(src);
         const std::string scheme = LowerScheme(address);
