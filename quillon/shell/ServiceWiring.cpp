@@ -11,6 +11,7 @@
 
 #include <BarServices.h>
 #include <ControlBarFactory.h>
+#include <HtmlServices.h>
 #include <LongJobState.h>
 #include <RegisteredMessages.h>
 #include <SettingsSheetServices.h>
@@ -125,4 +126,5 @@ void ConnectShellServices()
     ActivePageFrameCommand() = &SendToActivePageFrame;
     ConnectBarServices();
     ConnectSettingsSheetServices();
+    ConnectHtmlServices();
 }
