@@ -1,0 +1,12 @@
+// The process-wide state the price alarm shares between its list window, its
+// engine and its settings sheet.
+#pragma once
+
+#include <cstdint>
+
+// -1 at start, 1 while the price alarm runs.
+int32_t GetAlarmRunningFlag();
+// Stores the value and waits 200 ms until it stays, at most 100 times.
+void WaitForFlagValue(int32_t value);
+// 1: a new alarm shows the alarm list; kept as the last word of HqAlarm.Dat.
+int32_t& AlarmPopUpFlag();
