@@ -73,6 +73,12 @@ StockCode Code(uint16_t type, const std::string& text)
     return code;
 }
 
+const StockCodeInfo* Stock(uint16_t type, const std::string& text)
+{
+    const StockCode code = Code(type, text);
+    return GetStock(&code, false);
+}
+
 void MakeStockTables()
 {
     ReleaseAllMarkets();
