@@ -21,9 +21,9 @@ struct TestStock {
     int32_t volumeBase;
 };
 
-void AddMarket(uint16_t group, const char* name, int16_t priceUnit, const std::vector<TestStock>& stocks)
+void FillMarket(MarketRecord* market, uint16_t group, const char* name, int16_t priceUnit,
+                const std::vector<TestStock>& stocks)
 {
-    auto market = std::make_unique<MarketRecord>(group);
     kx::CopyTruncated(market->name, sizeof market->name, name);
     market->marketType = group;
     market->ResizeStockList(int(stocks.size()));
@@ -54,6 +54,12 @@ void AddMarket(uint16_t group, const char* name, int16_t priceUnit, const std::v
         market->AddStockToIndexes(stock.code, record.GetName(), "", int(i));
     }
     market->subMarketCount = places;
+}
+
+void AddMarket(uint16_t group, const char* name, int16_t priceUnit, const std::vector<TestStock>& stocks)
+{
+    auto market = std::make_unique<MarketRecord>(group);
+    FillMarket(market.get(), group, name, priceUnit, stocks);
     AddMarketInfo(std::move(market));
 }
 
@@ -91,6 +97,7 @@ void MakeStockTables()
     AddMarket(0x1200, "深圳", 1000,
               {{kShenzhenIndex, "2A01", "深证成指", 10000000, 0}, {kShenzhenIndex, "2A02", "深证综指", 900000, 0}});
     AddMarket(0x8100, "外汇", 10000, {{kForex, "EURUSD", "欧元美元", 12000, 0}});
+    FillMarket(GetMarketInfo(0x1400), 0x1400, "板块", 1000, {{kBlockMarket, "880001", "板块指数", 1000, 0}});
 }
 
 std::vector<uint8_t> QuoteRecord::Bytes() const
