@@ -1,5 +1,7 @@
 #include "AlarmFlags.h"
 
+#include <RunLog.h>
+
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -24,3 +26,17 @@ void WaitForFlagValue(int32_t value)
 }
 
 int32_t& AlarmPopUpFlag() { return g_alarmPopUp; }
+
+AlarmServices& GetAlarmServices()
+{
+    static AlarmServices services;
+    return services;
+}
+
+void ReportAlarmError(const std::string& text)
+{
+    if (const auto& show = GetAlarmServices().showErrorNotice)
+        show(text);
+    else
+        WriteRunLog(text);
+}

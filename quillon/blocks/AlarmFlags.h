@@ -10,3 +10,15 @@ int32_t GetAlarmRunningFlag();
 void WaitForFlagValue(int32_t value);
 // 1: a new alarm shows the alarm list; kept as the last word of HqAlarm.Dat.
 int32_t& AlarmPopUpFlag();
+
+#include <functional>
+#include <string>
+
+// What the alarm windows ask of the shell: the notice of an unexpected
+// failure (the active page's notice, else a message box).
+struct AlarmServices {
+    std::function<int(const std::string& text)> showErrorNotice;
+};
+AlarmServices& GetAlarmServices();
+// Through the installed notice, else the run log.
+void ReportAlarmError(const std::string& text);
