@@ -163,6 +163,13 @@ BOOL CHQAlarmSetSheet::OnInitDialog()
         cancel->SetWindowText("取消");
         ok->MoveWindow(&cancelRect);
         ok->SetWindowText("确定");
+        // The skinned frame is taller than the layer's: keep the buttons inside.
+        CRect client, window;
+        GetClientRect(&client);
+        GetWindowRect(&window);
+        const int missing = cancelRect.bottom + 7 - client.bottom;
+        if (missing > 0)
+            SetWindowPos(nullptr, 0, 0, window.Width(), window.Height() + missing, SWP_NOMOVE | SWP_NOZORDER);
     }
     return result;
 }
