@@ -4,6 +4,7 @@
 #include "KxChildFrame.h"
 #include "MainFrame.h"
 #include "ShellIds.h"
+#include "StatusAlarmFrame.h"
 
 #include <BarServices.h>
 #include <ControlBarFactory.h>
@@ -90,4 +91,5 @@ void ConnectShellServices()
     SetLongJobFlagAddress(JobContinueFlagAddress());
     ActivePageFrameCommand() = &SendToActivePageFrame;
     ConnectBarServices();
+    ConnectStatusAndAlarmServices();
 }
