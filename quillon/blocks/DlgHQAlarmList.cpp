@@ -17,6 +17,7 @@
 #include <kxplat/Sound.h>
 #include <kxplat/Text.h>
 
+#include <algorithm>
 #include <vector>
 
 IMPLEMENT_DYNAMIC(CDlgHQAlarmList, CQuorBaseDialog)
@@ -92,6 +93,12 @@ BOOL CDlgHQAlarmList::OnInitDialog()
     }
     for (size_t i = 0; i < std::size(kAlarmListColumns); ++i)
         m_list.InsertColumn(int(i), kAlarmListColumns[i].title, LVCFMT_LEFT, kAlarmListColumns[i].width);
+    // The code column holds its picture and six characters in any font.
+    CClientDC dc(&m_list);
+    CFont* old = dc.SelectObject(m_list.GetFont());
+    const int codeWidth = dc.GetTextExtent("888888").cx + kAlarmImageSize + 14;
+    dc.SelectObject(old);
+    m_list.SetColumnWidth(0, std::max(kAlarmListColumns[0].width, codeWidth));
     Refill(false);
     LayoutControls();
     return TRUE;
@@ -199,8 +206,11 @@ LRESULT CDlgHQAlarmList::OnQuorCommData(WPARAM, LPARAM lParam)
         if (m_engine->ProcessQuoteAnswer(notify->data, size_t(notify->currentLength)) == 0)
             return 1;
         if (AlarmPopUpFlag()) {
-            Refill(true);
-            if (!IsWindowVisible())
+            // Showing refills (and sounds) by itself; a second refill would
+            // take the new rows' mark away.
+            if (IsWindowVisible())
+                Refill(true);
+            else
                 ShowWindow(SW_SHOW);
         } else {
             NotifyStatusWindow(0, 0);

@@ -174,10 +174,13 @@ TEST_F(AlarmListTest, WithPopUpANewAlarmShowsTheListAndMarksItsRows)
 {
     WaitForFlagValue(1);
     AlarmPopUpFlag() = 1;
+    size_t sounds = SoundsPlayed();
     EXPECT_EQ(Deliver(Firing(10600)), 1);
     EXPECT_TRUE(list->IsWindowVisible());
     EXPECT_FALSE(status->IsBlinking());
-    const size_t sounds = SoundsPlayed();
+    EXPECT_EQ(list->RowImages(), std::vector<int>{3});
+    EXPECT_EQ(SoundsPlayed(), sounds + 1) << "once";
+    sounds = SoundsPlayed();
     EXPECT_EQ(Deliver(Firing(10700, 0x0A03)), 1);
     EXPECT_EQ(list->RowImages(), (std::vector<int>{0, 3}));
     EXPECT_EQ(SoundsPlayed(), sounds + 1);
