@@ -79,35 +79,43 @@ void CStatusWnd::TrackConnectionMenu(CPoint point)
     }
 }
 
+namespace {
+
+// The sub-menus of a skinned menu are skinned too: the filter carries down.
+void CopyMenuItems(std::vector<UINT>* items, CMenu& target, CMenu& source, bool skipFutures)
+{
+    const UINT count = source.GetMenuItemCount();
+    for (UINT position = 0; position < count; ++position) {
+        std::string text;
+        source.GetMenuString(position, text, MF_BYPOSITION);
+        if (source.GetMenuState(position, MF_BYPOSITION) & MF_SEPARATOR) {
+            target.AppendMenu(MF_SEPARATOR);
+            continue;
+        }
+        if (skipFutures && text.find("期货") != std::string::npos)
+            continue;
+        if (CMenu* sub = source.GetSubMenu(int(position))) {
+            CMenu popup;
+            popup.CreatePopupMenu();
+            CopyMenuItems(items, popup, *sub, skipFutures);
+            target.AppendMenu(MF_POPUP, popup.Detach().id, text.c_str());
+            continue;
+        }
+        const UINT id = source.GetMenuItemID(int(position));
+        target.AppendMenu(MF_STRING, id, text.c_str());
+        if (items)
+            items->push_back(id);
+    }
+}
+
+}  // namespace
+
 int CopyMenuTree(std::vector<UINT>* items, CMenu* target, CMenu* source, int mode, int keepFutures)
 {
     if (!target || !source)
         return 0;
     if (items && mode == -1)
         items->clear();
-    const bool skipFutures = !keepFutures && dynamic_cast<CQuorMenu*>(source);
-    const UINT count = source->GetMenuItemCount();
-    for (UINT position = 0; position < count; ++position) {
-        std::string text;
-        source->GetMenuString(position, text, MF_BYPOSITION);
-        const UINT state = source->GetMenuState(position, MF_BYPOSITION);
-        if (state & MF_SEPARATOR) {
-            target->AppendMenu(MF_SEPARATOR);
-            continue;
-        }
-        if (skipFutures && text.find("期货") != std::string::npos)
-            continue;
-        if (CMenu* sub = source->GetSubMenu(int(position))) {
-            CMenu popup;
-            popup.CreatePopupMenu();
-            CopyMenuTree(items, &popup, sub, 0, keepFutures);
-            target->AppendMenu(MF_POPUP, popup.Detach().id, text.c_str());
-            continue;
-        }
-        const UINT id = source->GetMenuItemID(int(position));
-        target->AppendMenu(MF_STRING, id, text.c_str());
-        if (items)
-            items->push_back(id);
-    }
+    CopyMenuItems(items, *target, *source, !keepFutures && dynamic_cast<CQuorMenu*>(source));
     return 1;
 }

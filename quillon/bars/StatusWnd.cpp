@@ -33,8 +33,8 @@ namespace {
 
 constexpr const char* kOptionsSection = "状态条设置";
 constexpr UINT kClientTitleString = 26113;
-constexpr size_t kPushCountAt = 16;
-constexpr size_t kPushRecordsAt = 20;
+constexpr size_t kStatusPushCountAt = 16;
+constexpr size_t kStatusPushRecordsAt = 20;
 constexpr int kBlinkMs = 500;
 constexpr int kClockMs = 1000;
 constexpr int kShortestRotationMs = 1000;
@@ -58,13 +58,13 @@ StatusIndexSlots& MakeStatusIndexSlots()
     return *g_statusSlots;
 }
 
-std::string RecordName(const StockCodeInfo& stock)
+std::string StatusRecordName(const StockCodeInfo& stock)
 {
     const std::string name(stock.name, strnlen(stock.name, sizeof stock.name));
     return name.empty() ? stock.code.GetCodeString() : name;
 }
 
-int PriceDecimals(uint16_t marketType, double price)
+int StatusPriceDecimals(uint16_t marketType, double price)
 {
     if ((marketType & 0xF000) != kForexClass)
         return 2;
@@ -72,7 +72,7 @@ int PriceDecimals(uint16_t marketType, double price)
 }
 
 // Shanghai and Shenzhen indices count turnover in 亿, everything else in 万.
-std::string TurnoverText(uint16_t marketType, float turnover)
+std::string StatusTurnoverText(uint16_t marketType, float turnover)
 {
     const uint16_t marketClass = marketType & 0xF000;
     if (marketClass != 0x1000 && marketClass != 0x2000)
@@ -82,7 +82,7 @@ std::string TurnoverText(uint16_t marketType, float turnover)
     return index ? kx::Format(" %.2lf亿", double(turnover) * 0.000001) : kx::Format(" %.2lf万", double(turnover) * 0.0001);
 }
 
-int16_t TrendCode(const int16_t* fresh, int16_t previousB, int16_t previousC)
+int16_t StatusTrendCode(const int16_t* fresh, int16_t previousB, int16_t previousC)
 {
     const int16_t valueA = fresh[2], valueB = fresh[3], valueC = fresh[4];
     if (valueA >= valueB)
@@ -109,14 +109,14 @@ std::string& StatusClientTitle()
 
 bool FindPushedRecord(const StockCode& code, PushedIndexRecord& record, const void* answer, size_t length)
 {
-    if (!answer || length < kPushRecordsAt)
+    if (!answer || length < kStatusPushRecordsAt)
         return false;
     const auto* bytes = static_cast<const uint8_t*>(answer);
-    const size_t fitting = (length - kPushRecordsAt) / sizeof(PushedIndexRecord);
-    const size_t count = std::min<size_t>(kx::ReadAt<uint16_t>(bytes, kPushCountAt), fitting);
+    const size_t fitting = (length - kStatusPushRecordsAt) / sizeof(PushedIndexRecord);
+    const size_t count = std::min<size_t>(kx::ReadAt<uint16_t>(bytes, kStatusPushCountAt), fitting);
     const std::string wanted = code.GetCodeString();
     for (size_t i = 0; i < count; ++i) {
-        const auto candidate = kx::ReadAt<PushedIndexRecord>(bytes, kPushRecordsAt + i * sizeof(PushedIndexRecord));
+        const auto candidate = kx::ReadAt<PushedIndexRecord>(bytes, kStatusPushRecordsAt + i * sizeof(PushedIndexRecord));
         if (kx::EqualsNoCase(candidate.code.GetCodeString(), wanted)) {
             record = candidate;
             return true;
@@ -126,7 +126,7 @@ bool FindPushedRecord(const StockCode& code, PushedIndexRecord& record, const vo
 }
 
 // ---------------------------------------------------------------- life
-CStatusWnd::CStatusWnd(uint8_t mode) : m_pTable(new StatusIndexTable), m_mode(mode)
+CStatusWnd::CStatusWnd(uint8_t) : m_pTable(new StatusIndexTable)
 {
     StatusIndexTablePointer() = m_pTable;
     const std::string& options = GetAdvanceFilePath();
@@ -239,7 +239,7 @@ void CStatusWnd::FillSlots(int column, const StatusIndexEntry& entry)
     const StockCode& code = entry.stock.code;
     const StockCodeInfo* stock = GetStock(&code, false);
     slot[kSlotName].stock = entry.stock;
-    slot[kSlotName].text = " " + RecordName(entry.stock);
+    slot[kSlotName].text = " " + StatusRecordName(entry.stock);
 
     int unit = GetStockPriceUnit(&code);
     if (unit < 1)
@@ -249,13 +249,13 @@ void CStatusWnd::FillSlots(int column, const StatusIndexEntry& entry)
     const double change = last > 0 && previousClose > 0 ? double(last - previousClose) / unit : 0.0;
     const char sign = change < 0 ? '-' : change == 0 ? '=' : '+';
     const double price = double(last) / unit;
-    std::string priceText = kx::Format("+%.*lf ", PriceDecimals(code.marketType, price), price);
+    std::string priceText = kx::Format("+%.*lf ", StatusPriceDecimals(code.marketType, price), price);
     priceText[0] = sign;
     std::string changeText = kx::Format("+%.2lf", std::fabs(change));
     changeText[0] = sign;
     slot[kSlotPrice].text = priceText;
     slot[kSlotChange].text = changeText;
-    slot[kSlotTurnover].text = TurnoverText(code.marketType, entry.quote.turnover);
+    slot[kSlotTurnover].text = StatusTurnoverText(code.marketType, entry.quote.turnover);
 }
 
 void CStatusWnd::RotateKind()
@@ -299,7 +299,7 @@ void CStatusWnd::UpdateMarketBreadth(const void* packet, size_t length)
             breadth.values[6] = previousB;
             breadth.values[7] = previousC;
             std::memmove(breadth.trend, breadth.trend + 1, sizeof breadth.trend - sizeof breadth.trend[0]);
-            breadth.trend[7] = TrendCode(fresh[i], previousB, previousC);
+            breadth.trend[7] = StatusTrendCode(fresh[i], previousB, previousC);
         }
     }
     if (m_hWnd)

@@ -62,7 +62,8 @@ public:
     static constexpr int kBreadthBarWidth = 125;
     static constexpr const char* kFixedText = "行情";
 
-    // The table is made (and loaded) and published.
+    // The table is made (and loaded) and published. The bar passes mode 1,
+    // the only one there is.
     explicit CStatusWnd(uint8_t mode = 1);
     ~CStatusWnd() override;
 
@@ -153,7 +154,6 @@ private:
     float m_linkActivity = -1.0f;
     std::string m_clock;
     int m_lastMarketType = 0;
-    uint8_t m_mode = 1;
 };
 
 // The status window while it exists; null otherwise (set by the bar).

@@ -26,9 +26,9 @@ constexpr int kIconPlaceStep = 19;
 constexpr int kIconPlaceWidth = 20;
 constexpr int kGlyphSize = 6;
 
-COLORREF SettingsColour(int item) { return GetPublicData()->m_colors[size_t(item)].m_color; }
+COLORREF StatusSettingsColour(int item) { return GetPublicData()->m_colors[size_t(item)].m_color; }
 
-int ColumnsShown(const StatusIndexTable* table)
+int StatusColumnsShown(const StatusIndexTable* table)
 {
     if (!table || !table->m_showThird)
         return 2;
@@ -37,12 +37,12 @@ int ColumnsShown(const StatusIndexTable* table)
 
 // The slot's colour: a fall always in the fall colour, else the slot's own
 // item, else by the sign (-1).
-COLORREF SlotColour(const StatusIndexSlot& slot)
+COLORREF StatusSlotColour(const StatusIndexSlot& slot)
 {
     if (!slot.text.empty() && slot.text[0] == '-')
-        return SettingsColour(10);
+        return StatusSettingsColour(10);
     if (slot.colourItem)
-        return SettingsColour(slot.colourItem);
+        return StatusSettingsColour(slot.colourItem);
     return static_cast<COLORREF>(-1);
 }
 
@@ -74,7 +74,7 @@ void DrawStatusIndexTexts(CDC* dc, RECT* rect, int measure)
         return;
     }
     auto& ends = const_cast<StatusLineEnds&>(GetStatusLineEnds());
-    const int columns = ColumnsShown(StatusIndexTablePointer());
+    const int columns = StatusColumnsShown(StatusIndexTablePointer());
     int x = rect->left + 3;
     const int top = rect->top - 2;
     for (int column = 0; column < columns; ++column) {
@@ -82,7 +82,7 @@ void DrawStatusIndexTexts(CDC* dc, RECT* rect, int measure)
             const StatusIndexSlot& slot = (*slots)[size_t(column * kSlotParts + part)];
             // The change keeps its sign; elsewhere the colour tells the direction.
             const BOOL keepSign = part == kSlotChange ? TRUE : FALSE;
-            const int width = DrawValueText(dc, slot.text, x, top, SlotColour(slot), FALSE, TRUE, keepSign, FALSE,
+            const int width = DrawValueText(dc, slot.text, x, top, StatusSlotColour(slot), FALSE, TRUE, keepSign, FALSE,
                                             rect->right, rect->bottom, 0, static_cast<COLORREF>(-1));
             x += width + (part == kSlotName ? 2 : 7);
         }
@@ -193,7 +193,7 @@ void CStatusWnd::OnPaint()
     PaintIcons(dc);
     PaintClock(dc);
     if (!m_rcText.IsRectEmpty()) {
-        const COLORREF previous = dc.SetTextColor(SettingsColour(6));
+        const COLORREF previous = dc.SetTextColor(StatusSettingsColour(6));
         CRect text = m_rcText;
         dc.DrawText(kFixedText, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
         dc.SetTextColor(previous);

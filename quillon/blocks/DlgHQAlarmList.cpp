@@ -38,13 +38,13 @@ struct AlarmListColumn {
 constexpr AlarmListColumn kAlarmListColumns[] = {{"代  码", 60}, {"名  称", 60}, {"时  间", 50},
                                                  {"价  格", 50}, {"手  数", 50}, {"预警原因", 100}};
 
-CWnd* ActivePageFrame()
+CWnd* AlarmListPageFrame()
 {
     const auto& active = GetBarServices().activePageFrame;
     return active ? active() : nullptr;
 }
 
-void NotifyStatusWindow(WPARAM code, LPARAM lParam)
+void AlarmNotifyStatusWindow(WPARAM code, LPARAM lParam)
 {
     if (CStatusWnd* status = StatusWndPointer(); status && status->m_hWnd)
         status->SendMessage(g_msgCompileData, code, lParam);
@@ -146,7 +146,7 @@ void CDlgHQAlarmList::Refill(bool showNew)
 
 int CDlgHQAlarmList::SwitchAlarm(int32_t value)
 {
-    CWnd* frame = ActivePageFrame();
+    CWnd* frame = AlarmListPageFrame();
     if (!frame)
         return -1;
     WaitForFlagValue(value);
@@ -213,7 +213,7 @@ LRESULT CDlgHQAlarmList::OnQuorCommData(WPARAM, LPARAM lParam)
             else
                 ShowWindow(SW_SHOW);
         } else {
-            NotifyStatusWindow(0, 0);
+            AlarmNotifyStatusWindow(0, 0);
         }
         return 1;
     } catch (const std::exception&) {
@@ -228,7 +228,7 @@ void CDlgHQAlarmList::OnShowWindow(BOOL bShow, UINT nStatus)
     if (!bShow)
         return;
     Refill(true);
-    NotifyStatusWindow(1, 1);
+    AlarmNotifyStatusWindow(1, 1);
 }
 
 void CDlgHQAlarmList::OnSize(UINT nType, int cx, int cy)
@@ -275,7 +275,7 @@ void CDlgHQAlarmList::OnClear()
 
 void CDlgHQAlarmList::OnSettings()
 {
-    if (CWnd* frame = ActivePageFrame(); frame && frame->m_hWnd)
+    if (CWnd* frame = AlarmListPageFrame(); frame && frame->m_hWnd)
         frame->SendMessage(g_msgCompileData, kCompileDataRunSheet, reinterpret_cast<LPARAM>(this));
 }
 
@@ -286,7 +286,7 @@ void CDlgHQAlarmList::OnListDoubleClick(NMHDR* pNMHDR, LRESULT* pResult)
     const auto& hits = m_engine->Hits();
     if (!activate || activate->iItem < 0 || size_t(activate->iItem) >= hits.size())
         return;
-    CWnd* frame = ActivePageFrame();
+    CWnd* frame = AlarmListPageFrame();
     if (!frame)
         return;
     DragDataRecord record;

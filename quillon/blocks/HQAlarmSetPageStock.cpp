@@ -29,7 +29,7 @@ constexpr int kStockColumnWidth = 80;
 constexpr const char* kStockColumns[] = {"代  码", "名  称", "上破价", "下破价"};
 constexpr UINT kStockPageButtons[] = {IDC_ALARM_DELETE, IDC_ALARM_EDIT, IDC_ALARM_CLEAR_STOCKS};
 
-std::string NameOf(const StockCodeInfo* stock)
+std::string AlarmStockName(const StockCodeInfo* stock)
 {
     return stock ? std::string(stock->name, strnlen(stock->name, sizeof stock->name)) : std::string();
 }
@@ -96,7 +96,7 @@ void CHQAlarmSetPageStock::FillRows()
         const StockCodeInfo* stock = GetStock(&entry.code, true);
         const std::string code = stock ? stock->code.GetCodeString() : entry.code.GetCodeString();
         const int row = m_list.InsertItem(int(i), code.c_str(), kAlarmImageStock);
-        m_list.SetItemText(row, 1, NameOf(stock).c_str());
+        m_list.SetItemText(row, 1, AlarmStockName(stock).c_str());
         m_list.SetItemText(row, 2, kx::Format("%.3f", entry.upperBreak).c_str());
         m_list.SetItemText(row, 3, kx::Format("%.3f", entry.lowerBreak).c_str());
     }
@@ -113,7 +113,7 @@ void CHQAlarmSetPageStock::AddStock(const StockCodeInfo* stock)
 {
     if (!stock)
         return;
-    const std::string name = NameOf(stock);
+    const std::string name = AlarmStockName(stock);
     const std::string code = stock->code.GetCodeString();
     for (const QuoteAlarmEntry& entry : m_entries)
         if (std::memcmp(&entry.code, &stock->code, sizeof entry.code) == 0) {
@@ -255,7 +255,7 @@ BOOL CDlgHQAlarmParam::OnInitDialog()
     SetDlgItemText(IDC_ALARM_PARAM_UPPER, kx::Format("%.3f", m_upper).c_str());
     SetDlgItemText(IDC_ALARM_PARAM_LOWER, kx::Format("%.3f", m_lower).c_str());
     const StockCodeInfo* stock = GetStock(&m_entry.code, true);
-    const std::string name = NameOf(stock);
+    const std::string name = AlarmStockName(stock);
     SetDlgItemText(IDC_ALARM_PARAM_STOCK,
                    kx::Format("%s %s", name.c_str(), m_entry.code.GetCodeString().c_str()).c_str());
     return TRUE;

@@ -22,14 +22,14 @@ namespace {
 constexpr UINT kCompileDataAlarmChanged = 43;
 
 // The thresholds of the rows with an edit, their defaults and messages.
-struct ThresholdField {
+struct AlarmThresholdField {
     int row;  // in kAlarmConditionRows
     double AlarmThresholds::*value;
     double byDefault;
     const char* invalid;
 };
 // In the order the fields are checked.
-const ThresholdField kThresholdFields[] = {
+const AlarmThresholdField kAlarmThresholdFields[] = {
     {0, &AlarmThresholds::rise, 5.0, "请输入正确的涨幅数据"},
     {1, &AlarmThresholds::fall, 5.0, "请输入正确的跌幅数据"},
     {2, &AlarmThresholds::volumeRatio, 5.0, "请输入正确的量比数据"},
@@ -40,7 +40,7 @@ const ThresholdField kThresholdFields[] = {
     {7, &AlarmThresholds::bigTradeShare, 0.1, "请输入正确的异常大笔份额数据"},
 };
 
-std::string TrimBlanks(const std::string& text)
+std::string AlarmTrimBlanks(const std::string& text)
 {
     const size_t first = text.find_first_not_of(" \t");
     if (first == std::string::npos)
@@ -76,7 +76,7 @@ BOOL CHQAlarmSetPageCon::OnInitDialog()
     CQuorPropertyPage::OnInitDialog();
     if (!m_pEngine)
         return TRUE;
-    for (const ThresholdField& field : kThresholdFields)
+    for (const AlarmThresholdField& field : kAlarmThresholdFields)
         SetDlgItemText(int(kAlarmConditionRows[field.row].edit),
                        kx::Format("%.2f", m_pEngine->m_thresholds.*field.value).c_str());
     for (const AlarmConditionRow& row : kAlarmConditionRows)
@@ -88,7 +88,7 @@ void CHQAlarmSetPageCon::OnDefaults()
 {
     for (const AlarmConditionRow& row : kAlarmConditionRows)
         CheckDlgButton(int(row.check), row.kind == kAlarmHalt ? BST_UNCHECKED : BST_CHECKED);
-    for (const ThresholdField& field : kThresholdFields)
+    for (const AlarmThresholdField& field : kAlarmThresholdFields)
         SetDlgItemText(int(kAlarmConditionRows[field.row].edit), kx::Format("%.2f", field.byDefault).c_str());
 }
 
@@ -101,13 +101,13 @@ bool CHQAlarmSetPageCon::ApplyConditions()
         if (IsDlgButtonChecked(int(row.check)))
             kinds |= row.kind;
     AlarmThresholds thresholds = m_pEngine->m_thresholds;
-    for (const ThresholdField& field : kThresholdFields) {
+    for (const AlarmThresholdField& field : kAlarmThresholdFields) {
         const AlarmConditionRow& row = kAlarmConditionRows[field.row];
         if (!(kinds & row.kind))
             continue;
         std::string text;
         GetDlgItemText(int(row.edit), text);
-        text = TrimBlanks(text);
+        text = AlarmTrimBlanks(text);
         if (!IsAlarmNumberText(text)) {
             ::MessageBox(m_hWnd, field.invalid, "提示", MB_OK | MB_ICONWARNING);
             if (CWnd* edit = GetDlgItem(int(row.edit)))

@@ -25,8 +25,8 @@
 namespace {
 
 constexpr uint16_t kStatusIndexPushType = 0x0A02;
-constexpr size_t kPushCountAt = 16;
-constexpr size_t kPushRecordsAt = 20;
+constexpr size_t kFramePushCountAt = 16;
+constexpr size_t kFramePushRecordsAt = 20;
 constexpr uint32_t kStatusIndexSendFlags = 0x101;
 constexpr int kFirstMarketKey = 1;
 constexpr int kLastMarketKey = 6;
@@ -66,12 +66,12 @@ void TellStatusWindow(WPARAM code)
 void RouteStatusIndexAnswer(const uint8_t* answer, size_t length)
 {
     CStatusWnd* status = StatusWndPointer();
-    if (!status || length < kPushRecordsAt)
+    if (!status || length < kFramePushRecordsAt)
         return;
-    const size_t fitting = (length - kPushRecordsAt) / sizeof(PushedIndexRecord);
-    const size_t count = std::min<size_t>(kx::ReadAt<uint16_t>(answer, kPushCountAt), fitting);
+    const size_t fitting = (length - kFramePushRecordsAt) / sizeof(PushedIndexRecord);
+    const size_t count = std::min<size_t>(kx::ReadAt<uint16_t>(answer, kFramePushCountAt), fitting);
     for (size_t i = 0; i < count; ++i) {
-        const auto record = kx::ReadAt<PushedIndexRecord>(answer, kPushRecordsAt + i * sizeof(PushedIndexRecord));
+        const auto record = kx::ReadAt<PushedIndexRecord>(answer, kFramePushRecordsAt + i * sizeof(PushedIndexRecord));
         status->UpdateStatusIndexQuote(&record.code, &record.quote);
     }
     status->UpdateMarketBreadth(answer, length);

@@ -8,6 +8,7 @@
 #include <ExchangeRecords.h>
 #include <GuiTestSupport.h>
 #include <PublicData.h>
+#include <QuorControls.h>
 #include <RegisteredMessages.h>
 #include <ServerSettings.h>
 #include <StatusWnd.h>
@@ -384,4 +385,41 @@ TEST_F(StatusWndTest, PicturesOfTheIndexLine)
     Paint();
     Paint();
     dialogtest::SaveWindowPicture(status->m_hWnd, "status-window-kind1.png");
+}
+
+TEST(StatusMenuCopy, CopiesTheTreeAndLeavesFuturesOutOfSkinnedMenus)
+{
+    const auto fill = [](CMenu& source) {
+        source.CreatePopupMenu();
+        source.AppendMenu(MF_STRING, 101, "上证指数");
+        source.AppendMenu(MF_SEPARATOR);
+        CMenu sub;
+        sub.CreatePopupMenu();
+        sub.AppendMenu(MF_STRING, 201, "股指期货");
+        sub.AppendMenu(MF_STRING, 202, "深证成指");
+        source.AppendMenu(MF_POPUP, sub.Detach().id, "分类");
+        source.AppendMenu(MF_STRING, 102, "商品期货");
+    };
+    const struct {
+        bool skinned;
+        int keepFutures;
+        std::vector<UINT> items;
+        UINT topCount;
+    } cases[] = {{true, 0, {101, 202}, 3}, {true, 1, {101, 201, 202, 102}, 4}, {false, 0, {101, 201, 202, 102}, 4}};
+    for (const auto& c : cases) {
+        CQuorMenu skinned;
+        CMenu plain;
+        CMenu& source = c.skinned ? static_cast<CMenu&>(skinned) : plain;
+        fill(source);
+        CMenu target;
+        target.CreatePopupMenu();
+        std::vector<UINT> items = {999};
+        EXPECT_EQ(CopyMenuTree(&items, &target, &source, -1, c.keepFutures), 1);
+        EXPECT_EQ(items, c.items);
+        EXPECT_EQ(target.GetMenuItemCount(), c.topCount);
+        EXPECT_EQ(target.GetMenuState(1, MF_BYPOSITION) & MF_SEPARATOR, UINT(MF_SEPARATOR));
+        ASSERT_NE(target.GetSubMenu(2), nullptr);
+    }
+    CMenu any;
+    EXPECT_EQ(CopyMenuTree(nullptr, &any, nullptr, 0, 0), 0);
 }
