@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 IMPLEMENT_DYNAMIC(CHQAlarmSetPageStock, CQuorPropertyPage)
 IMPLEMENT_DYNAMIC(CDlgHQAlarmParam, CQuorBaseDialog)
@@ -122,7 +123,13 @@ void CHQAlarmSetPageStock::AddStock(const StockCodeInfo* stock)
             return;
         }
     const double scale = std::pow(10.0, AlarmPriceDecimals(stock->code.marketType));
-    m_entries.push_back(QuoteAlarmEntry::Make(stock->code, double(stock->prevClose) / scale, kNewEntryMargin));
+    try {
+        m_entries.push_back(QuoteAlarmEntry::Make(stock->code, double(stock->prevClose) / scale, kNewEntryMargin));
+    } catch (const std::bad_alloc&) {
+        const std::string text = kx::Format("加入股票%s(%s)不成功:未知的原因!", name.c_str(), code.c_str());
+        ::MessageBox(m_hWnd, text.c_str(), "提示", MB_OK | MB_ICONWARNING);
+        return;
+    }
     if (!m_list.m_hWnd)
         return;
     FillRows();
@@ -225,7 +232,12 @@ void CHQAlarmSetPageStock::OnOK()
         ReportStockPageError(__LINE__, "设置数据错误");
         return;
     }
-    m_pEngine->m_entries = m_entries;
+    try {
+        m_pEngine->m_entries = m_entries;
+    } catch (const std::bad_alloc&) {
+        ReportStockPageError(__LINE__, "分配内存错误");
+        return;
+    }
     AlarmPopUpFlag() = m_popUp;
     // Saved at once, so the file never keeps the old watch list until exit.
     m_pEngine->Save();
