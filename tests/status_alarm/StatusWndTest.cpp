@@ -5,6 +5,7 @@
 
 #include <BarServices.h>
 #include <DialogTestSupport.h>
+#include <FrameTestSupport.h>
 #include <ExchangeRecords.h>
 #include <GuiTestSupport.h>
 #include <PublicData.h>
@@ -17,7 +18,9 @@
 
 #include <kxplat/FileSystem.h>
 #include <kxplat/MessageLoop.h>
+#include <kxplat/Text.h>
 
+#include <QMenu>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -422,4 +425,36 @@ TEST(StatusMenuCopy, CopiesTheTreeAndLeavesFuturesOutOfSkinnedMenus)
     }
     CMenu any;
     EXPECT_EQ(CopyMenuTree(nullptr, &any, nullptr, 0, 0), 0);
+}
+
+TEST_F(StatusWndTest, ConnectionIconOpensTheConnectionMenu)
+{
+    kxtest::LoggingWnd page;
+    page.CreateAt(CRect(0, 100, 200, 200));
+    page.watch = {WM_COMMAND};
+    CWnd* active = nullptr;
+    GetBarServices().activePageFrame = [&] { return active; };
+    MakeStatus();
+    const CPoint icon(status->IconStrip().left + 10, status->IconStrip().CenterPoint().y);
+
+    // Without a page frame the commands that need one are greyed.
+    std::vector<kxframetest::ShownItem> shown;
+    kxframetest::WhenPopupOpens([&](QMenu* menu) {
+        shown = kxframetest::ShownItems(menu);
+        kxframetest::PressMenuKeys({Qt::Key_Escape});
+    });
+    kxtest::Click(status->m_hWnd, icon);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].text, kx::GbkToUtf8("通讯设置..."));
+    EXPECT_FALSE(shown[0].enabled);
+    EXPECT_EQ(shown[1].text, kx::GbkToUtf8("全部重新连接..."));
+    EXPECT_FALSE(shown[1].enabled);
+
+    // With one, "通讯设置..." sends the page frame the settings command.
+    active = &page;
+    kxframetest::WhenPopupOpens([](QMenu*) { kxframetest::PressMenuKeys({Qt::Key_Down, Qt::Key_Return}); });
+    kxtest::Click(status->m_hWnd, icon);
+    ASSERT_EQ(page.Last(WM_COMMAND).message, UINT(WM_COMMAND));
+    EXPECT_EQ(LOWORD(page.Last(WM_COMMAND).wParam), 30232u);
+    page.DestroyWindow();
 }
