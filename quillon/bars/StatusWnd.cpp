@@ -409,7 +409,8 @@ int CStatusWnd::HitIndexName(CPoint point)
         const int end = start + std::max<int>(dc.GetTextExtent((*slots)[size_t(column * kSlotParts)].text).cx, minimum);
         if (point.x >= start && point.x < end)
             block = column;
-        start = column < 3 ? std::max(end, g_statusLineEnds.blocks[column]) : end;
+        // The next block starts where this one ended on the last paint.
+        start = g_statusLineEnds.blocks[column] ? g_statusLineEnds.blocks[column] : end;
     }
     dc.SelectObject(old);
     return block;
@@ -481,11 +482,11 @@ void CStatusWnd::OnLButtonDblClk(UINT nFlags, CPoint point)
         kind >= StatusIndexTable::kKinds)
         return CWnd::OnLButtonDblClk(nFlags, point);
     const StatusLineEnds& ends = g_statusLineEnds;
+    // Past a block's recorded end lies the next block; the fourth only when
+    // the third was drawn.
     int column = 0;
-    while (column < 3 && point.x >= ends.blocks[column] && ends.blocks[column] != 0)
+    while (column < 3 && ends.blocks[column] != 0 && point.x >= ends.blocks[column])
         ++column;
-    if (column == 3 && ends.blocks[2] == 0)
-        column = 2;
     DragDataRecord record;
     for (int k = kind; k >= 0; --k) {
         const StatusIndexEntry& entry = m_pTable->Entry(column, k);

@@ -12,6 +12,7 @@
 #include <QuorControls.h>
 #include <RegisteredMessages.h>
 #include <ServerSettings.h>
+#include <SettingsServices.h>
 #include <StatusWnd.h>
 #include <SysPath.h>
 #include <WriteReadStandardConfig.h>
@@ -457,4 +458,30 @@ TEST_F(StatusWndTest, ConnectionIconOpensTheConnectionMenu)
     ASSERT_EQ(page.Last(WM_COMMAND).message, UINT(WM_COMMAND));
     EXPECT_EQ(LOWORD(page.Last(WM_COMMAND).wParam), 30232u);
     page.DestroyWindow();
+}
+
+TEST_F(StatusWndTest, IconsShowTheirTips)
+{
+    static std::vector<std::pair<std::string, std::string>> tips;
+    tips.clear();
+    SettingsServices& settings = GetSettingsServices();
+    const auto savedTip = settings.showDataTip;
+    settings.showDataTip = [](int, int, const std::string& title, const std::string& text, DWORD, CWnd*, BOOL) {
+        tips.emplace_back(title, text);
+        return static_cast<CWnd*>(nullptr);
+    };
+    WriteProfileIntTo("状态条设置", "Status_DispInfo", 1, GetAdvanceFilePath().c_str());
+    WriteProfileIntTo("状态条设置", "Status_DispAlarm", 1, GetAdvanceFilePath().c_str());
+    MakeStatus();
+    const CRect strip = status->IconStrip();
+    for (int place = 0; place < 3; ++place)
+        kxtest::MouseMove(status->m_hWnd, CPoint(strip.left + 2 + place * 19 + 8, strip.CenterPoint().y));
+    kxtest::MouseMove(status->m_hWnd, CPoint(strip.left + 2 + 17, strip.CenterPoint().y));  // between places
+    settings.showDataTip = savedTip;
+    ASSERT_EQ(tips.size(), 3u);
+    EXPECT_EQ(tips[0].first, "连接/断开");
+    EXPECT_EQ(tips[1].first, "预警");
+    EXPECT_EQ(tips[1].second, "鼠标单击图标，打开当前预警信息。");
+    EXPECT_EQ(tips[2].first, "信息提示");
+    EXPECT_EQ(tips[2].second, "鼠标单击图标，打开信息提示列表。");
 }
