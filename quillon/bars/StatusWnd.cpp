@@ -47,7 +47,6 @@ constexpr const char* kValuePlaceholder = "    —";
 constexpr uint16_t kForexClass = 0x8000;
 
 std::unique_ptr<StatusIndexSlots> g_statusSlots;
-StatusLineEnds g_statusLineEnds;
 
 StatusIndexSlots& MakeStatusIndexSlots()
 {
@@ -93,7 +92,6 @@ int16_t StatusTrendCode(const int16_t* fresh, int16_t previousB, int16_t previou
 }  // namespace
 
 StatusIndexSlots* GetStatusIndexSlots() { return g_statusSlots.get(); }
-const StatusLineEnds& GetStatusLineEnds() { return g_statusLineEnds; }
 
 CStatusWnd*& StatusWndPointer()
 {
@@ -410,7 +408,7 @@ int CStatusWnd::HitIndexName(CPoint point)
         if (point.x >= start && point.x < end)
             block = column;
         // The next block starts where this one ended on the last paint.
-        start = g_statusLineEnds.blocks[column] ? g_statusLineEnds.blocks[column] : end;
+        start = GetStatusLineEnds().blocks[column] ? GetStatusLineEnds().blocks[column] : end;
     }
     dc.SelectObject(old);
     return block;
@@ -481,7 +479,7 @@ void CStatusWnd::OnLButtonDblClk(UINT nFlags, CPoint point)
     if (!services.activePageFrame || !services.activePageFrame() || !m_rcIndex.PtInRect(point) || kind < 0 ||
         kind >= StatusIndexTable::kKinds)
         return CWnd::OnLButtonDblClk(nFlags, point);
-    const StatusLineEnds& ends = g_statusLineEnds;
+    const StatusLineEnds& ends = GetStatusLineEnds();
     // Past a block's recorded end lies the next block; the fourth only when
     // the third was drawn.
     int column = 0;

@@ -55,6 +55,9 @@ int StatusTextCharacters(std::string_view text)
     return count;
 }
 
+// Written by the paint of the index line only.
+StatusLineEnds g_statusLineEnds;
+
 CImageList& StatusIcons()
 {
     static CImageList icons;
@@ -65,6 +68,8 @@ CImageList& StatusIcons()
 
 }  // namespace
 
+const StatusLineEnds& GetStatusLineEnds() { return g_statusLineEnds; }
+
 void DrawStatusIndexTexts(CDC* dc, RECT* rect, int measure)
 {
     StatusIndexSlots* slots = GetStatusIndexSlots();
@@ -73,7 +78,7 @@ void DrawStatusIndexTexts(CDC* dc, RECT* rect, int measure)
             rect->left = 0;
         return;
     }
-    auto& ends = const_cast<StatusLineEnds&>(GetStatusLineEnds());
+    StatusLineEnds& ends = g_statusLineEnds;
     const int columns = StatusColumnsShown(StatusIndexTablePointer());
     int x = rect->left + 3;
     const int top = rect->top - 2;
