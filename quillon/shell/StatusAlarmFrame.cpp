@@ -5,6 +5,7 @@
 #include "KeyboardWizard.h"
 #include "KxChildFrame.h"
 #include "KxDocTemplate.h"
+#include "MainCommands.h"
 #include "MainFrame.h"
 #include "PageServices.h"
 
@@ -229,6 +230,12 @@ void ConnectStatusAndAlarmServices()
     };
     bars.sendStatusIndexRequests = &SendStatusIndexRequestsNow;
     bars.isShuttingDown = [] { return CMainFrame::IsClosing(); };
+
+    // Command 30202: the index bar dialog with the table's show flags only.
+    CurrentMainCommandSeams().dialogs[30202] = [](CKxChildFrame& frame) -> int {
+        StatusIndexTable* table = StatusIndexTablePointer();
+        return table ? int(EditStatusIndexes(&frame, nullptr, *table)) : 0;
+    };
 
     FrameSeams& seams = CurrentFrameSeams();
     seams.buildStatusIndexRequests = &BuildStatusIndexRequests;
