@@ -1,8 +1,10 @@
 // The process-wide state the price alarm shares between its list window, its
-// engine and its settings sheet.
+// engine and its settings sheet, and what the alarm windows ask of the shell.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
 // -1 at start, 1 while the price alarm runs.
 int32_t GetAlarmRunningFlag();
@@ -11,11 +13,8 @@ void WaitForFlagValue(int32_t value);
 // 1: a new alarm shows the alarm list; kept as the last word of HqAlarm.Dat.
 int32_t& AlarmPopUpFlag();
 
-#include <functional>
-#include <string>
-
-// What the alarm windows ask of the shell: the notice of an unexpected
-// failure (the active page's notice, else a message box).
+// The notice of an unexpected failure (the active page's notice, else a
+// message box).
 struct AlarmServices {
     std::function<int(const std::string& text)> showErrorNotice;
 };
