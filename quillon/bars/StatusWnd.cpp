@@ -124,9 +124,9 @@ bool FindPushedRecord(const StockCode& code, PushedIndexRecord& record, const vo
 }
 
 // ---------------------------------------------------------------- life
-CStatusWnd::CStatusWnd(uint8_t) : m_pTable(new StatusIndexTable)
+CStatusWnd::CStatusWnd(uint8_t) : m_pTable(std::make_unique<StatusIndexTable>())
 {
-    StatusIndexTablePointer() = m_pTable;
+    StatusIndexTablePointer() = m_pTable.get();
     const std::string& options = GetAdvanceFilePath();
     m_optRedGreen = GetProfileIntFrom(kOptionsSection, "Status_RedGreen", 0, options.c_str());
     m_optDispInfo = GetProfileIntFrom(kOptionsSection, "Status_DispInfo", 0, options.c_str());
@@ -139,11 +139,8 @@ CStatusWnd::~CStatusWnd()
     g_statusSlots.reset();
     if (StatusWndPointer() == this)
         StatusWndPointer() = nullptr;
-    if (m_pTable) {
-        if (StatusIndexTablePointer() == m_pTable)
-            StatusIndexTablePointer() = nullptr;
-        delete m_pTable;
-    }
+    if (m_pTable && StatusIndexTablePointer() == m_pTable.get())
+        StatusIndexTablePointer() = nullptr;
 }
 
 int CStatusWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
@@ -184,10 +181,9 @@ void CStatusWnd::OnDestroy()
 {
     if (m_pTable) {
         m_pTable->Save();
-        if (StatusIndexTablePointer() == m_pTable)
+        if (StatusIndexTablePointer() == m_pTable.get())
             StatusIndexTablePointer() = nullptr;
-        delete m_pTable;
-        m_pTable = nullptr;
+        m_pTable.reset();
     }
     for (UINT_PTR timer : {kClockTimer, kBlinkTimer, kRotationTimer})
         KillTimer(timer);
@@ -263,7 +259,7 @@ void CStatusWnd::RotateKind()
     int32_t& kind = m_pTable->m_currentKind;
     kind = kind >= 0 && kind < StatusIndexTable::kKinds - 1 ? kind + 1 : 0;
     // Columns the new kind leaves empty show nothing of the kind before.
-    ResetSlots(m_pTable, kind);
+    ResetSlots(m_pTable.get(), kind);
     for (int column = 0; column < StatusIndexTable::kColumns; ++column) {
         const StockCode code = m_pTable->Entry(column, kind).stock.code;
         UpdateStatusIndexQuote(&code, nullptr);
@@ -306,7 +302,7 @@ void CStatusWnd::UpdateMarketBreadth(const void* packet, size_t length)
 
 void CStatusWnd::SendStatusIndexRequests()
 {
-    ResetSlots(m_pTable, 0);
+    ResetSlots(m_pTable.get(), 0);
     if (const auto& send = GetBarServices().sendStatusIndexRequests)
         send();
 }

@@ -144,7 +144,7 @@ private:
     void PaintIcons(CDC& dc);
     void PaintClock(CDC& dc);
 
-    StatusIndexTable* m_pTable = nullptr;  // owned; deleted on WM_DESTROY
+    std::unique_ptr<StatusIndexTable> m_pTable;  // saved and freed on WM_DESTROY
     std::unique_ptr<CAnimatedPicture> m_pHomePicture;
     Breadth m_breadth[2];
     int32_t m_blinking = 0;

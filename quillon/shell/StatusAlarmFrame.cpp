@@ -50,6 +50,7 @@ const CKxChildFrame*& AlarmListOwner()
 CDlgHQAlarmList& EnsureAlarmList(CKxChildFrame& frame)
 {
     if (!AlarmListPointer()) {
+        // Owned by the frame that made it: ReleaseAlarmListOf deletes it.
         new CDlgHQAlarmList(&frame, &AlarmListPointer());
         AlarmListOwner() = &frame;
         if (AlarmListPointer()->m_hWnd)
