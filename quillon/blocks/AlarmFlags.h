@@ -6,10 +6,9 @@
 #include <functional>
 #include <string>
 
-// -1 at start, 1 while the price alarm runs.
+// 1 while the price alarm runs; written only through WaitForFlagValue of
+// the analysis reports.
 int32_t GetAlarmRunningFlag();
-// Stores the value and waits 200 ms until it stays, at most 100 times.
-void WaitForFlagValue(int32_t value);
 // 1: a new alarm shows the alarm list; kept as the last word of HqAlarm.Dat.
 int32_t& AlarmPopUpFlag();
 

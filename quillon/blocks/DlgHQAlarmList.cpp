@@ -5,6 +5,7 @@
 
 #include <BarServices.h>
 #include <CommDataManager.h>
+#include <DlgHisBuySellSetDate.h>
 #include <ExchangeRecords.h>
 #include <RegisteredMessages.h>
 #include <RunLog.h>

@@ -5,6 +5,7 @@
 #include "StatusAlarmTestSupport.h"
 
 #include <AlarmFlags.h>
+#include <DlgHisBuySellSetDate.h>
 #include <BarServices.h>
 #include <DialogTestSupport.h>
 #include <DlgHQAlarmList.h>

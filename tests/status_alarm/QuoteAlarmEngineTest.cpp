@@ -3,6 +3,7 @@
 #include "StatusAlarmTestSupport.h"
 
 #include <AlarmFlags.h>
+#include <DlgHisBuySellSetDate.h>
 #include <QuoteAlarmManager.h>
 
 #include <kxplat/FileSystem.h>

@@ -7,6 +7,7 @@
 #include "StatusAlarmTestSupport.h"
 
 #include <AlarmFlags.h>
+#include <DlgHisBuySellSetDate.h>
 #include <BarServices.h>
 #include <CommDataManager.h>
 #include <CommRoutingWindow.h>
