@@ -1,4 +1,4 @@
-// The page frame's part in the status window and the price alarm: the index
+// The page frame's share in the status window and the price alarm: the index
 // subscriptions, the pushed index quotes handed to the status window, the
 // alarm list made on demand and fed the answers, and the shell services the
 // status window and the alarm windows call.
@@ -24,5 +24,5 @@ void RouteStatusAndAlarmAnswer(WPARAM wParam, LPARAM notify);
 LRESULT HandleAlarmCompileData(CKxChildFrame& frame, WPARAM code, LPARAM argument, bool& handled);
 // The frame that made the alarm list deletes it when it goes.
 void ReleaseAlarmListOf(const CKxChildFrame* frame);
-// Fills the bar, frame and alarm services of this part.
+// Fills the bar, frame and alarm services with the functions above.
 void ConnectStatusAndAlarmServices();

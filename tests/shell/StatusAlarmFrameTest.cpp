@@ -1,4 +1,4 @@
-// The page frame's part in the status window and the price alarm: the main
+// The page frame's share in the status window and the price alarm: the main
 // window's status bar hosts the status window, pushed index answers reach
 // it, the index subscriptions are built per market key, and the alarm
 // commands make the alarm list on demand.
