@@ -8,6 +8,7 @@
 #include "MainFrame.h"
 #include "SharedWindows.h"
 #include "ShellIds.h"
+#include "StatusAlarmFrame.h"
 
 #include <BarServices.h>
 #include <ControlBarFactory.h>
@@ -127,4 +128,5 @@ void ConnectShellServices()
     ConnectBarServices();
     ConnectSettingsSheetServices();
     ConnectHtmlServices();
+    ConnectStatusAndAlarmServices();
 }
