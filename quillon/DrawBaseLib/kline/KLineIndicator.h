@@ -50,8 +50,7 @@ public:
     virtual int GetShowMode() const = 0;
     virtual void SetShowMode(int mode) = 0;
     virtual void SetTitleColour(COLORREF colour) = 0;
-    // The formula's description: the pane's smart tip and the data tip of
-    // conditions and colour K-lines.
+    // The formula's description, shown as the pane's smart tip.
     virtual std::string GetDescription() const { return {}; }
     // A main chart can be hidden while the lines drawn over it stay.
     virtual bool IsChartHidden() const { return false; }
