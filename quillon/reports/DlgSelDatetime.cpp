@@ -41,8 +41,8 @@ KxDialogResource PeriodDialogTemplate()
         {"Static", kIdStockText, "", 14, 67, 150, 30, kChild | SS_LEFT, 0},
         {"Button", kIdChooseStocks, "选择", 170, 66, 45, 14, kChild | WS_TABSTOP | BS_PUSHBUTTON, 0},
         {"Button", kIdExRights, "精确除权", 14, 102, 80, 10, check, 0},
-        {"Button", kIdAllHistoryHits, "历史时段中，所有符合条件的全部选出。", 14, 102, 200, 10, WS_CHILD | BS_AUTOCHECKBOX, 0},
-        {"Button", kIdAllConditions, "当组合选股或排序时，条件必须同时成立。", 14, 102, 200, 10, WS_CHILD | BS_AUTOCHECKBOX, 0},
+        {"Button", kIdAllHistoryHits, "历史时段中，所有符合条件的全部选出。", 14, 102, 200, 10, DWORD(WS_CHILD) | BS_AUTOCHECKBOX, 0},
+        {"Button", kIdAllConditions, "当组合选股或排序时，条件必须同时成立。", 14, 102, 200, 10, DWORD(WS_CHILD) | BS_AUTOCHECKBOX, 0},
         {"Button", IDOK, "确定", 112, 125, 50, 14, kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, 0},
         {"Button", IDCANCEL, "取消", 168, 125, 50, 14, kChild | WS_TABSTOP | BS_PUSHBUTTON, 0},
     };

@@ -33,6 +33,7 @@ constexpr UINT kAnalysisFocusState = 34;
 constexpr uint32_t kAbsoluteSort = 0x800000;
 constexpr uint32_t kOtherColumnBits = 0x60100;
 constexpr uint32_t kNoLink = 0x400000;
+constexpr double kTruncationSlack = 1e-6;
 
 // The six quote columns of the base report and the fields whose formats
 // they borrow.
@@ -357,7 +358,11 @@ bool CGridReportAnalysisBase::FormatResult(int kind, double value, int32_t prevC
     const ScaledValue scaled = ScaleToUnit(value);
     unit = scaled.unit;
     const int reference = kind == 1 ? prevClose / scaled.referenceDivisor : 0;
-    text = FormatIntValueText(static_cast<int>(std::trunc(scaled.value * 100)), reference, 100, 2, 0);
+    // Truncated to hundredths; the nudge keeps 10.20 (1019.999... in
+    // binary) from showing as 10.19.
+    const double hundredths = scaled.value * 100;
+    const double nudged = hundredths + (hundredths < 0 ? -kTruncationSlack : kTruncationSlack);
+    text = FormatIntValueText(static_cast<int>(std::trunc(nudged)), reference, 100, 2, 0);
     return true;
 }
 
@@ -595,6 +600,7 @@ void CGridReportAnalysisBase::CompleteCalculation()
     state.flags = 0x200000;
     state.rows = static_cast<int>(m_mapResults.size());
     ApplyTableState(state);
+    ApplyReportRange(GetCurrentPageRange());
     if (CWaitProgressDlg*& dialog = CalcProgressDialog()) {
         CWaitProgressDlg* closing = dialog;
         dialog = nullptr;
@@ -750,7 +756,7 @@ void CGridReportAnalysisBase::OpenFormulaPicker(int32_t command)
 INT_PTR CGridReportAnalysisBase::ShowAddToBlockDialog(CWnd* parent)
 {
     const auto& dialog = GetAnalysisReportHooks().addToBlock;
-    return dialog ? dialog(parent) : IDCANCEL;
+    return dialog ? dialog(parent) : INT_PTR(IDCANCEL);
 }
 
 int CGridReportAnalysisBase::OnReportCommand(UINT)
