@@ -223,7 +223,9 @@ void CGridPhaseReport::ApplyDefaultSort(int)
     const bool byFormula = m_nLinkCode == kRankByFormula;
     if (!byFormula)
         FreeFormulaList();
-    const int fixed = GetFixedColumnCount();
+    // A ranking lists the largest figure first.
+    m_bSortAscending = 0;
+    const int fixed = FirstResultColumn();
     std::vector<std::pair<int, std::string>> order;
     const auto isAnalysisField = [this](int field) {
         return std::any_of(m_arColumnList.begin(), m_arColumnList.end(),

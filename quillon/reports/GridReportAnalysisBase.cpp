@@ -249,6 +249,16 @@ void CGridReportAnalysisBase::ConfigureColumn(int col, int field, const std::str
     AutoSizeColumn(col, FALSE);
 }
 
+int CGridReportAnalysisBase::FirstResultColumn()
+{
+    int col = 0;
+    static constexpr int32_t kKeyFields[] = {kFieldSequence, kFieldMark, kFieldCodeText, kFieldNameText};
+    while (col < GetColumnCount() &&
+           std::find(std::begin(kKeyFields), std::end(kKeyFields), GetColumnFieldId(col)) != std::end(kKeyFields))
+        ++col;
+    return std::max(col, GetFixedColumnCount());
+}
+
 void CGridReportAnalysisBase::AddResultColumns(const ColumnFormulaSet* source)
 {
     std::vector<std::pair<int32_t, std::string>> columns;

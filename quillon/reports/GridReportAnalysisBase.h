@@ -209,6 +209,9 @@ protected:
     // Writes a column's title, format, colour and width into the grid and
     // the field's descriptor.
     void ConfigureColumn(int col, int field, const std::string& title, int extraChars);
+    // The first column after the fixed and key columns (sequence, mark,
+    // code, name).
+    int FirstResultColumn();
     // Posts "Compile Data" (code, 0) to the active page frame after emptying
     // the table, so the frame asks the report to prepare a run.
     void RequestRunFromFrame(WPARAM code);
