@@ -73,14 +73,6 @@ bool PriceColumnField(const std::string& title, int& field)
     return false;
 }
 
-uint32_t FieldFormatFlags(int field, uint32_t fallbackBits)
-{
-    const ReportFieldDef* def = GetReportFieldDef(field);
-    if (!def || def->ColumnStyle == -1)
-        return kGridItemDefaultMask | fallbackBits;
-    return static_cast<uint32_t>(def->ColumnStyle);
-}
-
 int FieldColorId(int field)
 {
     const ReportFieldDef* def = GetReportFieldDef(field);
@@ -232,7 +224,12 @@ void CGridReportAnalysisBase::ConfigureColumn(int col, int field, const std::str
     ReportColumn* column = GetColumnInfo(col);
     if (!column || title.empty())
         return;
-    const uint32_t flags = GetColumnFormatFlags(title) & ~kNoLink;
+    // Result cells are no price links: the link bit goes, and a price that
+    // drew without its sign as a link keeps drawing without it.
+    uint32_t flags = GetColumnFormatFlags(title) & ~kNoLink;
+    if ((flags & kColumnLink) && !(flags & kColumnKeepSign))
+        flags |= kColumnNoSign;
+    flags &= ~uint32_t(kColumnLink);
     const int colorId = GetColumnColorId(title);
     const int width = static_cast<int>(title.size()) + extraChars;
     column->m_nFieldId = static_cast<ReportFieldId>(field);
@@ -247,6 +244,16 @@ void CGridReportAnalysisBase::ConfigureColumn(int col, int field, const std::str
     }
     SetColumnWidthByField(col, width, 0, TRUE);
     AutoSizeColumn(col, FALSE);
+}
+
+uint32_t CGridReportAnalysisBase::FieldFormatFlags(int field, uint32_t fallbackBits)
+{
+    const ReportFieldDef* def = GetReportFieldDef(field);
+    if (!def)
+        return kGridItemDefaultMask | fallbackBits;
+    if (def->ColumnStyle == -1)
+        CreateColumn(field);  // derives the style into the field's entry
+    return static_cast<uint32_t>(def->ColumnStyle);
 }
 
 int CGridReportAnalysisBase::FirstResultColumn()

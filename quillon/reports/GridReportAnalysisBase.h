@@ -209,6 +209,10 @@ protected:
     // Writes a column's title, format, colour and width into the grid and
     // the field's descriptor.
     void ConfigureColumn(int col, int field, const std::string& title, int extraChars);
+    // The field's display flags (its column style, derived as a column of
+    // the field derives it when still open) or the default flags with the
+    // given bits when the dictionary does not know the field.
+    uint32_t FieldFormatFlags(int field, uint32_t fallbackBits);
     // The first column after the fixed and key columns (sequence, mark,
     // code, name).
     int FirstResultColumn();
@@ -221,8 +225,5 @@ protected:
 // The format flags and colour id of a title's quote field (the report base's
 // six price columns); false when the title names none of them.
 bool PriceColumnField(const std::string& title, int& field);
-// The field's display flags (its column style) or the default flags with
-// the given bits when the dictionary does not know the field.
-uint32_t FieldFormatFlags(int field, uint32_t fallbackBits);
 // The field's colour item id, or -1.
 int FieldColorId(int field);

@@ -85,10 +85,10 @@ CaptionBar::CaptionBar(CWnd* parent, int width)
 {
     EXPECT_TRUE(CreateEx(0, nullptr, "bar", WS_CHILD | WS_VISIBLE, 0, 0, width, 24, parent->GetSafeHwnd(), 0));
     const UINT ids[3] = {kBarRangeCaption, kBarPeriodCaption, kBarIndicatorCaption};
-    const int lefts[3] = {4, width * 3 / 10, width * 6 / 10};
+    const int edges[4] = {4, width / 4, width * 3 / 5, width};
     for (int i = 0; i < 3; ++i)
-        captions[i].Create("", WS_CHILD | WS_VISIBLE | SS_LEFT, CRect(lefts[i], 4, lefts[i] + width * 4 / 10 - 8, 22),
-                           this, ids[i]);
+        captions[i].Create("", WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP, CRect(edges[i], 4, edges[i + 1] - 8, 22), this,
+                           ids[i]);
 }
 
 std::string CaptionBar::Text(UINT id)
