@@ -117,6 +117,31 @@ TEST_F(ReportKindsTest, FormulaPickerFiltersByCommand)
     EXPECT_EQ(opened[3].title, "请选择添加技术指标");
 }
 
+TEST_F(ReportKindsTest, ToolBarButtonsReachTheirOperations)
+{
+    ReportHost h;
+    CGridTechSortResult report;
+    h.Create(report);
+    std::vector<int32_t> opened;
+    int rangeDialogs = 0;
+    GetAnalysisReportHooks().openFormulaPicker = [&](const FormulaPickerFilter& f) { opened.push_back(f.command); };
+    GetAnalysisReportHooks().chooseRange = [&](CWnd* owner) {
+        ++rangeDialogs;
+        EXPECT_EQ(owner, &report);
+        const RangeList chosen = {{"自选股", -1}};
+        owner->SendMessage(g_msgCompileData, kCodeReplaceRange, reinterpret_cast<LPARAM>(&chosen));
+        return INT_PTR(IDOK);
+    };
+    for (const UINT button : std::initializer_list<UINT>{kBarAddIndicator, kBarChangeIndicator, kBarSelect, 30076, kBarBase, kBarRange})
+        EXPECT_EQ(report.SendMessage(kAnalysisBarMessage, button, 0), 0);
+    EXPECT_EQ(opened, (std::vector<int32_t>{kCmdAddIndicator, kCmdChooseIndicator, kCmdConditionSelect, 30076}));
+    EXPECT_EQ(rangeDialogs, 1);
+    EXPECT_EQ(h.bar.Text(kBarRangeCaption), "股票:自选股");
+    const auto* range = reinterpret_cast<const RangeList*>(report.SendMessage(g_msgCompileData, kCodeReadRange, 0));
+    ASSERT_EQ(range, &report.m_arRange);
+    EXPECT_EQ(range->front().rangeCode, -1);
+}
+
 // ---------------------------------------------------------------- selection result grid
 
 std::vector<Outputs> Hits(size_t n)
