@@ -6,6 +6,7 @@
 #include <CalcWorker.h>
 #include <DateTools.h>
 #include <FunExpresion.h>
+#include <GridHost.h>
 #include <PublicData.h>
 #include <ReportFieldDictionary.h>
 #include <RegisteredMessages.h>
@@ -88,7 +89,7 @@ END_MESSAGE_MAP()
 
 CGridReportAnalysisBase::CGridReportAnalysisBase()
 {
-    SetSideBySideParts(1);
+    m_nParts = 1;
     m_bAutoDelete = 0;
     SetRangeDefaults(0, -1, {0x1101, 0x1201});
 }
@@ -339,13 +340,15 @@ int CGridReportAnalysisBase::GetColumnColorId(const std::string& title)
 
 // ---------------------------------------------------------------- results
 
-StockResultMap& CGridReportAnalysisBase::AddResultStock(const StockCodeInfo* stock)
+StockResultMap* CGridReportAnalysisBase::AddResultStock(const StockCodeInfo* stock)
 {
+    if (!stock)
+        return nullptr;
     const auto found = m_mapResults.find(stock);
     if (found != m_mapResults.end())
-        return found->second;
+        return &found->second;
     AppendRowStock(const_cast<StockCodeInfo*>(stock));
-    return m_mapResults[stock];
+    return &m_mapResults[stock];
 }
 
 StockResultMap* CGridReportAnalysisBase::GetStockResultMap(const StockCodeInfo* stock)
@@ -388,7 +391,7 @@ void CGridReportAnalysisBase::StoreResults(const ReportResult* result)
     if (!result || !result->stock)
         return;
     const StockCodeInfo* stock = result->stock;
-    StockResultMap& map = AddResultStock(stock);
+    StockResultMap& map = *AddResultStock(stock);
     const int unit = GetStockPriceUnit(&stock->code);
     const int amountField = FindColumnByName("成交额");
     for (const ColumnFormulaSet* set : result->columnSets ? *result->columnSets : ColumnSetList{}) {
@@ -470,6 +473,20 @@ void CGridReportAnalysisBase::ApplyReportRange(const GridPageRecord* page)
         }
         if (stock)
             FillRowResults(stock, row);
+    }
+    AutoSizeTableColumns();
+    RedrawGrid();
+}
+
+void CGridReportAnalysisBase::ShowResultRows()
+{
+    const int listed = std::max(0, static_cast<int>(m_arRowStocks.size()) - m_nFixedRows);
+    SetRowCount(m_nFixedRows + listed);
+    for (int row = m_nFixedRows; row < m_nRows; ++row) {
+        StockCodeInfo* stock = m_arRowStocks[static_cast<size_t>(row)];
+        for (int col = 0; col < m_nCols; ++col)
+            FillCell(row, col, stock, 0, row - m_nFixedRows + 1, 0, FALSE);
+        FillRowResults(stock, row);
     }
     AutoSizeTableColumns();
     RedrawGrid();

@@ -166,9 +166,13 @@ public:
     // 0x1100), then one range entry per market type.
     void SetRangeDefaults(int32_t beginDate, int32_t endDate, std::initializer_list<int32_t> markets = {});
     void BeginCalculation() { m_bRunning = 1; }
-    StockResultMap& AddResultStock(const StockCodeInfo* stock);
+    // The security's map, created when missing, when the security becomes a
+    // row; null for no security.
+    StockResultMap* AddResultStock(const StockCodeInfo* stock);
     StockResultMap* GetStockResultMap(const StockCodeInfo* stock);
     void SetResultValue(StockResultMap& map, int field, double value) { map.SetNumber(field, value); }
+    // Shows every listed security's row at once: quote fields, then results.
+    void ShowResultRows();
     void AddFormula(const CalcItem& formula);
     bool IsFormulaListed(const std::string& name) const;
     void FreeFormulaList() { m_arFormulas.clear(); }

@@ -8,6 +8,8 @@
 
 #include <CommDataManager.h>
 #include <ControlBarFactory.h>
+#include <DlgToolBars.h>
+#include <KxDataTip.h>
 #include <PublicData.h>
 #include <RegisteredMessages.h>
 #include <RunLog.h>
@@ -15,11 +17,20 @@
 
 #include <kxplat/WinApp.h>
 
+#include <cstdlib>
+
 IMPLEMENT_DYNCREATE(CMainFrame, CMDIFrameWnd)
 
 namespace {
 
 bool g_mainWindowClosing = false;
+
+// The status bar's window while the bar hosts it.
+CWnd*& MainStatusWindowSlot()
+{
+    static CWnd* window = nullptr;
+    return window;
+}
 bool g_closingAllPages = false;
 
 constexpr WPARAM kCompileDataSharedObjects = 0;
@@ -46,6 +57,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
         m_toolBars[i].CreateEx(this, TBSTYLE_FLAT, WS_CHILD | alignments[i] | (i == 2 ? 0 : WS_VISIBLE),
                                CRect(0, 0, 0, 0), AFX_IDW_TOOLBAR + UINT(i));
     SetUpTray(this);
+    if (auto* status = dynamic_cast<CDlgToolBarStatus*>(CreateDialogToolBar(&m_controlBars, this, nullptr, kBarKindStatus)))
+        status->CreateStatusWnd(&MainStatusWindowSlot());
     return 0;
 }
 
@@ -56,6 +69,18 @@ void CMainFrame::ToggleDrawToolBar()
         return;
     bar.ShowWindow(bar.IsWindowVisible() ? SW_HIDE : SW_SHOW);
     RecalcLayout();
+}
+
+void CMainFrame::ApplySystemOptions()
+{
+    constexpr int kTipLinesOption = 26175;
+    constexpr int kTipDelayOption = 26176;
+    CPublicData* settings = GetPublicData();
+    if (const OptionItem* lines = settings->FindOptionItem(kTipLinesOption))
+        CKxDataTip::s_nMaxLines = std::atoi(lines->m_text.c_str());
+    if (const OptionItem* delay = settings->FindOptionItem(kTipDelayOption))
+        if (const int ms = std::atoi(delay->m_text.c_str()); ms != 0)
+            CKxDataTip::s_nShowDelay = UINT(ms);
 }
 
 void CMainFrame::RebuildPageTabBar(int relayout)
