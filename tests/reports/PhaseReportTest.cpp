@@ -6,6 +6,7 @@
 
 #include <Expression.h>
 #include <ExpressionMap.h>
+#include <FunExpresion.h>
 #include <GridPhaseReport.h>
 #include <MainDataManager.h>
 #include <PublicData.h>
@@ -72,6 +73,20 @@ TEST_F(PhaseReportTest, NewReportSpansThirtyCalendarDays)
         ASSERT_EQ(report.m_arColumnList[i]->nodes.size(), 1u);
         EXPECT_EQ(report.m_arColumnList[i]->nodes[0]->number, 1.0);
     }
+}
+
+// The built-ins are found by their upper-case names in the host's function map.
+TEST_F(PhaseReportTest, ColumnsFindTheirBuiltInsByUpperCaseName)
+{
+    auto saved = std::exchange(GetPublicData()->m_pFunctionMap, std::make_unique<CExpressionMap>());
+    auto* between = new CFunExpresion(1, "BETWEENOPEN", 1, nullptr);
+    GetPublicData()->m_pFunctionMap->SetAt("BETWEENOPEN", between);
+    CGridPhaseReport report;
+    report.DefineColumns();
+    EXPECT_EQ(report.m_arColumnList[0]->function, between);   // "BetweenOpen"
+    EXPECT_EQ(report.m_arColumnList[1]->function, nullptr);   // not registered
+    FreeExpressionMap(GetPublicData()->m_pFunctionMap.get(), false);
+    GetPublicData()->m_pFunctionMap = std::move(saved);
 }
 
 TEST_F(PhaseReportTest, IntervalRecordSetsTheRunAndArgumentZeroPreparesIt)
