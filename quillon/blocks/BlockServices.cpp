@@ -180,6 +180,7 @@ void SelectRow(CListCtrl& list, int row)
 {
     if (row < 0 || row >= list.GetItemCount())
         return;
+    list.SetItemState(-1, 0, LVIS_SELECTED);
     list.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     list.SetSelectionMark(row);
     list.EnsureVisible(row, FALSE);

@@ -171,9 +171,10 @@ bool CDlgAddToBlock::IsUserCategory(const std::string& category) const
     return category == kUserBlockSection;
 }
 
+// The user category is no system category, even where block.def carries it.
 bool CDlgAddToBlock::IsSystemCategory(const std::string& category) const
 {
-    return std::any_of(m_systemCategories.begin(), m_systemCategories.end(),
+    return !IsUserCategory(category) && std::any_of(m_systemCategories.begin(), m_systemCategories.end(),
                        [&](const std::string& name) { return kx::EqualsNoCase(name, category); });
 }
 
@@ -402,7 +403,7 @@ bool CDlgAddToBlock::RenameBlock(const std::string& oldName, const std::string& 
         return false;
     }
     const std::string category = SelectedCategory();
-    const std::string file = IsSystemCategory(category) && !IsUserCategory(category) ? GetBlockDefPath()
+    const std::string file = IsSystemCategory(category) ? GetBlockDefPath()
                                                                                        : GetUserBlockDefPath();
     GetPublicData()->EditBlockEntry(oldName.c_str(), nullptr, file.c_str(), kRenameBlockEntry, newName.c_str(), nullptr);
     blocks::NotifyUserBlocksChanged();
@@ -615,7 +616,7 @@ LRESULT CDlgAddToBlock::DropBlocks(WPARAM kind, const POINT& screenPoint)
     if (target < 0)
         return 0;
     const std::string category = m_categoryList.GetItemText(target, 0);
-    if (IsSystemCategory(category) && !IsUserCategory(category))
+    if (IsSystemCategory(category))
         return 0;
     const std::string block = SelectedBlock();
     if (!block.empty()) {
