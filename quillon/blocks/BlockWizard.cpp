@@ -390,6 +390,7 @@ void VLMBlockWIZDlg::ShowPage(int index)
     m_pages[size_t(index)]->ShowWindow(SW_SHOW);
     m_nCurrent = index;
     SetWindowText(m_titles[size_t(index)].c_str());
+    DrawCaption(kCaptionNormal);  // the skinned caption shows the new title at once
 }
 
 void VLMBlockWIZDlg::RefreshButtons()

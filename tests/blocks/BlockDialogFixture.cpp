@@ -47,6 +47,7 @@ void BlockDialogTest::SetUp()
     const std::pair<const char*, const char*> names[] = {
         {"600000", "东方材料"}, {"600001", "长河电力"}, {"600002", "远山科技"}};
     kx::CopyTruncated(Shenzhen()->name, sizeof Shenzhen()->name, "深南实业");
+    kx::CopyTruncated(Stock(0x1206, "300001")->name, sizeof Shenzhen()->name, "北岭生物");
     for (const auto& [code, name] : names)
         kx::CopyTruncated(Stock(0x1101, code)->name, sizeof Stock(0x1101, code)->name, name);
     ClearBlockFolder();
