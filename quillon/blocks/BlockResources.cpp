@@ -202,9 +202,9 @@ KxDialogResource SelectRangeTemplate()
 {
     KxDialogResource d = Dialog(IDD_SELECT_RANGE, "选择范围", "宋体", 9, 283, 169, kModalStyle);
     d.items = {
-        {"SysListView32", IDC_RANGE_LIST, "", 5, 5, 273, 136, kSingleList, 0},
-        {"Static", 0xFFFF, "快键提示: Shift+A   清空选择", 5, 146, 130, 10, kChild | SS_LEFT, 0},
-        {"Static", 0xFFFF, " Ctrl+A   选择所有", 5, 157, 130, 10, kChild | SS_LEFT, 0},
+        {"SysListView32", IDC_RANGE_LIST, "", 5, 5, 273, 130, kSingleList, 0},
+        {"Static", 0xFFFF, "快键提示: Shift+A   清空选择", 5, 140, 130, 10, kChild | SS_LEFT, 0},
+        {"Static", 0xFFFF, " Ctrl+A   选择所有", 41, 152, 94, 10, kChild | SS_LEFT, 0},
         {"Button", IDOK, "确定", 172, 150, 50, 14, kDefaultButton, 0},
         {"Button", IDCANCEL, "取消", 228, 150, 50, 14, kButton, 0},
     };

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <set>
 
 namespace selectrange {
@@ -32,12 +33,12 @@ struct CodeLess {
 
 std::vector<StockCodeInfo*> StocksOfEntry(const RangeEntry& entry, const PageItem* itemTemplate)
 {
-    const auto data = static_cast<int32_t>(entry.m_dwData);
+    const int32_t data = entry.rangeCode;
     if (data == kRangeSecurity) {
-        StockCodeInfo* stock = GetStockByCodeText(entry.m_strText.c_str(), 0, LookupByCode, false);
+        StockCodeInfo* stock = GetStockByCodeText(entry.name.c_str(), 0, LookupByCode, false);
         return stock ? std::vector<StockCodeInfo*>{stock} : std::vector<StockCodeInfo*>();
     }
-    if (data == kRangeBlock && entry.m_strText.empty())
+    if (data == kRangeBlock && entry.name.empty())
         return {};
     PageItem item{};
     if (itemTemplate)
@@ -45,7 +46,7 @@ std::vector<StockCodeInfo*> StocksOfEntry(const RangeEntry& entry, const PageIte
     else
         item.Clear();
     if (data == kRangeBlock) {
-        item.SetName(entry.m_strText);
+        item.SetName(entry.name);
         item.value0 = kPageItemBlock;
     } else {
         item.code.marketType = uint16_t(data);
@@ -67,8 +68,8 @@ void BuildUniqueStockList(const RangeEntries& entries, const PageItem* itemTempl
     list.clear();
     std::set<StockCode, selectrange::CodeLess> seen;
     std::vector<StockCode> codes;
-    for (const auto& entry : entries)
-        for (StockCodeInfo* stock : selectrange::StocksOfEntry(*entry, itemTemplate))
+    for (const RangeEntry& entry : entries)
+        for (StockCodeInfo* stock : selectrange::StocksOfEntry(entry, itemTemplate))
             if (stock && seen.insert(stock->code).second) {
                 list.push_back(stock);
                 codes.push_back(stock->code);
@@ -154,9 +155,9 @@ void CDlgSelectRange::TickFromRange(const RangeEntries& range)
     for (int row = 0; row < m_rangeList.GetItemCount(); ++row) {
         const std::string text = m_rangeList.GetItemText(row, 0);
         const DWORD_PTR data = m_rangeList.GetItemData(row);
-        const bool tick = std::any_of(range.begin(), range.end(), [&](const auto& entry) {
-            return entry->m_strText.compare(0, text.size(), text) == 0 && entry->m_strText.size() >= text.size() &&
-                   static_cast<int32_t>(entry->m_dwData) == static_cast<int32_t>(data);
+        const bool tick = std::any_of(range.begin(), range.end(), [&](const RangeEntry& entry) {
+            return entry.name.size() >= text.size() && entry.name.compare(0, text.size(), text) == 0 &&
+                   entry.rangeCode == static_cast<int32_t>(data);
         });
         if (tick)
             SetTick(row, true);
@@ -167,7 +168,7 @@ void CDlgSelectRange::SaveFrequentBlocks()
 {
     const std::string file = GetUserBlockDefPath();
     WriteIniString(selectrange::kFrequentSection, nullptr, nullptr, file);
-    RangeEntries ticked;
+    std::vector<std::unique_ptr<CheckedListItem>> ticked;
     m_rangeList.GetCheckedItems(ticked);
     for (const auto& entry : ticked)
         GetPublicData()->EditBlockEntry(entry->m_strText.c_str(), selectrange::kFrequentSection, file.c_str(),
@@ -177,11 +178,14 @@ void CDlgSelectRange::SaveFrequentBlocks()
 void CDlgSelectRange::OnOK()
 {
     if (m_pParentWnd && m_nMode == kRangeMode) {
-        RangeEntries ticked;
-        if (m_rangeList.GetCheckedItems(ticked) == 0) {
+        std::vector<std::unique_ptr<CheckedListItem>> checked;
+        if (m_rangeList.GetCheckedItems(checked) == 0) {
             ::MessageBox(m_hWnd, "对不起，您还没有选取分类，请重新选择！", blocks::kNoticeTitle, MB_OK | MB_ICONWARNING);
             return;
         }
+        RangeEntries ticked;
+        for (const auto& item : checked)
+            ticked.push_back({item->m_strText, static_cast<int32_t>(item->m_dwData)});
         BuildUniqueStockList(ticked);
         m_pParentWnd->SendMessage(g_msgCompileData, blocks::kRangeDelivered, LPARAM(&ticked));
     } else if (m_pParentWnd && m_nMode == kFrequentBlocksMode) {

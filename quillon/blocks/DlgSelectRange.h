@@ -7,15 +7,16 @@
 #include <QuorListCtrlBase.h>
 
 #include <MarketRecords.h>
+#include <SelectionRecords.h>
 #include <SharedRecords.h>
 
-#include <memory>
 #include <vector>
 
 // A ticked entry: the item text and its data (market type, -1 for a block,
-// -2 for one security given by its code text).
-using RangeEntry = CheckedListItem;
-using RangeEntries = std::vector<std::unique_ptr<RangeEntry>>;
+// -2 for one security given by its code text). The formula library speaks
+// the same list, so its dialogs can ask for a range and receive one.
+using RangeEntry = RangeItem;
+using RangeEntries = RangeList;
 
 enum RangeEntryData : int32_t { kRangeBlock = -1, kRangeSecurity = -2 };
 
