@@ -4,6 +4,7 @@
 #include "ServerSession.h"
 #include "SystemTestAnswers.h"
 
+#include "../shell/BlockDialogSeams.h"
 #include "../shell/HistoryWindow.h"
 #include "../shell/KxChildFrame.h"
 #include "../shell/KxControlApp.h"
@@ -194,7 +195,8 @@ void CKxChildFrame::HandleLoginRefused(CommNotify* notify)
 LRESULT CKxChildFrame::OnCompileData(WPARAM code, LPARAM argument)
 {
     LRESULT answer = 0;
-    AnswerSystemTestRequest(code, argument, answer);
+    if (!AnswerBlockDialogRequest(code, argument, answer))
+        AnswerSystemTestRequest(code, argument, answer);
     return answer;
 }
 LRESULT CKxChildFrame::OnWindowDataExchange(WPARAM, LPARAM) { return 0; }
