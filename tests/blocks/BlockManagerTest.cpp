@@ -2,6 +2,7 @@
 // renaming, deleting codes and categories, drops and the keyboard wizard.
 #include "BlockDialogFixture.h"
 #include "DialogTestSupport.h"
+#include "ModalLoopDriver.h"
 
 #include <BlockLists.h>
 #include <BlockResources.h>
@@ -13,6 +14,8 @@
 #include <kxplat/FileSystem.h>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using blocktest::BlockDialogTest;
 using dialogtest::MessageBoxRecorder;
@@ -177,6 +180,39 @@ TEST_F(BlockManagerTest, RenameChecksTheNameThenMovesTheFileAndEveryKey)
         const auto notices = frame.Of(g_msgDownloadKx);
         ASSERT_EQ(notices.size(), 1u);
         EXPECT_EQ(notices[0].wParam, 2u);
+    }
+}
+
+// "新建板块" through the name prompt: a good name is registered under the
+// user category with its member file; a name that is no file name is not.
+TEST_F(BlockManagerTest, NewBlocksTakeOnlyNamesThatAreFileNames)
+{
+    struct Case {
+        const char* name;
+        bool created;
+    } cases[] = {{"新能源", true}, {"a\\b", false}, {"x=y", false}};
+    for (const Case& c : cases) {
+        MessageBoxRecorder boxes;
+        CDlgAddToBlock dialog(8, nullptr);
+        RunModal(dialog, [&] {
+            kxtest::ModalLoopDriver prompt(
+                [] { return dynamic_cast<CDlgNewName*>(CWnd::FromHandle(::GetActiveWindow())) != nullptr; },
+                [&] {
+                    auto* named = dynamic_cast<CDlgNewName*>(CWnd::FromHandle(::GetActiveWindow()));
+                    std::string preset;
+                    named->GetDlgItem(IDC_NEW_NAME_EDIT)->GetWindowText(preset);
+                    EXPECT_EQ(preset, "板块");
+                    named->SetDlgItemText(IDC_NEW_NAME_EDIT, c.name);
+                    named->SendMessage(WM_COMMAND, IDOK, 0);
+                });
+            Press(dialog, IDC_NEW_BLOCK);
+            EXPECT_TRUE(prompt.Acted());
+            EXPECT_EQ(RowOf(dialog.m_blockList, c.name) >= 0, c.created) << c.name;
+        });
+        EXPECT_EQ(BlockFileExists(c.name), c.created) << c.name;
+        const auto keys = ReadIni(GetUserBlockDefPath())["自定义板块"];
+        EXPECT_EQ(std::count(keys.begin(), keys.end(), c.name), c.created ? 1 : 0) << c.name;
+        EXPECT_EQ(boxes.texts.empty(), c.created) << c.name;
     }
 }
 

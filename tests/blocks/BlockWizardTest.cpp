@@ -113,17 +113,26 @@ TEST_F(BlockWizardTest, TheCodeFilterKeepsCodesHoldingTheText)
     });
 }
 
-TEST_F(BlockWizardTest, AnEmptyNameStaysOnTheFirstPage)
+TEST_F(BlockWizardTest, AnEmptyOrUnusableNameStaysOnTheFirstPage)
 {
-    MessageBoxRecorder boxes;
-    VLMBlockWIZDlg wizard;
-    RunModal(wizard, [&] {
-        wizard.m_blockPage.SendMessage(WM_COMMAND, IDC_WIZARD_NEW_BLOCK, 0);
-        wizard.m_blockPage.SetDlgItemText(IDC_WIZARD_NAME, "");
-        wizard.SendMessage(WM_COMMAND, IDC_WIZARD_NEXT, 0);
-        EXPECT_TRUE(wizard.m_blockPage.IsWindowVisible());
-    });
-    EXPECT_EQ(boxes.texts, std::vector<std::string>{"请输入或选择维护的板块"});
+    struct Case {
+        const char* name;
+        const char* refusal;
+    } cases[] = {
+        {"", "请输入或选择维护的板块"},
+        {"..\\外面", "板块名称不能含有路径符号、控制字符或\"=\"，也不能以\"[\"开头!"},
+    };
+    for (const Case& c : cases) {
+        MessageBoxRecorder boxes;
+        VLMBlockWIZDlg wizard;
+        RunModal(wizard, [&] {
+            wizard.m_blockPage.SendMessage(WM_COMMAND, IDC_WIZARD_NEW_BLOCK, 0);
+            wizard.m_blockPage.SetDlgItemText(IDC_WIZARD_NAME, c.name);
+            wizard.SendMessage(WM_COMMAND, IDC_WIZARD_NEXT, 0);
+            EXPECT_TRUE(wizard.m_blockPage.IsWindowVisible()) << c.name;
+        });
+        EXPECT_EQ(boxes.texts, std::vector<std::string>{c.refusal}) << c.name;
+    }
 }
 
 TEST_F(BlockWizardTest, PictureOfTheStockPage)
