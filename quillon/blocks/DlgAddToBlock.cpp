@@ -17,10 +17,12 @@
 
 #include <kxplat/CommCtrl.h>
 #include <kxplat/DataExchange.h>
+#include <kxplat/Dc.h>
 #include <kxplat/FileSystem.h>
 #include <kxplat/MessageBox.h>
 #include <kxplat/Profile.h>
 #include <kxplat/Resources.h>
+#include <kxplat/SystemMetrics.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -33,6 +35,7 @@ constexpr char kAllUserBlocks[] = "全部自定板块";
 constexpr char kFrequentBlocks[] = "常用板块";
 constexpr char kDefaultGroup[] = "缺省";
 constexpr char kSetupCaption[] = "板块设置";
+constexpr char kOwnSetupCaption[] = "自定义板块";
 constexpr char kOwnPrefix[] = "自选";
 constexpr char kAskTitle[] = "提示：";
 constexpr int32_t kChooserMode = 0x40;
@@ -48,7 +51,7 @@ struct ModeCaption {
     const char* caption;
 };
 constexpr ModeCaption kCaptions[] = {
-    {2, "添加到板块..."}, {4, "查看系统板块"}, {8, "自定义板块"},
+    {2, "添加到板块..."}, {4, "查看系统板块"}, {8, kOwnSetupCaption},
     {16, "保存到板块..."}, {32, "选择板块..."}, {64, "选股至板块"},
 };
 
@@ -129,11 +132,7 @@ BOOL CDlgAddToBlock::OnInitDialog()
         SendMessage(WM_SETICON, 1, LPARAM(icon.id));
         SendMessage(WM_SETICON, 0, LPARAM(icon.id));
     }
-    m_columnGroups.ResetContent();
-    m_columnGroups.AddString(kDefaultGroup);
-    for (const std::string& group : blocks::ReadColumnGroupNames())
-        m_columnGroups.AddString(group.c_str());
-    m_columnGroups.SetCurSel(0);
+    FillColumnGroups();
 
     for (CListCtrl* list : {static_cast<CListCtrl*>(&m_blockList), static_cast<CListCtrl*>(&m_codeList),
                             static_cast<CListCtrl*>(&m_categoryList)})
@@ -148,7 +147,7 @@ BOOL CDlgAddToBlock::OnInitDialog()
     const std::string caption = CaptionOfMode();
     SetWindowText(caption.c_str());
     if (CWnd* hint = GetDlgItem(IDC_KEYBOARD_HINT))
-        hint->ShowWindow(caption == kCaptions[2].caption || caption == kSetupCaption ? SW_SHOW : SW_HIDE);
+        hint->ShowWindow(caption == kOwnSetupCaption || caption == kSetupCaption ? SW_SHOW : SW_HIDE);
     RebuildCategories();
     RefreshButtons();
 
@@ -156,6 +155,25 @@ BOOL CDlgAddToBlock::OnInitDialog()
     if (!kx::FileExists(ownFile) && !kx::ReplaceFileAtomically(ownFile, {}, false))
         ShowFileError(this, ownFile);
     return TRUE;
+}
+
+// "缺省" and the column groups; the drop-down shows the widest name whole.
+void CDlgAddToBlock::FillColumnGroups()
+{
+    m_columnGroups.ResetContent();
+    std::vector<std::string> names{kDefaultGroup};
+    for (const std::string& group : blocks::ReadColumnGroupNames())
+        names.push_back(group);
+    CClientDC dc(&m_columnGroups);
+    CFont* oldFont = dc.SelectObject(m_columnGroups.GetFont());
+    int widest = 0;
+    for (const std::string& name : names) {
+        m_columnGroups.AddString(name.c_str());
+        widest = std::max(widest, int(dc.GetTextExtent(name.c_str(), int(name.size())).cx));
+    }
+    dc.SelectObject(oldFont);
+    m_columnGroups.SetDroppedWidth(UINT(widest + ::GetSystemMetrics(SM_CXVSCROLL) + 2 * ::GetSystemMetrics(SM_CXEDGE)));
+    m_columnGroups.SetCurSel(0);
 }
 
 std::string CDlgAddToBlock::CaptionOfMode() const

@@ -52,6 +52,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    void FillColumnGroups();
     std::string CaptionOfMode() const;
     void RebuildCategories();
     void LoadBlocks(const std::string& category);

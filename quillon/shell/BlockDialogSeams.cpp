@@ -30,7 +30,7 @@ enum BlockDialogCommand : UINT {
 };
 enum BlockManagerMode : int32_t { kAddPageStocks = 2, kOwnBlockSetup = 8, kBlockChooser = 64 };
 enum FormulaRequest : WPARAM { kChooseBlockRequest = 1, kChooseRangeRequest = 2 };
-constexpr int kVisibleRows = 2;
+constexpr int kVisibleRowsKind = 2;  // the rows the table shows
 
 CKxView* CurrentView()
 {
@@ -45,7 +45,7 @@ std::vector<StockCodeInfo*> PageTableStocks()
     auto* page = frame ? dynamic_cast<CViewCutPage*>(frame->GetCurrentCutPage()) : nullptr;
     auto* table = page ? dynamic_cast<CTableBaseWnd*>(page->GetTableWndIfChartPage()) : nullptr;
     if (CKxGridTable* grid = table ? table->GetGrid() : nullptr)
-        grid->GetRequestStocks(stocks, kVisibleRows);
+        grid->GetRequestStocks(stocks, kVisibleRowsKind);
     return stocks;
 }
 

@@ -8,6 +8,8 @@
 #include <BlockResources.h>
 #include <DlgAddToBlock.h>
 #include <RegisteredMessages.h>
+#include <SettingsTestFolder.h>
+#include <SysPath.h>
 
 #include <kxplat/CommCtrl.h>
 #include <kxplat/Edit.h>
@@ -312,6 +314,28 @@ TEST_F(BlockManagerTest, AMemberFileWithoutTheMarkShowsEmptyAndStaysUnchanged)
         kxtest::PressKey(dialog.m_blockList.m_hWnd, '6', "6");
     });
     EXPECT_EQ(BlockFileBytes("我的板块"), foreign);
+}
+
+TEST_F(BlockManagerTest, EachBlockKeepsItsColumnGroup)
+{
+    const std::string group = "沪深两市全部行情报价字段分组之特别长的名称用于下拉宽度";
+    WriteTestFile(GetSysPath(SysPathSetting) + "TableColGroup.cfg", "[" + group + "]\r\n字段=1\r\n");
+    CDlgAddToBlock dialog(8, nullptr);
+    RunModal(dialog, [&] {
+        ASSERT_EQ(dialog.m_columnGroups.GetCount(), 2);
+        CRect box;
+        dialog.m_columnGroups.GetWindowRect(&box);
+        EXPECT_GT(dialog.m_columnGroups.GetDroppedWidth(), box.Width()) << "the long name shows whole";
+        ChooseBlock(dialog, "我的板块");
+        dialog.m_columnGroups.SetCurSel(1);
+        dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_COLUMN_GROUP, CBN_SELCHANGE),
+                           LPARAM(dialog.m_columnGroups.m_hWnd.id));
+        ChooseBlock(dialog, kOwnBlockName);
+        EXPECT_EQ(dialog.m_columnGroups.GetCurSel(), 0);
+        ChooseBlock(dialog, "我的板块");
+        EXPECT_EQ(dialog.m_columnGroups.GetCurSel(), 1);
+    });
+    EXPECT_EQ(blocks::ReadBlockColumnGroup("我的板块"), group);
 }
 
 TEST_F(BlockManagerTest, PictureOfTheWatchList)
