@@ -29,15 +29,12 @@ constexpr MarketClassRow kMarketClasses[] = {
 };
 enum FilterField { kFilterCode = 0, kFilterName = 1 };
 
-
-
 std::string EntryText(const StockCodeInfo& stock)
 {
     const std::string code = stock.code.GetCodeString();
     const std::string name = stock.GetName();
     return name.empty() ? code : code + " " + name;
 }
-
 
 // Adds the entry unless one starting with its text is there; its index.
 int AddUnlessListed(CListBox& list, const std::string& text, DWORD_PTR data)

@@ -65,11 +65,6 @@ std::string FormatInfo(const char* format, const std::string& block, int count)
     return text;
 }
 
-
-// One column as wide as the list, so the rows show their text.
-
-
-
 void Warn(CWnd* owner, const char* text, const char* title = blocks::kNoticeTitle)
 {
     ::MessageBox(owner->GetSafeHwnd(), text, title, MB_OK | MB_ICONWARNING);

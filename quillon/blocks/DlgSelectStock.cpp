@@ -46,8 +46,6 @@ constexpr ChoiceTab kChoiceTabs[] = {
 };
 constexpr const char* kTabTitles[] = {"系统分类", "系统板块", "自定板块", "叠加大盘"};
 
-
-
 bool IsInRange(uint16_t type, uint16_t first)
 {
     return type >= first && type <= first + 0xF;

@@ -8,6 +8,7 @@
 #include <BlockBatch.h>
 #include <BlockCalDlg.h>
 #include <BlockIncludeDlg.h>
+#include <BlockWizard.h>
 #include <BlockServices.h>
 #include <DlgAddToBlock.h>
 #include <DlgSelectRange.h>
@@ -15,6 +16,7 @@
 #include <KxGridTable.h>
 #include <KxView.h>
 #include <TableBaseWnd.h>
+#include <TableWindowHooks.h>
 #include <ViewCutPage.h>
 
 #include <memory>
@@ -106,6 +108,10 @@ void InstallBlockDialogSeams()
         CDlgSelectRange range(&frame);
         range.m_nMode = CDlgSelectRange::kFrequentBlocksMode;
         return int(range.DoModal());
+    };
+    GetTableWindowHooks().runBlockWizard = [](CWnd* table) {
+        VLMBlockWIZDlg wizard(table);
+        return wizard.DoModal();
     };
     CurrentFrameSeams().makeBlockIncludeDialog = [](const StockCodeInfo* stock, CKxChildFrame* frame) {
         return std::unique_ptr<SharedAnalysisDialog>(std::make_unique<BlockIncludeWindow>(stock, frame));
