@@ -94,6 +94,7 @@ std::unique_ptr<ControlPeer> MakeDateTimePeer(HWND hwnd, DWORD style);
 std::unique_ptr<ControlPeer> MakeHeaderCtrlPeer(HWND hwnd, DWORD style);
 std::unique_ptr<ControlPeer> MakeRichEditPeer(HWND hwnd, DWORD style);
 std::unique_ptr<ControlPeer> MakeToolTipPeer(HWND hwnd, DWORD style);
+std::unique_ptr<ControlPeer> MakeHotKeyPeer(HWND hwnd, DWORD style);
 
 // Appends a picture to an image list, cut into images of the list's width;
 // the index of the first, or -1.

@@ -21,6 +21,7 @@
 #include "kxplat/ListCtrl.h"
 #include "kxplat/DateTime.h"
 #include "kxplat/HeaderCtrl.h"
+#include "kxplat/HotKeyCtrl.h"
 #include "kxplat/RichEdit.h"
 #include "kxplat/ScrollBar.h"
 #include "kxplat/Slider.h"
@@ -83,6 +84,7 @@ const ControlClass kClasses[] = {
     {"SysHeader32", MakeHeaderCtrlPeer, New<CHeaderCtrl>},
     {"RichEdit20A", MakeRichEditPeer, New<CRichEditCtrl>},
     {"tooltips_class32", MakeToolTipPeer, New<CToolTipCtrl>},
+    {"msctls_hotkey32", MakeHotKeyPeer, New<CHotKeyCtrl>},
 };
 
 const ControlClass* FindClass(const char* name)

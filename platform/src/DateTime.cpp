@@ -4,6 +4,7 @@
 #include <QCalendarWidget>
 #include <QDateTimeEdit>
 #include <QEvent>
+#include <QLocale>
 
 #include "ControlPeer.h"
 
@@ -64,6 +65,8 @@ public:
     DateTimePeer(HWND hwnd, DWORD style) : ControlPeer(hwnd, style)
     {
         auto* edit = new QDateTimeEdit(QDateTime::currentDateTime());
+        // Weekday and month names ("dddd", "MMMM") are the program's Chinese ones.
+        edit->setLocale(QLocale(QLocale::Chinese, QLocale::China));
         edit->setDateTimeRange(kEarliest, kLatest);
         const bool timeOnly = (style & DTS_TIMEFORMAT) == DTS_TIMEFORMAT;
         edit->setDisplayFormat(timeOnly ? QString("HH:mm:ss") : (style & DTS_LONGDATEFORMAT) ? FromGbk("yyyy年M月d日") : QString("yyyy-MM-dd"));

@@ -40,6 +40,15 @@ QRect CloseBoxRect(const QRect& caption)
     return QRect(caption.right() - 1 - side, caption.top() + 2, side, side);
 }
 
+// The help box of a WS_EX_CONTEXTHELP window, left of the close box.
+QRect HelpBoxRect(const QRect& caption)
+{
+    const QRect close = CloseBoxRect(caption);
+    return close.translated(-(close.width() + 2), 0);
+}
+
+bool HasHelpBox(DWORD style, DWORD exStyle) { return (style & WS_SYSMENU) && (exStyle & WS_EX_CONTEXTHELP); }
+
 Qt::Edges SizingEdges(int hit)
 {
     switch (hit) {
@@ -53,6 +62,14 @@ Qt::Edges SizingEdges(int hit)
     case HTBOTTOMRIGHT: return Qt::BottomEdge | Qt::RightEdge;
     default: return {};
     }
+}
+
+void DrawHelpBox(CDC& dc, const QRect& box)
+{
+    CRect r(box.left(), box.top(), box.right() + 1, box.bottom() + 1);
+    dc.DrawFrameControl(&r, DFC_BUTTON, DFCS_BUTTONPUSH);
+    dc.SetTextColor(GetSysColor(COLOR_BTNTEXT));
+    dc.DrawText(std::string_view("?"), &r, DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX);
 }
 
 void DrawCloseBox(CDC& dc, const QRect& box)
@@ -82,8 +99,11 @@ int WidgetBackend::hitTest(const QPoint& screenPoint) const
     const QMargins m = frame();
     const int border = OuterBorder(exStyle, m);
     const QRect caption = CaptionRect(window, border, CaptionHeightOf(style, m));
-    if (caption.contains(p))
-        return (style & WS_SYSMENU) && CloseBoxRect(caption).contains(p) ? HTCLOSE : HTCAPTION;
+    if (caption.contains(p)) {
+        if ((style & WS_SYSMENU) && CloseBoxRect(caption).contains(p))
+            return HTCLOSE;
+        return HasHelpBox(style, exStyle) && HelpBoxRect(caption).contains(p) ? HTHELP : HTCAPTION;
+    }
     if (style & WS_THICKFRAME) {
         const int grip = GetSystemMetrics(SM_CXFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2;
         const bool left = p.x() < border, right = p.x() >= window.width() - border;
@@ -144,6 +164,11 @@ void WidgetBackend::drawFrame()
             const QRect box = CloseBoxRect(caption);
             textRect.right = box.left() - 2;
             DrawCloseBox(dc, box);
+        }
+        if (HasHelpBox(style, exStyle)) {
+            const QRect box = HelpBoxRect(caption);
+            textRect.right = box.left() - 2;
+            DrawHelpBox(dc, box);
         }
         dc.DrawText(text, &textRect, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
         dc.SelectObject(oldFont);

@@ -7,6 +7,7 @@
 #include <TradingSessions.h>
 #include <ValueText.h>
 
+#include <kxplat/CommCtrl.h>
 #include <kxplat/Text.h>
 
 #include <algorithm>

@@ -144,6 +144,16 @@ int EditBottomIndicatorList(IIndicatorObject* object, int32_t, int32_t, char ope
     }
 }
 
+std::vector<CExpression*> GetBottomIndicatorFormulas()
+{
+    std::vector<CExpression*> formulas;
+    if (const auto& list = bottomindicators::List())
+        for (const auto& entry : *list)
+            if (CExpression* formula = entry.second ? entry.second->GetFormula() : nullptr)
+                formulas.push_back(formula);
+    return formulas;
+}
+
 std::string GetBottomIndicatorName(int index)
 {
     const auto& list = bottomindicators::List();

@@ -9,6 +9,7 @@
 
 class CValue;
 #include <string>
+#include <vector>
 
 // Operations: '+' adds the object's indicator, '-' removes it, '!' deletes
 // the profile section, '&' moves the object's name to the end of the stored
@@ -19,6 +20,8 @@ int EditBottomIndicatorList(IIndicatorObject* object, int32_t, int32_t, char ope
 // (43 '+' and 45 '-' as it becomes or stops being a common indicator, 100 'd'
 // as an import of formula files starts).
 int NotifyBottomIndicators(CValue* entry, int flag, CExpression* formula, int code);
+// The formulas of the list in its order (entries without one are left out).
+std::vector<CExpression*> GetBottomIndicatorFormulas();
 // The name of the indicator at that position; empty outside the list.
 std::string GetBottomIndicatorName(int index);
 enum BottomIndicatorDirection : int { kPreviousIndicator = 0, kNextIndicator = 1 };

@@ -390,9 +390,15 @@ void CPublicData::RegisterOption(int16_t id, const OptionRow& row)
 
 void CPublicData::RegisterOptions()
 {
+    // The parameters start at 4019 (4018 is left unused): stored scheme
+    // lines name the parameters by these ids.
+    constexpr int16_t kFirstParameterId = 4019;
     int16_t id = kFirstOptionId;
-    for (const OptionRow& row : kOptionRows)
+    for (const OptionRow& row : kOptionRows) {
+        if (row.kind == kParameter && id < kFirstParameterId)
+            id = kFirstParameterId;
         RegisterOption(id++, row);
+    }
 }
 
 void CPublicData::LoadCursors()

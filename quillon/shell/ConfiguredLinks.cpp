@@ -5,6 +5,7 @@
 
 #include <CommConnection.h>
 #include <CommDataManager.h>
+#include <DlgAddExpPro.h>
 #include <ExchangeRecords.h>
 #include <InfoHelpers.h>
 #include <InfoPath.h>
@@ -197,22 +198,22 @@ INT_PTR AskInformationModule(const std::string& file, const std::string& paramet
 void RunTradingLink(const std::vector<std::string>& fields, LinkSource source)
 {
     ExternalProgramEntry entry;
-    entry.name = FieldOrEmpty(fields, 0);
-    entry.path = FieldOrEmpty(fields, 2);
+    entry.title = FieldOrEmpty(fields, 0);
+    entry.command = FieldOrEmpty(fields, 2);
     entry.parameters = FieldOrEmpty(fields, 3);
-    entry.moduleArgument = FieldOrEmpty(fields, 4);
-    entry.folder = FieldOrEmpty(fields, 5);
-    entry.kind = std::atoi(FieldOrEmpty(fields, 6).c_str());
-    if (!IsRootedPath(entry.path)) {
+    entry.identification = FieldOrEmpty(fields, 4);
+    entry.startFolder = FieldOrEmpty(fields, 5);
+    entry.flags = std::atoi(FieldOrEmpty(fields, 6).c_str());
+    if (!IsRootedPath(entry.command)) {
         std::string folder, name;
-        SplitFolderAndName(entry.path, folder, name);
+        SplitFolderAndName(entry.command, folder, name);
         if (!folder.empty())
             folder.pop_back();
-        entry.folder = GetAppPath() + folder;
-        entry.path = entry.folder + (folder.empty() ? "" : "\\") + name;
+        entry.startFolder = GetAppPath() + folder;
+        entry.command = entry.startFolder + (folder.empty() ? "" : "\\") + name;
     }
     if (entry.IsValid())
-        RunExternalProgram(entry.path, entry.parameters, entry.folder, entry.moduleArgument, source);
+        RunExternalProgram(entry.command, entry.parameters, entry.startFolder, entry.identification, source);
 }
 
 void RunFormulaLink(CKxChildFrame& frame, const std::vector<std::string>& fields)
@@ -268,11 +269,6 @@ int GetLinkType(const std::string& keyword)
         if (kx::EqualsNoCase(keyword, kKeywords[i]))
             return i + 1;
     return kLinkOther;
-}
-
-bool ExternalProgramEntry::IsValid() const
-{
-    return !name.empty() && !path.empty() && name != "无" && path != "无";
 }
 
 bool IsInsideProgramFolder(const std::string& path)

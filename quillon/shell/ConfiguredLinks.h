@@ -26,16 +26,6 @@ int GetLinkType(const std::string& keyword);
 // anywhere.
 enum class LinkSource { Server, UserSettings };
 
-struct ExternalProgramEntry {
-    int32_t kind = 0;
-    std::string name;
-    std::string path;
-    std::string parameters;
-    std::string moduleArgument;
-    std::string folder;
-    bool IsValid() const;
-};
-
 // The link of an information-tree item, carried out through the active page frame.
 void OpenConfiguredLink(CKxChildFrame* frame, const std::string& link, const std::string& itemName,
                         const std::string& section, LinkSource source = LinkSource::Server);

@@ -5,6 +5,8 @@
 #include <GridHost.h>
 #include <GridTableDetailBase.h>
 #include <KxView.h>
+#include <PanelServices.h>
+#include <SuperTitle.h>
 #include <ServerSession.h>
 
 #include <commlet/Commlet.h>
@@ -51,5 +53,26 @@ void InstallGridFrameHooks()
         CKxChildFrame* frame = GetActiveChildFrame(nullptr);
         if (auto* view = frame ? dynamic_cast<CKxView*>(frame->GetCurrentView()) : nullptr)
             view->RequestAll();
+    };
+
+    PanelFrameServices& panel = GetPanelFrameServices();
+    panel.sendServerRequest = &SendServerRequest;
+    panel.registerCommDataWindow = &RegisterCommDataWindow;
+    panel.unregisterCommDataWindow = &UnregisterCommDataWindow;
+    panel.currentPageView = [] {
+        CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+        return frame ? frame->GetCurrentCutPage() : nullptr;
+    };
+    panel.currentPageStock = [] {
+        CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+        auto* view = frame ? dynamic_cast<CKxView*>(frame->GetCurrentCutPage()) : nullptr;
+        return view ? view->GetCurrentStock() : nullptr;
+    };
+    panel.setViewTitle = [](CWnd* host, const std::string& text, const StockCode& code) {
+        auto* view = dynamic_cast<CKxBaseView*>(host);
+        auto* title = view ? dynamic_cast<CSuperTitle*>(view->GetToolBar()) : nullptr;
+        if (title)
+            title->SetTitle(text, &code);
+        return title != nullptr;
     };
 }

@@ -11,6 +11,7 @@
 #include <PublicData.h>
 #include <RunLog.h>
 #include <SettingsResources.h>
+#include <SettingsTemplates.h>
 
 #include <kxplat/FileSystem.h>
 #include <kxplat/Registry.h>
@@ -65,6 +66,7 @@ void CKxControlApp::LoadDisplaySettings()
 {
     RegisterSettingsResources();
     GetPublicData()->InitSettingsSchema();
+    ApplySettingsTemplate("", "", kTemplateColours | kTemplateFonts, nullptr);
 }
 
 void CKxControlApp::AddPageTemplates()

@@ -8,12 +8,15 @@
 
 #include <CommDataManager.h>
 #include <ControlBarFactory.h>
+#include <KxDataTip.h>
 #include <PublicData.h>
 #include <RegisteredMessages.h>
 #include <RunLog.h>
 #include <TypedObject.h>
 
 #include <kxplat/WinApp.h>
+
+#include <cstdlib>
 
 IMPLEMENT_DYNCREATE(CMainFrame, CMDIFrameWnd)
 
@@ -56,6 +59,18 @@ void CMainFrame::ToggleDrawToolBar()
         return;
     bar.ShowWindow(bar.IsWindowVisible() ? SW_HIDE : SW_SHOW);
     RecalcLayout();
+}
+
+void CMainFrame::ApplySystemOptions()
+{
+    constexpr int kTipLinesOption = 26175;
+    constexpr int kTipDelayOption = 26176;
+    CPublicData* settings = GetPublicData();
+    if (const OptionItem* lines = settings->FindOptionItem(kTipLinesOption))
+        CKxDataTip::s_nMaxLines = std::atoi(lines->m_text.c_str());
+    if (const OptionItem* delay = settings->FindOptionItem(kTipDelayOption))
+        if (const int ms = std::atoi(delay->m_text.c_str()); ms != 0)
+            CKxDataTip::s_nShowDelay = UINT(ms);
 }
 
 void CMainFrame::RebuildPageTabBar(int relayout)

@@ -44,6 +44,9 @@ public:
     void ToggleDrawToolBar();
     // Lays the window out again after the page style's tab switch changed.
     void RebuildPageTabBar(int relayout);
+    // Takes the system options over after the settings sheet stored them:
+    // the data tip's line count and a non-zero show delay.
+    void ApplySystemOptions();
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;

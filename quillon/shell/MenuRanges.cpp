@@ -11,12 +11,14 @@
 #include "PageServices.h"
 #include "SettingsCommands.h"
 
+#include <DlgAddExpPro.h>
 #include <KxView.h>
 #include <PublicData.h>
 #include <RegisteredMessages.h>
 #include <ReportFieldDictionary.h>
 #include <RunLog.h>
 #include <SessionServices.h>
+#include <SettingsTemplates.h>
 #include <StockManager.h>
 #include <SysPath.h>
 #include <TextTools.h>
@@ -38,14 +40,6 @@ MenuRangeSeams& CurrentMenuRangeSeams()
 {
     static MenuRangeSeams seams;
     return seams;
-}
-
-std::vector<std::string> ReadTemplateNames(int kind)
-{
-    std::vector<std::string> names;
-    const char* file = kind == kColourTemplates ? "ColorTempl.cfg" : "FontTempl.cfg";
-    ReadProfileSectionNames(nullptr, names, (GetSysPath(SysPathSetting) + file).c_str());
-    return names;
 }
 
 bool PeriodMenuKeeps180Minutes(uint16_t marketType) { return marketType >= 0x8000; }
@@ -193,7 +187,8 @@ void CKxChildFrame::OnUpdateMenuRanges(CCmdUI* ui)
         return;
     }
     if (id >= 29090 && id <= 29099 && settings) {
-        const std::vector<std::string> names = ReadTemplateNames(kColourTemplates);
+        std::vector<std::string> names;
+        ReadTemplateNames(names, kTemplateColours);
         std::string colour, font, hotKey;
         settings->LoadStyleTemplates(colour, font, hotKey);
         ui->SetCheck(id - 29090 < names.size() && kx::EqualsNoCase(names[id - 29090], colour));
@@ -261,26 +256,27 @@ namespace menurange {
 // Colour (29090-29099) and font (29100-29110) templates by number.
 void ChooseTemplate(int kind, size_t index)
 {
-    const std::vector<std::string> names = ReadTemplateNames(kind);
+    std::vector<std::string> names;
+    ReadTemplateNames(names, kind);
     CPublicData* settings = GetPublicData();
     if (index >= names.size() || !settings)
         return;
     CWnd* focus = CWnd::GetFocus();
     std::string colour, font, hotKey;
     settings->LoadStyleTemplates(colour, font, hotKey);
-    const std::string& previous = kind == kColourTemplates ? colour : font;
+    const std::string& previous = kind == kTemplateColours ? colour : font;
     if (kx::EqualsNoCase(previous, names[index]))
         return;
-    if (kind == kColourTemplates)
+    if (kind == kTemplateColours)
         settings->SaveStyleTemplates(names[index], "", "");
     else
         settings->SaveStyleTemplates("", names[index], "");
-    if (kind == kFontTemplates)
+    if (kind == kTemplateFonts)
         settings->StepFontZoom(0);
-    ApplyWindowStyle(previous, 1, kind == kColourTemplates ? 0 : 1);
+    ApplyWindowStyle(previous, 1, kind == kTemplateColours ? 0 : 1);
     if (focus && ::IsWindow(focus->GetSafeHwnd()))
         focus->SetFocus();
-    if (kind == kColourTemplates)
+    if (kind == kTemplateColours)
         if (CWnd* main = AfxGetMainWnd()) {
             main->ShowWindow(SW_HIDE);
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -296,18 +292,10 @@ void RunTradingClient()
     std::vector<std::string> keys;
     if (!app || !ReadProfileSectionNames("外部程序", keys, app->m_pszProfileName) || keys.empty())
         return;
-    std::vector<std::string> fields;
-    SplitString(app->GetProfileString("外部程序", keys.front().c_str(), ""), ";", fields);
-    if (fields.size() < 2)
-        return;
     ExternalProgramEntry entry;
-    entry.name = fields[0];
-    entry.path = fields[1];
-    entry.parameters = fields.size() > 2 ? fields[2] : std::string();
-    entry.moduleArgument = fields.size() > 3 ? fields[3] : std::string();
-    entry.folder = fields.size() > 4 ? fields[4] : std::string();
-    if (entry.IsValid())
-        RunExternalProgram(entry.path, entry.parameters, entry.folder, entry.moduleArgument, LinkSource::UserSettings);
+    if (!ReadExternalProgram(keys.front(), entry).empty() && entry.IsValid())
+        RunExternalProgram(entry.command, entry.parameters, entry.startFolder, entry.identification,
+                           LinkSource::UserSettings);
 }
 
 bool IsWebAddress(const std::string& text)
@@ -392,9 +380,9 @@ void CKxChildFrame::OnAnalysisCommand(UINT id)
         if (id == 29036)
             ShowSystemSettings(this, 30849);
     } else if (id >= 29090 && id <= 29099) {
-        ChooseTemplate(kColourTemplates, id - 29090);
+        ChooseTemplate(kTemplateColours, id - 29090);
     } else if (id >= 29100 && id <= 29110) {
-        ChooseTemplate(kFontTemplates, id - 29100);
+        ChooseTemplate(kTemplateFonts, id - 29100);
     } else if (id == 29111) {
         ShowSystemSettings(this, 10020);
     } else if (id >= 29112 && id <= 29122) {

@@ -26,10 +26,6 @@ constexpr UINT kFirstWindowStyleCommand = 40613;
 // Later styles are listed but cannot be chosen.
 constexpr UINT kLastWindowStyleCommand = 40633;
 
-enum TemplateKind : int { kColourTemplates = 1, kFontTemplates = 2 };
-// The section names of Setting\ColorTempl.cfg or Setting\FontTempl.cfg.
-std::vector<std::string> ReadTemplateNames(int kind);
-
 // Writes the style of the window-style command as the current one and loads
 // it: 1 when it loaded. Past the list: a run-log line and 0.
 int ChooseWindowStyle(UINT id);

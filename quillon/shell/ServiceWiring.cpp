@@ -1,13 +1,20 @@
 #include "ServiceWiring.h"
 
 #include "DataJobWorker.h"
+#include "FormixModule.h"
+#include "FrameSeams.h"
+#include "FrameServices.h"
 #include "KxChildFrame.h"
 #include "MainFrame.h"
+#include "SharedWindows.h"
 #include "ShellIds.h"
 
 #include <BarServices.h>
 #include <ControlBarFactory.h>
 #include <LongJobState.h>
+#include <RegisteredMessages.h>
+#include <SettingsSheetServices.h>
+#include <SettingsTemplates.h>
 
 #include <kxplat/DialogBar.h>
 #include <kxplat/Frame.h>
@@ -82,6 +89,33 @@ void ConnectBarServices()
     services.createDockingBar = &CreatePlaceholderDockingBar;
 }
 
+// The settings sheet's pages reach the frames, the input prompt and the
+// formula library through these.
+void ConnectSettingsSheetServices()
+{
+    SettingsSheetServices& services = SettingsSheetServices::Get();
+    services.refreshAllFrames = [] {
+        if (CKxChildFrame* frame = GetActiveChildFrame(nullptr))
+            RefreshAllFrames(frame);
+    };
+    services.promptInputText = [](const std::string& title, const std::string& prompt,
+                                  const std::vector<std::string>* namesInUse) {
+        return PromptInputText(title, prompt, "", namesInUse, 0);
+    };
+    services.notifyFormulaLibrary = [](WPARAM code, CExpression* formula) {
+        if (g_formixModule)
+            g_formixModule->OnMessage(g_msgCompileDragData, code, reinterpret_cast<LPARAM>(formula));
+    };
+    services.callOpenExpress = [](int type, ExpressRequest* request) { CallOpenExpress(type, request); };
+    services.applySystemOptions = [] {
+        if (auto* main = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
+            main->ApplySystemOptions();
+    };
+    CurrentFrameSeams().applySettingsTemplates = [](const std::string& colour, const std::string& font) {
+        ApplySettingsTemplate(colour, font, kTemplateColours | kTemplateFonts, nullptr);
+    };
+}
+
 }  // namespace
 
 void ConnectShellServices()
@@ -90,4 +124,5 @@ void ConnectShellServices()
     SetLongJobFlagAddress(JobContinueFlagAddress());
     ActivePageFrameCommand() = &SendToActivePageFrame;
     ConnectBarServices();
+    ConnectSettingsSheetServices();
 }

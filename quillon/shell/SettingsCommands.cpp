@@ -10,11 +10,11 @@
 #include <HotKeys.h>
 #include <IniProfile.h>
 #include <StockLookups.h>
+#include <SystemSetProSheet.h>
 #include <WindowStyle.h>
 
 #include <kxplat/CmdUI.h>
 #include <kxplat/PropertyPage.h>
-#include <kxplat/PropertySheet.h>
 #include <kxplat/WinApp.h>
 
 #include <algorithm>
@@ -24,15 +24,6 @@ namespace {
 constexpr UINT kFinanceChartCommand = 30858;
 constexpr DWORD kStartPageFrameStyle = 5;
 constexpr int kCommOptionsSheets = 2;
-
-INT_PTR RunPropertySheet(const std::string& caption, CWnd* parent, const std::vector<CPropertyPage*>& pages,
-                         int startIndex)
-{
-    CPropertySheet sheet(caption.c_str(), parent, UINT(startIndex));
-    for (CPropertyPage* page : pages)
-        sheet.AddPage(page);
-    return sheet.DoModal();
-}
 
 CMainFrame* MainFrameWindow() { return dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
 
@@ -59,7 +50,10 @@ int SystemSettingsStartIndex(const std::vector<UINT>& templateIds, int start)
 SettingsSeams DefaultSettingsSeams()
 {
     SettingsSeams seams;
-    seams.runSheet = RunPropertySheet;
+    seams.makePage = [](const SystemSettingsPage& page, CWnd* parent) {
+        return MakeSystemSettingsPage(page.templateId, parent);
+    };
+    seams.runSheet = RunSystemSettingsSheet;
     return seams;
 }
 

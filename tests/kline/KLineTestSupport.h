@@ -80,6 +80,9 @@ public:
     int GetShowMode() const override { return showMode; }
     void SetShowMode(int mode) override { showMode = mode; }
     void SetTitleColour(COLORREF) override {}
+    std::string GetDescription() const override { return description; }
+    bool IsChartHidden() const override { return chartHidden; }
+    void SetChartHidden(bool hidden) override { chartHidden = hidden; }
     void Draw(CChartDC* dc, CKxView* view, CDrawTechKLine* pane, int first, int count) override;
     int DrawTitleValues(CChartDC* dc, CDrawTechKLine* pane, int cursor, int divisor, int decimals,
                         int offset) override;
@@ -92,6 +95,8 @@ public:
     int dataCount = 0;
     bool hasData = true;
     int showMode = 1;
+    bool chartHidden = false;
+    std::string description;
     int calculations = 0;
     double low = 0;
     double high = 0;

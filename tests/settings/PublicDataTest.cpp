@@ -62,11 +62,15 @@ TEST(SettingsSchema, ListsDefaultsAndLookups)
 TEST(SettingsSchema, OptionItemsAndWords)
 {
     CPublicData& data = *GetPublicData();
+    // The switches take 4000-4017, the parameters 4019 on.
     for (size_t i = 0; i < data.m_optionItems.size(); ++i)
-        EXPECT_EQ(data.m_optionItems[i]->m_id, int(kFirstOptionId + i));
+        EXPECT_EQ(data.m_optionItems[i]->m_id, int(kFirstOptionId + i + (i >= 18 ? 1 : 0)));
     EXPECT_EQ(data.GetOptionItem(4000)->m_name, "分时图, 横坐标");
-    EXPECT_EQ(data.GetOptionItem(4050)->m_name, "多分时组图中，不使用多图组合");
-    EXPECT_EQ(data.GetOptionItem(4051), nullptr);
+    EXPECT_EQ(data.GetOptionItem(4017)->m_name, "行情报价, 有行情更新时高亮显示");
+    EXPECT_EQ(data.GetOptionItem(4018), nullptr);
+    EXPECT_EQ(data.GetOptionItem(4019)->m_name, "自动换页时间");
+    EXPECT_EQ(data.GetOptionItem(4051)->m_name, "多分时组图中，不使用多图组合");
+    EXPECT_EQ(data.GetOptionItem(4052), nullptr);
 
     struct Case {
         int key;

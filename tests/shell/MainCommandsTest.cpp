@@ -12,6 +12,7 @@
 #include <BlockFile.h>
 #include <GridTableKeys.h>
 #include <KitChanges.h>
+#include <KxDataTip.h>
 #include <ModalLoopDriver.h>
 #include <PublicData.h>
 #include <QuorMessageBox.h>
@@ -324,6 +325,35 @@ TEST_F(MainCommandTest, SettingsCommandsOpenTheSheetAtTheirPage)
     ASSERT_EQ(startIndexes.size(), 2u);
     EXPECT_EQ(startIndexes[0], 0) << "10021 names no page: the first";
     EXPECT_NE(startIndexes[1], 0);
+}
+
+TEST_F(MainCommandTest, TheSheetsPagesAreMadeAndTheMainWindowTakesTheTipOptions)
+{
+    const SettingsSeams seams = DefaultSettingsSeams();
+    for (const SystemSettingsPage& page : SystemSettingsPages()) {
+        const std::unique_ptr<CPropertyPage> made = seams.makePage(page, nullptr);
+        EXPECT_EQ(made != nullptr, page.templateId != 10091) << page.templateId;
+        if (made)
+            EXPECT_EQ(made->GetTemplateId(), page.templateId);
+    }
+    CPublicData& settings = *GetPublicData();
+    OptionItem& lines = *settings.FindOptionItem(26175);
+    OptionItem& delay = *settings.FindOptionItem(26176);
+    const std::string savedLines = lines.m_text, savedDelay = delay.m_text;
+    const UINT shownDelay = CKxDataTip::s_nShowDelay;
+    const int shownLines = CKxDataTip::s_nMaxLines;
+    lines.m_text = "7";
+    delay.m_text = "0";
+    program.Main()->ApplySystemOptions();
+    EXPECT_EQ(CKxDataTip::s_nMaxLines, 7);
+    EXPECT_EQ(CKxDataTip::s_nShowDelay, shownDelay) << "a zero wait keeps the delay";
+    delay.m_text = "450";
+    program.Main()->ApplySystemOptions();
+    EXPECT_EQ(CKxDataTip::s_nShowDelay, 450u);
+    lines.m_text = savedLines;
+    delay.m_text = savedDelay;
+    CKxDataTip::s_nShowDelay = shownDelay;
+    CKxDataTip::s_nMaxLines = shownLines;
 }
 
 // The main window's style without the bits showing it adds.

@@ -1,4 +1,5 @@
 #include "CutTechAnalysis.h"
+#include "KLinePageMenus.h"
 #include "TechAnalysisIndicator.h"
 
 #include <DrawSplitter.h>
@@ -170,6 +171,7 @@ CCutTechAnalysis::CCutTechAnalysis(const RECT& rect, CKxView* view, const StockC
 void CCutTechAnalysis::ApplyMemberDefaults()
 {
     SetName("[技术分析]");
+    RegisterKLinePageResources();
     // Panes compute their indicators with the technical-analysis objects.
     InstallTechAnalysisIndicators();
     // A right-panel kind makes Attach create the magnifier panel.

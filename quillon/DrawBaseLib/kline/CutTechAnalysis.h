@@ -18,15 +18,18 @@
 #include <TypedObject.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+class CCmdUI;
 class CDrawHorzSplitter;
 class CMainDataManager;
 class CCutTechAnalysis;
 class CExpression;
 class CObjectGroup;
+struct RangeStatistics;
 
 // Fixed ids of the default panes.
 enum KLinePaneId : int32_t {
@@ -90,6 +93,20 @@ struct DropRecord {
     void* object = nullptr;
     int16_t rest = 0;
 };
+
+// What opens the information item of a bar in the information browser: the
+// settings file and key of the information path, the stock, the page's
+// information index and the item.
+struct InfoMineOpen {
+    const char* iniFile = nullptr;
+    const char* pathKey = nullptr;
+    const StockCodeInfo* stock = nullptr;
+    const InfoIndexList* list = nullptr;
+    const InfoRecord* item = nullptr;
+};
+using InfoMineBrowser = std::function<bool(const InfoMineOpen&)>;
+// The program's information browser; none installed opens nothing.
+void SetInfoMineBrowser(InfoMineBrowser browser);
 
 // What command 28729 hands the view; the view puts the window it opened.
 struct DataEditRequest {
@@ -366,12 +383,35 @@ public:
     const std::vector<DateLabel>& DrawnDateLabels() const { return m_dateLabels; }
     int DateLabelStep(CDC& dc) const;
     int OnCommand(UINT id, LPARAM value) override;
+    // The page view's command-update handler asks the page first: TRUE for
+    // the commands whose state the page knows.
+    BOOL OnUpdateCommand(CCmdUI* ui);
+    // The point the last mouse event of the page was at.
+    void SetLastPoint(POINT point) { m_lastPoint = point; }
     int OnDragData(int code, void* data) override;
+    BOOL OnLButtonDown(UINT flags, int x, int y, LPARAM extra) override;
     BOOL OnLButtonUp(UINT flags, int x, int y, LPARAM extra) override;
+    int OnRButtonDown(UINT flags, int x, int y, CKxView* view, LPARAM extra) override;
+    int OnRButtonUp(UINT flags, int x, int y, CKxView* view, LPARAM extra) override;
+    // The pane under the point becomes the active one; outside tip mode
+    // (selected, no view or locked input) the answer is the pane's hit test
+    // and the cross cursor follows it, in tip mode the tip texts are filled.
+    int HitTest(int x, int y, CKxView* view, BOOL selected, LPARAM value) override
+    {
+        return TrackPoint(x, y, view, selected, value);
+    }
+    int TrackPoint(int x, int y, CKxView* view, BOOL selected, LPARAM value);
+    // Marks the pane whose indicator values are shown.
+    void SetCurrentFigure(CDrawTechKLine* figure);
+    CDrawTechKLine* GetActiveFigure() const { return m_activeFigure; }
+    CDrawTechKLine* GetHotFigure() const { return m_hotFigure; }
+    // The statistics of the visible pane under the right button; 0 without one.
+    int GetRangeStatistics(RangeStatistics* record);
     int OnMouseMove(UINT flags, int x, int y, LPARAM extra) override;
     int OnLButtonDblClk(UINT flags, int x, int y, LPARAM extra) override;
     BOOL OnSetCursor(UINT flags, int x, int y) override;
     HCURSOR GetHandleCursor(int handle) override;
+    void SetDisplayMode(int mode) override { m_displayMode = mode; }
     int OnMouseHover(UINT flags, int x, int y, CKxView* view, LPARAM extra) override;
     void MoveHandleTo(int handle, int x, int y, CKxView* view) override;
     // out: a PointInfo.
@@ -464,12 +504,26 @@ private:
     int PopZoomState();
     void DrawPeriodBox(CChartDC& dc, const RECT& strip);
     int OfferCommandToFigures(UINT id, LPARAM value);
+    void LayOutAgain();
+    CObjectGroup* PaneUnderLastPoint() const;
+    void SetGroupScale(CObjectGroup& group, int32_t scale);
+    void SetPaneCoordinates(bool normal);
+    void SetMainPaneScale(int32_t scale);
+    void FlipPaneUnderPoint();
+    void SetValueAxisSide(bool right);
+    void ApplyCommonIndicator(int index);
     int OpenDataEditWindow();
     void MoveCursorsByQuarter(bool right);
     void DeleteFiguresOfKinds(int kinds);
     void ToggleMainPaneIndicators();
-    void DropFormula(int code, CExpression& formula);
+    CDrawTechKLine* FormulaDropTarget(int code, CExpression& formula, int& dropKind, bool& toggledOff);
+    void DropFormula(int code, int dropKind, CExpression& formula);
+    void MergeFormulaInto(CDrawTechKLine& target, int dropKind, CExpression& formula);
+    bool MainPaneInPercent() const;
     CDrawTechKLine* AddFormulaPane(CExpression& formula);
+    CDrawTechKLine* PaneUnderPoint(int x, int y);
+    bool FillPaneTip(CDrawTechKLine& figure, int bar, POINT point);
+    void InvalidateCloseButtons();
     void PlaceTimeTip(int x);
     void PlaceValueTip(int y);
     static bool CrossCursorOn();
@@ -486,6 +540,8 @@ private:
     int DeleteSignalPanes();
     int StepIndicator(int direction, CKxView* view);
     int OnEnterKey(UINT low, UINT high, CKxView* view);
+    int OpenCursorBarInformation();
+    bool ApplyEntryFormula(const std::string& text, CKxView* view);
     int OpenHistoryDay(int32_t bar, CKxView* view, CMainDataManager* frame);
     int ChangeStockByEntry(const std::string& text);
 
@@ -533,6 +589,7 @@ private:
     std::vector<std::string> m_rememberedIndicators;
     std::vector<BarWidthRecord> m_zoomStack;
     HWND m_dataEditWindow{};
+    POINT m_lastPoint{-1, -1};
     std::vector<DateLabel> m_dateLabels;
 
     std::vector<std::unique_ptr<ObjectGroupRecord>> m_groupRecords;

@@ -217,6 +217,7 @@ public:
     float GetBarWidth() const { return m_fBarWidth; }
     float GetBodyWidth() const { return m_fBodyWidth; }
     void SetFreeScale(bool on) { m_bFreeScale = on; }
+    bool IsFreeScale() const { return m_bFreeScale; }
     void SetFixedRows(int rows);
     const RangeSelection& GetSelection() const { return m_selection; }
     void SetSelection(const RangeSelection& selection) { m_selection = selection; }

@@ -6,8 +6,12 @@
 #include <KxView.h>
 #include <MainDataManager.h>
 
+#include <BottomIndicators.h>
 #include <Expression.h>
+#include <FormulaLookups.h>
+#include <PublicData.h>
 
+#include <kxplat/CmdUI.h>
 #include <kxplat/Input.h>
 
 #include <algorithm>
@@ -19,7 +23,15 @@ enum Command : UINT {
     kRangeStatistics = 28716,
     kDeletePane = 28722,
     kDataEdit = 28729,
+    kHideMainChart = 28730,
+    kChartTypeXO = 28731,
+    kNormalCoordinates = 28732,
+    kPercentCoordinates = 28733,
     kInverseRate = 28734,
+    kQuickFormula = 28735,
+    kFlipValueAxis = 28736,
+    kValueAxisLeft = 28737,
+    kValueAxisRight = 28738,
     kCursorLeft = 28742,
     kCursorRight = 28743,
     kBarsNormal = 28748,
@@ -27,6 +39,8 @@ enum Command : UINT {
     kDeleteIndications = 28750,
     kToggleIndicators = 28751,
     kCommonIndicatorSetup = 29036,
+    kCommonIndicatorFirst = 29037,
+    kCommonIndicatorLast = 29066,
     kAverageGroupA = 29459,
     kAverageGroupB = 29460,
     kZoomIn = 30252,
@@ -50,7 +64,27 @@ constexpr int kCodeLayout = 4096;
 constexpr int kCodeScroll = -1;
 constexpr int kCodeIntoFirstIndicator = 4100;
 constexpr int kCodeReplaceB = 4099;
+constexpr int kCodeUnderCursor = 1;
+// A technical formula flagged so never replaces the only pane's indicator.
+constexpr uint32_t kFormulaNoPaneTarget = 0x10;
 constexpr int kDisplayOffline = 1;
+
+// The scale of the main pane's value axis.
+struct ScaleCommand {
+    UINT command;
+    int32_t scale;
+};
+constexpr ScaleCommand kScales[] = {
+    {28744, kScaleLog10}, {28745, kScaleQuarters}, {28746, kScaleLn}, {28747, kScaleGolden},
+};
+
+int ScaleOf(UINT command)
+{
+    for (const ScaleCommand& scale : kScales)
+        if (scale.command == command)
+            return scale.scale;
+    return -1;
+}
 
 const char* ChartTypeOf(UINT command)
 {
@@ -75,6 +109,14 @@ int CCutTechAnalysis::OnCommand(UINT id, LPARAM value)
     if (const char* type = ChartTypeOf(id)) {
         SetMainChartType(type);
         return 1;
+    }
+    if (const int scale = ScaleOf(id); scale >= 0) {
+        SetMainPaneScale(scale);
+        return 0;
+    }
+    if (id >= kCommonIndicatorSetup && id <= kCommonIndicatorLast) {
+        ApplyCommonIndicator(int(id) - kCommonIndicatorFirst);
+        return 0;
     }
     switch (id) {
     case kRangeStatistics:
@@ -107,7 +149,29 @@ int CCutTechAnalysis::OnCommand(UINT id, LPARAM value)
     case kToggleIndicators:
         ToggleMainPaneIndicators();
         return 0;
-    case kCommonIndicatorSetup:
+    case kHideMainChart:
+        if (IKLineIndicator* chart = m_mainFigure ? m_mainFigure->GetIndicator() : nullptr) {
+            chart->SetChartHidden(!chart->IsChartHidden());
+            if (m_pView)
+                m_pView->RedrawObject(m_mainFigure);
+        }
+        return 1;
+    case kNormalCoordinates:
+    case kPercentCoordinates:
+        SetPaneCoordinates(id == kNormalCoordinates);
+        return 0;
+    case kQuickFormula:
+        if (m_hotFigure && m_hotFigure->GetState() != 0 && m_hotFigure->OnCommand(id, value))
+            return 1;
+        LayOutAgain();
+        return 0;
+    case kFlipValueAxis:
+        FlipPaneUnderPoint();
+        return 1;
+    case kValueAxisLeft:
+    case kValueAxisRight:
+        SetValueAxisSide(id == kValueAxisRight);
+        return 0;
     case kAverageGroupA:
     case kAverageGroupB:
         return 0;
@@ -184,6 +248,115 @@ void CCutTechAnalysis::ToggleMainPaneIndicators()
     }
 }
 
+void CCutTechAnalysis::LayOutAgain()
+{
+    RECT rect = m_rect;
+    Layout(&rect, m_pView, 0);
+}
+
+CObjectGroup* CCutTechAnalysis::PaneUnderLastPoint() const
+{
+    const CDrawTechKLine* figure = FigureAtPoint(m_lastPoint.x, m_lastPoint.y);
+    return figure ? FindGroupOf(figure) : nullptr;
+}
+
+void CCutTechAnalysis::SetGroupScale(CObjectGroup& group, int32_t scale)
+{
+    for (int32_t id : group.Members())
+        if (CDrawTechKLine* figure = FindFigure(id); figure && figure->GetPainter())
+            figure->GetPainter()->SetScaleMode(scale);
+}
+
+// 28732 and 28733: the main pane back to a plain scale, the pane under the
+// mouse in prices or in percentages.
+void CCutTechAnalysis::SetPaneCoordinates(bool normal)
+{
+    if (CObjectGroup* main = FindGroupOf(m_mainFigure))
+        SetGroupScale(*main, 0);
+    if (CObjectGroup* pane = PaneUnderLastPoint())
+        pane->ChangePainterFlags(normal ? 1 : -1, kPaneNormalCoordinates);
+    LayOutAgain();
+}
+
+void CCutTechAnalysis::SetMainPaneScale(int32_t scale)
+{
+    if (CObjectGroup* main = FindGroupOf(m_mainFigure)) {
+        main->ChangePainterFlags(1, kPaneNormalCoordinates);
+        SetGroupScale(*main, scale);
+    }
+    LayOutAgain();
+}
+
+void CCutTechAnalysis::FlipPaneUnderPoint()
+{
+    CObjectGroup* pane = PaneUnderLastPoint();
+    if (!pane)
+        return;
+    for (int32_t id : pane->Members())
+        if (CDrawTechKLine* figure = FindFigure(id))
+            figure->SetKind(uint16_t(figure->GetKind() ^ kPaneFlipped));
+    RedrawCut(m_pView);
+}
+
+void CCutTechAnalysis::SetValueAxisSide(bool right)
+{
+    CPublicData* settings = GetPublicData();
+    if (((settings->m_dwOptions & kOptionValueAxisRight) != 0) == right)
+        return;
+    if (right)
+        settings->SetOptionBits(kOptionValueAxisRight, 0);
+    else
+        settings->ClearOptionBits(kOptionValueAxisRight, 0);
+    if (CDrawTechKLine* first = FirstIndicatorFigure(); first && first->GetPainter())
+        first->GetPainter()->SetHighlight(0, 0, 0, 0, nullptr, 0);
+    LayOutAgain();
+}
+
+// Entry n of the common indicators goes the way a formula dropped from the
+// formula manager goes; outside the list there is nothing to apply.
+void CCutTechAnalysis::ApplyCommonIndicator(int index)
+{
+    const std::string name = GetBottomIndicatorName(index);
+    CExpression* formula = name.empty() ? nullptr : FindExpression(name, CExpression::kTech);
+    if (!formula)
+        return;
+    DropRecord record{14, {}, formula, 0};
+    OnDragData(4098, &record);
+}
+
+BOOL CCutTechAnalysis::OnUpdateCommand(CCmdUI* ui)
+{
+    using namespace klinecmd;
+    if (!ui)
+        return FALSE;
+    switch (ui->m_nID) {
+    case kDeleteIndications:
+        ui->Enable(HasIndicatorOfKind(kIndicationKinds, kDropNewTopPane, false));
+        return TRUE;
+    case kToggleIndicators: {
+        const bool any = HasIndicatorOfKind(CExpression::kTech, kDropNewTopPane, false) != 0;
+        ui->Enable(any);
+        if (any)
+            ui->SetText(HasIndicatorOfKind(CExpression::kTech, kDropNewTopPane, true) ? "隐藏指标" : "显示指标");
+        return TRUE;
+    }
+    case kChartTypeXO:
+        ui->Enable(m_mainStyle == kBarsMerged);
+        return TRUE;
+    case kBarsNormal:
+    case kBarsMerged:
+        ui->SetRadio(m_mainStyle == int32_t(ui->m_nID));
+        return TRUE;
+    case kFlipValueAxis: {
+        const CDrawTechKLine* figure = FigureAtPoint(m_lastPoint.x, m_lastPoint.y);
+        ui->SetCheck(figure && (figure->GetKind() & kPaneFlipped) ? 1 : 0);
+        return TRUE;
+    }
+    default:
+        return FALSE;
+    }
+}
+
 // ---------------------------------------------------------------- drops
 int CCutTechAnalysis::OnDragData(int code, void* data)
 {
@@ -212,46 +385,64 @@ int CCutTechAnalysis::OnDragData(int code, void* data)
         AddOverlay(static_cast<const StockCodeInfo*>(drop.object), target, "KLINE", 0);
         return 0;
     }
-    if (drop.kind == 14)
-        DropFormula(code, *static_cast<CExpression*>(drop.object));
+    DropFormula(code, drop.kind, *static_cast<CExpression*>(drop.object));
     return 0;
 }
 
-void CCutTechAnalysis::DropFormula(int code, CExpression& formula)
+// The pane a formula dropped from outside goes to; null makes a new pane.
+// dropKind: 14 from the formula manager, which may turn it into 11 or 12.
+CDrawTechKLine* CCutTechAnalysis::FormulaDropTarget(int code, CExpression& formula, int& dropKind, bool& toggledOff)
 {
     using namespace klinecmd;
     const int kind = formula.GetKind();
     const bool onMainChart = kind == CExpression::kTech && (formula.GetFlags() & kFormulaOnMainChart);
-    CDrawTechKLine* target = nullptr;
-    int dropKind = 14;
     if ((kind & kSignalKinds) || onMainChart) {
-        target = m_mainFigure;
         CObjectGroup* main = m_mainFigure ? FindGroupOf(m_mainFigure) : nullptr;
-        if (main && main->Members().size() > 1) {
-            for (int32_t id : main->Members()) {
-                CDrawTechKLine* member = FindFigure(id);
-                const IKLineIndicator* shown = member ? member->GetIndicator() : nullptr;
-                if (!shown || member == m_mainFigure)
-                    continue;
-                const bool same = onMainChart ? shown->UsesFormula(&formula) : shown->GetKind() == kind;
-                if (!same)
-                    continue;
-                // Dropping what the pane already shows takes it away.
-                if (shown->UsesFormula(&formula)) {
-                    if (m_displayMode != kDisplayOffline)
-                        DeletePane(id, 0);
-                    return;
-                }
-                target = member;
-                dropKind = (code == kCodeReplaceB || code == kCodeIntoFirstIndicator) ? 11 : 12;
-                break;
+        if (!main || main->Members().size() < 2)
+            return m_mainFigure;
+        for (int32_t id : main->Members()) {
+            CDrawTechKLine* member = FindFigure(id);
+            const IKLineIndicator* shown = member ? member->GetIndicator() : nullptr;
+            if (!shown || member == m_mainFigure || shown->IsMainChart())
+                continue;
+            const bool same = onMainChart ? shown->UsesFormula(&formula) : shown->GetKind() == kind;
+            if (!same)
+                continue;
+            // Dropping what the pane already shows takes it away.
+            if (shown->UsesFormula(&formula)) {
+                if (m_displayMode != kDisplayOffline)
+                    DeletePane(id, 0);
+                toggledOff = true;
+                return nullptr;
             }
+            if (dropKind == 14)
+                dropKind = (code == kCodeReplaceB || code == kCodeIntoFirstIndicator) ? 11 : 12;
+            return member;
         }
-    } else if (code == kCodeIntoFirstIndicator) {
-        target = FirstIndicatorFigure();
-    } else if (!m_paneGroups.empty() && !m_paneGroups.back()->Members().empty()) {
-        target = FindFigure(m_paneGroups.back()->Members().front());
+        return m_mainFigure;
     }
+    if (code == kCodeUnderCursor) {
+        const int pane = TrackDropPane(m_lastPoint.x, m_lastPoint.y);
+        return pane >= 0 ? FindFigure(pane) : nullptr;
+    }
+    if (m_paneGroups.size() <= 1 && (formula.GetFlags() & kFormulaNoPaneTarget))
+        return nullptr;
+    CDrawTechKLine* first = FirstIndicatorFigure();
+    if (!first || code == kCodeIntoFirstIndicator)
+        return first;
+    const bool inMainPane = first == m_mainFigure || FindGroupOf(first) == FindGroupOf(m_mainFigure);
+    if (!inMainPane || m_paneGroups.back()->Members().empty())
+        return first;
+    return FindFigure(m_paneGroups.back()->Members().front());
+}
+
+void CCutTechAnalysis::DropFormula(int code, int dropKind, CExpression& formula)
+{
+    using namespace klinecmd;
+    bool toggledOff = false;
+    CDrawTechKLine* target = FormulaDropTarget(code, formula, dropKind, toggledOff);
+    if (toggledOff)
+        return;
     if (!target || (GetKeyState(VK_CONTROL) & 0x8000)) {
         AddFormulaPane(formula);
         return;
@@ -262,9 +453,54 @@ void CCutTechAnalysis::DropFormula(int code, CExpression& formula)
         SetFigureIndicator(CreateKLineIndicator(FormulaName(formula).c_str(), &formula), m_pView, target);
         return;
     }
+    MergeFormulaInto(*target, dropKind, formula);
+}
+
+// A new figure of the formula drawn over the target's pane, in its scale and
+// coordinates.
+void CCutTechAnalysis::MergeFormulaInto(CDrawTechKLine& target, int dropKind, CExpression& formula)
+{
+    using namespace klinecmd;
+    const IKLineIndicator* shown = target.GetIndicator();
+    const bool klineTarget = shown && shown->IsMainChart();
+    if (klineTarget && target.TitleContains("MIKE"))
+        return;
     CDrawTechKLine* made = AddFormulaPane(formula);
-    if (made)
-        MovePane(made->GetId(), target->GetId(), false);
+    if (!made)
+        return;
+    CFigurePainter* painter = made->GetPainter();
+    const CFigurePainter* targetPainter = target.GetPainter();
+    if (klineTarget && (dropKind == 14 || dropKind == 11) && painter && targetPainter)
+        for (const int32_t scale : {kScaleLog10, kScaleLn, kScaleGolden, kScaleQuarters})
+            if (targetPainter->IsScaleMode(scale))
+                painter->SetScaleMode(scale);
+    if (MainPaneInPercent()) {
+        if (CObjectGroup* main = FindGroupOf(m_mainFigure))
+            main->ChangePainterFlags(-1, kPaneNormalCoordinates);
+        if (painter)
+            painter->m_dwStyle &= ~kPaneNormalCoordinates;
+    }
+    if (klineTarget)
+        made->ScrollTo(m_pView, target.GetFirstVisible());
+    MovePane(made->GetId(), target.GetId(), false);
+    if (m_displayMode == kDisplayOffline)
+        LoadFormulaDates();
+}
+
+// Whether the first K-line figure of the main pane after the main one shows
+// percentages.
+bool CCutTechAnalysis::MainPaneInPercent() const
+{
+    const CObjectGroup* main = m_mainFigure ? FindGroupOf(m_mainFigure) : nullptr;
+    if (!main)
+        return false;
+    for (int32_t id : main->Members()) {
+        const CDrawTechKLine* member = FindFigure(id);
+        if (!member || member == m_mainFigure || !member->GetIndicator() || !member->GetIndicator()->IsMainChart())
+            continue;
+        return member->GetPainter() && !(member->GetPainter()->m_dwStyle & kPaneNormalCoordinates);
+    }
+    return false;
 }
 
 CDrawTechKLine* CCutTechAnalysis::AddFormulaPane(CExpression& formula)

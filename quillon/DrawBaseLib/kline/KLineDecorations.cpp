@@ -3,6 +3,7 @@
 #include "CutTechAnalysis.h"
 
 #include "BarTime.h"
+#include "KLinePageMenus.h"
 
 #include <ChartDC.h>
 #include <FigurePainter.h>
@@ -23,11 +24,6 @@
 
 namespace klinedecor {
 
-constexpr int kMenuSimple = 26034;
-constexpr int kMenuPeriods = 26033;
-constexpr int kMenuFamily = 24400;
-constexpr int kMenuLinkedFamily = 24410;
-constexpr int kMenuLinked = 31900;
 constexpr uint32_t kViewLinkedFamily = 0x1000000;
 constexpr uint32_t kMainObjectCursorOnLast = 0x10000;
 constexpr int kLabelGap = 4;
@@ -58,12 +54,12 @@ int CCutTechAnalysis::GetContextMenuId(int x, int y, LPARAM)
 {
     using namespace klinedecor;
     if (m_simpleMode == 1)
-        return kMenuSimple;
+        return kMenuKLineSimple;
     if (m_axisFigure && InTimeAxisStrip(m_axisFigure, x, y))
-        return kMenuPeriods;
+        return kMenuKLinePeriods;
     if (!FigureAtPoint(x, y) || !m_pView || !m_pView->IsLinked())
-        return kMenuFamily;
-    return m_pView->TestViewFlags(kViewLinkedFamily) ? kMenuLinkedFamily : kMenuLinked;
+        return kMenuKLineFamily;
+    return m_pView->TestViewFlags(kViewLinkedFamily) ? kMenuKLineLinkedFamily : kMenuKLineLinked;
 }
 
 std::string CCutTechAnalysis::FormatTipDate(const std::string& text) const

@@ -49,6 +49,11 @@ public:
     virtual int GetShowMode() const = 0;
     virtual void SetShowMode(int mode) = 0;
     virtual void SetTitleColour(COLORREF colour) = 0;
+    // The formula's description, shown as the pane's smart tip.
+    virtual std::string GetDescription() const { return {}; }
+    // A main chart can be hidden while the lines drawn over it stay.
+    virtual bool IsChartHidden() const { return false; }
+    virtual void SetChartHidden(bool hidden) { (void)hidden; }
 
     virtual void Draw(CChartDC* dc, CKxView* view, CDrawTechKLine* figure, int first, int count) = 0;
     // Returns the x where the title values end.

@@ -11,6 +11,8 @@
 #include <StockLookups.h>
 #include <StockManager.h>
 #include <BottomIndicators.h>
+#include <Expression.h>
+#include <FormulaLookups.h>
 
 #include <kxplat/Dc.h>
 #include <kxplat/GdiObjects.h>
@@ -67,6 +69,12 @@ std::string KeyboardEntryText()
 {
     const DragDataRecord& entry = GetChosenObject();
     return std::string(entry.text, strnlen(entry.text, sizeof entry.text));
+}
+
+InfoMineBrowser& InfoBrowser()
+{
+    static InfoMineBrowser browser;
+    return browser;
 }
 
 uint32_t& GlobalOptions()
@@ -312,7 +320,7 @@ void CCutTechAnalysis::DrawCrossCursorLines(CDC& dc) const
     const RECT top = m_mainFigure->GetPainter()->GetPlotRect();
     const RECT low = bottom->GetPainter() ? bottom->GetPainter()->GetPlotRect() : top;
     const ColorItem* item = GetChartColorItem(klineinput::kCursorLineItem);
-    CPen pen(item ? item->m_value1 : PS_SOLID, item ? std::max(1, int(item->m_value2)) : 1,
+    CPen pen(item ? int(item->m_value1) : int(PS_SOLID), item ? std::max(1, int(item->m_value2)) : 1,
              item ? item->GetColor() : RGB(128, 128, 128));
     CPen* oldPen = dc.SelectObject(&pen);
     const int oldMode = dc.SetROP2(R2_XORPEN);
@@ -479,8 +487,12 @@ void CCutTechAnalysis::PlaceCursorAfterKey(int32_t target, CKxView* view)
     m_tipRecord.dateTip = FormatTipDate(std::to_string(bar.date));
     m_tipRecord.valueTip = FormatPrice(bar.close);
     m_tipRecord.title.clear();
-    if (m_mainFigure)
-        OnMouseMove(0, m_mainFigure->GetIndexX(target), y, 0);
+    if (!m_mainFigure)
+        return;
+    // The keys act as the mouse would at the bar's close.
+    const int x = m_mainFigure->GetIndexX(target);
+    PaneUnderPoint(x, y);
+    OnMouseMove(0, x, y, 0);
 }
 
 std::string CCutTechAnalysis::FormatPrice(int32_t value) const
@@ -561,18 +573,62 @@ int CCutTechAnalysis::OnEnterKey(UINT low, UINT high, CKxView* view)
         return 1;
     }
     if (KeyDown(VK_CONTROL))
-        return 2;
+        return OpenCursorBarInformation();
     const std::string text = KeyboardEntryText();
     const bool lastBar = low == VK_RETURN && high == VK_RETURN;
     if ((text.empty() && m_cursorIndex >= 0) || lastBar)
         if (const int opened = OpenHistoryDay(lastBar ? LastRecord() : m_cursorIndex, view, frame))
             return opened;
-    int result = 1;
-    std::unique_ptr<IKLineIndicator> indicator = text.empty() ? nullptr : CreateKLineIndicator(text.c_str(), nullptr);
-    if (!indicator || SetFigureIndicator(std::move(indicator), view, nullptr) == 0)
-        result = ChangeStockByEntry(text);
+    const int result = ApplyEntryFormula(text, view) ? 1 : ChangeStockByEntry(text);
     SetChosenObject(nullptr);
     return result;
+}
+
+// The entry names a colour K-line formula, which goes the way of a dropped
+// formula, or an indicator for the indicator pane (the main chart for a
+// formula drawn over it).
+bool CCutTechAnalysis::ApplyEntryFormula(const std::string& text, CKxView* view)
+{
+    constexpr uint32_t kFormulaOverMainChart = 0x8;
+    if (text.empty())
+        return false;
+    if (CExpression* colours = FindExpression(text, CExpression::kKColor)) {
+        DropRecord record{14, {}, colours, 0};
+        OnDragData(0, &record);
+        return true;
+    }
+    const CExpression* formula = FindExpression(text, CExpression::kTech);
+    const std::string name = formula ? formula->GetName() : text;
+    std::unique_ptr<IKLineIndicator> indicator = CreateKLineIndicator(name.c_str(), nullptr);
+    if (!indicator)
+        return false;
+    CDrawTechKLine* target = formula && (formula->GetFlags() & kFormulaOverMainChart) ? m_mainFigure : nullptr;
+    return SetFigureIndicator(std::move(indicator), view, target) != 0;
+}
+
+// Ctrl+Enter: the first information item of the cursor bar's day; 2 whether
+// or not there is one.
+int CCutTechAnalysis::OpenCursorBarInformation()
+{
+    constexpr int kHandled = 2;
+    if (!m_infoIndex || !m_mainStock || !m_mainFigure || m_cursorIndex < 0 || m_cursorIndex >= m_mainStock->count ||
+        !klineinput::InfoBrowser())
+        return kHandled;
+    SYSTEMTIME day{};
+    m_mainFigure->DecodeBarTime(m_mainStock->records[m_cursorIndex].date, day);
+    const int32_t date = day.wYear * 10000 + day.wMonth * 100 + day.wDay;
+    for (const InfoDateGroup& group : *m_infoIndex)
+        if (group.date == date && !group.records.empty()) {
+            klineinput::InfoBrowser()(
+                InfoMineOpen{"infopath.ini", "%s盘后资讯路径", m_stock.get(), m_infoIndex.get(), &group.records.front()});
+            break;
+        }
+    return kHandled;
+}
+
+void SetInfoMineBrowser(InfoMineBrowser browser)
+{
+    klineinput::InfoBrowser() = std::move(browser);
 }
 
 // The history view of a past day: 40003, whether or not it was sent.

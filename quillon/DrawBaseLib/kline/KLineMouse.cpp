@@ -2,6 +2,7 @@
 // view of a double click, the cursors, the information-mine tip and the
 // cross cursor following the pointer.
 #include "CutTechAnalysis.h"
+#include "KLinePageMenus.h"
 
 #include <FigurePainter.h>
 #include <HoverTip.h>
@@ -16,8 +17,6 @@
 namespace klinemouse {
 
 constexpr UINT kCommandShowTip = 30220;
-constexpr UINT kZoomCursorId = 28563;
-constexpr UINT kHandleCursorId = 28550;
 // A release strictly inside this span right of the recorded x hits the
 // title's close button.
 constexpr int kCloseButtonFrom = 20;
@@ -123,7 +122,7 @@ BOOL CCutTechAnalysis::OnSetCursor(UINT flags, int x, int y)
     strip.right -= kZoomCursorMargin;
     if (!Contains(strip, x, y))
         return FALSE;
-    SetCursor(KxLoadCursorResource(kZoomCursorId));
+    SetCursor(KxLoadCursorResource(kCursorKLineZoom));
     return TRUE;
 }
 
@@ -131,7 +130,7 @@ HCURSOR CCutTechAnalysis::GetHandleCursor(int handle)
 {
     if (handle < 0)
         return m_activeFigure ? m_activeFigure->GetHandleCursor(handle) : HCURSOR{};
-    return KxLoadCursorResource(klinemouse::kHandleCursorId);
+    return KxLoadCursorResource(kCursorKLineHandle);
 }
 
 int CCutTechAnalysis::OnMouseHover(UINT, int, int, CKxView* view, LPARAM)
@@ -176,8 +175,15 @@ int CCutTechAnalysis::GetPointInfo(int x, int y, void* out)
 
 int CCutTechAnalysis::OnMouseMove(UINT, int x, int y, LPARAM)
 {
+    m_lastPoint = POINT{x, y};
+    InvalidateCloseButtons();
     PlaceTimeTip(x);
-    PlaceValueTip(y);
+    // Over the current pane's title strip the value tip stays as it is.
+    const RECT titleStrip = m_activeFigure && m_activeFigure->GetPainter()
+                                ? m_activeFigure->GetPainter()->GetAxisStripRect(m_activeFigure->Rect(), kPainterTopStrip)
+                                : RECT(m_rect);
+    if (!PtInRect(&titleStrip, POINT{x, y}))
+        PlaceValueTip(y);
     if (!CrossCursorOn() && m_crossY >= 0) {
         m_crossY = -1;
         RedrawCut(m_pView);
@@ -188,10 +194,20 @@ int CCutTechAnalysis::OnMouseMove(UINT, int x, int y, LPARAM)
     const int buttonX = CFigurePainter::LastCloseButton().x;
     const IKLineIndicator* indicator = figure->GetIndicator();
     if (indicator && !indicator->IsMainChart() && (x < buttonX - 1 || x > buttonX + klinemouse::kCloseButtonTo)) {
-        m_tipRecord.address = indicator->GetName();
+        m_tipRecord.address = indicator->GetDescription();
         m_tipRecord.title = indicator->GetName() + " 智能提示";
     }
     return 1;
+}
+
+// The close buttons of the title lines show whether the mouse is over them.
+void CCutTechAnalysis::InvalidateCloseButtons()
+{
+    constexpr int kButtonLeft = 5;
+    constexpr int kButtonRight = 43;
+    constexpr int kButtonHeight = 17;
+    const CloseButtonPosition& button = CFigurePainter::LastCloseButton();
+    InvalidateRect(RECT{button.x - kButtonLeft, 0, button.x + kButtonRight, button.y + kButtonHeight});
 }
 
 // The date text under the bar on the time axis, kept inside the last pane.
@@ -231,4 +247,5 @@ void CCutTechAnalysis::PlaceValueTip(int y)
     m_valueTip->m_text = m_tipRecord.valueTip;
     m_valueTip->RemoveFlags(kFlagHidden);
     m_valueTip->MoveTo(&column, m_pView);
+    UpdateCursorDetail(m_pView, nullptr);
 }

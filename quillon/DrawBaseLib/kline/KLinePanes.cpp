@@ -98,7 +98,9 @@ int CCutTechAnalysis::HasIndicatorOfKind(int kindMask, int32_t target, bool visi
     for (const CObjectGroup* group : places)
         for (int32_t id : group->Members()) {
             const CDrawTechKLine* figure = FindFigure(id);
-            if (!figure || !figure->GetIndicator() || (visibleOnly && figure->GetState() == 0))
+            // A main chart's kind is its chart command, not formula kind bits.
+            if (!figure || !figure->GetIndicator() || figure->GetIndicator()->IsMainChart() ||
+                (visibleOnly && figure->GetState() == 0))
                 continue;
             if (figure->GetIndicator()->GetKind() & kindMask)
                 return 1;

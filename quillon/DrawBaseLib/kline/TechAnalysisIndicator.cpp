@@ -102,8 +102,16 @@ void CTechAnalysisIndicator::SetVisibleRange(int first, int end)
         chart->CalcExtremes(pane->GetRecords(), first, end);
 }
 
+std::string CTechAnalysisIndicator::GetDescription() const
+{
+    const CExpression* formula = m_object->IsPriceChart() ? nullptr : m_object->FindOwnExpression();
+    return formula ? formula->GetDescription() : std::string();
+}
+
 void CTechAnalysisIndicator::Draw(CChartDC* dc, CKxView*, CDrawTechKLine* figure, int first, int count)
 {
+    if (m_chartHidden && IsMainChart())
+        return;
     m_object->DrawLines(dc, figure, first, count);
 }
 

@@ -49,6 +49,9 @@ public:
     int GetShowMode() const override { return m_object->GetTitleSwitch(); }
     void SetShowMode(int mode) override { m_object->SetTitleSwitch(mode); }
     void SetTitleColour(COLORREF colour) override { m_object->SetTitleColour(colour); }
+    std::string GetDescription() const override;
+    bool IsChartHidden() const override { return m_chartHidden; }
+    void SetChartHidden(bool hidden) override { m_chartHidden = hidden; }
 
     void Draw(CChartDC* dc, CKxView* view, CDrawTechKLine* figure, int first, int count) override;
     int DrawTitleValues(CChartDC* dc, CDrawTechKLine* figure, int cursor, int divisor, int decimals,
@@ -57,6 +60,7 @@ public:
 private:
     std::unique_ptr<CTechAnalysisObj> m_object;
     uint32_t m_addedFlags = 0;  // the painter's marks above the title flags
+    bool m_chartHidden = false;
 };
 
 // The technical-analysis object of a K-line pane figure, or null.
