@@ -87,8 +87,14 @@ void CBlockBatch::SetAllTicks(int image)
     RefreshAddButton();
 }
 
-void CBlockBatch::OnTickNone() { SetAllTicks(0); }
-void CBlockBatch::OnTickAll() { SetAllTicks(1); }
+void CBlockBatch::OnTickNone()
+{
+    SetAllTicks(0);
+}
+void CBlockBatch::OnTickAll()
+{
+    SetAllTicks(1);
+}
 
 void CBlockBatch::OnAddToBlock()
 {

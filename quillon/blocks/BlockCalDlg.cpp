@@ -47,21 +47,21 @@ std::vector<StockCodeInfo*> CombineBlocks(BlockCombination operation, const std:
     if (kx::EqualsNoCase(first, second))
         return operation == kBlockDifference ? std::vector<StockCodeInfo*>() : a;
     switch (operation) {
-    case kBlockUnion:
-        for (StockCodeInfo* stock : b)
-            if (!Holds(first, stock))
-                a.push_back(stock);
-        break;
-    case kBlockDifference:
-        a.erase(std::remove_if(a.begin(), a.end(), [&](StockCodeInfo* stock) { return Holds(second, stock); }),
-                a.end());
-        break;
-    case kBlockIntersection:
-        a.clear();
-        for (StockCodeInfo* stock : b)
-            if (Holds(first, stock))
-                a.push_back(stock);
-        break;
+        case kBlockUnion:
+            for (StockCodeInfo* stock : b)
+                if (!Holds(first, stock))
+                    a.push_back(stock);
+            break;
+        case kBlockDifference:
+            a.erase(std::remove_if(a.begin(), a.end(), [&](StockCodeInfo* stock) { return Holds(second, stock); }),
+                    a.end());
+            break;
+        case kBlockIntersection:
+            a.clear();
+            for (StockCodeInfo* stock : b)
+                if (Holds(first, stock))
+                    a.push_back(stock);
+            break;
     }
     return a;
 }
@@ -182,23 +182,23 @@ LRESULT CBlockCalDlg::OnCompileData(WPARAM wParam, LPARAM lParam)
         return 0;
     const std::string& name = *reinterpret_cast<const std::string*>(lParam);
     switch (m_nPending) {
-    case kPendingFirst:
-        m_firstName.SetWindowText(name.c_str());
-        m_bFirstChosen = 1;
-        return 0;
-    case kPendingSecond:
-        m_secondName.SetWindowText(name.c_str());
-        m_bSecondChosen = 1;
-        return 0;
-    case kPendingSave: {
-        std::vector<StockCodeInfo*> stocks;
-        for (int row = 0; row < m_resultList.GetItemCount(); ++row)
-            stocks.push_back(reinterpret_cast<StockCodeInfo*>(m_resultList.GetItemData(row)));
-        blocks::UpdateBlockFile(name, kSaveStockList, &stocks, {}, false);
-        return 1;
-    }
-    default:
-        return 0;
+        case kPendingFirst:
+            m_firstName.SetWindowText(name.c_str());
+            m_bFirstChosen = 1;
+            return 0;
+        case kPendingSecond:
+            m_secondName.SetWindowText(name.c_str());
+            m_bSecondChosen = 1;
+            return 0;
+        case kPendingSave: {
+            std::vector<StockCodeInfo*> stocks;
+            for (int row = 0; row < m_resultList.GetItemCount(); ++row)
+                stocks.push_back(reinterpret_cast<StockCodeInfo*>(m_resultList.GetItemData(row)));
+            blocks::UpdateBlockFile(name, kSaveStockList, &stocks, {}, false);
+            return 1;
+        }
+        default:
+            return 0;
     }
 }
 
@@ -206,7 +206,9 @@ void CBlockCalDlg::OnCalculate()
 {
     Enable(IDC_CALCULATE, false);
     if (!m_bFirstChosen || !m_bSecondChosen) {
-        const char* missing = m_bFirstChosen ? "请选择组合二!" : m_bSecondChosen ? "请选择组合一!" : "请选择两个股票组合!";
+        const char* missing = m_bFirstChosen    ? "请选择组合二!"
+                              : m_bSecondChosen ? "请选择组合一!"
+                                                : "请选择两个股票组合!";
         ::MessageBox(m_hWnd, missing, blockcal::kAskTitle, MB_OK | MB_ICONINFORMATION);
         Enable(IDC_CHOOSE_FIRST, true);
         return;

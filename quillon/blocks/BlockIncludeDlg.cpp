@@ -73,8 +73,8 @@ void CBlockIncludeDlg::Fill()
 {
     if (!m_pStock || !m_hWnd)
         return;
-    const std::string caption = blocks::NameCut(*m_pStock, blockinclude::kNameBytes) + "(" +
-                                m_pStock->code.GetCodeString() + ")" + "所属板块";
+    const std::string caption =
+        blocks::NameCut(*m_pStock, blockinclude::kNameBytes) + "(" + m_pStock->code.GetCodeString() + ")" + "所属板块";
     SetWindowText(caption.c_str());
     m_blockList.DeleteAllItems();
     std::vector<std::string> names;

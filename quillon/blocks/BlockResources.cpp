@@ -105,7 +105,7 @@ KxDialogResource BlockWizardTemplate()
 
 KxDialogResource WizardBlockPageTemplate()
 {
-    KxDialogResource d = Dialog(IDD_WIZARD_BLOCK_PAGE, "", "MS Shell Dlg", 8, 334, 198, WS_CHILD | DS_CONTROL);
+    KxDialogResource d = Dialog(IDD_WIZARD_BLOCK_PAGE, "", "MS Shell Dlg", 8, 334, 198, DWORD(WS_CHILD) | DS_CONTROL);
     d.items = {
         {"SysListView32", IDC_WIZARD_GROUPS, "", 0, 0, 120, 196, kSingleList, 0},
         {"SysListView32", IDC_WIZARD_BLOCKS, "", 126, 0, 208, 172, kSingleList, 0},
@@ -118,7 +118,7 @@ KxDialogResource WizardBlockPageTemplate()
 
 KxDialogResource WizardStockPageTemplate()
 {
-    KxDialogResource d = Dialog(IDD_WIZARD_STOCK_PAGE, "", "MS Shell Dlg", 8, 334, 204, WS_CHILD | DS_CONTROL);
+    KxDialogResource d = Dialog(IDD_WIZARD_STOCK_PAGE, "", "MS Shell Dlg", 8, 334, 204, DWORD(WS_CHILD) | DS_CONTROL);
     d.items = {
         {"Static", 0xFFFF, "市场", 0, 2, 20, 10, kChild | SS_LEFT, 0},
         {"ComboBox", IDC_WIZARD_MARKET, "", 22, 0, 60, 100, kDropList, 0},

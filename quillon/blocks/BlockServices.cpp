@@ -26,7 +26,6 @@
 namespace {
 
 constexpr char kColumnGroupSection[] = "报表TAB对应的抬头";
-constexpr char kColumnGroupFile[] = "TableColGroup.cfg";
 constexpr char kBadBlockName[] = "板块名称不能含有路径符号、控制字符或\"=\"，也不能以\"[\"开头!";
 constexpr uint16_t kBlockMarketType = 0x1400;
 constexpr uint16_t kHiddenClass = 0xF000;
@@ -119,17 +118,6 @@ LRESULT SendDragDataToFrame(WPARAM kind, DragDataRecord& record)
     return frame ? frame->SendMessage(g_msgCompileDragData, kind, LPARAM(&record)) : 0;
 }
 
-std::vector<std::string> ReadColumnGroupNames()
-{
-    const std::string path = GetSysPath(SysPathSetting) + kColumnGroupFile;
-    if (!kx::FileExists(path))
-        kx::ReplaceFileAtomically(path, {}, false);
-    std::vector<std::string> names;
-    ReadIniKeys(nullptr, names, path);
-    names.erase(std::remove(names.begin(), names.end(), std::string()), names.end());
-    return names;
-}
-
 std::string ReadBlockColumnGroup(const std::string& block)
 {
     std::string group;
@@ -166,7 +154,6 @@ std::string NameCut(const StockCodeInfo& stock, size_t bytes)
 {
     return kx::Truncate(stock.GetName(), bytes);
 }
-
 
 void PrepareColumn(CListCtrl& list)
 {

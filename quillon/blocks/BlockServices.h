@@ -80,9 +80,6 @@ void NotifyUserBlocksChanged();
 // "Compile Drag Data" to the active page frame; 0 without one.
 LRESULT SendDragDataToFrame(WPARAM kind, DragDataRecord& record);
 
-// The section names of Setting\TableColGroup.cfg, which is created empty
-// when missing.
-std::vector<std::string> ReadColumnGroupNames();
 // The column group of a block in the application profile, and its writer.
 std::string ReadBlockColumnGroup(const std::string& block);
 void WriteBlockColumnGroup(const std::string& block, const std::string& group);
@@ -97,7 +94,6 @@ int UpdateBlockFile(const std::string& name, int operation, const std::vector<St
 
 // The security's name cut to n bytes, never splitting a character.
 std::string NameCut(const StockCodeInfo& stock, size_t bytes);
-
 
 // List helpers of the dialogs: one column as wide as the list (so rows show
 // their text), a row selected, focused and scrolled into view, the selected

@@ -49,11 +49,6 @@ int AddUnlessListed(CListBox& list, const std::string& text, DWORD_PTR data)
 
 }  // namespace blockwizard
 
-using namespace blockwizard;
-using blocks::KeysOf;
-using blocks::PrepareColumn;
-using blocks::SelectRow;
-
 // ---------------------------------------------------------------- block page
 VLMBlockPPageBlock::VLMBlockPPageBlock(CWnd* pParent) : CQuorBaseDialog(IDD_WIZARD_BLOCK_PAGE, pParent)
 {
@@ -77,8 +72,8 @@ END_MESSAGE_MAP()
 BOOL VLMBlockPPageBlock::OnInitDialog()
 {
     CQuorBaseDialog::OnInitDialog();
-    PrepareColumn(m_groupList);
-    PrepareColumn(m_blockList);
+    blocks::PrepareColumn(m_groupList);
+    blocks::PrepareColumn(m_blockList);
     m_groupList.SetListMode(16);
     m_blockList.ModifyStyle(0, LVS_SORTASCENDING | LVS_EDITLABELS);
     m_blockList.SetListMode(8);
@@ -98,7 +93,7 @@ void VLMBlockPPageBlock::FillGroups()
 {
     m_groupList.DeleteAllItems();
     std::vector<std::string> groups{kUserBlockSection, blocks::kAllBlocksGroup};
-    for (const std::string& section : KeysOf(nullptr, GetBlockDefPath()))
+    for (const std::string& section : blocks::KeysOf(nullptr, GetBlockDefPath()))
         if (section != kUserBlockSection && section != blocks::kAllBlocksGroup)
             groups.push_back(section);
     int selected = 0;
@@ -119,13 +114,13 @@ void VLMBlockPPageBlock::FillBlocks(const std::string& group)
     std::vector<std::string> names;
     if (group == kUserBlockSection) {
         names.push_back(kOwnBlockName);
-        for (const std::string& key : KeysOf(kUserBlockSection, GetUserBlockDefPath()))
+        for (const std::string& key : blocks::KeysOf(kUserBlockSection, GetUserBlockDefPath()))
             if (key != kOwnBlockName)
                 names.push_back(key);
     } else if (group == blocks::kAllBlocksGroup) {
         names = m_blockFileTitles;
     } else {
-        names = KeysOf(group.c_str(), GetBlockDefPath());
+        names = blocks::KeysOf(group.c_str(), GetBlockDefPath());
     }
     std::sort(names.begin(), names.end());
     int selected = 0;
@@ -134,7 +129,7 @@ void VLMBlockPPageBlock::FillBlocks(const std::string& group)
         if (name == wanted)
             selected = row;
     }
-    SelectRow(m_blockList, selected);
+    blocks::SelectRow(m_blockList, selected);
 }
 
 void VLMBlockPPageBlock::EnableNameEdit(bool enable)
@@ -172,7 +167,7 @@ void VLMBlockPPageBlock::OnBlockItemChanged(NMHDR* pNotify, LRESULT* pResult)
 void VLMBlockPPageBlock::OnNewBlock()
 {
     EnableNameEdit(true);
-    SetDlgItemText(IDC_WIZARD_NAME, kNewBlockText);
+    SetDlgItemText(IDC_WIZARD_NAME, blockwizard::kNewBlockText);
     m_strBlockName.clear();
     m_bNewBlock = 1;
     if (CWnd* edit = GetDlgItem(IDC_WIZARD_NAME)) {
@@ -216,14 +211,14 @@ END_MESSAGE_MAP()
 BOOL VLMBlockPPageT::OnInitDialog()
 {
     CQuorBaseDialog::OnInitDialog();
-    for (const MarketClassRow& row : kMarketClasses)
+    for (const blockwizard::MarketClassRow& row : blockwizard::kMarketClasses)
         m_marketList.SetItemData(m_marketList.AddString(row.name), row.marketClass);
     m_marketList.SetCurSel(0);
-    m_wFirstMarket = kMarketClasses[0].marketClass;
+    m_wFirstMarket = blockwizard::kMarketClasses[0].marketClass;
     FillCategories();
     m_fieldList.AddString("代码");
     m_fieldList.AddString("名称");
-    m_fieldList.SetCurSel(kFilterCode);
+    m_fieldList.SetCurSel(blockwizard::kFilterCode);
     FillFound();
     return TRUE;
 }
@@ -252,10 +247,10 @@ void VLMBlockPPageT::FillFound()
     std::string filter;
     if (CWnd* edit = GetDlgItem(IDC_WIZARD_FILTER))
         edit->GetWindowText(filter);
-    const bool byCode = m_fieldList.GetCurSel() != kFilterName;
+    const bool byCode = m_fieldList.GetCurSel() != blockwizard::kFilterName;
     for (uint16_t type : types)
         for (StockCodeInfo* stock : blocks::StocksOfMarketType(type)) {
-            const std::string text = EntryText(*stock);
+            const std::string text = blockwizard::EntryText(*stock);
             const std::string field = byCode ? stock->code.GetCodeString() : text;
             if (filter.empty() || field.find(filter) != std::string::npos)
                 m_foundList.SetItemData(m_foundList.AddString(text.c_str()), reinterpret_cast<DWORD_PTR>(stock));
@@ -268,8 +263,14 @@ void VLMBlockPPageT::OnMarketChanged()
     FillFound();
 }
 
-void VLMBlockPPageT::OnCategoryChanged() { FillFound(); }
-void VLMBlockPPageT::OnFilterChanged() { FillFound(); }
+void VLMBlockPPageT::OnCategoryChanged()
+{
+    FillFound();
+}
+void VLMBlockPPageT::OnFilterChanged()
+{
+    FillFound();
+}
 
 void VLMBlockPPageT::MoveEntry(CListBox& from, int index, CListBox& to)
 {
@@ -279,11 +280,17 @@ void VLMBlockPPageT::MoveEntry(CListBox& from, int index, CListBox& to)
     from.GetText(index, text);
     const DWORD_PTR data = from.GetItemData(index);
     from.DeleteString(UINT(index));
-    to.SetCurSel(AddUnlessListed(to, text, data));
+    to.SetCurSel(blockwizard::AddUnlessListed(to, text, data));
 }
 
-void VLMBlockPPageT::OnAdd() { MoveEntry(m_foundList, m_foundList.GetCurSel(), m_chosenList); }
-void VLMBlockPPageT::OnRemove() { MoveEntry(m_chosenList, m_chosenList.GetCurSel(), m_foundList); }
+void VLMBlockPPageT::OnAdd()
+{
+    MoveEntry(m_foundList, m_foundList.GetCurSel(), m_chosenList);
+}
+void VLMBlockPPageT::OnRemove()
+{
+    MoveEntry(m_chosenList, m_chosenList.GetCurSel(), m_foundList);
+}
 
 void VLMBlockPPageT::OnAddAll()
 {
@@ -321,14 +328,20 @@ void VLMBlockPPageT::Swap(int step)
     m_chosenList.SetCurSel(other);
 }
 
-void VLMBlockPPageT::OnUp() { Swap(-1); }
-void VLMBlockPPageT::OnDown() { Swap(1); }
+void VLMBlockPPageT::OnUp()
+{
+    Swap(-1);
+}
+void VLMBlockPPageT::OnDown()
+{
+    Swap(1);
+}
 
 void VLMBlockPPageT::LoadBlock(const std::string& name)
 {
     m_chosenList.ResetContent();
     for (StockCodeInfo* stock : blocks::ReadBlockStocks(name))
-        AddUnlessListed(m_chosenList, EntryText(*stock), reinterpret_cast<DWORD_PTR>(stock));
+        blockwizard::AddUnlessListed(m_chosenList, blockwizard::EntryText(*stock), reinterpret_cast<DWORD_PTR>(stock));
 }
 
 std::vector<StockCodeInfo*> VLMBlockPPageT::ChosenStocks() const

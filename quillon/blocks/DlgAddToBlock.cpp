@@ -7,6 +7,7 @@
 #include "DlgSelectStock.h"
 #include "PublicData.h"
 #include "SettingsFiles.h"
+#include "SettingsTemplates.h"
 #include "SharedObjectArray.h"
 
 #include <ExchangeRecords.h>
@@ -51,12 +52,12 @@ struct ModeCaption {
     const char* caption;
 };
 constexpr ModeCaption kCaptions[] = {
-    {2, "添加到板块..."}, {4, "查看系统板块"}, {8, kOwnSetupCaption},
+    {2, "添加到板块..."},  {4, "查看系统板块"}, {8, kOwnSetupCaption},
     {16, "保存到板块..."}, {32, "选择板块..."}, {64, "选股至板块"},
 };
 
-constexpr UINT kCommandButtons[] = {IDC_NEW_BLOCK, IDC_RENAME_BLOCK, IDC_EMPTY_BLOCK, IDC_DELETE_BLOCK,
-                                    IDC_MOVE_BLOCK, IDC_ADD_CODE,    IDC_DELETE_CODE};
+constexpr UINT kCommandButtons[] = {IDC_NEW_BLOCK,  IDC_RENAME_BLOCK, IDC_EMPTY_BLOCK, IDC_DELETE_BLOCK,
+                                    IDC_MOVE_BLOCK, IDC_ADD_CODE,     IDC_DELETE_CODE};
 
 std::string FormatInfo(const char* format, const std::string& block, int count)
 {
@@ -81,12 +82,6 @@ void ShowFileError(CWnd* owner, const std::string& path)
 }
 
 }  // namespace addtoblock
-
-using namespace addtoblock;
-using blocks::KeysOf;
-using blocks::PrepareColumn;
-using blocks::SelectRow;
-using blocks::SelectedRow;
 
 CDlgAddToBlock::CDlgAddToBlock(int32_t mode, CWnd* pParentWnd)
     : CQuorBaseDialog(IDD_ADD_TO_BLOCK, pParentWnd), m_nMode(mode), m_pParentWnd(pParentWnd)
@@ -131,24 +126,26 @@ BOOL CDlgAddToBlock::OnInitDialog()
 
     for (CListCtrl* list : {static_cast<CListCtrl*>(&m_blockList), static_cast<CListCtrl*>(&m_codeList),
                             static_cast<CListCtrl*>(&m_categoryList)})
-        PrepareColumn(*list);
+        blocks::PrepareColumn(*list);
     m_codeList.SetListMode(2);
     m_categoryList.SetListMode(16);
-    m_blockList.ModifyStyle(LVS_SORTASCENDING | LVS_SORTDESCENDING, (m_nMode & kSortedMode) ? LVS_SORTASCENDING : 0);
+    m_blockList.ModifyStyle(LVS_SORTASCENDING | LVS_SORTDESCENDING,
+                            (m_nMode & addtoblock::kSortedMode) ? DWORD(LVS_SORTASCENDING) : 0u);
     m_blockList.ModifyStyle(0, LVS_EDITLABELS);
     m_blockList.SetListMode(8);
 
-    m_systemCategories = KeysOf(nullptr, GetBlockDefPath());
+    m_systemCategories = blocks::KeysOf(nullptr, GetBlockDefPath());
     const std::string caption = CaptionOfMode();
     SetWindowText(caption.c_str());
     if (CWnd* hint = GetDlgItem(IDC_KEYBOARD_HINT))
-        hint->ShowWindow(caption == kOwnSetupCaption || caption == kSetupCaption ? SW_SHOW : SW_HIDE);
+        hint->ShowWindow(caption == addtoblock::kOwnSetupCaption || caption == addtoblock::kSetupCaption ? SW_SHOW
+                                                                                                         : SW_HIDE);
     RebuildCategories();
     RefreshButtons();
 
     const std::string ownFile = GetBlockFilePath(kOwnBlockName);
     if (!kx::FileExists(ownFile) && !kx::ReplaceFileAtomically(ownFile, {}, false))
-        ShowFileError(this, ownFile);
+        addtoblock::ShowFileError(this, ownFile);
     return TRUE;
 }
 
@@ -156,9 +153,8 @@ BOOL CDlgAddToBlock::OnInitDialog()
 void CDlgAddToBlock::FillColumnGroups()
 {
     m_columnGroups.ResetContent();
-    std::vector<std::string> names{kDefaultGroup};
-    for (const std::string& group : blocks::ReadColumnGroupNames())
-        names.push_back(group);
+    std::vector<std::string> names{addtoblock::kDefaultGroup};
+    ReadTemplateNames(names, kTemplateColumnGroups);
     CClientDC dc(&m_columnGroups);
     CFont* oldFont = dc.SelectObject(m_columnGroups.GetFont());
     int widest = 0;
@@ -173,10 +169,10 @@ void CDlgAddToBlock::FillColumnGroups()
 
 std::string CDlgAddToBlock::CaptionOfMode() const
 {
-    for (const ModeCaption& row : kCaptions)
+    for (const addtoblock::ModeCaption& row : addtoblock::kCaptions)
         if (row.mode == m_nMode)
             return row.caption;
-    return kSetupCaption;
+    return addtoblock::kSetupCaption;
 }
 
 bool CDlgAddToBlock::IsUserCategory(const std::string& category) const
@@ -187,32 +183,33 @@ bool CDlgAddToBlock::IsUserCategory(const std::string& category) const
 // The user category is no system category, even where block.def carries it.
 bool CDlgAddToBlock::IsSystemCategory(const std::string& category) const
 {
-    return !IsUserCategory(category) && std::any_of(m_systemCategories.begin(), m_systemCategories.end(),
+    return !IsUserCategory(category) &&
+           std::any_of(m_systemCategories.begin(), m_systemCategories.end(),
                        [&](const std::string& name) { return kx::EqualsNoCase(name, category); });
 }
 
 void CDlgAddToBlock::RebuildCategories()
 {
     m_categoryList.DeleteAllItems();
-    if (m_nMode & kCategoryModes) {
+    if (m_nMode & addtoblock::kCategoryModes) {
         m_categoryList.InsertItem(0, kUserBlockSection, kBlockImage);
         for (const std::string& category : m_systemCategories)
             if (!category.empty() && category != kUserBlockSection)
                 m_categoryList.InsertItem(m_categoryList.GetItemCount(), category.c_str(), kBlockImage);
     }
-    SelectRow(m_categoryList, 0);
+    blocks::SelectRow(m_categoryList, 0);
     LoadBlocks(SelectedCategory());
 }
 
 std::string CDlgAddToBlock::SelectedCategory() const
 {
-    const int row = SelectedRow(m_categoryList);
+    const int row = blocks::SelectedRow(m_categoryList);
     return row >= 0 ? m_categoryList.GetItemText(row, 0) : std::string();
 }
 
 std::string CDlgAddToBlock::SelectedBlock() const
 {
-    const int row = SelectedRow(m_blockList);
+    const int row = blocks::SelectedRow(m_blockList);
     return row >= 0 ? m_blockList.GetItemText(row, 0) : std::string();
 }
 
@@ -223,19 +220,19 @@ void CDlgAddToBlock::LoadBlocks(const std::string& category)
         return;
     std::vector<std::string> names;
     if (IsUserCategory(category)) {
-        if (m_nMode & kOwnBlockModes)
+        if (m_nMode & addtoblock::kOwnBlockModes)
             names.push_back(kOwnBlockName);
-        for (const std::string& key : KeysOf(kUserBlockSection, GetUserBlockDefPath()))
+        for (const std::string& key : blocks::KeysOf(kUserBlockSection, GetUserBlockDefPath()))
             if (key != kOwnBlockName)
                 names.push_back(key);
     } else {
-        names = KeysOf(category.c_str(), GetBlockDefPath());
+        names = blocks::KeysOf(category.c_str(), GetBlockDefPath());
     }
-    if (m_nMode & kSortedMode)
+    if (m_nMode & addtoblock::kSortedMode)
         std::sort(names.begin(), names.end());
     for (const std::string& name : names)
         m_blockList.InsertItem(m_blockList.GetItemCount(), name.c_str(), kBlockImage);
-    SelectRow(m_blockList, 0);
+    blocks::SelectRow(m_blockList, 0);
     LoadMembers(SelectedBlock());
 }
 
@@ -244,7 +241,7 @@ void CDlgAddToBlock::LoadMembers(const std::string& block)
     m_codeList.DeleteAllItems();
     const int count = GetPublicData()->LoadBlockFile(nullptr, block.c_str(), false, nullptr, &m_codeList, nullptr);
     ShowBlockInfo(block, count);
-    SelectRow(m_codeList, 0);
+    blocks::SelectRow(m_codeList, 0);
     const std::string group = block.empty() ? std::string() : blocks::ReadBlockColumnGroup(block);
     const int index = group.empty() ? 0 : m_columnGroups.FindStringExact(-1, group.c_str());
     m_columnGroups.SetCurSel(std::max(index, 0));
@@ -252,7 +249,7 @@ void CDlgAddToBlock::LoadMembers(const std::string& block)
 
 void CDlgAddToBlock::ShowBlockInfo(const std::string& block, int count)
 {
-    m_strBlockInfo = block.empty() ? std::string() : FormatInfo("%s 股票数:%4d只", block, count);
+    m_strBlockInfo = block.empty() ? std::string() : addtoblock::FormatInfo("%s 股票数:%4d只", block, count);
     SetDlgItemText(IDC_BLOCK_INFO, m_strBlockInfo.c_str());
 }
 
@@ -261,7 +258,7 @@ void CDlgAddToBlock::RefreshButtons()
     for (UINT id : {UINT(IDC_NEW_CATEGORY), UINT(IDC_DELETE_CATEGORY)})
         if (CWnd* button = GetDlgItem(int(id)))
             button->ShowWindow(SW_HIDE);
-    for (UINT id : kCommandButtons)
+    for (UINT id : addtoblock::kCommandButtons)
         if (CWnd* button = GetDlgItem(int(id)))
             button->EnableWindow(FALSE);
     auto enable = [this](UINT id, bool on) {
@@ -283,10 +280,11 @@ void CDlgAddToBlock::RefreshButtons()
     }
     enable(IDOK, true);
     LayOutLists();
-    const bool editable = !(m_nMode & kSortedMode);
+    const bool editable = !(m_nMode & addtoblock::kSortedMode);
     for (CListCtrl* list : {static_cast<CListCtrl*>(&m_blockList), static_cast<CListCtrl*>(&m_codeList),
                             static_cast<CListCtrl*>(&m_categoryList)})
-        list->ModifyStyle(editable ? 0 : LVS_EDITLABELS, editable ? LVS_EDITLABELS : 0);
+        const DWORD labels = LVS_EDITLABELS;
+    list->ModifyStyle(editable ? 0u : labels, editable ? labels : 0u);
 }
 
 void CDlgAddToBlock::LayOutLists()
@@ -296,8 +294,8 @@ void CDlgAddToBlock::LayOutLists()
     m_codeList.GetWindowRect(&codesRect);
     ScreenToClient(&blocksRect);
     ScreenToClient(&codesRect);
-    const bool chooser = (m_nMode & kChooserMode) != 0;
-    blocksRect.bottom = chooser ? codesRect.bottom : codesRect.top - kListGap;
+    const bool chooser = (m_nMode & addtoblock::kChooserMode) != 0;
+    blocksRect.bottom = chooser ? codesRect.bottom : codesRect.top - addtoblock::kListGap;
     m_blockList.MoveWindow(&blocksRect);
     m_codeList.ShowWindow(chooser ? SW_HIDE : SW_SHOW);
     for (UINT id : {UINT(IDC_ADD_CODE), UINT(IDC_DELETE_CODE)})
@@ -325,10 +323,10 @@ LRESULT CDlgAddToBlock::OnListNotify(WPARAM wParam, LPARAM lParam)
         OnBlockDoubleClick();
     } else if (wParam == 2) {
         OpenSecurity(reinterpret_cast<StockCodeInfo*>(lParam));
-    } else if ((low == 8 || (low == 1 && (m_nMode & kChooserMode))) && text) {
+    } else if ((low == 8 || (low == 1 && (m_nMode & addtoblock::kChooserMode))) && text) {
         LoadMembers(*text);
-        if (m_nMode & kChooserMode) {
-            m_strBlockInfo = FormatInfo("%s 股票名称:%4d", *text, m_codeList.GetItemCount());
+        if (m_nMode & addtoblock::kChooserMode) {
+            m_strBlockInfo = addtoblock::FormatInfo("%s 股票名称:%4d", *text, m_codeList.GetItemCount());
             SetDlgItemText(IDC_BLOCK_INFO, m_strBlockInfo.c_str());
         }
     }
@@ -339,7 +337,7 @@ LRESULT CDlgAddToBlock::OnListNotify(WPARAM wParam, LPARAM lParam)
 void CDlgAddToBlock::OnBlockDoubleClick()
 {
     const int32_t low = m_nMode & 0xFFFF;
-    if ((m_nMode & kDoubleClickOkMode) && m_nMode != -1 && low != 241 && low != 242)
+    if ((m_nMode & addtoblock::kDoubleClickOkMode) && m_nMode != -1 && low != 241 && low != 242)
         OnOK();
 }
 
@@ -356,11 +354,11 @@ void CDlgAddToBlock::OpenSecurity(StockCodeInfo* stock)
 void CDlgAddToBlock::OnRenameBlock()
 {
     m_blockList.SetFocus();
-    const int row = SelectedRow(m_blockList);
+    const int row = blocks::SelectedRow(m_blockList);
     if (row < 0)
         return;
     if (m_blockList.GetItemText(row, 0) == kOwnBlockName) {
-        Warn(this, "对不起,自选板块不能进行改名!");
+        addtoblock::Warn(this, "对不起,自选板块不能进行改名!");
         return;
     }
     m_blockList.EditLabel(row);
@@ -389,12 +387,13 @@ void CDlgAddToBlock::OnEndBlockEdit(NMHDR* pNotify, LRESULT* pResult)
         return;
     if (int(name.size()) > blocks::kMaxBlockNameBytes) {
         char text[128];
-        std::snprintf(text, sizeof text, " 板块名称长度超过最大数: %i 个字符,输入将被自动取消! ", blocks::kMaxBlockNameBytes);
-        Warn(this, text);
+        std::snprintf(text, sizeof text, " 板块名称长度超过最大数: %i 个字符,输入将被自动取消! ",
+                      blocks::kMaxBlockNameBytes);
+        addtoblock::Warn(this, text);
         return;
     }
     if (BlockListHolds(name)) {
-        Warn(this, "板块名重复，改名不起效，输入将被自动取消!");
+        addtoblock::Warn(this, "板块名重复，改名不起效，输入将被自动取消!");
         return;
     }
     if (!blocks::IsAcceptableBlockName(name)) {
@@ -412,13 +411,13 @@ bool CDlgAddToBlock::RenameBlock(const std::string& oldName, const std::string& 
     const std::string from = GetBlockFilePath(oldName);
     const std::string to = GetBlockFilePath(newName);
     if (from.empty() || to.empty() || !kx::FileExists(from) || kx::FileExists(to) || !kx::MovePath(from, to, false)) {
-        ShowFileError(this, to.empty() ? from : to);
+        addtoblock::ShowFileError(this, to.empty() ? from : to);
         return false;
     }
     const std::string category = SelectedCategory();
-    const std::string file = IsSystemCategory(category) ? GetBlockDefPath()
-                                                                                       : GetUserBlockDefPath();
-    GetPublicData()->EditBlockEntry(oldName.c_str(), nullptr, file.c_str(), kRenameBlockEntry, newName.c_str(), nullptr);
+    const std::string file = IsSystemCategory(category) ? GetBlockDefPath() : GetUserBlockDefPath();
+    GetPublicData()->EditBlockEntry(oldName.c_str(), nullptr, file.c_str(), kRenameBlockEntry, newName.c_str(),
+                                    nullptr);
     blocks::NotifyUserBlocksChanged();
     return true;
 }
@@ -450,7 +449,7 @@ void CDlgAddToBlock::OnNewBlock()
     if (name.empty())
         return;
     if (BlockListHolds(name)) {
-        Warn(this, "板块名重复，加入不起效，输入将被自动取消!");
+        addtoblock::Warn(this, "板块名重复，加入不起效，输入将被自动取消!");
         return;
     }
     if (!blocks::IsAcceptableBlockName(name)) {
@@ -459,39 +458,40 @@ void CDlgAddToBlock::OnNewBlock()
     }
     const std::string started = SelectedCategory();
     std::string wanted = started;
-    const bool own = name.rfind(kOwnPrefix, 0) == 0;
-    if (own && started == kAllSystemBlocks)
-        wanted = kAllUserBlocks;
-    else if (!own && started == kAllUserBlocks)
-        wanted = kAllSystemBlocks;
+    const bool own = name.rfind(addtoblock::kOwnPrefix, 0) == 0;
+    if (own && started == addtoblock::kAllSystemBlocks)
+        wanted = addtoblock::kAllUserBlocks;
+    else if (!own && started == addtoblock::kAllUserBlocks)
+        wanted = addtoblock::kAllSystemBlocks;
     bool listed = true;
     if (wanted != started) {
         listed = false;
         for (int row = 0; row < m_categoryList.GetItemCount(); ++row)
             if (m_categoryList.GetItemText(row, 0) == wanted) {
-                SelectRow(m_categoryList, row);
+                blocks::SelectRow(m_categoryList, row);
                 listed = true;
             }
     }
     if (listed) {
         const int row = m_blockList.InsertItem(m_blockList.GetItemCount(), name.c_str(), kBlockImage);
-        SelectRow(m_blockList, row);
+        blocks::SelectRow(m_blockList, row);
     }
-    const std::string category = started == kAllUserBlocks || started == kAllSystemBlocks ? std::string() : started;
+    const std::string category =
+        started == addtoblock::kAllUserBlocks || started == addtoblock::kAllSystemBlocks ? std::string() : started;
     blocks::UpdateBlockFile(name, kCreateBlock, nullptr, category, false);
     blocks::NotifyUserBlocksChanged();
     for (UINT id : {UINT(IDC_EMPTY_BLOCK), UINT(IDC_DELETE_BLOCK), UINT(IDOK)})
         if (CWnd* button = GetDlgItem(int(id)))
             button->EnableWindow(TRUE);
     m_columnGroups.SetCurSel(0);
-    blocks::WriteBlockColumnGroup(name, kDefaultGroup);
+    blocks::WriteBlockColumnGroup(name, addtoblock::kDefaultGroup);
     LoadMembers(name);
 }
 
 void CDlgAddToBlock::OnEmptyBlock()
 {
     const std::string block = SelectedBlock();
-    if (block.empty() || !Confirm(this, "请确认是否清空 ？"))
+    if (block.empty() || !addtoblock::Confirm(this, "请确认是否清空 ？"))
         return;
     blocks::UpdateBlockFile(block, kCreateBlock, nullptr, {}, false);
     ShowBlockInfo(block, 0);
@@ -501,8 +501,8 @@ void CDlgAddToBlock::OnEmptyBlock()
 
 void CDlgAddToBlock::OnDeleteBlock()
 {
-    const int row = SelectedRow(m_blockList);
-    if (row < 0 || !Confirm(this, "请确认是否删除？"))
+    const int row = blocks::SelectedRow(m_blockList);
+    if (row < 0 || !addtoblock::Confirm(this, "请确认是否删除？"))
         return;
     const std::string block = m_blockList.GetItemText(row, 0);
     if (block == kOwnBlockName) {
@@ -513,7 +513,7 @@ void CDlgAddToBlock::OnDeleteBlock()
     m_blockList.DeleteItem(row);
     ShowBlockInfo({}, 0);
     m_codeList.DeleteAllItems();
-    SelectRow(m_blockList, 0);
+    blocks::SelectRow(m_blockList, 0);
     RefreshButtons();
     blocks::NotifyUserBlocksChanged();
 }
@@ -530,7 +530,7 @@ void CDlgAddToBlock::AppendToCodeList(StockCodeInfo* stock)
         row = m_codeList.InsertItem(m_codeList.GetItemCount(), name.c_str(), kStockImage);
         m_codeList.SetItemData(row, reinterpret_cast<DWORD_PTR>(stock));
     }
-    SelectRow(m_codeList, row);
+    blocks::SelectRow(m_codeList, row);
     m_codeList.SetHotItem(row);
 }
 
@@ -554,13 +554,13 @@ void CDlgAddToBlock::OnAddCode()
 // not know stay in it.
 void CDlgAddToBlock::OnDeleteCode()
 {
-    const int row = SelectedRow(m_codeList);
+    const int row = blocks::SelectedRow(m_codeList);
     const std::string block = SelectedBlock();
     if (row < 0 || block.empty())
         return;
     const auto* stock = reinterpret_cast<const StockCodeInfo*>(m_codeList.GetItemData(row));
     m_codeList.DeleteItem(row);
-    SelectRow(m_codeList, row < m_codeList.GetItemCount() ? row : row - 1);
+    blocks::SelectRow(m_codeList, row < m_codeList.GetItemCount() ? row : row - 1);
     if (stock)
         blocks::RemoveBlockMember(block, stock->code);
     ShowBlockInfo(block, m_codeList.GetItemCount());
@@ -591,26 +591,26 @@ void CDlgAddToBlock::OnColumnGroupChanged()
 // ---------------------------------------------------------------- categories
 void CDlgAddToBlock::DeleteCategory()
 {
-    const int row = SelectedRow(m_categoryList);
+    const int row = blocks::SelectedRow(m_categoryList);
     if (row < 0)
         return;
     const std::string category = m_categoryList.GetItemText(row, 0);
     char text[160];
-    if (category == kAllUserBlocks || category == kAllSystemBlocks || category == kFrequentBlocks ||
-        IsSystemCategory(category)) {
+    if (category == addtoblock::kAllUserBlocks || category == addtoblock::kAllSystemBlocks ||
+        category == addtoblock::kFrequentBlocks || IsSystemCategory(category)) {
         std::snprintf(text, sizeof text, "对不起，\"%s\"分类不能删除！", category.c_str());
-        ::MessageBox(m_hWnd, text, kAskTitle, MB_OK | MB_ICONINFORMATION);
+        ::MessageBox(m_hWnd, text, addtoblock::kAskTitle, MB_OK | MB_ICONINFORMATION);
         return;
     }
     std::snprintf(text, sizeof text, "请确认是否删除 \"%s\" 分类？", category.c_str());
-    if (!Confirm(this, text))
+    if (!addtoblock::Confirm(this, text))
         return;
     m_categoryList.DeleteItem(row);
     m_blockList.DeleteAllItems();
     m_codeList.DeleteAllItems();
     if (IsUserCategory(category))
         WriteIniString(kUserBlockSection, nullptr, nullptr, GetUserBlockDefPath());
-    m_systemCategories = KeysOf(nullptr, GetBlockDefPath());
+    m_systemCategories = blocks::KeysOf(nullptr, GetBlockDefPath());
     RebuildCategories();
     RefreshButtons();
 }
@@ -636,7 +636,7 @@ LRESULT CDlgAddToBlock::DropBlocks(WPARAM kind, const POINT& screenPoint)
         blocks::UpdateBlockFile(block, kUnfileBlock, nullptr, SelectedCategory(), false);
         blocks::UpdateBlockFile(block, kFileBlock, nullptr, category, false);
     }
-    SelectRow(m_categoryList, target);
+    blocks::SelectRow(m_categoryList, target);
     return 1;
 }
 
@@ -688,10 +688,9 @@ void CDlgAddToBlock::OnOK()
 {
     std::string block = SelectedBlock();
     if (!block.empty()) {
-        const LRESULT taken = m_pParentWnd ? m_pParentWnd->SendMessage(g_msgCompileData, blocks::kBlockChosen,
-                                                                          LPARAM(&block))
-                                           : 0;
-        if (!(m_nMode & kChooserMode) && m_nMode == kAddPageStocksMode && taken != 1)
+        const LRESULT taken =
+            m_pParentWnd ? m_pParentWnd->SendMessage(g_msgCompileData, blocks::kBlockChosen, LPARAM(&block)) : 0;
+        if (!(m_nMode & addtoblock::kChooserMode) && m_nMode == addtoblock::kAddPageStocksMode && taken != 1)
             GetPublicData()->SaveBlock(block.c_str(), kSaveSelectedStocks, nullptr, nullptr, nullptr, 0);
     }
     if (const auto& reload = GetBlockHostHooks().reloadSelfSelectedCodes)

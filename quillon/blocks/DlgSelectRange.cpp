@@ -180,7 +180,8 @@ void CDlgSelectRange::OnOK()
     if (m_pParentWnd && m_nMode == kRangeMode) {
         std::vector<std::unique_ptr<CheckedListItem>> checked;
         if (m_rangeList.GetCheckedItems(checked) == 0) {
-            ::MessageBox(m_hWnd, "对不起，您还没有选取分类，请重新选择！", blocks::kNoticeTitle, MB_OK | MB_ICONWARNING);
+            ::MessageBox(m_hWnd, "对不起，您还没有选取分类，请重新选择！", blocks::kNoticeTitle,
+                         MB_OK | MB_ICONWARNING);
             return;
         }
         RangeEntries ticked;

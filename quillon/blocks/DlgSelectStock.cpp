@@ -28,7 +28,6 @@ constexpr uint16_t kShanghaiStocks = 0x1100;  // index sub-markets the kind 272 
 constexpr uint16_t kShenzhenStocks = 0x1200;
 constexpr uint16_t kBlockEntryType = 0x1401;
 constexpr int32_t kKeepIndexKind = 272;
-constexpr int kOverlayCode = 13;
 constexpr COLORREF kTreeMask = RGB(0, 128, 128);
 constexpr int kMargin = 4;
 
@@ -40,8 +39,8 @@ struct ChoiceTab {
     char listMode;
 };
 constexpr ChoiceTab kChoiceTabs[] = {
-    {0x100, "系统分类", true, false, false, 4},   {0x400, "系统分类", true, false, false, 4},
-    {0x200, "系统板块", false, true, false, 8},   {0x300, "自定板块", false, false, true, 8},
+    {0x100, "系统分类", true, false, false, 4},         {0x400, "系统分类", true, false, false, 4},
+    {0x200, "系统板块", false, true, false, 8},         {0x300, "自定板块", false, false, true, 8},
     {0x800, "自定板块/系统板块", false, true, true, 8}, {0x900, "所有分类", true, true, true, 8},
 };
 constexpr const char* kTabTitles[] = {"系统分类", "系统板块", "自定板块", "叠加大盘"};
@@ -52,10 +51,6 @@ bool IsInRange(uint16_t type, uint16_t first)
 }
 
 }  // namespace selectstock
-
-using namespace selectstock;
-using blocks::PrepareColumn;
-using blocks::SelectRow;
 
 CDlgSelectStock::CDlgSelectStock(CWnd* pParent) : CQuorBaseDialog(IDD_SELECT_STOCK, pParent)
 {
@@ -89,8 +84,8 @@ BOOL CDlgSelectStock::OnInitDialog()
     m_blockTree.ShowWindow(SW_HIDE);
     if (m_wMode & kPickMultiple)
         m_stockList.ModifyStyle(LVS_SINGLESEL, 0);
-    PrepareColumn(m_leftList);
-    PrepareColumn(m_stockList);
+    blocks::PrepareColumn(m_leftList);
+    blocks::PrepareColumn(m_stockList);
     m_leftList.SetListMode(4);
     if (m_wMode & kPickClassification)
         m_stockList.ShowWindow(SW_HIDE);
@@ -114,7 +109,7 @@ bool CDlgSelectStock::BlocksMakeSense() const
 
 void CDlgSelectStock::BuildBlockTree()
 {
-    m_treeImages.Create(kListImagesBitmapId, 16, 0, kTreeMask);
+    m_treeImages.Create(kListImagesBitmapId, 16, 0, selectstock::kTreeMask);
     m_blockTree.SetImageList(&m_treeImages, TVSIL_NORMAL);
     const std::string file = GetBlockDefPath();
     m_blockGroups.clear();
@@ -134,7 +129,7 @@ void CDlgSelectStock::AddTabs()
 {
     if ((m_wMode & kPickClassification) && m_pResultRecord) {
         const int32_t choice = m_pResultRecord->value1 & 0xF00;
-        for (const ChoiceTab& row : kChoiceTabs) {
+        for (const selectstock::ChoiceTab& row : selectstock::kChoiceTabs) {
             if (row.choice != choice)
                 continue;
             m_tabs.InsertItem(0, row.title);
@@ -154,7 +149,7 @@ void CDlgSelectStock::AddTabs()
     }
     const bool overlay = (m_wMode & kPickOverlay) && BlocksMakeSense();
     for (int tab = kClassTab; tab <= (overlay ? kOverlayTab : kUserTab); ++tab)
-        m_tabs.InsertItem(tab, kTabTitles[tab]);
+        m_tabs.InsertItem(tab, selectstock::kTabTitles[tab]);
     const int first = overlay ? kOverlayTab : kClassTab;
     m_tabs.SetCurSel(first);
     ShowTab(first);
@@ -162,11 +157,12 @@ void CDlgSelectStock::AddTabs()
 
 std::vector<std::pair<std::string, uint16_t>> CDlgSelectStock::ClassificationEntries() const
 {
-    const bool dropBoards = (m_wMode & kPickClassification) && m_pResultRecord &&
-                            m_pResultRecord->value0 != kKeepIndexKind;
+    const bool dropBoards =
+        (m_wMode & kPickClassification) && m_pResultRecord && m_pResultRecord->value0 != selectstock::kKeepIndexKind;
     std::vector<std::pair<std::string, uint16_t>> entries;
     for (const blocks::Classification& entry : blocks::ListClassifications(m_wMarketFilter))
-        if (!dropBoards || (entry.marketType != kShanghaiStocks && entry.marketType != kShenzhenStocks))
+        if (!dropBoards ||
+            (entry.marketType != selectstock::kShanghaiStocks && entry.marketType != selectstock::kShenzhenStocks))
             entries.emplace_back(entry.name, entry.marketType);
     return entries;
 }
@@ -199,7 +195,7 @@ void CDlgSelectStock::FillLeft(char listMode, const std::vector<std::pair<std::s
         const int row = m_leftList.InsertItem(m_leftList.GetItemCount(), name.c_str(), kBlockImage);
         m_leftList.SetItemData(row, type);
     }
-    SelectRow(m_leftList, 0);
+    blocks::SelectRow(m_leftList, 0);
 }
 
 void CDlgSelectStock::ShowTab(int tab)
@@ -210,23 +206,30 @@ void CDlgSelectStock::ShowTab(int tab)
     m_blockTree.ShowWindow(m_bBlockTreeShown ? SW_SHOW : SW_HIDE);
     m_leftList.ShowWindow(m_bBlockTreeShown ? SW_HIDE : SW_SHOW);
     switch (tab) {
-    case kClassTab: FillLeft(4, ClassificationEntries()); break;
-    case kUserTab: FillLeft(4, UserBlockEntries()); break;
-    case kOverlayTab: FillLeft(8, {{kOverlayEntry, 0}}); break;
-    case kSystemTab: {
-        const HTREEITEM root = m_blockTree.GetRootItem();
-        if (root) {
-            m_blockTree.Expand(root, TVE_EXPAND);
-            if (const HTREEITEM child = m_blockTree.GetChildItem(root)) {
-                m_blockTree.SelectItem(child);
-                if (BlocksMakeSense())
-                    ListStocks(blocks::ReadBlockStocks(m_blockTree.GetItemText(child)));
+        case kClassTab:
+            FillLeft(4, ClassificationEntries());
+            break;
+        case kUserTab:
+            FillLeft(4, UserBlockEntries());
+            break;
+        case kOverlayTab:
+            FillLeft(8, {{selectstock::kOverlayEntry, 0}});
+            break;
+        case kSystemTab: {
+            const HTREEITEM root = m_blockTree.GetRootItem();
+            if (root) {
+                m_blockTree.Expand(root, TVE_EXPAND);
+                if (const HTREEITEM child = m_blockTree.GetChildItem(root)) {
+                    m_blockTree.SelectItem(child);
+                    if (BlocksMakeSense())
+                        ListStocks(blocks::ReadBlockStocks(m_blockTree.GetItemText(child)));
+                }
             }
+            m_blockTree.SetFocus();
+            break;
         }
-        m_blockTree.SetFocus();
-        break;
-    }
-    default: break;
+        default:
+            break;
     }
     RefreshOk();
 }
@@ -262,7 +265,7 @@ void CDlgSelectStock::ListStocks(const std::vector<StockCodeInfo*>& stocks)
         const int row = m_stockList.InsertItem(m_stockList.GetItemCount(), text.c_str(), kStockImage);
         m_stockList.SetItemData(row, reinterpret_cast<DWORD_PTR>(stock));
     }
-    SelectRow(m_stockList, 0);
+    blocks::SelectRow(m_stockList, 0);
 }
 
 void CDlgSelectStock::OnLeftChosen(const std::string& text, uint16_t data)
@@ -276,23 +279,23 @@ void CDlgSelectStock::OnLeftChosen(const std::string& text, uint16_t data)
         ListStocks(m_nTab == kUserTab ? blocks::ReadBlockStocks(text) : blocks::StocksOfMarketType(data));
         return;
     }
-    if ((m_wMode & kPickOverlay) && text == kOverlayEntry) {
-        StockCodeInfo* shenzhen = GetStockByCodeText(kShenzhenIndex, 0, LookupByCode, false);
+    if ((m_wMode & kPickOverlay) && text == selectstock::kOverlayEntry) {
+        StockCodeInfo* shenzhen = GetStockByCodeText(selectstock::kShenzhenIndex, 0, LookupByCode, false);
         std::vector<StockCodeInfo*> indices;
-        for (StockCodeInfo* stock : {GetStockByCodeText(kShanghaiIndex, 0, LookupByCode, false), shenzhen})
+        for (StockCodeInfo* stock : {GetStockByCodeText(selectstock::kShanghaiIndex, 0, LookupByCode, false), shenzhen})
             if (stock)
                 indices.push_back(stock);
         ListStocks(indices);
         const auto& current = GetBlockHostHooks().currentPageStock;
         const StockCodeInfo* page = current ? current() : nullptr;
-        if (page && shenzhen && IsInRange(page->code.marketType, kShenzhenStocks))
-            SelectRow(m_stockList, int(indices.size()) - 1);
+        if (page && shenzhen && selectstock::IsInRange(page->code.marketType, selectstock::kShenzhenStocks))
+            blocks::SelectRow(m_stockList, int(indices.size()) - 1);
         return;
     }
     if (m_wMode & kPickClassification) {
         if (m_pResultRecord) {
             m_pResultRecord->SetName(kx::Truncate(text, PageItem::kNameSize));
-            m_pResultRecord->code.marketType = kBlockEntryType;
+            m_pResultRecord->code.marketType = selectstock::kBlockEntryType;
         }
         return;
     }
@@ -411,14 +414,18 @@ void CDlgSelectStock::LayOut()
     }();
     CRect client;
     GetClientRect(&client);
-    const int top = kMargin + 22;
-    const int bottom = client.bottom - button.cy - 2 * kMargin;
-    m_tabs.MoveWindow(kMargin, kMargin, client.Width() - 2 * kMargin - button.cx * 2, 20);
+    const int top = selectstock::kMargin + 22;
+    const int bottom = client.bottom - button.cy - 2 * selectstock::kMargin;
+    m_tabs.MoveWindow(selectstock::kMargin, selectstock::kMargin,
+                      client.Width() - 2 * selectstock::kMargin - button.cx * 2, 20);
     const bool wide = (m_wMode & kPickClassification) != 0;
-    const int width = wide ? client.Width() - 2 * kMargin : leftWidth;
-    m_leftList.MoveWindow(kMargin, top, width, bottom - top);
-    m_blockTree.MoveWindow(kMargin, top, width, bottom - top);
-    m_stockList.MoveWindow(2 * kMargin + width, top, client.Width() - 3 * kMargin - width, bottom - top);
-    GetDlgItem(IDCANCEL)->MoveWindow(client.right - kMargin - button.cx, bottom + kMargin, button.cx, button.cy);
-    GetDlgItem(IDOK)->MoveWindow(client.right - 2 * (kMargin + button.cx), bottom + kMargin, button.cx, button.cy);
+    const int width = wide ? client.Width() - 2 * selectstock::kMargin : leftWidth;
+    m_leftList.MoveWindow(selectstock::kMargin, top, width, bottom - top);
+    m_blockTree.MoveWindow(selectstock::kMargin, top, width, bottom - top);
+    m_stockList.MoveWindow(2 * selectstock::kMargin + width, top, client.Width() - 3 * selectstock::kMargin - width,
+                           bottom - top);
+    GetDlgItem(IDCANCEL)->MoveWindow(client.right - selectstock::kMargin - button.cx, bottom + selectstock::kMargin,
+                                     button.cx, button.cy);
+    GetDlgItem(IDOK)->MoveWindow(client.right - 2 * (selectstock::kMargin + button.cx), bottom + selectstock::kMargin,
+                                 button.cx, button.cy);
 }

@@ -8,8 +8,8 @@
 #include <BlockBatch.h>
 #include <BlockCalDlg.h>
 #include <BlockIncludeDlg.h>
-#include <BlockWizard.h>
 #include <BlockServices.h>
+#include <BlockWizard.h>
 #include <DlgAddToBlock.h>
 #include <DlgSelectRange.h>
 #include <KxGridCtrl.h>
@@ -122,16 +122,16 @@ bool AnswerBlockDialogRequest(WPARAM code, LPARAM argument, LRESULT& answer)
 {
     auto* requester = reinterpret_cast<CWnd*>(argument);
     switch (code) {
-    case kChooseBlockRequest:
-        answer = RunBlockManager(kBlockChooser, requester);
-        return true;
-    case kChooseRangeRequest:
-        if (requester) {
-            CDlgSelectRange range(requester);
-            answer = range.DoModal();
-        }
-        return true;
-    default:
-        return false;
+        case kChooseBlockRequest:
+            answer = RunBlockManager(kBlockChooser, requester);
+            return true;
+        case kChooseRangeRequest:
+            if (requester) {
+                CDlgSelectRange range(requester);
+                answer = range.DoModal();
+            }
+            return true;
+        default:
+            return false;
     }
 }

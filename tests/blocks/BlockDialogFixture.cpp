@@ -5,8 +5,8 @@
 
 #include <BlockFile.h>
 #include <BlockLists.h>
-#include <SettingsFiles.h>
 #include <RegisteredMessages.h>
+#include <SettingsFiles.h>
 
 #include <kxplat/FileSystem.h>
 #include <kxplat/Profile.h>

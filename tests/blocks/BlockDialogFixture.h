@@ -27,8 +27,8 @@ public:
     struct Received {
         UINT message;
         WPARAM wParam;
-        std::string text;      // a block name ("Compile Data" 2) or a record's text
-        StockCode code{};      // a record's security
+        std::string text;  // a block name ("Compile Data" 2) or a record's text
+        StockCode code{};  // a record's security
     };
     std::vector<Received> received;
     LRESULT blockChoiceAnswer = 0;  // the answer to "Compile Data" 2

@@ -69,8 +69,7 @@ TEST_F(BlockWizardTest, AllBlocksListsEveryMemberFileButTheWatchList)
 {
     VLMBlockWIZDlg wizard;
     RunModal(wizard, [&] {
-        EXPECT_EQ(Texts(wizard.m_blockPage.m_groupList),
-                  (std::vector<std::string>{"自定义板块", "全部板块", "行业"}));
+        EXPECT_EQ(Texts(wizard.m_blockPage.m_groupList), (std::vector<std::string>{"自定义板块", "全部板块", "行业"}));
         ChooseGroup(wizard, "全部板块");
         EXPECT_EQ(Texts(wizard.m_blockPage.m_blockList), (std::vector<std::string>{"电力", "题材"}));
     });

@@ -58,7 +58,6 @@ TEST_F(LookupTest, ListsTheBlocksHoldingTheSecurityWithTheirKnownMembers)
 
     EXPECT_EQ(ShowBlockIncludeWindow(C(), &frame), window) << "the same window is refilled";
     EXPECT_TRUE(Rows(window->m_blockList).empty());
-
 }
 
 TEST_F(LookupTest, ABlockWithoutKnownMembersCountsZeroAndOpensOnDoubleClick)

@@ -72,9 +72,9 @@ protected:
 
 TEST_F(RangeTest, TheParentsRangeTicksItemsItsEntriesBeginWith)
 {
-    parent.current.push_back(Entry("电力", kRangeBlock));       // ticks 电力, not 电力设备
-    parent.current.push_back(Entry("深证A股 全部", 0x1201));   // longer text, same data
-    parent.current.push_back(Entry("上证", 0x1101));           // shorter than 上证A股
+    parent.current.push_back(Entry("电力", kRangeBlock));     // ticks 电力, not 电力设备
+    parent.current.push_back(Entry("深证A股 全部", 0x1201));  // longer text, same data
+    parent.current.push_back(Entry("上证", 0x1101));          // shorter than 上证A股
     CDlgSelectRange dialog(&parent);
     RunModal(dialog, [&] {
         EXPECT_EQ(dialog.m_rangeList.GetItemText(0, 0), "上证A股");
