@@ -281,10 +281,10 @@ void CDlgAddToBlock::RefreshButtons()
     enable(IDOK, true);
     LayOutLists();
     const bool editable = !(m_nMode & addtoblock::kSortedMode);
+    const DWORD labels = LVS_EDITLABELS;
     for (CListCtrl* list : {static_cast<CListCtrl*>(&m_blockList), static_cast<CListCtrl*>(&m_codeList),
                             static_cast<CListCtrl*>(&m_categoryList)})
-        const DWORD labels = LVS_EDITLABELS;
-    list->ModifyStyle(editable ? 0u : labels, editable ? labels : 0u);
+        list->ModifyStyle(editable ? 0u : labels, editable ? labels : 0u);
 }
 
 void CDlgAddToBlock::LayOutLists()
