@@ -286,12 +286,6 @@ void ApplyTrendFlags(CKxBase& main, UINT command)
     }
 }
 
-CKxChildFrame* ActiveChildFrame()
-{
-    ViewHostHooks& hooks = GetViewHostHooks();
-    return hooks.activeChildFrame ? dynamic_cast<CKxChildFrame*>(hooks.activeChildFrame()) : nullptr;
-}
-
 }  // namespace
 
 int CViewCutPage::OpenChartPage(const StockCodeInfo* stock, UINT command, CKxChildFrame* frame)
@@ -300,14 +294,14 @@ int CViewCutPage::OpenChartPage(const StockCodeInfo* stock, UINT command, CKxChi
     if (IsEmbedded()) {
         auto* current = own ? dynamic_cast<CViewCutPage*>(own->GetCurrentCutPage()) : nullptr;
         if (current && current != this && ::IsWindow(current->GetSafeHwnd()))
-            return current->OpenChartPage(stock, command, nullptr);
+            current->LoadTrendPageFile();
         return 0;
     }
     if (!stock)
         stock = GetCurrentStock();
     if (!stock || (stock->code.GetCodeString() == kDefaultIndexCode && stock->name[0] == '\0'))
         return 0;
-    CKxChildFrame* startFrame = ActiveChildFrame();
+    CKxChildFrame* startFrame = ActivePageFrame();
     if (!frame)
         frame = OpenPageByType(-1, TRUE);
     if (command == kCommandIndexTrend &&
