@@ -10,6 +10,7 @@
 #include "SettingsTemplates.h"
 #include "SharedObjectArray.h"
 
+#include <BlockFile.h>
 #include <ExchangeRecords.h>
 #include <RegisteredMessages.h>
 #include <RunLog.h>
@@ -24,6 +25,7 @@
 #include <kxplat/Profile.h>
 #include <kxplat/Resources.h>
 #include <kxplat/SystemMetrics.h>
+#include <kxplat/Text.h>
 
 #include <algorithm>
 #include <cerrno>

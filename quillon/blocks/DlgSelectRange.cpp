@@ -9,6 +9,7 @@
 
 #include <DayDataExport.h>
 #include <RegisteredMessages.h>
+#include <SelectionRecords.h>
 #include <StockManager.h>
 #include <TextTools.h>
 

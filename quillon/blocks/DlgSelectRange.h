@@ -7,16 +7,17 @@
 #include <QuorListCtrlBase.h>
 
 #include <MarketRecords.h>
-#include <SelectionRecords.h>
 #include <SharedRecords.h>
 
 #include <vector>
 
 // A ticked entry: the item text and its data (market type, -1 for a block,
 // -2 for one security given by its code text). The formula library speaks
-// the same list, so its dialogs can ask for a range and receive one.
+// the same list (SelectionRecords.h), so its dialogs can ask for a range and
+// receive one.
+struct RangeItem;
 using RangeEntry = RangeItem;
-using RangeEntries = RangeList;
+using RangeEntries = std::vector<RangeItem>;
 
 enum RangeEntryData : int32_t { kRangeBlock = -1, kRangeSecurity = -2 };
 

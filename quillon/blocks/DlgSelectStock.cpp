@@ -3,6 +3,7 @@
 #include "BlockLists.h"
 #include "BlockResources.h"
 #include "BlockServices.h"
+#include "PublicData.h"
 #include "SettingsFiles.h"
 #include "SharedObjectArray.h"
 

@@ -11,7 +11,9 @@
 #include <BlockServices.h>
 #include <BlockWizard.h>
 #include <DlgAddToBlock.h>
+#include <DlgIndexUserDef.h>
 #include <DlgSelectRange.h>
+#include <DlgSelectStock.h>
 #include <KxGridCtrl.h>
 #include <KxGridTable.h>
 #include <KxView.h>
@@ -78,6 +80,20 @@ int RunBlockManager(int32_t mode, CWnd* parent)
     return int(manager.DoModal());
 }
 
+// The picker in its return-code mode; false when nothing was chosen.
+bool ChooseStockCode(CWnd* parent, StockCode& chosen)
+{
+    PageItem record{};
+    record.Clear();
+    CDlgSelectStock picker(parent);
+    picker.m_wMode = kPickReturnCode;
+    picker.m_pResultRecord = &record;
+    if (picker.DoModal() != IDOK || record.code == StockCode{})
+        return false;
+    chosen = record.code;
+    return true;
+}
+
 template <class Dialog>
 int RunModal(CWnd* parent)
 {
@@ -109,6 +125,7 @@ void InstallBlockDialogSeams()
         range.m_nMode = CDlgSelectRange::kFrequentBlocksMode;
         return int(range.DoModal());
     };
+    CDlgIndexUserDef::StockChooser() = &ChooseStockCode;
     GetTableWindowHooks().runBlockWizard = [](CWnd* table) {
         VLMBlockWIZDlg wizard(table);
         return wizard.DoModal();

@@ -7,6 +7,7 @@
 #include <BlockResources.h>
 #include <DlgSelectRange.h>
 #include <RegisteredMessages.h>
+#include <SelectionRecords.h>
 
 #include <kxplat/CommCtrl.h>
 #include <kxplat/MessageLoop.h>
