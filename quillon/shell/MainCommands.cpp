@@ -14,9 +14,15 @@
 #include "UpdateCheck.h"
 
 #include "ConfiguredLinks.h"
+#include "DailyTip.h"
+#include "OutsideModules.h"
 #include "ShellIds.h"
 
 #include <BlockFile.h>
+#include <DataDownload.h>
+#include <DlgChangePassword.h>
+#include <DownloadData.h>
+#include <SessionDialogs.h>
 #include <ControlBarFactory.h>
 #include <KxGridCtrl.h>
 #include <RunLog.h>
@@ -34,6 +40,8 @@
 #include <kxplat/MessageBox.h>
 #include <kxplat/Profile.h>
 #include <kxplat/ShellOpen.h>
+#include <kxplat/Text.h>
+#include <kxplat/WinApp.h>
 
 #include <algorithm>
 #include <cstring>
@@ -104,6 +112,28 @@ ChangePasswordRequest BuildChangePasswordRequest(uint8_t serial, uint32_t reques
     request.count = 25;
     std::memcpy(request.block, block, sizeof(request.block));
     return request;
+}
+
+namespace maincmd {
+// Sensitive bytes are cleared in a way the optimiser keeps.
+void WipeBytes(void* data, size_t size)
+{
+    volatile uint8_t* bytes = static_cast<volatile uint8_t*>(data);
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = 0;
+}
+
+}  // namespace maincmd
+
+int RunChangePasswordDialog(const std::string& user, uint8_t* block)
+{
+    CDlgChangePassword dialog;
+    kx::CopyTruncated(dialog.m_fields.userName, sizeof dialog.m_fields.userName, user);
+    const int answer = int(dialog.DoModal());
+    if (answer == IDOK)
+        std::memcpy(block, &dialog.m_fields, sizeof dialog.m_fields);
+    maincmd::WipeBytes(&dialog.m_fields, sizeof dialog.m_fields);
+    return answer;
 }
 
 bool RemoveBlockMember(const std::string& path, const StockCode& code)
@@ -280,14 +310,6 @@ void CycleAdjustment(CKxChildFrame& frame)
     frame.SendMessage(WM_COMMAND, next[static_cast<int>(CurrentExRightsMode())]);
 }
 
-// Sensitive bytes are cleared in a way the optimiser keeps.
-void WipeBytes(void* data, size_t size)
-{
-    volatile uint8_t* bytes = static_cast<volatile uint8_t*>(data);
-    for (size_t i = 0; i < size; ++i)
-        bytes[i] = 0;
-}
-
 void ChangePassword(CKxChildFrame& frame)
 {
     const auto& run = CurrentMainCommandSeams().runChangePassword;
@@ -320,6 +342,24 @@ void ToggleSelfBlockMember(CWnd* page)
     else
         settings->SaveBlock(block.c_str(), 0, stock, nullptr, "", 0);
     CKxGridCtrl::ReloadSelfSelectedCodes();
+}
+
+void RunDataManagementSheet(CKxChildFrame& frame)
+{
+    CDownloadData sheet("数据管理", &frame, 0);
+    sheet.AddPages();
+    sheet.DoModal();
+}
+
+void AskDownloadModule(CKxChildFrame& frame)
+{
+    CDownloadModule* module = GetDownloadModule();
+    if (!module)
+        return;
+    DownloadItem item{};
+    item.kind = 0x800000;
+    item.ownerWindow = frame.GetSafeHwnd().id;
+    module->OperatorA(&item);
 }
 
 // Copies "<name>.bak" of the settings folder over each template file.
@@ -395,9 +435,9 @@ struct SheetRow {
 constexpr SheetRow kSheetRows[] = {{30093, 10091}, {30095, 10021}, {30203, 30853}, {30210, 130}};
 
 // Commands that open a dialog of another part of the program.
-constexpr UINT kDialogCommands[] = {30020, 30021, 30025, 30028, 30088, 30089, 30100, 30105, 30128,
-                                    30144, 30201, 30202, 30208, 30233, 30249, 30268, 30269, 30270,
-                                    30275, 30277, 30280, 30281, 30229, 30137, 30235, 30236, 30265};
+constexpr UINT kDialogCommands[] = {30020, 30021, 30025, 30028, 30088, 30089, 30100, 30105,
+                                    30128, 30201, 30202, 30208, 30233, 30249, 30268, 30269,
+                                    30270, 30275, 30277, 30280, 30281, 30229, 30137};
 
 // Ids the switch leaves alone.
 constexpr UINT kIgnored[] = {30005, 30010, 30015, 30017, 30026, 30027, 30029, 30034, 30085,
@@ -479,10 +519,11 @@ bool CKxChildFrame::RunMainTableRow(UINT id, CWnd* page)
         if (CWnd* main = AfxGetMainWnd())
             main->SetFocus();
         return true;
-    case 30230:
-        if (const auto& tip = CurrentMainCommandSeams().showDailyTip)
-            tip();
-        return true;
+    case 30230: ShowDailyTip(AfxGetApp()); return true;
+    case 30144: CDlgChangeIcon().DoModal(); return true;
+    case 30235: StartDataDownloadThread(new CDataDownload); return true;
+    case 30236: RunDataManagementSheet(*this); return true;
+    case 30265: AskDownloadModule(*this); return true;
     case 30135: ForwardAdjustment(*this, page); return true;
     case 30136:
         if (page)

@@ -3,6 +3,7 @@
 // ex-rights mode, the password request, removing a member from a block file).
 #pragma once
 
+#include <ExRightsMode.h>
 #include <MarketRecords.h>
 
 #include <kxplat/Types.h>
@@ -17,6 +18,9 @@ class CKxChildFrame;
 class CWnd;
 class StockCodeInfo;
 
+// "修改密码" for the user: IDOK with the block filled.
+int RunChangePasswordDialog(const std::string& user, uint8_t* block);
+
 // Dialogs and pages of other parts of the program; an empty slot is a step
 // that is skipped.
 struct MainCommandSeams {
@@ -27,12 +31,11 @@ struct MainCommandSeams {
     std::map<UINT, std::function<int(CKxChildFrame& frame)>> dialogs;
     // The password dialog: IDOK with the 192-byte block (user, old and new
     // password, 64 bytes each) filled.
-    std::function<int(const std::string& user, uint8_t* block)> runChangePassword;
+    std::function<int(const std::string& user, uint8_t* block)> runChangePassword = &RunChangePasswordDialog;
     // The page's data reloaded with or without ex-rights adjustment.
-    std::function<void(CWnd* page, StockCodeInfo* stock, int adjusted)> applyExRightsMode;
+    std::function<void(CWnd* page, StockCodeInfo* stock, int adjusted)> applyExRightsMode = &ApplyExRightsMode;
     // The chart pages of a linked view change their adjustment themselves.
     std::function<void(CWnd* page, UINT command)> applyLinkedExRights;
-    std::function<void()> showDailyTip;
 };
 MainCommandSeams& CurrentMainCommandSeams();
 

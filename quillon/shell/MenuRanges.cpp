@@ -17,6 +17,7 @@
 #include <RegisteredMessages.h>
 #include <ReportFieldDictionary.h>
 #include <RunLog.h>
+#include <SessionDialogs.h>
 #include <SessionServices.h>
 #include <SettingsTemplates.h>
 #include <StockManager.h>
@@ -370,8 +371,9 @@ void CKxChildFrame::OnAnalysisCommand(UINT id)
     if (id == 28773 || id == 28774) {
         ZoomFonts(id == 28774 ? 1 : -1);
     } else if (id == 28857) {
-        if (const auto& dialog = CurrentMenuRangeSeams().disclaimer)
-            dialog();
+        Cdlgmianfen().DoModal();
+    } else if (id == 29003) {
+        RunFeedbackDialog();
     } else if (id >= 29005 && id <= 29035) {
         RunConfiguredProgram(id);
     } else if (id >= 29036 && id <= 29066) {
