@@ -103,7 +103,7 @@ void ShowDailyTip(CWinApp* app)
         return;
     CDailyTipDlg dialog(ReadDailyTips(GetSysPath(SysPathSetting) + "Tips.txt"),
                         int(app->GetProfileInt(kDailyTipSection, kDailyTipNextKey, 0)),
-                        app->GetProfileInt(kDailyTipSection, kDailyTipAtStartKey, 1) != 0, AfxGetMainWnd());
+                        app->GetProfileInt(kDailyTipSection, kDailyTipAtStartKey, 1) != 0);
     dialog.DoModal();
     app->WriteProfileInt(kDailyTipSection, kDailyTipNextKey, dialog.NextTip());
     app->WriteProfileInt(kDailyTipSection, kDailyTipAtStartKey, dialog.ShowAtStart() ? 1 : 0);
