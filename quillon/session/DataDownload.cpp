@@ -138,10 +138,12 @@ int CDataDownload::OpenConnections(HWND owner)
 {
     const int count = m_connections.OpenMarketConnections(owner, true, false, true, true, true, true, true, nullptr);
     for (int key = 1; key <= 6; ++key) {
-        if (!m_connections.GetConnection(key))
+        CCommConnection* connection = m_connections.GetConnection(key);
+        if (!connection)
             continue;
-        m_keys.push_back(key);
         m_connections.ConnectMarket(key, nullptr, 0);
+        // A market without a configured server never starts connecting.
+        m_markets.push_back({key, connection->HasHandle() ? int(kNotifyConnectStarted) : 0});
     }
     return count;
 }
@@ -150,8 +152,9 @@ void CDataDownload::CloseConnections() { m_connections.CloseAll(); }
 
 std::string CDataDownload::MarketStateText(int key, int kind)
 {
-    const char* state = "正在连接...";
+    const char* state = "未连接";
     switch (kind) {
+    case kNotifyConnectStarted: state = "正在连接..."; break;
     case kNotifyLoginRefused: state = "连接失败"; break;
     case kNotifyLoginAccepted: state = "已连接"; break;
     case kNotifyClosed: state = "已断开"; break;
@@ -175,20 +178,20 @@ int CDataDownload::OnInfoNotify(WPARAM wParam, CommNotify* notify) { return OnQu
 BOOL CDataDownload::OnInitDialog()
 {
     CQuorBaseDialog::OnInitDialog();
-    m_markets.SubclassDlgItem(IDC_DOWNLOAD_MARKETS, this);
-    for (int key : m_keys)
-        m_markets.AddString(MarketStateText(key, kNotifyConnectStarted).c_str());
+    m_marketList.SubclassDlgItem(IDC_DOWNLOAD_MARKETS, this);
+    for (const auto& [key, kind] : m_markets)
+        m_marketList.AddString(MarketStateText(key, kind).c_str());
     return TRUE;
 }
 
 void CDataDownload::ShowMarketState(int key, int kind)
 {
-    const auto found = std::find(m_keys.begin(), m_keys.end(), key);
-    if (found == m_keys.end())
+    const auto found = std::find_if(m_markets.begin(), m_markets.end(), [key](const auto& market) { return market.first == key; });
+    if (found == m_markets.end())
         return;
-    const int index = int(found - m_keys.begin());
-    m_markets.DeleteString(UINT(index));
-    m_markets.InsertString(index, MarketStateText(key, kind).c_str());
+    const int index = int(found - m_markets.begin());
+    m_marketList.DeleteString(UINT(index));
+    m_marketList.InsertString(index, MarketStateText(key, kind).c_str());
 }
 
 LRESULT CDataDownload::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

@@ -10,6 +10,8 @@
 #include <kxplat/ListBox.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 struct KxDialogResource;
 
@@ -27,7 +29,7 @@ public:
     int OpenConnections(HWND owner);
     void CloseConnections();
     // The market's shown state: a notification kind (1 connecting, 2 refused,
-    // 4 accepted, 8 closed).
+    // 4 accepted, 8 closed), 0 before any connect.
     static std::string MarketStateText(int key, int kind);
 
     // The download thread hears of its connections here and tells the window.
@@ -48,9 +50,10 @@ private:
     void ShowMarketState(int key, int kind);
     void Close();
 
-    CListBox m_markets;
+    CListBox m_marketList;
     CCommDataManager m_connections;
-    std::vector<int> m_keys;  // the list's markets, in its order
+    // The list's markets in its order: key and first state, set before the window exists.
+    std::vector<std::pair<int, int>> m_markets;
 };
 
 // Runs the dialog on its own user-interface thread, which owns it from now

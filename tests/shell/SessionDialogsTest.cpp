@@ -268,7 +268,7 @@ TEST_F(SessionDialogsTest, TheDownloadDialogRunsItsOwnHostModeConnectionsOnItsTh
     ASSERT_EQ(markets->GetCount(), int(dialog->Connections().EntryCount()));
     std::string first;
     markets->GetText(0, first);
-    EXPECT_EQ(first, "沪深行情：正在连接...");
+    EXPECT_EQ(first, "沪深行情：未连接") << "no server is set up here";
 
     Click(dialog, IDCANCEL);  // the thread ends and frees the dialog
     EXPECT_TRUE(KxPumpMessagesUntil([] { return DataDownloadThreadsRunning() == 0; }, 5000));
@@ -281,7 +281,8 @@ TEST(DataDownloadStates, EachNotificationKindHasItsText)
         int kind;
         const char* text;
     } cases[] = {
-        {1, 1, "沪深行情：正在连接..."}, {2, 2, "期货：连接失败"}, {5, 4, "港股：已连接"}, {6, 8, "外盘：已断开"},
+        {1, 0, "沪深行情：未连接"}, {1, 1, "沪深行情：正在连接..."}, {2, 2, "期货：连接失败"},
+        {5, 4, "港股：已连接"},    {6, 8, "外盘：已断开"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CDataDownload::MarketStateText(c.key, c.kind), c.text);
