@@ -14,6 +14,7 @@
 #include "UpdateCheck.h"
 
 #include "ConfiguredLinks.h"
+#include "CutPageCommands.h"
 #include "DailyTip.h"
 #include "OutsideModules.h"
 #include "ShellIds.h"
@@ -36,6 +37,7 @@
 #include <RequestBatch.h>
 #include <SysPath.h>
 
+#include <kxplat/DialogBar.h>
 #include <kxplat/FileSystem.h>
 #include <kxplat/MessageBox.h>
 #include <kxplat/Profile.h>
@@ -344,6 +346,15 @@ void ToggleSelfBlockMember(CWnd* page)
     CKxGridCtrl::ReloadSelfSelectedCodes();
 }
 
+// Hidden when it shows, else shown.
+void ToggleNavigationBar()
+{
+    CDialogBar* bar = GetNavigationBar(true);
+    if (!bar)
+        return;
+    ShowNavigationBar(GetNavigationBar(false) && bar->IsWindowVisible() ? SW_HIDE : kShowCommand);
+}
+
 void RunDataManagementSheet(CKxChildFrame& frame)
 {
     CDownloadData sheet("数据管理", &frame, 0);
@@ -484,6 +495,7 @@ bool CKxChildFrame::RunMainTableRow(UINT id, CWnd* page)
         RefreshViews();
         return true;
     case 30206: ToggleFullScreen(*this); return true;
+    case 30094: ToggleNavigationBar(); return true;
     case 30260:
         if (page)
             SendSynthetic(page, WM_KEYDOWN, VK_RETURN);
@@ -618,11 +630,10 @@ void CKxChildFrame::OnMainCommand(UINT id)
         SendPeriod(*this, page, 9);
     }
     if (id == 30068 || (id >= 30147 && id <= 30157)) {
-        if (page && CurrentPageViewSeams().doPageCommand)
-            RunPageCommand(id, 0);
+        RunCutPageCommand(id, page);
         return;
     }
-    if (!(id >= 30018 && id <= 30281 && RunMainTableRow(id, page)))
+    if (!(id >= 30018 && id <= 30281 && (RunCutPageCommand(id, page) || RunMainTableRow(id, page))))
         ForwardCommand(page, id);
 }
 
@@ -653,8 +664,8 @@ void CKxChildFrame::RunRangeRow(UINT id, CWnd* page)
         break;
     case 30030: case 30031: case 30032: case 30033: {
         static const WPARAM codes[] = {4, 5, 2, 3};
-        if (page)
-            SendSynthetic(page, WM_LBUTTONDBLCLK, codes[id - 30030]);
+        if (CWnd* target = DoubleClickTarget(page))
+            SendSynthetic(target, WM_LBUTTONDBLCLK, codes[id - 30030]);
         break;
     }
     default:

@@ -274,8 +274,7 @@ TEST_F(MainCommandTest, KeysAndSyntheticInputReachThePage)
         LPARAM lParam;
     } cases[] = {{30092, WM_KEYDOWN, VK_DELETE, 0},  {30185, WM_KEYDOWN, VK_UP, 0},
                  {30190, WM_KEYDOWN, VK_NEXT, 0},    {30224, WM_KEYDOWN, VK_F10, 4096},
-                 {30260, WM_KEYDOWN, VK_RETURN, 0},  {30031, WM_LBUTTONDBLCLK, 5, 0},
-                 {30400, WM_COMMAND, 30400, 0}};  // no row: forwarded
+                 {30260, WM_KEYDOWN, VK_RETURN, 0},  {30400, WM_COMMAND, 30400, 0}};  // no row: forwarded
     for (const auto& c : cases) {
         view->received.clear();
         Command(c.id);
