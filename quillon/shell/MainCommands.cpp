@@ -21,6 +21,7 @@
 
 #include <BlockFile.h>
 #include <DataDownload.h>
+#include <DlgBrokerList.h>
 #include <DlgChangePassword.h>
 #include <DownloadData.h>
 #include <SessionDialogs.h>
@@ -355,6 +356,23 @@ void ToggleNavigationBar()
     ShowNavigationBar(GetNavigationBar(false) && bar->IsWindowVisible() ? SW_HIDE : kShowCommand);
 }
 
+// The broker list is one modeless dialog for the process; it clears its
+// slot when its window goes.
+void ShowBrokerListDialog(CKxChildFrame& frame)
+{
+    CQuorBaseDialog*& slot = CDlgBrokerList::InstanceSlot();
+    if (!slot) {
+        auto* dialog = new CDlgBrokerList(&frame);
+        if (!dialog->GetSafeHwnd()) {
+            delete dialog;
+            return;
+        }
+        dialog->CenterWindow();
+        slot = dialog;
+    }
+    slot->AnimateShowWindow(SW_SHOW);
+}
+
 void RunDataManagementSheet(CKxChildFrame& frame)
 {
     CDownloadData sheet("数据管理", &frame, 0);
@@ -447,7 +465,7 @@ constexpr SheetRow kSheetRows[] = {{30093, 10091}, {30095, 10021}, {30203, 30853
 
 // Commands that open a dialog of another part of the program.
 constexpr UINT kDialogCommands[] = {30020, 30021, 30025, 30028, 30088, 30089, 30100, 30105,
-                                    30128, 30201, 30202, 30208, 30233, 30249, 30268, 30269,
+                                    30128, 30202, 30208, 30233, 30249, 30268, 30269,
                                     30270, 30275, 30277, 30280, 30281, 30229, 30137};
 
 // Ids the switch leaves alone.
@@ -496,6 +514,7 @@ bool CKxChildFrame::RunMainTableRow(UINT id, CWnd* page)
         return true;
     case 30206: ToggleFullScreen(*this); return true;
     case 30094: ToggleNavigationBar(); return true;
+    case 30201: ShowBrokerListDialog(*this); return true;
     case 30260:
         if (page)
             SendSynthetic(page, WM_KEYDOWN, VK_RETURN);

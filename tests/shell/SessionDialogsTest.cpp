@@ -7,6 +7,7 @@
 
 #include <DailyTip.h>
 #include <DataDownload.h>
+#include <DlgBrokerList.h>
 #include <DownloadData.h>
 #include <ExRightsMode.h>
 #include <OutsideModules.h>
@@ -336,6 +337,26 @@ TEST(ExRightsModeReload, APageAsksForItsDataAgainAndOtherWindowsAreLeftAlone)
     CWnd plain;
     ApplyExRightsMode(&plain, nullptr, 1);  // not a page: nothing
     ApplyExRightsMode(nullptr, nullptr, 1);
+}
+
+}  // namespace sessiondialogstest
+
+namespace sessiondialogstest {
+
+// ---------------------------------------------------------------- broker list
+TEST_F(SessionDialogsTest, TheBrokerListIsOneDialogThatClearsItsSlotWhenItGoes)
+{
+    ASSERT_EQ(CDlgBrokerList::Instance(), nullptr);
+    Command(30201);
+    CDlgBrokerList* first = CDlgBrokerList::Instance();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->IsWindowVisible());
+    first->ShowWindow(SW_HIDE);
+    Command(30201);
+    EXPECT_EQ(CDlgBrokerList::Instance(), first) << "a second command shows the same dialog";
+    EXPECT_TRUE(first->IsWindowVisible());
+    first->DestroyWindow();  // the dialog deletes itself
+    EXPECT_EQ(CDlgBrokerList::Instance(), nullptr);
 }
 
 }  // namespace sessiondialogstest
