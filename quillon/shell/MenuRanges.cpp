@@ -3,6 +3,8 @@
 // window-style and unit commands, and the analysis menu commands.
 #include "MenuRanges.h"
 
+#include "AnalysisMenus.h"
+
 #include "CommandStates.h"
 #include "ConfiguredLinks.h"
 #include "FrameServices.h"
@@ -368,8 +370,27 @@ void CKxChildFrame::OnAnalysisCommand(UINT id)
     using namespace menurange;
     CWnd* page = GetCurrentCutPage();
     auto* view = dynamic_cast<CKxView*>(page);
-    if (id == 28773 || id == 28774) {
+    if (id == 28753 || id == 28754 || (id >= 28768 && id <= 28772)) {
+        OpenMarketQuotes(*this, id);
+    } else if (id == 28773 || id == 28774) {
         ZoomFonts(id == 28774 ? 1 : -1);
+    } else if (id >= 28775 && id <= 28777) {
+        TrackTechListMenu(*this, id);
+    } else if (id == 28790) {
+        if (const int command = SecondFuturesSubMarketCommand(); command > 0)
+            OnPageTypeCommand(UINT(command));
+    } else if (id >= 28858 && id <= 28952) {
+        std::string text;
+        kx::ReadWholeFile(GetSysPath(SysPathSetting) + "NewTechList.ini", text);
+        ApplyIndicator(*this, NewTechListFormula(text, int(id) - 28858));
+    } else if (id >= 28953 && id <= 28991) {
+        OpenStockMenuLink(*this, int(id) - 28953);
+    } else if (const char* special = SpecialIndicatorName(id)) {
+        ApplyIndicator(*this, special);
+    } else if (id >= kFirstUserPageCommand && id <= 29366) {
+        OpenListedUserPage(int(id - kFirstUserPageCommand));
+    } else if (id >= kFirstWindowListCommand && id <= 29388) {
+        ActivateListedPage(int(id - kFirstWindowListCommand));
     } else if (id == 28857) {
         Cdlgmianfen().DoModal();
     } else if (id == 29003) {
