@@ -32,6 +32,12 @@ void ToggleRightPanel(CViewCutPage& page)
 
 }  // namespace cutpagecmd
 
+CKxGridTable* CutPageGrid(CWnd* page)
+{
+    auto* cutPage = dynamic_cast<CViewCutPage*>(page);
+    return cutPage ? cutpagecmd::PageGrid(*cutPage) : nullptr;
+}
+
 CWnd* DoubleClickTarget(CWnd* page)
 {
     auto* cutPage = dynamic_cast<CViewCutPage*>(page);

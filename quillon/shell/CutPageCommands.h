@@ -6,8 +6,11 @@
 
 #include <kxplat/Types.h>
 
+class CKxGridTable;
 class CWnd;
 
+// The grid of the cut page's table window; null for other windows or without one.
+CKxGridTable* CutPageGrid(CWnd* page);
 // True when the id is one of these commands (whether or not the page could
 // carry it out).
 bool RunCutPageCommand(UINT id, CWnd* page);

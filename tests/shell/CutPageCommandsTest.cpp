@@ -7,8 +7,11 @@
 #include <MainCommands.h>
 
 #include <PublicData.h>
+#include <SharedRecords.h>
 #include <ViewCutPage.h>
 #include <ViewGridHooks.h>
+
+#include <kxplat/CmdUI.h>
 
 #include <gtest/gtest.h>
 
@@ -105,6 +108,34 @@ TEST_F(CutPageCommandsTest, SyntheticDoubleClicksGoToTheLinkedViewWithTheFlagSet
     ::CViewCutPage::LinkViews(view, nullptr);
     ::CViewCutPage::LinkViews(linked, nullptr);
     linked->DestroyWindow();
+}
+
+// What a state handler sets.
+class RadioProbe : public CCmdUI {
+public:
+    int checked = -1;
+    void SetRadio(BOOL on) override { checked = on ? 1 : 0; }
+    void SetCheck(int check) override { checked = check; }
+};
+
+TEST_F(CutPageCommandsTest, TheStockListPeriodsShowTheRadioOfThePageItem)
+{
+    const auto state = [this](UINT id) {
+        RadioProbe probe;
+        probe.m_nID = id;
+        probe.DoUpdate(page, FALSE);
+        return probe.checked;
+    };
+    PageItem item{};
+    item.value0 = 272;
+    item.value1 = 27325 | 0x100;
+    view->SetPageItem(&item);
+    EXPECT_EQ(state(27325), 1);
+    EXPECT_EQ(state(27321), 0);
+    item.value0 = 36;
+    view->SetPageItem(&item);
+    EXPECT_EQ(state(27325), -1) << "another kind of page leaves the items alone";
+    EXPECT_EQ(state(27332), -1) << "no grid: no check";
 }
 
 TEST(CutPageCommandIds, OtherWindowsAndOtherIdsAreLeftAlone)
