@@ -3,6 +3,8 @@
 #include "CommandOperations.h"
 #include "ConfiguredLinks.h"
 #include "KxChildFrame.h"
+#include "KxDocTemplate.h"
+#include "MainCommands.h"
 #include "MainFrame.h"
 #include "PageInfo.h"
 #include "PageServices.h"
@@ -19,6 +21,7 @@
 
 #include <kxplat/FileSystem.h>
 #include <kxplat/Text.h>
+#include <kxplat/WinApp.h>
 
 #include <algorithm>
 #include <cstring>
@@ -203,4 +206,40 @@ int SecondFuturesSubMarketCommand()
     auto lock = LockStockTables();
     const MarketRecord* market = GetMarketInfo(0x4500);
     return market && market->subMarketCount >= 2 ? market->menuIds[1] : 0;
+}
+
+std::string& HomePageSwitch()
+{
+    static std::string value;
+    return value;
+}
+
+void OpenHomePage()
+{
+    CWinApp* app = AfxGetApp();
+    if (!app)
+        return;
+    HomePageSwitch() = app->GetProfileString("启用网站", "启用网站", "1");
+    if (HomePageSwitch() == "1") {
+        int command = 0;
+        {
+            auto lock = LockStockTables();
+            if (const MarketRecord* futures = GetMarketInfoOfType(0x4200))
+                command = futures->menuIds[15];
+        }
+        if (CWnd* main = AfxGetMainWnd(); main && command > 0)
+            main->SendMessage(WM_COMMAND, WPARAM(command), 0);
+        CKxChildFrame* active = GetActiveChildFrame(nullptr);
+        if (!active)
+            return;
+        if (auto* view = dynamic_cast<CKxView*>(active->GetCurrentCutPage()))
+            view->RequestAll();
+        active->SetActiveWindow();
+        return;
+    }
+    CKxChildFrame* menuPage = OpenPageByType(30331, TRUE);
+    CWnd* view = menuPage ? menuPage->GetCurrentView() : nullptr;
+    const std::string address = LinkSetting("主页地址");
+    if (const auto& open = CurrentPageViewSeams().openUrl; open && view && IsWindowOfClass(view, "CViewInfo") && !address.empty())
+        open(view, address, true);
 }

@@ -36,5 +36,11 @@ void OpenListedUserPage(int n);
 // The open page listed as number n (from 0), activated and asked again.
 void ActivateListedPage(int n);
 
+// 29004: the quote site's home report when [启用网站] 启用网站 is "1" (the
+// value read stays in HomePageSwitch), else the main-menu page at the
+// home-page address of the settings.
+void OpenHomePage();
+std::string& HomePageSwitch();
+
 // 28790: the command of the second sub-market of 0x4500, 0 without it.
 int SecondFuturesSubMarketCommand();

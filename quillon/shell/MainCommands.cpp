@@ -701,9 +701,6 @@ void CKxChildFrame::ForwardCommand(CWnd* page, UINT id)
 }
 
 // ---------------------------------------------------------------- web links
-namespace {
-// A setting of the application profile's [system]; empty leaves the command
-// without an address, which the run log names.
 std::string LinkSetting(const char* key)
 {
     std::string value;
@@ -713,7 +710,6 @@ std::string LinkSetting(const char* key)
         WriteRunLog(std::string("no address set: [system] ") + key);
     return value;
 }
-}  // namespace
 
 void CKxChildFrame::OpenNewUrlLink(const std::string& key)
 {

@@ -75,5 +75,9 @@ bool RemoveBlockMember(const std::string& path, const StockCode& code);
 // The update check's run counter (30231 sets it, 30226 runs once).
 int32_t& UpdateCheckRunCounter();
 
+// A web address of the application profile's [system]; empty leaves the
+// command without an address, which the run log names.
+std::string LinkSetting(const char* key);
+
 // The keys of NewUrl.ini the web commands 30338-30342 open.
 const char* NewUrlKeyOfCommand(UINT id);

@@ -391,6 +391,8 @@ void CKxChildFrame::OnAnalysisCommand(UINT id)
         OpenListedUserPage(int(id - kFirstUserPageCommand));
     } else if (id >= kFirstWindowListCommand && id <= 29388) {
         ActivateListedPage(int(id - kFirstWindowListCommand));
+    } else if (id == 29004) {
+        OpenHomePage();
     } else if (id == 28857) {
         Cdlgmianfen().DoModal();
     } else if (id == 29003) {

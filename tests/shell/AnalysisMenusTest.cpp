@@ -16,6 +16,9 @@
 
 #include <kxplat/FileSystem.h>
 #include <kxplat/Text.h>
+#include <kxplat/WinApp.h>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -85,18 +88,33 @@ public:
 };
 IMPLEMENT_DYNCREATE(IndicatorFrame, CChildFrame)
 
+// Notes every command routed to it, from the main window as well.
+class RoutedFrame : public CChildFrame {
+    DECLARE_DYNCREATE(RoutedFrame)
+public:
+    static inline std::vector<UINT> commands;
+    BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* info) override
+    {
+        if (code == CN_COMMAND && !extra)
+            commands.push_back(id);
+        return CChildFrame::OnCmdMsg(id, code, extra, info);
+    }
+};
+IMPLEMENT_DYNCREATE(RoutedFrame, CChildFrame)
+
 class AnalysisMenusTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         page = OpenPageByType(kPageTypeReport, TRUE);
         ASSERT_NE(page, nullptr);
-        CommandFrame::commands.clear();
+        RoutedFrame::commands.clear();
     }
     void Command(UINT id) { page->SendMessage(WM_COMMAND, id); }
 
-    PageProgram program{{{kPageTypeReport, RUNTIME_CLASS(CommandFrame), RUNTIME_CLASS(CViewCutPage)},
+    PageProgram program{{{kPageTypeReport, RUNTIME_CLASS(RoutedFrame), RUNTIME_CLASS(CViewCutPage)},
                          {-1, RUNTIME_CLASS(IndicatorFrame), RUNTIME_CLASS(CViewCutPage)},
+                         {30331, RUNTIME_CLASS(CommandFrame), RUNTIME_CLASS(CViewInfo)},
                          {kPageTypeReport + 1, RUNTIME_CLASS(CommandFrame), RUNTIME_CLASS(CViewCutPage)}}};
     CKxChildFrame* page = nullptr;
 };
@@ -136,7 +154,7 @@ TEST_F(AnalysisMenusTest, TheForexButtonLogsTheCommandItSends)
     const size_t before = RunLogText().size();
     Command(28772);
     EXPECT_NE(RunLogText().find(kx::Format("打开外汇ID %d", command), before), std::string::npos);
-    EXPECT_EQ(CommandFrame::commands, (std::vector<UINT>{28772, UINT(command)}));
+    EXPECT_EQ(RoutedFrame::commands, (std::vector<UINT>{28772, UINT(command)}));
     ReleaseAllMarkets();
 }
 
@@ -175,6 +193,33 @@ TEST_F(AnalysisMenusTest, IndicatorsByNameOrLineGoToTheTechnicalPage)
               (std::vector<std::pair<WPARAM, std::string>>{{4098, "红绿灯"}, {4098, "KDJ"}}));
     kx::DeleteFilePath(file);
     GetPublicData()->m_pFormulaMap = std::move(saved);
+}
+
+TEST_F(AnalysisMenusTest, TheHomePageIsTheSitesReportOrTheConfiguredAddress)
+{
+    CWinApp* app = AfxGetApp();
+    ReleaseAllMarkets();
+    AddMarket(0x4200, {"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "首页"});
+    app->WriteProfileString("启用网站", "启用网站", nullptr);
+    Command(29004);
+    EXPECT_EQ(HomePageSwitch(), "1") << "the default";
+    const std::vector<UINT>& seen = RoutedFrame::commands;
+    EXPECT_NE(std::find(seen.begin(), seen.end(), UINT(0x4200 + 16)), seen.end()) << "the sixteenth sub-market's report";
+
+    std::vector<std::string> opened;
+    CurrentPageViewSeams().openUrl = [&](CWnd* view, const std::string& url, bool) {
+        EXPECT_TRUE(IsWindowOfClass(view, "CViewInfo"));
+        opened.push_back(url);
+    };
+    app->WriteProfileString("启用网站", "启用网站", "0");
+    app->WriteProfileString("system", "主页地址", "https://home.example/");
+    Command(29004);
+    app->WriteProfileString("system", "主页地址", nullptr);
+    Command(29004);  // no address: nothing opens
+    EXPECT_EQ(opened, std::vector<std::string>{"https://home.example/"});
+    app->WriteProfileString("启用网站", "启用网站", nullptr);
+    CurrentPageViewSeams() = DefaultPageViewSeams();
+    ReleaseAllMarkets();
 }
 
 }  // namespace analysismenustest
