@@ -10,6 +10,7 @@
 #include "FrameServices.h"
 #include "KxChildFrame.h"
 #include "MainCommands.h"
+#include "MainFrame.h"
 #include "PageServices.h"
 #include "SettingsCommands.h"
 
@@ -349,7 +350,23 @@ void OpenHongKongIndex(UINT id)
     active->SendMessage(g_msgCompileDragData, 4096, reinterpret_cast<LPARAM>(&record));
 }
 
-// The period menu at the cursor, without the 180-minute chart unless forex.
+// The page menus open at the main tool bar's right edge (0 without it), at
+// the cursor's height.
+POINT PageMenuPoint()
+{
+    POINT at{};
+    ::GetCursorPos(&at);
+    at.x = 0;
+    if (auto* main = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
+        if (CToolBar& bar = main->ToolBar(CMainFrame::ToolBarKind::Main); bar.GetSafeHwnd()) {
+            RECT rect{};
+            bar.GetWindowRect(&rect);
+            at.x = rect.right;
+        }
+    return at;
+}
+
+// The period menu, without the 180-minute chart unless forex.
 void TrackPeriodMenu(CKxChildFrame& frame, CKxView* view)
 {
     CMenu menu;
@@ -358,9 +375,22 @@ void TrackPeriodMenu(CKxChildFrame& frame, CKxView* view)
     CMenu* periods = menu.GetSubMenu(0);
     const StockCodeInfo* stock = view ? view->GetCurrentStock() : nullptr;
     PrunePeriodMenu(*periods, stock ? stock->code.marketType : 0);
-    POINT cursor{};
-    ::GetCursorPos(&cursor);
-    periods->TrackPopupMenu(TPM_RIGHTBUTTON, cursor.x, cursor.y, &frame);
+    const POINT at = PageMenuPoint();
+    periods->TrackPopupMenu(TPM_RIGHTBUTTON, at.x, at.y, &frame);
+}
+
+// Menu 110 (29459) or 111 (29460), when present, after the page's main chart
+// object has adjusted it.
+void TrackPageMenu(CKxChildFrame& frame, CKxView* view, UINT id)
+{
+    CMenu menu;
+    if (!menu.LoadMenu(id == 29459 ? 110 : 111) || !menu.GetSubMenu(0))
+        return;
+    CMenu* popup = menu.GetSubMenu(0);
+    if (CKxBase* main = view ? view->GetMainObject() : nullptr)
+        main->OnCommand(id, reinterpret_cast<LPARAM>(popup));
+    const POINT at = PageMenuPoint();
+    popup->TrackPopupMenu(TPM_RIGHTBUTTON, at.x, at.y, &frame);
 }
 
 }  // namespace menurange
@@ -415,6 +445,8 @@ void CKxChildFrame::OnAnalysisCommand(UINT id)
     } else if ((id >= 29389 && id <= 29441) || (id >= 29443 && id <= 29448)) {
         if (view && view->GetMainObject())
             view->GetMainObject()->OnCommand(id, 0);
+    } else if (id == 29459 || id == 29460) {
+        TrackPageMenu(*this, view, id);
     } else if (id == 29462) {
         TrackPeriodMenu(*this, view);
     } else if (id >= 40831 && id <= 40930) {
