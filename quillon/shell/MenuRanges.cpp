@@ -14,6 +14,7 @@
 #include "PageServices.h"
 #include "SettingsCommands.h"
 
+#include <ControlBarFactory.h>
 #include <DlgAddExpPro.h>
 #include <KxView.h>
 #include <PublicData.h>
@@ -30,6 +31,7 @@
 #include <WriteReadStandardConfig.h>
 
 #include <kxplat/CmdUI.h>
+#include <kxplat/DynamicLibrary.h>
 #include <kxplat/FileSystem.h>
 #include <kxplat/ShellOpen.h>
 #include <kxplat/Text.h>
@@ -224,6 +226,72 @@ void CKxChildFrame::OnUpdateServiceMenus(CCmdUI* ui)
     menurange::RemoveAllItems(*ui->m_pMenu);
     ui->m_pMenu->InsertMenu(0, MF_STRING | MF_BYPOSITION, 41122, "请登陆!用户功能限制");
     menurange::FinishRebuild(ui);
+}
+
+// ---------------------------------------------------------------- information menus
+namespace menurange {
+
+constexpr uint16_t kInfoTreeBarKind = 4101;
+
+// More than one information provider to change to.
+bool CanChangeInfoProvider()
+{
+    std::vector<std::string> sections;
+    return ReadIniKeys(nullptr, sections, GetSysPath(SysPathSetting) + "infopath.ini") && sections.size() > 1;
+}
+
+bool ChatModuleOffered()
+{
+    CWinApp* app = AfxGetApp();
+    return kx::FileExists(kx::GetProgramFolder() + kx::LibraryFileName("kxwin.dll")) &&
+           !(app && app->GetProfileInt("system", "Orvix", 1) == 0);
+}
+
+bool InfoTreeBarShown()
+{
+    auto* main = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+    CControlBar* bar = main ? FindControlBarByID(&main->ControlBars(), kInfoTreeBarKind) : nullptr;
+    return bar && bar->IsWindowVisible();
+}
+
+void RemoveItemOf(CCmdUI* ui)
+{
+    if (!ui->m_pMenu)
+        return;
+    ui->m_pMenu->DeleteMenu(ui->m_nID, MF_BYCOMMAND);
+    --ui->m_nIndex;
+    --ui->m_nIndexMax;
+}
+
+// The placeholder gives way to one item per key of the profile section.
+void ListProfileKeys(CCmdUI* ui, const char* section, UINT firstId)
+{
+    CWinApp* app = AfxGetApp();
+    std::vector<std::string> keys;
+    if (!ui->m_pMenu || !app || !ReadProfileSectionNames(section, keys, app->m_pszProfileName) || keys.empty())
+        return;
+    ui->m_pMenu->DeleteMenu(ui->m_nID, MF_BYCOMMAND);
+    for (size_t i = 0; i < keys.size(); ++i)
+        ui->m_pMenu->AppendMenu(MF_STRING, firstId + UINT(i), keys[i].c_str());
+    FinishRebuild(ui);
+}
+
+}  // namespace menurange
+
+void CKxChildFrame::OnUpdateInfoMenus(CCmdUI* ui)
+{
+    using namespace menurange;
+    switch (ui->m_nID) {
+    case 28502: ui->Enable(CanChangeInfoProvider()); break;
+    case 28503:
+        if (!ChatModuleOffered())
+            RemoveItemOf(ui);
+        break;
+    case 28508: ui->SetCheck(InfoTreeBarShown() ? 1 : 0); break;
+    case 28574: ListProfileKeys(ui, "外部超连接设置", 28575); break;
+    case 28580: ListProfileKeys(ui, "外部委托设置", 28581); break;
+    default: break;
+    }
 }
 
 // ---------------------------------------------------------------- window styles

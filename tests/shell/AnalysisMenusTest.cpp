@@ -1,6 +1,7 @@
 // The analysis commands that pick by number or by market: the quote buttons,
-// the NewTechList.ini lines, the special indicators, and the user-page and
-// window lists.
+// the NewTechList.ini lines, the special indicators, the home page, and the
+// user-page and window lists; and the states of the information menu.
+#include "FakeModules.h"
 #include "PageTestSupport.h"
 
 #include <AnalysisMenus.h>
@@ -220,6 +221,74 @@ TEST_F(AnalysisMenusTest, TheHomePageIsTheSitesReportOrTheConfiguredAddress)
     app->WriteProfileString("启用网站", "启用网站", nullptr);
     CurrentPageViewSeams() = DefaultPageViewSeams();
     ReleaseAllMarkets();
+}
+
+// ---------------------------------------------------------------- information menu states
+class InfoMenuState : public CCmdUI {
+public:
+    int enabled = -1;
+    void Enable(BOOL on) override { enabled = on ? 1 : 0; }
+};
+
+std::vector<std::string> ItemTexts(const CMenu& menu)
+{
+    std::vector<std::string> texts;
+    for (UINT i = 0; i < menu.GetMenuItemCount(); ++i) {
+        std::string text;
+        menu.GetMenuString(i, text, MF_BYPOSITION);
+        texts.push_back(text + "=" + std::to_string(menu.GetMenuItemID(int(i))));
+    }
+    return texts;
+}
+
+TEST_F(AnalysisMenusTest, InformationMenuStatesFollowTheFilesAndSettings)
+{
+    const auto update = [this](UINT id, CMenu* menu) {
+        InfoMenuState state;
+        state.m_nID = id;
+        state.m_pMenu = menu;
+        state.m_nIndex = 0;
+        state.m_nIndexMax = menu ? menu->GetMenuItemCount() : 0;
+        state.DoUpdate(page, FALSE);
+        return state.enabled;
+    };
+    const std::string providers = GetSysPath(SysPathSetting) + "infopath.ini";
+    kx::DeleteFilePath(providers);
+    EXPECT_EQ(update(28502, nullptr), 0) << "no provider file";
+    ASSERT_TRUE(kx::ReplaceFileAtomically(providers, "[甲]\r\na=1\r\n"));
+    EXPECT_EQ(update(28502, nullptr), 0) << "one provider: nothing to change to";
+    ASSERT_TRUE(kx::ReplaceFileAtomically(providers, "[甲]\r\na=1\r\n[乙]\r\nb=2\r\n"));
+    EXPECT_EQ(update(28502, nullptr), 1);
+    kx::DeleteFilePath(providers);
+
+    CWinApp* app = AfxGetApp();
+    CMenu links;
+    links.CreatePopupMenu();
+    links.AppendMenu(MF_STRING, 28574, "无定义");
+    update(28574, &links);
+    EXPECT_EQ(ItemTexts(links), std::vector<std::string>{"无定义=28574"}) << "no keys: the placeholder stays";
+    app->WriteProfileString("外部超连接设置", "行情网站", "http://a.example/");
+    app->WriteProfileString("外部超连接设置", "资讯网站", "http://b.example/");
+    update(28574, &links);
+    EXPECT_EQ(ItemTexts(links), (std::vector<std::string>{"行情网站=28575", "资讯网站=28576"}));
+    app->WriteProfileString("外部超连接设置", nullptr, nullptr);
+
+    CMenu chat;
+    chat.CreatePopupMenu();
+    chat.AppendMenu(MF_STRING, 28502, "更换当前资讯商(&M)");
+    chat.AppendMenu(MF_STRING, 28503, "Orvix");
+    {
+        kxshelltest::FakeModule module("FakeKxWin", "libkxwin.so");
+        update(28503, &chat);
+        EXPECT_EQ(chat.GetMenuItemCount(), 2u) << "the chat module is there";
+        app->WriteProfileInt("system", "Orvix", 0);
+        update(28503, &chat);
+        EXPECT_EQ(chat.GetMenuItemCount(), 1u) << "switched off";
+        app->WriteProfileString("system", "Orvix", nullptr);
+    }
+    chat.AppendMenu(MF_STRING, 28503, "Orvix");
+    update(28503, &chat);
+    EXPECT_EQ(chat.GetMenuItemCount(), 1u) << "no chat module: the item goes";
 }
 
 }  // namespace analysismenustest
