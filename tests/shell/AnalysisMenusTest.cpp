@@ -21,6 +21,11 @@
 
 #include <algorithm>
 
+#include <FrameTestSupport.h>
+
+#include <QMenu>
+#include <Qt>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -221,6 +226,30 @@ TEST_F(AnalysisMenusTest, TheHomePageIsTheSitesReportOrTheConfiguredAddress)
     app->WriteProfileString("启用网站", "启用网站", nullptr);
     CurrentPageViewSeams() = DefaultPageViewSeams();
     ReleaseAllMarkets();
+}
+
+TEST_F(AnalysisMenusTest, TheIndicatorListMenuAppliesTheChosenFormula)
+{
+    auto formulas = std::make_unique<CExpressionMap>();
+    auto* formula = new CExpression;
+    formula->SetName("KDJ");
+    formula->SetKind(1);
+    formulas->SetAt(formula->GetKeyName(), new CExpValue(formula));
+    std::unique_ptr<CExpressionMap> saved = std::exchange(GetPublicData()->m_pFormulaMap, std::move(formulas));
+    const std::string file = GetSysPath(SysPathSetting) + "TechList.ini";
+    ASSERT_TRUE(kx::ReplaceFileAtomically(file, "[摆动指标]\r\n随机指标=KDJ\r\n相对强弱=RSI\r\n"));
+    IndicatorFrame::applied.clear();
+    std::vector<kxframetest::ShownItem> shown;
+    kxframetest::WhenPopupOpens([&](QMenu* popup) {
+        shown = kxframetest::ShownItems(popup);
+        kxframetest::PressMenuKeys({Qt::Key_Down, Qt::Key_Return});
+    });
+    Command(28776);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].text, reinterpret_cast<const char*>(u8"随机指标\tKDJ"));
+    EXPECT_EQ(IndicatorFrame::applied, (std::vector<std::pair<WPARAM, std::string>>{{4098, "KDJ"}}));
+    kx::DeleteFilePath(file);
+    GetPublicData()->m_pFormulaMap = std::move(saved);
 }
 
 // ---------------------------------------------------------------- information menu states
