@@ -31,6 +31,7 @@
 #include <kxplat/Resources.h>
 #include <CommConnection.h>
 #include <CommDataManager.h>
+#include <CommDllApi.h>
 #include <GridTableKeys.h>
 #include <KxView.h>
 #include <PublicData.h>
@@ -40,6 +41,7 @@
 
 #include <kxplat/DialogBar.h>
 #include <kxplat/FileSystem.h>
+#include <kxplat/GlobalMemory.h>
 #include <kxplat/MessageBox.h>
 #include <kxplat/Profile.h>
 #include <kxplat/ShellOpen.h>
@@ -373,6 +375,36 @@ void ShowBrokerListDialog(CKxChildFrame& frame)
     slot->AnimateShowWindow(SW_SHOW);
 }
 
+// The communication library's traffic monitor for the quote connection: it
+// is handed a block with the session and the program's test-packet switch,
+// a block of its own that the monitor reads and writes.
+HGLOBAL TestPacketSwitchBlock()
+{
+    static const HGLOBAL block = GlobalAlloc(GHND, sizeof(int32_t));
+    return block;
+}
+
+void OpenTrafficMonitor(CKxChildFrame& frame)
+{
+    CCommConnection* connection = GetCommDataManager().GetConnection(1);
+    if (!connection)
+        return;
+    CCommDllApi* api = connection->Api();
+    if (!api) {
+        ::MessageBox(frame.GetSafeHwnd(), "与服务器的连接已断开", "提示", MB_OK | MB_ICONWARNING);
+        return;
+    }
+    const uint32_t list[] = {2, connection->GetHandle(), TestPacketSwitchBlock().id};
+    const HGLOBAL block = GlobalAlloc(GHND, sizeof list);
+    if (void* bytes = GlobalLock(block)) {
+        std::memcpy(bytes, list, sizeof list);
+        GlobalUnlock(block);
+        constexpr int kShowTrafficMonitor = 5;
+        api->SetCommOptions(0, nullptr, int(block.id), kShowTrafficMonitor, nullptr);
+    }
+    GlobalFree(block);
+}
+
 void RunDataManagementSheet(CKxChildFrame& frame)
 {
     CDownloadData sheet("数据管理", &frame, 0);
@@ -515,6 +547,7 @@ bool CKxChildFrame::RunMainTableRow(UINT id, CWnd* page)
     case 30206: ToggleFullScreen(*this); return true;
     case 30094: ToggleNavigationBar(); return true;
     case 30201: ShowBrokerListDialog(*this); return true;
+    case 30143: OpenTrafficMonitor(*this); return true;
     case 30260:
         if (page)
             SendSynthetic(page, WM_KEYDOWN, VK_RETURN);

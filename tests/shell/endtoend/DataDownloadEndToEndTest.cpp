@@ -1,6 +1,7 @@
 // The data download dialog logs in to the loopback quote server on its own
 // thread through the real communication library, beside the program's own
-// connection, and shows the market connected.
+// connection, and shows the market connected; the program's connection then
+// opens the library's traffic monitor.
 #include "ShellTestSupport.h"
 
 #include <DataDownload.h>
@@ -74,6 +75,21 @@ TEST(DataDownloadEndToEnd, TheDialogLogsInOnItsOwnThreadBesideTheProgramsConnect
     CCommConnection* own = GetCommDataManager().GetConnection(1);
     ASSERT_NE(own, nullptr);
     EXPECT_TRUE(own->HasHandle()) << "the program's own connection stays";
+
+    // The communication library shows its traffic monitor for that connection.
+    page->SendMessage(WM_COMMAND, 30143);
+    std::string caption;
+    EXPECT_TRUE(KxPumpMessagesUntil(
+        [&] {
+            CWnd* active = CWnd::GetActiveWindow();
+            caption.clear();
+            if (active)
+                active->GetWindowText(caption);
+            return caption == "通信状态";
+        },
+        5000));
+    if (CWnd* monitor = CWnd::GetActiveWindow(); monitor && caption == "通信状态")
+        monitor->SendMessage(WM_CLOSE);
 }
 
 }  // namespace
