@@ -27,6 +27,7 @@
 #include <SessionDialogs.h>
 #include <ControlBarFactory.h>
 #include <KxGridCtrl.h>
+#include <KxGridTable.h>
 #include <RunLog.h>
 #include <kxplat/Resources.h>
 #include <CommConnection.h>
@@ -36,6 +37,7 @@
 #include <KxView.h>
 #include <PublicData.h>
 #include <QuorMessageBox.h>
+#include <RegisteredMessages.h>
 #include <RequestBatch.h>
 #include <SysPath.h>
 
@@ -405,6 +407,38 @@ void OpenTrafficMonitor(CKxChildFrame& frame)
     GlobalFree(block);
 }
 
+// The report kind of each report-analysis row; 0: the page alone.
+int ReportKindOf(UINT id)
+{
+    switch (id) {
+    case 30080: return 134;
+    case 30082: case 30106: return 144;
+    case 30107: return 135;
+    case 30123: case 30124: case 30125: case 30126: return 136;
+    default: return 0;
+    }
+}
+
+// The report-analysis page shows the old page's item as the row's report.
+void OpenReportAnalysis(UINT id, CWnd* page)
+{
+    if (!page)
+        return;
+    CKxView* view = PageInterface(page);
+    PageItem item = view ? view->GetCurrentCode() : PageItem{};
+    CKxChildFrame* report = OpenPageByType(26024, TRUE);
+    const int kind = ReportKindOf(id);
+    if (!report || !kind)
+        return;
+    item.value0 = kind;
+    CWnd* reportPage = report->GetCurrentCutPage();
+    if (const auto& open = CurrentPageViewSeams().openReportOrDetailPage; open && reportPage && id != 30082)
+        open(reportPage, item, 26024, 0);
+    report->ActivateFrame(-1);
+    if (CKxGridTable* grid = CutPageGrid(reportPage); grid && IsWindowOfClass(reportPage, "CViewReportAnalysis"))
+        grid->SendMessage(g_msgCompileData, id, -1);
+}
+
 void RunDataManagementSheet(CKxChildFrame& frame)
 {
     CDownloadData sheet("数据管理", &frame, 0);
@@ -614,8 +648,7 @@ bool CKxChildFrame::RunMainTableRow(UINT id, CWnd* page)
     case 30226: RunUpdateCheck(*this, false); return true;
     case 30231: RunUpdateCheck(*this, true); return true;
     case 30080: case 30082: case 30106: case 30107: case 30123: case 30124: case 30125: case 30126: case 30127:
-        if (page)
-            OpenPageByType(26024, TRUE);
+        OpenReportAnalysis(id, page);
         return true;
     default: return false;
     }

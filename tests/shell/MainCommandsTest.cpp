@@ -252,6 +252,25 @@ TEST_F(MainCommandTest, ThePeriodDialogDecidesWhetherTheMultiDayPeriodIsSent)
     EXPECT_EQ(Received(WM_KEYDOWN).size(), 1u);
 }
 
+TEST_F(MainCommandTest, ReportAnalysisRowsShowTheOldPagesItemAsTheirReport)
+{
+    std::vector<std::pair<int32_t, std::string>> shown;
+    CurrentPageViewSeams().openReportOrDetailPage = [&](CWnd*, const PageItem& item, int pageType, int) {
+        EXPECT_EQ(pageType, kReportAnalysisPage);
+        shown.emplace_back(item.value0, item.GetName());
+        return 1;
+    };
+    PageItem item{};
+    item.SetName("自选股");
+    view->SetPageItem(&item);
+    for (UINT id : {30080u, 30082u, 30106u, 30107u, 30124u})
+        page->SendMessage(WM_COMMAND, id);
+    EXPECT_EQ(shown, (std::vector<std::pair<int32_t, std::string>>{
+                         {134, "自选股"}, {144, "自选股"}, {135, "自选股"}, {136, "自选股"}}))
+        << "30082 only opens the page";
+    CurrentPageViewSeams() = DefaultPageViewSeams();
+}
+
 TEST_F(MainCommandTest, ReportAnalysisRowOpensItsPageAndNothingMore)
 {
     Command(30127);
