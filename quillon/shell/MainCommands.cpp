@@ -407,6 +407,34 @@ void OpenTrafficMonitor(CKxChildFrame& frame)
     GlobalFree(block);
 }
 
+// 30066, 30067 and 30272: the multi-chart page shows the page's securities,
+// or (30272) the members of the self-selected block.
+void OpenMultiChart(UINT id, CWnd* page)
+{
+    CKxView* view = PageInterface(page);
+    if (!view)
+        return;
+    std::vector<StockCodeInfo*> codes = view->GetCodeList();
+    PageItem item = view->GetCurrentCode();
+    if (const StockCodeInfo* stock = view->GetCurrentStock())
+        item.code = stock->code;
+    CKxChildFrame* multi = OpenPageByType(30066, TRUE);
+    if (!multi)
+        return;
+    UINT command = id;
+    if (id == 30272) {
+        item.value0 = 768;
+        item.SetName("自选板块");
+        codes.clear();
+        int count = 0;
+        multi->CollectStocks(&item, count, &codes, nullptr);
+        command = 30066;
+    }
+    if (const auto& show = CurrentMainCommandSeams().showMultiChartPages; show && multi->GetCurrentCutPage())
+        show(multi->GetCurrentCutPage(), item, command, codes);
+    multi->ActivateFrame(-1);
+}
+
 // The report kind of each report-analysis row; 0: the page alone.
 int ReportKindOf(UINT id)
 {
@@ -647,6 +675,7 @@ bool CKxChildFrame::RunMainTableRow(UINT id, CWnd* page)
         return true;
     case 30226: RunUpdateCheck(*this, false); return true;
     case 30231: RunUpdateCheck(*this, true); return true;
+    case 30066: case 30067: case 30272: OpenMultiChart(id, page); return true;
     case 30080: case 30082: case 30106: case 30107: case 30123: case 30124: case 30125: case 30126: case 30127:
         OpenReportAnalysis(id, page);
         return true;

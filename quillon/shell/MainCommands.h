@@ -13,8 +13,10 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 class CKxChildFrame;
+struct PageItem;
 class CWnd;
 class StockCodeInfo;
 
@@ -36,6 +38,9 @@ struct MainCommandSeams {
     std::function<void(CWnd* page, StockCodeInfo* stock, int adjusted)> applyExRightsMode = &ApplyExRightsMode;
     // The chart pages of a linked view change their adjustment themselves.
     std::function<void(CWnd* page, UINT command)> applyLinkedExRights;
+    // The multi-chart page shows the page item's securities (CViewMulti::ShowPages).
+    std::function<void(CWnd* multiPage, const PageItem& item, UINT command, const std::vector<StockCodeInfo*>& codes)>
+        showMultiChartPages;
 };
 MainCommandSeams& CurrentMainCommandSeams();
 

@@ -32,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <tuple>
 
 namespace mainmenutest {
 
@@ -133,6 +134,7 @@ protected:
 
     PageProgram program{{{kPageTypeReport, RUNTIME_CLASS(RecordingFrame), RUNTIME_CLASS(CViewCutPage)},
                          {kReportAnalysisPage, RUNTIME_CLASS(RecordingFrame), RUNTIME_CLASS(CViewCutPage)},
+                         {30066, RUNTIME_CLASS(RecordingFrame), RUNTIME_CLASS(CViewCutPage)},
                          {28691, RUNTIME_CLASS(RecordingFrame), RUNTIME_CLASS(CViewInfo)}}};
     CKxChildFrame* page = nullptr;
     RecordingView* view = nullptr;
@@ -269,6 +271,28 @@ TEST_F(MainCommandTest, ReportAnalysisRowsShowTheOldPagesItemAsTheirReport)
                          {134, "自选股"}, {144, "自选股"}, {135, "自选股"}, {136, "自选股"}}))
         << "30082 only opens the page";
     CurrentPageViewSeams() = DefaultPageViewSeams();
+}
+
+TEST_F(MainCommandTest, MultiChartRowsHandTheNewPageTheCodesAndTheCommand)
+{
+    std::vector<std::tuple<UINT, std::string, size_t>> shown;
+    CurrentMainCommandSeams().showMultiChartPages = [&](CWnd*, const PageItem& item, UINT command,
+                                                        const std::vector<StockCodeInfo*>& codes) {
+        shown.emplace_back(command, item.GetName(), codes.size());
+    };
+    StockCodeInfo first, second;
+    const std::vector<StockCodeInfo*> codes = {&first, &second};
+    view->SetCodeList(&first, &codes, 0);
+    PageItem item{};
+    item.SetName("沪深A股");
+    view->SetPageItem(&item);
+    Command(30067);
+    page->SendMessage(WM_COMMAND, 30272);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0], std::make_tuple(30067u, std::string("沪深A股"), size_t(2)));
+    EXPECT_EQ(std::get<0>(shown[1]), 30066u) << "the self block shows as 30066";
+    EXPECT_EQ(std::get<1>(shown[1]), "自选板块");
+    view->SetCodeList(nullptr, nullptr, -1);
 }
 
 TEST_F(MainCommandTest, ReportAnalysisRowOpensItsPageAndNothingMore)
