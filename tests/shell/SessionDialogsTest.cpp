@@ -155,6 +155,7 @@ TEST_F(DailyTipTest, EachShowingGoesOnWhereTheLastStoppedAndKeepsTheStartChoice)
     std::vector<std::string> shown;
     WhenDialogShows browse("每日提示", [&](CWnd* dialog) {
         shown.push_back(ItemText(dialog, IDC_DAILY_TIP_TEXT));
+        kxshelltest::SaveWindowPicture(dialog->m_hWnd, "daily-tip.png");
         Click(dialog, IDC_DAILY_TIP_NEXT);
         shown.push_back(ItemText(dialog, IDC_DAILY_TIP_TEXT));
         dialog->GetDlgItem(IDC_DAILY_TIP_AT_START)->SendMessage(BM_SETCHECK, BST_UNCHECKED);
@@ -206,6 +207,7 @@ TEST_F(SessionDialogsTest, TheDataPagesHandTheirJobsToTheFrame)
         build->SetDlgItemText(IDC_BUILD_TARGET, "C:\\out\\");
         build->CheckDlgButton(IDC_BUILD_MINUTES, BST_CHECKED);
         Click(build, IDC_BUILD_START);
+        kxshelltest::SaveWindowPicture(sheet->m_hWnd, "data-management.png");
         Click(sheet, IDCANCEL);
     });
     Command(30236);
