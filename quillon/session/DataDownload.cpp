@@ -186,7 +186,8 @@ BOOL CDataDownload::OnInitDialog()
 
 void CDataDownload::ShowMarketState(int key, int kind)
 {
-    const auto found = std::find_if(m_markets.begin(), m_markets.end(), [key](const auto& market) { return market.first == key; });
+    const auto found =
+        std::find_if(m_markets.begin(), m_markets.end(), [key](const auto& market) { return market.first == key; });
     if (found == m_markets.end())
         return;
     const int index = int(found - m_markets.begin());

@@ -25,7 +25,10 @@ KxDialogResource PageTemplate(UINT id, const char* caption)
     return dialog;
 }
 
-KxDialogItem Label(const char* text, short y) { return {"Static", 0xFFFF, text, 10, short(y + 2), 62, 10, kChild | SS_RIGHT, 0}; }
+KxDialogItem Label(const char* text, short y)
+{
+    return {"Static", 0xFFFF, text, 10, short(y + 2), 62, 10, kChild | SS_RIGHT, 0};
+}
 
 // The installation kinds of the setup page, as the job runner numbers them.
 struct SetupKind {
@@ -79,7 +82,10 @@ KxDialogResource DataBuildPageTemplate()
 }
 
 // ---------------------------------------------------------------- pages
-CDataJobPage::CDataJobPage(UINT templateId, HWND jobWindow) : CQuorPropertyPage(templateId, 0), m_jobWindow(jobWindow) {}
+CDataJobPage::CDataJobPage(UINT templateId, HWND jobWindow)
+    : CQuorPropertyPage(templateId, 0), m_jobWindow(jobWindow)
+{
+}
 
 std::string CDataJobPage::ItemText(UINT id)
 {

@@ -27,7 +27,10 @@ KxDialogResource ModalTemplate(UINT id, const char* caption, short cx, short cy)
     return dialog;
 }
 
-KxDialogItem OkButton(short x, short y) { return {"Button", IDOK, "确定", x, y, 50, 14, kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, 0}; }
+KxDialogItem OkButton(short x, short y)
+{
+    return {"Button", IDOK, "确定", x, y, 50, 14, kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, 0};
+}
 
 }  // namespace sessiondlg
 

@@ -117,7 +117,8 @@ void OpenMarketQuotes(CKxChildFrame& frame, UINT id)
     if (id == 28772)
         WriteRunLog(FormatErrorReport("Quillon", ".\\KxChildFrame", __LINE__, kx::Format("打开外汇ID %d", command)));
     // The report opens without the page's market list.
-    if (auto* view = dynamic_cast<CKxView*>(frame.GetCurrentCutPage()); view && IsWindowOfClass(frame.GetCurrentCutPage(), "CViewCutPage")) {
+    CWnd* page = frame.GetCurrentCutPage();
+    if (auto* view = dynamic_cast<CKxView*>(page); view && IsWindowOfClass(page, "CViewCutPage")) {
         PageItem item = *view->GetPageItem();
         std::memset(item.values, 0, sizeof item.values);
         view->SetPageItem(&item);
@@ -240,6 +241,7 @@ void OpenHomePage()
     CKxChildFrame* menuPage = OpenPageByType(30331, TRUE);
     CWnd* view = menuPage ? menuPage->GetCurrentView() : nullptr;
     const std::string address = LinkSetting("主页地址");
-    if (const auto& open = CurrentPageViewSeams().openUrl; open && view && IsWindowOfClass(view, "CViewInfo") && !address.empty())
+    const auto& open = CurrentPageViewSeams().openUrl;
+    if (open && view && IsWindowOfClass(view, "CViewInfo") && !address.empty())
         open(view, address, true);
 }
