@@ -223,7 +223,7 @@ public:
     // The name of the view's period ("日线", "5分钟", ...).
     std::string GetPeriodName();
     // The table window's title on a table page, else the security's name.
-    void GetCaptionText(std::string& text);
+    virtual void GetCaptionText(std::string& text);
 
     // ---- analysis units (kept by the enclosing split view)
     virtual BOOL IsAnalysisUnit(int unit);
@@ -326,6 +326,8 @@ public:
     void DestroyTableWindows();
     CTableBaseWnd* GetRoleTableWindow(TableWindowRole role) const;
     BOOL IsInSplitter() const;
+    // A message for the table window's grid; 0 without a grid.
+    virtual LRESULT SendToTableGrid(UINT message, WPARAM wParam, LPARAM lParam);
     // ---- command ranges and report commands (ViewCutPageRanges.cpp)
     // A report or block command of the page frame; non-zero when an item was
     // shown.
