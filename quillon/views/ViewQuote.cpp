@@ -141,7 +141,7 @@ void CViewQuote::PrepareTabStrip(int32_t pageKind)
         m_pStripOfLastFill = strip;
         FillTabStrip(pageKind, *strip);
     }
-    ShowToolBar(strip->GetItemCount() > 0 ? kViewTabStripRoom : 0, strip);
+    ShowToolBar(strip->GetItemCount() > 0 ? uint32_t{kViewTabStripRoom} : 0u, strip);
 }
 
 CViewBar* CViewQuote::GetCoolTab()
