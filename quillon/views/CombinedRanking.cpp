@@ -55,6 +55,20 @@ std::string QuickName(bool gain, int minutes)
     return std::to_string(minutes) + (gain ? "分钟涨幅排名" : "分钟跌幅排名");
 }
 
+// The ranking table that took the last click or arrow key. The page
+// frame keeps only views as its focus view, so the tables keep their own.
+HWND& FocusedTable()
+{
+    static HWND focused{};
+    return focused;
+}
+
+CWnd* LiveFocusedTable()
+{
+    const HWND focused = FocusedTable();
+    return focused && ::IsWindow(focused) ? CWnd::FromHandle(focused) : nullptr;
+}
+
 }  // namespace combinedranking
 
 CombinedRankingArray& CombinedRankingTable()
@@ -263,7 +277,8 @@ void CQuorGridTableSpe::FillRankingAnswer(const uint8_t* packet, size_t length)
         return;
     InitTableState();
     CKxChildFrame* frame = CViewCutPage::ActivePageFrame();
-    if (frame && frame->GetFocusView() == this && !GetFocusCell().IsValid())
+    const bool focusTable = frame && (frame->GetFocusView() == this || combinedranking::FocusedTable() == m_hWnd);
+    if (focusTable && !GetFocusCell().IsValid())
         SetFocusCell(m_nFixedRows, m_nFixedCols);
     const int focusRow = GetFocusCell().row;
     for (size_t j = 0; j < rows.size(); ++j) {
@@ -367,7 +382,10 @@ void CQuorGridTableSpe::OnLButtonDown(UINT keys, CPoint point)
     if (!frame)
         return;
     CWnd* previous = frame->GetFocusView();
+    if (!dynamic_cast<CKxGridTable*>(previous))
+        previous = combinedranking::LiveFocusedTable();
     frame->SetFocusView(this);
+    combinedranking::FocusedTable() = m_hWnd;
     TakeFocusFrom(previous, 0);
 }
 
@@ -418,6 +436,7 @@ int CQuorGridTableSpe::TakeFocusFrom(CWnd* previousWindow, UINT key)
     }
     previous->Invalidate();
     Invalidate();
+    combinedranking::FocusedTable() = m_hWnd;
     SetFocus();
     return 1;
 }
