@@ -250,13 +250,16 @@ public:
     BOOL IsCollapsedPane();
     BOOL HasSplitter();
     void Unsplit();
-    BOOL LayoutMultiChart(CViewCutPage* view, CRuntimeClass* cellClass, int command, int value, int extra);
+    // Lays a grid of cells of the class over the view for a multi-chart
+    // command and fills them with the page record and code list.
+    BOOL LayoutMultiChart(CViewCutPage* view, CRuntimeClass* cellClass, int command, const PageItem* item,
+                          const std::vector<StockCodeInfo*>* codes);
     // Multi-chart hooks: before a layout, each cell's kind, after a layout.
     virtual void PrepareMultiLayout() {}
     virtual void SetMultiMode(int mode) { (void)mode; }
-    virtual void ApplyMultiLayout(int command, int value, int command2, int extra)
+    virtual void ApplyMultiLayout(int command, const PageItem* item, const std::vector<StockCodeInfo*>* codes)
     {
-        (void)command, (void)value, (void)command2, (void)extra;
+        (void)command, (void)item, (void)codes;
     }
     int GetSplitMode() const { return m_splitMode; }
 

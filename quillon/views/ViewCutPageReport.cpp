@@ -229,7 +229,7 @@ CKxGridTable* CViewCutPage::ShowBigQuoteTable(const PageItem* item)
     if (TestMultiOption(kMultiBigQuote)) {
         SetMultiOptions(kMultiBigQuote);
         SetPageItem(item);
-        ApplyMultiLayout(static_cast<int>(kBigQuoteCommand), 0, static_cast<int>(kBigQuoteCommand), 0);
+        ApplyMultiLayout(static_cast<int>(kBigQuoteCommand), nullptr, nullptr);
         return nullptr;
     }
     CViewCutPage* multi = CutPageOf(OpenPageByType(kMultiChartPage, TRUE));
