@@ -100,9 +100,18 @@ std::function<bool()>& CViewMulti::MarketOpenTest()
 
 void CViewMulti::OnDestroy()
 {
+    // The cut page's destruction removes the objects and the grid.
     PrepareMultiLayout();
-    CKxView::RemoveAllObjects();
     CViewCutPage::OnDestroy();
+}
+
+void CViewMulti::ReleaseRankingTables()
+{
+    for (CombinedRankingItem& ranking : CombinedRankingTable())
+        for (const auto& table : m_rankingTables)
+            if (ranking.table == table.get())
+                ranking.table = nullptr;
+    m_rankingTables.clear();
 }
 
 void CViewMulti::PrepareMultiLayout()
@@ -111,6 +120,7 @@ void CViewMulti::PrepareMultiLayout()
         if (m_nRefreshTimer && GetSafeHwnd())
             KillTimer(m_nRefreshTimer);
         m_nRefreshTimer = 0;
+        ReleaseRankingTables();
         return;
     }
     m_cells.clear();
@@ -150,6 +160,7 @@ void CViewMulti::LayoutRankings(CKxChildFrame* frame)
             const size_t k = static_cast<size_t>(row * columns + col);
             if (!table || k >= CombinedRankingTable().size())
                 continue;
+            m_rankingTables.emplace_back(table);
             table->SetRankingItem(&CombinedRankingTable()[k]);
             TableStateInfo state;
             state.flags = TableStateInfo::kNewColumnSet;
@@ -167,7 +178,7 @@ void CViewMulti::LayoutPeriods(CKxChildFrame* frame, const std::vector<StockCode
     m_Codes.clear();
     m_nFirstCode = 0;
     if (codes && !codes->empty())
-        SetCodeList(nullptr, codes, -1);
+        SetCodeList(::GetStock(&m_pageItem.code, false), codes, -1);
     PageItem record = m_pageItem;
     record.value0 = viewmulti::kTrendKind;
     record.value1 = viewmulti::kPeriodsParameter;
@@ -477,7 +488,7 @@ int CViewMulti::StepCodes(UINT key)
     if (m_nMultiMode == kMultiPeriods) {
         if (key != VK_PRIOR && key != VK_NEXT)
             return 0;
-        ShowStockInCells(StepCode(GetCurrentStock(), key == VK_NEXT));
+        ShowStockInCells(StepCode(::GetStock(&m_pageItem.code, false), key == VK_NEXT));
     } else {
         switch (key) {
         case VK_PRIOR:

@@ -11,6 +11,7 @@
 #include <MarketRecords.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class CQuorGridTableSpe;
@@ -62,6 +63,7 @@ protected:
 
 private:
     void LayoutRankings(CKxChildFrame* frame);
+    void ReleaseRankingTables();
     void LayoutPeriods(CKxChildFrame* frame, const std::vector<StockCodeInfo*>* codes);
     void LayoutStocks(CKxChildFrame* frame, const std::vector<StockCodeInfo*>* codes);
     void SizeCells();
@@ -83,5 +85,8 @@ private:
     int32_t m_bSizeRequestArmed = 1;
     StockCodeInfo m_CurrentStock;
     std::vector<CViewCutPage*> m_cells;
+    // The ranking tables of the grid: windows the splitter made by class,
+    // which only views delete themselves.
+    std::vector<std::unique_ptr<CQuorGridTableSpe>> m_rankingTables;
     UINT_PTR m_nRefreshTimer = 0;
 };
