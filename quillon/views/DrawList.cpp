@@ -5,6 +5,7 @@
 #include <SharedRecords.h>
 
 #include <kxplat/Dc.h>
+#include <kxplat/Input.h>
 
 namespace drawlist {
 

@@ -9,6 +9,7 @@
 #include <KxChildFrame.h>
 #include <KxDocTemplate.h>
 #include <KxSplitterWnd.h>
+#include <PublicData.h>
 #include <RequestBatch.h>
 #include <ServerSession.h>
 #include <StockLookups.h>
@@ -78,7 +79,42 @@ void CollectCellRequest(CViewCutPage* cell, int serial, int option, PacketArray&
         receivers.push_back(stock);
 }
 
+constexpr uint32_t kExRightsOn = 0x40000;
+constexpr uint32_t kExRightsBackward = 0x80000;
+constexpr int32_t kSourceForward = 0x20000;
+constexpr int32_t kSourceBackward = 0x40000;
+
+// What an ex-rights command does to the option word and the data source.
+struct ExRightsChange {
+    uint32_t setOptions;
+    uint32_t clearOptions;
+    int32_t setSource;
+    int32_t clearSource;
+    bool on;
+};
+
+bool ExRightsChangeFor(UINT command, uint32_t options, ExRightsChange& change)
+{
+    constexpr ExRightsChange kOff{0, kExRightsOn | kExRightsBackward, 0, kSourceForward | kSourceBackward, false};
+    switch (command) {
+    case 30135: {
+        const bool forwardOn = (options & kExRightsOn) && !(options & kExRightsBackward);
+        change = forwardOn ? kOff : ExRightsChange{kExRightsOn, kExRightsBackward, kSourceForward, kSourceBackward, true};
+        return true;
+    }
+    case 30136: change = {kExRightsOn | kExRightsBackward, 0, kSourceBackward, kSourceForward, true}; return true;
+    case 30138: change = kOff; return true;
+    default: return false;
+    }
+}
+
 }  // namespace viewmulti
+
+void ApplyExRightsMode(CKxView* view, const StockCodeInfo* stock, bool)
+{
+    if (view && stock)
+        view->RequestAll();
+}
 
 IMPLEMENT_DYNCREATE(CViewMulti, CViewCutPage)
 
@@ -570,6 +606,21 @@ void CViewMulti::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         return;
     }
     CViewCutPage::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
+int CViewMulti::ApplyExRightsToCells(UINT command)
+{
+    CPublicData* settings = GetPublicData();
+    viewmulti::ExRightsChange change{};
+    if (!settings || !viewmulti::ExRightsChangeFor(command, settings->m_dwOptions, change))
+        return 0;
+    settings->ClearOptionBits(static_cast<int>(change.clearOptions), 0);
+    settings->SetOptionBits(static_cast<int>(change.setOptions), 0);
+    CKxDataSource& source = settings->m_dataSource;
+    source.SetFlags((source.GetFlags() & ~change.clearSource) | change.setSource);
+    for (CViewCutPage* cell : m_cells)
+        ApplyExRightsMode(cell, cell->GetCurrentStock(), change.on);
+    return 1;
 }
 
 // ---------------------------------------------------------------- page file

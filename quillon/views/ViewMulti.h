@@ -23,6 +23,10 @@ enum MultiChartMode : int32_t {
 };
 
 
+// Turns the ex-rights adjustment of a view's security on or off: the view
+// loads its data again in the mode the display options now name.
+void ApplyExRightsMode(CKxView* view, const StockCodeInfo* stock, bool on);
+
 class CViewMulti : public CViewCutPage {
     DECLARE_DYNCREATE(CViewMulti)
 public:
@@ -45,6 +49,9 @@ public:
     StockCodeInfo* GetCodeAt(int index) const;
     CQuorGridTableSpe* FindRankingTable(uint16_t mask, int* index) const;
     void RelayoutAfterLoad();
+    // 30135 forward, 30136 backward, 30138 no ex-rights, for every cell;
+    // 0 for other commands.
+    int ApplyExRightsToCells(UINT command);
     const std::vector<CViewCutPage*>& GetCells() const { return m_cells; }
     int GetFirstCode() const { return m_nFirstCode; }
     UINT_PTR GetRefreshTimer() const { return m_nRefreshTimer; }
