@@ -13,6 +13,9 @@
 #include <ViewQuote.h>
 #include <ViewSpecial.h>
 #include <ViewTablePages.h>
+#include <ViewXKxSmall.h>
+
+#include <commlet/Commlet.h>
 
 #include <kxplat/FileSystem.h>
 
@@ -309,6 +312,42 @@ TEST_F(InformationModule, ClosingThePageSendsTheModuleOneCloseRequest)
         page.frame->DestroyWindow();
     }
     EXPECT_EQ(ReadBytes(logPath), "size=0 value=2 owned=0 context=1 code=0\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PageTypes, TheBigNumberPageHandsItsPanelTheSecurityDataAndRequests)
+{
+    kxviewstest::RecordingObject* made = nullptr;
+    CViewXKxSmall::BigNumberPanelFactory() = [&] {
+        made = new kxviewstest::RecordingObject(CRect());
+        made->requestBytes = 12;
+        return made;
+    };
+    {
+        kxviewstest::OpenPage page{RUNTIME_CLASS(CViewXKxSmall)};
+        auto* view = dynamic_cast<CViewXKxSmall*>(page.view);
+        ASSERT_NE(view, nullptr);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(view->GetPanel(), made);
+        EXPECT_EQ(view->GetMainObject(), made);
+
+        const StockCode code = MakeCode(0x1101, "600004");
+        EXPECT_EQ(view->ShowStock(GetStock(&code, false), 0, nullptr, nullptr), TRUE);
+        EXPECT_EQ(view->GetPageItem()->code.GetCodeString(), "600004");
+        EXPECT_EQ(made->GetStock()->code.GetCodeString(), "600004");
+
+        CommNotify notify{};
+        view->HandlePageData(0, &notify);
+        EXPECT_EQ(made->commData, 1);
+        int16_t length = -1;
+        PacketBuffer packet = view->MakeRequest(1, &length, 0, 0, nullptr, nullptr);
+        EXPECT_NE(packet, nullptr);
+        EXPECT_EQ(length, 12);
+    }
+    CViewXKxSmall::BigNumberPanelFactory() = nullptr;
 }
 
 }  // namespace
