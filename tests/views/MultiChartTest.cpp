@@ -198,3 +198,25 @@ TEST_F(MultiChart, RankingAnswersFillTheirTablesAndOnlyTheLastRankingStartsTheRe
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MultiChart, AResizeInTheActiveFrameRequestsOnlyOnceArmed)
+{
+    CViewMulti* view = OpenMulti(kMultiRanking, 27331, RUNTIME_CLASS(CQuorGridTableSpe), -1, {});
+    CKxChildFrame* frame = pages.back()->frame;
+    kxviewstest::FinishPendingRequests();
+    const auto resize = [&](int width) {
+        view->SendMessage(WM_SIZE, 0, MAKELPARAM(width, 400));
+        const bool requested = HasPendingRequestBatch();
+        kxviewstest::FinishPendingRequests();
+        return requested;
+    };
+    scope.hooks().activeChildFrame = [] { return static_cast<CWnd*>(nullptr); };
+    EXPECT_FALSE(resize(500));
+    scope.hooks().activeChildFrame = [&] { return static_cast<CWnd*>(frame); };
+    EXPECT_FALSE(resize(520));
+    EXPECT_TRUE(resize(540));
+}
+
+}  // namespace
