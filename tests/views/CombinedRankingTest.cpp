@@ -239,6 +239,22 @@ TEST_F(CombinedRanking, TheFocusRowMovesDownIntoTheTableBelowAndAClickClearsTheO
     EXPECT_TRUE(upper->GetFocusCell().IsValid());
 }
 
+// A table that records the double clicks it gets.
+class DoubleClickTable : public CQuorGridTableSpe {
+public:
+    std::vector<UINT> doubleClicks;
+    void OnLButtonDblClk(UINT flags, CPoint) override { doubleClicks.push_back(flags); }
+};
+
+TEST_F(CombinedRanking, F5ActsAsADoubleClickOnTheFocusRow)
+{
+    DoubleClickTable table;
+    ASSERT_TRUE(table.Create(CRect(0, 0, 200, 200), &host, 7, WS_CHILD | WS_VISIBLE));
+    table.SendMessage(WM_KEYDOWN, VK_F5, 0);
+    EXPECT_EQ(table.doubleClicks, std::vector<UINT>{VK_F5});
+    table.DestroyWindow();
+}
+
 TEST_F(CombinedRanking, NineTablesShowTheirRankings)
 {
     std::vector<std::unique_ptr<CQuorGridTableSpe>> tables;
