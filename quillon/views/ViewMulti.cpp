@@ -75,8 +75,11 @@ void CollectCellRequest(CViewCutPage* cell, int serial, int option, PacketArray&
         packets.push_back(std::move(packet));
         lengths.push_back(length);
     }
-    if (StockCodeInfo* stock = main->GetStock())
-        receivers.push_back(stock);
+    // The batch may go out after the cell is gone: it keeps the stock
+    // table's record, never the chart object's own copy.
+    if (const StockCodeInfo* stock = main->GetStock())
+        if (StockCodeInfo* shared = ::GetStock(&stock->code, false))
+            receivers.push_back(shared);
 }
 
 constexpr uint32_t kExRightsOn = 0x40000;

@@ -27,6 +27,7 @@ protected:
     }
     void TearDown() override
     {
+        kxviewstest::FinishPendingRequests();
         page.reset();
         kxviewstest::FinishPendingRequests();
         ReleaseAllMarkets();

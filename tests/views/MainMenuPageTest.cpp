@@ -74,6 +74,7 @@ protected:
     void TearDown() override
     {
         CViewMenuPage::CurrentStockSelector() = nullptr;
+        kxviewstest::FinishPendingRequests();
         page.reset();
         kxviewstest::FinishPendingRequests();
         ReleaseAllMarkets();

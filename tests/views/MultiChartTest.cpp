@@ -41,6 +41,7 @@ protected:
     void TearDown() override
     {
         SetDataModeSwitch(savedSwitch);
+        kxviewstest::FinishPendingRequests();
         for (CombinedRankingItem& item : CombinedRankingTable())
             item.table = nullptr;
         pages.clear();
