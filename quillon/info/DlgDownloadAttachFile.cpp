@@ -16,6 +16,7 @@
 #include <kxplat/ByteAccess.h>
 #include <kxplat/Dc.h>
 #include <kxplat/MessageLoop.h>
+#include <kxplat/Resources.h>
 #include <kxplat/Text.h>
 #include <kxplat/WinApp.h>
 #include <kxplat/WindowDc.h>
@@ -70,6 +71,15 @@ void CDownloadProgress::SetStatusText(const std::string& text)
         Invalidate(TRUE);
 }
 
+BEGIN_MESSAGE_MAP(CDownloadProgress, CProgressCtrl)
+    ON_WM_PAINT()
+    ON_WM_ERASEBKGND()
+END_MESSAGE_MAP()
+
+void CDownloadProgress::PreSubclassWindow() { ShowOwnFace(); }
+
+BOOL CDownloadProgress::OnEraseBkgnd(CDC*) { return TRUE; }
+
 void CDownloadProgress::OnPaint()
 {
     CPaintDC dc(this);
@@ -92,6 +102,7 @@ void CDownloadProgress::OnPaint()
 
 BEGIN_MESSAGE_MAP(CDlgDownloadAttachFile, CQuorBaseDialog)
     ON_CONTROL(BN_CLICKED, IDC_DOWNLOAD_OPEN, &CDlgDownloadAttachFile::OnOpenKeptFile)
+    ON_WM_CTLCOLOR()
     ON_REGISTERED_MESSAGE(g_msgQuorCommData, &CDlgDownloadAttachFile::OnCommData)
     ON_REGISTERED_MESSAGE(HtmlClickUrlMessage(), &CDlgDownloadAttachFile::OnAnswerOne)
     ON_REGISTERED_MESSAGE(DownloadFileMessage(), &CDlgDownloadAttachFile::OnAnswerOne)
@@ -156,6 +167,10 @@ BOOL CDlgDownloadAttachFile::OnInitDialog()
             m_check.SetTextColor(infodownload::kRed);
             m_check.SetWindowText("未安装相应的软件,请到相关网站下载并安装.");
             m_bSendOnConnect = 0;
+        }
+        if (const HICON icon = KxLoadIconResource(IDI_DOWNLOAD_FILE)) {
+            m_icon.SetIcon(icon);
+            SendMessage(WM_SETICON, 0, LPARAM(icon.id));  // the small icon
         }
         m_autoOpen.SetCheck(BST_CHECKED);
         EnableControl(IDC_DOWNLOAD_OPEN, false);
@@ -226,6 +241,15 @@ void CDlgDownloadAttachFile::Close()
 }
 
 LRESULT CDlgDownloadAttachFile::OnAnswerOne(WPARAM, LPARAM) { return 1; }
+
+HBRUSH CDlgDownloadAttachFile::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
+{
+    // The name and the check result keep their own colours.
+    for (CLinkStatic* link : {&m_name, &m_check})
+        if (pWnd && link->GetSafeHwnd() && pWnd->GetSafeHwnd() == link->GetSafeHwnd())
+            return link->CtlColor(pDC, nCtlColor);
+    return CQuorBaseDialog::OnCtlColor(pDC, pWnd, nCtlColor);
+}
 
 LRESULT CDlgDownloadAttachFile::OnCommData(WPARAM wParam, LPARAM lParam)
 {

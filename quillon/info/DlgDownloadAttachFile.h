@@ -24,7 +24,10 @@ public:
     COLORREF m_crBack = RGB(247, 247, 255);
 
 protected:
+    void PreSubclassWindow() override;
     void OnPaint() override;
+    BOOL OnEraseBkgnd(CDC* pDC) override;
+    DECLARE_MESSAGE_MAP()
 
 private:
     std::string m_text;
@@ -69,12 +72,13 @@ public:
     bool TimerRunning() const { return m_nTimer != UINT_PTR(-1); }
     const ExplicitLogin& LoginRecord() const { return m_login; }
     bool HasKeptFile() const { return !m_keptFile.empty(); }
-    bool HasRequest() const { return !m_request.empty(); }
+    const std::vector<uint8_t>& Request() const { return m_request; }
 
 protected:
     void OnTimer(UINT_PTR nIDEvent) override;
     afx_msg void OnOpenKeptFile();
     afx_msg LRESULT OnAnswerOne(WPARAM wParam, LPARAM lParam);
+    afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
     DECLARE_MESSAGE_MAP()
 
 private:

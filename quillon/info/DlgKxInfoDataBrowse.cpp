@@ -165,8 +165,7 @@ BOOL CDlgKxInfoDataBrowse::OnInitDialog()
     m_list.SubclassDlgItem(IDC_INFO_MINE_LIST, this);
     m_list.m_nModeBitmap = m_nImageBitmap;
     m_list.SetListMode(kListModeContent);
-    m_list.SetBkColor(RGB(255, 255, 255));
-    m_list.SetTextColor(RGB(0, 0, 0));
+    ApplyListColours();
     m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
     m_list.ModifyStyle(LVS_NOCOLUMNHEADER | LVS_NOSORTHEADER, LVS_SINGLESEL | LVS_SHOWSELALWAYS);
     if (m_templateId == kPopupTemplate)
@@ -176,6 +175,7 @@ BOOL CDlgKxInfoDataBrowse::OnInitDialog()
     m_pContent = create ? create(this, kContentViewId) : CreateInfoTextPane(this, kContentViewId);
     if (m_toolBar.CreateEx(this, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP) &&
         m_toolBar.LoadToolBarEx(IDR_INFO_MINE_TOOLBAR)) {
+        m_toolBar.SetSizes(CSize(22, 20), CSize(16, 16));
         const int open = m_toolBar.CommandToIndex(ID_INFO_OPEN_IN_BROWSER);
         if (open >= 0)
             m_toolBar.SetButtonStyle(open, m_toolBar.GetButtonStyle(open) | TBBS_DISABLED);
@@ -190,6 +190,13 @@ BOOL CDlgKxInfoDataBrowse::OnInitDialog()
         RecalcLayout();
     }
     return TRUE;
+}
+
+void CDlgKxInfoDataBrowse::ApplyListColours()
+{
+    // The list mode paints its own dark face; titles read best dark on light.
+    m_list.SetBkColor(RGB(255, 255, 255));
+    m_list.SetTextColor(RGB(0, 0, 0));
 }
 
 void CDlgKxInfoDataBrowse::LoadPlacement()
@@ -749,7 +756,11 @@ void CDlgKxInfoDataBrowse::RecalcLayout()
     } else {
         m_list.ShowWindow(SW_SHOW);
     }
-    m_list.SetListMode(char(m_bContentVisible ? kListModeContent : kListModeListOnly));
+    const char mode = char(m_bContentVisible ? kListModeContent : kListModeListOnly);
+    if (m_list.m_nMode != mode) {
+        m_list.SetListMode(mode);
+        ApplyListColours();
+    }
     content->ShowWindow(m_bContentVisible ? SW_SHOW : SW_HIDE);
     CRect client;
     GetClientRect(&client);

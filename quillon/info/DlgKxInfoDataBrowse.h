@@ -113,6 +113,7 @@ private:
 
     bool IsStacked() const { return m_templateId != kSideTemplate; }
     void ClearList();
+    void ApplyListColours();
     void FocusList();
     void SetupColumns(bool entryMode);
     bool FillFavorites(const InfoListRequest& request);

@@ -125,6 +125,27 @@ void DrawToolPictures(CDC& dc, int width, int height)
     dc.SelectObject(old);
 }
 
+// A sheet of paper with a folded corner: the downloaded file.
+void DrawFileIcon(CDC& dc, int width, int height)
+{
+    dc.FillSolidRect(0, 0, width, height, kImageMask);
+    CPen pen(PS_SOLID, 1, RGB(90, 90, 90));
+    CPen* old = dc.SelectObject(&pen);
+    CBrush paper(RGB(255, 255, 255));
+    CBrush* oldBrush = dc.SelectObject(&paper);
+    const POINT sheet[5] = {{6, 2}, {20, 2}, {26, 8}, {26, 30}, {6, 30}};
+    dc.Polygon(sheet, 5);
+    dc.MoveTo(20, 2);
+    dc.LineTo(20, 8);
+    dc.LineTo(26, 8);
+    for (int y = 13; y <= 25; y += 4) {
+        dc.MoveTo(10, y);
+        dc.LineTo(23, y);
+    }
+    dc.SelectObject(oldBrush);
+    dc.SelectObject(old);
+}
+
 KxPictureResource Picture(UINT id, void (*draw)(CDC&, int, int), int width)
 {
     KxPictureResource picture;
@@ -157,6 +178,9 @@ const KxResourceTable& Table()
         };
         resources.bitmaps = {Picture(IDB_INFO_MINE_IMAGES, DrawRowImages, 8 * kCell),
                              Picture(IDR_INFO_MINE_TOOLBAR, DrawToolPictures, 5 * kCell)};
+        KxPictureResource fileIcon = Picture(IDI_DOWNLOAD_FILE, DrawFileIcon, 32);
+        fileIcon.height = 32;
+        resources.icons = {fileIcon};
         resources.toolBars = {{IDR_INFO_MINE_TOOLBAR, kCell, kCell,
                                {ID_INFO_ADD_FAVORITES, ID_INFO_SAVE_AS, ID_INFO_OPEN_IN_BROWSER, ID_INFO_CLEAR_DATA,
                                 ID_INFO_FIND}}};

@@ -29,6 +29,7 @@ enum : UINT {
     IDC_DOWNLOAD_OPEN = 10431,
     IDC_DOWNLOAD_ICON = 10444,
     IDC_DOWNLOAD_NAME_CAPTION = 10447,
+    IDI_DOWNLOAD_FILE = 10448,
 };
 
 void RegisterInfoBrowserResources();
