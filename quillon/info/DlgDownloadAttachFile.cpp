@@ -233,6 +233,11 @@ void CDlgDownloadAttachFile::Close()
 {
     if (!GetSafeHwnd())
         return;
+    // The connection manager is still inside this dialog's notification.
+    if (m_nNotifyDepth > 0) {
+        m_bClosePending = true;
+        return;
+    }
     StopAnswerTimer();
     if (!m_bNoOwnConnection)
         m_comm.ChangeServer(-1, nullptr);
@@ -255,7 +260,13 @@ LRESULT CDlgDownloadAttachFile::OnCommData(WPARAM wParam, LPARAM lParam)
 {
     if (wParam == infodownload::kProgressMessage)
         return lParam ? OnProgress(reinterpret_cast<const int32_t*>(lParam)) : 1;
-    return m_comm.OnCommData(this, wParam, lParam);
+    ++m_nNotifyDepth;
+    const LRESULT result = m_comm.OnCommData(this, wParam, lParam);
+    if (--m_nNotifyDepth == 0 && m_bClosePending) {
+        m_bClosePending = false;
+        Close();  // the dialog is gone afterwards
+    }
+    return result;
 }
 
 int CDlgDownloadAttachFile::OnInfoNotify(WPARAM, CommNotify*) { return 0; }
@@ -267,6 +278,8 @@ int CDlgDownloadAttachFile::OnQuoteNotify(WPARAM, CommNotify* notify)
     switch (notify->kind) {
     case kNotifyConnectStarted:
         StartAnswerTimer(true);
+        break;
+    case kNotifyLoginAccepted:
         break;
     case kNotifyLoginRefused:
     case kNotifyClosed:

@@ -96,6 +96,8 @@ private:
 
     UINT m_nDialogId;
     UINT_PTR m_nTimer = UINT_PTR(-1);
+    int m_nNotifyDepth = 0;
+    bool m_bClosePending = false;
     CCommDataManager m_comm;
     ExplicitLogin m_login{};
     std::vector<uint8_t> m_request;
