@@ -9,6 +9,7 @@
 #include <InfoPath.h>
 #include <RunLog.h>
 #include <RegisteredMessages.h>
+#include <DrawHelpers.h>
 #include <SettingsFiles.h>
 #include <StockLookups.h>
 #include <WriteReadStandardConfig.h>
@@ -16,6 +17,7 @@
 #include <kxplat/CommCtrl.h>
 #include <kxplat/Dc.h>
 #include <kxplat/FileDialog.h>
+#include <kxplat/Input.h>
 #include <kxplat/MessageBox.h>
 #include <kxplat/Messages.h>
 #include <kxplat/SystemMetrics.h>
@@ -700,6 +702,8 @@ void CDlgKxInfoDataBrowse::OnOpenGradeWizard()
 
 BOOL CDlgKxInfoDataBrowse::PreTranslateMessage(MSG* pMsg)
 {
+    if (pMsg->message == WM_MOUSEMOVE && m_toolBar.GetSafeHwnd() && pMsg->hwnd == m_toolBar.GetSafeHwnd())
+        ShowToolTip(CPoint(GET_X_LPARAM(pMsg->lParam), GET_Y_LPARAM(pMsg->lParam)));
     if (pMsg->message == WM_KEYDOWN) {
         const UINT key = UINT(pMsg->wParam);
         KeyDown(key, pMsg->lParam);
@@ -707,6 +711,21 @@ BOOL CDlgKxInfoDataBrowse::PreTranslateMessage(MSG* pMsg)
             return TRUE;
     }
     return CQuorBaseDialog::PreTranslateMessage(pMsg);
+}
+
+void CDlgKxInfoDataBrowse::ShowToolTip(CPoint point)
+{
+    for (int index = m_toolBar.GetCount() - 1; index >= 0; --index) {
+        CRect button;
+        m_toolBar.GetItemRect(index, &button);
+        const UINT command = m_toolBar.GetItemID(index);
+        if (command == 0 || !button.PtInRect(point))
+            continue;
+        CPoint screen = point;
+        m_toolBar.ClientToScreen(&screen);
+        ShowTipMessage(screen.x, screen.y, ToolCommandTip(command), "", 0, 0);
+        return;
+    }
 }
 
 void CDlgKxInfoDataBrowse::KeyDown(UINT key, LPARAM lParam)

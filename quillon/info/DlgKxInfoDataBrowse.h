@@ -132,6 +132,7 @@ private:
                         const std::string& part2, const std::string& part3, const std::string& part4);
     LRESULT OnContentAnswer(const uint8_t* answer, int32_t length);
     void KeyDown(UINT key, LPARAM lParam);
+    void ShowToolTip(CPoint point);
     void LoadPlacement();
     void SavePlacement();
     void LayoutStacked(const CRect& client, int rowHeight);

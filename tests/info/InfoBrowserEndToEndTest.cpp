@@ -5,6 +5,7 @@
 #include "InfoBrowserTestSupport.h"
 #include "InfoTestSupport.h"
 
+#include <CommConnection.h>
 #include <CommDataManager.h>
 #include <CommRoutingWindow.h>
 #include <CommThreadData.h>
@@ -125,6 +126,10 @@ TEST(InfoBrowserEndToEnd, IndexContentAndReadingRecordThroughTheLibrary)
     WritePrivateProfileString("V", kColumnName, "idx/news.lst;c/%s;html",
                               (GetSysPath(SysPathSetting) + "infopath.ini").c_str());
     ProgramSiteRecord() = SiteCommonRecord{};
+    ExplicitLogin login{};
+    ASSERT_TRUE(FillSiteLoginRecord(login));
+    EXPECT_EQ(login.port, server.port());
+    EXPECT_STREQ(login.address, kxtest::QuoteServer::address());
     SetCommTimerService(&kManualTimers);
     GetInfoUserRights() = {};
     GetInfoUserRights().userName = "e2e";

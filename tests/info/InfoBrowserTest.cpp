@@ -30,6 +30,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 constexpr const char* kColumn = "新闻栏目";
@@ -202,6 +204,33 @@ TEST_F(BrowserFixture, FavouritesOfTheRecentFileKeepAddDisabledAndOldDatesShowTh
     request.part2 = GetFavoritesPath("") + "其他.fav";
     Show(request);
     EXPECT_TRUE(IsToolCommandEnabled(browser.m_toolBar, ID_INFO_ADD_FAVORITES));
+}
+
+TEST_F(BrowserFixture, RightsFilterDepartmentsAndAddTheStarColumn)
+{
+    InfoUserRights& rights = GetInfoUserRights();
+    rights.rightsLoaded = 1;
+    rights.starRating = 1;
+    rights.rightsWord = 0;
+    rights.departmentCode = 5;
+    rights.secondDepartmentCode = 6;
+    const auto entryOf = [](const char* title, int32_t department, int32_t status, int32_t star) {
+        InfoRecord entry = MineEntry({.title = title});
+        entry.SetInt32(mineentry::kDepartment, department);
+        entry.SetInt32(mineentry::kStatusFlags, status);
+        entry.SetInt32(mineentry::kStarFlag, star);
+        return entry;
+    };
+    const InfoRecord own = entryOf("本部", 5, 1, 0x2000000);
+    const InfoRecord second = entryOf("二部", 6, 1, 0x800000);
+    const InfoRecord unaudited = entryOf("未审", 5, 0, 0);
+    const InfoRecord foreign = entryOf("外部", 9, 1, 0);
+    CDlgKxInfoDataBrowse& browser = Show(EntryRequest({&own, &second, &unaudited, &foreign}));
+    ASSERT_EQ(browser.m_list.GetItemCount(), 2);
+    std::vector<std::string> stars{browser.m_list.GetItemText(0, 3), browser.m_list.GetItemText(1, 3)};
+    std::sort(stars.begin(), stars.end());
+    EXPECT_EQ(stars, (std::vector<std::string>{"★        ", "★★★    "}));
+    EXPECT_EQ(ToolCommandTip(ID_INFO_ADD_FAVORITES), "加入收藏夹");
 }
 
 TEST_F(BrowserFixture, ReadMarksGiveTheRowImagesAndReopeningChangesNothing)
