@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ ccache pkg-config
-  qt6-base-dev libgl-dev zlib1g-dev libminizip-dev libsodium-dev
+  qt6-base-dev libgl-dev zlib1g-dev libminizip-dev libsodium-dev libgumbo-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-microhei
   dante-server microsocks tinyproxy   # real proxies the tests start on loopback

@@ -168,6 +168,24 @@ SHORT GetAsyncKeyState(int virtualKey)
     return static_cast<SHORT>(GetKeyState(virtualKey) & 0x8000);
 }
 
+BOOL GetKeyboardState(BYTE* keyState)
+{
+    if (!keyState)
+        return FALSE;
+    for (size_t vk = 0; vk < 256; ++vk)
+        keyState[vk] = vk == 0 ? 0 : kx::gui::g_keys[vk].load();
+    return TRUE;
+}
+
+BOOL SetKeyboardState(const BYTE* keyState)
+{
+    if (!keyState)
+        return FALSE;
+    for (size_t vk = 1; vk < 256; ++vk)
+        kx::gui::g_keys[vk].store(uint8_t(keyState[vk] & 0x81));
+    return TRUE;
+}
+
 ScopedKeyState::ScopedKeyState(int virtualKey, bool down)
     : m_key(virtualKey), m_wasDown(kx::gui::SetKeyDown(UINT(virtualKey), down))
 {

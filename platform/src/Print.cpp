@@ -6,6 +6,8 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrintDialog>
+
+#include "PrinterChoice.h"
 #include <QPrinter>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -117,7 +119,7 @@ void CView::OnBeginPrinting(CDC*, CPrintInfo*) {}
 void CView::OnPrint(CDC* pDC, CPrintInfo*) { OnDraw(pDC); }
 void CView::OnEndPrinting(CDC*, CPrintInfo*) {}
 
-namespace {
+namespace kx::printing {
 
 // The printer the user chose, or null when the choice was cancelled.
 std::unique_ptr<QPrinter> AskForPrinter(HWND owner, CPrintInfo* pInfo)
@@ -151,7 +153,9 @@ std::unique_ptr<QPrinter> AskForPrinter(HWND owner, CPrintInfo* pInfo)
     return printer;
 }
 
-}  // namespace
+}  // namespace kx::printing
+
+using kx::printing::AskForPrinter;
 
 BOOL CView::DoPreparePrinting(CPrintInfo* pInfo)
 {

@@ -152,6 +152,13 @@ bool KxLoadString(UINT id, std::string& out)
     return found != nullptr;
 }
 
+bool KxLoadHtmlResource(UINT id, std::string& out)
+{
+    const KxStringResource* found = Find(&KxResourceTable::htmls, id).second;
+    out = found ? found->text : std::string();
+    return found != nullptr;
+}
+
 HBITMAP KxLoadBitmapResource(UINT id)
 {
     const KxPictureResource* picture = Find(&KxResourceTable::bitmaps, id).second;

@@ -15,6 +15,8 @@ class CControlBar;
 class CDlgToolBarBase;
 class CFrameWnd;
 class CWnd;
+class StatusIndexTable;
+struct StockCode;
 
 using ControlBarMap = std::map<uint16_t, CControlBar*>;
 
@@ -52,6 +54,22 @@ struct BarServices {
     std::function<CDlgToolBarBase*()> makeInformationBar;
     // The information tree and trading container bars, created and docked.
     std::function<CControlBar*(CFrameWnd* frame, const DockingBarDef& def)> createDockingBar;
+
+    // What the status window asks of the shell: the active page frame (null
+    // when none), the page opened or activated for a security chosen on the
+    // index line, the current page's market type and the refresh of the main
+    // menu for its page, the connect command, the index-bar dialog (IDOK when
+    // the table was changed), the prompt list, the index subscriptions and
+    // whether the program is shutting down.
+    std::function<CWnd*()> activePageFrame;
+    std::function<CWnd*()> openPageForStock;
+    std::function<int()> currentMarketType;
+    std::function<void()> refreshPageMenu;
+    std::function<void()> connectServer;
+    std::function<INT_PTR(CWnd* parent, int* seconds, StatusIndexTable& table)> editStatusIndexes;
+    std::function<void()> showPromptList;
+    std::function<void()> sendStatusIndexRequests;
+    std::function<bool()> isShuttingDown;
 };
 
 BarServices& GetBarServices();

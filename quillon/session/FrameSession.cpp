@@ -7,6 +7,7 @@
 #include "../shell/HistoryWindow.h"
 #include "../shell/KxChildFrame.h"
 #include "../shell/KxControlApp.h"
+#include "../shell/StatusAlarmFrame.h"
 #include "../shell/TrayIcons.h"
 
 #include <CommConnection.h>
@@ -139,6 +140,7 @@ int CKxChildFrame::OnInfoNotify(WPARAM wParam, CommNotify* notify)
 void CKxChildFrame::BroadcastAnswer(WPARAM wParam, CommNotify* notify)
 {
     const LPARAM lParam = reinterpret_cast<LPARAM>(notify);
+    RouteStatusAndAlarmAnswer(wParam, lParam);
     for (CKxChildFrame* frame : AllChildFrames())
         for (CWnd* view : frame->GetPageViews())
             view->SendMessage(g_msgQuorCommData, wParam, lParam);
@@ -193,6 +195,9 @@ void CKxChildFrame::HandleLoginRefused(CommNotify* notify)
 
 LRESULT CKxChildFrame::OnCompileData(WPARAM code, LPARAM argument)
 {
+    bool handled = false;
+    if (const LRESULT alarm = HandleAlarmCompileData(*this, code, argument, handled); handled)
+        return alarm;
     LRESULT answer = 0;
     AnswerSystemTestRequest(code, argument, answer);
     return answer;

@@ -19,6 +19,7 @@
 #include <SettingsFiles.h>
 #include <StockManager.h>
 #include <SysPath.h>
+#include <ViewCutPage.h>
 
 #include <kxplat/CmdUI.h>
 #include <kxplat/WinApp.h>
@@ -28,7 +29,18 @@
 
 CommandStateSeams& CurrentCommandStateSeams()
 {
-    static CommandStateSeams seams;
+    static CommandStateSeams seams = [] {
+        CommandStateSeams made;
+        // Report and block commands are the cut page's; others reach its command map.
+        made.runPageCommand = [](CWnd* page, UINT id) {
+            auto* cutPage = dynamic_cast<CViewCutPage*>(page);
+            if (cutPage && id >= 26201 && id <= 28401)
+                cutPage->OpenReportCommand(id);
+            else if (cutPage)
+                cutPage->SendMessage(WM_COMMAND, id, 0);
+        };
+        return made;
+    }();
     return seams;
 }
 

@@ -8,6 +8,7 @@
 #include "MainFrame.h"
 #include "PageServices.h"
 #include "ShellIds.h"
+#include "StatusAlarmFrame.h"
 
 #include <kxplat/ControlBar.h>
 
@@ -109,6 +110,7 @@ CKxChildFrame::~CKxChildFrame()
 {
     auto& frames = LiveFrames();
     frames.erase(std::remove(frames.begin(), frames.end(), this), frames.end());
+    ReleaseAlarmListOf(this);
     m_viewList.clear();
     m_mainView = HWND();
     if (m_pSplitter) {

@@ -10,5 +10,12 @@ void CKxChildFrame::OnPageStyleCommand(UINT id) { OnPageCommand(id); }
 void CKxChildFrame::OnUpdateInformationMenu(CCmdUI*) {}
 void CKxChildFrame::OnUpdateBlockMenu(CCmdUI*) {}
 
-// Registered messages whose handlers belong to later code.
-LRESULT CKxChildFrame::OnInfoDataRequest(WPARAM, LPARAM) { return 0; }
+// Information requests of the HTML pages (wParam bytes at lParam) go to the
+// information server's connection class.
+LRESULT CKxChildFrame::OnInfoDataRequest(WPARAM wParam, LPARAM lParam)
+{
+    constexpr int kInfoConnectionClass = 3;
+    if (!lParam || wParam == 0)
+        return 0;
+    return SendDataRequest(reinterpret_cast<const void*>(lParam), int(wParam), kInfoConnectionClass, 0);
+}

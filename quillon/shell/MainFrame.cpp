@@ -8,6 +8,7 @@
 
 #include <CommDataManager.h>
 #include <ControlBarFactory.h>
+#include <DlgToolBars.h>
 #include <KxDataTip.h>
 #include <PublicData.h>
 #include <RegisteredMessages.h>
@@ -23,6 +24,13 @@ IMPLEMENT_DYNCREATE(CMainFrame, CMDIFrameWnd)
 namespace {
 
 bool g_mainWindowClosing = false;
+
+// The status bar's window while the bar hosts it.
+CWnd*& MainStatusWindowSlot()
+{
+    static CWnd* window = nullptr;
+    return window;
+}
 bool g_closingAllPages = false;
 
 constexpr WPARAM kCompileDataSharedObjects = 0;
@@ -49,6 +57,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
         m_toolBars[i].CreateEx(this, TBSTYLE_FLAT, WS_CHILD | alignments[i] | (i == 2 ? 0 : WS_VISIBLE),
                                CRect(0, 0, 0, 0), AFX_IDW_TOOLBAR + UINT(i));
     SetUpTray(this);
+    if (auto* status = dynamic_cast<CDlgToolBarStatus*>(CreateDialogToolBar(&m_controlBars, this, nullptr, kBarKindStatus)))
+        status->CreateStatusWnd(&MainStatusWindowSlot());
     return 0;
 }
 

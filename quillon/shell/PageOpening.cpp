@@ -101,6 +101,14 @@ PageViewSeams DefaultPageViewSeams()
         if (auto* page = dynamic_cast<CViewCutPage*>(cutPage))
             page->UpdateCaption(0);
     };
+    seams.openReportOrDetailPage = [](CWnd* cutPage, const PageItem& item, int pageType, int flag) {
+        auto* page = dynamic_cast<CViewCutPage*>(cutPage);
+        return page ? page->OpenReportOrDetailPage(&item, pageType, flag) : 0;
+    };
+    seams.isInSplitter = [](CWnd* view) {
+        auto* page = dynamic_cast<CViewCutPage*>(view);
+        return page && page->IsInSplitter();
+    };
     return seams;
 }
 

@@ -8,9 +8,11 @@
 #include "MainFrame.h"
 #include "SharedWindows.h"
 #include "ShellIds.h"
+#include "StatusAlarmFrame.h"
 
 #include <BarServices.h>
 #include <ControlBarFactory.h>
+#include <HtmlServices.h>
 #include <LongJobState.h>
 #include <RegisteredMessages.h>
 #include <SettingsSheetServices.h>
@@ -125,4 +127,6 @@ void ConnectShellServices()
     ActivePageFrameCommand() = &SendToActivePageFrame;
     ConnectBarServices();
     ConnectSettingsSheetServices();
+    ConnectHtmlServices();
+    ConnectStatusAndAlarmServices();
 }

@@ -3,6 +3,7 @@
 #include "ShellIds.h"
 
 #include <CommDataManager.h>
+#include <StatusWnd.h>
 
 #include <kxplat/TrayIcon.h>
 #include <kxplat/WinApp.h>
@@ -66,6 +67,8 @@ HICON CurrentTrayIcon() { return g_tray.shown ? g_tray.data.hIcon : HICON(); }
 
 void UpdateTrayIcon(float state)
 {
+    if (CStatusWnd* status = StatusWndPointer())
+        status->SetLinkActivity(state);
     if (state == 0.0f && g_tray.lastState == 0.0f)
         return;
     g_tray.lastState = state;

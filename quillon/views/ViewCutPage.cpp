@@ -2,7 +2,9 @@
 
 #include "CutPageBox.h"
 #include "KxSplitViewBase.h"
+#include "QuorCoolTab.h"
 #include "StSplitterWnd.h"
+#include "TableBaseWnd.h"
 
 #include <ChartServices.h>
 #include <CutBase.h>
@@ -68,10 +70,26 @@ BEGIN_MESSAGE_MAP(CViewCutPage, CKxBaseView)
     ON_MESSAGE(WM_USER + 101, &CViewCutPage::OnChartNotify)
     ON_REGISTERED_MESSAGE(g_msgCompileDragData, &CViewCutPage::OnCompileDragData)
     ON_WM_MOUSEWHEEL()
+    ON_WM_CONTEXTMENU()
+    ON_REGISTERED_MESSAGE(g_msgTabActiveChange, &CViewCutPage::OnIndicatorTabChanged)
     ON_COMMAND_RANGE(30234, 30234, &CViewCutPage::OnVipChartCommand)
     ON_COMMAND(30248, &CViewCutPage::OnTrendInOtherFrameCommand)
     ON_COMMAND_RANGE(30284, 30289, &CViewCutPage::OnVipChartCommand)
     ON_COMMAND(30290, &CViewCutPage::OnGannParametersCommand)
+    ON_COMMAND(30222, &CViewCutPage::OnTechPageCommand)
+    ON_COMMAND(kTrendPageCommand, &CViewCutPage::LoadTrendPageFile)
+    ON_COMMAND_RANGE(28402, 28412, &CViewCutPage::OnMinuteCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(28402, 28412, &CViewCutPage::OnUpdateMinuteCommand)
+    ON_COMMAND_RANGE(28413, 28463, &CViewCutPage::OnChartObjectCommand)
+    ON_COMMAND_RANGE(28713, 28751, &CViewCutPage::OnChartObjectCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(28713, 28751, &CViewCutPage::OnUpdateChartCommand)
+    ON_COMMAND_RANGE(30252, 30253, &CViewCutPage::OnChartObjectCommand)
+    ON_COMMAND_RANGE(28464, 28489, &CViewCutPage::OnIndexChartCommand)
+    ON_COMMAND_RANGE(29036, 29066, &CViewCutPage::OnCommonIndicatorCommand)
+    ON_COMMAND_RANGE(29067, 29087, &CViewCutPage::OnIndicatorGroupCommand)
+    ON_COMMAND_RANGE(29443, 29454, &CViewCutPage::OnMaGroupCommand)
+    ON_COMMAND_RANGE(40000, 40040, &CViewCutPage::OnRightPanelCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(40000, 40040, &CViewCutPage::OnUpdateRightPanelCommand)
 END_MESSAGE_MAP()
 
 CViewCutPage::CViewCutPage() { CViewCutPage::ResetState(); }
@@ -102,6 +120,7 @@ void CViewCutPage::ResetState()
 void CViewCutPage::RemoveAllObjects()
 {
     m_nWorkState = 0;
+    DestroyTableWindows();
     m_pTableWnd = nullptr;
     DestroySplitter();
     // The manager is the view's own, not one of the objects the base deletes.
@@ -180,6 +199,12 @@ CViewCutPage* CViewCutPage::OutermostCutPage()
     return dynamic_cast<CViewCutPage*>(GetCutPage());
 }
 
+CKxChildFrame* CViewCutPage::ActivePageFrame()
+{
+    ViewHostHooks& hooks = GetViewHostHooks();
+    return hooks.activeChildFrame ? dynamic_cast<CKxChildFrame*>(hooks.activeChildFrame()) : nullptr;
+}
+
 BOOL CViewCutPage::IsActiveView()
 {
     CKxChildFrame* frame = GetParentChildFrame();
@@ -252,8 +277,7 @@ LRESULT CViewCutPage::OnReportCommandMessage(WPARAM wParam, LPARAM)
 {
     for (const ReportCommandRow& row : kReportCommands)
         if (row.code == wParam) {
-            if (CKxChildFrame* frame = GetParentChildFrame())
-                frame->SendMessage(WM_COMMAND, static_cast<WPARAM>(row.command), 0);
+            OpenReportCommand(static_cast<UINT>(row.command));
             return row.command;
         }
     return -1;

@@ -9,18 +9,35 @@
 #include <kxplat/Button.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 class CCutBase;
+class CCmdUI;
+class CValue;
+struct CoolTabItem;
 class CCutPageBox;
+class CMenu;
 class CKxChildFrame;
+class CKxGridTable;
 class CKxSplitViewBase;
 class CQuorCoolTab;
+class CTableBaseWnd;
 class IRightPanelManager;
 class ST_SplitterWnd;
 struct CommNotify;
+
+// The table windows a page view keeps, one of each role.
+enum class TableWindowRole : int {
+    kReport,
+    kSecondReport,
+    kSortField,
+    kDetail,
+    kAnalysis,
+};
+inline constexpr size_t kTableWindowRoleCount = 5;
 
 // Split modes of a cut page.
 enum CutPageSplitMode : int {
@@ -37,6 +54,7 @@ enum PageKindCommand : int {
 };
 
 inline constexpr UINT kTimerAutoPageTurn = 30013;
+inline constexpr UINT kTrendPageCommand = 30223;
 inline constexpr int kPageButtonId = 10001;
 // Views with this flag are no analysis unit of their page.
 inline constexpr uint32_t kViewNotUnit = 2048;
@@ -50,6 +68,27 @@ struct MultiChartGrid {
 };
 MultiChartGrid MultiChartGridFor(int command, const std::string& option26187);
 
+#pragma pack(push, 1)
+// One entry of a flattened menu: its text, command (-1 for a submenu entry,
+// 0 for a separator, whose text is "-"), parent mark (0 in the top menu, the
+// submenu's 1-based position inside a submenu, -1 for the submenu entry) and
+// item state.
+struct MenuItemRecord {
+    char text[64];
+    int32_t command;
+    int16_t parent;
+    uint32_t state;
+};
+#pragma pack(pop)
+static_assert(sizeof(MenuItemRecord) == 74);
+std::vector<MenuItemRecord> FlattenMenuItems(const CMenu& menu);
+// The position of the item whose trimmed text is the text (any case) or
+// holds it other than at its second character; submenus are searched first
+// when recursive. -1 when none.
+int FindMenuItemPosition(CMenu* menu, const std::string& text, BOOL recursive, int level);
+// The submenu of the first item whose trimmed text is the text, or null.
+CMenu* FindSubMenuByText(CMenu* menu, const std::string& text);
+
 // The block a page view hands its root object for a dragged code: the
 // block's size in bytes 0-3, the data in bytes 8-11, zeros elsewhere.
 struct ViewDragRecord {
@@ -57,6 +96,13 @@ struct ViewDragRecord {
 };
 static_assert(sizeof(ViewDragRecord) == 14);
 ViewDragRecord MakeViewDragRecord(int32_t data);
+
+// The favourite indicator groups of the program's profile: their names, and
+// one written under a name.
+std::vector<std::string> ReadFavoriteKeys();
+// Opens the custom stock links of STockMenu.ini for a command with the code.
+void OpenStockMenuLinks(UINT command, const std::string& codeText);
+void WriteFavoriteEntry(const std::string& name, const std::string& value);
 
 class CViewCutPage : public CKxBaseView {
     DECLARE_DYNCREATE(CViewCutPage)
@@ -124,12 +170,22 @@ public:
     CKxView* GetMasterView();
     // show: hide (0) or show; a type of 0 is the view kind.
     int ShowRightPanelFor(int show, int ignored, int panelType);
-    virtual void UpdateCaption(int flag) { (void)flag; }
+    // The page caption: the caption text, or the frame's security on the
+    // fundamental-analysis pages.
+    virtual void UpdateCaption(int flag);
 
     // ---- page-stepping hot keys (ViewCutPageHotKeys.cpp); the context is
     // the CKxView* whose page is stepped from, null for this one
+    int32_t OnHotKeyShanghaiLead(void* context) override;
+    int32_t OnHotKeyShenzhenLead(void* context) override;
+    int32_t OnHotKeyToggleTrendDaily(void* context) override;
+    int32_t OnHotKeyOwnBlock(void* context) override;
+    int32_t OnHotKeyPrevPeriod(void* context, UINT repeatCount, UINT keyFlags) override;
+    int32_t OnHotKeyNextPeriod(void* context, UINT repeatCount, UINT keyFlags) override;
+    // The keyboard wizard's input (the tenth action), End and Home.
     int32_t OnHotKeyAction10(void* context) override;
     int32_t OnHotKeyAction11(void* context) override;
+    int32_t OnHotKeyAction12(void* context) override;
     int32_t OnHotKeyNextChartPage(void* context) override;
     int32_t OnHotKeyPrevChartPage(void* context) override;
     int32_t OnHotKeyNextPageOfSet(void* context) override;
@@ -150,6 +206,13 @@ public:
     // The templates of the AdvanceFile.cfg section; 1 when there were any.
     int FillTemplateTabs(const std::string& section, CQuorCoolTab* strip, BOOL clear);
     int FillTrendIndicatorTabs(CQuorCoolTab* strip, BOOL clear);
+    int FillDailyIndicatorTabs(CQuorCoolTab* strip, BOOL clear);
+    // A formula tab per named formula, then "其他指标..."; 0 without formulas.
+    int FillTabsFromFormulas(const std::vector<CValue*>* formulas, CQuorCoolTab* strip);
+    // The indicator strip's choice: refills, templates, formulas and commands.
+    LRESULT OnIndicatorTabChanged(WPARAM wParam, LPARAM lParam);
+    // Asks the name of a new indicator template; false when cancelled.
+    static std::function<bool(CWnd* parent, std::string& name)>& TemplateNameAsker();
     // Keeps an indicator list as a template of the section; FALSE for a
     // name that cannot be a key of the file.
     BOOL SaveIndicatorTemplate(const std::string& section, const std::string& name, const std::string& list);
@@ -224,6 +287,9 @@ public:
     // Opens the security's technical-analysis page (the current security
     // for null).
     void LoadPageFile(const StockCodeInfo* stock);
+    // Opens the current security's minute-trend page: its saved page when
+    // the page style names one, then the chart page of command 30223.
+    void LoadTrendPageFile();
     CViewCutPage* GetPane1() const { return m_pPane1; }
     CViewCutPage* GetPane2() const { return m_pPane2; }
     ST_SplitterWnd* GetSplitter() const { return m_pSplitter; }
@@ -235,6 +301,54 @@ public:
 
     void SetTableWindow(CWnd* table) { m_pTableWnd = table; }
     CWnd* GetTableWindow() const { return m_pTableWnd; }
+
+    // ---- table windows (ViewCutPageReport.cpp); each answers non-zero
+    // when the item was shown
+    virtual int ShowReportTable(const PageItem* item);
+    virtual int ShowDetailTable(const PageItem* item);
+    virtual int ShowAnalysisTable(const PageItem* item);
+    virtual int ShowSecondReportTable(const PageItem* item);
+    virtual int ShowMultiChartPage(const PageItem* item);
+    // Shows the item on the report (or detail) page, or on this view when it
+    // is that page's view; page type 0 is the report page.
+    virtual int OpenReportOrDetailPage(const PageItem* item, int32_t pageType, BOOL request);
+    // The big quote table of the multi-chart page; null when it was laid out
+    // in place or could not be made.
+    virtual CKxGridTable* ShowBigQuoteTable(const PageItem* item);
+    // The view that took the item for the F10 information page, or null.
+    virtual CKxView* ShowInfoPage(const PageItem* item);
+    // As OpenReportOrDetailPage, with the detail page as the default and
+    // without keeping a report item on a report view outside a splitter.
+    BOOL ShowInDetailPage(const PageItem* item, int32_t pageType, BOOL request);
+    // Shows this view's item in the table window of the role, on the page of
+    // the page type unless the window belongs in this view.
+    BOOL CreateTableWnd(TableWindowRole role, CRuntimeClass* windowClass, int32_t pageType, const PageItem* item);
+    void DestroyTableWindows();
+    CTableBaseWnd* GetRoleTableWindow(TableWindowRole role) const;
+    BOOL IsInSplitter() const;
+    // ---- command ranges and report commands (ViewCutPageRanges.cpp)
+    // A report or block command of the page frame; non-zero when an item was
+    // shown.
+    int OpenReportCommand(UINT command);
+    // The sort-field window's report of a sort code, on this view.
+    void ShowSortFieldReport(int sortCode);
+    // Turns a block command back into its block (resolve mode, no menu) or
+    // lists the blocks under consecutive ids (build mode).
+    int BuildBlockMenu(PageItem* item, CMenu* menu, UINT firstId, std::vector<std::unique_ptr<CMenu>>* created,
+                       int listKind, const std::string& currentName, int idSet, const std::string& file, int extra);
+    // The analysis page's grid takes a report command itself; TRUE when it did.
+    virtual BOOL OfferReportCommand(UINT id, PageItem& item) { (void)id, (void)item; return FALSE; }
+    // The block manager dialog in a mode; its end code. Installed by the
+    // blocks' code; without it the commands do nothing.
+    static std::function<int(CWnd* parent, int mode)>& BlockManagerDialog();
+    int32_t OnHotKeyTradeDetail(void* context, int32_t value) override;
+    int32_t OnHotKeyPriceTable(void* context, int32_t value) override;
+
+    // Multi-chart page hooks of the big quote table; the multi-chart page
+    // answers them.
+    virtual uint32_t TestMultiOption(uint32_t mask) const { (void)mask; return 0; }
+    virtual void SetMultiOptions(uint32_t options) { (void)options; }
+    virtual CKxGridTable* CreateMultiTable(UINT id, const PageItem& item) { (void)id, (void)item; return nullptr; }
     void SetTabId(int id) { m_nTabId = id; }
     int GetTabId() const { return m_nTabId; }
 
@@ -258,6 +372,29 @@ public:
     // picture or the main object's text, or a table page's table.
     virtual void ExportPage();
 
+    // ---- menus (ViewCutPageMenus.cpp)
+    // The page menu; 31906 asks for the general menu.
+    virtual void ShowPageMenu(int x, int y, UINT menuId);
+    // The chart menu of what the page shows; trading enables the order items.
+    void ShowChartMenu(int x, int y, UINT flags, BOOL trading);
+    // The chart menu of the display kind with its block submenu filled; the
+    // menu's handle, none when the kind has no menu or it does not load.
+    HMENU LoadChartMenu(CMenu& menu);
+    // The chart menu flattened, kept by the view until the next call; null
+    // when the page's main object took the click or showed its own menu.
+    virtual const MenuItemRecord* GetChartMenuItems(CPoint point, int* count);
+    void CustomizeIndicatorMenu(CMenu* menu);
+    void AppendMaGroups(CMenu* menu);
+    void AppendIndicatorGroups(CMenu* menu);
+    // The context menu a view names for itself; 0 for none.
+    virtual UINT GetContextMenuResource() { return 0; }
+
+    // ---- keys (ViewCutPageKeys.cpp)
+    int HandleKey(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    void OnSysKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    // The program's active page frame, or null.
+    static CKxChildFrame* ActivePageFrame();
+
     // ---- input (ViewCutPageInput.cpp)
     // "Compile Drag Data": the code in wParam, the data in lParam.
     LRESULT OnCompileDragData(WPARAM code, LPARAM data);
@@ -266,6 +403,10 @@ public:
     void OnLButtonDown(UINT nFlags, CPoint point) override;
     void OnLButtonUp(UINT nFlags, CPoint point) override;
     void OnRButtonDown(UINT nFlags, CPoint point) override;
+    // The page or chart menu, unless the chart takes the release itself.
+    void OnRButtonUp(UINT nFlags, CPoint point) override;
+    void OnContextMenu(CWnd* pWnd, CPoint pos) override;
+    void OnLButtonDblClk(UINT nFlags, CPoint point) override;
     void OnMouseMove(UINT nFlags, CPoint point) override;
     // Esc: the low word is 1 when the page itself took the step back, 0 when
     // it moved on to the next page frame.
@@ -289,7 +430,53 @@ protected:
     void OnVipChartCommand(UINT id) { RunVipCommand(id, nullptr); }
     void OnTrendInOtherFrameCommand() { OpenChartPage(nullptr, 30248, nullptr); }
     void OnGannParametersCommand();
+    void OnMinuteCommand(UINT id);
+    void OnUpdateMinuteCommand(CCmdUI* cmd);
+    void OnChartObjectCommand(UINT id);
+    void OnUpdateChartCommand(CCmdUI* cmd);
+    void OnIndexChartCommand(UINT id);
+    void OnCommonIndicatorCommand(UINT id);
+    void OnIndicatorGroupCommand(UINT id);
+    void OnMaGroupCommand(UINT id);
+    void OnRightPanelCommand(UINT id);
+    void OnUpdateRightPanelCommand(CCmdUI* cmd);
     DECLARE_MESSAGE_MAP()
+
+    int ShowReportItem(UINT id, PageItem& item);
+    void RunBlockManager(int mode);
+    // The source item of the detail keys, turned into the key's detail kind;
+    // FALSE when there is none or it has no such kind.
+    BOOL DetailItemForKey(CKxView* from, UINT key, PageItem& item);
+    int32_t RunLeadKey(UINT key, UINT command);
+    // The frame's current cut page when it is a live window.
+    CViewCutPage* FocusedCutPage();
+    // The page's own keys when the hot-key table has none; backAllowed tells
+    // whether Esc may step back.
+    int32_t RunFallbackKey(UINT nChar, UINT nRepCnt, UINT nFlags, CViewCutPage& focused, bool& backAllowed);
+    // What the key handler makes of the wizard input's answer.
+    int32_t RunWizardResult(int32_t result, UINT nRepCnt, UINT nFlags);
+    void ShowPageAgain(CViewCutPage& focused);
+    void TellSecurityChanged();
+    void RunIndicatorTab(CoolTabItem& item, CQuorCoolTab& strip, CKxChildFrame& frame);
+    void ShowTabMenu(UINT menuId, CKxChildFrame& frame);
+    void ShowCompanionGroups(const CoolTabItem& item, CQuorCoolTab& strip, bool show);
+    // The menu variant of the current security's market.
+    UINT MarketMenuId(UINT baseId);
+    void FillAddToBlockMenu(CMenu& popup);
+    void AdaptMenuToTable(CMenu& popup, CTableBaseWnd* table, CKxGridTable* grid);
+    void AddGeneralGridEntries(CMenu& popup, CKxGridTable* grid);
+    void AddGridEntries(CMenu& popup, CKxGridTable* grid);
+    void MarkOwnBlockItem(CMenu& popup);
+    BOOL HasStockInfoItem();
+    void InsertTradingItems(CMenu& popup, BOOL trading);
+    void ShowFinishedMenu(CMenu& popup, int x, int y);
+    // The page shows the K-line of the period; 1 when it has a security.
+    int32_t ShowPeriod(int period);
+    // Sends the key to the enclosing splitter; its answer.
+    int32_t PassKeyToSplitter(UINT key);
+    int32_t RunWizardText(const std::string& text, const StockCode& chosen, void* context);
+    int32_t RunWizardNumber(int number, void* context);
+    int32_t ShowWizardSecurity(const std::string& text, const StockCode& chosen);
 
     // A splitter of the mode over the view; the panes are made by the caller.
     BOOL CreateSplitter(int mode);
@@ -312,8 +499,22 @@ protected:
     // Esc's last step: the next page frame becomes the active one and
     // requests its page again.
     void StepToNextPageFrame();
+    // The saved page of the command for the security, when the page style
+    // names one; FALSE (after the missing-page message) stops the command.
+    BOOL OpenNamedPage(const StockCodeInfo& stock, int command, CKxChildFrame*& opened);
+    void OnTechPageCommand() { LoadPageFile(nullptr); }
+    // No other page frame is open.
+    bool OnlyPageFrame() const;
+    // Esc on a security's information page: its market's report.
+    void OpenMarketReport();
     // The page's outermost cut page.
     CViewCutPage* OutermostCutPage();
+    // Steps 2 and 3 of showing a table item: the role's window of this view,
+    // reused while it lives, else made anew.
+    BOOL AttachTableWindow(TableWindowRole role, CRuntimeClass* windowClass, const PageItem& item);
+    BOOL ShowOnTablePage(const PageItem* item, int32_t pageType, BOOL request, bool reportViewKeepsItem);
+    int ShowReportPage(const PageItem* item) override;
+    int ShowSortPage(const PageItem* item) override;
 
     CButton m_btnPage;
     std::array<uint32_t, 4> m_splitSizes{};
@@ -323,6 +524,7 @@ protected:
     CViewCutPage* m_pPane2 = nullptr;
     CViewCutPage* m_pLinkedView = nullptr;
     CWnd* m_pTableWnd = nullptr;
+    std::array<std::unique_ptr<CTableBaseWnd>, kTableWindowRoleCount> m_tableWindows;
     int32_t m_nWorkState = 0;
     std::unique_ptr<CCutPageBox> m_pPageBox;
     int32_t m_nHomeState = 0;
@@ -332,4 +534,5 @@ protected:
     // The right-panel manager the view made; also its right-hand object.
     std::unique_ptr<CCutBase> m_pOwnedPanel;
     std::unique_ptr<CViewBar> m_pToolBar;
+    std::vector<MenuItemRecord> m_chartMenuItems;
 };

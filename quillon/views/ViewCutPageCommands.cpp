@@ -198,10 +198,7 @@ void CViewCutPage::ExportPage()
     if (output.DoModal() != IDOK || output.GetPath().empty())
         return;
     const std::string& path = output.GetPath();
-    const char* question = kx::FileExists(path) ? "文件：%s已存在，确定要覆盖吗？" : "确定输出文件到：%s吗？";
-    char text[1024];
-    std::snprintf(text, sizeof(text), question, path.c_str());
-    if (::MessageBox(GetSafeHwnd(), text, "确认提示", MB_YESNO | MB_ICONWARNING) != IDYES)
+    if (!ConfirmOutputFile(GetSafeHwnd(), path))
         return;
     const int format = output.GetFormat();
     if (HasTableWindow()) {
@@ -286,12 +283,6 @@ void ApplyTrendFlags(CKxBase& main, UINT command)
     }
 }
 
-CKxChildFrame* ActiveChildFrame()
-{
-    ViewHostHooks& hooks = GetViewHostHooks();
-    return hooks.activeChildFrame ? dynamic_cast<CKxChildFrame*>(hooks.activeChildFrame()) : nullptr;
-}
-
 }  // namespace
 
 int CViewCutPage::OpenChartPage(const StockCodeInfo* stock, UINT command, CKxChildFrame* frame)
@@ -300,14 +291,14 @@ int CViewCutPage::OpenChartPage(const StockCodeInfo* stock, UINT command, CKxChi
     if (IsEmbedded()) {
         auto* current = own ? dynamic_cast<CViewCutPage*>(own->GetCurrentCutPage()) : nullptr;
         if (current && current != this && ::IsWindow(current->GetSafeHwnd()))
-            return current->OpenChartPage(stock, command, nullptr);
+            current->LoadTrendPageFile();
         return 0;
     }
     if (!stock)
         stock = GetCurrentStock();
     if (!stock || (stock->code.GetCodeString() == kDefaultIndexCode && stock->name[0] == '\0'))
         return 0;
-    CKxChildFrame* startFrame = ActiveChildFrame();
+    CKxChildFrame* startFrame = ActivePageFrame();
     if (!frame)
         frame = OpenPageByType(-1, TRUE);
     if (command == kCommandIndexTrend &&

@@ -382,6 +382,34 @@ BOOL CViewCutPage::GetPageFileName(const StockCode* stock, int command, std::str
     return FALSE;
 }
 
+BOOL CViewCutPage::OpenNamedPage(const StockCodeInfo& stock, int command, CKxChildFrame*& opened)
+{
+    opened = nullptr;
+    std::string name;
+    if (!GetPageFileName(&stock.code, command, name))
+        return TRUE;
+    CKxChildFrame* frame = GetParentChildFrame();
+    if (!frame)
+        return FALSE;
+    opened = frame->OpenPageByName(name, &stock.code);
+    if (opened)
+        return TRUE;
+    char text[256];
+    std::snprintf(text, sizeof text, "页面文件 [%s] 不存在,请重新建立！", name.c_str());
+    if (ViewHostHooks& hooks = GetViewHostHooks(); hooks.messageBox)
+        hooks.messageBox(text);
+    return FALSE;
+}
+
+void CViewCutPage::LoadTrendPageFile()
+{
+    const StockCodeInfo* stock = GetCurrentStock();
+    CKxChildFrame* opened = nullptr;
+    if (!stock || cutpagefile::IsPlaceholderStock(stock) || !OpenNamedPage(*stock, kTrendPageCommand, opened))
+        return;
+    RunVipCommand(kTrendPageCommand, opened);
+}
+
 void CViewCutPage::LoadPageFile(const StockCodeInfo* stock)
 {
     if (!stock)
@@ -390,19 +418,8 @@ void CViewCutPage::LoadPageFile(const StockCodeInfo* stock)
         return;
     CKxChildFrame* start = GetParentChildFrame();
     CKxChildFrame* opened = nullptr;
-    std::string name;
-    if (GetPageFileName(&stock->code, cutpagefile::kTechAnalysisCommand, name)) {
-        if (!start)
-            return;
-        opened = start->OpenPageByName(name, &stock->code);
-        if (!opened) {
-            char text[256];
-            std::snprintf(text, sizeof text, "页面文件 [%s] 不存在,请重新建立！", name.c_str());
-            if (ViewHostHooks& hooks = GetViewHostHooks(); hooks.messageBox)
-                hooks.messageBox(text);
-            return;
-        }
-    }
+    if (!OpenNamedPage(*stock, cutpagefile::kTechAnalysisCommand, opened))
+        return;
     if (IsEmbedded()) {
         CViewCutPage* current = start ? dynamic_cast<CViewCutPage*>(start->GetCurrentCutPage()) : nullptr;
         if (current && current != this && ::IsWindow(current->GetSafeHwnd()))

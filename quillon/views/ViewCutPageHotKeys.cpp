@@ -2,7 +2,16 @@
 // of the index charts and the page sets of the two exchanges.
 #include "ViewCutPage.h"
 
+#include "TableBaseWndDetail.h"
+
+#include <BlockLists.h>
+#include <ChartServices.h>
 #include <ConfiguredLinks.h>
+#include <GridTableKeys.h>
+#include <KxDocTemplate.h>
+#include <PageServices.h>
+#include <PublicData.h>
+#include <StockLookups.h>
 #include <ExchangeRecords.h>
 #include <KxChildFrame.h>
 #include <RegisteredMessages.h>
@@ -11,6 +20,8 @@
 #include <WriteReadStandardConfig.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include <algorithm>
 #include <array>
@@ -81,9 +92,9 @@ std::string StockInfoKey(const StockCode& code)
 
 }  // namespace cutpagehotkeys
 
-// End and Home only concern the sort-field report.
-int32_t CViewCutPage::OnHotKeyAction10(void*) { return m_pageItem.value0 == cutpagehotkeys::kSortFieldReportKind; }
+// End and Home (the eleventh and twelfth actions) only concern the sort-field report.
 int32_t CViewCutPage::OnHotKeyAction11(void*) { return m_pageItem.value0 == cutpagehotkeys::kSortFieldReportKind; }
+int32_t CViewCutPage::OnHotKeyAction12(void*) { return m_pageItem.value0 == cutpagehotkeys::kSortFieldReportKind; }
 
 int32_t CViewCutPage::OnHotKeyNextChartPage(void* context) { return StepChartPage(static_cast<CKxView*>(context), true); }
 int32_t CViewCutPage::OnHotKeyPrevChartPage(void* context)
@@ -181,7 +192,338 @@ int32_t CViewCutPage::OnHotKeyStockInfo(void*)
     item.value0 = kInfoPageKind;
     item.value1 = kInfoPageParameter;
     item.code = stock->code;
-    ShowStockPage(&item, true, true, 0, 0, false);
-    RequestAll();
+    if (CKxView* shown = ShowInfoPage(&item))
+        shown->RequestAll();
     return kHandled;
+}
+
+BOOL CViewCutPage::DetailItemForKey(CKxView* from, UINT key, PageItem& item)
+{
+    CKxView* source = from ? from : this;
+    const StockCodeInfo* stock = source->GetCurrentStock();
+    if (!stock) {
+        CKxChildFrame* frame = GetParentChildFrame();
+        source = frame ? dynamic_cast<CViewCutPage*>(frame->GetCurrentCutPage()) : nullptr;
+        stock = source ? source->GetCurrentStock() : nullptr;
+    }
+    if (!source)
+        return FALSE;
+    item = *source->GetPageItem();
+    if (stock)
+        item.code = stock->code;
+    return DetailKindForKey(&item, key) != 0;
+}
+
+int32_t CViewCutPage::OnHotKeyTradeDetail(void* context, int32_t)
+{
+    PageItem item{};
+    if (DetailItemForKey(static_cast<CKxView*>(context), VK_F1, item))
+        OpenReportOrDetailPage(&item, 26023, TRUE);
+    return cutpagehotkeys::kHandled;
+}
+
+int32_t CViewCutPage::OnHotKeyPriceTable(void* context, int32_t)
+{
+    PageItem item{};
+    // A detail view in a splitter shows the price table in place.
+    if (DetailItemForKey(static_cast<CKxView*>(context), VK_F2, item))
+        ShowInDetailPage(&item, 26023, TRUE);
+    return cutpagehotkeys::kHandled;
+}
+
+// ---------------------------------------------------------------- index leads, toggle, own block, periods
+
+namespace cutpagehotkeys {
+
+constexpr int32_t kPageWithoutSecurity = 1;
+constexpr int32_t kKLineKind = 105;
+constexpr int32_t kIndexKLineKind = 36;
+constexpr int32_t kMinuteKind = 96;
+constexpr int32_t kIndexChartOfIndex = 40;
+constexpr int32_t kReportKind = 130;
+constexpr int kDailyPeriod = 6;
+constexpr int32_t kMinuteFigure = 48;
+constexpr UINT kMinutePageCommand = 30223;
+constexpr uint32_t kMultiBigQuote = 256;
+constexpr int32_t kSplitterTook = 240;
+
+// The parameter word of a chart kind with a new period: the high byte of
+// each half stays; the period takes the low byte of the low half, and the
+// high half's low byte becomes 3, or the whole high half 1 when linked.
+int32_t WithChartPeriod(int32_t word, int period, bool linked)
+{
+    uint32_t value = (static_cast<uint32_t>(word) & 0xFF00FF00u) | (static_cast<uint32_t>(period) & 0xFF);
+    value = linked ? ((value & 0xFFFFu) | 0x10000u) : (value | 0x30000u);
+    return static_cast<int32_t>(value);
+}
+
+bool IsIndex(const StockCodeInfo* stock) { return stock && IsMarketKind0OrE(stock->code.marketType); }
+
+void SetItemName(PageItem& item, const std::string& name)
+{
+    std::memset(item.name, 0, sizeof item.name);
+    std::strncpy(item.name, name.c_str(), sizeof item.name - 1);
+}
+
+// A block report item: the block's name, user or system list, market word + 1.
+void MakeBlockReport(PageItem& item, const std::string& name, const StockCode* code)
+{
+    CPublicData* data = GetPublicData();
+    SetItemName(item, name);
+    item.value0 = kReportKind;
+    item.value1 = data && data->IsBlockName(name) ? 0x8300 : 0x8200;
+    if (code)
+        item.code = *code;
+    ++item.code.marketType;
+}
+
+// The page item the page registry keeps for a keyboard-wizard number.
+bool QuickPage(int number, PageItem& item)
+{
+    QuickPageItem quick;
+    if (!GetQuickPageItem(&quick, number))
+        return false;
+    item.value0 = quick.kind;
+    item.value1 = quick.value;
+    item.code.marketType = static_cast<uint16_t>(quick.marketType);
+    return true;
+}
+
+}  // namespace cutpagehotkeys
+
+int32_t CViewCutPage::RunLeadKey(UINT key, UINT command)
+{
+    using namespace cutpagehotkeys;
+    if (IsLinked()) {
+        CKxChildFrame* tech = OpenPageByType(-1, TRUE);
+        auto* view = tech ? dynamic_cast<CViewCutPage*>(tech->GetCurrentCutPage()) : nullptr;
+        if (view && view != this) {
+            view->SendMessage(WM_KEYDOWN, key, 0);
+            return kHandled;
+        }
+    }
+    if (m_pageItem.value0 == kPageWithoutSecurity)
+        return 0;
+    OnIndexChartCommand(command);
+    return kHandled;
+}
+
+int32_t CViewCutPage::OnHotKeyShanghaiLead(void*) { return RunLeadKey(VK_F3, 28467); }
+int32_t CViewCutPage::OnHotKeyShenzhenLead(void*) { return RunLeadKey(VK_F4, 28476); }
+
+int32_t CViewCutPage::OnHotKeyToggleTrendDaily(void*)
+{
+    using namespace cutpagehotkeys;
+    PageItem& item = m_pageItem;
+    const int32_t kind = item.value0;
+    const bool linked = IsLinked() != FALSE;
+    if ((kind >= 16 && kind <= 23) || (kind >= 25 && kind <= 32) || kind == kIndexChartOfIndex) {
+        item.value0 = kIndexKLineKind;
+        item.value1 = WithChartPeriod(item.value1, kDailyPeriod, linked);
+    } else if (kind == kIndexKLineKind) {
+        item.value0 = GetIndexKind(&item.code);
+        item.value1 &= ~0xFF;
+    } else if (kind == 80 || kind == kKLineKind || kind == 114 || kind == 116) {
+        item.value0 = kMinuteKind;
+        item.value1 = (item.value1 & ~0xFF) | kMinuteFigure;
+    } else if (kind == kMinuteKind) {
+        item.value0 = kKLineKind;
+        item.value1 = WithChartPeriod(item.value1, kDailyPeriod, linked);
+    } else if (kind == kSortFieldReportKind && TestMultiOption(kMultiBigQuote)) {
+        SendMessage(WM_COMMAND, kMinutePageCommand, 0);
+        return -1;
+    } else {
+        return 0;
+    }
+    if (const StockCodeInfo* stock = GetCurrentStock())
+        item.code = stock->code;
+    return 1;
+}
+
+int32_t CViewCutPage::OnHotKeyOwnBlock(void*)
+{
+    using namespace cutpagehotkeys;
+    if (m_pageItem.value0 == kPageWithoutSecurity)
+        return kHandled;
+    CPublicData* data = GetPublicData();
+    std::string name = data ? data->GetSelfBlockName() : std::string();
+    if (name.empty())
+        name = "自选板块";
+    PageItem item = m_pageItem;
+    MakeBlockReport(item, name, nullptr);
+    OpenReportOrDetailPage(&item, 0, TRUE);
+    return kHandled;
+}
+
+int32_t CViewCutPage::ShowPeriod(int period)
+{
+    using namespace cutpagehotkeys;
+    m_pageItem.value0 = kKLineKind;
+    m_pageItem.value1 = WithChartPeriod(m_pageItem.value1, period, IsLinked() != FALSE);
+    const StockCodeInfo* stock = GetCurrentStock();
+    if (stock)
+        m_pageItem.code = stock->code;
+    return stock ? 1 : 0;
+}
+
+int32_t CViewCutPage::OnHotKeyPrevPeriod(void*, UINT, UINT)
+{
+    ShowPeriod(m_pageItem.value0 == cutpagehotkeys::kMinuteKind ? kPeriod1Min : PrevPeriod(-1));
+    return 1;
+}
+
+int32_t CViewCutPage::OnHotKeyNextPeriod(void* context, UINT repeatCount, UINT keyFlags)
+{
+    if (m_pageItem.value0 == cutpagehotkeys::kMinuteKind)
+        return OnHotKeyToggleTrendDaily(context);
+    // A splitter that passes the key back names the period itself.
+    const bool named = repeatCount == g_msgQuorParentMsg && keyFlags != 0;
+    return ShowPeriod(named ? static_cast<int>(keyFlags) : NextPeriod(-1));
+}
+
+// ---------------------------------------------------------------- keyboard wizard
+
+int32_t CViewCutPage::PassKeyToSplitter(UINT key)
+{
+    ParentKeyRecord record;
+    record.words[1] = WM_KEYDOWN;
+    record.words[2] = static_cast<int32_t>(key);
+    return GetParent() ? static_cast<int32_t>(GetParent()->SendMessage(g_msgQuorParentMsg,
+                                                                        reinterpret_cast<WPARAM>(this),
+                                                                        reinterpret_cast<LPARAM>(&record)))
+                       : 0;
+}
+
+int32_t CViewCutPage::OnHotKeyAction10(void* context)
+{
+    if (GetKeyState(VK_CONTROL) < 0)
+        return 0;
+    const DragDataRecord& record = GetChosenObject();
+    const std::string text(record.text, strnlen(record.text, sizeof record.text));
+    const StockCode chosen = record.stock;
+    const int32_t result = RunWizardText(text, chosen, context);
+    SetChosenObject(nullptr);
+    return result;
+}
+
+int32_t CViewCutPage::RunWizardText(const std::string& text, const StockCode& chosen, void* context)
+{
+    const bool digits = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+    if (digits && text.size() == 1) {
+        if (text == "0") {
+            OpenPageByType(30331, TRUE);
+            return 30331;
+        }
+        PageItem item{};
+        if (!cutpagehotkeys::QuickPage(text[0] - '0', item))
+            return 0;
+        OpenReportOrDetailPage(&item, 0, TRUE);
+        return 6;
+    }
+    if (digits && (text.size() == 2 || text.size() == 4))
+        return RunWizardNumber(std::atoi(text.c_str()), context);
+    return ShowWizardSecurity(text, chosen);
+}
+
+int32_t CViewCutPage::RunWizardNumber(int number, void* context)
+{
+    using namespace cutpagehotkeys;
+    const bool splitLinked = IsLinked() && IsInSplitter();
+    switch (number) {
+    case 1: return 241;
+    case 2: return 242;
+    case 3: return OnHotKeyShanghaiLead(context);
+    case 4: return OnHotKeyShenzhenLead(context);
+    case 5: return splitLinked && PassKeyToSplitter(VK_F5) ? kSplitterTook : OnHotKeyToggleTrendDaily(context);
+    case 6: return OnHotKeyOwnBlock(context);
+    case 7: return OnHotKeyPrevPeriod(context, 0, 0);
+    case 8: return splitLinked && PassKeyToSplitter(VK_F8) ? kSplitterTook : OnHotKeyNextPeriod(context, 0, 0);
+    case 10: return OnHotKeyStockInfo(context);
+    default: break;
+    }
+    if (number >= 51 && number <= 58) {
+        std::vector<std::string> blocks;
+        if (CPublicData* data = GetPublicData())
+            data->ListBlocks(0xF0 | kListUserBlocks, &blocks, nullptr, nullptr);
+        const size_t entry = static_cast<size_t>(number - 51);
+        if (entry >= blocks.size() || blocks[entry].empty())
+            return 0;
+        MakeBlockReport(m_pageItem, blocks[entry], nullptr);
+        return 1;
+    }
+    PageItem item{};
+    if (!QuickPage(number, item))
+        return 0;
+    if ((number >= 60 && number <= 69) || number == 31) {
+        OpenReportOrDetailPage(&item, 0, TRUE);
+        return 66;
+    }
+    if (number >= 71 && number <= 76) {
+        if (CKxView* shown = ShowInfoPage(&item))
+            shown->RequestAll();
+        return 76;
+    }
+    if ((number >= 80 && number <= 89) || (number / 100 >= 80 && number / 100 <= 89)) {
+        ShowBigQuoteTable(&item);
+        return 86;
+    }
+    return 1;
+}
+
+int32_t CViewCutPage::ShowWizardSecurity(const std::string& text, const StockCode& chosen)
+{
+    using namespace cutpagehotkeys;
+    const StockCodeInfo* stock = chosen.marketType ? ::GetStock(&chosen, false) : nullptr;
+    if (!stock)
+        stock = GetStockByCodeText(text.c_str(), 0, LookupByCode | LookupNoDefault, false);
+    if (!stock)
+        stock = GetStockByCodeText(text.c_str(), 0, LookupByName | LookupNoDefault, false);
+    if (!stock)
+        return 0;
+    PageItem& item = m_pageItem;
+    const uint16_t marketType = stock->code.marketType;
+    if (marketType >= 0x1400 && marketType <= 0x140F) {
+        MakeBlockReport(item, stock->GetName(), &stock->code);
+        return 1;
+    }
+    const bool index = IsIndex(stock);
+    const int32_t kind = item.value0;
+    const auto toMinute = [&] {
+        item.value0 = kMinuteKind;
+        item.value1 = kMinuteFigure;
+    };
+    if (kind == 80) {
+        PageItem info = item;
+        info.code = stock->code;
+        info.value1 = kInfoPageParameter;
+        if (CKxView* shown = ShowInfoPage(&info))
+            shown->RequestAll();
+        return item.value1 == 28490 ? 28490 : 71;
+    }
+    if (kind == kReportKind) {
+        PageItem report = item;
+        report.code = stock->code;
+        OpenReportOrDetailPage(&report, 0, TRUE);
+        return 6;
+    }
+    if (kind == kIndexKLineKind) {
+        item.value0 = index ? kIndexKLineKind : kKLineKind;
+    } else if (kind == kIndexChartOfIndex) {
+        if (!index)
+            toMinute();
+    } else if (kind == kMinuteKind) {
+        if (index)
+            item.value0 = GetIndexKind(&stock->code);
+    } else if (kind == kKLineKind) {
+        if (index)
+            item.value0 = kIndexKLineKind;
+    } else {
+        const int32_t next = GetIndexKind(&stock->code);
+        if (next == kMinuteKind || (!index && ((next >= 16 && next <= 34) || next == kIndexChartOfIndex)))
+            toMinute();
+        else
+            item.value0 = next;
+    }
+    item.code = stock->code;
+    return 1;
 }

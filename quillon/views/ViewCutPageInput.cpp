@@ -127,8 +127,33 @@ int CViewCutPage::StepBack(int value)
         if (CKxGridTable* grid = table->GetGrid(); grid && LOWORD(grid->CancelSort(0)))
             return 1;
     }
+    if (OnlyPageFrame() && m_pageItem.value0 == 80 && m_pageItem.value1 == 96) {
+        OpenMarketReport();
+        return 0;
+    }
     StepToNextPageFrame();
     return 0;
+}
+
+bool CViewCutPage::OnlyPageFrame() const
+{
+    auto* main = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
+    return !main || main->GetMDIChildren().size() <= 1;
+}
+
+void CViewCutPage::OpenMarketReport()
+{
+    const StockCodeInfo* stock = GetCurrentStock();
+    if (!stock)
+        return;
+    PageItem item = m_pageItem;
+    item.value0 = 130;
+    item.value1 = 0x8100;
+    item.code.marketType = stock->code.marketType;
+    CTableBaseWnd::ClearMarketListUnlessForeignFutures(&item);
+    if (item.code.marketType == 0x5110 || item.code.marketType == 0x5210)
+        CTableBaseWnd::FillForeignFuturesMarkets(&item);
+    OpenReportOrDetailPage(&item, 0, TRUE);
 }
 
 void CViewCutPage::StepToNextPageFrame()
@@ -270,4 +295,70 @@ void CViewCutPage::OnMouseMove(UINT nFlags, CPoint point)
             main->OnMouseMove(nFlags, logical.x, logical.y, 0);
         main->OnMouseHover(nFlags, logical.x, logical.y, nullptr, 0);
     }
+}
+
+namespace {
+
+constexpr uint32_t kObjectPanEnding = 0x20000;
+constexpr UINT kEndContextHelp = 57669;
+
+}  // namespace
+
+void CViewCutPage::OnRButtonUp(UINT nFlags, CPoint point)
+{
+    if (InContextHelpMode()) {
+        if (CWnd* main = AfxGetMainWnd())
+            main->SendMessage(WM_COMMAND, kEndContextHelp, 0);
+        else
+            GetPublicData()->m_dwOptions &= ~kOptionContextHelp;
+        return;
+    }
+    if (TestViewFlags(kViewIgnoresRightButton))
+        return;
+    CKxBase* main = GetMainObject();
+    POINT cursor{};
+    ::GetCursorPos(&cursor);
+    if (IsEmbedded()) {
+        const int answer = main ? main->OnRButtonUp(nFlags, point.x, point.y, nullptr, 0) : 0;
+        if (IsEmptyPage())
+            ShowPageMenu(cursor.x, cursor.y, 0);
+        else
+            ShowChartMenu(cursor.x, cursor.y, static_cast<UINT>(answer), TRUE);
+        return;
+    }
+    if (IsEmptyPage()) {
+        CPoint screen = point;
+        ClientToScreen(&screen);
+        ShowPageMenu(screen.x, screen.y, 0);
+        return;
+    }
+    if (TestMainObjectFlags(kRightClickPanFlag)) {
+        if (TestMainObjectFlags(kObjectPanEnding))
+            ClearObjectFlags(kRightClickPanFlag | kObjectPanEnding, true);
+        else
+            ::SetCursor(KxLoadCursorResource(kPanCursorId));
+        return;
+    }
+    CPoint logical = point;
+    DPtoLP(&logical);
+    if (!main || !main->OnRButtonUp(nFlags, logical.x, logical.y, this, 0))
+        ShowChartMenu(cursor.x, cursor.y, 0, TRUE);
+}
+
+void CViewCutPage::OnContextMenu(CWnd*, CPoint)
+{
+    POINT cursor{};
+    ::GetCursorPos(&cursor);
+    CPoint client(cursor);
+    ScreenToClient(&client);
+    OnRButtonUp(0, client);
+}
+
+void CViewCutPage::OnLButtonDblClk(UINT nFlags, CPoint point)
+{
+    CPoint logical = point;
+    DPtoLP(&logical);
+    CKxBase* main = GetMainObject();
+    if (!main || !main->OnLButtonDblClk(nFlags, logical.x, logical.y, 0))
+        CKxBaseView::OnLButtonDblClk(nFlags, point);
 }

@@ -4,6 +4,9 @@
 
 #include <kxplat/Resources.h>
 
+#include <iterator>
+#include <vector>
+
 namespace {
 
 KxMenuItem ViewMenuItem(UINT id, const char* text) { return KxMenuItem{id, text, MF_STRING, {}}; }
@@ -20,6 +23,88 @@ KxDialogResource LinePageTemplate(UINT id, const char* caption)
     return dialog;
 }
 
+KxMenuItem Separator() { return KxMenuItem{0, "", MF_SEPARATOR, {}}; }
+KxMenuItem Popup(const char* text, std::vector<KxMenuItem> items) { return KxMenuItem{0, text, MF_POPUP, std::move(items)}; }
+KxMenuResource Menu(UINT id, std::vector<KxMenuItem> items) { return KxMenuResource{id, {Popup("_POPUP_", std::move(items))}}; }
+
+// The add-to-block submenu; the page appends the blocks when it shows it.
+KxMenuItem AddToBlockPopup() { return Popup("加入到板块", {ViewMenuItem(30208, "加入到板块...\tCtrl+Z")}); }
+
+std::vector<KxMenuItem> IndexChartItems()
+{
+    static const char* const names[] = {
+        "上证１８０指数", "上证走势", "上证领先指标", "上证Ａ股走势", "上证Ｂ股走势", "上证ＡＤＬ指标", "上证多空指标",
+        "上证买卖力道", "上证分类指数走势", "深证综指走势", "深证成指走势", "深证领先指标", "深证Ａ股走势",
+        "深证Ｂ股走势", "深证ＡＤＬ指标", "深证多空指标", "深证买卖力道", "深证分类指数走势", "上证深证走势"};
+    std::vector<KxMenuItem> items;
+    for (UINT i = 0; i < std::size(names); ++i)
+        items.push_back(ViewMenuItem(kMenuFirstIndexChart + i, names[i]));
+    return items;
+}
+
+std::vector<KxMenuItem> MinuteFigureItems()
+{
+    return {ViewMenuItem(28403, "分时走势"), ViewMenuItem(28404, "量比指标"), ViewMenuItem(28405, "买卖力道"),
+            ViewMenuItem(28406, "总持指标")};
+}
+
+// The page menu of a security page; infoText names 30224 for the market.
+KxMenuResource SecurityPageMenu(UINT id, const char* infoText, bool finance)
+{
+    std::vector<KxMenuItem> items = {ViewMenuItem(30219, "返回\tEsc"), Separator(),
+                                     ViewMenuItem(30223, "分时走势\tF5"), ViewMenuItem(30222, "技术分析\tF5"),
+                                     Separator(), ViewMenuItem(30224, infoText)};
+    if (!finance)
+        items.push_back(ViewMenuItem(30014, "备忘录..."));
+    items.insert(items.end(), {Separator(), ViewMenuItem(30255, "所属板块...\tCtrl+R"), Separator(),
+                               ViewMenuItem(30207, "加入到自选板块\tIns"), AddToBlockPopup()});
+    if (!finance)
+        items.push_back(ViewMenuItem(30249, "批量加入板块..."));
+    items.insert(items.end(), {Separator(), ViewMenuItem(30243, "设置显示字段..."), Separator(),
+                               ViewMenuItem(30206, "全屏显示\tALT+ENTER")});
+    return Menu(id, std::move(items));
+}
+
+KxMenuResource MinuteChartMenu(UINT id, bool withView)
+{
+    std::vector<KxMenuItem> items = {
+        ViewMenuItem(30219, "返回"), ViewMenuItem(30222, "技术分析"), ViewMenuItem(30091, "10%分时图坐标"),
+        ViewMenuItem(30224, "个股资料"), ViewMenuItem(30014, "备忘录..."), ViewMenuItem(30066, "多股票组合"),
+        ViewMenuItem(30067, "多周期组合")};
+    std::vector<KxMenuItem> days = {ViewMenuItem(30068, "当日分时")};
+    static const char* const dayTexts[] = {"最近2日", "最近3日", "最近4日", "最近5日", "最近6日",
+                                           "最近7日", "最近8日", "最近9日", "最近10日"};
+    for (UINT i = 0; i < std::size(dayTexts); ++i)
+        days.push_back(ViewMenuItem(30147 + i, dayTexts[i]));
+    items.push_back(Popup("多日分时组合", std::move(days)));
+    items.insert(items.end(), {ViewMenuItem(30275, "区间统计"), ViewMenuItem(30255, "所属板块..."), AddToBlockPopup(),
+                               ViewMenuItem(30089, "叠加股票"), ViewMenuItem(30092, "删除叠加")});
+    if (withView)
+        items.insert(items.end(), {Popup("查看", MinuteFigureItems()), ViewMenuItem(30206, "全屏显示")});
+    return Menu(id, std::move(items));
+}
+
+std::vector<KxMenuItem> MainLineItems()
+{
+    return {ViewMenuItem(28724, "Ｋ线图"), ViewMenuItem(28725, "收盘价线"), ViewMenuItem(28726, "美国线"),
+            ViewMenuItem(28727, "宝塔线"), ViewMenuItem(28728, "压缩线")};
+}
+
+KxMenuResource KLineChartMenu(UINT id)
+{
+    return Menu(id, {ViewMenuItem(30219, "返回"), ViewMenuItem(30223, "分时走势"), ViewMenuItem(30224, "个股资料"),
+                     ViewMenuItem(30014, "备忘录..."), ViewMenuItem(30011, "十字光标"),
+                     ViewMenuItem(30072, "选择指标..."), Popup("均线组切换", {ViewMenuItem(29443, "MA")}),
+                     Popup("主图线型", MainLineItems()),
+                     Popup("指标图选择", {ViewMenuItem(30093, "定义指标图...")}),
+                     Popup("价格复权", {ViewMenuItem(30135, "不复权"), ViewMenuItem(30136, "向前复权"),
+                                        ViewMenuItem(30137, "向后复权"), ViewMenuItem(30138, "高级复权")}),
+                     ViewMenuItem(28729, "修改数据"), ViewMenuItem(30275, "区间统计"),
+                     ViewMenuItem(30255, "所属板块..."), AddToBlockPopup(), ViewMenuItem(30089, "叠加股票"),
+                     ViewMenuItem(30073, "删除系统指示及股票叠加"), ViewMenuItem(30191, "平移画面"),
+                     ViewMenuItem(30007, "画线工具条")});
+}
+
 KxResourceTable MakeViewResources()
 {
     KxResourceTable table;
@@ -34,6 +119,45 @@ KxResourceTable MakeViewResources()
                    KxMenuResource{kMenuTrendIndicators,
                                   {ViewMenuItem(28403, "分时走势"), ViewMenuItem(28404, "量比指标"),
                                    ViewMenuItem(28405, "买卖力道")}}};
+    for (UINT variant : {1u, 2u, 3u, 5u}) {
+        const char* info = variant == 3 ? "合约资料\tF10" : variant == 5 ? "外汇资料\tF10" : "个股资料\tF10";
+        table.menus.push_back(SecurityPageMenu(kMenuSecurityPage + variant, info, false));
+        table.menus.push_back(MinuteChartMenu(kMenuMinuteChart + variant, false));
+        table.menus.push_back(MinuteChartMenu(kMenuLinkedMinuteChart + variant, true));
+        table.menus.push_back(KLineChartMenu(kMenuKLineChart + variant));
+        table.menus.push_back(KLineChartMenu(kMenuLinkedKLineChart + variant));
+    }
+    table.menus.push_back(SecurityPageMenu(kMenuFinancePage, "个股资料\tF10", true));
+    table.menus.push_back(Menu(kMenuGeneralPage, {ViewMenuItem(30219, "返回（&B）")}));
+    table.menus.push_back(Menu(kMenuRightPanelTables,
+                               {ViewMenuItem(40001, "明细"), ViewMenuItem(40002, "分价图"), ViewMenuItem(40003, "走势图"),
+                                ViewMenuItem(40004, "大盘指数"), ViewMenuItem(40034, "相关数值"),
+                                ViewMenuItem(40030, "财务数据"), ViewMenuItem(40032, "除权/配股"),
+                                ViewMenuItem(40008, "成本分布")}));
+    table.menus.push_back(Menu(kMenuIndexChartPage, {ViewMenuItem(30219, "返回"), ViewMenuItem(30222, "技术分析"),
+                                                     Popup("大盘分析", IndexChartItems()),
+                                                     ViewMenuItem(30255, "所属板块..."), AddToBlockPopup()}));
+    table.menus.push_back(Menu(kMenuMinuteKind,
+                               {ViewMenuItem(30091, "10%分时图坐标"), ViewMenuItem(30014, "备忘录..."),
+                                ViewMenuItem(30255, "所属板块..."), AddToBlockPopup(), ViewMenuItem(30089, "叠加股票"),
+                                ViewMenuItem(30092, "删除叠加"), Popup("查看", MinuteFigureItems())}));
+    table.menus.push_back(Menu(
+        kMenuKLineKind,
+        {Popup("常用指标", {ViewMenuItem(29036, "设置常用指标")}),
+         Popup("主图线型", {ViewMenuItem(28724, "Ｋ线图"), ViewMenuItem(28726, "柱状线"), ViewMenuItem(28725, "折线图"),
+                            ViewMenuItem(28727, "宝塔线")}),
+         Popup("分析周期", {ViewMenuItem(30054, "1分钟图"), ViewMenuItem(30055, "5分钟图"), ViewMenuItem(30056, "15分钟图"),
+                            ViewMenuItem(30057, "30分钟图"), ViewMenuItem(30058, "60分钟图"), ViewMenuItem(30059, "日线图"),
+                            ViewMenuItem(30060, "周线图"), ViewMenuItem(30061, "月线图"), ViewMenuItem(30062, "多日线图")}),
+         Popup("均线组切换", {ViewMenuItem(29443, "MA")}), Popup("指标图选择", {ViewMenuItem(30093, "定义指标图...")}),
+         AddToBlockPopup(), ViewMenuItem(30252, "放大"), ViewMenuItem(30253, "缩小"), ViewMenuItem(28742, "左移"),
+         ViewMenuItem(28743, "右移"), ViewMenuItem(30250, "导出图表"), ViewMenuItem(57607, "打印"),
+         ViewMenuItem(57609, "打印预览"), ViewMenuItem(28722, "删除指标")}));
+    table.menus.push_back(Menu(kMenuIndexKind, {Popup("大盘分析", IndexChartItems()), ViewMenuItem(30255, "所属板块..."),
+                                                AddToBlockPopup()}));
+    table.menus.push_back(Menu(kMenuTableKind, {ViewMenuItem(30014, "备忘录..."), ViewMenuItem(30255, "所属板块..."),
+                                                AddToBlockPopup()}));
+    table.menus.push_back(Menu(kMenuEmbeddedTab, {ViewMenuItem(30219, "返回\tEsc")}));
     table.dialogs = {LinePageTemplate(kLineStylePageTemplate, "线条风格"),
                      LinePageTemplate(kLineStatPageTemplate, "直线状态")};
     return table;

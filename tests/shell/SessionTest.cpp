@@ -153,6 +153,11 @@ TEST(MainWorkRect, TheShownStatusBarIsLeftOut)
     CMainFrame* main = program.Main();
     main->ShowWindow(SW_RESTORE);
     main->MoveWindow(0, 0, 800, 600);
+    // The main window makes its status bar when it is created.
+    CControlBar* made = FindControlBarByID(&main->ControlBars(), kStatusBarId);
+    ASSERT_NE(made, nullptr);
+    main->ShowControlBar(made, FALSE, FALSE);
+    main->RecalcLayout();
     CRect full;
     GetMainWorkRect(&full);
     CRect window;

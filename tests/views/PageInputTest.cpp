@@ -120,23 +120,28 @@ TEST(ObjectCommands, AnswersOfTheCommandsTheViewTakes)
     EXPECT_EQ(data->m_dwOptions & 0x80, before);
 }
 
+// A page that records the key-downs the wheel sends it.
+class KeyRecordingView : public CViewCutPage {
+public:
+    std::vector<UINT> keys;
+    int HandleKey(UINT nChar, UINT, UINT) override
+    {
+        keys.push_back(nChar);
+        return 1;
+    }
+};
+
 class WheelTest : public ::testing::Test {
 protected:
     CViewCutPage* MakeView(int left, int kind)
     {
-        auto* view = new CViewCutPage;
+        auto* view = new KeyRecordingView;
         EXPECT_TRUE(view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(left, 0, left + 100, 100), &host, 1,
                                  nullptr));
         view->SetPageKind(kind);
-        auto* object = new RecordingObject(CRect(0, 0, 50, 50));
-        view->RegisterObject(object);
-        view->SetMainObject(object);
         return view;
     }
-    static std::vector<UINT>& KeysOf(CViewCutPage* view)
-    {
-        return static_cast<RecordingObject*>(view->GetMainObject())->keys;
-    }
+    static std::vector<UINT>& KeysOf(CViewCutPage* view) { return static_cast<KeyRecordingView*>(view)->keys; }
     CPoint ScreenPoint(int x, int y)
     {
         CPoint point(x, y);

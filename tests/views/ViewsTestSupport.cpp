@@ -1,6 +1,9 @@
 #include "ViewsTestSupport.h"
 
 #include <ChartDC.h>
+#include <RequestBatch.h>
+
+#include <kxplat/MessageLoop.h>
 
 namespace kxviewstest {
 
@@ -15,6 +18,11 @@ HostHooksScope::HostHooksScope() : m_saved(GetViewHostHooks())
 }
 
 HostHooksScope::~HostHooksScope() { GetViewHostHooks() = m_saved; }
+
+void FinishPendingRequests()
+{
+    KxPumpMessagesUntil([] { return !HasPendingRequestBatch(); }, 2000);
+}
 
 HostWindow::HostWindow(int width, int height)
 {

@@ -60,6 +60,10 @@ private:
     ViewHostHooks m_saved;
 };
 
+// Sends the request batch a page left waiting, so that no later test's
+// message loop sends it after the markets it names are gone.
+void FinishPendingRequests();
+
 // A top-level window that hosts the views of a test.
 class HostWindow : public CWnd {
 public:

@@ -65,6 +65,10 @@ SHORT GetKeyState(int virtualKey);
 // The same state: the layer has no channel to the hardware beside its input
 // events, which on the GUI thread are the current state.
 SHORT GetAsyncKeyState(int virtualKey);
+// The whole state, 256 bytes by virtual key (0x80 down, 0x01 toggled on), and
+// its replacement (what a handler that fakes a modifier puts back).
+BOOL GetKeyboardState(BYTE* keyState);
+BOOL SetKeyboardState(const BYTE* keyState);
 // Holds one key down or up in that state until the scope ends, then puts
 // back what it was (a call that must not see a held modifier, a test).
 class ScopedKeyState {

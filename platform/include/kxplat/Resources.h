@@ -108,6 +108,7 @@ struct KxResourceTable {
     std::vector<KxPictureResource> icons;
     std::vector<KxPictureResource> cursors;
     std::vector<KxToolBarResource> toolBars;
+    std::vector<KxStringResource> htmls;  // HTML pages, GBK
 };
 
 // The table must stay alive while registered (a static of the deliverable).
@@ -132,6 +133,8 @@ const KxAcceleratorResource* KxFindAccelerators(UINT id);
 const KxToolBarResource* KxFindToolBar(UINT id);
 // False (and out emptied) when the string does not exist.
 bool KxLoadString(UINT id, std::string& out);
+// An HTML page resource; false (and out emptied) when there is none.
+bool KxLoadHtmlResource(UINT id, std::string& out);
 // A new bitmap the caller deletes; null when there is none.
 HBITMAP KxLoadBitmapResource(UINT id);
 // Shared for the run: the same handle every time, never destroyed.

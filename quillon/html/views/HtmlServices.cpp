@@ -1,0 +1,22 @@
+#include "HtmlServices.h"
+
+#include <KxChildFrame.h>
+#include <MainCommands.h>
+
+#include "KxHtmlDlg.h"
+#include "KxHtmlView.h"
+
+void ConnectHtmlServices()
+{
+    RegisterHtmlResources();
+    CurrentMainCommandSeams().openPageLink = [](const std::string& link) {
+        CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+        if (auto* view = frame ? dynamic_cast<CKxHtmlView*>(frame->GetCurrentView()) : nullptr) {
+            view->OpenPageLink(link);
+            return;
+        }
+        // Menu commands open page links without a page of their own.
+        CKxHtmlView opener;
+        opener.OpenPageLink(link);
+    };
+}
