@@ -174,7 +174,7 @@ BOOL CDlgKxInfoDataBrowse::OnInitDialog()
         m_list.ModifyStyle(LVS_SINGLESEL, 0);  // several rows go to the favourites at once
     m_title.SubclassDlgItem(IDC_INFO_MINE_TITLE, this);
     const auto& create = GetInfoBrowserHooks().createContentView;
-    m_pContent = create ? create(this, kContentViewId) : CreateInfoTextPane(this, kContentViewId);
+    m_pContent = create ? create(this, kContentViewId) : CreateInfoHtmlPane(this, kContentViewId);
     if (m_toolBar.CreateEx(this, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP) &&
         m_toolBar.LoadToolBarEx(IDR_INFO_MINE_TOOLBAR)) {
         m_toolBar.SetSizes(CSize(22, 20), CSize(16, 16));

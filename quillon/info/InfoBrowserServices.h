@@ -36,7 +36,7 @@ struct InfoBrowserHooks {
     std::function<void()> openGradeWizard;
     std::function<void(CWnd* owner)> openSearch;
     std::function<void(int column)> openReservation;
-    // The content pane; the plain text pane when unset.
+    // The content pane; the HTML pane when unset.
     std::function<InfoContentView*(CWnd* parent, UINT id)> createContentView;
     // Opens the information-tree page with a downloaded column index.
     std::function<void(const std::string& part1, const std::vector<uint8_t>& entries, const std::string& title,

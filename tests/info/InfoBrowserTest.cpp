@@ -20,6 +20,7 @@
 #include <kxplat/ByteAccess.h>
 #include <kxplat/CommonDialog.h>
 #include <kxplat/File.h>
+#include <kxplat/HtmlView.h>
 #include <kxplat/FileSystem.h>
 #include <kxplat/MessageLoop.h>
 #include <kxplat/Picture.h>
@@ -323,6 +324,17 @@ TEST_F(BrowserFixture, WithoutTheRightTheGradePageShowsOrTheQuestionIsAsked)
     EXPECT_EQ(browser.m_pContent->CurrentAddress(), GetSysPath(SysPathHtml) + "UpdateGradeTip.htm");
     EXPECT_EQ(ReadBytes(GetSysPath(SysPathSetting) + "Send_UpdateGrade.ini"), InfoLinkTemplate);
     EXPECT_TRUE(sent.empty());
+    // A click on "马上升级" reaches the browser before the view would follow it.
+    int wizards = 0;
+    GetInfoBrowserHooks().openGradeWizard = [&wizards] { ++wizards; };
+    auto* view = dynamic_cast<CHtmlView*>(browser.m_pContent->Window());
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(KxPumpMessagesUntil([view] { return view->GetHtmlDocument() != nullptr; }, 2000));
+    const std::vector<kx::html::Node*> links = view->GetHtmlDocument()->GetElementsByTagName("A");
+    ASSERT_EQ(links.size(), 1u);
+    EXPECT_EQ(links[0]->InnerText(), "马上升级");
+    view->ClickElement(*links[0]);
+    EXPECT_EQ(wizards, 1);
 
     browser.m_bContentVisible = 0;
     browser.RecalcLayout();
