@@ -56,9 +56,9 @@ CDlgKxInfoDataBrowse*& PopupHolder()
 
 const InfoRecord& AsEntry(const void* copy) { return *static_cast<const InfoRecord*>(copy); }
 
-void LogError(const char* description)
+void LogError(const char* description, int line)
 {
-    WriteRunLog(FormatErrorReport("Quillon", "DlgKxInfoDataBrowse.cpp", __LINE__, description));
+    WriteRunLog(FormatErrorReport("Quillon", "DlgKxInfoDataBrowse.cpp", line, description));
 }
 
 std::string FixedField(const InfoRecord& entry, size_t at, size_t width)
@@ -367,7 +367,7 @@ int CDlgKxInfoDataBrowse::InsertRow(const std::string& text, int image, std::vec
 {
     const int row = m_list.InsertItem(m_list.GetItemCount(), text.c_str(), image);
     if (row < 0) {
-        LogError("插入失败");
+        LogError("插入失败", __LINE__);
         return -1;
     }
     m_itemCopies.push_back(std::make_unique<std::vector<uint8_t>>(std::move(copy)));

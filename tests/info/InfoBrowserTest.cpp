@@ -89,7 +89,6 @@ protected:
     {
         m_entries = entries;
         InfoListRequest request;
-        request.pathKey = kSpecialKeyFormat;
         request.entries = &m_entries;
         request.title = "浦发银行-信息地雷";
         request.part2 = kColumn;
