@@ -13,12 +13,14 @@
 #include <DlgKxInfoDataBrowse.h>
 #include <InfoAnswer.h>
 #include <InfoBrowserServices.h>
+#include <InfoFiles.h>
 #include <InfoHelpers.h>
 #include <InfoPath.h>
 #include <InfoUserRights.h>
 #include <QuoteServer.h>
 #include <QuoteSiteFixture.h>
 #include <RequestBatch.h>
+#include <StockLookups.h>
 #include <SysPath.h>
 
 #include <kxplat/ByteAccess.h>
@@ -58,6 +60,8 @@ public:
                     for (const auto& record : records)
                         index.push_back(*record);
             }
+            // The page frame keeps information answers in the local store.
+            SaveInformationAnswer(bytes, size_t(notify->currentLength));
             ForwardCommData(LPARAM(notify), true);
             ++answers;
         }
@@ -80,13 +84,13 @@ std::string IndexData()
     return std::string(reinterpret_cast<const char*>(entries), sizeof entries);
 }
 
-// The server's answer to an information request: the request's head, the
-// path text at 32, the data behind.
+// The server's answer to an information request: the request's head, its
+// path text, title and remote path four bytes earlier, the data behind.
 std::string AnswerTo(const std::string& request, const std::string& data)
 {
     std::string answer(420, '\0');
     std::memcpy(answer.data(), request.data(), 16);
-    std::memcpy(answer.data() + 32, request.data() + 36, 128);
+    std::memcpy(answer.data() + 32, request.data() + 36, 384);
     kx::WriteAt(answer.data(), 416, int32_t(data.size()));
     return answer + data;
 }
@@ -151,13 +155,26 @@ TEST(InfoBrowserEndToEnd, IndexContentAndReadingRecordThroughTheLibrary)
 
         InfoBrowserHooks& hooks = GetInfoBrowserHooks();
         hooks.activePageFrame = [&frame] { return &frame; };
-        hooks.sendServerRequest = [&manager](const void* packet, int length, int, int) {
+        bool serverGone = false;
+        hooks.sendServerRequest = [&manager, &serverGone](const void* packet, int length, int, int) {
+            if (serverGone) {
+                // No server takes it: the local data session answers from the store.
+                std::vector<uint8_t> local = BuildInfoAnswer(static_cast<const uint8_t*>(packet), size_t(length));
+                CommNotify notify = CompleteNotify(local);
+                if (!local.empty())
+                    ForwardCommData(LPARAM(&notify), false);
+                return 0;
+            }
             CCommConnection* connection = manager.FindLiveConnection(1);
             return connection && connection->SendData(packet, length) > 0 ? 1 : 0;
         };
 
+        RegisterPudongBank();
+        const StockCode code = PudongBankCode();
+        const StockCodeInfo* stock = GetStockInfoByCode(&code, true);
+        ASSERT_NE(stock, nullptr);
         const std::vector<uint8_t> indexRequest = BuildInfoRequest(
-            nullptr, uint8_t(AdvanceRequestSerial(1)), infoanswer::kColumnIndexType, kSpecialKeyFormat, 0, nullptr,
+            &code, uint8_t(AdvanceRequestSerial(1)), infoanswer::kColumnIndexType, kSpecialKeyFormat, 0, nullptr,
             kColumnName, "V", "infopath.ini");
         ASSERT_FALSE(indexRequest.empty());
         ASSERT_EQ(hooks.sendServerRequest(indexRequest.data(), int(indexRequest.size()), 1, 1), 1);
@@ -167,13 +184,16 @@ TEST(InfoBrowserEndToEnd, IndexContentAndReadingRecordThroughTheLibrary)
         InfoListRequest request;
         request.pathKey = kSpecialKeyFormat;
         request.entries = &entries;
-        request.title = kColumnName;
+        request.stock = stock;
         request.part2 = kColumnName;
         request.part3 = "V";
         request.part4 = "infopath.ini";
         CDlgKxInfoDataBrowse* browser = ShowInfoMineBrowser(&frame, request);
         ASSERT_NE(browser, nullptr);
         ASSERT_EQ(browser->m_list.GetItemCount(), 2);
+        std::string caption;
+        browser->GetWindowText(caption);
+        EXPECT_EQ(caption, "浦发银行-信息地雷");
         EXPECT_EQ(browser->m_list.GetItemText(1, 1), "乙");
         EXPECT_EQ(browser->m_list.GetItemText(1, 2), "乙报");
         // The first row was selected by the browser itself: its content comes, no reading record.
@@ -193,8 +213,19 @@ TEST(InfoBrowserEndToEnd, IndexContentAndReadingRecordThroughTheLibrary)
         bool pageText = false;
         browser->m_pContent->GetPageText(shownText, pageText);
         shownFile = ReadBytes(second);
-        browser->DestroyWindow();
+
+        // The server goes; the same row opened again is answered from the store.
         done = true;
+        serverGone = true;
+        browser->m_list.SetItemState(1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+        browser->m_list.SetSelectionMark(1);
+        browser->m_list.SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        KxPumpPendingMessages();
+        std::string storedText;
+        browser->m_pContent->GetPageText(storedText, pageText);
+        EXPECT_EQ(browser->m_pContent->CurrentAddress(), GetSysPath(SysPathHtml) + "2.htm");
+        EXPECT_EQ(storedText, shownFile) << "the store answers the same content";
+        browser->DestroyWindow();
         manager.CloseAll();
     }
     SetCommTimerService(nullptr);

@@ -15,6 +15,7 @@
 #include <RegisteredMessages.h>
 #include <RequestBatch.h>
 #include <SettingsFiles.h>
+#include <StockLookups.h>
 #include <SysPath.h>
 
 #include <kxplat/ByteAccess.h>
@@ -442,7 +443,13 @@ TEST_F(BrowserFixture, PictureOfTheNewsListAndANewsText)
     CFile::Remove((GetAppPath() + "Temp\\browser\\51\\51.dat").c_str());
     // A list dragged taller than its first height, as the profile keeps it.
     WritePrivateProfileString("信息地雷", "sizeTopCtrlCY", "130", GetMainSettingsFile().c_str());
-    CDlgKxInfoDataBrowse& browser = Show(EntryRequest({&items[0], &items[1], &items[2], &items[3]}));
+    RegisterPudongBank();
+    const StockCode code = PudongBankCode();
+    InfoListRequest request = EntryRequest({&items[0], &items[1], &items[2], &items[3]});
+    request.title.clear();
+    request.stock = GetStockInfoByCode(&code, true);
+    ASSERT_NE(request.stock, nullptr);
+    CDlgKxInfoDataBrowse& browser = Show(request);
     Click(browser, 1);
     Answer(browser, infoanswer::kContentType,
            "<p>浦发银行公告：经有关部门批准，本行获准在全国银行间债券市场公开发行金融债券，"

@@ -1,5 +1,8 @@
 #include "InfoBrowserTestSupport.h"
 
+#include <QuoteSiteFixture.h>
+#include <StockManager.h>
+
 #include <kxplat/ByteAccess.h>
 #include <kxplat/Time.h>
 
@@ -63,4 +66,27 @@ int32_t DaysBefore(int32_t ymd, int days)
     day.wDay = WORD(ymd % 100);
     const SYSTEMTIME before = kx::EpochMsToSystemTime(kx::SystemTimeToEpochMs(day) - int64_t(days) * 86400000);
     return before.wYear * 10000 + before.wMonth * 100 + before.wDay;
+}
+
+void RegisterPudongBank()
+{
+    kxtest::InitMarketSpec shanghai;
+    shanghai.name = "上海";
+    shanghai.marketType = 0x1100;
+    shanghai.subName = "上证A股";
+    shanghai.subMarketType = 0x1101;
+    shanghai.codes = {"600000"};
+    shanghai.names = {"浦发银行"};
+    const std::string answer = kxtest::InitAnswer({shanghai});
+    constexpr size_t kFirstBlock = 20;  // the answer's head and its two counts
+    MarketRecord* market = nullptr;
+    ApplyMarketBlock(reinterpret_cast<const uint8_t*>(answer.data() + kFirstBlock), 1, &market, nullptr, true);
+}
+
+StockCode PudongBankCode()
+{
+    StockCode code{};
+    code.marketType = 0x1101;
+    std::memcpy(code.code, "600000", 6);
+    return code;
 }
