@@ -389,13 +389,15 @@ void CDlgDownloadAttachFile::OnAttachmentAnswer(const uint8_t* data, int32_t len
 void CDlgDownloadAttachFile::OnColumnAnswer(const CommNotify& notify)
 {
     const auto* answer = static_cast<const uint8_t*>(notify.data);
-    if (kx::ReadAt<uint16_t>(answer, 0) != infoanswer::kColumnIndexType || answer[2] != uint8_t(AdvanceRequestSerial(0))) {
+    if (kx::ReadAt<uint16_t>(answer, 0) != infoanswer::kColumnIndexType ||
+        answer[2] != uint8_t(AdvanceRequestSerial(0))) {
         Close();
         return;
     }
     InfoRecordList records;
     const std::string pathText(reinterpret_cast<const char*>(answer + infoanswer::kPathText),
-                               strnlen(reinterpret_cast<const char*>(answer + infoanswer::kPathText), infoanswer::kDataLength - infoanswer::kPathText));
+                               strnlen(reinterpret_cast<const char*>(answer + infoanswer::kPathText),
+                                       infoanswer::kDataLength - infoanswer::kPathText));
     const InfoKey key = ParseInfoPath(pathText);
     if (!kx::EqualsNoCase(key.format, kSpecialKeyFormat) ||
         !OnInfoPathAnswer(infodownload::kSpecialInfoKind, &notify, &records, nullptr) || records.empty()) {

@@ -206,7 +206,8 @@ void CDlgKxInfoDataBrowse::LoadPlacement()
     const std::string& file = GetMainSettingsFile();
     int values[8];
     for (int i = 0; i < 8; ++i)
-        values[i] = GetProfileIntFrom(kPlacementSection, kPlacementKeys[i].name, kPlacementKeys[i].fallback, file.c_str());
+        values[i] =
+            GetProfileIntFrom(kPlacementSection, kPlacementKeys[i].name, kPlacementKeys[i].fallback, file.c_str());
     m_placement = {values[0], values[1], values[2], values[3], values[4], values[5], values[6], values[7]};
     if (m_templateId == kPopupTemplate)
         MoveWindow(values[0], values[1], values[2], values[3], TRUE);
@@ -377,7 +378,8 @@ int CDlgKxInfoDataBrowse::InsertRow(const std::string& text, int image, std::vec
 
 bool CDlgKxInfoDataBrowse::FillFavorites(const InfoListRequest& request)
 {
-    EnableToolCommand(m_toolBar, ID_INFO_ADD_FAVORITES, FindText(request.part2, kRecentFavoritesFile) == std::string::npos);
+    EnableToolCommand(m_toolBar, ID_INFO_ADD_FAVORITES,
+                      FindText(request.part2, kRecentFavoritesFile) == std::string::npos);
     EnableToolCommand(m_toolBar, ID_INFO_CLEAR_DATA, true);
     bool selected = false;
     for (int32_t i = 0; i < request.favoriteCount; ++i) {
@@ -647,7 +649,8 @@ void CDlgKxInfoDataBrowse::OnClearData()
     const UINT choice = menu.TrackPopupMenu(TPM_RETURNCMD | TPM_LEFTALIGN, cursor.x, cursor.y, this);
     if (choice == 1)
         ClearSelectedRows();
-    else if (choice == 2 && ::MessageBox(m_hWnd, "是否清空所有数据?", "提示", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES)
+    else if (choice == 2 &&
+             ::MessageBox(m_hWnd, "是否清空所有数据?", "提示", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES)
         ClearAllRows();
 }
 

@@ -61,11 +61,12 @@ LRESULT CDlgKxInfoDataBrowse::OnItemMessage(WPARAM wParam, LPARAM lParam)
             return 0;
         }
         if (!m_bContentVisible) {
-            if (::MessageBox(m_hWnd, "您的级别不够看该资讯，是否马上提升你的级别？", "提示", MB_YESNO | MB_ICONQUESTION) ==
-                IDYES) {
+            if (::MessageBox(m_hWnd, "您的级别不够看该资讯，是否马上提升你的级别？", "提示",
+                             MB_YESNO | MB_ICONQUESTION) == IDYES) {
                 CWnd* frame = GetInfoBrowserHooks().activePageFrame ? GetInfoBrowserHooks().activePageFrame() : nullptr;
                 if (frame)
-                    frame->PostMessage(g_msgGetQuorMain, WPARAM(g_msgGetQuorMain + 108), infoitem::kGradeWizardArgument);
+                    frame->PostMessage(g_msgGetQuorMain, WPARAM(g_msgGetQuorMain + 108),
+                                       infoitem::kGradeWizardArgument);
             }
             return 1;
         }
@@ -74,7 +75,8 @@ LRESULT CDlgKxInfoDataBrowse::OnItemMessage(WPARAM wParam, LPARAM lParam)
         DownloadAttachment(int(lParam));
         return 0;
     }
-    if (wParam == infoitem::kRowSelected || wParam == infoitem::kRowDoubleClicked || wParam == infoitem::kListOnlyDoubleClick)
+    if (wParam == infoitem::kRowSelected || wParam == infoitem::kRowDoubleClicked ||
+        wParam == infoitem::kListOnlyDoubleClick)
         OpenItem(lParam);
     return 0;
 }
@@ -155,8 +157,9 @@ void CDlgKxInfoDataBrowse::RequestContent(const InfoRecord& entry, const StockCo
     const InfoBrowserHooks& hooks = GetInfoBrowserHooks();
     if (!hooks.activePageFrame || !hooks.activePageFrame() || !hooks.sendServerRequest)
         return;
-    const std::vector<uint8_t> request = BuildInfoRequest(code, uint8_t(AdvanceRequestSerial(0)), infoanswer::kContentType, pathKey,
-                                                          int32_t(m_hWnd.id), &entry, part2, part3, part4);
+    const std::vector<uint8_t> request =
+        BuildInfoRequest(code, uint8_t(AdvanceRequestSerial(0)), infoanswer::kContentType, pathKey, int32_t(m_hWnd.id),
+                         &entry, part2, part3, part4);
     if (!request.empty())
         hooks.sendServerRequest(request.data(), int(request.size()), 1, 1);
 }
@@ -172,7 +175,8 @@ LRESULT CDlgKxInfoDataBrowse::OnCommData(WPARAM, LPARAM lParam)
     const uint16_t type = kx::ReadAt<uint16_t>(answer, 0);
     if (type == infoanswer::kAttachmentType) {
         if (m_nCurrentAttachment >= 0 && size_t(m_nCurrentAttachment) < m_attachments.size())
-            OpenDataAsTempFile(answer + infoanswer::kData, size_t(length), m_attachments[size_t(m_nCurrentAttachment)]->name);
+            OpenDataAsTempFile(answer + infoanswer::kData, size_t(length),
+                               m_attachments[size_t(m_nCurrentAttachment)]->name);
         return 1;
     }
     if (type == infoanswer::kContentType && m_pContent)
@@ -192,7 +196,8 @@ LRESULT CDlgKxInfoDataBrowse::OnContentAnswer(const uint8_t* data, int32_t lengt
         return 0;
     }
     const void* copy = RowCopy(SelectedFocusedRow());
-    if (copy && RowImage(SelectedFocusedRow()) != infoitem::kFavoriteImage && IsMineEntry(*static_cast<const InfoRecord*>(copy))) {
+    if (copy && RowImage(SelectedFocusedRow()) != infoitem::kFavoriteImage &&
+        IsMineEntry(*static_cast<const InfoRecord*>(copy))) {
         const std::string path = WriteContentCacheFile(text, IsMhtEntry(*static_cast<const InfoRecord*>(copy)));
         if (!path.empty())
             m_pContent->OpenUrl(path, 0);
@@ -298,8 +303,8 @@ int CDlgKxInfoDataBrowse::DownloadAttachment(int number)
     }
     const StockCode code = StockCodeOrZero();
     std::vector<uint8_t> request =
-        BuildInfoRequest(m_stock ? &code : nullptr, uint8_t(AdvanceRequestSerial(0)), infoanswer::kAttachmentType, m_pathKey,
-                         int32_t(dialog->RequesterKey()), &copy, m_part2, m_part3, m_part4);
+        BuildInfoRequest(m_stock ? &code : nullptr, uint8_t(AdvanceRequestSerial(0)), infoanswer::kAttachmentType,
+                         m_pathKey, int32_t(dialog->RequesterKey()), &copy, m_part2, m_part3, m_part4);
     if (request.empty()) {
         dialog->DestroyWindow();
         return 0;

@@ -56,8 +56,9 @@ std::string SafeExtension(const std::string& fileName)
         return {};
     std::string extension = base.substr(dot + 1);
     const bool plain = !extension.empty() && extension.size() <= kMaxExtension &&
-                       std::all_of(extension.begin(), extension.end(),
-                                   [](char c) { return (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z'); });
+                       std::all_of(extension.begin(), extension.end(), [](char c) {
+                           return (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
+                       });
     return plain ? extension : std::string();
 }
 
@@ -67,7 +68,8 @@ std::string GetItemTempFolder(int32_t number, const std::string& name)
 {
     if (number <= 0 || name.empty())
         return {};
-    const std::string folder = GetAppPath() + "Temp\\" + ToSafeFileComponent(name) + "\\" + std::to_string(number) + "\\";
+    const std::string folder =
+        GetAppPath() + "Temp\\" + ToSafeFileComponent(name) + "\\" + std::to_string(number) + "\\";
     return EnsureDirectory(folder, true) ? folder : std::string();
 }
 
@@ -78,7 +80,8 @@ int LoadReadMarks(ReadMarkMap& marks, int32_t serviceNumber, const std::string& 
     if (folder.empty())
         return -1;
     std::string bytes;
-    if (!ReadWholeFile(folder + std::to_string(serviceNumber) + ".dat", bytes, CFile::modeRead | CFile::shareDenyNone) ||
+    if (!ReadWholeFile(folder + std::to_string(serviceNumber) + ".dat", bytes,
+                       CFile::modeRead | CFile::shareDenyNone) ||
         bytes.empty())
         return -1;
     std::vector<std::string> lines;
@@ -137,7 +140,8 @@ std::string ReadGradePromptText()
 
 std::string WriteGradePromptPage()
 {
-    std::string page = std::string(NoRightText) + "<DIV>  </DIV>\r\n<DIV>  </DIV>\r\n<DIV>  </DIV>" + ReadGradePromptText();
+    std::string page =
+        std::string(NoRightText) + "<DIV>  </DIV>\r\n<DIV>  </DIV>\r\n<DIV>  </DIV>" + ReadGradePromptText();
     const auto replaceAll = [&page](const std::string& from, const std::string& to) {
         for (size_t at = FindText(page, from); at != std::string::npos; at = FindText(page, from, at + to.size()))
             page.replace(at, from.size(), to);

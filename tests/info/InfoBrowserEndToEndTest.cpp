@@ -77,8 +77,14 @@ public:
 std::string IndexData()
 {
     const InfoRecord entries[] = {
-        MineEntry({.date = 20240103, .time = 90000, .title = "第一条", .service = 61, .author = "甲", .source = "甲报"}),
-        MineEntry({.date = 20240102, .time = 90000, .title = "第二条", .service = 61, .author = "乙", .source = "乙报",
+        MineEntry(
+            {.date = 20240103, .time = 90000, .title = "第一条", .service = 61, .author = "甲", .source = "甲报"}),
+        MineEntry({.date = 20240102,
+                   .time = 90000,
+                   .title = "第二条",
+                   .service = 61,
+                   .author = "乙",
+                   .source = "乙报",
                    .indexNumber = 88}),
     };
     return std::string(reinterpret_cast<const char*>(entries), sizeof entries);
@@ -236,7 +242,8 @@ TEST(InfoBrowserEndToEnd, IndexContentAndReadingRecordThroughTheLibrary)
     std::lock_guard lock(mutex);
     ASSERT_EQ(contentRequests.size(), 2u);
     EXPECT_EQ(std::string(contentRequests[1].data() + 164), "第二条");
-    EXPECT_EQ(std::string(contentRequests[1].data() + 36), JoinInfoKey(kSpecialKeyFormat, kColumnName, "V", "infopath.ini"));
+    EXPECT_EQ(std::string(contentRequests[1].data() + 36),
+              JoinInfoKey(kSpecialKeyFormat, kColumnName, "V", "infopath.ini"));
     ASSERT_EQ(readingRecords.size(), 1u);
     const std::string& record = readingRecords[0];
     EXPECT_EQ(kx::ReadAt<uint32_t>(record.data(), 4), 0u) << "key 0: nobody waits for an answer";

@@ -431,14 +431,30 @@ TEST_F(BrowserFixture, PictureOfTheNewsListAndANewsText)
 {
     const int32_t today = TodayYmd();
     const InfoRecord items[] = {
-        MineEntry({.date = today, .time = 93512, .title = "浦发银行发布年度业绩快报", .service = 51,
-                   .author = "王明", .source = "证券时报"}),
-        MineEntry({.date = today, .time = 84000, .title = "浦发银行获准发行金融债券", .service = 51,
-                   .author = "李华", .source = "上海证券报"}),
-        MineEntry({.date = DaysBefore(today, 1), .time = 150500, .title = "银行板块午后走强", .service = 51,
-                   .author = "张强", .source = "中国证券报"}),
-        MineEntry({.date = DaysBefore(today, 2), .time = 103000, .title = "浦发银行召开股东大会", .service = 51,
-                   .author = "赵敏", .source = "公司公告"}),
+        MineEntry({.date = today,
+                   .time = 93512,
+                   .title = "浦发银行发布年度业绩快报",
+                   .service = 51,
+                   .author = "王明",
+                   .source = "证券时报"}),
+        MineEntry({.date = today,
+                   .time = 84000,
+                   .title = "浦发银行获准发行金融债券",
+                   .service = 51,
+                   .author = "李华",
+                   .source = "上海证券报"}),
+        MineEntry({.date = DaysBefore(today, 1),
+                   .time = 150500,
+                   .title = "银行板块午后走强",
+                   .service = 51,
+                   .author = "张强",
+                   .source = "中国证券报"}),
+        MineEntry({.date = DaysBefore(today, 2),
+                   .time = 103000,
+                   .title = "浦发银行召开股东大会",
+                   .service = 51,
+                   .author = "赵敏",
+                   .source = "公司公告"}),
     };
     CFile::Remove((GetAppPath() + "Temp\\browser\\51\\51.dat").c_str());
     // A list dragged taller than its first height, as the profile keeps it.
