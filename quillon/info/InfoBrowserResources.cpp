@@ -56,7 +56,7 @@ KxDialogResource DownloadTemplate(UINT id, const char* caption, short cy, bool a
         {"Button", IDC_DOWNLOAD_AUTO_OPEN, "自动打开文件", 10, short(progressTop + 26), 80, 12,
          shownForAttachment | WS_TABSTOP | BS_AUTOCHECKBOX, 0},
         {"Button", IDC_DOWNLOAD_OPEN, attachment ? "打开" : "取消", 110, short(progressTop + 24), 50, 16,
-         (attachment ? kButton : WS_CHILD | BS_PUSHBUTTON), 0},
+         attachment ? kButton : DWORD(WS_CHILD) | DWORD(BS_PUSHBUTTON), 0},
         {"Button", IDOK, "下载", 168, short(progressTop + 24), 50, 16, kButton, 0},
         {"Button", IDCANCEL, "退出", 226, short(progressTop + 24), 50, 16, kButton, 0},
     };
