@@ -11,6 +11,7 @@
 #include "ScriptEditViewFormula.h"
 
 #include <Expression.h>
+#include <FunExpresion.h>
 #include <RegisteredMessages.h>
 #include <SharedObjects.h>
 #include <SysPath.h>
@@ -139,6 +140,10 @@ BEGIN_MESSAGE_MAP(CDlgFormulaEdit, CQuorBaseDialog)
     ON_COMMAND(kFocusView, &CDlgFormulaEdit::OnFocusView)
     ON_COMMAND(kCompleteWord, &CDlgFormulaEdit::OnCompleteWord)
     ON_COMMAND(kPeriods, &CDlgFormulaEdit::OnPeriods)
+    ON_COMMAND(kInsertFunction, &CDlgFormulaEdit::OnInsertFunction)
+    ON_COMMAND(kMenuInsertFunction, &CDlgFormulaEdit::OnInsertFunction)
+    ON_COMMAND(kInsertFormula, &CDlgFormulaEdit::OnInsertFormula)
+    ON_MESSAGE(CCompileEditView::kInsertMessage, &CDlgFormulaEdit::OnInsertItem)
     ON_CONTROL(EN_KILLFOCUS, kPassword, &CDlgFormulaEdit::OnPasswordKillFocus)
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
@@ -201,6 +206,8 @@ void CDlgFormulaEdit::OnDestroy()
     if (m_pView)
         m_pView->SetErrorList(nullptr);
     m_pErrorList.reset();
+    if (m_pInsertTree && m_pInsertTree->m_hWnd)
+        m_pInsertTree->DestroyWindow();
     if (m_pView && m_pView->m_hWnd)
         m_pView->DestroyWindow();
     if (m_pGrid && m_pGrid->m_hWnd)
@@ -553,6 +560,105 @@ BOOL CDlgFormulaEdit::PreTranslateMessage(MSG* pMsg)
     if (pMsg->message == WM_LBUTTONDOWN && completing && pMsg->hwnd != completion->m_hWnd)
         completion->ShowWindow(SW_HIDE);
     return CQuorBaseDialog::PreTranslateMessage(pMsg);
+}
+
+// ---- the insert tree -----------------------------------------------------------------------
+
+namespace formula_edit {
+
+// Category index 0 lists every function; the drawing functions (category
+// 11) appear only there.
+constexpr std::array<const char*, 11> kFunctionCategories = {
+    "所有", "行情", "时间", "引用", "逻辑", "算术", "数学", "统计", "指标", "大盘", "常数",
+};
+
+}  // namespace formula_edit
+
+void CDlgFormulaEdit::OnInsertFunction()
+{
+    CRect rect;
+    m_pView->GetWindowRect(&rect);
+    ShowInsertTree(rect, SW_SHOW, true);
+}
+
+void CDlgFormulaEdit::OnInsertFormula()
+{
+    CRect rect;
+    m_pView->GetWindowRect(&rect);
+    ShowInsertTree(rect, SW_SHOW, false);
+}
+
+void CDlgFormulaEdit::FillFunctionGroups()
+{
+    CExpressionMap* functions = GetSharedMaps().functions;
+    for (size_t category = 0; category < formula_edit::kFunctionCategories.size(); ++category) {
+        const HTREEITEM group = m_pInsertTree->AddFunction(formula_edit::kFunctionCategories[category], "", nullptr,
+                                                           HTREEITEM());
+        if (!functions)
+            continue;
+        for (const auto& [key, value] : functions->GetEntries()) {
+            auto* function = dynamic_cast<CFunExpresion*>(value);
+            if (function && int16_t(function->GetId()) >= 0
+                && (category == 0 || function->GetCategory() == int32_t(category)))
+                m_pInsertTree->AddFunction("", "", function, group);
+        }
+    }
+}
+
+void CDlgFormulaEdit::ShowInsertTree(const CRect& rect, int showCommand, bool functions)
+{
+    if (!m_pInsertTree) {
+        m_pInsertTree = std::make_unique<CFormulaTree>("");
+        const DWORD style = WS_POPUP | WS_BORDER | TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT |
+                            TVS_SHOWSELALWAYS;
+        if (!m_pInsertTree->Create(style, CRect(0, 0, 300, 200), this, 0)) {
+            m_pInsertTree.reset();
+            return;
+        }
+    }
+    if (m_pInsertTree->IsWindowVisible())
+        return;
+    const CRect place(rect.left + rect.Width() / 2, rect.top, rect.right, rect.bottom);
+    m_pInsertTree->MoveWindow(place);
+    const int wanted = functions ? CFormulaTree::kModeFunctionPopup : CFormulaTree::kModeFormulaPopup;
+    if (!functions && !m_pManager)
+        return;
+    if (m_pInsertTree->GetMode() != wanted || !m_pInsertTree->GetRootItem()) {
+        m_pInsertTree->Clear();
+        m_pInsertTree->SetMode(wanted);
+        if (functions)
+            FillFunctionGroups();
+        else
+            m_pManager->FillTree(m_pInsertTree.get(), 0x10000);
+    }
+    m_pInsertTree->SetFocus();
+    m_pInsertTree->ShowWindow(showCommand);
+}
+
+LRESULT CDlgFormulaEdit::OnInsertItem(WPARAM wParam, LPARAM lParam)
+{
+    if (wParam == 4) {
+        const auto* caption = reinterpret_cast<const std::string*>(lParam);
+        CExpressionMap* functions = GetSharedMaps().functions;
+        if (!caption || !functions)
+            return 0;
+        const std::string name = caption->substr(0, caption->find('-'));
+        auto* function = dynamic_cast<CFunExpresion*>(functions->Lookup(name));
+        if (!function)
+            return 0;
+        std::string call;
+        const int32_t caret = function->FormatHelp(call);
+        CCompileEditView::InsertRecord record{uint16_t(caret), call.data()};
+        m_pView->SendMessage(CCompileEditView::kInsertMessage, 0, reinterpret_cast<LPARAM>(&record));
+    } else if (wParam == 5) {
+        auto* value = reinterpret_cast<CValue*>(lParam);
+        if (CExpression* formula = value ? value->GetExp() : nullptr) {
+            CCompileEditView::InsertRecord record{0, formula};
+            m_pView->SendMessage(CCompileEditView::kInsertMessage, CCompileEditView::kInsertBody,
+                                 reinterpret_cast<LPARAM>(&record));
+        }
+    }
+    return 0;
 }
 
 // ---- the process's editor and the manager's seams -------------------------------------------

@@ -18,6 +18,7 @@
 class CCompileErrorDlg;
 class CDlgFormulaMan;
 class CExpression;
+class CFormulaTree;
 class CGridCtrl;
 class CScriptEditViewFormula;
 
@@ -101,6 +102,9 @@ public:
     void RestoreDefault();
     void OnPasswordKillFocus();
     void FillGroups(CExpression* formula);
+    // The popup tree of functions or formulas over the right half of rect.
+    void ShowInsertTree(const CRect& rect, int showCommand, bool functions);
+    CFormulaTree* GetInsertTree() const { return m_pInsertTree.get(); }
 
     CScriptEditViewFormula* GetView() const { return m_pView.get(); }
     CCompileErrorDlg* GetErrorList() const { return m_pErrorList.get(); }
@@ -138,6 +142,10 @@ protected:
     void OnFocusView();
     void OnCompleteWord();
     void OnPeriods();
+    void OnInsertFunction();
+    void OnInsertFormula();
+    // WM_USER+103 from the insert tree: 4 a function's caption, 5 a formula.
+    LRESULT OnInsertItem(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -148,11 +156,13 @@ private:
     void ReportToHost(CExpression* formula);
     void LayOut(int cx, int cy);
     std::string FieldText(int id) const;
+    void FillFunctionGroups();
 
     CDlgFormulaMan* m_pManager;
     std::unique_ptr<CScriptEditViewFormula> m_pView;
     std::unique_ptr<CGridCtrl> m_pGrid;
     std::unique_ptr<CCompileErrorDlg> m_pErrorList;
+    std::unique_ptr<CFormulaTree> m_pInsertTree;
     CQuorEdit m_resultLine;
     CQuorTabCtrl m_resultStrip;
     CComboBox m_group;

@@ -245,3 +245,32 @@ TEST_F(FormulaEditDialogTest, TheWindowKeepsItsMinimumSizeAndTheViewFillsIt)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FormulaEditDialogTest, TheInsertTreeListsFunctionsByCategoryAndInsertsTheirCallTemplate)
+{
+    CDlgFormulaEdit* editor = NewFormula();
+    ASSERT_TRUE(editor);
+    editor->SendMessage(WM_COMMAND, CDlgFormulaEdit::kInsertFunction, 0);
+    CFormulaTree* tree = editor->GetInsertTree();
+    ASSERT_TRUE(tree);
+    EXPECT_TRUE(tree->IsWindowVisible());
+    EXPECT_EQ(tree->GetMode(), CFormulaTree::kModeFunctionPopup);
+    int groups = 0;
+    for (HTREEITEM group = tree->GetRootItem(); group; group = tree->GetNextSiblingItem(group))
+        ++groups;
+    EXPECT_EQ(groups, 11);
+    const HTREEITEM all = tree->FindGroup("所有");
+    ASSERT_TRUE(all);
+    EXPECT_TRUE(tree->GetChildItem(all));
+
+    std::string caption = "MA-简单移动平均";
+    editor->SendMessage(CCompileEditView::kInsertMessage, 4, reinterpret_cast<LPARAM>(&caption));
+    EXPECT_EQ(Text(editor->GetView()), "MA( , )");
+    long start = 0, end = 0;
+    editor->GetView()->GetSel(start, end);
+    EXPECT_EQ(start, 4);
+}
+
+}  // namespace
