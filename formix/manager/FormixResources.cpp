@@ -245,38 +245,38 @@ KxDialogResource EditorTemplate()
     d.id = 314;
     d.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
     d.fontFace = "宋体";
-    d.cx = 345;
+    d.cx = 292;
     d.cy = 225;
     constexpr DWORD edit = kChild | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
     constexpr DWORD radio = kChild | WS_TABSTOP | BS_AUTORADIOBUTTON;
     constexpr DWORD hiddenPush = WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON;
     d.items = {
         {"Static", 1089, "公式名称", 5, 7, 34, 10, kChild},
-        {"Edit", 1074, "", 42, 5, 80, 12, edit | ES_UPPERCASE},
-        {"Button", 1087, "密码保护", 128, 6, 48, 10, kChild | WS_TABSTOP | BS_AUTOCHECKBOX},
-        {"Edit", 1003, "", 178, 5, 60, 12, edit | ES_PASSWORD | WS_DISABLED},
+        {"Edit", 1074, "", 42, 5, 68, 12, edit | ES_UPPERCASE},
+        {"Button", 1087, "密码保护", 116, 6, 46, 10, kChild | WS_TABSTOP | BS_AUTOCHECKBOX},
+        {"Edit", 1003, "", 164, 5, 66, 12, edit | ES_PASSWORD | WS_DISABLED},
         {"Static", 32795, "公式描述", 5, 23, 34, 10, kChild},
-        {"Edit", 1075, "", 42, 21, 196, 12, edit},
+        {"Edit", 1075, "", 42, 21, 188, 12, edit},
         {"Static", 7020, "组", 5, 39, 34, 10, kChild},
-        {"ComboBox", 7019, "", 42, 37, 80, 80, kChild | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_SORT},
-        {"Button", 1095, "主图叠加", 128, 38, 48, 10, radio | WS_GROUP},
-        {"Button", 1096, "副图", 178, 38, 40, 10, radio},
-        {"Button", 1006, "编译公式", 288, 4, 52, 14, kPush},
-        {"Button", 7056, "保存", 288, 20, 52, 14, kPush},
-        {"Button", 7120, "选项", 288, 36, 52, 14, kPush},
-        {"Static", 7021, "", 5, 53, 335, 52, WS_CHILD},
-        {"Static", 7022, "", 5, 109, 335, 70, WS_CHILD},
-        {"Edit", 1090, "", 5, 182, 335, 26, kChild | WS_BORDER | ES_MULTILINE | ES_READONLY},
-        {"SysTabControl32", 7091, "", 350, 0, 60, 40, WS_CHILD},
-        {"Button", 1077, "用法注释", 244, 4, 40, 14, hiddenPush},
-        {"Button", 1637, "参数精灵", 244, 20, 40, 14, hiddenPush},
-        {"Button", IDOK, "确认", 244, 36, 40, 14, hiddenPush},
-        {"Button", IDCANCEL, "取消", 244, 52, 40, 14, hiddenPush},
-        {"Button", 7055, "恢复缺省", 244, 68, 40, 14, hiddenPush},
-        {"Button", 7000, "插入函数&U", 244, 84, 40, 14, hiddenPush},
-        {"Button", 7001, "插入公式&E", 244, 100, 40, 14, hiddenPush},
-        {"Button", 1014, "函数管理", 244, 116, 40, 14, hiddenPush},
-        {"Button", 1021, "禁用周期", 244, 132, 40, 14, hiddenPush},
+        {"ComboBox", 7019, "", 42, 37, 68, 80, kChild | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_SORT},
+        {"Button", 1095, "主图叠加", 116, 38, 46, 10, radio | WS_GROUP},
+        {"Button", 1096, "副图", 164, 38, 40, 10, radio},
+        {"Button", 1006, "编译公式", 238, 4, 48, 14, kPush},
+        {"Button", 7056, "保存", 238, 20, 48, 14, kPush},
+        {"Button", 7120, "选项", 238, 36, 48, 14, kPush},
+        {"Static", 7021, "", 5, 53, 281, 52, WS_CHILD},
+        {"Static", 7022, "", 5, 109, 281, 70, WS_CHILD},
+        {"Edit", 1090, "", 5, 182, 281, 26, kChild | WS_BORDER | ES_MULTILINE | ES_READONLY},
+        {"SysTabControl32", 7091, "", 300, 0, 60, 40, WS_CHILD},
+        {"Button", 1077, "用法注释", 190, 4, 40, 14, hiddenPush},
+        {"Button", 1637, "参数精灵", 190, 20, 40, 14, hiddenPush},
+        {"Button", IDOK, "确认", 190, 36, 40, 14, hiddenPush},
+        {"Button", IDCANCEL, "取消", 190, 52, 40, 14, hiddenPush},
+        {"Button", 7055, "恢复缺省", 190, 68, 40, 14, hiddenPush},
+        {"Button", 7000, "插入函数&U", 190, 84, 40, 14, hiddenPush},
+        {"Button", 7001, "插入公式&E", 190, 100, 40, 14, hiddenPush},
+        {"Button", 1014, "函数管理", 190, 116, 40, 14, hiddenPush},
+        {"Button", 1021, "禁用周期", 190, 132, 40, 14, hiddenPush},
     };
     return d;
 }

@@ -12,6 +12,7 @@
 #include <GuiTestSupport.h>
 #include <kxplat/Edit.h>
 #include <kxplat/MessageLoop.h>
+#include <kxplat/Picture.h>
 #include <kxplat/RichEdit.h>
 
 namespace {
@@ -271,6 +272,25 @@ TEST_F(FormulaEditDialogTest, TheInsertTreeListsFunctionsByCategoryAndInsertsThe
     long start = 0, end = 0;
     editor->GetView()->GetSel(start, end);
     EXPECT_EQ(start, 4);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FormulaEditDialogTest, PictureOfTheWindowWithACompileError)
+{
+    CDlgFormulaEdit* editor = NewFormula();
+    ASSERT_TRUE(editor);
+    editor->SetDlgItemText(CDlgFormulaEdit::kName, "MYMA");
+    editor->SetDlgItemText(CDlgFormulaEdit::kDescription, "我的均线");
+    SetViewText(*editor, "{ 五日均线 }\r\nMA5:=MA(CLOSE,5);\r\nMA5+NOSUCH;");
+    editor->SendMessage(WM_COMMAND, CDlgFormulaEdit::kCompile, 0);
+    KxPumpPendingMessages();
+    const auto canvas = kxtest::CaptureWindow(editor->m_hWnd);
+    ASSERT_TRUE(canvas);
+    const std::string path = kx::GetProgramFolder() + "formula-editor-window.png";
+    EXPECT_TRUE(KxSavePictureFile(canvas->bitmap, path.c_str(), KxPictureFormat::Png));
 }
 
 }  // namespace
