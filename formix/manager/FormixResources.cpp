@@ -281,6 +281,15 @@ KxDialogResource EditorTemplate()
     return d;
 }
 
+// Menu 130: the formula source view's context menu.
+KxMenuResource SourceViewMenu()
+{
+    const auto item = [](UINT id, const char* text) { return KxMenuItem{id, text, MF_STRING, {}}; };
+    KxMenuItem popup{0, "编辑", MF_POPUP, {}};
+    popup.items = {item(57635, "剪切"), item(57634, "复制"), item(57637, "粘贴"), item(57642, "全选")};
+    return KxMenuResource{130, {popup}};
+}
+
 // Menu 7125: the editor's options, one popup of three submenus.
 KxMenuResource EditorOptionsMenu()
 {
@@ -323,7 +332,7 @@ const KxResourceTable& Table()
         t.module = "Formix";
         t.dialogs = {ManagerTemplate(), PromptTemplate(), ImportConflictTemplate(), CompileErrorTemplate(),
                      PeriodTemplate(), EditorTemplate()};
-        t.menus = {TreeMenu(), EditorOptionsMenu()};
+        t.menus = {TreeMenu(), SourceViewMenu(), EditorOptionsMenu()};
         KxPictureResource tabs{264};
         tabs.draw = DrawTabImages, tabs.width = 64, tabs.height = 16;
         KxPictureResource states{311};
