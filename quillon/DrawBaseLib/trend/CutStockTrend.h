@@ -19,6 +19,7 @@
 
 #include <array>
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <memory>
@@ -169,6 +170,11 @@ public:
     int OnMouseHover(UINT flags, int x, int y, CKxView* view, LPARAM extra) override;
     int OnLButtonDblClk(UINT flags, int x, int y, LPARAM extra) override;
     std::string FormatTimeAt(int slot, int type) override;
+    // Information answers of the information connection, parsed by the
+    // information plug-in.
+    void OnCommDataAlt(const CommNotify* notify, CKxView* view) override;
+    // The local time of a slot (its date and minute), 0 when it has none.
+    time_t GetSlotTime(int32_t slot) const;
 
     // ---------------------------------------------------------------- export and statistics
     int ExportToFile(const std::string& path, int mode, CWnd* window) override;
@@ -263,6 +269,8 @@ private:
     const InfoDateGroup* InfoGroupAt(int32_t slot) const;
     std::string InfoTipText(int32_t slot) const;
     std::string MultiDayTimeText(int32_t slot, int type) const;
+    std::string TickTimeText(int32_t slot, int type) const;
+    int32_t MarketDate() const;
     // Sets the formula on the figure, or takes it off when it is already there.
     void DropFormula(FigureSlot slot, CExpression* formula);
     void ReloadFigureIndicators();
