@@ -26,6 +26,7 @@
 #include <vector>
 
 class CDrawHorzSplitter;
+class CMenu;
 class CDrawTOverlay;
 
 // An overlaid security: its figure in the price pane and its own series.
@@ -147,6 +148,9 @@ public:
     const TrendScaleState& ScaleState() const { return m_scale; }
 
     int GetContextMenuId(int x, int y, LPARAM extra) override;
+    // Removes and checks the items of the page's menu that depend on the
+    // region before the menu is shown.
+    void PrepareContextMenu(CMenu* menu) const;
     // A right click on an overlay's name in the title selects it and offers
     // its removal.
     int OnRButtonUp(UINT flags, int x, int y, CKxView* view, LPARAM extra) override;
@@ -260,6 +264,11 @@ private:
     void DropOldestDays(int32_t count);
     std::string SlotLine(int32_t slot) const;
     int32_t OwnNameWidth() const;
+    // The fund view's line menu, shown here; a chosen line is toggled.
+    int TrackFundLineMenu();
+    void ToggleFundLine(int16_t key);
+    // The range menu after a right-button drag; 0 when it cannot be loaded.
+    int TrackRangeMenu(int x, int y);
     // The overlay whose title label holds the point, else -1.
     int32_t OverlayLabelAt(int x, int y) const;
     int32_t InfoSlotOf(const InfoRecord& item) const;
