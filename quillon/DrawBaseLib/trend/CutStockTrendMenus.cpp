@@ -7,7 +7,6 @@
 
 #include <FigurePainter.h>
 #include <KxView.h>
-
 #include <MarketRecords.h>
 #include <PaneMenus.h>
 
@@ -19,7 +18,6 @@
 #include <kxplat/Window.h>
 
 #include <array>
-#include <iterator>
 
 namespace trendmenus {
 
