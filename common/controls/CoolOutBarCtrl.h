@@ -102,6 +102,13 @@ private:
     void Notify(WPARAM code, LPARAM value) const;
     CImageList* ItemImages(int nFolder) const;
     CRect ItemRect(int nItem) const;
+    int RowHeight() const;
+    // The scroll arrows of the item list (code kHitUpArrow or kHitDownArrow).
+    CRect ArrowRect(int code) const;
+    bool ArrowShown(int code) const;
+    void DrawArrow(CDC& dc, int code, bool pressed) const;
+    // One item up or down; false at the end of the list.
+    bool ScrollItems(int code);
     void DrawItems(CDC& dc, const CRect& inside) const;
     // Everything but the header of nSkipFolder (the one sliding).
     void PaintAll(CDC& dc, int nSkipFolder = -1) const;
@@ -126,4 +133,5 @@ private:
     CImageList* m_pSmallImageList = nullptr;
     Press m_press;
     bool m_bPressedInside = false;
+    bool m_bTracking = false;  // an arrow press scrolls on the timer
 };
