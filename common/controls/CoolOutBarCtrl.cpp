@@ -25,6 +25,13 @@ constexpr UINT kHoverPeriod = 100;
 constexpr UINT_PTR kArrowTimer = 2;
 constexpr UINT kArrowPeriod = 300;
 constexpr int kArrowInset = 5;
+// The wiggle of the selected item: timer 3 belongs to the bar's user.
+constexpr UINT_PTR kWiggleTimer = 3;
+constexpr int kWiggleLastStep = 10;
+struct WiggleShift {
+    int step, dx, dy;
+};
+constexpr WiggleShift kWiggleShifts[] = {{0, -1, 1}, {1, 0, 0}, {2, 1, 1}, {3, 0, 0}};
 constexpr int kButtonSize = 21;
 
 // The header's maximise button: where it reacts within the header.
@@ -554,14 +561,29 @@ void CDmtCoolOutBarCtrl::OnLButtonUp(UINT nFlags, CPoint point)
         if (code == kHitFolder && index != m_nSelFolder && m_bShowAllFolders)
             SetSelFolder(index);
     } else if (code == kHitItem && index == press.index) {
+        // The item that wiggled stands still again.
+        if (m_nFlashEnabled > 0 && m_nSelItem >= 0 && m_nSelItem != index)
+            DrawItemIcon(0, 0, m_nSelItem);
         m_nSelItem = index;
         Notify(kItemClicked, index);
     }
     Invalidate(FALSE);
 }
 
+void CDmtCoolOutBarCtrl::WiggleSelectedItem()
+{
+    if (m_nSelItem < 0 || GetFolderChild())
+        return;
+    m_nFlashStep = m_nFlashStep >= coolbar::kWiggleLastStep ? -1 : m_nFlashStep + 1;
+    for (const coolbar::WiggleShift& shift : coolbar::kWiggleShifts)
+        if (shift.step == m_nFlashStep)
+            DrawItemIcon(shift.dx, shift.dy, m_nSelItem);
+}
+
 void CDmtCoolOutBarCtrl::OnTimer(UINT_PTR nIDEvent)
 {
+    if (nIDEvent == coolbar::kWiggleTimer)
+        return WiggleSelectedItem();
     if (nIDEvent == coolbar::kArrowTimer) {
         CPoint cursor;
         ::GetCursorPos(&cursor);

@@ -169,6 +169,21 @@ TEST_F(FolderBarTest, TheHeaderButtonTogglesAndTheBarRendersForAReviewer)
 
 namespace {
 
+// Records the icons drawn on their own (the selected item's wiggle).
+class IconRecordingBar : public CDmtCoolOutBarCtrl {
+public:
+    struct Drawn {
+        int dx, dy, item;
+        bool operator==(const Drawn&) const = default;
+    };
+    std::vector<Drawn> icons;
+    void DrawItemIcon(int dx, int dy, int nItem) override
+    {
+        icons.push_back({dx, dy, nItem});
+        CDmtCoolOutBarCtrl::DrawItemIcon(dx, dy, nItem);
+    }
+};
+
 // A bar whose only folder lists more items than fit: the scroll arrows.
 class FolderBarArrowsTest : public ::testing::Test {
 protected:
@@ -200,8 +215,10 @@ protected:
         return index;
     }
 
+    CPoint ItemPoint(int row) const { return CPoint(inside.left + 8, inside.top + 8 + row * 26); }
+
     kxtest::LoggingWnd owner;
-    CDmtCoolOutBarCtrl bar;
+    IconRecordingBar bar;
     CRect inside, up, down;
 };
 
@@ -241,6 +258,23 @@ TEST_F(FolderBarArrowsTest, HoldingAnArrowScrollsWhileOnItAndStopsAtTheLastItem)
     for (int y = inside.bottom - 1; y > inside.top && lowest < 0; --y)
         bar.HitTest(CPoint(inside.left + 8, y), &lowest);
     EXPECT_EQ(lowest, kItems - 1);
+}
+
+TEST_F(FolderBarArrowsTest, TheSelectedItemWigglesOnTheUsersTimerAndStandsStillWhenLeft)
+{
+    bar.m_nFlashEnabled = 1;
+    bar.SendMessage(WM_TIMER, 3, 0);
+    EXPECT_TRUE(bar.icons.empty()) << "nothing selected";
+    kxtest::Click(bar.m_hWnd, ItemPoint(2));
+    for (int tick = 0; tick < 15; ++tick)
+        bar.SendMessage(WM_TIMER, 3, 0);
+    using D = IconRecordingBar::Drawn;
+    // Steps 1, 2, 3, then 4 to 10 and -1 draw nothing, then 0, 1, 2, 3.
+    const std::vector<D> wiggle = {{0, 0, 2}, {1, 1, 2}, {0, 0, 2}, {-1, 1, 2}, {0, 0, 2}, {1, 1, 2}, {0, 0, 2}};
+    EXPECT_EQ(bar.icons, wiggle);
+    bar.icons.clear();
+    kxtest::Click(bar.m_hWnd, ItemPoint(4));
+    EXPECT_EQ(bar.icons, (std::vector<D>{{0, 0, 2}}));
 }
 
 }  // namespace
