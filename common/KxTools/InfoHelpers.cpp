@@ -56,7 +56,8 @@ std::vector<uint8_t> BuildInfoRequest(const StockCode* code, uint8_t index, uint
     case 0x0507:
         if (!ResolveInfoContentPath(code, record, keyFormat, &remote, &localFolder, vendor, keyName, iniFile))
             return {};
-        if (keyName == kCommentaryKeyName && iniFile.empty() && record)
+        // Commentary items travel on the connection their entry names.
+        if (vendor == kCommentaryKeyName && iniFile.empty() && record)
             SetPacketMarket(packet.data(), packet.size(), record->ConnectionKind());
         if (record) {
             PutText(packet, 164, 64, record->Title());
@@ -65,9 +66,9 @@ std::vector<uint8_t> BuildInfoRequest(const StockCode* code, uint8_t index, uint
         }
         break;
     case 0x0504:
-        if (!record)
-            return {};
-        PutText(packet, 164, 64, record->Title());
+        // User-defined pages ask without an entry; their title field stays zero.
+        if (record)
+            PutText(packet, 164, 64, record->Title());
         PutText(packet, 228, 192, keyFormat);  // carries the remote path here
         GetUserInfoPath();
         return packet;
