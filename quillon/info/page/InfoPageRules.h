@@ -11,6 +11,11 @@
 #include <string>
 #include <string_view>
 
+// Display settings of information texts and generated pages.
+inline constexpr int kBackgroundColourItem = 83;
+inline constexpr int kForegroundColourItem = 84;
+inline constexpr int16_t kInfoFontItem = 2009;
+
 // Starts with "<p" / "<P" and is at least 4 bytes long.
 bool IsHtmlContent(std::string_view content);
 // At least 5 bytes starting with "http" (any case) or "www".

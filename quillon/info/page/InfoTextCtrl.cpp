@@ -9,6 +9,7 @@
 #include <PageServices.h>
 #include <PublicData.h>
 #include <QuorBaseDialog.h>
+#include <QuorCoolTab.h>
 #include <RegisteredMessages.h>
 #include <RequestBatch.h>
 
@@ -27,9 +28,6 @@ namespace {
 constexpr const char* kMarginSection = "信息浏览-设置";
 constexpr const char* kMarginKey = "szPageMargin";
 constexpr int kPageColourPageType = 28491;
-constexpr int kBackgroundColourItem = 83;
-constexpr int kForegroundColourItem = 84;
-constexpr int16_t kInfoFontItem = 2009;
 constexpr int kPageSecondsOption = 26165;
 constexpr uint32_t kHelpPickOption = 0x10000000;
 constexpr UINT kBackCommand = 30219;
@@ -448,7 +446,7 @@ bool CInfoTextCtrl::InHelpPick() const
 void CInfoTextCtrl::OnMouseMove(UINT nFlags, CPoint point)
 {
     CRichEditCtrl::OnMouseMove(nFlags, point);
-    ::SetCursor(::LoadCursor(nullptr, InHelpPick() ? IDC_HELP : IDC_ARROW));
+    ::SetCursor(KxLoadStandardCursor(InHelpPick() ? IDC_HELP : IDC_ARROW));
 }
 
 void CInfoTextCtrl::OnLButtonDown(UINT nFlags, CPoint point)
@@ -492,7 +490,7 @@ void CInfoTextCtrl::BuildContextMenu(CMenu& popup)
     turns.CreatePopupMenu();
     for (const MenuEntry& entry : kPageTurns)
         turns.AppendMenu(entry.text ? MF_STRING : MF_SEPARATOR, entry.id, entry.text);
-    popup.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(turns.Detach()), "翻屏");
+    popup.AppendMenu(MF_POPUP, turns.Detach().id, "翻屏");
     popup.AppendMenu(MF_STRING, kMemoCommand, "备忘录...");
     long start = 0, end = 0;
     GetSel(start, end);

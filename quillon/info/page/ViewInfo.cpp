@@ -18,6 +18,7 @@
 #include <WriteReadStandardConfig.h>
 
 #include <kxplat/File.h>
+#include <kxplat/FileSystem.h>
 #include <kxplat/Menu.h>
 #include <kxplat/MessageBox.h>
 #include <kxplat/Text.h>
@@ -37,7 +38,6 @@ constexpr int32_t kFeaturedSubPage = 101;
 constexpr uint32_t kFundamentalFlag = 0x20000;
 constexpr const char* kUserDefInfoFile = "userdefinfo.ini";
 constexpr const char* kBrowserTitle = "[个股资料]";
-constexpr int16_t kInfoFontItem = 2009;
 constexpr UINT kIgnoredCommands[] = {16130, 16131, 16132, 16133, 33161, 33162, 33165, 33166};
 
 std::string InfoPathFile() { return GetSysPath(SysPathSetting) + kDefaultInfoSettingsFile; }
@@ -359,8 +359,8 @@ std::string CViewInfo::LocalPageFile() const
 bool CViewInfo::WriteLocalPage(const std::string& content, const std::string& title)
 {
     ContentHeaderStyle style;
-    style.text = InfoColour(84, 0x00FFFF);
-    style.background = InfoColour(83, 0);
+    style.text = InfoColour(kForegroundColourItem, 0x00FFFF);
+    style.background = InfoColour(kBackgroundColourItem, 0);
     style.title = title;
     CPublicData* settings = GetPublicData();
     if (FontItem* font = settings ? settings->GetFontItem(kInfoFontItem) : nullptr; font && font->m_font) {

@@ -5,6 +5,7 @@
 // embedded browser.
 #pragma once
 
+#include <InfoPath.h>
 #include <InfoRecords.h>
 #include <ViewCutPage.h>
 
@@ -66,7 +67,7 @@ public:
     const std::string& GetKeyFormat() const { return m_keyFormat; }
     const std::string& GetTitleText() const { return m_titleText; }
     // The requester key of the page's requests and answers.
-    uint32_t RequesterKey() const { return GetSafeHwnd().id; }
+    uint32_t RequesterKey() const { return m_hWnd.id; }
     // The local page file ShowContent writes for the current sub-page.
     std::string LocalPageFile() const;
 
