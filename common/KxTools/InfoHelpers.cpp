@@ -13,9 +13,11 @@ namespace {
 constexpr int kInformationServerKey = 3;
 constexpr int kQuoteServerKey = 1;
 
+// A text that fills its field has no terminator; the packet starts zeroed,
+// so a shorter one ends in a NUL.
 void PutText(std::vector<uint8_t>& packet, size_t at, size_t size, const std::string& text)
 {
-    kx::CopyTruncated(reinterpret_cast<char*>(packet.data() + at), size, text);
+    std::memcpy(packet.data() + at, text.data(), kx::TruncatedLength(text, size));
 }
 
 bool IsInformationTreeFile(const std::string& iniFile)

@@ -18,6 +18,7 @@
 
 #include <KxView.h>
 #include <ViewCutPage.h>
+#include <ViewInfo.h>
 
 namespace {
 

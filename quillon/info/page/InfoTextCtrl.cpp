@@ -62,11 +62,6 @@ constexpr AutoScrollCommand kAutoScrollCommands[] = {
     {32794, -1}, {32795, 1}, {32798, -2}, {32799, 2}, {32793, 0},
 };
 
-struct MenuEntry {
-    UINT id;
-    const char* text;
-};
-
 }  // namespace
 
 CInfoTextCtrl::MemoSeams& CInfoTextCtrl::Memo()
@@ -474,24 +469,8 @@ void CInfoTextCtrl::OnLButtonUp(UINT nFlags, CPoint point)
     settings->m_dwOptions &= ~kHelpPickOption;
 }
 
-void CInfoTextCtrl::BuildContextMenu(CMenu& popup)
+void CInfoTextCtrl::EnableMenuItems(CMenu& popup)
 {
-    static const MenuEntry kPageTurns[] = {
-        {32794, "向上自动翻行"}, {32795, "向下自动翻行"}, {0, nullptr},
-        {32798, "向上自动翻页"}, {32799, "向下自动翻页"}, {0, nullptr}, {32793, "停止自动翻屏"},
-    };
-    static const MenuEntry kTop[] = {
-        {kBackCommand, "返回"}, {0, nullptr}, {57636, "查找(&F)..."}, {32790, "复制(&C)"}, {32789, "全选(&A)"}, {0, nullptr},
-    };
-    popup.CreatePopupMenu();
-    for (const MenuEntry& entry : kTop)
-        popup.AppendMenu(entry.text ? MF_STRING : MF_SEPARATOR, entry.id, entry.text);
-    CMenu turns;
-    turns.CreatePopupMenu();
-    for (const MenuEntry& entry : kPageTurns)
-        turns.AppendMenu(entry.text ? MF_STRING : MF_SEPARATOR, entry.id, entry.text);
-    popup.AppendMenu(MF_POPUP, turns.Detach().id, "翻屏");
-    popup.AppendMenu(MF_STRING, kMemoCommand, "备忘录...");
     long start = 0, end = 0;
     GetSel(start, end);
     const auto state = [](bool on) { return on ? MF_ENABLED : MF_GRAYED; };
@@ -508,9 +487,13 @@ void CInfoTextCtrl::OnContextMenu(CWnd*, CPoint pos)
 {
     if (CKxChildFrame* frame = CViewCutPage::ActivePageFrame(); frame && ParentPage())
         frame->SetFocusView(ParentPage());
-    CMenu popup;
-    BuildContextMenu(popup);
-    TrackKitPopupMenu(KitPopupMenu{this, popup.GetSafeHmenu(), pos.x, pos.y, 0x801});
+    RegisterInfoPageResources();
+    CMenu menu;
+    if (!menu.LoadMenu(kInfoTextMenuId))
+        return;
+    CMenu* popup = menu.GetSubMenu(0);
+    EnableMenuItems(*popup);
+    TrackKitPopupMenu(KitPopupMenu{this, popup->GetSafeHmenu(), pos.x, pos.y, 0x801});
 }
 
 void CInfoTextCtrl::OpenMemo()

@@ -44,8 +44,8 @@ public:
     bool RestFits() const;
     int FirstVisibleLine() const;
 
-    // The menu "__RICHEDIT__" with its items enabled as the text allows.
-    void BuildContextMenu(CMenu& popup);
+    // Greys the items of the menu "__RICHEDIT__" the text cannot run now.
+    void EnableMenuItems(CMenu& popup);
     // "返回": Esc to the page, or closes the dialog that holds it.
     void GoBack();
     // Preview guides at the four margins, in device pixels of the dpi.
@@ -54,6 +54,7 @@ public:
     const PageMargins& Margins() const { return m_margins; }
     RECT GetFormatRect() const { return m_formatRect; }
     void SetPrinting(bool on) { m_printing = on; }
+    bool IsPrinting() const { return m_printing; }
 
     // The memo browser and its "add from text" (built by the memo notes).
     struct MemoSeams {
@@ -97,6 +98,8 @@ private:
     RECT m_formatRect{};
     bool m_printing = false;
 };
+
+void RegisterInfoPageResources();
 
 // The page colour of the profile ("system", key) on the information page,
 // else the default.

@@ -4,6 +4,7 @@
 #include "InfoTextCtrl.h"
 
 #include <IndexMinuteSeries.h>
+#include <InfoCommands.h>
 #include <InfoHelpers.h>
 #include <InfoPath.h>
 #include <KxChildFrame.h>
@@ -38,6 +39,9 @@ constexpr int32_t kFeaturedSubPage = 101;
 constexpr uint32_t kFundamentalFlag = 0x20000;
 constexpr const char* kUserDefInfoFile = "userdefinfo.ini";
 constexpr const char* kBrowserTitle = "[个股资料]";
+// The vendor button is a left item of a kind the strip only reports back.
+constexpr int32_t kVendorButtonKind = 0x2000000;
+void* const kVendorButtonData = reinterpret_cast<void*>(uintptr_t(kInfoVendorButton));
 constexpr UINT kIgnoredCommands[] = {16130, 16131, 16132, 16133, 33161, 33162, 33165, 33166};
 
 std::string InfoPathFile() { return GetSysPath(SysPathSetting) + kDefaultInfoSettingsFile; }
@@ -83,10 +87,10 @@ void CViewInfo::CreateChildren()
     if (m_pTabStrip) {
         CPublicData* settings = GetPublicData();
         m_pTabStrip->SetFontItem(settings ? settings->GetFontItem(kInfoFontItem) : nullptr);
+        // The strip's menu button lists the tabs ("%i、%s") and selects the chosen one.
         m_pTabStrip->ModifyStyleWord(0, kTabMenuButton | kInfoStripMultiRow);
         if (InfoVendors().size() > 1)
-            m_pTabStrip->InsertItem(kTabInsertLeftItem, -1, "配置^", kTabKindMenu,
-                                    reinterpret_cast<void*>(uintptr_t(kInfoVendorButton)));
+            m_pTabStrip->InsertItem(kTabInsertLeftItem, -1, "配置^", kVendorButtonKind, kVendorButtonData);
     }
     m_keyFormat = kF10KeyFormat;
     m_pTextView = std::make_unique<CInfoTextCtrl>();
@@ -189,7 +193,7 @@ PacketBuffer CViewInfo::BuildPageRequest(int serial, int16_t* length)
     if (subPage == kInformationSubPage || subPage == kFeaturedSubPage || m_tabMode != 0) {
         entry = GetSelectedEntry();
         const std::string codeText = TrimBlanks(code.GetCodeString());
-        StockCodeInfo* stock = GetStockByCodeText(codeText.c_str(), code.marketType, 0, false);
+        StockCodeInfo* stock = GetStockByCodeText(codeText.c_str(), code.marketType, LookupByCode | LookupNoDefault, false);
         if (!stock)
             return nullptr;
         m_titleText = stock->GetName();
@@ -272,7 +276,7 @@ void CViewInfo::FillIndexTabs(BOOL request)
         return;
     m_pTabStrip->DeleteAllItems();
     for (const std::unique_ptr<InfoRecord>& entry : m_entries)
-        m_pTabStrip->InsertItem(0, -1, entry->Title(), -1, entry.get());
+        m_pTabStrip->InsertItem(0, m_pTabStrip->GetItemCount(), entry->Title(), -1, entry.get());
     const int count = static_cast<int>(m_entries.size());
     const int position = m_tabPosition >= 0 && m_tabPosition < count ? m_tabPosition : 0;
     if (count > 1)
@@ -304,16 +308,6 @@ void CViewInfo::RequestSelectedContent()
             frame->SendDataRequest(record.get(), length, 1, 0);
 }
 
-void CViewInfo::ChooseIndexEntry()
-{
-    const int chosen = m_pTabStrip->ShowTabListMenu(-1, -1);
-    if (chosen < 0)
-        return;
-    m_pTabStrip->SetCurSel(chosen, TRUE);
-    m_tabPosition = chosen;
-    RequestSelectedContent();
-}
-
 void CViewInfo::ChooseVendor()
 {
     const std::vector<std::string> vendors = InfoVendors();
@@ -327,20 +321,29 @@ void CViewInfo::ChooseVendor()
     menu.AppendMenu(MF_STRING, kInfoSettingsCommand, "设置...");
     CPoint cursor;
     ::GetCursorPos(&cursor);
-    const UINT chosen = menu.TrackPopupMenu(TPM_RETURNCMD, cursor.x, cursor.y, this);
-    if (chosen == 0 || chosen == kInfoSettingsCommand)
-        return;  // the provider settings dialog belongs to the HTML views' settings
-    SetInfoVendor(vendors[chosen - 1], true);
+    const auto chosen = UINT(menu.TrackPopupMenu(TPM_RETURNCMD, cursor.x, cursor.y, this));
+    if (chosen == 0 || (chosen != kInfoSettingsCommand && chosen > vendors.size()))
+        return;
+    if (chosen == kInfoSettingsCommand) {
+        const auto& showSettings = CurrentInfoMenuSeams().showProviderSettings;
+        if (!showSettings)
+            return;
+        showSettings();
+    } else {
+        SetInfoVendor(vendors[chosen - 1], true);
+    }
     ClearInfo(FALSE);
     RequestAll();
 }
 
-int CViewInfo::OnTabNotify(int code)
+int CViewInfo::OnTabNotify(int code, WPARAM item)
 {
     if (code == kTabHover)
         return 0;
     if (code == kTabItemRan || code == kTabLeftItemRightClick) {
-        ChooseVendor();
+        const auto* clicked = reinterpret_cast<const CoolTabItem*>(item);
+        if (clicked && clicked->Data == kVendorButtonData)
+            ChooseVendor();
         return 1;
     }
     if (code == kTabSelectedAgain)
@@ -396,8 +399,6 @@ void CViewInfo::ShowContent(const std::string& content, int mode, const std::str
             OpenUrl(LocalPageFile(), 0);
         return;
     }
-    if (m_pTextView && m_tabMode == 0 && m_pTabStrip && m_entries.empty())
-        m_pTabStrip->ShowWindow(SW_HIDE);
     RecalcLayout();
     if (m_pTextView)
         m_pTextView->ShowText(content);
@@ -406,15 +407,20 @@ void CViewInfo::ShowContent(const std::string& content, int mode, const std::str
 CKxHtmlView* CViewInfo::GetHtmlManView()
 {
     if (m_pBrowser)
-        return m_pBrowser.get();
-    auto browser = std::make_unique<CKxHtmlView>();
+        return m_pBrowser;
+    auto* browser = new CKxHtmlView;
     CRect client;
     GetClientRect(&client);
-    if (!browser->Create(nullptr, kBrowserTitle, WS_CHILD, client, this, kInfoBrowserId))
+    if (!browser->Create(nullptr, kBrowserTitle, WS_CHILD, client, this, kInfoBrowserId)) {
+        if (browser->GetSafeHwnd())
+            browser->DestroyWindow();  // the view goes with its window
+        else
+            delete browser;
         return nullptr;
+    }
     browser->OnInitialUpdate();
-    m_pBrowser = std::move(browser);
-    return m_pBrowser.get();
+    m_pBrowser = browser;
+    return m_pBrowser;
 }
 
 int CViewInfo::OpenUrl(const std::string& url, int addressBar)
@@ -510,7 +516,9 @@ void CViewInfo::RemoveAllObjects()
 {
     m_entries.clear();
     m_pTabStrip.reset();
-    m_pBrowser.reset();
+    if (m_pBrowser)
+        m_pBrowser->DestroyWindow();
+    m_pBrowser = nullptr;
     if (m_pTextView && m_pTextView->GetSafeHwnd())
         m_pTextView->DestroyWindow();
     CViewCutPage::RemoveAllObjects();
@@ -534,6 +542,61 @@ std::string CViewInfo::GetPageTitle()
     if (m_pageItem.value1 == kInfoBrowserSubPage && m_tabMode == 0)
         return "浏览器";
     return m_titleText.empty() ? std::string("信息浏览") : m_titleText;
+}
+
+int CViewInfo::ShowStockPage(const PageItem* item, bool withSecurity, bool request, LPARAM extra1, LPARAM extra2,
+                             bool forceTrend)
+{
+    const int shown = CViewCutPage::ShowStockPage(item, withSecurity, request, extra1, extra2, forceTrend);
+    if (m_pageItem.value1 == kInfoBrowserSubPage) {
+        GetHtmlManView();
+        m_addressBar = 1;
+    } else if (m_pageItem.value0 == kF10PageKind && m_pageItem.value1 == kEmbeddedF10SubPage) {
+        SetAddressBar(0);
+        ShowContent("", -1);
+    }
+    return shown;
+}
+
+void CViewInfo::SerializeObjects(CArchive& ar)
+{
+    CViewCutPage::SerializeObjects(ar);
+    if (ar.IsStoring()) {
+        ar << uint32_t(uint8_t(m_browserState) | (uint32_t(uint8_t(m_tabMode)) << 8));
+        return;
+    }
+    uint32_t word = 0;
+    ar >> word;
+    m_browserState = int32_t(word & 0xFF);
+    m_tabMode = int32_t((word >> 8) & 0xFF);
+}
+
+BOOL CViewInfo::ExportPicture(const std::string& file, CWnd* window, int value)
+{
+    if (value != 2)
+        return CViewCutPage::ExportPicture(file, window, value);
+    if (WriteViewBitmap(file, window, value))
+        return TRUE;
+    ::MessageBox(m_hWnd, "导出文件失败!", "提示", MB_OK | MB_ICONWARNING);
+    return FALSE;
+}
+
+void CViewInfo::OnFilePrintPreview()
+{
+    m_printing = 1;
+    if (m_pTextView)
+        m_pTextView->SetPrinting(true);
+    CViewCutPage::OnFilePrintPreview();
+}
+
+LRESULT CViewInfo::OnPrintMessage(WPARAM wParam, LPARAM lParam)
+{
+    if (wParam == 0 && lParam == 0) {
+        m_printing = 0;
+        if (m_pTextView)
+            m_pTextView->SetPrinting(false);
+    }
+    return 0;
 }
 
 void CViewInfo::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
@@ -565,7 +628,7 @@ LRESULT CViewInfo::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         const auto* notice = reinterpret_cast<const CoolTabNotice*>(lParam);
         if (!notice || notice->strip != m_pTabStrip.get())
             return CViewCutPage::WindowProc(message, wParam, lParam);
-        return OnTabNotify(notice->Code);
+        return OnTabNotify(notice->Code, wParam);
     }
     return CViewCutPage::WindowProc(message, wParam, lParam);
 }

@@ -21,7 +21,6 @@ inline constexpr int32_t kEmbeddedF10SubPage = 104;
 inline constexpr int32_t kFirstUserDefSubPage = 28513;
 inline constexpr int32_t kLastUserDefSubPage = 28690;
 inline constexpr UINT kInfoBrowserId = 1001;
-inline constexpr UINT kInfoListButton = 0x1000;
 inline constexpr UINT kInfoVendorButton = 0x4000;
 inline constexpr UINT kInfoSettingsCommand = 1024;
 
@@ -57,6 +56,14 @@ public:
     std::string GetPageTitle() override;
     LRESULT HandlePageData(WPARAM wParam, const CommNotify* notify) override;
     void OnInitialUpdate() override;
+    int ShowStockPage(const PageItem* item, bool withSecurity, bool request, LPARAM extra1, LPARAM extra2,
+                      bool forceTrend) override;
+    // The base objects, then a word of the browser state and the tab mode.
+    void SerializeObjects(CArchive& ar) override;
+    // Kind 2 writes the page as a picture and tells when that failed.
+    BOOL ExportPicture(const std::string& file, CWnd* window, int value) override;
+    void OnFilePrintPreview() override;
+    LRESULT OnPrintMessage(WPARAM wParam, LPARAM lParam) override;
 
     // ---- state the tests and the text view read
     CQuorCoolTab* GetIndexStrip() const { return m_pTabStrip.get(); }
@@ -73,7 +80,8 @@ public:
 
     void FillIndexTabs(BOOL request);
     void RequestSelectedContent();
-    int OnTabNotify(int code);
+    // The strip's notice; item is the clicked item for the button codes.
+    int OnTabNotify(int code, WPARAM item = 0);
     void RecalcLayout();
     void CreateChildren();
 
@@ -91,7 +99,6 @@ private:
     bool UserDefRequest(std::string& text);
     void EnterBrowserState();
     void EnterTextState();
-    void ChooseIndexEntry();
     void ChooseVendor();
     bool WriteLocalPage(const std::string& content, const std::string& title);
 
@@ -99,7 +106,8 @@ private:
     std::unique_ptr<CInfoTextCtrl> m_pTextView;
     std::string m_titleText;
     uint8_t m_printing = 0;
-    std::unique_ptr<CKxHtmlView> m_pBrowser;
+    // A view: its window deletes it.
+    CKxHtmlView* m_pBrowser = nullptr;
     int32_t m_browserState = 0;
     int32_t m_tabPosition = -1;
     InfoRecordList m_entries;
