@@ -19,6 +19,7 @@
 #include <kxplat/Dc.h>
 #include <kxplat/Menu.h>
 
+#include <cstdlib>
 #include <cstring>
 
 IMPLEMENT_DYNAMIC(CInfoTextCtrl, CRichEditCtrl)
@@ -38,6 +39,7 @@ constexpr WPARAM kDialogPageQuery = 30872;
 constexpr int kTechnicalPageType = -1;
 constexpr size_t kAnswerLengthAt = 416;
 constexpr size_t kAnswerTextAt = 420;
+constexpr int kTwipsPerPixel = 15;
 
 // The default character format the text was last given; all text views
 // estimate their line height from it.
@@ -94,25 +96,11 @@ CInfoTextCtrl::~CInfoTextCtrl()
 
 BOOL CInfoTextCtrl::CreateView(CWnd* parent, const RECT& rect)
 {
-    return CreateControl("RichEdit20A", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_READONLY, rect,
-                         parent, kInfoTextViewId, WS_EX_CLIENTEDGE);
-}
-
-BOOL CInfoTextCtrl::PreCreateWindow(CREATESTRUCT& cs)
-{
-    const BOOL made = CRichEditCtrl::PreCreateWindow(cs);
-    cs.style |= WS_MAXIMIZE;
-    return made;
-}
-
-int CInfoTextCtrl::OnCreate(LPCREATESTRUCT lpCreateStruct)
-{
-    if (CRichEditCtrl::OnCreate(lpCreateStruct) == -1)
-        return -1;
-    SetReadOnly(TRUE);
-    ApplyBackground(FALSE);
-    ApplyTextFormat(FALSE);
-    return 0;
+    if (!CreateControl("RichEdit20A", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_READONLY | WS_BORDER,
+                       rect, parent, kInfoTextViewId, WS_EX_CLIENTEDGE))
+        return FALSE;
+    ApplyDisplaySettings();
+    return TRUE;
 }
 
 void CInfoTextCtrl::OnDestroy()
@@ -128,6 +116,8 @@ void CInfoTextCtrl::ShowText(const std::string& text)
     if (!GetSafeHwnd())
         return;
     SetWindowText(text.c_str());
+    // All of the text takes the default format, new text included.
+    SendMessage(EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&SharedCharFormat()));
     SetSel(0, 0);
 }
 
@@ -142,10 +132,17 @@ void CInfoTextCtrl::ApplyBackground(BOOL white)
 void CInfoTextCtrl::ApplyTextFormat(BOOL black)
 {
     CPublicData* settings = GetPublicData();
-    if (FontItem* font = settings ? settings->GetFontItem(kInfoFontItem) : nullptr; font && font->m_font)
+    FontItem* font = settings ? settings->GetFontItem(kInfoFontItem) : nullptr;
+    if (font && font->m_font)
         SetFont(font->m_font.get());
     CHARFORMAT& format = SharedCharFormat();
     SendMessage(EM_GETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&format));
+    if (format.yHeight <= 0 && font && font->m_font) {
+        // The control reports no size of its own: the font's, in twips.
+        LOGFONT log{};
+        font->m_font->GetLogFont(&log);
+        format.yHeight = std::abs(int(log.lfHeight)) * kTwipsPerPixel;
+    }
     format.dwEffects = 0;
     format.dwMask = CFM_COLOR | CFM_BOLD;
     format.crTextColor = black ? RGB(0, 0, 0)
@@ -154,7 +151,7 @@ void CInfoTextCtrl::ApplyTextFormat(BOOL black)
     SetDefaultCharFormat(format);
     std::string text;
     GetWindowText(text);
-    SetWindowText(text.c_str());
+    ShowText(text);
 }
 
 int CInfoTextCtrl::ApplyDisplaySettings()

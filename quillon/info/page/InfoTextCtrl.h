@@ -68,8 +68,6 @@ public:
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-    int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
-    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     void OnDestroy() override;
     void OnSize(UINT nType, int cx, int cy) override;
     void OnTimer(UINT_PTR nIDEvent) override;

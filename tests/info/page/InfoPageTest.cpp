@@ -29,7 +29,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QMenu>
+#include <QPainter>
 
 namespace {
 
@@ -339,11 +341,28 @@ TEST_F(InfoPage, TextMenuGreysWhatCannotRun)
 {
     ShowPage(96);
     page->GetTextView()->ShowText("一行");
+    // The menu and its page-turn submenu, both drawn over the page.
     std::vector<kxframetest::ShownItem> shown;
+    std::vector<kxframetest::ShownItem> turns;
     kxframetest::WhenPopupOpens([&](QMenu* popup) {
         shown = kxframetest::ShownItems(popup);
-        kxshelltest::SaveWindowPicture(frame->m_hWnd, "info-text-menu.png", popup);
-        kxframetest::PressMenuKeys({Qt::Key_Escape});
+        kxframetest::WhenPopupOpens(
+            [&, popup](QMenu* submenu) {
+                turns = kxframetest::ShownItems(submenu);
+                const std::string path = kxshelltest::SaveWindowPicture(frame->m_hWnd, "info-text-menu.png", popup);
+                const QString file = QString::fromLocal8Bit(kx::ToNativePath(path).c_str());
+                QImage image(file);
+                CRect window;
+                frame->GetWindowRect(&window);
+                QPainter painter(&image);
+                painter.drawPixmap(submenu->mapToGlobal(QPoint(0, 0)) - QPoint(window.left, window.top),
+                                   submenu->grab());
+                painter.end();
+                image.save(file, "PNG");
+                kxframetest::PressMenuKeys({Qt::Key_Escape, Qt::Key_Escape});
+            },
+            popup);
+        kxframetest::PressMenuKeys({Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Right});
     });
     CRect rect;
     page->GetTextView()->GetWindowRect(&rect);
@@ -352,6 +371,9 @@ TEST_F(InfoPage, TextMenuGreysWhatCannotRun)
     KxPumpMessagesFor(50);
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.front().text, reinterpret_cast<const char*>(u8"返回"));
+    ASSERT_FALSE(turns.empty());
+    EXPECT_EQ(turns.front().text, reinterpret_cast<const char*>(u8"向上自动翻行"));
+    EXPECT_FALSE(turns.front().enabled) << "line 0";
 
     RegisterInfoPageResources();
     CMenu menu;
