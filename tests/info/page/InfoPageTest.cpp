@@ -5,6 +5,7 @@
 #include "StocksTestSupport.h"
 
 #include <FrameTestSupport.h>
+#include <InfoFiles.h>
 #include <InfoPageRules.h>
 #include <InfoPath.h>
 #include <InfoTextCtrl.h>
@@ -394,6 +395,36 @@ TEST_F(InfoPage, EscapeAndTradeKeys)
     page->GetTextView()->SendMessage(WM_KEYDOWN, VK_F12);
     ASSERT_FALSE(InfoFrame::commands.empty());
     EXPECT_EQ(InfoFrame::commands.back(), 29122u);
+}
+
+// Offline, the local store answers the page's own requests from its files.
+TEST_F(InfoPage, LocalStoreAnswersTabsTextAndCustomPages)
+{
+    const std::string folder = GetInfoDataPath() + "V\\上证F10资讯路径\\";
+    ASSERT_TRUE(EnsureDirectory(folder, true));
+    ASSERT_TRUE(kx::ReplaceFileAtomically(folder + "600000.idx", IndexData(kFiveTitles)));
+    ASSERT_TRUE(kx::ReplaceFileAtomically(folder + "f0.txt", "本地的最新提示"));  // the server path's file name
+    ASSERT_TRUE(kx::ReplaceFileAtomically(GetUserInfoPath() + "abc", "本地的自定义内容"));
+    const auto answerFromStore = [&] {
+        ASSERT_FALSE(InfoFrame::requests.empty());
+        const std::vector<uint8_t> request = InfoFrame::requests.back();
+        const std::vector<uint8_t> answer = BuildInfoAnswer(request.data(), request.size());
+        ASSERT_FALSE(answer.empty());
+        Deliver(std::string(answer.begin(), answer.end()));
+    };
+
+    ShowPage(96);
+    answerFromStore();
+    EXPECT_EQ(page->GetIndexStrip()->GetItemCount(), 5);
+    answerFromStore();
+    EXPECT_EQ(ViewText(), "本地的最新提示");
+
+    const std::string file = SettingFile("userdefinfo.ini");
+    kx::DeleteFilePath(file);
+    WritePrivateProfileString("B", "页2", "0,abc", file.c_str());
+    ShowPage(28514);
+    answerFromStore();
+    EXPECT_EQ(ViewText(), "本地的自定义内容");
 }
 
 TEST(InfoTextView, AutoScrollTiming)
