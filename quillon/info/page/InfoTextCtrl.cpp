@@ -49,13 +49,6 @@ CHARFORMAT& SharedCharFormat()
     return format;
 }
 
-COLORREF SettingsColour(int id, COLORREF fallback)
-{
-    CPublicData* settings = GetPublicData();
-    const ColorItem* item = settings ? settings->GetColorItem(static_cast<int16_t>(id)) : nullptr;
-    return item ? item->GetColor() : fallback;
-}
-
 struct AutoScrollCommand {
     UINT id;
     int direction;  // lines: -1/1; pages: -2/2; stop: 0
@@ -65,6 +58,13 @@ constexpr AutoScrollCommand kAutoScrollCommands[] = {
 };
 
 }  // namespace
+
+COLORREF InfoSettingsColour(int id, COLORREF fallback)
+{
+    CPublicData* settings = GetPublicData();
+    const ColorItem* item = settings ? settings->GetColorItem(static_cast<int16_t>(id)) : nullptr;
+    return item ? item->GetColor() : fallback;
+}
 
 CInfoTextCtrl::MemoSeams& CInfoTextCtrl::Memo()
 {
@@ -125,7 +125,7 @@ void CInfoTextCtrl::ApplyBackground(BOOL white)
 {
     const COLORREF colour = white ? RGB(255, 255, 255)
                                   : ReadPageColour(CViewCutPage::ActivePageFrame(), "system", "F10背景颜色",
-                                                   SettingsColour(kBackgroundColourItem, 0));
+                                                   InfoSettingsColour(kBackgroundColourItem, 0));
     SetBackgroundColor(FALSE, colour);
 }
 
@@ -147,7 +147,7 @@ void CInfoTextCtrl::ApplyTextFormat(BOOL black)
     format.dwMask = CFM_COLOR | CFM_BOLD;
     format.crTextColor = black ? RGB(0, 0, 0)
                                : ReadPageColour(CViewCutPage::ActivePageFrame(), "system", "F10前景颜色",
-                                                SettingsColour(kForegroundColourItem, 0x00FFFF));
+                                                InfoSettingsColour(kForegroundColourItem, 0x00FFFF));
     SetDefaultCharFormat(format);
     std::string text;
     GetWindowText(text);

@@ -99,6 +99,9 @@ private:
 
 void RegisterInfoPageResources();
 
+// A colour item of the display settings, or the fallback without one.
+COLORREF InfoSettingsColour(int id, COLORREF fallback);
+
 // The page colour of the profile ("system", key) on the information page,
 // else the default.
 COLORREF ReadPageColour(CWnd* frame, const char* section, const char* key, COLORREF defaultColour);

@@ -24,7 +24,7 @@
 #include <kxplat/MessageBox.h>
 #include <kxplat/Text.h>
 
-#include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 IMPLEMENT_DYNCREATE(CViewInfo, CViewCutPage)
@@ -51,13 +51,6 @@ std::vector<std::string> InfoVendors()
     std::vector<std::string> names;
     ReadProfileSectionNames(nullptr, names, InfoPathFile().c_str());
     return names;
-}
-
-COLORREF InfoColour(int id, COLORREF fallback)
-{
-    CPublicData* settings = GetPublicData();
-    const ColorItem* item = settings ? settings->GetColorItem(static_cast<int16_t>(id)) : nullptr;
-    return item ? item->GetColor() : fallback;
 }
 
 }  // namespace
@@ -362,8 +355,8 @@ std::string CViewInfo::LocalPageFile() const
 bool CViewInfo::WriteLocalPage(const std::string& content, const std::string& title)
 {
     ContentHeaderStyle style;
-    style.text = InfoColour(kForegroundColourItem, 0x00FFFF);
-    style.background = InfoColour(kBackgroundColourItem, 0);
+    style.text = InfoSettingsColour(kForegroundColourItem, 0x00FFFF);
+    style.background = InfoSettingsColour(kBackgroundColourItem, 0);
     style.title = title;
     CPublicData* settings = GetPublicData();
     if (FontItem* font = settings ? settings->GetFontItem(kInfoFontItem) : nullptr; font && font->m_font) {

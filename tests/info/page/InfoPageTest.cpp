@@ -475,6 +475,19 @@ TEST_F(InfoPage, TextViewWritesItsMarginsOnClosing)
     EXPECT_EQ(profile.values["信息浏览-设置/szPageMargin"], "EGCAAAAAAKFAAAAALJEAAAAAAKFAAAAA");
 }
 
+TEST_F(InfoPage, ProfileColoursOnlyOnTheInformationPage)
+{
+    MemoryProfile profile;
+    profile.values["system/F10背景颜色"] = "255,0";
+    ApplicationProfile* saved = GetApplicationProfile();
+    SetApplicationProfile(&profile);
+    EXPECT_EQ(frame->GetPageType(), kInfoPageType);
+    EXPECT_EQ(ReadPageColour(frame, "system", "F10背景颜色", RGB(1, 2, 3)), RGB(255, 0, 0));
+    EXPECT_EQ(ReadPageColour(nullptr, "system", "F10背景颜色", RGB(1, 2, 3)), RGB(1, 2, 3));
+    EXPECT_EQ(ReadPageColour(frame, "system", "F10前景颜色", RGB(1, 2, 3)), RGB(1, 2, 3)) << "no value";
+    SetApplicationProfile(saved);
+}
+
 TEST_F(InfoPage, TextViewAnswersAndTabMessages)
 {
     ShowPage(96);
