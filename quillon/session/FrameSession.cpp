@@ -4,6 +4,7 @@
 #include "ServerSession.h"
 #include "SystemTestAnswers.h"
 
+#include "../shell/BlockDialogSeams.h"
 #include "../shell/HistoryWindow.h"
 #include "../shell/KxChildFrame.h"
 #include "../shell/KxControlApp.h"
@@ -199,7 +200,8 @@ LRESULT CKxChildFrame::OnCompileData(WPARAM code, LPARAM argument)
     if (const LRESULT alarm = HandleAlarmCompileData(*this, code, argument, handled); handled)
         return alarm;
     LRESULT answer = 0;
-    AnswerSystemTestRequest(code, argument, answer);
+    if (!AnswerBlockDialogRequest(code, argument, answer))
+        AnswerSystemTestRequest(code, argument, answer);
     return answer;
 }
 LRESULT CKxChildFrame::OnWindowDataExchange(WPARAM, LPARAM) { return 0; }
