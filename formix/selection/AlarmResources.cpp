@@ -1,0 +1,116 @@
+#include "AlarmResources.h"
+
+#include <kxplat/Button.h>
+#include <kxplat/CommCtrl.h>
+#include <kxplat/GdiObjects.h>
+#include <kxplat/WidgetWindow.h>
+
+namespace alarm_resources {
+
+constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
+constexpr DWORD kPush = kChild | WS_TABSTOP | BS_PUSHBUTTON;
+constexpr DWORD kReport = kChild | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS;
+
+KxDialogResource ManagerTemplate()
+{
+    KxDialogResource d;
+    d.id = 289;
+    d.caption = "预警";
+    d.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    d.fontFace = "宋体";
+    d.cx = 420;
+    d.cy = 250;
+    d.items = {
+        {"SysListView32", 1349, "", 7, 7, 340, 90, kReport},
+        {"SysListView32", 1219, "", 7, 102, 340, 141, kReport},
+        {"Button", 1014, "新增条件", 356, 7, 57, 14, kPush},
+        {"Button", 1073, "修改条件", 356, 25, 57, 14, kPush},
+        {"Button", 1016, "删除条件", 356, 43, 57, 14, kPush},
+        {"Button", 1819, "隐藏条件", 356, 61, 57, 14, kPush},
+        {"Button", 1529, "启动预警", 356, 102, 57, 14, kPush},
+        {"Button", 1747, "预警分析", 356, 120, 57, 14, kPush},
+        {"Button", 1017, "删除预警", 356, 138, 57, 14, kPush},
+        {"Button", 1748, "设置...", 356, 156, 57, 14, kPush},
+        {"Button", IDCANCEL, "关闭窗口", 356, 229, 57, 14, kPush},
+    };
+    return d;
+}
+
+KxMenuResource ManagerMenu()
+{
+    KxMenuResource m;
+    m.id = 7093;
+    const KxMenuItem separator{0, "", MF_SEPARATOR, {}};
+    m.items = {
+        {0, "Alarm1", MF_POPUP,
+         {{7105, "启动预警"}, {7104, "关闭预警"}, separator, {7099, "修改预警条件"}, {7100, "增加预警条件"},
+          {7101, "删除预警条件"}, separator, {7098, "关闭窗口"}}},
+        {0, "Alarm2", MF_POPUP, {{7111, "删除"}, {7112, "删除全部"}, separator, {7113, "关闭窗口"}}},
+        {0, "Alarm3", MF_POPUP, {}},
+        {0, "Alarm4", MF_POPUP,
+         {{0, "高级控制", MF_POPUP | MF_GRAYED,
+           {{7094, "激活所有预警"}, {7095, "屏闭所有预警"}, {7096, "激活当前预警"}, {7097, "屏闭当前预警"}}}}},
+    };
+    return m;
+}
+
+void Dot(CDC& dc, int left, COLORREF fill, COLORREF edge)
+{
+    CBrush brush(fill);
+    CPen pen(PS_SOLID, 1, edge);
+    CBrush* oldBrush = dc.SelectObject(&brush);
+    CPen* oldPen = dc.SelectObject(&pen);
+    dc.Ellipse(left + 3, 3, left + 13, 13);
+    dc.SelectObject(oldBrush);
+    dc.SelectObject(oldPen);
+}
+
+void Envelope(CDC& dc, int left, COLORREF fill, COLORREF edge)
+{
+    CBrush brush(fill);
+    CPen pen(PS_SOLID, 1, edge);
+    CBrush* oldBrush = dc.SelectObject(&brush);
+    CPen* oldPen = dc.SelectObject(&pen);
+    dc.Rectangle(left + 2, 4, left + 14, 13);
+    dc.MoveTo(left + 2, 4);
+    dc.LineTo(left + 8, 9);
+    dc.LineTo(left + 14, 4);
+    dc.SelectObject(oldBrush);
+    dc.SelectObject(oldPen);
+}
+
+// Bitmap 7107 on white (the mask): activated, screened off, read hit, new hit.
+void DrawAlarmImages(CDC& dc, int width, int height)
+{
+    dc.FillSolidRect(0, 0, width, height, RGB(255, 255, 255));
+    Dot(dc, 0, RGB(0, 180, 0), RGB(0, 100, 0));
+    Dot(dc, 16, RGB(170, 170, 170), RGB(100, 100, 100));
+    Envelope(dc, 32, RGB(235, 235, 235), RGB(110, 110, 110));
+    Envelope(dc, 48, RGB(255, 220, 90), RGB(200, 0, 0));
+}
+
+}  // namespace alarm_resources
+
+const KxResourceTable& AlarmResourceTable()
+{
+    static const KxResourceTable table = [] {
+        KxResourceTable t;
+        t.module = "Formix";
+        t.dialogs = {alarm_resources::ManagerTemplate()};
+        t.menus = {alarm_resources::ManagerMenu()};
+        KxPictureResource images{7107};
+        images.draw = alarm_resources::DrawAlarmImages, images.width = 64, images.height = 16;
+        t.bitmaps = {images};
+        return t;
+    }();
+    return table;
+}
+
+void RegisterAlarmResources()
+{
+    static const bool registered = [] {
+        KxRegisterResources(&AlarmResourceTable());
+        return true;
+    }();
+    (void)registered;
+}
