@@ -1,0 +1,25 @@
+// The groups of blocks that block analysis ranks: built and owned by the
+// host program, read by the formula library's block-analysis windows.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class StockCodeInfo;
+
+struct BlockAnalyseBlock {
+    std::string name;
+    std::vector<const StockCodeInfo*> stocks;  // the host's records
+};
+
+struct BlockAnalyseGroup {
+    std::string name;  // "所有板块" for group 0, else the block category
+    std::vector<BlockAnalyseBlock> blocks;
+    // Filled by the host for a calculation, one entry per stock in this order.
+    std::vector<const StockCodeInfo*> stocks;
+    std::vector<double> weights;               // circulating shares
+    std::vector<std::vector<double>> results;  // the column formulas' values; empty: no values
+    const std::vector<std::string>* formulas = nullptr;  // the dialog's column formulas, columns 2 and up
+};
+
+using BlockAnalyseGroupList = std::vector<BlockAnalyseGroup*>;
