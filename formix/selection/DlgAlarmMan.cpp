@@ -1,6 +1,6 @@
 #include "DlgAlarmMan.h"
 
-#include "AlarmResources.h"
+#include "AlarmBlockResources.h"
 
 #include <ExchangeRecords.h>
 #include <MarketRecords.h>
@@ -122,7 +122,7 @@ CDlgAlarmMan::CDlgAlarmMan(CWnd* parent, std::string settingsFolder) : CQuorBase
     const std::string folder = settingsFolder.empty() ? GetSysPath(SysPathSetting) : std::move(settingsFolder);
     m_conditionPath = folder + "AlarmCondition.dat";
     m_infoPath = folder + "AlarmInfo.dat";
-    RegisterAlarmResources();
+    RegisterAlarmBlockResources();
     Create(IDD, parent);
 }
 

@@ -2,7 +2,7 @@
 // host's alarm thread, the answered codes, hiding, and the saved files.
 #include "AlarmTestSupport.h"
 
-#include <AlarmResources.h>
+#include <AlarmBlockResources.h>
 #include <DlgAlarmMan.h>
 #include <GuiTestSupport.h>
 #include <RegisteredMessages.h>

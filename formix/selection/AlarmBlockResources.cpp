@@ -1,11 +1,11 @@
-#include "AlarmResources.h"
+#include "AlarmBlockResources.h"
 
 #include <kxplat/Button.h>
 #include <kxplat/CommCtrl.h>
 #include <kxplat/GdiObjects.h>
 #include <kxplat/WidgetWindow.h>
 
-namespace alarm_resources {
+namespace alarm_block_resources {
 
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
 constexpr DWORD kPush = kChild | WS_TABSTOP | BS_PUSHBUTTON;
@@ -34,6 +34,79 @@ KxDialogResource ManagerTemplate()
         {"Button", IDCANCEL, "关闭窗口", 356, 229, 57, 14, kPush},
     };
     return d;
+}
+
+KxDialogResource ChartTemplate()
+{
+    KxDialogResource d;
+    d.id = 7009;
+    d.caption = "...分析";
+    d.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    d.fontFace = "宋体";
+    d.cx = 420;
+    d.cy = 260;
+    d.items = {
+        {"ListBox", 7040, "", 7, 7, 110, 200, kChild | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY},
+        {"Static", 7054, "", 125, 7, 288, 238, WS_CHILD},
+        {"Button", 0xFFFF, "注", 7, 210, 110, 43, kChild | BS_GROUPBOX},
+        {"Static", 0xFFFF, "双击列表框某项可查看对应项在图中位置！", 12, 221, 100, 28, kChild},
+    };
+    return d;
+}
+
+KxDialogResource BlockAnalyseTemplate()
+{
+    KxDialogResource d;
+    d.id = 7008;
+    d.caption = "板块分析 ";
+    d.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
+    d.fontFace = "宋体";
+    d.cx = 420;
+    d.cy = 250;
+    d.items = {
+        {"SysTabControl32", 1080, "", 7, 7, 406, 14, kChild | WS_TABSTOP | WS_DISABLED},
+        {"SysListView32", 1104, "", 7, 25, 406, 200, kReport},
+        {"Static", 7056, "双击表或右键单击表头！", 7, 233, 120, 10, WS_CHILD},
+        {"Button", 7036, "开始分析", 200, 229, 50, 14, kPush | WS_DISABLED},
+        {"Button", 7037, "增加项目", 255, 229, 50, 14, kPush | WS_DISABLED},
+        {"Button", 7055, "保存结果", 310, 229, 50, 14, kPush | WS_DISABLED},
+        {"Button", 7057, "关闭", 366, 229, 47, 14, kPush},
+    };
+    return d;
+}
+
+KxDialogResource AnalyseItemTemplate()
+{
+    KxDialogResource d;
+    d.id = 7011;
+    d.caption = "增加项目";
+    d.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    d.fontFace = "宋体";
+    d.cx = 220;
+    d.cy = 110;
+    d.items = {
+        {"Static", 0xFFFF, "项目名称:", 7, 9, 40, 10, kChild},
+        {"Edit", 1089, "", 50, 7, 100, 13, kChild | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL},
+        {"Static", 0xFFFF, "显示格式:", 7, 29, 40, 10, kChild},
+        {"ComboBox", 7042, "", 50, 27, 100, 80, kChild | WS_TABSTOP | CBS_DROPDOWNLIST | WS_VSCROLL},
+        {"Static", 0xFFFF, "统计方法:", 7, 49, 40, 10, kChild},
+        {"ComboBox", 7043, "", 50, 47, 100, 80, kChild | WS_TABSTOP | CBS_DROPDOWNLIST | WS_VSCROLL},
+        {"Static", 0xFFFF, "公式名称:", 7, 69, 40, 10, kChild},
+        {"Static", 7051, "", 50, 69, 100, 10, kChild},
+        {"Button", 7054, "新建指标", 160, 7, 53, 14, kPush},
+        {"Button", 7053, "选择指标", 160, 27, 53, 14, kPush},
+        {"Button", IDOK, "确定", 105, 89, 50, 14, kChild | WS_TABSTOP | BS_DEFPUSHBUTTON},
+        {"Button", 7047, "取消", 163, 89, 50, 14, kPush},
+    };
+    return d;
+}
+
+KxMenuResource ColumnMenu()
+{
+    KxMenuResource m;
+    m.id = 7014;
+    m.items = {{0, "Column", MF_POPUP, {{32784, "增加新列"}, {32785, "编辑本列"}, {32786, "删除本列"}}}};
+    return m;
 }
 
 KxMenuResource ManagerMenu()
@@ -89,27 +162,28 @@ void DrawAlarmImages(CDC& dc, int width, int height)
     Envelope(dc, 48, RGB(255, 220, 90), RGB(200, 0, 0));
 }
 
-}  // namespace alarm_resources
+}  // namespace alarm_block_resources
 
-const KxResourceTable& AlarmResourceTable()
+const KxResourceTable& AlarmBlockResourceTable()
 {
     static const KxResourceTable table = [] {
         KxResourceTable t;
         t.module = "Formix";
-        t.dialogs = {alarm_resources::ManagerTemplate()};
-        t.menus = {alarm_resources::ManagerMenu()};
+        t.dialogs = {alarm_block_resources::ManagerTemplate(), alarm_block_resources::ChartTemplate(),
+                     alarm_block_resources::BlockAnalyseTemplate(), alarm_block_resources::AnalyseItemTemplate()};
+        t.menus = {alarm_block_resources::ManagerMenu(), alarm_block_resources::ColumnMenu()};
         KxPictureResource images{7107};
-        images.draw = alarm_resources::DrawAlarmImages, images.width = 64, images.height = 16;
+        images.draw = alarm_block_resources::DrawAlarmImages, images.width = 64, images.height = 16;
         t.bitmaps = {images};
         return t;
     }();
     return table;
 }
 
-void RegisterAlarmResources()
+void RegisterAlarmBlockResources()
 {
     static const bool registered = [] {
-        KxRegisterResources(&AlarmResourceTable());
+        KxRegisterResources(&AlarmBlockResourceTable());
         return true;
     }();
     (void)registered;
