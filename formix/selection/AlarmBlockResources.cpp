@@ -109,6 +109,34 @@ KxMenuResource ColumnMenu()
     return m;
 }
 
+KxDialogResource AnalysisTemplate()
+{
+    KxDialogResource d;
+    d.id = 374;
+    d.caption = "预警分析";
+    d.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    d.fontFace = "宋体";
+    d.cx = 440;
+    d.cy = 260;
+    d.items = {
+        {"Button", 0xFFFF, "条件过滤", 7, 5, 426, 48, kChild | BS_GROUPBOX},
+        {"Static", 0xFFFF, "预警条件", 14, 19, 36, 10, kChild},
+        {"ComboBox", 1349, "", 52, 17, 100, 120, kChild | WS_TABSTOP | CBS_DROPDOWNLIST | WS_VSCROLL},
+        {"Static", 0xFFFF, "预警股票", 14, 36, 36, 10, kChild},
+        {"ComboBox", 1335, "", 52, 34, 100, 120, kChild | WS_TABSTOP | CBS_DROPDOWNLIST | WS_VSCROLL},
+        {"Static", 0xFFFF, "开始时间", 165, 19, 36, 10, kChild},
+        {"SysDateTimePick32", 1019, "", 203, 17, 130, 13, kChild | WS_TABSTOP},
+        {"Static", 0xFFFF, "结束时间", 165, 36, 36, 10, kChild},
+        {"SysDateTimePick32", 1020, "", 203, 34, 130, 13, kChild | WS_TABSTOP},
+        {"SysListView32", 1104, "", 7, 58, 426, 176, kReport},
+        {"Button", 1748, "拷贝", 260, 240, 50, 14, WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON},
+        {"Button", 10081, "分析", 260, 240, 50, 14, WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON},
+        {"Button", 3, "输出", 327, 240, 50, 14, kPush},
+        {"Button", IDCANCEL, "关闭", 383, 240, 50, 14, kPush},
+    };
+    return d;
+}
+
 KxMenuResource ManagerMenu()
 {
     KxMenuResource m;
@@ -170,7 +198,8 @@ const KxResourceTable& AlarmBlockResourceTable()
         KxResourceTable t;
         t.module = "Formix";
         t.dialogs = {alarm_block_resources::ManagerTemplate(), alarm_block_resources::ChartTemplate(),
-                     alarm_block_resources::BlockAnalyseTemplate(), alarm_block_resources::AnalyseItemTemplate()};
+                     alarm_block_resources::BlockAnalyseTemplate(), alarm_block_resources::AnalyseItemTemplate(),
+                     alarm_block_resources::AnalysisTemplate()};
         t.menus = {alarm_block_resources::ManagerMenu(), alarm_block_resources::ColumnMenu()};
         KxPictureResource images{7107};
         images.draw = alarm_block_resources::DrawAlarmImages, images.width = 64, images.height = 16;

@@ -1,6 +1,7 @@
 #include "DlgAlarmMan.h"
 
 #include "AlarmBlockResources.h"
+#include "DlgAlarmAnalysis.h"
 
 #include <ExchangeRecords.h>
 #include <MarketRecords.h>
@@ -111,9 +112,19 @@ BEGIN_MESSAGE_MAP(CDlgAlarmMan, CQuorBaseDialog)
     ON_REGISTERED_MESSAGE(g_msgCompileData, &CDlgAlarmMan::OnCompileData)
 END_MESSAGE_MAP()
 
+CDlgAlarmMan::Dialogs CDlgAlarmMan::DefaultDialogs()
+{
+    Dialogs dialogs;
+    dialogs.openAnalysis = [](CDlgAlarmMan& manager, const std::string* condition) {
+        CDlgAlarmAnalysis analysis(manager.Hits(), &manager, condition ? *condition : std::string());
+        analysis.DoModal();
+    };
+    return dialogs;
+}
+
 CDlgAlarmMan::Dialogs& CDlgAlarmMan::NestedDialogs()
 {
-    static Dialogs dialogs;
+    static Dialogs dialogs = DefaultDialogs();
     return dialogs;
 }
 

@@ -84,6 +84,7 @@ public:
     ~CDlgAlarmMan() override;
 
     static Dialogs& NestedDialogs();
+    static Dialogs DefaultDialogs();
 
     // Rebuilds the run list (bracketed while the alarms run); activates or
     // screens one condition (index) or all (-1); keepActivated leaves the

@@ -72,7 +72,7 @@ protected:
     void TearDown() override
     {
         manager.reset();
-        CDlgAlarmMan::NestedDialogs() = {};
+        CDlgAlarmMan::NestedDialogs() = CDlgAlarmMan::DefaultDialogs();
         AlarmRunning = 0;
     }
 
