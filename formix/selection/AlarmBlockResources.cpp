@@ -137,6 +137,53 @@ KxDialogResource AnalysisTemplate()
     return d;
 }
 
+KxDialogResource ParamSetTemplate()
+{
+    KxDialogResource d;
+    d.id = 7092;
+    d.caption = "预警设置";
+    d.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    d.fontFace = "宋体";
+    d.cx = 230;
+    d.cy = 110;
+    d.items = {
+        {"Static", 0xFFFF, "预警声音文件:", 7, 9, 55, 10, kChild},
+        {"Edit", 7076, "", 64, 7, 130, 13, kChild | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL},
+        {"Button", 7055, "...", 198, 7, 25, 13, kPush},
+        {"Static", 0xFFFF, "预警计算周期:", 7, 29, 55, 10, kChild},
+        {"Edit", 7077, "", 64, 27, 50, 13, kChild | WS_BORDER | WS_TABSTOP | ES_NUMBER},
+        {"msctls_updown32", 7081, "", 114, 27, 10, 13, kChild | UDS_ARROWKEYS},
+        {"Static", 0xFFFF, "(秒)", 128, 29, 20, 10, kChild},
+        {"Button", 7082, "声音文件共享", 7, 49, 90, 10, kChild | WS_TABSTOP | BS_AUTOCHECKBOX},
+        {"Button", 7083, "保存预警结果数据", 7, 63, 90, 10, kChild | WS_TABSTOP | BS_AUTOCHECKBOX},
+        {"Button", IDOK, "确定", 118, 89, 50, 14, kChild | WS_TABSTOP | BS_DEFPUSHBUTTON},
+        {"Button", IDCANCEL, "取消", 173, 89, 50, 14, kPush},
+    };
+    return d;
+}
+
+KxDialogResource AddStockTemplate()
+{
+    KxDialogResource d;
+    d.id = 7110;
+    d.caption = "将股票...加入现有或新建的预警中";
+    d.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    d.fontFace = "宋体";
+    d.cx = 260;
+    d.cy = 170;
+    d.items = {
+        {"Static", 0xFFFF, "可加入预警条件列表(板块预警除外):", 7, 7, 180, 10, kChild},
+        {"SysListView32", 7040, "", 7, 19, 246, 110, kReport},
+        {"Button", 7085, "加入同时并启动", 7, 135, 90, 10, kChild | WS_TABSTOP | BS_AUTOCHECKBOX},
+        {"Button", IDOK, "加入", 7, 150, 45, 14, kChild | WS_TABSTOP | BS_DEFPUSHBUTTON},
+        {"Button", 3, "新建", 57, 150, 45, 14, kPush},
+        {"Button", 5, "查看", 107, 150, 45, 14, kPush},
+        {"Button", 4, "加入并启动", 107, 150, 45, 14, WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON},
+        {"Button", IDCANCEL, "取消", 208, 150, 45, 14, kPush},
+    };
+    return d;
+}
+
 KxMenuResource ManagerMenu()
 {
     KxMenuResource m;
@@ -199,7 +246,8 @@ const KxResourceTable& AlarmBlockResourceTable()
         t.module = "Formix";
         t.dialogs = {alarm_block_resources::ManagerTemplate(), alarm_block_resources::ChartTemplate(),
                      alarm_block_resources::BlockAnalyseTemplate(), alarm_block_resources::AnalyseItemTemplate(),
-                     alarm_block_resources::AnalysisTemplate()};
+                     alarm_block_resources::AnalysisTemplate(), alarm_block_resources::ParamSetTemplate(),
+                     alarm_block_resources::AddStockTemplate()};
         t.menus = {alarm_block_resources::ManagerMenu(), alarm_block_resources::ColumnMenu()};
         KxPictureResource images{7107};
         images.draw = alarm_block_resources::DrawAlarmImages, images.width = 64, images.height = 16;

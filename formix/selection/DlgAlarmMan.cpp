@@ -2,6 +2,7 @@
 
 #include "AlarmBlockResources.h"
 #include "DlgAlarmAnalysis.h"
+#include "DlgAlarmSettings.h"
 
 #include <ExchangeRecords.h>
 #include <MarketRecords.h>
@@ -47,13 +48,6 @@ const char* FormulaKindLabel(int32_t kind)
     }
 }
 
-std::string ConditionType(const AlarmCondition& condition)
-{
-    if (condition.kind == AlarmCondition::kSingleItem && condition.item)
-        return condition.item->formulaName;
-    return condition.combination ? "组合条件" : "不可知的类型";
-}
-
 bool SameStockRecord(const StockCodeInfo& a, const StockCodeInfo& b)
 {
     StockRecordImage left{}, right{};
@@ -76,6 +70,13 @@ CDlgAlarmMan* g_alarmManager = nullptr;
 }  // namespace alarm_manager
 
 using alarm_manager::g_alarmManager;
+
+std::string AlarmConditionType(const AlarmCondition& condition)
+{
+    if (condition.kind == AlarmCondition::kSingleItem && condition.item)
+        return condition.item->formulaName;
+    return condition.combination ? "组合条件" : "不可知的类型";
+}
 
 std::string GetUnionText(const UnionCondition* condition)
 {
@@ -115,6 +116,15 @@ END_MESSAGE_MAP()
 CDlgAlarmMan::Dialogs CDlgAlarmMan::DefaultDialogs()
 {
     Dialogs dialogs;
+    dialogs.openSettings = [](CDlgAlarmMan& manager, int index, bool& sharedSound) {
+        CDlgAlarmParamSet settings(nullptr, &manager.Conditions(), index, manager.Options(), &manager);
+        if (settings.DoModal() != IDOK)
+            return false;
+        sharedSound = settings.m_shared;
+        manager.SetOptions(settings.m_saveHits ? uint16_t(manager.Options() | kAlarmSaveHits)
+                                               : uint16_t(manager.Options() & ~kAlarmSaveHits));
+        return true;
+    };
     dialogs.openAnalysis = [](CDlgAlarmMan& manager, const std::string* condition) {
         CDlgAlarmAnalysis analysis(manager.Hits(), &manager, condition ? *condition : std::string());
         analysis.DoModal();
@@ -441,7 +451,7 @@ void CDlgAlarmMan::FillConditionList()
                                    condition.Is(kAlarmActivated) ? alarm_manager::kImageActivated
                                                                  : alarm_manager::kImageScreened);
         m_conditionList.SetItemData(row, DWORD_PTR(i));
-        m_conditionList.SetItemText(row, 1, alarm_manager::ConditionType(condition).c_str());
+        m_conditionList.SetItemText(row, 1, AlarmConditionType(condition).c_str());
         const std::string stocks =
             condition.block.empty() ? kx::Format("%d支股票", int(condition.stocks.size())) : condition.block;
         m_conditionList.SetItemText(row, 2, stocks.c_str());

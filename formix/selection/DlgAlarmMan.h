@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+// The list's type text: the item's formula, "组合条件" or "不可知的类型".
+std::string AlarmConditionType(const AlarmCondition& condition);
 // The numbered group and item text of a combination condition; empty for null.
 std::string GetUnionText(const UnionCondition* condition);
 
