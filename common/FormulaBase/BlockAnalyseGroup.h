@@ -1,5 +1,5 @@
-// The groups of blocks that block analysis ranks: built and owned by the
-// host program, read by the formula library's block-analysis windows.
+// Blocks as the host hands them to the formula library: the groups that block
+// analysis ranks (built and owned by the host) and a block's member list.
 #pragma once
 
 #include <string>
@@ -23,3 +23,10 @@ struct BlockAnalyseGroup {
 };
 
 using BlockAnalyseGroupList = std::vector<BlockAnalyseGroup*>;
+
+// "Compile Data" 30: the host fills `stocks` (sized by code 31's answer)
+// with the members of the named block.
+struct BlockMembersRequest {
+    const std::string* name = nullptr;
+    std::vector<const StockCodeInfo*>* stocks = nullptr;
+};

@@ -184,6 +184,44 @@ KxDialogResource AddStockTemplate()
     return d;
 }
 
+KxDialogResource ConditionEditorTemplate()
+{
+    constexpr DWORD kCheck = kChild | WS_TABSTOP | BS_AUTOCHECKBOX;
+    KxDialogResource d;
+    d.id = 290;
+    d.caption = "预警条件设定";
+    d.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    d.fontFace = "宋体";
+    d.cx = 380;
+    d.cy = 250;
+    d.items = {
+        {"Button", 0xFFFF, "预警条件", 7, 5, 170, 238, kChild | BS_GROUPBOX},
+        {"SysTabControl32", 1080, "", 12, 16, 160, 150, kChild | WS_TABSTOP},
+        {"Static", 1093, "", 12, 170, 160, 52, WS_CHILD},
+        {"Button", 7051, "查看注释", 12, 225, 50, 14, kPush},
+        {"Static", 1590, "分析周期", 70, 228, 35, 10, WS_CHILD},
+        {"ComboBox", 1341, "", 108, 225, 64, 120, WS_CHILD | CBS_DROPDOWNLIST},
+        {"Static", 0xFFFF, "预警名称", 185, 9, 35, 10, kChild},
+        {"Edit", 1089, "", 222, 7, 150, 13, kChild | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL},
+        {"Button", 0xFFFF, "监控股票", 185, 25, 188, 140, kChild | BS_GROUPBOX},
+        {"Button", 1014, "加入", 318, 37, 50, 14, kPush},
+        {"Button", 1016, "删除", 318, 55, 50, 14, kPush},
+        {"SysListView32", 1335, "", 190, 37, 122, 105, kReport},
+        {"Button", 1521, "监控板块", 190, 148, 50, 10, kCheck},
+        {"ComboBox", 1405, "", 242, 146, 126, 120, kChild | WS_TABSTOP | CBS_DROPDOWNLIST | WS_VSCROLL | WS_DISABLED},
+        {"Button", 1496, "发出声音", 185, 172, 60, 10, kCheck},
+        {"Button", 1498, "弹出预警框", 250, 172, 60, 10, kCheck},
+        {"Button", 1427, "预警后保持监控", 185, 186, 80, 10, kCheck},
+        {"Button", 1591, "卖出预警T+0", 270, 186, 70, 10, kCheck | WS_DISABLED},
+        {"Button", 1822, "荐股型预警", 185, 200, 60, 10, WS_CHILD | BS_AUTORADIOBUTTON},
+        {"Button", 1823, "提示型预警", 250, 200, 60, 10, WS_CHILD | BS_AUTORADIOBUTTON},
+        {"Button", IDOK, "确定", 215, 229, 50, 14, kChild | WS_TABSTOP | BS_DEFPUSHBUTTON},
+        {"Button", IDCANCEL, "取消", 269, 229, 50, 14, kPush},
+        {"Button", 3, "高级", 323, 229, 50, 14, kPush},
+    };
+    return d;
+}
+
 KxMenuResource ManagerMenu()
 {
     KxMenuResource m;
@@ -247,7 +285,7 @@ const KxResourceTable& AlarmBlockResourceTable()
         t.dialogs = {alarm_block_resources::ManagerTemplate(), alarm_block_resources::ChartTemplate(),
                      alarm_block_resources::BlockAnalyseTemplate(), alarm_block_resources::AnalyseItemTemplate(),
                      alarm_block_resources::AnalysisTemplate(), alarm_block_resources::ParamSetTemplate(),
-                     alarm_block_resources::AddStockTemplate()};
+                     alarm_block_resources::AddStockTemplate(), alarm_block_resources::ConditionEditorTemplate()};
         t.menus = {alarm_block_resources::ManagerMenu(), alarm_block_resources::ColumnMenu()};
         KxPictureResource images{7107};
         images.draw = alarm_block_resources::DrawAlarmImages, images.width = 64, images.height = 16;

@@ -2,6 +2,7 @@
 
 #include "AlarmBlockResources.h"
 #include "DlgAlarmAnalysis.h"
+#include "DlgAlarmSet.h"
 #include "DlgAlarmSettings.h"
 
 #include <ExchangeRecords.h>
@@ -116,6 +117,12 @@ END_MESSAGE_MAP()
 CDlgAlarmMan::Dialogs CDlgAlarmMan::DefaultDialogs()
 {
     Dialogs dialogs;
+    dialogs.editCondition = [](CDlgAlarmMan& manager, AlarmCondition& condition, const StockCodeInfo* stock,
+                               bool change) {
+        CDlgAlarmSet editor(&manager, condition, stock, &manager);
+        editor.m_changeMode = change;
+        return editor.DoModal() == IDOK;
+    };
     dialogs.openSettings = [](CDlgAlarmMan& manager, int index, bool& sharedSound) {
         CDlgAlarmParamSet settings(nullptr, &manager.Conditions(), index, manager.Options(), &manager);
         if (settings.DoModal() != IDOK)
