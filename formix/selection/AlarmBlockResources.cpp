@@ -222,6 +222,19 @@ KxDialogResource ConditionEditorTemplate()
     return d;
 }
 
+KxDialogResource UniteAnalysisTemplate()
+{
+    KxDialogResource d;
+    d.id = 7010;
+    d.caption = "联动分析";
+    d.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
+    d.fontFace = "宋体";
+    d.cx = 400;
+    d.cy = 220;
+    d.items = {{"SysListView32", 1104, "", 0, 0, 400, 220, kReport}};
+    return d;
+}
+
 KxMenuResource ManagerMenu()
 {
     KxMenuResource m;
@@ -285,7 +298,8 @@ const KxResourceTable& AlarmBlockResourceTable()
         t.dialogs = {alarm_block_resources::ManagerTemplate(), alarm_block_resources::ChartTemplate(),
                      alarm_block_resources::BlockAnalyseTemplate(), alarm_block_resources::AnalyseItemTemplate(),
                      alarm_block_resources::AnalysisTemplate(), alarm_block_resources::ParamSetTemplate(),
-                     alarm_block_resources::AddStockTemplate(), alarm_block_resources::ConditionEditorTemplate()};
+                     alarm_block_resources::AddStockTemplate(), alarm_block_resources::ConditionEditorTemplate(),
+                     alarm_block_resources::UniteAnalysisTemplate()};
         t.menus = {alarm_block_resources::ManagerMenu(), alarm_block_resources::ColumnMenu()};
         KxPictureResource images{7107};
         images.draw = alarm_block_resources::DrawAlarmImages, images.width = 64, images.height = 16;
