@@ -1,6 +1,7 @@
 // Alarm settings and adding the page's stock to an alarm.
 #include "AlarmTestSupport.h"
 
+#include <AlarmBlockRequests.h>
 #include <DlgAlarmMan.h>
 #include <DlgAlarmSettings.h>
 #include <RegisteredMessages.h>
@@ -110,4 +111,15 @@ TEST_F(AlarmSettingDialogs, SettingsInListModeShareTheSoundFile)
     EXPECT_EQ(settings.m_period, 1);
     if (::IsWindow(settings.m_hWnd))
         settings.DestroyWindow();
+}
+
+TEST_F(AlarmSettingDialogs, AddStockRequestWithoutAPageStockSaysNothingWasAdded)
+{
+    bool handled = false;
+    EXPECT_EQ(OpenAlarmBlockFeature(0x1000, nullptr, handled), 0);
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(boxes, std::vector<std::string>{"没有加入！"});
+    ReleaseAlarmManager();
+    OpenAlarmBlockFeature(0x0100, nullptr, handled);
+    EXPECT_FALSE(handled);
 }
