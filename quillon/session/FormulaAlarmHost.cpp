@@ -1,17 +1,61 @@
 #include "FormulaAlarmHost.h"
 
+#include <BlockAnalyseGroup.h>
+#include <BlockLists.h>
 #include <CalcRecords.h>
+#include <PublicData.h>
 #include <RegisteredMessages.h>
 #include <SysPath.h>
 #include <kxplat/Sound.h>
 #include <kxplat/Text.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace formula_alarm_host {
 
-enum Code : WPARAM { kHit = 27, kRegisterManager = 28, kStopSound = 29 };
+enum Code : WPARAM {
+    kBlockNames = 24,
+    kHit = 27,
+    kRegisterManager = 28,
+    kStopSound = 29,
+    kBlockMembers = 30,
+    kBlockSize = 31,
+};
 constexpr uint16_t kSoundFlag = 0x0002;
 constexpr uint16_t kPopUpFlag = 0x0004;
 constexpr uint16_t kKeepWatchingFlag = 0x0008;
+
+// The known members of a block, as the block file lists them.
+std::vector<StockCodeInfo*> BlockMembers(const std::string* name)
+{
+    std::vector<StockCodeInfo*> members;
+    if (name && GetPublicData())
+        GetPublicData()->LoadBlockFile(&members, name->c_str(), false, nullptr, nullptr, nullptr);
+    return members;
+}
+
+void SendBlockNames(LPARAM argument)
+{
+    auto* dialog = reinterpret_cast<CWnd*>(argument);
+    if (!dialog || !GetPublicData())
+        return;
+    std::vector<std::string> names;
+    GetPublicData()->ListBlocks(kListBlockFiles, &names, nullptr, nullptr);
+    dialog->SendMessage(g_msgCompileData, 0, reinterpret_cast<LPARAM>(&names));
+}
+
+LRESULT FillBlockMembers(LPARAM argument)
+{
+    const auto* request = reinterpret_cast<const BlockMembersRequest*>(argument);
+    if (!request || !request->stocks)
+        return 0;
+    const std::vector<StockCodeInfo*> members = BlockMembers(request->name);
+    if (request->stocks->size() < members.size())
+        return 0;
+    std::copy(members.begin(), members.end(), request->stocks->begin());
+    return 1;
+}
 
 }  // namespace formula_alarm_host
 
@@ -63,6 +107,16 @@ bool FormulaAlarmHost::Answer(WPARAM code, LPARAM argument, LRESULT& answer)
     switch (code) {
     case kHit:
         answer = RecordHit(argument);
+        return true;
+    case kBlockNames:
+        SendBlockNames(argument);
+        answer = 0;
+        return true;
+    case kBlockSize:
+        answer = LRESULT(BlockMembers(reinterpret_cast<const std::string*>(argument)).size());
+        return true;
+    case kBlockMembers:
+        answer = FillBlockMembers(argument);
         return true;
     case kRegisterManager:
         m_manager = reinterpret_cast<CWnd*>(argument);

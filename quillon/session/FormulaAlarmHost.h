@@ -1,6 +1,7 @@
 // The page frame's side of the formula alarms: the registered alarm manager,
-// the hits the alarm thread reports, the looping alarm sound and the alarm
-// box that shows the hits' texts.
+// the hits the alarm thread reports, the looping alarm sound, the alarm box
+// that shows the hits' texts, and the block names and members the condition
+// editor asks for.
 #pragma once
 
 #include <kxplat/Edit.h>

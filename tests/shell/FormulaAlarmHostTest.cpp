@@ -1,16 +1,21 @@
 // The page frame's side of the formula alarms: a hit goes to the registered
 // manager, whose flags sound the looping alarm, fill the alarm box and say
 // whether the thread keeps watching.
+#include <BlockAnalyseGroup.h>
+#include <BlockLists.h>
 #include <CalcRecords.h>
 #include <FormulaAlarmHost.h>
 #include <GuiTestSupport.h>
 #include <RegisteredMessages.h>
+#include <PublicData.h>
+#include <StockManager.h>
 #include <SysPath.h>
 #include <kxplat/FileSystem.h>
 #include <kxplat/Sound.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -78,4 +83,57 @@ TEST(FormulaAlarmHost, HitsSoundShowAndAnswerTheKeepWatchingBit)
     host.Box()->DestroyWindow();
     manager.DestroyWindow();
     kx::DeleteFilePath(sound);
+}
+
+TEST(FormulaAlarmHost, BlockNamesAndMembersForTheConditionEditor)
+{
+    ReleaseAllMarkets();
+    CreateDefaultMarkets();
+    auto market = std::make_unique<MarketRecord>(0x1200);
+    market->marketType = 0x1200;
+    market->ResizeStockList(2);
+    market->subMarkets[0].marketType = 0x1200;
+    market->subMarkets[0].stockCount = 2;
+    market->subMarketCount = 1;
+    std::vector<StockCodeInfo*> members;
+    for (int i = 0; i < 2; ++i) {
+        StockCodeInfo& stock = *market->stocks[size_t(i)];
+        stock.code.marketType = 0x1200;
+        std::memcpy(stock.code.code, i == 0 ? "000001" : "000002", 6);
+        market->AddStockToIndexes(stock.code.GetCodeString().c_str(), "", "", i);
+        members.push_back(&stock);
+    }
+    AddMarketInfo(std::move(market));
+    ::CreateDirectory(GetBlockFolder().c_str());
+    ASSERT_NE(GetPublicData()->SaveBlock("银行测试", kSaveStockList, nullptr, &members, "", 0), 0);
+
+    FormulaAlarmHost host;
+    const std::string name = "银行测试";
+    LRESULT answer = 0;
+    ASSERT_TRUE(host.Answer(31, reinterpret_cast<LPARAM>(&name), answer));
+    EXPECT_EQ(answer, 2);
+    std::vector<const StockCodeInfo*> filled(1);
+    BlockMembersRequest request{&name, &filled};
+    ASSERT_TRUE(host.Answer(30, reinterpret_cast<LPARAM>(&request), answer));
+    EXPECT_EQ(answer, 0);  // too small for the block
+    filled.resize(2);
+    ASSERT_TRUE(host.Answer(30, reinterpret_cast<LPARAM>(&request), answer));
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(filled[1], members[1]);
+
+    struct NameReceiver : kxtest::LoggingWnd {
+        std::vector<std::string> names;
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+        {
+            if (message == g_msgCompileData && wParam == 0)
+                names = *reinterpret_cast<const std::vector<std::string>*>(lParam);
+            return LoggingWnd::WindowProc(message, wParam, lParam);
+        }
+    } dialog;
+    ASSERT_TRUE(dialog.CreateAt(CRect(0, 0, 10, 10)));
+    ASSERT_TRUE(host.Answer(24, reinterpret_cast<LPARAM>(&dialog), answer));
+    EXPECT_NE(std::find(dialog.names.begin(), dialog.names.end(), name), dialog.names.end());
+    dialog.DestroyWindow();
+    GetPublicData()->SaveBlock("银行测试", kDeleteBlock, nullptr, nullptr, "", 0);
+    ReleaseAllMarkets();
 }
