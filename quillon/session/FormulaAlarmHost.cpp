@@ -21,7 +21,11 @@ enum Code : WPARAM {
     kStopSound = 29,
     kBlockMembers = 30,
     kBlockSize = 31,
+    kPageStocks = 32,
+    kShowManager = 33,
 };
+constexpr WPARAM kManagerShow = 5;
+constexpr UINT kAlarmCommand = 30079;
 constexpr uint16_t kSoundFlag = 0x0002;
 constexpr uint16_t kPopUpFlag = 0x0004;
 constexpr uint16_t kKeepWatchingFlag = 0x0008;
@@ -101,7 +105,7 @@ void CFormulaAlarmBox::OnSize(UINT type, int cx, int cy)
         m_text.MoveWindow(0, 0, cx, cy);
 }
 
-bool FormulaAlarmHost::Answer(WPARAM code, LPARAM argument, LRESULT& answer)
+bool FormulaAlarmHost::Answer(WPARAM code, LPARAM argument, LRESULT& answer, const FormulaAlarmPage& page)
 {
     using namespace formula_alarm_host;
     switch (code) {
@@ -118,6 +122,19 @@ bool FormulaAlarmHost::Answer(WPARAM code, LPARAM argument, LRESULT& answer)
     case kBlockMembers:
         answer = FillBlockMembers(argument);
         return true;
+    case kPageStocks: {
+        std::vector<const StockCodeInfo*> stocks;
+        if (StockCodeInfo* stock = page.currentStock ? page.currentStock() : nullptr)
+            stocks.push_back(stock);
+        if (argument != -1 && argument != 0)
+            reinterpret_cast<CWnd*>(argument)->SendMessage(g_msgCompileData, 0, reinterpret_cast<LPARAM>(&stocks));
+        answer = LRESULT(stocks.size());
+        return true;
+    }
+    case kShowManager:
+        ShowManagerOrAlarms(page);
+        answer = 0;
+        return true;
     case kRegisterManager:
         m_manager = reinterpret_cast<CWnd*>(argument);
         answer = 0;
@@ -131,6 +148,14 @@ bool FormulaAlarmHost::Answer(WPARAM code, LPARAM argument, LRESULT& answer)
     default:
         return false;
     }
+}
+
+void FormulaAlarmHost::ShowManagerOrAlarms(const FormulaAlarmPage& page)
+{
+    if (m_manager && ::IsWindow(m_manager->m_hWnd) && m_manager->IsWindowVisible())
+        m_manager->SendMessage(g_msgCompileData, formula_alarm_host::kManagerShow, 0);
+    else if (page.frame)
+        page.frame->SendMessage(WM_COMMAND, formula_alarm_host::kAlarmCommand, 0);
 }
 
 LRESULT FormulaAlarmHost::RecordHit(LPARAM argument)

@@ -7,6 +7,7 @@
 #include <kxplat/Edit.h>
 #include <kxplat/Window.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -25,10 +26,18 @@ private:
     CEdit m_text;
 };
 
+class StockCodeInfo;
+
+// What the page frame lends the answers: itself and its page's stock.
+struct FormulaAlarmPage {
+    CWnd* frame = nullptr;
+    std::function<StockCodeInfo*()> currentStock;
+};
+
 class FormulaAlarmHost {
 public:
     // "Compile Data" codes of the formula alarms; false for any other code.
-    bool Answer(WPARAM code, LPARAM argument, LRESULT& answer);
+    bool Answer(WPARAM code, LPARAM argument, LRESULT& answer, const FormulaAlarmPage& page = {});
 
     CWnd* Manager() const { return m_manager; }
     bool SoundPlaying() const { return m_soundPlaying; }
@@ -36,6 +45,7 @@ public:
 
 private:
     LRESULT RecordHit(LPARAM argument);
+    void ShowManagerOrAlarms(const FormulaAlarmPage& page);
 
     CWnd* m_manager = nullptr;
     bool m_soundPlaying = false;

@@ -200,7 +200,7 @@ LRESULT CKxChildFrame::OnCompileData(WPARAM code, LPARAM argument)
     if (const LRESULT alarm = HandleAlarmCompileData(*this, code, argument, handled); handled)
         return alarm;
     LRESULT answer = 0;
-    if (PageFormulaAlarms().Answer(code, argument, answer))
+    if (PageFormulaAlarms().Answer(code, argument, answer, {this, [this] { return GetCurrentStock(); }}))
         return answer;
     AnswerSystemTestRequest(code, argument, answer);
     return answer;

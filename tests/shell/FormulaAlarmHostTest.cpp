@@ -137,3 +137,36 @@ TEST(FormulaAlarmHost, BlockNamesAndMembersForTheConditionEditor)
     GetPublicData()->SaveBlock("银行测试", kDeleteBlock, nullptr, nullptr, "", 0);
     ReleaseAllMarkets();
 }
+
+TEST(FormulaAlarmHost, PageStockAndShowingTheManager)
+{
+    StockCodeInfo current;
+    std::memcpy(current.code.code, "600000", 6);
+    struct StockReceiver : kxtest::LoggingWnd {
+        std::vector<const StockCodeInfo*> stocks;
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+        {
+            if (message == g_msgCompileData && wParam == 0)
+                stocks = *reinterpret_cast<const std::vector<const StockCodeInfo*>*>(lParam);
+            return LoggingWnd::WindowProc(message, wParam, lParam);
+        }
+    } dialog, frame;
+    ASSERT_TRUE(dialog.CreateAt(CRect(0, 0, 10, 10)));
+    ASSERT_TRUE(frame.CreateAt(CRect(0, 0, 10, 10)));
+    FormulaAlarmHost host;
+    LRESULT answer = 0;
+    ASSERT_TRUE(host.Answer(32, -1, answer, {&frame, [] { return nullptr; }}));
+    EXPECT_EQ(answer, 0);
+    ASSERT_TRUE(host.Answer(32, reinterpret_cast<LPARAM>(&dialog), answer, {&frame, [&] { return &current; }}));
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(dialog.stocks, std::vector<const StockCodeInfo*>{&current});
+
+    // No visible manager: the page frame's alarm command runs.
+    frame.watch = {WM_COMMAND};
+    frame.log.clear();
+    ASSERT_TRUE(host.Answer(33, 0, answer, {&frame, {}}));
+    ASSERT_EQ(frame.log.size(), 1u);
+    EXPECT_EQ(frame.log[0].wParam, 30079u);
+    dialog.DestroyWindow();
+    frame.DestroyWindow();
+}
