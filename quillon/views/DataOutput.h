@@ -11,6 +11,8 @@ class CDataOutput {
 public:
     // The page export: a save dialog whose file type chooses the format.
     static constexpr int kModePage = 7;
+    // A page that is written only as a picture.
+    static constexpr int kModePicture = 4;
     enum Format : int {
         kFormatText = 1,
         kFormatPicture = 2,
@@ -28,3 +30,6 @@ private:
     std::string m_path;
     int m_format = kFormatText;
 };
+
+// Asks before a page is written to the path ("确认提示", Yes/No); true on Yes.
+bool ConfirmOutputFile(HWND owner, const std::string& path);

@@ -843,6 +843,13 @@ int CKxBaseView::TrackContextMenu(UINT menuId, int x, int y)
     return TrackContextMenu(this, x, y, menu.GetSubMenu(0), frame);
 }
 
+int CKxBaseView::TrackPreparedMenu(CMenu* menu, int x, int y)
+{
+    ViewHostHooks& hooks = GetViewHostHooks();
+    CWnd* frame = hooks.activeChildFrame ? hooks.activeChildFrame() : nullptr;
+    return TrackContextMenu(this, x, y, menu, frame);
+}
+
 void CKxBaseView::OnRButtonUp(UINT nFlags, CPoint point)
 {
     (void)nFlags, (void)point;

@@ -167,6 +167,7 @@ public:
     virtual BOOL TrackContextMenu(CWnd* from, int x, int y, CMenu* menu, CWnd* owner);
     // The first popup of a menu resource at the point, for the active page frame.
     int TrackContextMenu(UINT menuId, int x, int y) override;
+    int TrackPreparedMenu(CMenu* menu, int x, int y) override;
     // The "属性" sheet (KxBaseViewSheet.cpp); nothing is written back unless
     // it ends with OK. Answers 0.
     int ShowPropertySheet(CKxBase* object, const PropertySheetArg* const* args) override;

@@ -198,10 +198,7 @@ void CViewCutPage::ExportPage()
     if (output.DoModal() != IDOK || output.GetPath().empty())
         return;
     const std::string& path = output.GetPath();
-    const char* question = kx::FileExists(path) ? "文件：%s已存在，确定要覆盖吗？" : "确定输出文件到：%s吗？";
-    char text[1024];
-    std::snprintf(text, sizeof(text), question, path.c_str());
-    if (::MessageBox(GetSafeHwnd(), text, "确认提示", MB_YESNO | MB_ICONWARNING) != IDYES)
+    if (!ConfirmOutputFile(GetSafeHwnd(), path))
         return;
     const int format = output.GetFormat();
     if (HasTableWindow()) {

@@ -6,9 +6,11 @@
 #include "TextTools.h"
 #include "WriteReadStandardConfig.h"
 
+#include "ScopedRegistryHome.h"
 #include "TestFolder.h"
 
 #include <kxplat/FileSystem.h>
+#include <optional>
 #include <kxplat/Profile.h>
 #include <kxplat/Registry.h>
 
@@ -235,14 +237,10 @@ protected:
     void SetUp() override
     {
         const std::string folder = MakeTestFolder("registry");
-        setenv("XDG_CONFIG_HOME", kx::ToNativePath(folder).c_str(), 1);
-        kx::ReloadRegistry();
+        m_registryHome.emplace(kx::ToNativePath(folder));
     }
-    void TearDown() override
-    {
-        unsetenv("XDG_CONFIG_HOME");
-        kx::ReloadRegistry();
-    }
+    void TearDown() override { m_registryHome.reset(); }
+    std::optional<ScopedRegistryHome> m_registryHome;
     void Set(DWORD enabled, const char* server)
     {
         HKEY key;

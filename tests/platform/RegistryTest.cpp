@@ -1,4 +1,5 @@
 #include "FileTestSupport.h"
+#include "ScopedRegistryHome.h"
 
 #include <kxplat/Registry.h>
 
@@ -10,28 +11,15 @@
 
 namespace {
 
-// Points the registry at a scratch XDG_CONFIG_HOME for one test.
+// Points the registry at a scratch folder for one test.
 class Registry : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (const char* old = std::getenv("XDG_CONFIG_HOME"))
-            m_saved = old;
-        ::setenv("XDG_CONFIG_HOME", dir.Native().c_str(), 1);
-        kx::ReloadRegistry();
-    }
-    void TearDown() override {
-        if (m_saved)
-            ::setenv("XDG_CONFIG_HOME", m_saved->c_str(), 1);
-        else
-            ::unsetenv("XDG_CONFIG_HOME");
-        kx::ReloadRegistry();
-    }
     std::string FileText() const { return dir.ReadNative("quillon/registry.ini"); }
 
     ScratchFolder dir;
 
 private:
-    std::optional<std::string> m_saved;
+    ScopedRegistryHome m_home{dir.Native()};
 };
 
 const char kInternet[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings";

@@ -19,6 +19,7 @@ class CArchive;
 class CCutBase;
 class CDC;
 class CKxDrawObj;
+class CMenu;
 class CMainDataManager;
 struct PropertySheetArg;
 
@@ -137,6 +138,8 @@ public:
     virtual HWND GetSafeHwnd();
     virtual CWnd* GetWnd() { return nullptr; }
     virtual int TrackContextMenu(UINT menuId, int x, int y) { (void)menuId, (void)x, (void)y; return 0; }
+    // A pop-up menu the object prepared (items removed, marks set).
+    virtual int TrackPreparedMenu(CMenu* menu, int x, int y) { (void)menu, (void)x, (void)y; return 0; }
     // The "属性" sheet of an object: args is a null-terminated list.
     virtual int ShowPropertySheet(CKxBase* object, const PropertySheetArg* const* args)
     {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "DrawTechKLine.h"
+#include "KLineMagnifier.h"
 #include "KLineCut.h"
 #include "LiveBar.h"
 #include "OverlayStock.h"
@@ -107,6 +108,8 @@ struct InfoMineOpen {
 using InfoMineBrowser = std::function<bool(const InfoMineOpen&)>;
 // The program's information browser; none installed opens nothing.
 void SetInfoMineBrowser(InfoMineBrowser browser);
+// Opens the item in the installed browser; false when none is installed.
+bool OpenInfoMineBrowser(const InfoMineOpen& open);
 
 // What command 28729 hands the view; the view puts the window it opened.
 struct DataEditRequest {
@@ -123,6 +126,7 @@ struct HistoryDayRequest {
 
 // Chart styles of the main stock's bars.
 constexpr int32_t kMainStyleNormal = 28748;
+constexpr int32_t kMainStyleMerged = 28749;
 
 // A pane of a layout: its first indicator and the ones drawn over it.
 struct PaneDescription {
@@ -335,7 +339,7 @@ public:
     void ProcessDayData(OverlayStock& stock, CKxView* view, bool full, const OverlayStock* second);
     void ProcessOverlayData(OverlayStock& stock, CKxView* view);
     void PrepareDataSource(OverlayStock& stock, CKxView* view, bool full, const OverlayStock* second);
-    int32_t GetCursorIndex() const { return m_cursorIndex; }
+    int32_t GetCursorIndex() const override { return m_cursorIndex; }
     void SetCursorIndex(int32_t index) { m_cursorIndex = index; }
     void SetMainStyle(int32_t style) { m_mainStyle = style; }
     void SetInverseRate(bool on) { m_inverseRate = on ? 1 : 0; }
@@ -430,6 +434,37 @@ public:
     // The data edit window of command 28729 while it is open.
     void SetDataEditWindow(HWND window) { m_dataEditWindow = window; }
 
+    // ------------------------------------------------------------ magnifier, page state and cost
+    int Attach(CKxView* view, BOOL registerSelf) override;
+    // Creates the panel in the view's client area or attaches the one there is.
+    void CreateMagnifierPanel(bool recreate);
+    CKLineMagnifier* GetMagnifier() const { return m_magnifier.get(); }
+    void ShowHoverTip(int8_t state, RECT rect) override;
+    // The bars around the cursor into the panel's bitmap.
+    void PaintMagnifier();
+    // Writes the page state into a page-state block when not loading.
+    void ExchangeState(CKxDrawObj* object, BOOL load) override;
+    // The cost distribution of a bar (-1: the cursor's) of a stock (null:
+    // the main stock) for the cost table or the main pane.
+    void UpdateMoveCost(OverlayStock* stock, int index);
+
+    // The tip title and body of the pane's line under the point, else of
+    // the bar mark there.
+    void AddPaneTipTexts(CDrawTechKLine& figure, int bar, POINT point);
+
+    // ------------------------------------------------------------ bar marks
+    // Marks the records; a list given replaces the information index.
+    int MarkDays(std::unique_ptr<InfoIndexList> list, DayRecord* records, int count);
+    int MarkFromInformation(DayRecord& record);
+    void MarkFromStockFile(DayRecord& record);
+    int MarkFromFinance(DayRecord& record);
+    // An information index answered on the information connection.
+    void OnCommDataAlt(const CommNotify* notify, CKxView* view) override;
+    // The main stock's bars marked again with a new information index.
+    void InstallInfoIndex(std::unique_ptr<InfoIndexList> list, CKxView* view);
+    // Finance dates of the stock: arrays whose first value is a date.
+    void SetFinanceMarks(std::vector<std::vector<int32_t>> marks);
+
     // ------------------------------------------------------------ IKLineCut
     BarPeriod GetPeriod() const override;
     bool IsSimpleMode() const override { return m_simpleMode == 1; }
@@ -446,7 +481,11 @@ public:
     int ExportToFile(const std::string& path, int mode, CWnd* window) override;
     std::string ExportText() const;
     // The period box of the last pane; empty without one.
-    RECT GetPeriodBoxRect() const;
+    RECT GetPeriodBoxRect() const override;
+    const LinkedItemArray* GetMarkHolders() const override { return m_markHolders.get(); }
+    const std::vector<MemoRecord>* GetMemoEntries() const override { return &m_memoEntries; }
+    const InfoIndexList* GetInfoIndex() const override { return m_infoIndex.get(); }
+    bool ShowsInverseRates() const override { return m_inverseRate != 0; }
 
 protected:
     CCutTechAnalysis();
@@ -548,8 +587,10 @@ private:
     uint16_t NextOverlayNumber() const;
     bool AskPercentCoordinates(const StockCodeInfo& stock);
     void SendOverlayRequest(OverlayStock& overlay);
+    LinkedItem* NotesChainOf(DayRecord& record);
 
-    CKxBase* m_magnifier = nullptr;
+    std::unique_ptr<CKLineMagnifier> m_magnifier;
+    bool m_magnifierOn = true;
     int32_t m_period = 6;
     int32_t m_volumeDivisor = 0;
     int32_t m_priceUnit = 1000;
@@ -603,6 +644,7 @@ private:
     ExRightList m_exRights;  // the ex-rights table's entries, refilled on every load
     std::unique_ptr<LinkedItemArray> m_markHolders;  // the ex-rights notes of marked bars
     std::vector<MemoRecord> m_memoEntries;
+    std::vector<std::vector<int32_t>> m_financeMarks;
     LiveBarLatches m_latches;
     CursorDetail m_cursorDetail;
 };

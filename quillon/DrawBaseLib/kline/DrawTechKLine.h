@@ -15,10 +15,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 class IKLineCut;
+class LinkedItemArray;
+struct InfoDateGroup;
 class StockCodeInfo;
 struct DayRecord;
 struct OverlayStock;
@@ -152,6 +155,32 @@ public:
     int32_t EncodeBarTime(const SYSTEMTIME& time) const;
     void DecodeBarTime(int32_t barTime, SYSTEMTIME& time) const;
 
+    // ------------------------------------------------------------ tips and marks
+    using CKxMinuteFigure::GetTipText;
+    // The data tip of record index from the first figure of the pane's title
+    // line whose indicator draws a line through the point.
+    bool GetTipText(PaneTipTexts& texts, int index, POINT point);
+    // The tip of the bar mark under the point (main chart only).
+    bool GetMarkTip(PaneTipTexts& texts, int index, POINT point) const;
+    int32_t GetLinkState() const { return m_nLinkState; }
+    const std::string& GetLinkTarget() const { return m_strLinkTarget; }
+
+    // ------------------------------------------------------------ mouse and menus
+    // 1 when a mark or the title took the double click.
+    int OnLButtonDblClk(UINT flags, int x, int y, LPARAM extra) override;
+    // 0 not handled, 1 handled, 2 refused; code receives the cut's answer.
+    int HandleTitleClick(int button, int x, int y, uint8_t* code);
+    // The presses answer with the cut's code (14 redraw the page, 2 open the
+    // menu, 0 redraw the pane); the cut's second offer hands its code in flags.
+    BOOL OnLButtonDown(UINT flags, int x, int y, LPARAM extra) override;
+    int OnRButtonDown(UINT flags, int x, int y, CKxView* view, LPARAM extra) override;
+    // kind 38: the range selection's menu; 1 when a menu was shown.
+    int OnRButtonUp(UINT kind, int x, int y, CKxView* view, LPARAM extra) override;
+    int OnCommand(UINT id, LPARAM value) override;
+    // 1 over the title line; a link under the mouse shows the hand.
+    int OnMouseMove(UINT flags, int x, int y, LPARAM extra) override;
+    RECT GetTitleRect() const;
+
     // ------------------------------------------------------------ scrolling and value range
     virtual void ApplyViewChange(CKxView* view, int value, const uint8_t* change);
     void ScrollTo(CKxView* view, int index);
@@ -238,6 +267,24 @@ private:
         int32_t firstShown = 0;
         float savedWidth = 0;
     };
+
+    enum class MarkStrip { Bottom, Memo, Top };
+    RECT MarkStripRect(int index, MarkStrip strip) const;
+    std::optional<MarkStrip> MarkStripAt(int index, POINT point) const;
+    // The bar or, failing it, the first within three bars with notes and
+    // one of the marks; -1 when none.
+    int32_t FindMarkedBar(int index, uint16_t marks) const;
+    const LinkedItemArray* MarkHolders() const;
+    bool HasMarkedRecords(int index) const;
+    bool BottomMarkTip(PaneTipTexts& texts, int index) const;
+    bool MemoMarkTip(PaneTipTexts& texts, int index) const;
+    bool InformationMarkTip(PaneTipTexts& texts, int index) const;
+    const InfoDateGroup* InformationAt(int index, int32_t* found) const;
+    std::vector<CDrawTechKLine*> TitleLineFigures();
+    bool BuildLineTip(PaneTipTexts& texts, int index, POINT point);
+    int MarkDoubleClick(int index, POINT point);
+    bool OnValueAxisClick(int button, POINT point, uint8_t* code);
+    int TrackPaneMenu(UINT menuId, POINT point, UINT defaultItem);
 
     void ResetRange();
     bool SelectionStatsRange(int32_t& first, int32_t& last, int32_t& n) const;

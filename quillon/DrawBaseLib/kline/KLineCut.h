@@ -4,10 +4,17 @@
 
 #include "BarTime.h"
 
+#include <InfoRecords.h>
+#include <MemoIndex.h>
+
+#include <kxplat/Geometry.h>
+
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CKxBase;
+class LinkedItemArray;
 struct DayRecord;
 struct OverlayStock;
 class StockCodeInfo;
@@ -34,4 +41,15 @@ public:
     virtual uint16_t GetStockKind() const = 0;
     // The stock's tradable capital from the formula data source; 0 unknown.
     virtual double GetTradableCapital() const { return 0; }
+    // The cursor bar of the page, -1 without one.
+    virtual int32_t GetCursorIndex() const { return -1; }
+    // What the marks of the main stock's bars point at: the chains of their
+    // notes, the stock's memo entries and the after-close information index.
+    virtual const LinkedItemArray* GetMarkHolders() const { return nullptr; }
+    virtual const std::vector<MemoRecord>* GetMemoEntries() const { return nullptr; }
+    virtual const InfoIndexList* GetInfoIndex() const { return nullptr; }
+    // The period box of the page's last pane; empty without one.
+    virtual RECT GetPeriodBoxRect() const { return RECT{}; }
+    // The page shows its prices inverted (forex).
+    virtual bool ShowsInverseRates() const { return false; }
 };

@@ -243,9 +243,9 @@ bool CCutTechAnalysis::TakeInfoIndex(const CommNotify* notify, const uint8_t* pa
     if (!IsSameStockCode(&code, &exchange) ||
         !OnInfoPathAnswer(kxkdata::kAfterCloseInfo, notify, nullptr, list.get()))
         return false;
-    // Marking the bars with it belongs to the information marks.
-    m_infoIndex = std::move(list);
     m_infoIndexReceived = 1;
+    m_infoShown = 1;
+    InstallInfoIndex(std::move(list), m_pView);
     return true;
 }
 

@@ -308,6 +308,8 @@ void CCutTechAnalysis::ProcessDayData(OverlayStock& stock, CKxView* view, bool f
         LoadStockExtras(stock);
     const int32_t oldCount = stock.count;
     stock.RestoreBackup();
+    if (!second)
+        MarkDays(nullptr, stock.records.get(), stock.count);
     if (m_period != kPeriodDay)
         kxkday::PlainCopy(stock, m_request);
     if (m_mainStyle == kxkday::kMergedBarsStyle)

@@ -16,6 +16,7 @@
 class CChartDC;
 class CDrawTechKLine;
 class CKxView;
+struct FormulaLine;
 
 // The chart type of the K-line main chart.
 constexpr int kMainChartKind = 28724;
@@ -59,6 +60,34 @@ public:
     // Returns the x where the title values end.
     virtual int DrawTitleValues(CChartDC* dc, CDrawTechKLine* figure, int cursor, int divisor, int decimals,
                                 int offset) = 0;
+
+    // The output line drawn through the point over bars [begin, begin +
+    // count) of the figure, or null.
+    virtual const FormulaLine* HitTestOutputLine(CDrawTechKLine* figure, POINT point, int begin, int count,
+                                                 uint32_t flags)
+    {
+        (void)figure, (void)point, (void)begin, (void)count, (void)flags;
+        return nullptr;
+    }
+    // 1 over a web link of the formula's drawings, whose address goes to
+    // target; -1 elsewhere.
+    virtual int GetLinkAt(CDrawTechKLine* figure, POINT point, std::string& target)
+    {
+        (void)figure, (void)point, (void)target;
+        return -1;
+    }
+    // The pane's indicator commands; 0 when not handled.
+    virtual int RunCommand(CDrawTechKLine* figure, int id, int value)
+    {
+        (void)figure, (void)id, (void)value;
+        return 0;
+    }
+    // Copies the values of the figure's selected range; 1 on success.
+    virtual int CopyRange(CDrawTechKLine* figure)
+    {
+        (void)figure;
+        return 0;
+    }
 };
 
 // formula null: by name.

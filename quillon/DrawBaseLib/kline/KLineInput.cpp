@@ -631,6 +631,11 @@ void SetInfoMineBrowser(InfoMineBrowser browser)
     klineinput::InfoBrowser() = std::move(browser);
 }
 
+bool OpenInfoMineBrowser(const InfoMineOpen& open)
+{
+    return klineinput::InfoBrowser() && klineinput::InfoBrowser()(open);
+}
+
 // The history view of a past day: 40003, whether or not it was sent.
 int CCutTechAnalysis::OpenHistoryDay(int32_t bar, CKxView* view, CMainDataManager* frame)
 {

@@ -274,6 +274,7 @@ int CCutTechAnalysis::TrackPoint(int x, int y, CKxView* view, BOOL selected, LPA
         m_tipRecord.valueTip.clear();
     }
     m_tipRecord.dateTip = FormatTipDate(m_tipRecord.dateTip);
+    AddPaneTipTexts(*figure, answer < 0 ? answer : bar, POINT{x, y});
     return answer;
 }
 

@@ -284,6 +284,7 @@ void CCutTechAnalysis::UpdateCursorDetail(CKxView* view, CDC* dc)
     record.netValue = bar.extraPrice;
     record.previousClose = m_cursorIndex > 0 ? main.records[m_cursorIndex - 1].close : 0;
     ShowCursorDetail(record);
+    PaintMagnifier();
 }
 
 void CCutTechAnalysis::ShowCursorDetail(const CursorDetailRecord& record)

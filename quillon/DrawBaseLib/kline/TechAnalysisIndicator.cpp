@@ -126,6 +126,13 @@ int CTechAnalysisIndicator::DrawTitleValues(CChartDC* dc, CDrawTechKLine* figure
     return m_object->DrawTitle(dc, figure, cursor, 0, offset, decimals);
 }
 
+const FormulaLine* CTechAnalysisIndicator::HitTestOutputLine(CDrawTechKLine* figure, POINT point, int begin,
+                                                             int count, uint32_t flags)
+{
+    FormulaLine* line = nullptr;
+    return m_object->HitTestLine(figure, point, begin, count, flags, &line) == -1 ? nullptr : line;
+}
+
 CTechAnalysisObj* FindTechAnalysisObject(CKxBase* figure)
 {
     auto* pane = dynamic_cast<CKxMinuteFigure*>(figure);

@@ -56,6 +56,10 @@ public:
     void Draw(CChartDC* dc, CKxView* view, CDrawTechKLine* figure, int first, int count) override;
     int DrawTitleValues(CChartDC* dc, CDrawTechKLine* figure, int cursor, int divisor, int decimals,
                         int offset) override;
+    const FormulaLine* HitTestOutputLine(CDrawTechKLine* figure, POINT point, int begin, int count,
+                                         uint32_t flags) override;
+    int RunCommand(CDrawTechKLine*, int id, int value) override { return m_object->RunCommand(id, value); }
+    int CopyRange(CDrawTechKLine* figure) override { return m_object->CopyRangeToClipboard(figure); }
 
 private:
     std::unique_ptr<CTechAnalysisObj> m_object;

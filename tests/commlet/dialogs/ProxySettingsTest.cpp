@@ -1,6 +1,7 @@
 // The advanced-settings page against a registry fixture, and the proxy list
 // with its proxy dialog.
 #include "DialogTestSupport.h"
+#include "ScopedRegistryHome.h"
 
 #include "PropertyPageSetting.h"
 #include "ProxyListDlg.h"
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -50,14 +52,10 @@ protected:
         const std::string folder = kx::GetProgramFolder() + "registry";
         std::filesystem::remove_all(kx::ToNativePath(folder));
         std::filesystem::create_directories(kx::ToNativePath(folder));
-        setenv("XDG_CONFIG_HOME", kx::ToNativePath(folder).c_str(), 1);
-        kx::ReloadRegistry();
+        m_registryHome.emplace(kx::ToNativePath(folder));
     }
-    void TearDown() override
-    {
-        unsetenv("XDG_CONFIG_HOME");
-        kx::ReloadRegistry();
-    }
+    void TearDown() override { m_registryHome.reset(); }
+    std::optional<ScopedRegistryHome> m_registryHome;
     static void SetValue(const char* keyName, const char* name, DWORD value)
     {
         HKEY key;

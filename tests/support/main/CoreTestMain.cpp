@@ -3,8 +3,11 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
+#include "IsolatedUserSettings.h"
+
 int main(int argc, char** argv)
 {
+    UseProgramFolderForUserSettings();
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
