@@ -154,7 +154,7 @@ int32_t CViewCutPage::RunFallbackKey(UINT nChar, UINT nRepCnt, UINT nFlags, CVie
     switch (nChar) {
     case VK_RETURN: return RunWizardResult(OnHotKeyAction10(&focused), nRepCnt, nFlags);
     case VK_ESCAPE:
-        backAllowed = !TestMainObjectFlags(kObjectPanMode);
+        backAllowed = !TestMainObjectFlags(cutpagekeys::kObjectPanMode);
         return 0;
     case VK_PRIOR: return OnHotKeyPrevChartPage(&focused);
     case VK_NEXT: return OnHotKeyNextChartPage(&focused);
