@@ -2,6 +2,7 @@
 // connection manager, login answers, initialisation and combined answers,
 // storing and broadcasting answers, and sending requests.
 #include "ServerSession.h"
+#include "BlockAnalyseHost.h"
 #include "FormulaAlarmHost.h"
 #include "SystemTestAnswers.h"
 
@@ -200,7 +201,8 @@ LRESULT CKxChildFrame::OnCompileData(WPARAM code, LPARAM argument)
     if (const LRESULT alarm = HandleAlarmCompileData(*this, code, argument, handled); handled)
         return alarm;
     LRESULT answer = 0;
-    if (PageFormulaAlarms().Answer(code, argument, answer, {this, [this] { return GetCurrentStock(); }}))
+    if (PageFormulaAlarms().Answer(code, argument, answer, {this, [this] { return GetCurrentStock(); }}) ||
+        PageBlockAnalyse().Answer(code, argument, answer))
         return answer;
     AnswerSystemTestRequest(code, argument, answer);
     return answer;

@@ -4,6 +4,7 @@
 #include <BlockAnalyseGroup.h>
 #include <BlockLists.h>
 #include <CalcRecords.h>
+#include <BlockAnalyseHost.h>
 #include <FormulaAlarmHost.h>
 #include <GuiTestSupport.h>
 #include <RegisteredMessages.h>
@@ -11,6 +12,7 @@
 #include <StockManager.h>
 #include <SysPath.h>
 #include <kxplat/FileSystem.h>
+#include <kxplat/Profile.h>
 #include <kxplat/Sound.h>
 
 #include <gtest/gtest.h>
@@ -85,7 +87,10 @@ TEST(FormulaAlarmHost, HitsSoundShowAndAnswerTheKeepWatchingBit)
     kx::DeleteFilePath(sound);
 }
 
-TEST(FormulaAlarmHost, BlockNamesAndMembersForTheConditionEditor)
+namespace {
+
+// Two stocks of 0x1200 in the stock tables and the block "银行测试" holding both.
+std::vector<StockCodeInfo*> MakeBankBlock()
 {
     ReleaseAllMarkets();
     CreateDefaultMarkets();
@@ -105,8 +110,16 @@ TEST(FormulaAlarmHost, BlockNamesAndMembersForTheConditionEditor)
     }
     AddMarketInfo(std::move(market));
     ::CreateDirectory(GetBlockFolder().c_str());
-    ASSERT_NE(GetPublicData()->SaveBlock("银行测试", kSaveStockList, nullptr, &members, "", 0), 0);
+    EXPECT_NE(GetPublicData()->SaveBlock("银行测试", kSaveStockList, nullptr, &members, "", 0), 0);
 
+    return members;
+}
+
+}  // namespace
+
+TEST(FormulaAlarmHost, BlockNamesAndMembersForTheConditionEditor)
+{
+    const std::vector<StockCodeInfo*> members = MakeBankBlock();
     FormulaAlarmHost host;
     const std::string name = "银行测试";
     LRESULT answer = 0;
@@ -169,4 +182,50 @@ TEST(FormulaAlarmHost, PageStockAndShowingTheManager)
     EXPECT_EQ(frame.log[0].wParam, 30079u);
     dialog.DestroyWindow();
     frame.DestroyWindow();
+}
+
+TEST(BlockAnalyseHost, GroupsOfAllBlocksAndOfEachCategory)
+{
+    const std::vector<StockCodeInfo*> members = MakeBankBlock();
+    ASSERT_TRUE(WritePrivateProfileString("行业", "银行测试", "", GetUserBlockDefPath().c_str()));
+    struct AnswerReceiver : kxtest::LoggingWnd {
+        std::vector<std::pair<WPARAM, LPARAM>> answers;
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+        {
+            if (message == g_msgCompileData)
+                answers.emplace_back(wParam, lParam);
+            return LoggingWnd::WindowProc(message, wParam, lParam);
+        }
+    } window;
+    ASSERT_TRUE(window.CreateAt(CRect(0, 0, 10, 10)));
+    BlockAnalyseHost host;
+    LRESULT answer = 0;
+    ASSERT_TRUE(host.Answer(22, reinterpret_cast<LPARAM>(&window), answer));
+    ASSERT_TRUE(host.Answer(10, 0, answer));
+    ASSERT_EQ(window.answers.size(), 1u);
+    EXPECT_EQ(window.answers[0].first, 0u);
+    const BlockAnalyseGroupList& groups = host.Groups();
+    EXPECT_EQ(window.answers[0].second, reinterpret_cast<LPARAM>(&groups));
+    ASSERT_GE(groups.size(), 2u);
+    EXPECT_EQ(groups[0]->name, "所有板块");
+    const auto bank = std::find_if(groups[0]->blocks.begin(), groups[0]->blocks.end(),
+                                   [](const BlockAnalyseBlock& b) { return b.name == "银行测试"; });
+    ASSERT_NE(bank, groups[0]->blocks.end());
+    EXPECT_EQ(bank->stocks.size(), 2u);
+    const auto category = std::find_if(groups.begin(), groups.end(), [](const auto* g) { return g->name == "行业"; });
+    ASSERT_NE(category, groups.end());
+    EXPECT_TRUE((*category)->blocks.empty());  // loaded with its tab
+
+    const LPARAM tab = LPARAM(category - groups.begin());
+    ASSERT_TRUE(host.Answer(10, tab, answer));
+    EXPECT_EQ(window.answers.back(), (std::pair<WPARAM, LPARAM>{2, tab}));
+    ASSERT_EQ((*category)->blocks.size(), 1u);
+    EXPECT_EQ((*category)->blocks[0].stocks[1], members[1]);
+
+    ASSERT_TRUE(host.Answer(12, 0, answer));
+    EXPECT_TRUE(host.Groups().empty());
+    window.DestroyWindow();
+    WritePrivateProfileString("行业", nullptr, nullptr, GetUserBlockDefPath().c_str());
+    GetPublicData()->SaveBlock("银行测试", kDeleteBlock, nullptr, nullptr, "", 0);
+    ReleaseAllMarkets();
 }
