@@ -111,7 +111,22 @@ BOOL CKxPropertySheetBase::OnInitDialog()
 {
     m_buttonMap.SubclassChildButtons(m_hWnd);
     ModifyStyleEx(0, WS_EX_CONTEXTHELP);
-    return CPropertySheet::OnInitDialog();
+    const BOOL result = CPropertySheet::OnInitDialog();
+    // The skinned caption is taller than the one the sheet was sized for:
+    // grow the window until the OK and Cancel buttons show whole.
+    constexpr int kButtonMargin = 7;
+    CRect client, button;
+    GetClientRect(&client);
+    if (CWnd* ok = GetDlgItem(IDOK)) {
+        ok->GetWindowRect(&button);
+        ScreenToClient(&button);
+        if (const int missing = button.bottom + kButtonMargin - client.bottom; missing > 0) {
+            CRect window;
+            GetWindowRect(&window);
+            SetWindowPos(nullptr, 0, 0, window.Width(), window.Height() + missing, SWP_NOMOVE | SWP_NOZORDER);
+        }
+    }
+    return result;
 }
 
 void CKxPropertySheetBase::OnDestroy()

@@ -1,12 +1,15 @@
 // Combo boxes on QComboBox over the shared string items.
 #include "kxplat/ComboBox.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QEvent>
 #include <QLineEdit>
 
 #include "ControlOwnerDraw.h"
 #include "ControlStrings.h"
+
+#include <algorithm>
 
 IMPLEMENT_DYNAMIC(CComboBox, CControlWnd)
 
@@ -81,6 +84,11 @@ public:
             *result = TRUE;
             return true;
         case CB_GETDROPPEDSTATE: *result = Combo()->dropped; return true;
+        case CB_SETDROPPEDWIDTH:
+            Combo()->view()->setMinimumWidth(int(wParam));
+            *result = std::max(int(wParam), Combo()->width());
+            return true;
+        case CB_GETDROPPEDWIDTH: *result = std::max(Combo()->view()->minimumWidth(), Combo()->width()); return true;
         case CB_LIMITTEXT:
             if (QLineEdit* edit = Combo()->lineEdit())
                 edit->setMaxLength(wParam ? int(wParam) : 32767);

@@ -60,6 +60,10 @@ HWND Activate(HWND hwnd, UINT how)
 
 void FollowPlatformActivation(HWND hwnd)
 {
+    // A window disabled under a modal dialog cannot take the activation; a
+    // late report of it would leave the dialog's loop without an active window.
+    if (hwnd && !::IsWindowEnabled(hwnd))
+        return;
     InputState& in = Input();
     if (in.requestedActive) {
         // Reports of our own requests come back late; the latest request

@@ -18,6 +18,7 @@
 #include "GdiTable.h"
 #include "PictureCodec.h"
 #include "kxplat/Dc.h"
+#include "kxplat/Edit.h"
 #include "kxplat/ImageList.h"
 
 IMPLEMENT_DYNAMIC(CListCtrl, CControlWnd)
@@ -96,6 +97,75 @@ public:
         tree->viewport()->setMouseTracking(true);
         tree->setItemDelegate(new CustomDrawDelegate(this, tree));
         SetView(tree);
+    }
+    ~ListViewPeer() override { DestroyLabelEdit(); }
+
+    // ---- label editing: an edit control over the label, a child of the list
+    // The edit exists while the parent hears LVN_BEGINLABELEDIT, so it can
+    // put another text into it; a non-zero answer refuses.
+    HWND EditLabel(int row)
+    {
+        QTreeWidgetItem* item = Item(row);
+        DestroyLabelEdit();
+        if (!item)
+            return HWND();
+        Tree()->scrollToItem(item);
+        std::string text = ToGbk(item->text(0));
+        QRect rect = Tree()->visualItemRect(item).translated(Tree()->viewport()->pos());
+        rect.setLeft(rect.left() + (item->icon(0).isNull() ? 0 : Tree()->iconSize().width() + 4));
+        rect.setRight(std::max(rect.right(), rect.left() + 120));
+        CControlWnd* edit = CControlWnd::CreateByClass(
+            "Edit", text.c_str(), WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL,
+            CRect(rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 2), CWnd::FromHandle(hwnd), 1);
+        if (!edit)
+            return HWND();
+        editItem_ = item;
+        editHwnd_ = edit->m_hWnd;
+        NMLVDISPINFO info = DescribeLabel(row, text);
+        if (Notify(info.hdr, LVN_BEGINLABELEDIT) || editHwnd_ != edit->m_hWnd) {
+            DestroyLabelEdit();
+            return HWND();
+        }
+        if (ControlPeer* peer = ControlPeer::Of(editHwnd_); peer && peer->view()) {
+            peer->view()->installEventFilter(this);
+            editView_ = peer->view();
+        }
+        ::SetFocus(editHwnd_);
+        ::SendMessage(editHwnd_, EM_SETSEL, 0, -1);
+        return editHwnd_;
+    }
+
+    HWND EditHwnd() const { return editHwnd_; }
+
+    // Ends the edit: the parent hears LVN_ENDLABELEDIT with the text (null
+    // when cancelled); a non-zero answer puts the text on the item.
+    void EndLabelEdit(bool cancel)
+    {
+        if (!editHwnd_ || ending_)
+            return;
+        ending_ = true;
+        char buffer[1024] = {};
+        ::GetWindowText(editHwnd_, buffer, sizeof buffer);
+        std::string text = buffer;
+        const int row = Row(editItem_);
+        DestroyLabelEdit();
+        if (row >= 0) {
+            NMLVDISPINFO info = DescribeLabel(row, text);
+            info.item.pszText = cancel ? nullptr : text.data();
+            if (Notify(info.hdr, LVN_ENDLABELEDIT) && !cancel)
+                if (QTreeWidgetItem* item = Item(row))
+                    item->setText(0, FromGbk(text));
+        }
+        ending_ = false;
+        if (QWidget* view = Tree(); view->isVisible())
+            view->setFocus();
+    }
+
+    // The edit goes with its item.
+    void ForgetItem(const QTreeWidgetItem* item)
+    {
+        if (item == editItem_ || !item)
+            DestroyLabelEdit();
     }
 
     // One row's (or, with a column, one cell's) custom-draw answer, asked once
@@ -241,6 +311,8 @@ private:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (editView_ && watched == editView_)
+            return FromLabelEdit(event);
         if (view() && input_.Forward(watched, event, Tree()->viewport(), Tree()))
             return true;
         if (view() && watched == Tree()->viewport() && event->type() == QEvent::Paint) {
@@ -280,6 +352,47 @@ private:
 
     UINT ColorMessage() const override { return 0; }
 
+    NMLVDISPINFO DescribeLabel(int row, std::string& text) const
+    {
+        NMLVDISPINFO info;
+        info.item.mask = LVIF_TEXT | LVIF_PARAM;
+        info.item.iItem = row;
+        info.item.pszText = text.data();
+        info.item.cchTextMax = int(text.size());
+        info.item.lParam = LPARAM(Item(row)->data(0, kDataRole).toLongLong());
+        return info;
+    }
+
+    void DestroyLabelEdit()
+    {
+        const HWND edit = std::exchange(editHwnd_, HWND());
+        editItem_ = nullptr;
+        if (editView_)
+            editView_->removeEventFilter(this);
+        editView_ = nullptr;
+        if (edit)
+            ::DestroyWindow(edit);
+    }
+
+    // Enter keeps the text, Escape drops it; leaving the edit keeps it.
+    bool FromLabelEdit(QEvent* event)
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
+                EndLabelEdit(key == Qt::Key_Escape);
+                return true;
+            }
+        } else if (event->type() == QEvent::FocusOut || event->type() == QEvent::Hide) {
+            EndLabelEdit(false);
+        }
+        return false;
+    }
+
+    HWND editHwnd_;
+    const QTreeWidgetItem* editItem_ = nullptr;
+    QWidget* editView_ = nullptr;
+    bool ending_ = false;
     LRESULT prepaint_ = CDRF_DODEFAULT;
     std::map<int, CellAnswer> rowAnswers_;
 };
@@ -414,6 +527,7 @@ BOOL CListCtrl::DeleteItem(int nItem)
     info.iItem = nItem;
     info.lParam = LPARAM(peer->Item(nItem)->data(0, kx::controls::kDataRole).toLongLong());
     KxNotifyParent(m_hWnd, info.hdr, LVN_DELETEITEM);
+    peer->ForgetItem(peer->Item(nItem));
     delete peer->Tree()->takeTopLevelItem(nItem);
     return TRUE;
 }
@@ -425,6 +539,7 @@ BOOL CListCtrl::DeleteAllItems()
         return FALSE;
     NMLISTVIEW info;
     KxNotifyParent(m_hWnd, info.hdr, LVN_DELETEALLITEMS);
+    peer->ForgetItem(nullptr);
     peer->Tree()->clear();
     peer->selectionMark_ = -1;
     return TRUE;
@@ -659,4 +774,25 @@ int CListCtrl::SetHotItem(int iIndex)
     const int previous = std::exchange(peer->hot_, iIndex >= 0 && iIndex < peer->Count() ? iIndex : -1);
     peer->Tree()->viewport()->update();
     return previous;
+}
+
+CEdit* CListCtrl::EditLabel(int nItem)
+{
+    auto* peer = Peer(this);
+    return peer ? dynamic_cast<CEdit*>(CWnd::FromHandle(peer->EditLabel(nItem))) : nullptr;
+}
+
+CEdit* CListCtrl::GetEditControl() const
+{
+    auto* peer = Peer(this);
+    return peer ? dynamic_cast<CEdit*>(CWnd::FromHandle(peer->EditHwnd())) : nullptr;
+}
+
+BOOL CListCtrl::EndEditLabelNow(BOOL bCancel)
+{
+    auto* peer = Peer(this);
+    if (!peer || !peer->EditHwnd())
+        return FALSE;
+    peer->EndLabelEdit(bCancel);
+    return TRUE;
 }

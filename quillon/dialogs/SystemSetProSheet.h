@@ -28,9 +28,6 @@ public:
     // first page becomes the start page (none: unchanged).
     void SetStartPage(int keyOrPosition);
 
-protected:
-    BOOL OnInitDialog() override;
-
 private:
     struct PageEntry {
         uint32_t flag;

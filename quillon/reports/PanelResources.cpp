@@ -3,6 +3,7 @@
 #include <kxplat/CommCtrl.h>
 #include <kxplat/Dc.h>
 #include <kxplat/Resources.h>
+#include <kxplat/Window.h>
 
 namespace {
 

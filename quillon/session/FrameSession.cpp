@@ -6,6 +6,7 @@
 #include "FormulaAlarmHost.h"
 #include "SystemTestAnswers.h"
 
+#include "../shell/BlockDialogSeams.h"
 #include "../shell/HistoryWindow.h"
 #include "../shell/KxChildFrame.h"
 #include "../shell/KxControlApp.h"
@@ -202,7 +203,7 @@ LRESULT CKxChildFrame::OnCompileData(WPARAM code, LPARAM argument)
         return alarm;
     LRESULT answer = 0;
     if (PageFormulaAlarms().Answer(code, argument, answer, {this, [this] { return GetCurrentStock(); }}) ||
-        PageBlockAnalyse().Answer(code, argument, answer))
+        PageBlockAnalyse().Answer(code, argument, answer) || AnswerBlockDialogRequest(code, argument, answer))
         return answer;
     AnswerSystemTestRequest(code, argument, answer);
     return answer;

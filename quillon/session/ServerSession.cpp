@@ -67,6 +67,12 @@ uint32_t LocalSessionHandle()
     return handle;
 }
 
+bool IsMainSessionNotify(const CommNotify* notify)
+{
+    const uint32_t main = LocalSessionHandle();
+    return notify && main != 0 && notify->handle == main;
+}
+
 void ClearLocalSessionHandle()
 {
     if (void* memory = GlobalLock(LocalSessionHandleBlock())) {

@@ -23,6 +23,10 @@ bool LocalStoreOption();
 HGLOBAL LocalSessionHandleBlock();
 uint32_t LocalSessionHandle();
 void ClearLocalSessionHandle();
+// Whether a notification came through the main quote session the client
+// stored at start-up.
+struct CommNotify;
+bool IsMainSessionNotify(const CommNotify* notify);
 
 // Sends a request on the connected connection of the class (flag 8: never to
 // a server) and hands it to the local data session when no server took it,

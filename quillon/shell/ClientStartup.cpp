@@ -2,6 +2,7 @@
 
 #include "ConfiguredLinks.h"
 #include "FormixModule.h"
+#include "BlockDialogSeams.h"
 #include "GridFrameHooks.h"
 #include "KxChildFrame.h"
 #include "OutsideModules.h"
@@ -117,6 +118,7 @@ StartupServices DefaultStartupServices()
     services.buildReportFieldDictionary = [] {
         BuildReportFieldDictionary();
         InstallGridFrameHooks();  // the page frames' grids start with the dictionary
+        InstallBlockDialogSeams();
     };
     services.reloadSelfSelectedCodes = [] { CKxGridCtrl::ReloadSelfSelectedCodes(); };
     services.loadFinanceFile = [] { LoadFinanceFile(""); };

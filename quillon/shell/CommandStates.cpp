@@ -2,6 +2,8 @@
 // their states, and the block menus with the docking kit's menu notice.
 #include "CommandStates.h"
 
+#include "CutPageCommands.h"
+
 #include "KxChildFrame.h"
 #include "KxDocTemplate.h"
 #include "MainCommands.h"
@@ -12,6 +14,7 @@
 #include <CommDataManager.h>
 #include <ControlBarFactory.h>
 #include <KitChanges.h>
+#include <KxGridTable.h>
 #include <KxView.h>
 #include <PublicData.h>
 #include <QuorControls.h>
@@ -287,6 +290,10 @@ void CKxChildFrame::OnUpdatePageTypeCommand(CCmdUI* ui)
         ui->SetCheck(id == m_lastRangeCommand);
     else if (id == 26233 && view->GetCurrentCode().value0 == 144)
         ui->Enable(FALSE);
+    else if (const PageItem* item = view->GetPageItem(); id >= 27321 && id <= 27331 && item && item->value0 == 272)
+        ui->SetRadio(uint32_t(item->value1) == (id | 0x100));
+    else if (CKxGridTable* grid = CutPageGrid(GetCurrentCutPage()); id == 27332 && grid)
+        ui->SetCheck(grid->m_nGridStyle & kGridBigFont ? 1 : 0);
 }
 
 void CKxChildFrame::OnIndexTrendCommand(UINT id)

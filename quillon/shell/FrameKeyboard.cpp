@@ -330,27 +330,43 @@ void FillStockMarketMenu(MenuFillState* state)
     FinishFill(*state);
 }
 
+std::vector<std::string> ListedUserPageNames()
+{
+    std::vector<std::string> listed;
+    for (const std::string& name : GetPageSettingFile().GetPageNames()) {
+        PageInfo info;
+        if (GetPageSettingFile().GetPageInfo(name, &info) && info.showInMainMenu)
+            listed.push_back(info.name);
+    }
+    return listed;
+}
+
 void FillUserPageMenu(MenuFillState* state)
 {
     if (!state || !state->menu)
         return;
-    const std::vector<std::string> names = GetPageSettingFile().GetPageNames();
-    if (names.empty())
+    if (GetPageSettingFile().GetPageNames().empty())
         return;
     CQuorMenu& menu = *state->menu;
     DeleteAllItems(menu, state->firstPosition);
     int number = 0;
-    for (const std::string& name : names) {
-        PageInfo info;
-        if (!GetPageSettingFile().GetPageInfo(name, &info) || !info.showInMainMenu)
-            continue;
+    for (const std::string& name : ListedUserPageNames()) {
         ++number;
-        const std::string text = kx::Format("%i、%s\t%s", number, info.name.c_str(), "");
+        const std::string text = kx::Format("%i、%s\t%s", number, name.c_str(), "");
         menu.AppendMenu(MF_STRING, kFirstUserPageCommand + UINT(number - 1), text.c_str());
     }
     if (number == 0 && state->firstPosition > 0)
         menu.DeleteMenu(UINT(state->firstPosition - 1), MF_BYPOSITION);
     FinishFill(*state);
+}
+
+std::vector<CKxChildFrame*> ListedOpenPages()
+{
+    std::vector<CKxChildFrame*> pages;
+    for (CKxChildFrame* frame : AllChildFrames())
+        if (frame->m_hWnd && FindOpenPage(frame->GetPageInfo().name) == frame)
+            pages.push_back(frame);
+    return pages;
 }
 
 void FillWindowListMenu(MenuFillState* state)
@@ -361,9 +377,7 @@ void FillWindowListMenu(MenuFillState* state)
     DeleteAllItems(menu, state->firstPosition);
     CKxChildFrame* active = GetActiveChildFrame(nullptr);
     int number = 0;
-    for (CKxChildFrame* frame : AllChildFrames()) {
-        if (!frame->m_hWnd || FindOpenPage(frame->GetPageInfo().name) != frame)
-            continue;
+    for (CKxChildFrame* frame : ListedOpenPages()) {
         ++number;
         const std::string& name = frame->GetPageInfo().name;
         const size_t dash = name.find('-');

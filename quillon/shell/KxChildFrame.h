@@ -207,7 +207,7 @@ protected:
     void OnInformationCommand(UINT id) { OnInfoCommand(int(id)); }
     void RunInfoPageCommand(UINT command);
     void ShowCompanyDataMenu();
-    void OnUpdateInformationMenu(CCmdUI* pCmdUI);
+    void OnUpdateInfoMenus(CCmdUI* pCmdUI);
     void OnUpdateServiceMenus(CCmdUI* pCmdUI);
     void OnBlockMenuCommand(UINT) {}
     void OnUpdateBlockMenu(CCmdUI* pCmdUI);

@@ -7,7 +7,6 @@
 #include "ShellIds.h"
 
 void CKxChildFrame::OnPageStyleCommand(UINT id) { OnPageCommand(id); }
-void CKxChildFrame::OnUpdateInformationMenu(CCmdUI*) {}
 void CKxChildFrame::OnUpdateBlockMenu(CCmdUI*) {}
 
 // Information requests of the HTML pages (wParam bytes at lParam) go to the

@@ -13,7 +13,7 @@
 namespace {
 
 bool g_loginStarted = false;
-constexpr uint16_t kInfoTreeBar = 4101;
+constexpr uint16_t kLoginInfoTreeBar = 4101;
 
 bool IsShownBar(CControlBar* bar) { return bar && IsWindow(bar->m_hWnd) && bar->IsWindowVisible(); }
 
@@ -48,7 +48,7 @@ void GetMainWorkRect(RECT* out)
         status->GetWindowRect(&bar);
         rect.bottom -= bar.Height() + GetSystemMetrics(SM_CYFRAME) * 3 / 2;
     }
-    if (CControlBar* tree = FindControlBarByID(&main->ControlBars(), kInfoTreeBar); IsShownBar(tree)) {
+    if (CControlBar* tree = FindControlBarByID(&main->ControlBars(), kLoginInfoTreeBar); IsShownBar(tree)) {
         CRect bar;
         tree->GetWindowRect(&bar);
         rect.left += bar.Width();

@@ -14,26 +14,41 @@
 #include "UpdateCheck.h"
 
 #include "ConfiguredLinks.h"
+#include "CutPageCommands.h"
+#include "DailyTip.h"
+#include "OutsideModules.h"
 #include "ShellIds.h"
 
 #include <BlockFile.h>
+#include <DataDownload.h>
+#include <DlgBrokerList.h>
+#include <DlgChangePassword.h>
+#include <DownloadData.h>
+#include <SessionDialogs.h>
 #include <ControlBarFactory.h>
 #include <KxGridCtrl.h>
+#include <KxGridTable.h>
 #include <RunLog.h>
 #include <kxplat/Resources.h>
 #include <CommConnection.h>
 #include <CommDataManager.h>
+#include <CommDllApi.h>
 #include <GridTableKeys.h>
 #include <KxView.h>
 #include <PublicData.h>
 #include <QuorMessageBox.h>
+#include <RegisteredMessages.h>
 #include <RequestBatch.h>
 #include <SysPath.h>
 
+#include <kxplat/DialogBar.h>
 #include <kxplat/FileSystem.h>
+#include <kxplat/GlobalMemory.h>
 #include <kxplat/MessageBox.h>
 #include <kxplat/Profile.h>
 #include <kxplat/ShellOpen.h>
+#include <kxplat/Text.h>
+#include <kxplat/WinApp.h>
 
 #include <algorithm>
 #include <cstring>
@@ -104,6 +119,28 @@ ChangePasswordRequest BuildChangePasswordRequest(uint8_t serial, uint32_t reques
     request.count = 25;
     std::memcpy(request.block, block, sizeof(request.block));
     return request;
+}
+
+namespace maincmd {
+// Sensitive bytes are cleared in a way the optimiser keeps.
+void WipeBytes(void* data, size_t size)
+{
+    volatile uint8_t* bytes = static_cast<volatile uint8_t*>(data);
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = 0;
+}
+
+}  // namespace maincmd
+
+int RunChangePasswordDialog(const std::string& user, uint8_t* block)
+{
+    CDlgChangePassword dialog;
+    kx::CopyTruncated(dialog.m_fields.userName, sizeof dialog.m_fields.userName, user);
+    const int answer = int(dialog.DoModal());
+    if (answer == IDOK)
+        std::memcpy(block, &dialog.m_fields, sizeof dialog.m_fields);
+    maincmd::WipeBytes(&dialog.m_fields, sizeof dialog.m_fields);
+    return answer;
 }
 
 bool RemoveBlockMember(const std::string& path, const StockCode& code)
@@ -280,14 +317,6 @@ void CycleAdjustment(CKxChildFrame& frame)
     frame.SendMessage(WM_COMMAND, next[static_cast<int>(CurrentExRightsMode())]);
 }
 
-// Sensitive bytes are cleared in a way the optimiser keeps.
-void WipeBytes(void* data, size_t size)
-{
-    volatile uint8_t* bytes = static_cast<volatile uint8_t*>(data);
-    for (size_t i = 0; i < size; ++i)
-        bytes[i] = 0;
-}
-
 void ChangePassword(CKxChildFrame& frame)
 {
     const auto& run = CurrentMainCommandSeams().runChangePassword;
@@ -320,6 +349,140 @@ void ToggleSelfBlockMember(CWnd* page)
     else
         settings->SaveBlock(block.c_str(), 0, stock, nullptr, "", 0);
     CKxGridCtrl::ReloadSelfSelectedCodes();
+}
+
+// Hidden when it shows, else shown.
+void ToggleNavigationBar()
+{
+    CDialogBar* bar = GetNavigationBar(true);
+    if (!bar)
+        return;
+    ShowNavigationBar(GetNavigationBar(false) && bar->IsWindowVisible() ? SW_HIDE : kShowCommand);
+}
+
+// The broker list is one modeless dialog for the process; it clears its
+// slot when its window goes.
+void ShowBrokerListDialog(CKxChildFrame& frame)
+{
+    CQuorBaseDialog*& slot = CDlgBrokerList::InstanceSlot();
+    if (!slot) {
+        auto* dialog = new CDlgBrokerList(&frame);
+        if (!dialog->GetSafeHwnd()) {
+            delete dialog;
+            return;
+        }
+        dialog->CenterWindow();
+        slot = dialog;
+    }
+    slot->AnimateShowWindow(SW_SHOW);
+}
+
+// The communication library's traffic monitor for the quote connection: it
+// is handed a block with the session and the program's test-packet switch,
+// a block of its own that the monitor reads and writes.
+HGLOBAL TestPacketSwitchBlock()
+{
+    static const HGLOBAL block = GlobalAlloc(GHND, sizeof(int32_t));
+    return block;
+}
+
+void OpenTrafficMonitor(CKxChildFrame& frame)
+{
+    CCommConnection* connection = GetCommDataManager().GetConnection(1);
+    if (!connection)
+        return;
+    CCommDllApi* api = connection->Api();
+    if (!api) {
+        ::MessageBox(frame.GetSafeHwnd(), "与服务器的连接已断开", "提示", MB_OK | MB_ICONWARNING);
+        return;
+    }
+    const uint32_t list[] = {2, connection->GetHandle(), TestPacketSwitchBlock().id};
+    const HGLOBAL block = GlobalAlloc(GHND, sizeof list);
+    if (void* bytes = GlobalLock(block)) {
+        std::memcpy(bytes, list, sizeof list);
+        GlobalUnlock(block);
+        constexpr int kShowTrafficMonitor = 5;
+        api->SetCommOptions(0, nullptr, int(block.id), kShowTrafficMonitor, nullptr);
+    }
+    GlobalFree(block);
+}
+
+// 30066, 30067 and 30272: the multi-chart page shows the page's securities,
+// or (30272) the members of the self-selected block.
+void OpenMultiChart(UINT id, CWnd* page)
+{
+    CKxView* view = PageInterface(page);
+    if (!view)
+        return;
+    std::vector<StockCodeInfo*> codes = view->GetCodeList();
+    PageItem item = view->GetCurrentCode();
+    if (const StockCodeInfo* stock = view->GetCurrentStock())
+        item.code = stock->code;
+    CKxChildFrame* multi = OpenPageByType(30066, TRUE);
+    if (!multi)
+        return;
+    UINT command = id;
+    if (id == 30272) {
+        item.value0 = 768;
+        item.SetName("自选板块");
+        codes.clear();
+        int count = 0;
+        multi->CollectStocks(&item, count, &codes, nullptr);
+        command = 30066;
+    }
+    if (const auto& show = CurrentMainCommandSeams().showMultiChartPages; show && multi->GetCurrentCutPage())
+        show(multi->GetCurrentCutPage(), item, command, codes);
+    multi->ActivateFrame(-1);
+}
+
+// The report kind of each report-analysis row; 0: the page alone.
+int ReportKindOf(UINT id)
+{
+    switch (id) {
+    case 30080: return 134;
+    case 30082: case 30106: return 144;
+    case 30107: return 135;
+    case 30123: case 30124: case 30125: case 30126: return 136;
+    default: return 0;
+    }
+}
+
+// The report-analysis page shows the old page's item as the row's report.
+void OpenReportAnalysis(UINT id, CWnd* page)
+{
+    if (!page)
+        return;
+    CKxView* view = PageInterface(page);
+    PageItem item = view ? view->GetCurrentCode() : PageItem{};
+    CKxChildFrame* report = OpenPageByType(26024, TRUE);
+    const int kind = ReportKindOf(id);
+    if (!report || !kind)
+        return;
+    item.value0 = kind;
+    CWnd* reportPage = report->GetCurrentCutPage();
+    if (const auto& open = CurrentPageViewSeams().openReportOrDetailPage; open && reportPage && id != 30082)
+        open(reportPage, item, 26024, 0);
+    report->ActivateFrame(-1);
+    if (CKxGridTable* grid = CutPageGrid(reportPage); grid && IsWindowOfClass(reportPage, "CViewReportAnalysis"))
+        grid->SendMessage(g_msgCompileData, id, -1);
+}
+
+void RunDataManagementSheet(CKxChildFrame& frame)
+{
+    CDownloadData sheet("数据管理", &frame, 0);
+    sheet.AddPages();
+    sheet.DoModal();
+}
+
+void AskDownloadModule(CKxChildFrame& frame)
+{
+    CDownloadModule* module = GetDownloadModule();
+    if (!module)
+        return;
+    DownloadItem item{};
+    item.kind = 0x800000;
+    item.ownerWindow = frame.GetSafeHwnd().id;
+    module->OperatorA(&item);
 }
 
 // Copies "<name>.bak" of the settings folder over each template file.
@@ -395,9 +558,9 @@ struct SheetRow {
 constexpr SheetRow kSheetRows[] = {{30093, 10091}, {30095, 10021}, {30203, 30853}, {30210, 130}};
 
 // Commands that open a dialog of another part of the program.
-constexpr UINT kDialogCommands[] = {30020, 30021, 30025, 30028, 30088, 30089, 30100, 30105, 30128,
-                                    30144, 30201, 30202, 30208, 30233, 30249, 30268, 30269, 30270,
-                                    30275, 30277, 30280, 30281, 30229, 30137, 30235, 30236, 30265};
+constexpr UINT kDialogCommands[] = {30020, 30021, 30025, 30028, 30088, 30089, 30100, 30105,
+                                    30128, 30202, 30208, 30233, 30249, 30268, 30269,
+                                    30270, 30275, 30277, 30280, 30281, 30229, 30137};
 
 // Ids the switch leaves alone.
 constexpr UINT kIgnored[] = {30005, 30010, 30015, 30017, 30026, 30027, 30029, 30034, 30085,
@@ -444,6 +607,9 @@ bool CKxChildFrame::RunMainTableRow(UINT id, CWnd* page)
         RefreshViews();
         return true;
     case 30206: ToggleFullScreen(*this); return true;
+    case 30094: ToggleNavigationBar(); return true;
+    case 30201: ShowBrokerListDialog(*this); return true;
+    case 30143: OpenTrafficMonitor(*this); return true;
     case 30260:
         if (page)
             SendSynthetic(page, WM_KEYDOWN, VK_RETURN);
@@ -479,10 +645,11 @@ bool CKxChildFrame::RunMainTableRow(UINT id, CWnd* page)
         if (CWnd* main = AfxGetMainWnd())
             main->SetFocus();
         return true;
-    case 30230:
-        if (const auto& tip = CurrentMainCommandSeams().showDailyTip)
-            tip();
-        return true;
+    case 30230: ShowDailyTip(AfxGetApp()); return true;
+    case 30144: CDlgChangeIcon().DoModal(); return true;
+    case 30235: StartDataDownloadThread(new CDataDownload); return true;
+    case 30236: RunDataManagementSheet(*this); return true;
+    case 30265: AskDownloadModule(*this); return true;
     case 30135: ForwardAdjustment(*this, page); return true;
     case 30136:
         if (page)
@@ -508,9 +675,9 @@ bool CKxChildFrame::RunMainTableRow(UINT id, CWnd* page)
         return true;
     case 30226: RunUpdateCheck(*this, false); return true;
     case 30231: RunUpdateCheck(*this, true); return true;
+    case 30066: case 30067: case 30272: OpenMultiChart(id, page); return true;
     case 30080: case 30082: case 30106: case 30107: case 30123: case 30124: case 30125: case 30126: case 30127:
-        if (page)
-            OpenPageByType(26024, TRUE);
+        OpenReportAnalysis(id, page);
         return true;
     default: return false;
     }
@@ -577,11 +744,10 @@ void CKxChildFrame::OnMainCommand(UINT id)
         SendPeriod(*this, page, 9);
     }
     if (id == 30068 || (id >= 30147 && id <= 30157)) {
-        if (page && CurrentPageViewSeams().doPageCommand)
-            RunPageCommand(id, 0);
+        RunCutPageCommand(id, page);
         return;
     }
-    if (!(id >= 30018 && id <= 30281 && RunMainTableRow(id, page)))
+    if (!(id >= 30018 && id <= 30281 && (RunCutPageCommand(id, page) || RunMainTableRow(id, page))))
         ForwardCommand(page, id);
 }
 
@@ -612,8 +778,8 @@ void CKxChildFrame::RunRangeRow(UINT id, CWnd* page)
         break;
     case 30030: case 30031: case 30032: case 30033: {
         static const WPARAM codes[] = {4, 5, 2, 3};
-        if (page)
-            SendSynthetic(page, WM_LBUTTONDBLCLK, codes[id - 30030]);
+        if (CWnd* target = DoubleClickTarget(page))
+            SendSynthetic(target, WM_LBUTTONDBLCLK, codes[id - 30030]);
         break;
     }
     default:
@@ -630,9 +796,6 @@ void CKxChildFrame::ForwardCommand(CWnd* page, UINT id)
 }
 
 // ---------------------------------------------------------------- web links
-namespace {
-// A setting of the application profile's [system]; empty leaves the command
-// without an address, which the run log names.
 std::string LinkSetting(const char* key)
 {
     std::string value;
@@ -642,7 +805,6 @@ std::string LinkSetting(const char* key)
         WriteRunLog(std::string("no address set: [system] ") + key);
     return value;
 }
-}  // namespace
 
 void CKxChildFrame::OpenNewUrlLink(const std::string& key)
 {

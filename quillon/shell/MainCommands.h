@@ -3,6 +3,7 @@
 // ex-rights mode, the password request, removing a member from a block file).
 #pragma once
 
+#include <ExRightsMode.h>
 #include <MarketRecords.h>
 
 #include <kxplat/Types.h>
@@ -12,10 +13,15 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 class CKxChildFrame;
+struct PageItem;
 class CWnd;
 class StockCodeInfo;
+
+// "修改密码" for the user: IDOK with the block filled.
+int RunChangePasswordDialog(const std::string& user, uint8_t* block);
 
 // Dialogs and pages of other parts of the program; an empty slot is a step
 // that is skipped.
@@ -27,12 +33,14 @@ struct MainCommandSeams {
     std::map<UINT, std::function<int(CKxChildFrame& frame)>> dialogs;
     // The password dialog: IDOK with the 192-byte block (user, old and new
     // password, 64 bytes each) filled.
-    std::function<int(const std::string& user, uint8_t* block)> runChangePassword;
+    std::function<int(const std::string& user, uint8_t* block)> runChangePassword = &RunChangePasswordDialog;
     // The page's data reloaded with or without ex-rights adjustment.
-    std::function<void(CWnd* page, StockCodeInfo* stock, int adjusted)> applyExRightsMode;
+    std::function<void(CWnd* page, StockCodeInfo* stock, int adjusted)> applyExRightsMode = &ApplyExRightsMode;
     // The chart pages of a linked view change their adjustment themselves.
     std::function<void(CWnd* page, UINT command)> applyLinkedExRights;
-    std::function<void()> showDailyTip;
+    // The multi-chart page shows the page item's securities (CViewMulti::ShowPages).
+    std::function<void(CWnd* multiPage, const PageItem& item, UINT command, const std::vector<StockCodeInfo*>& codes)>
+        showMultiChartPages;
 };
 MainCommandSeams& CurrentMainCommandSeams();
 
@@ -71,6 +79,10 @@ bool RemoveBlockMember(const std::string& path, const StockCode& code);
 
 // The update check's run counter (30231 sets it, 30226 runs once).
 int32_t& UpdateCheckRunCounter();
+
+// A web address of the application profile's [system]; empty leaves the
+// command without an address, which the run log names.
+std::string LinkSetting(const char* key);
 
 // The keys of NewUrl.ini the web commands 30338-30342 open.
 const char* NewUrlKeyOfCommand(UINT id);

@@ -3,21 +3,27 @@
 // window-style and unit commands, and the analysis menu commands.
 #include "MenuRanges.h"
 
+#include "AnalysisMenus.h"
+
 #include "CommandStates.h"
 #include "ConfiguredLinks.h"
 #include "FrameServices.h"
 #include "KxChildFrame.h"
 #include "MainCommands.h"
+#include "MainFrame.h"
 #include "PageServices.h"
 #include "SettingsCommands.h"
 
+#include <ControlBarFactory.h>
 #include <DlgAddExpPro.h>
 #include <KxView.h>
 #include <PublicData.h>
 #include <RegisteredMessages.h>
 #include <ReportFieldDictionary.h>
 #include <RunLog.h>
+#include <SessionDialogs.h>
 #include <SessionServices.h>
+#include <SettingsFiles.h>
 #include <SettingsTemplates.h>
 #include <StockManager.h>
 #include <SysPath.h>
@@ -26,6 +32,7 @@
 #include <WriteReadStandardConfig.h>
 
 #include <kxplat/CmdUI.h>
+#include <kxplat/DynamicLibrary.h>
 #include <kxplat/FileSystem.h>
 #include <kxplat/ShellOpen.h>
 #include <kxplat/Text.h>
@@ -222,6 +229,72 @@ void CKxChildFrame::OnUpdateServiceMenus(CCmdUI* ui)
     menurange::FinishRebuild(ui);
 }
 
+// ---------------------------------------------------------------- information menus
+namespace menurange {
+
+constexpr uint16_t kInfoTreeBarKind = 4101;
+
+// More than one information provider to change to.
+bool CanChangeInfoProvider()
+{
+    std::vector<std::string> sections;
+    return ReadIniKeys(nullptr, sections, GetSysPath(SysPathSetting) + "infopath.ini") && sections.size() > 1;
+}
+
+bool ChatModuleOffered()
+{
+    CWinApp* app = AfxGetApp();
+    return kx::FileExists(kx::GetProgramFolder() + kx::LibraryFileName("kxwin.dll")) &&
+           !(app && app->GetProfileInt("system", "Orvix", 1) == 0);
+}
+
+bool InfoTreeBarShown()
+{
+    auto* main = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+    CControlBar* bar = main ? FindControlBarByID(&main->ControlBars(), kInfoTreeBarKind) : nullptr;
+    return bar && bar->IsWindowVisible();
+}
+
+void RemoveItemOf(CCmdUI* ui)
+{
+    if (!ui->m_pMenu)
+        return;
+    ui->m_pMenu->DeleteMenu(ui->m_nID, MF_BYCOMMAND);
+    --ui->m_nIndex;
+    --ui->m_nIndexMax;
+}
+
+// The placeholder gives way to one item per key of the profile section.
+void ListProfileKeys(CCmdUI* ui, const char* section, UINT firstId)
+{
+    CWinApp* app = AfxGetApp();
+    std::vector<std::string> keys;
+    if (!ui->m_pMenu || !app || !ReadProfileSectionNames(section, keys, app->m_pszProfileName) || keys.empty())
+        return;
+    ui->m_pMenu->DeleteMenu(ui->m_nID, MF_BYCOMMAND);
+    for (size_t i = 0; i < keys.size(); ++i)
+        ui->m_pMenu->AppendMenu(MF_STRING, firstId + UINT(i), keys[i].c_str());
+    FinishRebuild(ui);
+}
+
+}  // namespace menurange
+
+void CKxChildFrame::OnUpdateInfoMenus(CCmdUI* ui)
+{
+    using namespace menurange;
+    switch (ui->m_nID) {
+    case 28502: ui->Enable(CanChangeInfoProvider()); break;
+    case 28503:
+        if (!ChatModuleOffered())
+            RemoveItemOf(ui);
+        break;
+    case 28508: ui->SetCheck(InfoTreeBarShown() ? 1 : 0); break;
+    case 28574: ListProfileKeys(ui, "外部超连接设置", 28575); break;
+    case 28580: ListProfileKeys(ui, "外部委托设置", 28581); break;
+    default: break;
+    }
+}
+
 // ---------------------------------------------------------------- window styles
 int ChooseWindowStyle(UINT id)
 {
@@ -346,7 +419,23 @@ void OpenHongKongIndex(UINT id)
     active->SendMessage(g_msgCompileDragData, 4096, reinterpret_cast<LPARAM>(&record));
 }
 
-// The period menu at the cursor, without the 180-minute chart unless forex.
+// The page menus open at the main tool bar's right edge (0 without it), at
+// the cursor's height.
+POINT PageMenuPoint()
+{
+    POINT at{};
+    ::GetCursorPos(&at);
+    at.x = 0;
+    if (auto* main = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
+        if (CToolBar& bar = main->ToolBar(CMainFrame::ToolBarKind::Main); bar.GetSafeHwnd()) {
+            RECT rect{};
+            bar.GetWindowRect(&rect);
+            at.x = rect.right;
+        }
+    return at;
+}
+
+// The period menu, without the 180-minute chart unless forex.
 void TrackPeriodMenu(CKxChildFrame& frame, CKxView* view)
 {
     CMenu menu;
@@ -355,9 +444,22 @@ void TrackPeriodMenu(CKxChildFrame& frame, CKxView* view)
     CMenu* periods = menu.GetSubMenu(0);
     const StockCodeInfo* stock = view ? view->GetCurrentStock() : nullptr;
     PrunePeriodMenu(*periods, stock ? stock->code.marketType : 0);
-    POINT cursor{};
-    ::GetCursorPos(&cursor);
-    periods->TrackPopupMenu(TPM_RIGHTBUTTON, cursor.x, cursor.y, &frame);
+    const POINT at = PageMenuPoint();
+    periods->TrackPopupMenu(TPM_RIGHTBUTTON, at.x, at.y, &frame);
+}
+
+// Menu 110 (29459) or 111 (29460), when present, after the page's main chart
+// object has adjusted it.
+void TrackPageMenu(CKxChildFrame& frame, CKxView* view, UINT id)
+{
+    CMenu menu;
+    if (!menu.LoadMenu(id == 29459 ? 110 : 111) || !menu.GetSubMenu(0))
+        return;
+    CMenu* popup = menu.GetSubMenu(0);
+    if (CKxBase* main = view ? view->GetMainObject() : nullptr)
+        main->OnCommand(id, reinterpret_cast<LPARAM>(popup));
+    const POINT at = PageMenuPoint();
+    popup->TrackPopupMenu(TPM_RIGHTBUTTON, at.x, at.y, &frame);
 }
 
 }  // namespace menurange
@@ -367,11 +469,33 @@ void CKxChildFrame::OnAnalysisCommand(UINT id)
     using namespace menurange;
     CWnd* page = GetCurrentCutPage();
     auto* view = dynamic_cast<CKxView*>(page);
-    if (id == 28773 || id == 28774) {
+    if (id == 28753 || id == 28754 || (id >= 28768 && id <= 28772)) {
+        OpenMarketQuotes(*this, id);
+    } else if (id == 28773 || id == 28774) {
         ZoomFonts(id == 28774 ? 1 : -1);
+    } else if (id >= 28775 && id <= 28777) {
+        TrackTechListMenu(*this, id);
+    } else if (id == 28790) {
+        if (const int command = SecondFuturesSubMarketCommand(); command > 0)
+            OnPageTypeCommand(UINT(command));
+    } else if (id >= 28858 && id <= 28952) {
+        std::string text;
+        kx::ReadWholeFile(GetSysPath(SysPathSetting) + "NewTechList.ini", text);
+        ApplyIndicator(*this, NewTechListFormula(text, int(id) - 28858));
+    } else if (id >= 28953 && id <= 28991) {
+        OpenStockMenuLink(*this, int(id) - 28953);
+    } else if (const char* special = SpecialIndicatorName(id)) {
+        ApplyIndicator(*this, special);
+    } else if (id >= kFirstUserPageCommand && id <= 29366) {
+        OpenListedUserPage(int(id - kFirstUserPageCommand));
+    } else if (id >= kFirstWindowListCommand && id <= 29388) {
+        ActivateListedPage(int(id - kFirstWindowListCommand));
+    } else if (id == 29004) {
+        OpenHomePage();
     } else if (id == 28857) {
-        if (const auto& dialog = CurrentMenuRangeSeams().disclaimer)
-            dialog();
+        Cdlgmianfen().DoModal();
+    } else if (id == 29003) {
+        RunFeedbackDialog();
     } else if (id >= 29005 && id <= 29035) {
         RunConfiguredProgram(id);
     } else if (id >= 29036 && id <= 29066) {
@@ -390,6 +514,8 @@ void CKxChildFrame::OnAnalysisCommand(UINT id)
     } else if ((id >= 29389 && id <= 29441) || (id >= 29443 && id <= 29448)) {
         if (view && view->GetMainObject())
             view->GetMainObject()->OnCommand(id, 0);
+    } else if (id == 29459 || id == 29460) {
+        TrackPageMenu(*this, view, id);
     } else if (id == 29462) {
         TrackPeriodMenu(*this, view);
     } else if (id >= 40831 && id <= 40930) {

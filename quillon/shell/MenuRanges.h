@@ -15,8 +15,6 @@ class CWnd;
 struct MenuRangeSeams {
     // CKxSplitViewBase::OnUnitCommand of the split page view.
     std::function<void(CWnd* splitView, UINT id)> unitCommand;
-    // The modal disclaimer dialog "免责声明".
-    std::function<void()> disclaimer;
 };
 MenuRangeSeams& CurrentMenuRangeSeams();
 

@@ -5,6 +5,9 @@
 
 #include <kxplat/Text.h>
 
+#include <kxplat/WinApp.h>
+
+#include <memory>
 #include <utility>
 
 CDownloadModule* g_downloadModule = nullptr;
@@ -39,6 +42,24 @@ int ReadSiteLogin(const char* siteSection, SiteLoginRecord& login, int entry)
 {
     CommProfile().ReadUserLogin(siteSection, login, entry);
     return 1;
+}
+
+CDownloadModule* GetDownloadModule()
+{
+    if (g_downloadModule)
+        return g_downloadModule;
+    auto module = std::make_unique<CDownloadModule>();
+    if (!module->Load())
+        return nullptr;
+    DownloadItem site{};
+    kx::CopyTruncated(site.site, sizeof site.site, "资讯站点");
+    kx::CopyTruncated(site.kindText, sizeof site.kindText, "资讯");
+    site.kind = 0xA0000;
+    const CWinApp* app = AfxGetApp();
+    kx::CopyTruncated(site.application, sizeof site.application, app && app->m_pszAppName ? app->m_pszAppName : "");
+    module->OperatorA(&site);
+    g_downloadModule = module.release();
+    return g_downloadModule;
 }
 
 void ReleaseOutsideModules()

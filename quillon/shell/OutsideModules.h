@@ -7,6 +7,7 @@
 
 #include <kxplat/DynamicLibrary.h>
 
+#include <cstdint>
 #include <string>
 
 class CWnd;
@@ -14,6 +15,18 @@ class CWnd;
 // The saved login of a site's server entry (-1: the current server).
 using SiteLoginRecord = UserLogin;
 int ReadSiteLogin(const char* siteSection, SiteLoginRecord& login, int entry);
+
+// What the program asks of Download.dll: one download or one setting.
+#pragma pack(push, 1)
+struct DownloadItem {
+    char site[64];          // a site section of the communication settings
+    char kindText[32];
+    uint32_t kind;          // 0xA0000 the information site, 0x800000 the page frame's request
+    uint32_t ownerWindow;   // the window that hears of the result
+    char application[64];
+};
+#pragma pack(pop)
+static_assert(sizeof(DownloadItem) == 168);
 
 // Download.dll
 class CDownloadModule {
@@ -99,4 +112,7 @@ private:
 extern CDownloadModule* g_downloadModule;
 extern CKxWinModule* g_kxWinModule;
 extern CKxJyModule* g_kxJyModule;
+// Download.dll's binding, made, loaded and told the information site on
+// first use; null while the library cannot be loaded.
+CDownloadModule* GetDownloadModule();
 void ReleaseOutsideModules();

@@ -120,6 +120,10 @@ void FillMarketClassMenu(MenuFillState* state);
 
 constexpr UINT kFirstUserPageCommand = 29326;
 constexpr UINT kFirstWindowListCommand = 29368;
+// The user pages the page menu lists (registered, shown in the main menu)
+// and the open pages the window list shows, in their menus' order.
+std::vector<std::string> ListedUserPageNames();
+std::vector<CKxChildFrame*> ListedOpenPages();
 
 bool IsPriceAlarmListActive();
 // A view's context menu: its first sub-menu at the cursor; 1 when shown.

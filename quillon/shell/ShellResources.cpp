@@ -4,7 +4,11 @@
 #include "SharedWindows.h"
 #include "DlgNewPage.h"
 #include "HistoryWindow.h"
+#include "DailyTip.h"
 #include "../session/ClosePromptDlg.h"
+#include "../session/DataDownload.h"
+#include "../session/DownloadData.h"
+#include "../session/SessionDialogs.h"
 #include "../session/UpdateThread.h"
 
 #include <kxplat/MdiFrame.h>
@@ -99,7 +103,8 @@ KxResourceTable MakeShellResources()
         table.menus.push_back(PageMenu(id));
     table.dialogs = {EmptyBarTemplate(IDD_PAGE_TITLE_BAR, 12), EmptyBarTemplate(IDD_EMPTY_BAR, 14),
                      ClosePromptTemplate(), NavigationBarTemplate(), NewPageTemplate(),
-                     UpdateOfferTemplate()};
+                     UpdateOfferTemplate(), AdvanceTemplate(), MianfenTemplate(), ChangeIconTemplate(),
+                     DailyTipTemplate(), DataDownloadTemplate(), DataSetupPageTemplate(), DataBuildPageTemplate()};
     table.icons = {
         TrayIcon(IDI_TRAY_CONNECTED, &DrawTrayLamp<RGB(0, 176, 80)>),
         TrayIcon(IDI_TRAY_BLINK2, &DrawTrayLamp<RGB(120, 220, 120)>),

@@ -170,6 +170,7 @@ public:
     void SetFontItem(FontItem* item) { m_pFontItem = item; }
     BOOL ApplyFont();
     void ShowLinkedStrip(BOOL show, CWnd* view);
+    void SetLinkedStrip(std::unique_ptr<CQuorCoolTab> strip) { m_pLinkedStrip = std::move(strip); }
     // (-1, -1) in list-box mode.
     void GetBarSize(SIZE* size);
     BOOL GetBarRect(RECT* rect);

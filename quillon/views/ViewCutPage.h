@@ -223,7 +223,7 @@ public:
     // The name of the view's period ("日线", "5分钟", ...).
     std::string GetPeriodName();
     // The table window's title on a table page, else the security's name.
-    void GetCaptionText(std::string& text);
+    virtual void GetCaptionText(std::string& text);
 
     // ---- analysis units (kept by the enclosing split view)
     virtual BOOL IsAnalysisUnit(int unit);
@@ -250,13 +250,16 @@ public:
     BOOL IsCollapsedPane();
     BOOL HasSplitter();
     void Unsplit();
-    BOOL LayoutMultiChart(CViewCutPage* view, CRuntimeClass* cellClass, int command, int value, int extra);
+    // Lays a grid of cells of the class over the view for a multi-chart
+    // command and fills them with the page record and code list.
+    BOOL LayoutMultiChart(CViewCutPage* view, CRuntimeClass* cellClass, int command, const PageItem* item,
+                          const std::vector<StockCodeInfo*>* codes);
     // Multi-chart hooks: before a layout, each cell's kind, after a layout.
     virtual void PrepareMultiLayout() {}
     virtual void SetMultiMode(int mode) { (void)mode; }
-    virtual void ApplyMultiLayout(int command, int value, int command2, int extra)
+    virtual void ApplyMultiLayout(int command, const PageItem* item, const std::vector<StockCodeInfo*>* codes)
     {
-        (void)command, (void)value, (void)command2, (void)extra;
+        (void)command, (void)item, (void)codes;
     }
     int GetSplitMode() const { return m_splitMode; }
 
@@ -326,6 +329,8 @@ public:
     void DestroyTableWindows();
     CTableBaseWnd* GetRoleTableWindow(TableWindowRole role) const;
     BOOL IsInSplitter() const;
+    // A message for the table window's grid; 0 without a grid.
+    virtual LRESULT SendToTableGrid(UINT message, WPARAM wParam, LPARAM lParam);
     // ---- command ranges and report commands (ViewCutPageRanges.cpp)
     // A report or block command of the page frame; non-zero when an item was
     // shown.

@@ -26,6 +26,7 @@
 #include <kxplat/CmdUI.h>
 #include <kxplat/Menu.h>
 #include <kxplat/Text.h>
+#include <kxplat/WinApp.h>
 
 #include <cstdio>
 #include <algorithm>

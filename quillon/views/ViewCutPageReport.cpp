@@ -8,6 +8,7 @@
 
 #include <KxChildFrame.h>
 #include <KxDocTemplate.h>
+#include <KxGridTable.h>
 #include <RunLog.h>
 
 #include <kxplat/Splitter.h>
@@ -60,6 +61,16 @@ std::unique_ptr<CTableBaseWnd> MakeTableWindow(CRuntimeClass* windowClass)
 }  // namespace cutpagereport
 
 BOOL CViewCutPage::IsInSplitter() const { return dynamic_cast<const CSplitterWnd*>(GetParent()) != nullptr; }
+
+LRESULT CViewCutPage::SendToTableGrid(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* table = HasTableWindow() ? dynamic_cast<CTableBaseWnd*>(m_pTableWnd) : nullptr;
+    CKxGridTable* grid = table ? table->GetGrid() : nullptr;
+    if (!grid || !::IsWindow(grid->GetSafeHwnd()))
+        return 0;
+    grid->SendMessage(message, wParam, lParam);
+    return 1;
+}
 
 CTableBaseWnd* CViewCutPage::GetRoleTableWindow(TableWindowRole role) const
 {
@@ -218,7 +229,7 @@ CKxGridTable* CViewCutPage::ShowBigQuoteTable(const PageItem* item)
     if (TestMultiOption(kMultiBigQuote)) {
         SetMultiOptions(kMultiBigQuote);
         SetPageItem(item);
-        ApplyMultiLayout(static_cast<int>(kBigQuoteCommand), 0, static_cast<int>(kBigQuoteCommand), 0);
+        ApplyMultiLayout(static_cast<int>(kBigQuoteCommand), nullptr, nullptr);
         return nullptr;
     }
     CViewCutPage* multi = CutPageOf(OpenPageByType(kMultiChartPage, TRUE));

@@ -487,7 +487,8 @@ BOOL CViewCutPage::IsCollapsedPane()
     return FALSE;
 }
 
-BOOL CViewCutPage::LayoutMultiChart(CViewCutPage* view, CRuntimeClass* cellClass, int command, int value, int extra)
+BOOL CViewCutPage::LayoutMultiChart(CViewCutPage* view, CRuntimeClass* cellClass, int command, const PageItem* item,
+                                    const std::vector<StockCodeInfo*>* codes)
 {
     if (!view || !cellClass)
         return FALSE;
@@ -525,6 +526,6 @@ BOOL CViewCutPage::LayoutMultiChart(CViewCutPage* view, CRuntimeClass* cellClass
         }
     view->m_pSplitter->MoveWindow(&client);
     view->m_pSplitter->RecalcLayout();
-    view->ApplyMultiLayout(command, value, command, extra);
+    view->ApplyMultiLayout(command, item, codes);
     return TRUE;
 }

@@ -48,6 +48,38 @@ std::vector<KxMenuItem> MinuteFigureItems()
             ViewMenuItem(28406, "总持指标")};
 }
 
+// An item that carries a command text or only a level header.
+KxMenuItem TextItem(const char* text) { return ViewMenuItem(65535, text); }
+
+// The main-menu page's tree: each level starts with its header item.
+KxMenuResource MainMenu()
+{
+    std::vector<KxMenuItem> index = {TextItem("2;10;curcenvcecolrhf;大盘分析")};
+    for (const KxMenuItem& item : IndexChartItems())
+        index.push_back(item);
+    const auto level = [](const char* caption, const char* header, std::vector<const char*> entries) {
+        std::vector<KxMenuItem> items = {TextItem(header)};
+        for (const char* entry : entries)
+            items.push_back(TextItem(entry));
+        return Popup(caption, std::move(items));
+    };
+    return KxMenuResource{
+        kMainMenuResource,
+        {TextItem("1;-1;curcenvcerhf;Pellavo行情分析系统"), Popup("１．大盘分析", std::move(index)),
+         level("２．报价分析", "1;-1;curcenvcerhf;报价分析", {"自选股?114;768", "分类股?114;256", "板块股?114;512"}),
+         level("３．即时分析", "1;-1;curcenvcerhf;即时分析", {"分时走势图?96;48", "买卖力道?96;49", "量比指标?96;50"}),
+         level("４．技术分析", "1;-1;curcenvcerhf;技术分析",
+               {"５分钟?36;1", "１５分钟?36;2", "３０分钟?36;3", "６０分钟?36;4", "日线?36;5", "周线?36;6", "月线?36;7"}),
+         level("５．多股同列", "1;-1;curcenvcerhf;多股同列", {"自选股?256;768", "分类股?256;256", "板块股?256;512"}),
+         level("６．特别报道", "1;-1;curcenvcerhf;特别报道",
+               {"涨跌幅排名?272;64", "成交价震幅排名?272;65", "成交量排名?272;66", "量比排名?272;67",
+                "资金流向排名?272;72", "委比排名?272;73", "综合指标排名?272;74"}),
+         level("７．公告信息", "1;-1;curcenvcerhf;公告信息",
+               {"１．上海证交所信息?80;97", "２．深圳证交所信息?80;98", "３．券商信息?80;99", "４．财经新闻?80;100",
+                "５．紧急通知?80;101", "６．其他公告?80;102"}),
+         ViewMenuItem(57665, "８．退出系统")}};
+}
+
 // The page menu of a security page; infoText names 30224 for the market.
 KxMenuResource SecurityPageMenu(UINT id, const char* infoText, bool finance)
 {
@@ -158,6 +190,7 @@ KxResourceTable MakeViewResources()
     table.menus.push_back(Menu(kMenuTableKind, {ViewMenuItem(30014, "备忘录..."), ViewMenuItem(30255, "所属板块..."),
                                                 AddToBlockPopup()}));
     table.menus.push_back(Menu(kMenuEmbeddedTab, {ViewMenuItem(30219, "返回\tEsc")}));
+    table.menus.push_back(MainMenu());
     table.dialogs = {LinePageTemplate(kLineStylePageTemplate, "线条风格"),
                      LinePageTemplate(kLineStatPageTemplate, "直线状态")};
     return table;

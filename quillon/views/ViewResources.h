@@ -3,6 +3,9 @@
 
 #include <kxplat/Types.h>
 
+// The main-menu page's menu tree.
+inline constexpr UINT kMainMenuResource = 26027;
+
 // The context menu of the menu page (its first popup).
 inline constexpr UINT kMenuPageContextMenu = 26037;
 

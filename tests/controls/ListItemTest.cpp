@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "ControlTestSupport.h"
 #include "GuiTestSupport.h"
+#include "kxplat/Edit.h"
 #include "kxplat/CommCtrl.h"
 #include "kxplat/ImageList.h"
 #include "kxplat/Input.h"
@@ -105,6 +107,50 @@ TEST_F(ListItemTest, TheWindowSeesAClickFirstAndMayKeepItFromTheList)
     list.swallowButtons = false;
     kxtest::Click(list.m_hWnd, row.CenterPoint());
     EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 1);
+}
+
+TEST(ListLabelEditTest, LabelEditingAsksTheParentAtBothEnds)
+{
+    kxtest::ControlParent parent;
+    ASSERT_TRUE(parent.Make());
+    CListCtrl list;
+    ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_EDITLABELS, CRect(0, 0, 300, 160), &parent, 9));
+    list.InsertColumn(0, "板块", LVCFMT_LEFT, 200);
+    list.InsertItem(0, "自选板块");
+    list.InsertItem(1, "能源");
+    list.SetItemData(1, 0x77);
+
+    parent.answer = [](const NMHDR& h) -> LRESULT { return h.code == LVN_BEGINLABELEDIT; };
+    EXPECT_FALSE(list.EditLabel(0)) << "refused";
+    EXPECT_FALSE(list.GetEditControl());
+    EXPECT_FALSE(list.EditLabel(5)) << "no such item";
+
+    struct Row {
+        BOOL cancel;
+        LRESULT answer;
+        const char* text;
+    };
+    for (const Row& row : {Row{FALSE, TRUE, "新能源"}, Row{FALSE, FALSE, "能源"}, Row{TRUE, TRUE, "能源"}}) {
+        list.SetItemText(1, 0, "能源");
+        parent.notes.clear();
+        parent.answer = [&row](const NMHDR& h) -> LRESULT { return h.code == LVN_ENDLABELEDIT ? row.answer : 0; };
+        CEdit* edit = list.EditLabel(1);
+        ASSERT_TRUE(edit);
+        EXPECT_EQ(list.GetEditControl(), edit);
+        ASSERT_NE(parent.Find(LVN_BEGINLABELEDIT), nullptr);
+        EXPECT_EQ(parent.Find(LVN_BEGINLABELEDIT)->As<NMLVDISPINFO>().item.lParam, 0x77);
+        edit->SetWindowText("新能源");
+        ASSERT_TRUE(list.EndEditLabelNow(row.cancel));
+        EXPECT_FALSE(list.GetEditControl());
+        ASSERT_NE(parent.Find(LVN_ENDLABELEDIT), nullptr);
+        const auto& end = parent.Find(LVN_ENDLABELEDIT)->As<NMLVDISPINFO>();
+        EXPECT_EQ(end.item.iItem, 1);
+        EXPECT_EQ(end.item.pszText == nullptr, bool(row.cancel));
+        EXPECT_EQ(list.GetItemText(1, 0), row.text);
+    }
+    ASSERT_TRUE(list.EditLabel(1));
+    list.DeleteItem(1);
+    EXPECT_FALSE(list.GetEditControl()) << "the edit goes with its item";
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // parameters: buttons and double clicks, keys with virtual-key codes, flags,
 // characters and key state, the wheel, capture, leave tracking, the context
 // menu, focus, pre-translation and dropped files.
+#include <QApplication>
+#include <QEvent>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -253,6 +255,19 @@ TEST(InputKeys, FocusMovesWithKillThenSetAndKeysGoToTheFocus)
     KxPumpMessagesFor(100);
     EXPECT_EQ(CWnd::GetActiveWindow(), &other);
     EXPECT_EQ(parent.Messages(), (std::vector<UINT>{WM_ACTIVATE}));
+}
+
+TEST(InputKeys, ALateActivationReportOfADisabledOwnerChangesNothing)
+{
+    LoggingWnd owner, dialog;
+    ASSERT_TRUE(owner.CreateAt(CRect(0, 0, 200, 100)));
+    ASSERT_TRUE(dialog.CreateAt(CRect(300, 0, 400, 100)));
+    owner.EnableWindow(FALSE);  // as a modal loop leaves its owner
+    ASSERT_EQ(CWnd::GetActiveWindow(), &dialog);
+    KxPumpMessagesFor(600);  // past the time our own requests are trusted
+    QEvent late(QEvent::WindowActivate);
+    QApplication::sendEvent(KxWidgetOf(owner.m_hWnd), &late);
+    EXPECT_EQ(CWnd::GetActiveWindow(), &dialog);
 }
 
 // Takes Esc before it becomes a message, as dialogs and accelerators do.

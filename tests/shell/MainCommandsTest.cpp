@@ -32,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <tuple>
 
 namespace mainmenutest {
 
@@ -133,6 +134,7 @@ protected:
 
     PageProgram program{{{kPageTypeReport, RUNTIME_CLASS(RecordingFrame), RUNTIME_CLASS(CViewCutPage)},
                          {kReportAnalysisPage, RUNTIME_CLASS(RecordingFrame), RUNTIME_CLASS(CViewCutPage)},
+                         {30066, RUNTIME_CLASS(RecordingFrame), RUNTIME_CLASS(CViewCutPage)},
                          {28691, RUNTIME_CLASS(RecordingFrame), RUNTIME_CLASS(CViewInfo)}}};
     CKxChildFrame* page = nullptr;
     RecordingView* view = nullptr;
@@ -252,6 +254,47 @@ TEST_F(MainCommandTest, ThePeriodDialogDecidesWhetherTheMultiDayPeriodIsSent)
     EXPECT_EQ(Received(WM_KEYDOWN).size(), 1u);
 }
 
+TEST_F(MainCommandTest, ReportAnalysisRowsShowTheOldPagesItemAsTheirReport)
+{
+    std::vector<std::pair<int32_t, std::string>> shown;
+    CurrentPageViewSeams().openReportOrDetailPage = [&](CWnd*, const PageItem& item, int pageType, int) {
+        EXPECT_EQ(pageType, kReportAnalysisPage);
+        shown.emplace_back(item.value0, item.GetName());
+        return 1;
+    };
+    PageItem item{};
+    item.SetName("自选股");
+    view->SetPageItem(&item);
+    for (UINT id : {30080u, 30082u, 30106u, 30107u, 30124u})
+        page->SendMessage(WM_COMMAND, id);
+    EXPECT_EQ(shown, (std::vector<std::pair<int32_t, std::string>>{
+                         {134, "自选股"}, {144, "自选股"}, {135, "自选股"}, {136, "自选股"}}))
+        << "30082 only opens the page";
+    CurrentPageViewSeams() = DefaultPageViewSeams();
+}
+
+TEST_F(MainCommandTest, MultiChartRowsHandTheNewPageTheCodesAndTheCommand)
+{
+    std::vector<std::tuple<UINT, std::string, size_t>> shown;
+    CurrentMainCommandSeams().showMultiChartPages = [&](CWnd*, const PageItem& item, UINT command,
+                                                        const std::vector<StockCodeInfo*>& codes) {
+        shown.emplace_back(command, item.GetName(), codes.size());
+    };
+    StockCodeInfo first, second;
+    const std::vector<StockCodeInfo*> codes = {&first, &second};
+    view->SetCodeList(&first, &codes, 0);
+    PageItem item{};
+    item.SetName("沪深A股");
+    view->SetPageItem(&item);
+    Command(30067);
+    page->SendMessage(WM_COMMAND, 30272);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0], std::make_tuple(30067u, std::string("沪深A股"), size_t(2)));
+    EXPECT_EQ(std::get<0>(shown[1]), 30066u) << "the self block shows as 30066";
+    EXPECT_EQ(std::get<1>(shown[1]), "自选板块");
+    view->SetCodeList(nullptr, nullptr, -1);
+}
+
 TEST_F(MainCommandTest, ReportAnalysisRowOpensItsPageAndNothingMore)
 {
     Command(30127);
@@ -274,8 +317,7 @@ TEST_F(MainCommandTest, KeysAndSyntheticInputReachThePage)
         LPARAM lParam;
     } cases[] = {{30092, WM_KEYDOWN, VK_DELETE, 0},  {30185, WM_KEYDOWN, VK_UP, 0},
                  {30190, WM_KEYDOWN, VK_NEXT, 0},    {30224, WM_KEYDOWN, VK_F10, 4096},
-                 {30260, WM_KEYDOWN, VK_RETURN, 0},  {30031, WM_LBUTTONDBLCLK, 5, 0},
-                 {30400, WM_COMMAND, 30400, 0}};  // no row: forwarded
+                 {30260, WM_KEYDOWN, VK_RETURN, 0},  {30400, WM_COMMAND, 30400, 0}};  // no row: forwarded
     for (const auto& c : cases) {
         view->received.clear();
         Command(c.id);

@@ -42,6 +42,8 @@ protected:
         return GetStock(&key, false);
     }
     const PageItem& Page() { return *page.view->GetPageItem(); }
+    // The commands are given the page's own frame: without one they open the
+    // technical-analysis page and show the chart there.
 
     HostHooksScope scope;
     kxviewstest::OpenPage page{RUNTIME_CLASS(CViewCutPage)};
@@ -52,14 +54,14 @@ TEST_F(ChartPageCommands, TheIndexCommandShowsTheDefaultIndexForAnIndex)
 {
     ShowPage(96, 0x01000230, 0x1101, "600000");
     ASSERT_NE(Stock(0x1100, "000001"), nullptr);
-    EXPECT_EQ(page.view->OpenChartPage(Stock(0x1100, "000001"), 30234, nullptr), 1);
+    EXPECT_EQ(page.view->OpenChartPage(Stock(0x1100, "000001"), 30234, page.frame), 1);
     EXPECT_EQ(Page().value0, 114);
     EXPECT_EQ(Page().value1, 0x01000200);
     EXPECT_EQ(Page().code.GetCodeString(), "000001");
 
     // A page of that kind keeps its security for the next chart command.
     // (the page of an index then takes its own kind)
-    EXPECT_EQ(page.view->OpenChartPage(Stock(0x1101, "600000"), 30290, nullptr), 1);
+    EXPECT_EQ(page.view->OpenChartPage(Stock(0x1101, "600000"), 30290, page.frame), 1);
     EXPECT_EQ(Page().value1 & 0xFF, 118);
     EXPECT_EQ(Page().code.GetCodeString(), "000001");
 }
@@ -69,7 +71,7 @@ TEST_F(ChartPageCommands, InTheViewItselfTheTrendKindStaysAndTheRootTakesItsFlag
     ShowPage(96, 0, 0x1101, "600000");
     page.view->SetMainObject(&object);
     object.AddFlags(0x200000);
-    EXPECT_EQ(page.view->OpenChartPage(Stock(0x1101, "600000"), 30248, nullptr), 1);
+    EXPECT_EQ(page.view->OpenChartPage(Stock(0x1101, "600000"), 30248, page.frame), 1);
     ASSERT_EQ(Page().value0, 96);
     ASSERT_EQ(page.view->GetMainObject(), &object);
     EXPECT_TRUE(object.GetFlags() & 0x400000);
@@ -81,12 +83,12 @@ TEST_F(ChartPageCommands, VipCommandsAskThePolicyAndARefusalShowsItsMessage)
     ShowPage(96, 0, 0x1101, "600000");
     SetSiteRightRule([] { return false; });
     for (UINT command : {30234u, 30284u, 30285u}) {
-        EXPECT_EQ(page.view->RunVipCommand(command, nullptr), 0) << command;
+        EXPECT_EQ(page.view->RunVipCommand(command, page.frame), 0) << command;
         EXPECT_EQ(Page().value0, 96);
     }
     EXPECT_EQ(scope.messages, std::vector<std::string>(3, "VIP功能，仅限VIP用户使用!"));
     // Other Gann pages need no right.
-    EXPECT_EQ(page.view->RunVipCommand(30286, nullptr), 1);
+    EXPECT_EQ(page.view->RunVipCommand(30286, page.frame), 1);
     EXPECT_EQ(Page().value0, 116);
     EXPECT_EQ(scope.messages.size(), 3u);
 }

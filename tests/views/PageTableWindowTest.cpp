@@ -7,12 +7,14 @@
 #include <KxDocTemplate.h>
 #include <RunLog.h>
 #include <StockManager.h>
+#include <SysPath.h>
 #include <StocksTestSupport.h>
 #include <TableBaseWnd.h>
 #include <TableBaseWndDetail.h>
 #include <ViewCutPage.h>
 
 #include <kxplat/FileSystem.h>
+#include <kxplat/Profile.h>
 
 #include <gtest/gtest.h>
 
@@ -103,6 +105,9 @@ TEST_F(PageTableWindows, EachTableKindTakesTheWindowOfItsRoleInAViewThatKeepsIts
         {135, TableWindowRole::kAnalysis, "CTableBaseWndReportAnalysis"},
         {144, TableWindowRole::kAnalysis, "CTableBaseWndReportAnalysis"},
     };
+    // The strength report's history-data notice was silenced earlier: no box comes up.
+    const std::string again = GetSysPath(SysPathSetting) + "again.ini";
+    ASSERT_TRUE(WritePrivateProfileString("强弱排序报价分析", "33554432", "0", again.c_str()));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         const PageItem item = TableItem(c.kind);
@@ -115,6 +120,7 @@ TEST_F(PageTableWindows, EachTableKindTakesTheWindowOfItsRoleInAViewThatKeepsIts
     chart.view->DestroyTableWindows();
     EXPECT_EQ(chart.view->GetTableWindow(), nullptr);
     EXPECT_EQ(chart.view->GetRoleTableWindow(TableWindowRole::kReport), nullptr);
+    kx::DeleteFilePath(again);
 }
 
 TEST_F(PageTableWindows, AWindowDestroyedBehindTheViewsBackIsMadeAgain)

@@ -1,17 +1,12 @@
-// Stand-ins for the page views that show table items and information pages,
-// so the page templates of those page types open cut pages of these names.
+// Stand-in for the information page view, so the page templates of the
+// information page types open cut pages of its name.
 #pragma once
 
 #include <ViewCutPage.h>
+#include <ViewTablePages.h>
 
 namespace kxviewstest {
 
-class CViewReport : public CViewCutPage {
-    DECLARE_DYNCREATE(CViewReport)
-};
-class CViewDetail : public CViewCutPage {
-    DECLARE_DYNCREATE(CViewDetail)
-};
 class CViewInfo : public CViewCutPage {
     DECLARE_DYNCREATE(CViewInfo)
 };

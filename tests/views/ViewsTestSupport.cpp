@@ -49,7 +49,7 @@ HostWindow::~HostWindow()
 
 namespace kxviewstest {
 
-OpenPage::OpenPage(CRuntimeClass* viewClass) : m_record(std::make_unique<kxshelltest::StartupRecord>())
+OpenPage::OpenPage(CRuntimeClass* viewClass, CRuntimeClass* frameClass) : m_record(std::make_unique<kxshelltest::StartupRecord>())
 {
     ResetClientStartupForTests();
     m_saved = CurrentStartupServices();
@@ -57,7 +57,8 @@ OpenPage::OpenPage(CRuntimeClass* viewClass) : m_record(std::make_unique<kxshell
     m_program = std::make_unique<kxshelltest::ProgramUnderTest>();
     // The program's profile lives in its settings folder, which a fresh test folder lacks.
     EnsureDirectory(kx::GetProgramFolder() + "Setting", true);
-    CMultiDocTemplate tmpl(IDR_MENU_REPORT, RUNTIME_CLASS(CKxDoc), RUNTIME_CLASS(CChildFrame), viewClass);
+    CMultiDocTemplate tmpl(IDR_MENU_REPORT, RUNTIME_CLASS(CKxDoc), frameClass ? frameClass : RUNTIME_CLASS(CChildFrame),
+                           viewClass);
     tmpl.LoadTemplate();
     CDocument* doc = tmpl.OpenDocumentFile(nullptr);
     frame = doc ? static_cast<CKxDoc*>(doc)->GetPageFrame() : nullptr;

@@ -87,10 +87,11 @@ struct StartupRecord;
 namespace kxviewstest {
 
 // The program with its main window and one open page whose main view is of
-// the class; the start-up services only record.
+// the class (in a frame of the given class, the program's page frame when
+// none); the start-up services only record.
 class OpenPage {
 public:
-    explicit OpenPage(CRuntimeClass* viewClass);
+    explicit OpenPage(CRuntimeClass* viewClass, CRuntimeClass* frameClass = nullptr);
     ~OpenPage();
     OpenPage(const OpenPage&) = delete;
     OpenPage& operator=(const OpenPage&) = delete;

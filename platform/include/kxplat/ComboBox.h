@@ -52,6 +52,9 @@ public:
     BOOL LimitText(int nMaxChars) { return BOOL(SendMessage(CB_LIMITTEXT, WPARAM(nMaxChars))); }
     void ShowDropDown(BOOL bShowIt = TRUE) { SendMessage(CB_SHOWDROPDOWN, WPARAM(bShowIt)); }
     BOOL GetDroppedState() const { return BOOL(SendMessage(CB_GETDROPPEDSTATE)); }
+    // The drop-down list is at least this wide (pixels); never narrower than the box.
+    int SetDroppedWidth(UINT nWidth) { return int(SendMessage(CB_SETDROPPEDWIDTH, WPARAM(nWidth))); }
+    int GetDroppedWidth() const { return int(SendMessage(CB_GETDROPPEDWIDTH)); }
 
     // Owner-drawn combo boxes without a parent that draws their items.
     virtual void DrawItem(LPDRAWITEMSTRUCT lpDrawItemStruct) { (void)lpDrawItemStruct; }

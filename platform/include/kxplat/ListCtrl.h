@@ -6,11 +6,16 @@
 // each row (CDDS_ITEMPREPAINT: it may set clrText and clrTextBk), and with
 // CDRF_NOTIFYSUBITEMDRAW then for each cell; CDRF_SKIPDEFAULT shows what the
 // parent drew into the record's DC instead. The hot item follows the mouse.
+// EditLabel puts an edit over an item's label: the parent hears
+// LVN_BEGINLABELEDIT (non-zero refuses) and LVN_ENDLABELEDIT (non-zero takes
+// the text); Enter or leaving the edit keeps the text, Escape drops it.
 #pragma once
 
 #include <string>
 
 #include "kxplat/ControlWnd.h"
+
+class CEdit;
 
 #pragma GCC visibility push(default)
 
@@ -60,6 +65,10 @@ public:
     CImageList* GetImageList(int nImageListType) const;
     int GetHotItem() const;
     int SetHotItem(int iIndex);
+    // Null when the parent refused the edit or there is no such item.
+    CEdit* EditLabel(int nItem);
+    CEdit* GetEditControl() const;
+    BOOL EndEditLabelNow(BOOL bCancel);
 };
 
 #pragma GCC visibility pop

@@ -1,0 +1,65 @@
+// "数据下载": the data download dialog. It holds a connection manager of its
+// own in host mode, so its connections never disturb the page frames'. The
+// connections live on the dialog's own user-interface thread; the window,
+// like every window with a face, lives on the GUI thread.
+#pragma once
+
+#include <CommDataManager.h>
+#include <QuorBaseDialog.h>
+
+#include <kxplat/ListBox.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+struct KxDialogResource;
+
+enum : UINT { IDD_DATA_DOWNLOAD = 30895, IDC_DOWNLOAD_MARKETS = 1001 };
+
+class CDataDownload : public CQuorBaseDialog, public CommNotifyReceiver {
+    DECLARE_DYNAMIC(CDataDownload)
+public:
+    CDataDownload();
+    ~CDataDownload() override;
+
+    CCommDataManager& Connections() { return m_connections; }
+    // On the download thread: the quote, futures, forex, Hong Kong and
+    // foreign markets are opened for the owner window and connected.
+    int OpenConnections(HWND owner);
+    void CloseConnections();
+    // The market's shown state: a notification kind (1 connecting, 2 refused,
+    // 4 accepted, 8 closed), 0 before any connect.
+    static std::string MarketStateText(int key, int kind);
+
+    // The download thread hears of its connections here and tells the window.
+    int OnQuoteNotify(WPARAM wParam, CommNotify* notify) override;
+    int OnInfoNotify(WPARAM wParam, CommNotify* notify) override;
+
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
+
+    // The thread that owns the dialog; closing the dialog ends it.
+    DWORD m_threadId = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void ShowMarketState(int key, int kind);
+    void Close();
+
+    CListBox m_marketList;
+    CCommDataManager m_connections;
+    // The list's markets in its order: key and first state, set before the window exists.
+    std::vector<std::pair<int, int>> m_markets;
+};
+
+// Runs the dialog on its own user-interface thread, which owns it from now
+// on (also when the thread cannot start: the dialog is then deleted).
+bool StartDataDownloadThread(CDataDownload* dialog);
+// Download threads that have not ended yet.
+int DataDownloadThreadsRunning();
+
+KxDialogResource DataDownloadTemplate();

@@ -1,0 +1,15 @@
+#include "ExRightsMode.h"
+
+#include <ExRights.h>
+#include <KxView.h>
+#include <MarketRecords.h>
+
+void ApplyExRightsMode(CWnd* page, StockCodeInfo* stock, int adjusted)
+{
+    auto* view = dynamic_cast<CKxView*>(page);
+    if (!view)
+        return;
+    if (adjusted && stock && !GetExRightList(&stock->code))
+        LoadExRightFile(std::string());
+    view->RequestAll();
+}

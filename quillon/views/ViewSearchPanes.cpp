@@ -1,0 +1,4 @@
+#include "ViewSearchPanes.h"
+
+IMPLEMENT_DYNCREATE(CViewSearchIndex, CKxHtmlView)
+IMPLEMENT_DYNCREATE(CViewSearchContent, CKxHtmlView)
