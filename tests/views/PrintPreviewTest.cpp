@@ -1,6 +1,7 @@
 // The print preview window: the preview bar's margin and title fields, the
 // page navigation of the layer's preview view, closing, and its picture.
 #include "PageTestViews.h"
+#include "ViewInfo.h"
 #include "ViewsTestSupport.h"
 
 #include <PrintPageSettings.h>
@@ -115,7 +116,7 @@ TEST_F(PrintPreviewTest, TheBarFieldsSetTheMarginsAndTitleAsTyped)
 
 TEST_F(PrintPreviewTest, AnInformationViewsPreviewHasTheFieldsDisabled)
 {
-    auto* info = new kxviewstest::CViewInfo;
+    auto* info = new CViewInfo;
     ASSERT_TRUE(info->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), &host, 2, nullptr));
     info->SendMessage(WM_COMMAND, kPreviewCommand, 0);
     CQuorPrintWnd* frame = info->GetPreviewFrame();

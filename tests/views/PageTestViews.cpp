@@ -1,7 +1,0 @@
-#include "PageTestViews.h"
-
-namespace kxviewstest {
-
-IMPLEMENT_DYNCREATE(CViewInfo, CViewCutPage)
-
-}  // namespace kxviewstest
