@@ -87,7 +87,7 @@ TEST_F(TickerLinksTest, HookLinksCallOnlyRegisteredHooks)
 
 TEST(TickerNewsTest, SectionsWithTwoValuesBecomeItemsInFileOrder)
 {
-    const std::string file = GetNewsFilePath();
+    const std::string file = TickerProgramFolder() + "news-order.ini";
     WritePrivateProfileString("b", "x", "沪指", file.c_str());
     WritePrivateProfileString("b", "y", "上涨", file.c_str());
     WritePrivateProfileString("b", "z", "#abc#12", file.c_str());

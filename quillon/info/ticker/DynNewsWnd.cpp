@@ -1,0 +1,448 @@
+#include "DynNewsWnd.h"
+
+#include "TickerLinks.h"
+#include "TickerScroll.h"
+
+#include <InfoPath.h>
+
+#include <kxplat/FileSystem.h>
+#include <kxplat/Input.h>
+#include <kxplat/Picture.h>
+#include <kxplat/WindowDc.h>
+
+#include <algorithm>
+#include <memory>
+
+BEGIN_MESSAGE_MAP(CDynNewsWnd, CWnd)
+    ON_WM_CREATE()
+    ON_WM_SIZE()
+    ON_WM_PAINT()
+    ON_WM_ERASEBKGND()
+    ON_WM_TIMER()
+    ON_WM_MOUSEMOVE()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+namespace {
+
+constexpr int32_t kTickerStripTail = 20;  // blank after the last item
+constexpr int32_t kTickerIconSize = 16;
+constexpr int32_t kTickerColumnLetters = 10;  // a quote column is 10 widths of "A"
+constexpr int32_t kTickerChangeField = 10050;
+constexpr const char* kAnnouncementsFile = "当前实时公告.fav";
+
+std::vector<std::unique_ptr<CDynNewsWnd>>& TickerList()
+{
+    static std::vector<std::unique_ptr<CDynNewsWnd>> list;
+    return list;
+}
+
+std::unique_ptr<CFont>& TickerFont()
+{
+    static std::unique_ptr<CFont> font;
+    return font;
+}
+
+bool& TickerSharedStateBuilt()
+{
+    static bool built = false;
+    return built;
+}
+
+// The first construction builds the font and the columns from the record;
+// later ones keep them.
+void BuildTickerSharedState()
+{
+    DynNewsSetting& setting = GetDynNewsSetting();
+    if (TickerSharedStateBuilt())
+        return;
+    TickerSharedStateBuilt() = true;
+    EnsureDefaultTickerColumns(setting);
+    GetDynNewsColumns() = ParseTickerColumns(setting.columnText, sizeof setting.columnText);
+    auto font = std::make_unique<CFont>();
+    if (font->CreateFontIndirect(&setting.font))
+        TickerFont() = std::move(font);
+}
+
+// Red for a rise, green for a fall, the text colour otherwise.
+COLORREF TickerValueColour(const TickerItem& item, COLORREF textColour)
+{
+    const std::string& change = item.Value(kTickerChangeField);
+    const double value = std::atof(change.c_str());
+    if (value > 0)
+        return RGB(255, 0, 0);
+    if (value < 0)
+        return RGB(0, 230, 0);
+    return textColour;
+}
+
+// A small clean square per image kind stands for the item's icon.
+COLORREF TickerIconColour(int32_t imageIndex)
+{
+    switch (imageIndex) {
+    case kTickerQuoteImage: return RGB(255, 200, 0);
+    case kTickerNewsImage: return RGB(80, 160, 255);
+    case kTickerAnnouncementImage: return RGB(255, 110, 60);
+    default: return RGB(160, 160, 160);
+    }
+}
+
+}  // namespace
+
+TickerServices& GetTickerServices()
+{
+    static TickerServices services;
+    return services;
+}
+
+std::string GetAnnouncementsPath() { return GetFavoritesPath(kCommentaryKeyName) + kAnnouncementsFile; }
+
+std::vector<InfoMarkRecord> LoadAnnouncements() { return LoadRecordFile520(GetAnnouncementsPath()); }
+
+bool SaveAnnouncements(const std::vector<InfoMarkRecord>& records)
+{
+    const std::string_view bytes(reinterpret_cast<const char*>(records.data()), records.size() * sizeof(InfoMarkRecord));
+    return kx::ReplaceFileAtomically(GetAnnouncementsPath(), bytes);
+}
+
+bool& DynNewsRunning()
+{
+    static bool running = true;
+    return running;
+}
+
+CFont* GetDynNewsFont() { return TickerFont().get(); }
+
+std::vector<int32_t>& GetDynNewsColumns()
+{
+    static std::vector<int32_t> columns;
+    return columns;
+}
+
+CDynNewsWnd::CDynNewsWnd()
+{
+    DynNewsSetting& setting = GetDynNewsSetting();
+    LoadDynNewsSetting(setting);
+    setting.scrollStep = 3;
+    BuildTickerSharedState();
+}
+
+CDynNewsWnd::~CDynNewsWnd()
+{
+    if (m_hWnd)
+        DestroyWindow();
+}
+
+BOOL CDynNewsWnd::Create(CWnd* parent, const RECT& rect, UINT id)
+{
+    return CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE, rect, parent, id);
+}
+
+int CDynNewsWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (CWnd::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    RebuildItems();
+    ResetTimer(true);
+    return 0;
+}
+
+void CDynNewsWnd::OnDestroy()
+{
+    ResetTimer(false);
+    // Held announcements go back to their file.
+    if (!m_announcements.empty())
+        SaveAnnouncements(m_announcements);
+    CWnd::OnDestroy();
+}
+
+bool CDynNewsWnd::MultiLine() const { return (GetDynNewsSetting().flags & kTickerMultiLine) != 0; }
+
+void CDynNewsWnd::RebuildItems()
+{
+    const DynNewsSetting& setting = GetDynNewsSetting();
+    m_items.clear();
+    if (setting.flags & kTickerNewsSource)
+        LoadNewsItems(GetNewsFilePath(), m_items);
+    if (setting.flags & kTickerAnnouncementSource) {
+        if (m_announcements.empty())
+            m_announcements = LoadAnnouncements();
+        for (const InfoMarkRecord& record : m_announcements) {
+            auto item = std::make_unique<TickerItem>();
+            item->title = record.record.Title();
+            item->link = record.record.FileName();
+            item->data = &record;
+            item->imageIndex = kTickerAnnouncementImage;
+            item->kind = kTickerAnnouncementKind;
+            m_items.push_back(std::move(item));
+        }
+    }
+}
+
+void CDynNewsWnd::OnSize(UINT nType, int cx, int cy)
+{
+    CWnd::OnSize(nType, cx, cy);
+    m_rcView = CRect(0, 0, cx, cy);
+    LayoutItems();
+}
+
+CSize CDynNewsWnd::MeasureItem(CDC& dc, const TickerItem& item) const
+{
+    const int32_t letter = dc.GetTextExtent("A").cx;
+    const int32_t columns = item.data && item.kind != kTickerAnnouncementKind
+                                ? int32_t(std::max<size_t>(GetDynNewsColumns().size(), 1) - 1)
+                                : 0;
+    const int32_t width = kTickerIconSize + 2 + dc.GetTextExtent(item.title).cx + columns * kTickerColumnLetters * letter;
+    if (!MultiLine())
+        return CSize(width, m_rcView.Height());
+    CRect text(0, 0, std::max<int32_t>(m_rcView.Width() - kTickerIconSize - 2, 1), 0);
+    dc.DrawText(item.title, &text, DT_WORDBREAK | DT_CALCRECT | DT_NOPREFIX);
+    return CSize(m_rcView.Width(), std::max<int32_t>(text.Height(), kTickerIconSize));
+}
+
+void CDynNewsWnd::LayoutItems()
+{
+    if (!m_hWnd || m_rcView.IsRectEmpty())
+        return;
+    CClientDC windowDc(this);
+    CFont* oldFont = GetDynNewsFont() ? windowDc.SelectObject(GetDynNewsFont()) : nullptr;
+    const int32_t gap = GetDynNewsSetting().itemGap;
+    int32_t position = 0;
+    for (const auto& item : m_items) {
+        const CSize size = MeasureItem(windowDc, *item);
+        item->rect = MultiLine() ? CRect(0, position, size.cx, position + size.cy)
+                                 : CRect(position, 0, position + size.cx, size.cy);
+        position += (MultiLine() ? size.cy : size.cx) + gap;
+    }
+    m_textOffset = int16_t(std::max<int32_t>((m_rcView.Height() - windowDc.GetTextExtent("A").cy) / 2, 0));
+    if (oldFont)
+        windowDc.SelectObject(oldFont);
+    m_extent = std::max<int32_t>(position + kTickerStripTail, 1);
+    m_offset = std::clamp(m_offset, 0, m_extent);
+    RenderStrip();
+    Invalidate();
+}
+
+void CDynNewsWnd::RenderStrip()
+{
+    CClientDC windowDc(this);
+    m_stripSize = MultiLine() ? CSize(m_rcView.Width(), m_extent) : CSize(m_extent, m_rcView.Height());
+    m_strip.DeleteObject();
+    m_strip.CreateCompatibleBitmap(&windowDc, std::max<int32_t>(m_stripSize.cx, 1), std::max<int32_t>(m_stripSize.cy, 1));
+    CDC stripDc;
+    stripDc.CreateCompatibleDC(&windowDc);
+    CBitmap* oldBitmap = stripDc.SelectObject(&m_strip);
+    CFont* oldFont = GetDynNewsFont() ? stripDc.SelectObject(GetDynNewsFont()) : nullptr;
+    stripDc.FillSolidRect(0, 0, m_stripSize.cx, m_stripSize.cy, GetDynNewsSetting().backColor);
+    stripDc.SetBkMode(TRANSPARENT);
+    for (const auto& item : m_items)
+        DrawItemInto(stripDc, *item);
+    if (oldFont)
+        stripDc.SelectObject(oldFont);
+    stripDc.SelectObject(oldBitmap);
+}
+
+void CDynNewsWnd::DrawItemInto(CDC& dc, const TickerItem& item) const
+{
+    const DynNewsSetting& setting = GetDynNewsSetting();
+    CRect rect = item.rect;
+    const int32_t iconTop = MultiLine() ? rect.top : rect.top + (rect.Height() - kTickerIconSize) / 2 + 2;
+    dc.FillSolidRect(rect.left + 3, iconTop + 3, kTickerIconSize - 6, kTickerIconSize - 6,
+                     TickerIconColour(item.imageIndex));
+    rect.left += kTickerIconSize + 2;
+    const UINT format = MultiLine() ? DT_WORDBREAK | DT_NOPREFIX : DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
+    dc.SetTextColor(setting.textColor);
+    dc.DrawText(item.title, &rect, format | UINT(item.textFormat));
+    if (!item.data || item.kind == kTickerAnnouncementKind)
+        return;
+    // Quote values follow the name, one cell per column after the first.
+    const int32_t cell = kTickerColumnLetters * dc.GetTextExtent("A").cx;
+    CRect valueCell(rect.left + dc.GetTextExtent(item.title).cx, rect.top, 0, rect.bottom);
+    const COLORREF valueColour = TickerValueColour(item, setting.textColor);
+    const std::vector<int32_t>& columns = GetDynNewsColumns();
+    for (size_t i = 1; i < columns.size(); ++i) {
+        valueCell.right = valueCell.left + cell;
+        dc.SetTextColor(valueColour);
+        dc.DrawText(item.Value(columns[i]), &valueCell, DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFIX);
+        valueCell.left = valueCell.right;
+    }
+}
+
+BOOL CDynNewsWnd::OnEraseBkgnd(CDC*) { return TRUE; }
+
+void CDynNewsWnd::OnPaint()
+{
+    CPaintDC dc(this);
+    const COLORREF back = GetDynNewsSetting().backColor;
+    dc.FillSolidRect(&m_rcView, back);
+    if (!m_strip.GetSafeHandle())
+        return;
+    CDC stripDc;
+    stripDc.CreateCompatibleDC(&dc);
+    CBitmap* oldBitmap = stripDc.SelectObject(&m_strip);
+    const bool multi = MultiLine();
+    const TickerSlices slices = TickerViewSlices(m_offset, m_extent, multi ? m_rcView.Height() : m_rcView.Width());
+    for (const TickerSlice& slice : {slices.first, slices.second}) {
+        if (slice.length <= 0)
+            continue;
+        if (multi)
+            dc.BitBlt(m_rcView.left, m_rcView.top + slice.target, m_rcView.Width(), slice.length, &stripDc, 0,
+                      slice.source, SRCCOPY);
+        else
+            dc.BitBlt(m_rcView.left + slice.target, m_rcView.top, slice.length, m_rcView.Height(), &stripDc,
+                      slice.source, 0, SRCCOPY);
+    }
+    stripDc.SelectObject(oldBitmap);
+}
+
+int32_t CDynNewsWnd::StripPosition(int32_t viewPosition) const
+{
+    const int32_t first = m_extent - m_offset;
+    return viewPosition < first ? m_offset + viewPosition : viewPosition - first;
+}
+
+int CDynNewsWnd::HitTest(CPoint point) const
+{
+    if (!m_rcView.PtInRect(point))
+        return -1;
+    const bool multi = MultiLine();
+    const int32_t along = StripPosition(multi ? point.y - m_rcView.top : point.x - m_rcView.left);
+    const int32_t across = multi ? point.x - m_rcView.left : point.y - m_rcView.top;
+    if (along >= m_extent)
+        return -1;
+    const CPoint stripPoint = multi ? CPoint(across, along) : CPoint(along, across);
+    for (size_t i = 0; i < m_items.size(); ++i)
+        if (CRect(m_items[i]->rect).PtInRect(stripPoint))
+            return int(i);
+    return -1;
+}
+
+int CDynNewsWnd::OpenItem(int index)
+{
+    if (index < 0 || size_t(index) >= m_items.size())
+        return 0;
+    const TickerItem& item = *m_items[size_t(index)];
+    const TickerServices& services = GetTickerServices();
+    if (item.kind == kTickerAnnouncementKind && item.data) {
+        if (!services.openAnnouncement)
+            return 0;
+        const auto& record = *static_cast<const InfoMarkRecord*>(item.data);
+        std::vector<InfoMarkRecord> all = LoadAnnouncements();
+        if (all.empty())
+            all.push_back(record);
+        services.openAnnouncement(record, all);
+        return 1;
+    }
+    if (item.data) {
+        if (!services.openStock)
+            return 0;
+        services.openStock(item.data);
+        return 1;
+    }
+    if (item.link.empty())
+        return 0;
+    if (item.link.front() == '#')
+        return RunTickerHookLink(item.link);
+    if (!services.openLink)
+        return 0;
+    services.openLink(item.link.substr(0, 255));
+    return 1;
+}
+
+void CDynNewsWnd::ResetTimer(bool restart)
+{
+    if (m_timerId) {
+        KillTimer(m_timerId);
+        m_timerId = 0;
+    }
+    const int32_t interval = GetDynNewsSetting().interval;
+    if (restart && interval > 0 && m_hWnd)
+        m_timerId = SetTimer(reinterpret_cast<UINT_PTR>(this), UINT(interval));
+}
+
+void CDynNewsWnd::OnTimer(UINT_PTR nIDEvent)
+{
+    if (nIDEvent != reinterpret_cast<UINT_PTR>(this)) {
+        CWnd::OnTimer(nIDEvent);
+        return;
+    }
+    if (!IsWindowVisible())
+        return;
+    CPoint pointer;
+    ::GetCursorPos(&pointer);
+    ScrollTick(pointer);
+}
+
+void CDynNewsWnd::ScrollTick(CPoint screenPointer)
+{
+    const DynNewsSetting& setting = GetDynNewsSetting();
+    bool& running = DynNewsRunning();
+    if (running)
+        m_offset = AdvanceTickerOffset(m_offset, m_extent, setting.scrollStep, setting.direction);
+    CPoint client = screenPointer;
+    ScreenToClient(&client);
+    if (m_rcView.PtInRect(client)) {
+        const bool onItem = HitTest(client) >= 0;
+        ::SetCursor(KxLoadStandardCursor(onItem ? IDC_HAND : IDC_ARROW));
+        running = !onItem;
+        if (!running)
+            return;
+    } else {
+        running = true;
+    }
+    Invalidate();
+}
+
+void CDynNewsWnd::OnMouseMove(UINT nFlags, CPoint point)
+{
+    const int32_t viewLength = MultiLine() ? m_rcView.bottom : m_rcView.right;
+    if ((viewLength >= m_extent || !m_timerId) && m_rcView.PtInRect(point))
+        ::SetCursor(KxLoadStandardCursor(HitTest(point) >= 0 ? IDC_HAND : IDC_ARROW));
+    CWnd::OnMouseMove(nFlags, point);
+}
+
+void CDynNewsWnd::OnLButtonDown(UINT, CPoint point)
+{
+    // In double-click mode the first click arms, the next opens.
+    if (!GetDynNewsSetting().singleClickOpens && !m_clickArmed) {
+        m_clickArmed = true;
+        return;
+    }
+    m_clickArmed = false;
+    OpenItem(HitTest(point));
+}
+
+CDynNewsWnd* CreateDynNewsWnd(CWnd* parent, CWnd* /*mainWnd*/)
+{
+    auto ticker = std::make_unique<CDynNewsWnd>();
+    CRect rect(0, 0, 0, 0);
+    if (parent)
+        parent->GetClientRect(&rect);
+    if (!ticker->Create(parent, rect, 0))
+        return nullptr;
+    TickerList().push_back(std::move(ticker));
+    return TickerList().back().get();
+}
+
+void DestroyDynNewsWnds()
+{
+    if (TickerList().empty())
+        return;
+    SaveDynNewsSetting(GetDynNewsSetting(), GetDynNewsColumns());
+    TickerList().clear();
+}
+
+void RefreshDynNewsWnds()
+{
+    for (const auto& ticker : TickerList()) {
+        ticker->RebuildItems();
+        ticker->LayoutItems();
+    }
+}
+
+void ResetDynNewsTimers(bool restart)
+{
+    for (const auto& ticker : TickerList())
+        ticker->ResetTimer(restart);
+}

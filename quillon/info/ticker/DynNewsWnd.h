@@ -1,0 +1,104 @@
+// The scrolling ticker: every item rendered once, end to end, into one
+// content strip; a timer moves the strip's offset and the window copies the
+// visible slices. Docked in the status window or floating on top.
+#pragma once
+
+#include "DynNewsSetting.h"
+#include "TickerItem.h"
+
+#include <InfoRecords.h>
+
+#include <kxplat/Dc.h>
+#include <kxplat/GdiObjects.h>
+#include <kxplat/Window.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// What opening an item hands to the rest of the program; unset entries do
+// nothing.
+struct TickerServices {
+    // A plain link of a news item (the main window's drag-data command).
+    std::function<void(const std::string& link)> openLink;
+    // A quote item's stock.
+    std::function<void(const void* stock)> openStock;
+    // An announcement record with the records of the announcements file.
+    std::function<void(const InfoMarkRecord& current, const std::vector<InfoMarkRecord>& all)> openAnnouncement;
+};
+TickerServices& GetTickerServices();
+
+// Announcements kept between runs: InfoData\实时解盘\当前实时公告.fav.
+std::string GetAnnouncementsPath();
+std::vector<InfoMarkRecord> LoadAnnouncements();
+bool SaveAnnouncements(const std::vector<InfoMarkRecord>& records);
+
+class CDynNewsWnd : public CWnd {
+public:
+    CDynNewsWnd();
+    ~CDynNewsWnd() override;
+
+    BOOL Create(CWnd* parent, const RECT& rect, UINT id);
+
+    void RebuildItems();
+    void LayoutItems();
+    // The item under a client point, -1 for none.
+    int HitTest(CPoint point) const;
+    // Opens the item as its kind says; 1 when something was opened.
+    int OpenItem(int index);
+    // Restarts (or only stops) the scroll timer with the shared interval.
+    void ResetTimer(bool restart);
+    // One scroll tick with the pointer at the given screen point.
+    void ScrollTick(CPoint screenPointer);
+
+    TickerItems& Items() { return m_items; }
+    int32_t Offset() const { return m_offset; }
+    int32_t Extent() const { return m_extent; }
+    void SetOffset(int32_t offset) { m_offset = offset; }
+    bool TimerRunning() const { return m_timerId != 0; }
+    const CRect& ViewRect() const { return m_rcView; }
+    std::vector<InfoMarkRecord>& Announcements() { return m_announcements; }
+
+protected:
+    int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
+    void OnSize(UINT nType, int cx, int cy) override;
+    void OnPaint() override;
+    BOOL OnEraseBkgnd(CDC* pDC) override;
+    void OnTimer(UINT_PTR nIDEvent) override;
+    void OnMouseMove(UINT nFlags, CPoint point) override;
+    void OnLButtonDown(UINT nFlags, CPoint point) override;
+    void OnDestroy() override;
+    DECLARE_MESSAGE_MAP()
+
+private:
+    bool MultiLine() const;
+    // Length of an item along the scroll axis.
+    CSize MeasureItem(CDC& dc, const TickerItem& item) const;
+    void RenderStrip();
+    void DrawItemInto(CDC& dc, const TickerItem& item) const;
+    // Strip position of a view position along the scroll axis.
+    int32_t StripPosition(int32_t viewPosition) const;
+
+    CRect m_rcView;
+    UINT_PTR m_timerId = 0;
+    TickerItems m_items;
+    std::vector<InfoMarkRecord> m_announcements;
+    int32_t m_offset = 0;
+    int32_t m_extent = 1;
+    int16_t m_textOffset = 0;
+    CBitmap m_strip;
+    CSize m_stripSize;
+    bool m_clickArmed = false;
+};
+
+// The process-wide ticker list and its entry points.
+CDynNewsWnd* CreateDynNewsWnd(CWnd* parent, CWnd* mainWnd);
+void DestroyDynNewsWnds();
+// Rebuilds and lays out every ticker.
+void RefreshDynNewsWnds();
+void ResetDynNewsTimers(bool restart);
+// The scroll-pause flag every ticker shares.
+bool& DynNewsRunning();
+// The font, the quote columns and the main window all tickers share.
+CFont* GetDynNewsFont();
+std::vector<int32_t>& GetDynNewsColumns();
