@@ -1,16 +1,24 @@
 #include "DynNewsWnd.h"
 
 #include "TickerLinks.h"
+#include "TickerQuotes.h"
 #include "TickerScroll.h"
 
 #include <InfoPath.h>
+#include <TextTools.h>
+#include <MarketRecords.h>
+#include <RegisteredMessages.h>
 
+#include <commlet/Commlet.h>
+
+#include <kxplat/ByteAccess.h>
 #include <kxplat/FileSystem.h>
 #include <kxplat/Input.h>
 #include <kxplat/Picture.h>
 #include <kxplat/WindowDc.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 BEGIN_MESSAGE_MAP(CDynNewsWnd, CWnd)
@@ -22,6 +30,8 @@ BEGIN_MESSAGE_MAP(CDynNewsWnd, CWnd)
     ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONDOWN()
     ON_WM_DESTROY()
+    ON_REGISTERED_MESSAGE(g_msgQuorCommData, &CDynNewsWnd::OnCommData)
+    ON_REGISTERED_MESSAGE(g_msgCompileData, &CDynNewsWnd::OnCompileData)
 END_MESSAGE_MAP()
 
 namespace {
@@ -31,6 +41,21 @@ constexpr int32_t kTickerIconSize = 16;
 constexpr int32_t kTickerColumnLetters = 10;  // a quote column is 10 widths of "A"
 constexpr int32_t kTickerChangeField = 10050;
 constexpr const char* kAnnouncementsFile = "当前实时公告.fav";
+constexpr uint16_t kAnnouncementAnswerType = 0x0502;
+constexpr uint32_t kAnnouncementRequester = 0x0502;
+constexpr int kIntradayInfoKind = 96;
+constexpr uint16_t kConfigFileAnswerType = 0x0505;
+constexpr size_t kConfigFileNameAt = 224;
+constexpr WPARAM kTickerMenuCode = 1;
+constexpr WPARAM kTickerBlockChosenCode = 2;
+constexpr WPARAM kTickerPushRequestCode = 3;
+constexpr WPARAM kTickerStockListCode = 7;
+
+CWnd*& TickerMainWnd()
+{
+    static CWnd* main = nullptr;
+    return main;
+}
 
 std::vector<std::unique_ptr<CDynNewsWnd>>& TickerList()
 {
@@ -165,6 +190,10 @@ void CDynNewsWnd::RebuildItems()
     m_items.clear();
     if (setting.flags & kTickerNewsSource)
         LoadNewsItems(GetNewsFilePath(), m_items);
+    if (setting.flags & kTickerBlockSource)
+        LoadBlockItems();
+    else
+        m_stocks.clear();
     if (setting.flags & kTickerAnnouncementSource) {
         if (m_announcements.empty())
             m_announcements = LoadAnnouncements();
@@ -413,8 +442,12 @@ void CDynNewsWnd::OnLButtonDown(UINT, CPoint point)
     OpenItem(HitTest(point));
 }
 
-CDynNewsWnd* CreateDynNewsWnd(CWnd* parent, CWnd* /*mainWnd*/)
+CWnd* GetDynNewsMainWnd() { return TickerMainWnd(); }
+
+CDynNewsWnd* CreateDynNewsWnd(CWnd* parent, CWnd* mainWnd)
 {
+    if (mainWnd)
+        TickerMainWnd() = mainWnd;
     auto ticker = std::make_unique<CDynNewsWnd>();
     CRect rect(0, 0, 0, 0);
     if (parent)
@@ -445,4 +478,169 @@ void ResetDynNewsTimers(bool restart)
 {
     for (const auto& ticker : TickerList())
         ticker->ResetTimer(restart);
+}
+
+void CDynNewsWnd::LoadBlockItems()
+{
+    CWnd* main = TickerMainWnd();
+    if (!main)
+        return;
+    const std::string blockName(GetDynNewsSetting().blockName, strnlen(GetDynNewsSetting().blockName, 32));
+    m_stocks.clear();
+    TickerBlockQuery query{blockName, &m_stocks};
+    main->SendMessage(g_msgCompileData, kTickerBlockQueryCode, reinterpret_cast<LPARAM>(&query));
+    for (const StockCodeInfo* stock : m_stocks) {
+        if (!stock)
+            continue;
+        auto item = std::make_unique<TickerItem>();
+        item->title = stock->GetName();
+        item->data = stock;
+        item->imageIndex = kTickerQuoteImage;
+        m_items.push_back(std::move(item));
+    }
+}
+
+void CDynNewsWnd::RedrawItems(const std::vector<TickerItem*>& items)
+{
+    if (items.empty() || !m_strip.GetSafeHandle())
+        return;
+    CClientDC windowDc(this);
+    CDC stripDc;
+    stripDc.CreateCompatibleDC(&windowDc);
+    CBitmap* oldBitmap = stripDc.SelectObject(&m_strip);
+    CFont* oldFont = GetDynNewsFont() ? stripDc.SelectObject(GetDynNewsFont()) : nullptr;
+    stripDc.SetBkMode(TRANSPARENT);
+    for (const TickerItem* item : items) {
+        stripDc.FillSolidRect(&item->rect, GetDynNewsSetting().backColor);
+        DrawItemInto(stripDc, *item);
+    }
+    if (oldFont)
+        stripDc.SelectObject(oldFont);
+    stripDc.SelectObject(oldBitmap);
+}
+
+std::vector<InfoMarkRecord> MakeAnnouncementRecords(const InfoRecordList& entries, const uint8_t* answer,
+                                                    size_t length)
+{
+    std::vector<const InfoRecord*> newest;
+    for (const auto& entry : entries)
+        newest.push_back(entry.get());
+    const auto key = [](const InfoRecord* r) { return int64_t(r->Date()) * 1000000 + r->SecondKey(); };
+    std::stable_sort(newest.begin(), newest.end(), [&](const InfoRecord* a, const InfoRecord* b) { return key(a) > key(b); });
+    newest.resize(std::min(newest.size(), kMaxTickerAnnouncements));
+    std::vector<InfoMarkRecord> records;
+    for (const InfoRecord* entry : newest) {
+        if (entry->bytes[11] == 0)
+            continue;
+        InfoMarkRecord record{};
+        record.record = *entry;
+        if (length >= 16)
+            std::memcpy(&record.code, answer + 8, sizeof record.code);
+        if (length > 32)
+            std::memcpy(record.key, answer + 32, std::min(sizeof record.key, length - 32));
+        records.push_back(record);
+    }
+    return records;
+}
+
+void CDynNewsWnd::TakeAnnouncements(const CommNotify* notify)
+{
+    const auto* answer = static_cast<const uint8_t*>(notify->data);
+    const size_t length = size_t(std::max(notify->totalLength, 0));
+    if (length < 8 || kx::ReadAt<uint32_t>(answer, 4) != kAnnouncementRequester ||
+        !(GetDynNewsSetting().flags & kTickerAnnouncementSource))
+        return;
+    InfoRecordList entries;
+    if (!OnInfoPathAnswer(kIntradayInfoKind, notify, &entries, nullptr))
+        return;
+    m_announcements = MakeAnnouncementRecords(entries, answer, length);
+    // Still shown when the file cannot be written.
+    SaveAnnouncements(m_announcements);
+    RebuildItems();
+    LayoutItems();
+}
+
+void CDynNewsWnd::OnAnswer(uint16_t type, const CommNotify* notify)
+{
+    const auto* answer = static_cast<const uint8_t*>(notify->data);
+    const size_t length = size_t(std::max(notify->totalLength, 0));
+    switch (type) {
+    case kTickerQuoteTableType:
+    case kTickerPushedQuoteType:
+        RedrawItems(ApplyTickerQuoteAnswer(m_items, answer, length, GetDynNewsColumns()));
+        if (!m_timerId)
+            Invalidate();
+        break;
+    case kAnnouncementAnswerType: TakeAnnouncements(notify); break;
+    case kConfigFileAnswerType:
+        if ((GetDynNewsSetting().flags & kTickerNewsSource) && length > kConfigFileNameAt) {
+            const char* name = reinterpret_cast<const char*>(answer + kConfigFileNameAt);
+            if (IsNewsFileName(std::string(name, strnlen(name, length - kConfigFileNameAt)).c_str())) {
+                RebuildItems();
+                LayoutItems();
+            }
+        }
+        break;
+    default: break;
+    }
+}
+
+LRESULT CDynNewsWnd::OnCommData(WPARAM, LPARAM lParam)
+{
+    const auto* notify = reinterpret_cast<const CommNotify*>(lParam);
+    if (!notify || notify->event != kEventComplete || !notify->data || notify->totalLength < 2)
+        return 0;
+    OnAnswer(kx::ReadAt<uint16_t>(notify->data, 0), notify);
+    return 0;
+}
+
+uint8_t* CDynNewsWnd::BuildPushRequest(uint16_t& indexAndLength) const
+{
+    if (m_stocks.empty())
+        return nullptr;
+    const size_t count = m_stocks.size();
+    const size_t length = 28 + 8 * count;
+    auto* request = new uint8_t[length]();
+    PacketHeader header{};
+    header.type = kTickerPushedQuoteType;
+    header.index = uint8_t(indexAndLength & 0xFF);
+    header.requester = m_hWnd.id;
+    std::memcpy(request, &header, sizeof header);
+    const uint16_t count16 = uint16_t(count);
+    std::memcpy(request + 16, &count16, sizeof count16);
+    for (size_t i = 0; i < count; ++i)
+        if (m_stocks[i])
+            std::memcpy(request + 20 + 8 * i, &m_stocks[i]->code, sizeof(StockCode));
+    indexAndLength = uint16_t(length);
+    return request;
+}
+
+LRESULT CDynNewsWnd::OnCompileData(WPARAM wParam, LPARAM lParam)
+{
+    switch (wParam) {
+    case kTickerBlockChosenCode: {
+        const auto* name = reinterpret_cast<const char* const*>(lParam);
+        if (!name || !*name)
+            return 0;
+        SetRecordText(GetDynNewsSetting().blockName, std::string_view(*name, strnlen(*name, 32)));
+        RebuildItems();
+        LayoutItems();
+        return 0;
+    }
+    case kTickerPushRequestCode: {
+        auto* value = reinterpret_cast<uint16_t*>(lParam);
+        return value ? reinterpret_cast<LRESULT>(BuildPushRequest(*value)) : 0;
+    }
+    case kTickerStockListCode: {
+        auto* codes = reinterpret_cast<std::vector<const StockCode*>*>(lParam);
+        if (!codes)
+            return 0;
+        for (const StockCodeInfo* stock : m_stocks)
+            if (stock)
+                codes->push_back(&stock->code);
+        return LRESULT(m_stocks.size());
+    }
+    case kTickerMenuCode: return 0;
+    default: return 0;
+    }
 }

@@ -13,8 +13,20 @@
 #include <kxplat/Window.h>
 
 #include <functional>
+#include <cstdint>
 #include <string>
 #include <vector>
+
+class StockCodeInfo;
+struct CommNotify;
+
+// "Compile Data" 80 to the main window: the host fills the stocks of the
+// named block.
+struct TickerBlockQuery {
+    std::string blockName;
+    std::vector<const StockCodeInfo*>* stocks;
+};
+constexpr WPARAM kTickerBlockQueryCode = 80;
 
 // What opening an item hands to the rest of the program; unset entries do
 // nothing.
@@ -31,6 +43,11 @@ TickerServices& GetTickerServices();
 // Announcements kept between runs: InfoData\实时解盘\当前实时公告.fav.
 std::string GetAnnouncementsPath();
 std::vector<InfoMarkRecord> LoadAnnouncements();
+constexpr size_t kMaxTickerAnnouncements = 20;
+// The 20 newest index entries of an announcement answer with a title, as
+// records of the announcements file (answer bytes 8..15 and 32..287 added).
+std::vector<InfoMarkRecord> MakeAnnouncementRecords(const InfoRecordList& entries, const uint8_t* answer,
+                                                    size_t length);
 bool SaveAnnouncements(const std::vector<InfoMarkRecord>& records);
 
 class CDynNewsWnd : public CWnd {
@@ -51,6 +68,15 @@ public:
     // One scroll tick with the pointer at the given screen point.
     void ScrollTick(CPoint screenPointer);
 
+    // A complete answer the page frame broadcast; quote, announcement and
+    // news-file answers change the items.
+    void OnAnswer(uint16_t type, const CommNotify* notify);
+    // The block's stocks, in block order; not owned.
+    std::vector<const StockCodeInfo*>& Stocks() { return m_stocks; }
+    // "Compile Data" 3: the pushed-data request for the stocks (28 + 8n
+    // bytes, the caller frees it with delete[]), null without stocks.
+    uint8_t* BuildPushRequest(uint16_t& indexAndLength) const;
+
     TickerItems& Items() { return m_items; }
     int32_t Offset() const { return m_offset; }
     int32_t Extent() const { return m_extent; }
@@ -68,6 +94,8 @@ protected:
     void OnMouseMove(UINT nFlags, CPoint point) override;
     void OnLButtonDown(UINT nFlags, CPoint point) override;
     void OnDestroy() override;
+    LRESULT OnCommData(WPARAM wParam, LPARAM lParam);
+    LRESULT OnCompileData(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -76,6 +104,10 @@ private:
     CSize MeasureItem(CDC& dc, const TickerItem& item) const;
     void RenderStrip();
     void DrawItemInto(CDC& dc, const TickerItem& item) const;
+    // Redraws the items into the strip without measuring again.
+    void RedrawItems(const std::vector<TickerItem*>& items);
+    void LoadBlockItems();
+    void TakeAnnouncements(const CommNotify* notify);
     // Strip position of a view position along the scroll axis.
     int32_t StripPosition(int32_t viewPosition) const;
 
@@ -83,6 +115,7 @@ private:
     UINT_PTR m_timerId = 0;
     TickerItems m_items;
     std::vector<InfoMarkRecord> m_announcements;
+    std::vector<const StockCodeInfo*> m_stocks;
     int32_t m_offset = 0;
     int32_t m_extent = 1;
     int16_t m_textOffset = 0;
@@ -93,6 +126,7 @@ private:
 
 // The process-wide ticker list and its entry points.
 CDynNewsWnd* CreateDynNewsWnd(CWnd* parent, CWnd* mainWnd);
+CWnd* GetDynNewsMainWnd();
 void DestroyDynNewsWnds();
 // Rebuilds and lays out every ticker.
 void RefreshDynNewsWnds();
