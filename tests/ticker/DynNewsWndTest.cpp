@@ -2,6 +2,8 @@
 
 #include <DynNewsWnd.h>
 #include <GuiTestSupport.h>
+#include <MarketRecords.h>
+#include <RegisteredMessages.h>
 #include <TickerLinks.h>
 
 #include <kxplat/FileSystem.h>
@@ -10,12 +12,22 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
 
-// Stands in for the stocks of quote items: only its address is used.
-const int g_stockTokens[3] = {};
+StockCodeInfo MakeTickerStock(const char* code, const char* name)
+{
+    StockCodeInfo stock;
+    stock.code.marketType = 0x1101;
+    std::memcpy(stock.code.code, code, 6);
+    std::strcpy(stock.name, name);
+    return stock;
+}
+
+const StockCodeInfo g_stocks[3] = {MakeTickerStock("600000", "浦发银行"), MakeTickerStock("000002", "万科Ａ"),
+                                   MakeTickerStock("601318", "中国平安")};
 
 class DynNewsWndTest : public ::testing::Test {
 protected:
@@ -56,7 +68,7 @@ protected:
             auto item = std::make_unique<TickerItem>();
             item->title = quotes[i].name;
             item->imageIndex = kTickerQuoteImage;
-            item->data = &g_stockTokens[i];
+            item->data = &g_stocks[i];
             item->SetValue(10049, quotes[i].price);
             item->SetValue(10050, quotes[i].change);
             item->SetValue(10057, quotes[i].percent);
@@ -196,6 +208,51 @@ TEST_F(DynNewsWndTest, AnnouncementsComeFromTheirFileAndGoBack)
     DestroyDynNewsWnds();
     EXPECT_EQ(LoadAnnouncements().size(), 2u);
     kx::DeleteFilePath(GetAnnouncementsPath());
+}
+
+TEST_F(DynNewsWndTest, PushRequestCoversTheStocks)
+{
+    uint16_t value = 0x1234;
+    EXPECT_EQ(ticker->SendMessage(g_msgCompileData, 3, reinterpret_cast<LPARAM>(&value)), 0);
+    EXPECT_EQ(value, 0x1234);
+
+    ticker->Stocks() = {&g_stocks[0], &g_stocks[2]};
+    const std::unique_ptr<uint8_t[]> request(
+        reinterpret_cast<uint8_t*>(ticker->SendMessage(g_msgCompileData, 3, reinterpret_cast<LPARAM>(&value))));
+    ASSERT_NE(request, nullptr);
+    EXPECT_EQ(value, 28 + 8 * 2);
+    PacketHeader header;
+    std::memcpy(&header, request.get(), sizeof header);
+    EXPECT_EQ(header.type, 0x0A03);
+    EXPECT_EQ(header.index, 0x34);
+    EXPECT_EQ(request[16], 2);
+    EXPECT_EQ(std::memcmp(request.get() + 28, &g_stocks[2].code, 8), 0);
+
+    std::vector<const StockCode*> codes;
+    EXPECT_EQ(ticker->SendMessage(g_msgCompileData, 7, reinterpret_cast<LPARAM>(&codes)), 2);
+    EXPECT_EQ(codes, (std::vector<const StockCode*>{&g_stocks[0].code, &g_stocks[2].code}));
+}
+
+TEST(TickerAnnouncementsTest, KeepsTheTwentyNewestWithTitles)
+{
+    InfoRecordList entries;
+    for (int i = 0; i < 30; ++i) {
+        auto entry = std::make_unique<InfoRecord>();
+        std::memset(entry->bytes, 0, sizeof entry->bytes);
+        entry->SetInt32(3, 20261201 + i % 10);
+        entry->SetInt32(7, 90000 + i);
+        if (i != 29)  // the newest has no title
+            std::snprintf(entry->TitleField(), 64, "公告%d", i);
+        entries.push_back(std::move(entry));
+    }
+    std::vector<uint8_t> answer(300, 0);
+    answer[8] = 0x11;
+    answer[32] = 'k';
+    const std::vector<InfoMarkRecord> records = MakeAnnouncementRecords(entries, answer.data(), answer.size());
+    ASSERT_EQ(records.size(), 19u);
+    EXPECT_EQ(records.front().record.Title(), "公告19");  // date 20261210, latest time with a title
+    EXPECT_EQ(records.front().key[0], 'k');
+    EXPECT_EQ(reinterpret_cast<const uint8_t*>(&records.front().code)[0], 0x11);
 }
 
 }  // namespace
