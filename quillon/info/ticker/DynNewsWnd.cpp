@@ -85,9 +85,7 @@ void BuildTickerSharedState()
     TickerSharedStateBuilt() = true;
     EnsureDefaultTickerColumns(setting);
     GetDynNewsColumns() = ParseTickerColumns(setting.columnText, sizeof setting.columnText);
-    auto font = std::make_unique<CFont>();
-    if (font->CreateFontIndirect(&setting.font))
-        TickerFont() = std::move(font);
+    SetDynNewsFont(setting.font);
 }
 
 // Red for a rise, green for a fall, the text colour otherwise.
@@ -138,6 +136,16 @@ bool& DynNewsRunning()
 }
 
 CFont* GetDynNewsFont() { return TickerFont().get(); }
+
+bool SetDynNewsFont(const LOGFONT& font)
+{
+    TickerFont().reset();
+    auto made = std::make_unique<CFont>();
+    if (!made->CreateFontIndirect(&font))
+        return false;
+    TickerFont() = std::move(made);
+    return true;
+}
 
 std::vector<int32_t>& GetDynNewsColumns()
 {

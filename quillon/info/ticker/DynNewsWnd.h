@@ -135,4 +135,6 @@ void ResetDynNewsTimers(bool restart);
 bool& DynNewsRunning();
 // The font, the quote columns and the main window all tickers share.
 CFont* GetDynNewsFont();
+// Replaces the shared font; false (and no font of its own) when it cannot be made.
+bool SetDynNewsFont(const LOGFONT& font);
 std::vector<int32_t>& GetDynNewsColumns();
