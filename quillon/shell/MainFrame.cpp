@@ -8,6 +8,7 @@
 
 #include <CommDataManager.h>
 #include <ControlBarFactory.h>
+#include <DynNewsWnd.h>
 #include <DlgToolBars.h>
 #include <KxDataTip.h>
 #include <PublicData.h>
@@ -177,6 +178,7 @@ void CMainFrame::OnClose()
     if (g_mainWindowClosing)
         return;
     g_mainWindowClosing = true;
+    DestroyDynNewsWnds();
     ShutdownClientObjects();
     GetCommDataManager().CloseAll();
     WriteRunLog("程序正常退出");

@@ -187,6 +187,8 @@ void CDynNewsWnd::OnDestroy()
     // Held announcements go back to their file.
     if (!m_announcements.empty())
         SaveAnnouncements(m_announcements);
+    if (GetTickerServices().windowGone)
+        GetTickerServices().windowGone(m_hWnd);
     CWnd::OnDestroy();
 }
 

@@ -37,6 +37,8 @@ struct TickerServices {
     std::function<void(const void* stock)> openStock;
     // An announcement record with the records of the announcements file.
     std::function<void(const InfoMarkRecord& current, const std::vector<InfoMarkRecord>& all)> openAnnouncement;
+    // A ticker window goes (the broadcast list forgets it).
+    std::function<void(HWND window)> windowGone;
 };
 TickerServices& GetTickerServices();
 
