@@ -45,7 +45,10 @@ void WireTickerServices()
         record.stock = static_cast<const StockCodeInfo*>(stock)->code;
         SendDragData(kDragOpenStock, record);
     };
+    services.windowMade = [](HWND window) { RegisterCommDataWindow(window); };
     services.windowGone = [](HWND window) { UnregisterCommDataWindow(window); };
+    // The floating ticker's title strip shows the status window's index line.
+    services.paintTitle = [](CDC* dc, RECT* rect) { DrawStatusIndexTexts(dc, rect, 1); };
 }
 
 }  // namespace
@@ -61,7 +64,6 @@ void CreateStartupTicker()
     if (!ticker)
         return;
     status->m_pTicker = ticker;
-    RegisterCommDataWindow(ticker->m_hWnd);
     if (main && main->m_hWnd)
         main->SetTimer(kTickerRefreshTimer, kTickerRefreshMs, RefreshTickersOnTimer);
 }

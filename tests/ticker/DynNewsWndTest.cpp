@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -175,15 +176,82 @@ TEST_F(DynNewsWndTest, ShortStripWrapsAtBothEnds)
     EXPECT_EQ(ticker->Offset(), extent);
 }
 
-TEST_F(DynNewsWndTest, MultiLineItemsWrapToTheView)
+TEST_F(DynNewsWndTest, FloatingMultiLineItemsWrapUnderTheTitleStrip)
 {
-    GetDynNewsSetting().flags = kTickerMultiLine | kTickerNewsSource;
-    ticker->MoveWindow(CRect(0, 0, 120, 90));
-    ticker->LayoutItems();
+    DestroyDynNewsWnds();
+    GetDynNewsSetting().flags = kTickerMultiLine | kTickerNewsSource | kTickerFloating;
+    GetDynNewsSetting().SetFloatingRect({0, 0, 140, 110});
+    GetTickerServices().paintTitle = [](CDC* dc, RECT* rect) {
+        dc->SetBkMode(TRANSPARENT);
+        dc->SetTextColor(RGB(0, 0, 0));
+        dc->DrawText("上证 3201.55", rect, DT_SINGLELINE | DT_VCENTER);
+    };
+    ticker = CreateDynNewsWnd(&parent, nullptr);
+    ASSERT_NE(ticker, nullptr);
+    EXPECT_EQ(ticker->GetParent(), nullptr);
+    EXPECT_EQ(ticker->ViewRect().top, 20);
     ASSERT_EQ(ticker->Items().size(), 2u);
     EXPECT_GT(ticker->Items()[0]->rect.bottom - ticker->Items()[0]->rect.top, 16);
     EXPECT_EQ(ticker->Items()[1]->rect.top, ticker->Items()[0]->rect.bottom + 5);
     Save("ticker-floating-multiline.png");
+}
+
+TEST_F(DynNewsWndTest, MenuFollowsPlacementAndAnnouncements)
+{
+    const auto topTexts = [](CMenu* popup) {
+        std::vector<std::string> texts;
+        for (UINT i = 0; i < popup->GetMenuItemCount(); ++i) {
+            std::string text;
+            popup->GetMenuString(i, text, MF_BYPOSITION);
+            texts.push_back(text);
+        }
+        return texts;
+    };
+    {
+        CMenu menu;
+        CMenu* popup = ticker->BuildMenu(menu);
+        ASSERT_NE(popup, nullptr);
+        const std::vector<std::string> texts = topTexts(popup);
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), "主窗口"), 0);
+        EXPECT_EQ(texts.back(), "股票行情列设置");
+    }
+    std::vector<InfoMarkRecord> records(2);
+    std::memset(records.data(), 0, records.size() * sizeof(InfoMarkRecord));
+    std::strcpy(records[0].record.TitleField(), "甲");
+    std::strcpy(records[1].record.TitleField(), "乙");
+    ticker->Announcements() = records;
+    ticker->RunMenuCommand(5);  // to floating
+    ASSERT_TRUE(ticker->IsFloating());
+    CRect window;
+    ticker->GetWindowRect(&window);
+    EXPECT_EQ(window.Width(), 400);
+    CMenu menu;
+    CMenu* popup = ticker->BuildMenu(menu);
+    ASSERT_NE(popup, nullptr);
+    const std::vector<std::string> texts = topTexts(popup);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "主窗口"), 1);
+    EXPECT_EQ(texts.back(), "查看当前实时公告");
+    CMenu* titles = popup->GetSubMenu(int(texts.size()) - 1);
+    ASSERT_NE(titles, nullptr);
+    EXPECT_EQ(titles->GetMenuItemID(0), 1080u);
+    EXPECT_EQ(titles->GetMenuItemID(1), 1081u);
+
+    ticker->RunMenuCommand(4);
+    EXPECT_TRUE(GetDynNewsSetting().flags & kTickerMultiLine);
+    EXPECT_FALSE(GetDynNewsSetting().flags & kTickerSingleLine);
+    ticker->RunMenuCommand(5);  // back to docked
+    EXPECT_FALSE(ticker->IsFloating());
+    EXPECT_EQ(ticker->GetParent(), &parent);
+    ticker->Announcements().clear();
+}
+
+TEST_F(DynNewsWndTest, ColumnCommandTogglesAndSaves)
+{
+    const std::vector<int32_t> kept = GetDynNewsColumns();
+    ticker->RunMenuCommand(10070);
+    EXPECT_EQ(GetDynNewsColumns().back(), 10070);
+    ticker->RunMenuCommand(10070);
+    EXPECT_EQ(GetDynNewsColumns(), kept);
 }
 
 TEST_F(DynNewsWndTest, AnnouncementsComeFromTheirFileAndGoBack)

@@ -7,6 +7,7 @@
 #include <kxplat/Text.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -33,6 +34,18 @@ void DynNewsSetting::SetDefaults()
     flags = kTickerSingleLine | kTickerNewsSource | kTickerAnnouncementSource;
     direction = kTickerScrollForward;
     SetRecordText(blockName, "自选板块");
+}
+
+RECT DynNewsSetting::FloatingRect() const
+{
+    RECT rect;
+    std::memcpy(&rect, reinterpret_cast<const char*>(this) + offsetof(DynNewsSetting, floatingRect), sizeof rect);
+    return rect;
+}
+
+void DynNewsSetting::SetFloatingRect(const RECT& rect)
+{
+    std::memcpy(reinterpret_cast<char*>(this) + offsetof(DynNewsSetting, floatingRect), &rect, sizeof rect);
 }
 
 DynNewsSetting& GetDynNewsSetting()

@@ -46,6 +46,9 @@ struct DynNewsSetting {
     char columnText[162];  // "10047;10049;..." in entries of 6 bytes
 
     void SetDefaults();
+    // The rectangle field is unaligned in the packed record: copied, never referenced.
+    RECT FloatingRect() const;
+    void SetFloatingRect(const RECT& rect);
 };
 #pragma pack(pop)
 static_assert(sizeof(DynNewsSetting) == 316);

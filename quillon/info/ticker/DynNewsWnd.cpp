@@ -15,6 +15,7 @@
 #include <kxplat/FileSystem.h>
 #include <kxplat/Input.h>
 #include <kxplat/Picture.h>
+#include <kxplat/SystemMetrics.h>
 #include <kxplat/WindowDc.h>
 
 #include <algorithm>
@@ -30,6 +31,8 @@ BEGIN_MESSAGE_MAP(CDynNewsWnd, CWnd)
     ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONDOWN()
     ON_WM_DESTROY()
+    ON_WM_RBUTTONDOWN()
+    ON_COMMAND(4097, &CDynNewsWnd::OnOperationButton)
     ON_REGISTERED_MESSAGE(g_msgQuorCommData, &CDynNewsWnd::OnCommData)
     ON_REGISTERED_MESSAGE(g_msgCompileData, &CDynNewsWnd::OnCompileData)
 END_MESSAGE_MAP()
@@ -37,6 +40,8 @@ END_MESSAGE_MAP()
 namespace {
 
 constexpr int32_t kTickerStripTail = 20;  // blank after the last item
+constexpr int32_t kTickerTitleStrip = 20;
+constexpr int32_t kTickerButtonWidth = 18;
 constexpr int32_t kTickerIconSize = 16;
 constexpr int32_t kTickerColumnLetters = 10;  // a quote column is 10 widths of "A"
 constexpr int32_t kTickerChangeField = 10050;
@@ -45,6 +50,7 @@ constexpr uint16_t kAnnouncementAnswerType = 0x0502;
 constexpr uint32_t kAnnouncementRequester = 0x0502;
 constexpr int kIntradayInfoKind = 96;
 constexpr uint16_t kConfigFileAnswerType = 0x0505;
+constexpr uint16_t kPushedCompactType = 0x0A02;
 constexpr size_t kConfigFileNameAt = 224;
 constexpr WPARAM kTickerMenuCode = 1;
 constexpr WPARAM kTickerBlockChosenCode = 2;
@@ -169,13 +175,24 @@ CDynNewsWnd::~CDynNewsWnd()
 
 BOOL CDynNewsWnd::Create(CWnd* parent, const RECT& rect, UINT id)
 {
+    if (parent)
+        m_dockParent = parent;
+    if (IsFloating())
+        return CreateFloating(rect);
     return CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE, rect, parent, id);
+}
+
+BOOL CDynNewsWnd::CreateFloating(const RECT& rect)
+{
+    return CreateEx(WS_EX_TOPMOST, nullptr, "", WS_POPUP | WS_THICKFRAME | WS_VISIBLE, rect, nullptr, 0);
 }
 
 int CDynNewsWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CWnd::OnCreate(lpCreateStruct) == -1)
         return -1;
+    if (GetTickerServices().windowMade)
+        GetTickerServices().windowMade(m_hWnd);
     RebuildItems();
     ResetTimer(true);
     return 0;
@@ -223,6 +240,12 @@ void CDynNewsWnd::OnSize(UINT nType, int cx, int cy)
 {
     CWnd::OnSize(nType, cx, cy);
     m_rcView = CRect(0, 0, cx, cy);
+    // Floating: room for the title strip above several lines, or for the
+    // operation button beside one.
+    if (IsFloating() && MultiLine())
+        m_rcView.top += kTickerTitleStrip;
+    else if (IsFloating())
+        m_rcView.right -= kTickerButtonWidth;
     LayoutItems();
 }
 
@@ -333,6 +356,21 @@ void CDynNewsWnd::OnPaint()
                       slice.source, 0, SRCCOPY);
     }
     stripDc.SelectObject(oldBitmap);
+    if (IsFloating() && multi)
+        PaintTitleStrip(dc);
+}
+
+void CDynNewsWnd::PaintTitleStrip(CDC& dc)
+{
+    const TickerServices& services = GetTickerServices();
+    CRect strip(m_rcView.left, m_rcView.top - kTickerTitleStrip, m_rcView.right, m_rcView.top);
+    dc.FillSolidRect(&strip, GetDynNewsSetting().backColor);
+    CRect face(strip.left, strip.top, m_rcView.right - 16, strip.bottom);
+    dc.FillSolidRect(&face, ::GetSysColor(COLOR_BTNFACE));
+    if (!services.paintTitle)
+        return;
+    CRect text(strip.left, strip.top, m_rcView.right - 17, strip.bottom);
+    services.paintTitle(&dc, &text);
 }
 
 int32_t CDynNewsWnd::StripPosition(int32_t viewPosition) const
@@ -460,8 +498,13 @@ CDynNewsWnd* CreateDynNewsWnd(CWnd* parent, CWnd* mainWnd)
         TickerMainWnd() = mainWnd;
     auto ticker = std::make_unique<CDynNewsWnd>();
     CRect rect(0, 0, 0, 0);
-    if (parent)
+    if (ticker->IsFloating()) {
+        rect = GetDynNewsSetting().FloatingRect();
+        if (rect.IsRectEmpty())
+            rect = CRect(0, 0, 300, 26);
+    } else if (parent) {
         parent->GetClientRect(&rect);
+    }
     if (!ticker->Create(parent, rect, 0))
         return nullptr;
     TickerList().push_back(std::move(ticker));
@@ -582,6 +625,12 @@ void CDynNewsWnd::OnAnswer(uint16_t type, const CommNotify* notify)
             Invalidate();
         break;
     case kAnnouncementAnswerType: TakeAnnouncements(notify); break;
+    case kPushedCompactType:
+        if (IsFloating() && MultiLine()) {
+            CRect strip(m_rcView.left, m_rcView.top - kTickerTitleStrip, m_rcView.right - 16, m_rcView.top);
+            InvalidateRect(&strip, FALSE);
+        }
+        break;
     case kConfigFileAnswerType:
         if ((GetDynNewsSetting().flags & kTickerNewsSource) && length > kConfigFileNameAt) {
             const char* name = reinterpret_cast<const char*>(answer + kConfigFileNameAt);
@@ -650,7 +699,7 @@ LRESULT CDynNewsWnd::OnCompileData(WPARAM wParam, LPARAM lParam)
                 codes->push_back(&stock->code);
         return LRESULT(m_stocks.size());
     }
-    case kTickerMenuCode: return 0;
+    case kTickerMenuCode: ShowMenu(0, 0); return 0;
     default: return 0;
     }
 }

@@ -10,6 +10,7 @@
 
 #include <kxplat/Dc.h>
 #include <kxplat/GdiObjects.h>
+#include <kxplat/Menu.h>
 #include <kxplat/Window.h>
 
 #include <functional>
@@ -37,8 +38,11 @@ struct TickerServices {
     std::function<void(const void* stock)> openStock;
     // An announcement record with the records of the announcements file.
     std::function<void(const InfoMarkRecord& current, const std::vector<InfoMarkRecord>& all)> openAnnouncement;
-    // A ticker window goes (the broadcast list forgets it).
+    // A ticker window is made or goes (the answer broadcast list follows).
+    std::function<void(HWND window)> windowMade;
     std::function<void(HWND window)> windowGone;
+    // Paints the title strip of a floating multi-line ticker.
+    std::function<void(CDC* dc, RECT* rect)> paintTitle;
 };
 TickerServices& GetTickerServices();
 
@@ -58,6 +62,8 @@ public:
     ~CDynNewsWnd() override;
 
     BOOL Create(CWnd* parent, const RECT& rect, UINT id);
+    // A topmost pop-up with a sizing border.
+    BOOL CreateFloating(const RECT& rect);
 
     void RebuildItems();
     void LayoutItems();
@@ -79,6 +85,14 @@ public:
     // bytes, the caller frees it with delete[]), null without stocks.
     uint8_t* BuildPushRequest(uint16_t& indexAndLength) const;
 
+    // The context menu at the cursor; the chosen command runs after it closes.
+    void ShowMenu(int x, int y);
+    // The popup of menu 115 with the column and announcement submenus
+    // appended; menu owns it.
+    CMenu* BuildMenu(CMenu& menu);
+    void RunMenuCommand(UINT command);
+    bool IsFloating() const { return (GetDynNewsSetting().flags & kTickerFloating) != 0; }
+
     TickerItems& Items() { return m_items; }
     int32_t Offset() const { return m_offset; }
     int32_t Extent() const { return m_extent; }
@@ -96,6 +110,8 @@ protected:
     void OnMouseMove(UINT nFlags, CPoint point) override;
     void OnLButtonDown(UINT nFlags, CPoint point) override;
     void OnDestroy() override;
+    void OnRButtonDown(UINT nFlags, CPoint point) override;
+    void OnOperationButton();
     LRESULT OnCommData(WPARAM wParam, LPARAM lParam);
     LRESULT OnCompileData(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
@@ -105,10 +121,18 @@ private:
     // Length of an item along the scroll axis.
     CSize MeasureItem(CDC& dc, const TickerItem& item) const;
     void RenderStrip();
+    void PaintTitleStrip(CDC& dc);
     void DrawItemInto(CDC& dc, const TickerItem& item) const;
     // Redraws the items into the strip without measuring again.
     void RedrawItems(const std::vector<TickerItem*>& items);
     void LoadBlockItems();
+    int LineHeight();
+    void SwitchLineMode();
+    void SwitchPlacement();
+    void ToggleSource(uint16_t flag);
+    void ToggleColumn(int32_t field);
+    void RunMainWindowCommand(UINT command);
+    void TellMainWindow(WPARAM code, LPARAM argument = 0);
     void TakeAnnouncements(const CommNotify* notify);
     // Strip position of a view position along the scroll axis.
     int32_t StripPosition(int32_t viewPosition) const;
@@ -124,6 +148,7 @@ private:
     CBitmap m_strip;
     CSize m_stripSize;
     bool m_clickArmed = false;
+    CWnd* m_dockParent = nullptr;
 };
 
 // The process-wide ticker list and its entry points.

@@ -2,6 +2,7 @@
 
 #include <kxplat/Button.h>
 #include <kxplat/CommCtrl.h>
+#include <kxplat/Menu.h>
 #include <kxplat/Static.h>
 #include <kxplat/Resources.h>
 #include <kxplat/Window.h>
@@ -52,12 +53,28 @@ KxDialogResource CommentaryTemplate()
     return dialog;
 }
 
+KxMenuResource TickerMenu()
+{
+    KxMenuResource menu;
+    menu.id = 115;
+    menu.items = {{0, "ticker", MF_POPUP,
+                   {
+                       {0, "数据追踪", MF_POPUP, {{1, "滚动新闻"}, {2, "板块/自选股"}, {30, "当前实时公告"}}},
+                       {0, "主窗口", MF_POPUP, {{6, "激活主窗口"}, {7, "隐藏主窗口"}, {8, "退出主程序"}}},
+                       {4, "多行模式"},
+                       {5, "浮动显示"},
+                       {20, "高级设置"},
+                   }}};
+    return menu;
+}
+
 const KxResourceTable& Table()
 {
     static const KxResourceTable table = [] {
         KxResourceTable resources;
         resources.module = "Quillon";
         resources.dialogs = {AppearancePage(), CommentaryTemplate()};
+        resources.menus = {TickerMenu()};
         return resources;
     }();
     return table;
