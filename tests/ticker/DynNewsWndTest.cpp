@@ -186,12 +186,19 @@ TEST_F(DynNewsWndTest, FloatingMultiLineItemsWrapUnderTheTitleStrip)
         dc->SetTextColor(RGB(0, 0, 0));
         dc->DrawText("上证 3201.55", rect, DT_SINGLELINE | DT_VCENTER);
     };
+    const std::string news = GetNewsFilePath();
+    WritePrivateProfileString("3", "a", "证监会就上市公司信息披露管理办法修订稿公开征求意见",
+                              news.c_str());
+    WritePrivateProfileString("3", "b", "明确重大事项披露时限", news.c_str());
     ticker = CreateDynNewsWnd(&parent, nullptr);
     ASSERT_NE(ticker, nullptr);
     EXPECT_EQ(ticker->GetParent(), nullptr);
     EXPECT_EQ(ticker->ViewRect().top, 20);
-    ASSERT_EQ(ticker->Items().size(), 2u);
-    EXPECT_GT(ticker->Items()[0]->rect.bottom - ticker->Items()[0]->rect.top, 16);
+    CRect window;
+    ticker->GetWindowRect(&window);
+    EXPECT_EQ(window.Width(), 300);
+    ASSERT_EQ(ticker->Items().size(), 3u);
+    EXPECT_GT(ticker->Items()[2]->rect.bottom - ticker->Items()[2]->rect.top, 16);
     EXPECT_EQ(ticker->Items()[1]->rect.top, ticker->Items()[0]->rect.bottom + 5);
     Save("ticker-floating-multiline.png");
 }
@@ -225,6 +232,10 @@ TEST_F(DynNewsWndTest, MenuFollowsPlacementAndAnnouncements)
     CRect window;
     ticker->GetWindowRect(&window);
     EXPECT_EQ(window.Width(), 400);
+    ticker->MoveWindow(window.left, window.top, 200, window.Height());
+    ticker->GetWindowRect(&window);
+    EXPECT_EQ(window.Width(), 300);
+    EXPECT_EQ(GetDynNewsSetting().FloatingRect().left, window.left);
     CMenu menu;
     CMenu* popup = ticker->BuildMenu(menu);
     ASSERT_NE(popup, nullptr);

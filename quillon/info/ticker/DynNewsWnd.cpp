@@ -32,6 +32,7 @@ BEGIN_MESSAGE_MAP(CDynNewsWnd, CWnd)
     ON_WM_LBUTTONDOWN()
     ON_WM_DESTROY()
     ON_WM_RBUTTONDOWN()
+    ON_WM_MOVE()
     ON_COMMAND(4097, &CDynNewsWnd::OnOperationButton)
     ON_REGISTERED_MESSAGE(g_msgQuorCommData, &CDynNewsWnd::OnCommData)
     ON_REGISTERED_MESSAGE(g_msgCompileData, &CDynNewsWnd::OnCompileData)
@@ -42,6 +43,7 @@ namespace {
 constexpr int32_t kTickerStripTail = 20;  // blank after the last item
 constexpr int32_t kTickerTitleStrip = 20;
 constexpr int32_t kTickerButtonWidth = 18;
+constexpr int kTickerMinFloatingWidth = 300;
 constexpr int32_t kTickerIconSize = 16;
 constexpr int32_t kTickerColumnLetters = 10;  // a quote column is 10 widths of "A"
 constexpr int32_t kTickerChangeField = 10050;
@@ -239,6 +241,8 @@ void CDynNewsWnd::RebuildItems()
 void CDynNewsWnd::OnSize(UINT nType, int cx, int cy)
 {
     CWnd::OnSize(nType, cx, cy);
+    if (IsFloating() && KeepFloatingSize())
+        return;  // resized again: the next size message lays out
     m_rcView = CRect(0, 0, cx, cy);
     // Floating: room for the title strip above several lines, or for the
     // operation button beside one.
@@ -371,6 +375,33 @@ void CDynNewsWnd::PaintTitleStrip(CDC& dc)
         return;
     CRect text(strip.left, strip.top, m_rcView.right - 17, strip.bottom);
     services.paintTitle(&dc, &text);
+}
+
+bool CDynNewsWnd::KeepFloatingSize()
+{
+    CRect window;
+    GetWindowRect(&window);
+    CRect client;
+    GetClientRect(&client);
+    const int line = LineHeight();
+    const int frameHeight = window.Height() - client.Height();
+    const int wantedClient = MultiLine() ? std::max<int>(client.Height(), line) : line;
+    const int wantedWidth = std::max<int>(window.Width(), kTickerMinFloatingWidth);
+    const int wantedHeight = wantedClient + frameHeight;
+    if (wantedWidth == window.Width() && wantedHeight == window.Height())
+        return false;
+    SetWindowPos(nullptr, 0, 0, wantedWidth, wantedHeight, SWP_NOMOVE | SWP_NOZORDER);
+    return true;
+}
+
+void CDynNewsWnd::OnMove(int x, int y)
+{
+    CWnd::OnMove(x, y);
+    if (!IsFloating())
+        return;
+    CRect window;
+    GetWindowRect(&window);
+    GetDynNewsSetting().SetFloatingRect(window);
 }
 
 int32_t CDynNewsWnd::StripPosition(int32_t viewPosition) const

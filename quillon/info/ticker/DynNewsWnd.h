@@ -111,6 +111,7 @@ protected:
     void OnLButtonDown(UINT nFlags, CPoint point) override;
     void OnDestroy() override;
     void OnRButtonDown(UINT nFlags, CPoint point) override;
+    void OnMove(int x, int y) override;
     void OnOperationButton();
     LRESULT OnCommData(WPARAM wParam, LPARAM lParam);
     LRESULT OnCompileData(WPARAM wParam, LPARAM lParam);
@@ -127,6 +128,9 @@ private:
     void RedrawItems(const std::vector<TickerItem*>& items);
     void LoadBlockItems();
     int LineHeight();
+    // A floating ticker is one line high (at least one in multi-line mode)
+    // and at least 300 wide; true when it had to be resized.
+    bool KeepFloatingSize();
     void SwitchLineMode();
     void SwitchPlacement();
     void ToggleSource(uint16_t flag);

@@ -34,7 +34,6 @@ constexpr WPARAM kStockSetChangedCode = 43;
 constexpr WPARAM kChooseBlockCode = 1;
 constexpr int kFloatingWidth = 400;
 constexpr int kMultiLineRows = 4;
-constexpr int kMinFloatingWidth = 300;
 
 // The quote columns the menu offers, with the names of their fields.
 struct TickerColumnName {
@@ -152,15 +151,7 @@ void CDynNewsWnd::RunMenuCommand(UINT command)
     case kCmdSettings: {
         CScollSetSheet sheet("设置", this);
         const INT_PTR result = sheet.DoModal();
-        if (result == IDOK && IsFloating()) {
-            CRect window;
-            GetWindowRect(&window);
-            const int line = LineHeight();
-            const int height = MultiLine() ? std::max<int>(window.Height(), line) : line;
-            SetWindowPos(nullptr, 0, 0, std::max<int>(window.Width(), kMinFloatingWidth), height,
-                         SWP_NOMOVE | SWP_NOZORDER);
-        }
-        if (result == IDOK)
+        if (result == IDOK && (!IsFloating() || !KeepFloatingSize()))
             LayoutItems();
         break;
     }
