@@ -8,7 +8,9 @@
 
 #include <kxplat/FileSystem.h>
 #include <kxplat/Picture.h>
+#include <kxplat/Input.h>
 #include <kxplat/Profile.h>
+#include <kxplat/Time.h>
 
 #include <gtest/gtest.h>
 
@@ -150,6 +152,39 @@ TEST_F(DynNewsWndTest, ClicksOpenItemsThroughHooksAndServices)
     kxtest::Click(ticker->m_hWnd, CPoint(news.left + 20, 10));
     EXPECT_EQ(opened, (std::vector<std::string>{"hook abc"}));
     (void)quote;
+}
+
+TEST_F(DynNewsWndTest, DragsMoveTheStripAndOpenNothing)
+{
+    ticker->MoveWindow(CRect(0, 0, 640, 22));
+    AddQuoteItems();
+    int opened = 0;
+    RegisterTickerHook(12, [&](const std::optional<std::string>&) { ++opened; });
+    const CPoint onNews(ticker->Items()[0]->rect.left + 30, 10);
+    const HWND hwnd = ticker->m_hWnd;
+
+    // A drag to the right held past 100 ms: the strip follows, direction 3.
+    kxtest::MouseDown(hwnd, onNews);
+    kxtest::MouseMove(hwnd, onNews + CPoint(12, 0));
+    EXPECT_EQ(ticker->Offset(), ticker->Extent() - 12);
+    ::Sleep(120);
+    kxtest::MouseUp(hwnd, onNews + CPoint(12, 0));
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(int32_t(GetDynNewsSetting().direction), kTickerScrollBackward);
+    EXPECT_TRUE(ticker->TimerRunning());
+
+    // Escape or a right release end the press without opening.
+    ticker->SetOffset(0);
+    kxtest::MouseDown(hwnd, onNews);
+    kxtest::KeyDown(hwnd, VK_ESCAPE);
+    kxtest::MouseUp(hwnd, onNews);
+    kxtest::MouseDown(hwnd, onNews);
+    kxtest::MouseUp(hwnd, onNews, MK_RBUTTON);
+    kxtest::MouseUp(hwnd, onNews);
+    EXPECT_EQ(opened, 0);
+
+    kxtest::Click(hwnd, onNews);
+    EXPECT_EQ(opened, 1);
 }
 
 TEST_F(DynNewsWndTest, IntervalZeroRunsNoTimer)

@@ -16,6 +16,7 @@
 #include <kxplat/Input.h>
 #include <kxplat/Picture.h>
 #include <kxplat/SystemMetrics.h>
+#include <kxplat/Time.h>
 #include <kxplat/WindowDc.h>
 
 #include <algorithm>
@@ -33,6 +34,9 @@ BEGIN_MESSAGE_MAP(CDynNewsWnd, CWnd)
     ON_WM_DESTROY()
     ON_WM_RBUTTONDOWN()
     ON_WM_MOVE()
+    ON_WM_LBUTTONUP()
+    ON_WM_RBUTTONUP()
+    ON_WM_KEYDOWN()
     ON_COMMAND(4097, &CDynNewsWnd::OnOperationButton)
     ON_REGISTERED_MESSAGE(g_msgQuorCommData, &CDynNewsWnd::OnCommData)
     ON_REGISTERED_MESSAGE(g_msgCompileData, &CDynNewsWnd::OnCompileData)
@@ -44,6 +48,7 @@ constexpr int32_t kTickerStripTail = 20;  // blank after the last item
 constexpr int32_t kTickerTitleStrip = 20;
 constexpr int32_t kTickerButtonWidth = 18;
 constexpr int kTickerMinFloatingWidth = 300;
+constexpr DWORD kTickerDragOpensBelowMs = 100;  // a shorter drag still opens
 constexpr int32_t kTickerIconSize = 16;
 constexpr int32_t kTickerColumnLetters = 10;  // a quote column is 10 widths of "A"
 constexpr int32_t kTickerChangeField = 10050;
@@ -502,8 +507,36 @@ void CDynNewsWnd::ScrollTick(CPoint screenPointer)
     Invalidate();
 }
 
+int32_t CDynNewsWnd::Along(CPoint point) const { return MultiLine() ? point.y : point.x; }
+
+bool CDynNewsWnd::OnGrip(CPoint point) const
+{
+    if (!IsFloating())
+        return false;
+    CRect client;
+    GetClientRect(&client);
+    const CRect grip = MultiLine() ? CRect(client.left, client.top, client.right - 17, client.top + kTickerTitleStrip)
+                                   : CRect(client.left, client.top, client.left + 30, client.top + 30);
+    return grip.PtInRect(point) != FALSE;
+}
+
 void CDynNewsWnd::OnMouseMove(UINT nFlags, CPoint point)
 {
+    if (m_tracking.active) {
+        // The strip follows the pointer while only the left button is down.
+        m_tracking.moved = true;
+        m_tracking.lastDistance = Along(point) - m_tracking.pressAlong;
+        if (GetDynNewsSetting().dragEnabled && nFlags == MK_LBUTTON && m_extent != 0) {
+            m_offset = ((m_tracking.anchor - Along(point)) % m_extent + m_extent) % m_extent;
+            m_tracking.dragged = true;
+            Invalidate();
+        }
+        return;
+    }
+    if (OnGrip(point)) {
+        ::SetCursor(KxLoadStandardCursor(IDC_SIZEALL));
+        return;
+    }
     const int32_t viewLength = MultiLine() ? m_rcView.bottom : m_rcView.right;
     if ((viewLength >= m_extent || !m_timerId) && m_rcView.PtInRect(point))
         ::SetCursor(KxLoadStandardCursor(HitTest(point) >= 0 ? IDC_HAND : IDC_ARROW));
@@ -512,13 +545,76 @@ void CDynNewsWnd::OnMouseMove(UINT nFlags, CPoint point)
 
 void CDynNewsWnd::OnLButtonDown(UINT, CPoint point)
 {
+    if (OnGrip(point)) {
+        ReleaseCapture();
+        PostMessage(WM_NCLBUTTONDOWN, HTCAPTION, 0);
+        return;
+    }
+    m_tracking = {};
+    m_tracking.active = true;
+    m_tracking.pressTick = ::GetTickCount();
+    m_tracking.pressAlong = Along(point);
+    m_tracking.timerWasRunning = m_timerId != 0;
+    if (GetDynNewsSetting().dragEnabled) {
+        ResetTimer(false);
+        const int32_t viewLength = MultiLine() ? m_rcView.bottom : m_rcView.right;
+        m_tracking.anchor = m_extent > viewLength ? Along(point) + m_offset : 0;
+        Invalidate();
+    }
+    // Escape ends the press: the keys come here while it lasts.
+    SetFocus();
+    SetCapture();
+}
+
+void CDynNewsWnd::OnLButtonUp(UINT, CPoint point)
+{
+    if (!m_tracking.active)
+        return;
+    bool open = true;
     // In double-click mode the first click arms, the next opens.
     if (!GetDynNewsSetting().singleClickOpens && !m_clickArmed) {
         m_clickArmed = true;
+        open = false;
+    } else {
+        m_clickArmed = false;
+        const bool longDrag = m_tracking.dragged && GetDynNewsSetting().dragEnabled &&
+                              ::GetTickCount() - m_tracking.pressTick >= kTickerDragOpensBelowMs;
+        open = !longDrag;
+    }
+    EndTracking();
+    if (open)
+        OpenItem(HitTest(point));
+}
+
+void CDynNewsWnd::OnRButtonUp(UINT nFlags, CPoint point)
+{
+    if (m_tracking.active)
+        EndTracking();
+    else
+        CWnd::OnRButtonUp(nFlags, point);
+}
+
+void CDynNewsWnd::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    if (m_tracking.active) {
+        if (nChar == VK_ESCAPE)
+            EndTracking();
         return;
     }
-    m_clickArmed = false;
-    OpenItem(HitTest(point));
+    CWnd::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
+void CDynNewsWnd::EndTracking()
+{
+    const Tracking ended = m_tracking;
+    m_tracking = {};
+    ReleaseCapture();
+    if (ended.timerWasRunning)
+        ResetTimer(true);
+    if (ended.moved) {
+        const bool forward = MultiLine() ? ended.lastDistance > 0 : ended.lastDistance >= 0;
+        GetDynNewsSetting().direction = forward ? kTickerScrollBackward : kTickerScrollForward;
+    }
 }
 
 CWnd* GetDynNewsMainWnd() { return TickerMainWnd(); }

@@ -112,6 +112,9 @@ protected:
     void OnDestroy() override;
     void OnRButtonDown(UINT nFlags, CPoint point) override;
     void OnMove(int x, int y) override;
+    void OnLButtonUp(UINT nFlags, CPoint point) override;
+    void OnRButtonUp(UINT nFlags, CPoint point) override;
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
     void OnOperationButton();
     LRESULT OnCommData(WPARAM wParam, LPARAM lParam);
     LRESULT OnCompileData(WPARAM wParam, LPARAM lParam);
@@ -152,6 +155,20 @@ private:
     CBitmap m_strip;
     CSize m_stripSize;
     bool m_clickArmed = false;
+    // A left-button press being tracked: drag the strip, then open or not.
+    struct Tracking {
+        bool active = false;
+        DWORD pressTick = 0;
+        int32_t pressAlong = 0;
+        int32_t anchor = 0;
+        bool timerWasRunning = false;
+        bool moved = false;
+        bool dragged = false;
+        int32_t lastDistance = 0;
+    } m_tracking;
+    void EndTracking();
+    int32_t Along(CPoint point) const;
+    bool OnGrip(CPoint point) const;
     CWnd* m_dockParent = nullptr;
 };
 
