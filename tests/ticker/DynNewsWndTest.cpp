@@ -187,6 +187,16 @@ TEST_F(DynNewsWndTest, DragsMoveTheStripAndOpenNothing)
     EXPECT_EQ(opened, 1);
 }
 
+TEST_F(DynNewsWndTest, ResizeKeepsTheMiddleItemJustBeforeTheView)
+{
+    ticker->MoveWindow(CRect(0, 0, 640, 22));
+    AddQuoteItems();
+    const int middle = ticker->GetMiddleItem();
+    ASSERT_GE(middle, 0);
+    ticker->MoveWindow(CRect(0, 0, 500, 22));
+    EXPECT_EQ(ticker->Offset(), ticker->Items()[size_t(middle)]->rect.right + 5);
+}
+
 TEST_F(DynNewsWndTest, IntervalZeroRunsNoTimer)
 {
     GetDynNewsSetting().interval = 0;

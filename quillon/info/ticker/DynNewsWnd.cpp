@@ -248,6 +248,7 @@ void CDynNewsWnd::OnSize(UINT nType, int cx, int cy)
     CWnd::OnSize(nType, cx, cy);
     if (IsFloating() && KeepFloatingSize())
         return;  // resized again: the next size message lays out
+    const int keep = GetMiddleItem();
     m_rcView = CRect(0, 0, cx, cy);
     // Floating: room for the title strip above several lines, or for the
     // operation button beside one.
@@ -255,24 +256,33 @@ void CDynNewsWnd::OnSize(UINT nType, int cx, int cy)
         m_rcView.top += kTickerTitleStrip;
     else if (IsFloating())
         m_rcView.right -= kTickerButtonWidth;
-    LayoutItems();
+    LayoutItems(keep);
 }
+
+bool CDynNewsWnd::IsQuoteItem(const TickerItem& item) { return item.data && item.kind != kTickerAnnouncementKind; }
 
 CSize CDynNewsWnd::MeasureItem(CDC& dc, const TickerItem& item) const
 {
-    const int32_t letter = dc.GetTextExtent("A").cx;
-    const int32_t columns = item.data && item.kind != kTickerAnnouncementKind
-                                ? int32_t(std::max<size_t>(GetDynNewsColumns().size(), 1) - 1)
-                                : 0;
-    const int32_t width = kTickerIconSize + 2 + dc.GetTextExtent(item.title).cx + columns * kTickerColumnLetters * letter;
+    // A quote item is one cell of 10 widths of "A" per column, the name first.
+    const int32_t cell = kTickerColumnLetters * dc.GetTextExtent("A").cx;
+    const int32_t icon = item.imageIndex >= 0 ? kTickerIconSize : 0;
+    if (IsQuoteItem(item)) {
+        const int32_t width = int32_t(GetDynNewsColumns().size()) * cell + 1 + icon;
+        return CSize(width, MultiLine() ? dc.GetTextExtent("A").cy : m_rcView.Height());
+    }
     if (!MultiLine())
-        return CSize(width, m_rcView.Height());
-    CRect text(0, 0, std::max<int32_t>(m_rcView.Width() - kTickerIconSize - 2, 1), 0);
+        return CSize(dc.GetTextExtent(item.title).cx + 1 + icon, m_rcView.Height());
+    CRect text(0, 0, std::max<int32_t>(m_rcView.Width() - icon - 1, 1), 0);
     dc.DrawText(item.title, &text, DT_WORDBREAK | DT_CALCRECT | DT_NOPREFIX);
     return CSize(m_rcView.Width(), std::max<int32_t>(text.Height(), kTickerIconSize));
 }
 
-void CDynNewsWnd::LayoutItems()
+int CDynNewsWnd::GetMiddleItem() const
+{
+    return HitTest(CPoint((m_rcView.left + m_rcView.right) / 2, (m_rcView.top + m_rcView.bottom) / 2));
+}
+
+void CDynNewsWnd::LayoutItems(int keep)
 {
     if (!m_hWnd || m_rcView.IsRectEmpty())
         return;
@@ -280,17 +290,23 @@ void CDynNewsWnd::LayoutItems()
     CFont* oldFont = GetDynNewsFont() ? windowDc.SelectObject(GetDynNewsFont()) : nullptr;
     const int32_t gap = GetDynNewsSetting().itemGap;
     int32_t position = 0;
-    for (const auto& item : m_items) {
-        const CSize size = MeasureItem(windowDc, *item);
-        item->rect = MultiLine() ? CRect(0, position, size.cx, position + size.cy)
-                                 : CRect(position, 0, position + size.cx, size.cy);
+    m_offset = 0;
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        TickerItem& item = *m_items[i];
+        const CSize size = MeasureItem(windowDc, item);
+        item.rect = MultiLine() ? CRect(0, position, size.cx, position + size.cy)
+                                : CRect(position, 0, position + size.cx, size.cy);
         position += (MultiLine() ? size.cy : size.cx) + gap;
+        if (i + 1 == m_items.size())
+            position += kTickerStripTail;
+        // The kept item ends where the view starts.
+        if (int(i) == keep)
+            m_offset = position;
     }
     m_textOffset = int16_t(std::max<int32_t>((m_rcView.Height() - windowDc.GetTextExtent("A").cy) / 2, 0));
     if (oldFont)
         windowDc.SelectObject(oldFont);
-    m_extent = std::max<int32_t>(position + kTickerStripTail, 1);
-    m_offset = std::clamp(m_offset, 0, m_extent);
+    m_extent = std::max<int32_t>(m_items.empty() ? kTickerStripTail : position, 1);
     RenderStrip();
     Invalidate();
 }
@@ -318,25 +334,30 @@ void CDynNewsWnd::DrawItemInto(CDC& dc, const TickerItem& item) const
 {
     const DynNewsSetting& setting = GetDynNewsSetting();
     CRect rect = item.rect;
-    const int32_t iconTop = MultiLine() ? rect.top : rect.top + (rect.Height() - kTickerIconSize) / 2 + 2;
-    dc.FillSolidRect(rect.left + 3, iconTop + 3, kTickerIconSize - 6, kTickerIconSize - 6,
-                     TickerIconColour(item.imageIndex));
-    rect.left += kTickerIconSize + 2;
-    const UINT format = MultiLine() ? DT_WORDBREAK | DT_NOPREFIX : DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
+    if (item.imageIndex >= 0) {
+        const int32_t iconTop = (rect.top + rect.bottom - kTickerIconSize) / 2;
+        dc.FillSolidRect(rect.left + 3, iconTop + 3, kTickerIconSize - 6, kTickerIconSize - 6,
+                         TickerIconColour(item.imageIndex));
+        rect.left += kTickerIconSize;
+    }
+    rect.left += 1;
     dc.SetTextColor(setting.textColor);
-    dc.DrawText(item.title, &rect, format | UINT(item.textFormat));
-    if (!item.data || item.kind == kTickerAnnouncementKind)
+    if (!IsQuoteItem(item)) {
+        const UINT format = MultiLine() ? DT_WORDBREAK | DT_NOPREFIX : DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX;
+        dc.DrawText(item.title, &rect, format | UINT(item.textFormat));
         return;
-    // Quote values follow the name, one cell per column after the first.
-    const int32_t cell = kTickerColumnLetters * dc.GetTextExtent("A").cx;
-    CRect valueCell(rect.left + dc.GetTextExtent(item.title).cx, rect.top, 0, rect.bottom);
-    const COLORREF valueColour = TickerValueColour(item, setting.textColor);
+    }
+    // Equal cells: the name left-aligned, then each value right-aligned in
+    // the colour of the change.
     const std::vector<int32_t>& columns = GetDynNewsColumns();
+    const int32_t cell = columns.empty() ? rect.Width() : rect.Width() / int32_t(columns.size());
+    CRect cellRect(rect.left, rect.top, rect.left + cell, rect.bottom);
+    dc.DrawText(item.title, &cellRect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    const COLORREF valueColour = TickerValueColour(item, setting.textColor);
     for (size_t i = 1; i < columns.size(); ++i) {
-        valueCell.right = valueCell.left + cell;
+        cellRect.OffsetRect(cell, 0);
         dc.SetTextColor(valueColour);
-        dc.DrawText(item.Value(columns[i]), &valueCell, DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFIX);
-        valueCell.left = valueCell.right;
+        dc.DrawText(item.Value(columns[i]), &cellRect, DT_SINGLELINE | DT_VCENTER | DT_RIGHT | DT_NOPREFIX);
     }
 }
 

@@ -66,7 +66,11 @@ public:
     BOOL CreateFloating(const RECT& rect);
 
     void RebuildItems();
-    void LayoutItems();
+    // Lays the items out end to end; the strip then starts right after the
+    // item of index keep (-1: from the start).
+    void LayoutItems(int keep = -1);
+    // The item under the middle of the view, -1 for none.
+    int GetMiddleItem() const;
     // The item under a client point, -1 for none.
     int HitTest(CPoint point) const;
     // Opens the item as its kind says; 1 when something was opened.
@@ -122,6 +126,7 @@ protected:
 
 private:
     bool MultiLine() const;
+    static bool IsQuoteItem(const TickerItem& item);
     // Length of an item along the scroll axis.
     CSize MeasureItem(CDC& dc, const TickerItem& item) const;
     void RenderStrip();

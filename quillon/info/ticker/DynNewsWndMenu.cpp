@@ -176,7 +176,7 @@ void CDynNewsWnd::ToggleColumn(int32_t field)
         columns.erase(found);
     else
         columns.push_back(field);
-    LayoutItems();
+    LayoutItems(GetMiddleItem());
 }
 
 int CDynNewsWnd::LineHeight()
