@@ -37,7 +37,7 @@ BEGIN_MESSAGE_MAP(CDynNewsWnd, CWnd)
     ON_WM_LBUTTONUP()
     ON_WM_RBUTTONUP()
     ON_WM_KEYDOWN()
-    ON_COMMAND(4097, &CDynNewsWnd::OnOperationButton)
+    ON_COMMAND(CDynNewsWnd::kOperationButtonId, &CDynNewsWnd::OnOperationButton)
     ON_REGISTERED_MESSAGE(g_msgQuorCommData, &CDynNewsWnd::OnCommData)
     ON_REGISTERED_MESSAGE(g_msgCompileData, &CDynNewsWnd::OnCompileData)
 END_MESSAGE_MAP()
@@ -48,6 +48,7 @@ constexpr int32_t kTickerStripTail = 20;  // blank after the last item
 constexpr int32_t kTickerTitleStrip = 20;
 constexpr int32_t kTickerButtonWidth = 18;
 constexpr int kTickerMinFloatingWidth = 300;
+constexpr UINT kTickerOperationBitmap = 10105;
 constexpr DWORD kTickerDragOpensBelowMs = 100;  // a shorter drag still opens
 constexpr int32_t kTickerIconSize = 16;
 constexpr int32_t kTickerColumnLetters = 10;  // a quote column is 10 widths of "A"
@@ -200,6 +201,15 @@ int CDynNewsWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
         return -1;
     if (GetTickerServices().windowMade)
         GetTickerServices().windowMade(m_hWnd);
+    m_operationButton = std::make_unique<CQuorButton>();
+    m_operationButton->m_nBorderStyle = kButtonFlat;
+    if (m_operationButton->Create("", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(0, 0, 16, 16), this,
+                                  CDynNewsWnd::kOperationButtonId)) {
+        m_operationButton->SetBitmapIDs(kTickerOperationBitmap, 0);
+        m_operationButton->SetTooltipText("操作");
+    } else {
+        m_operationButton.reset();
+    }
     RebuildItems();
     ResetTimer(true);
     return 0;
@@ -208,6 +218,9 @@ int CDynNewsWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
 void CDynNewsWnd::OnDestroy()
 {
     ResetTimer(false);
+    if (m_operationButton && m_operationButton->m_hWnd)
+        m_operationButton->DestroyWindow();
+    m_operationButton.reset();
     // Held announcements go back to their file.
     if (!m_announcements.empty())
         SaveAnnouncements(m_announcements);
@@ -249,13 +262,15 @@ void CDynNewsWnd::OnSize(UINT nType, int cx, int cy)
     if (IsFloating() && KeepFloatingSize())
         return;  // resized again: the next size message lays out
     const int keep = GetMiddleItem();
-    m_rcView = CRect(0, 0, cx, cy);
-    // Floating: room for the title strip above several lines, or for the
-    // operation button beside one.
+    const CRect client(0, 0, cx, cy);
+    m_rcView = client;
+    // Floating: room for the title strip above several lines; otherwise the
+    // operation button stands at the right end.
     if (IsFloating() && MultiLine())
         m_rcView.top += kTickerTitleStrip;
-    else if (IsFloating())
+    else if (IsFloating() || m_operationButton)
         m_rcView.right -= kTickerButtonWidth;
+    PlaceOperationButton(client);
     LayoutItems(keep);
 }
 
@@ -401,6 +416,19 @@ void CDynNewsWnd::PaintTitleStrip(CDC& dc)
         return;
     CRect text(strip.left, strip.top, m_rcView.right - 17, strip.bottom);
     services.paintTitle(&dc, &text);
+}
+
+void CDynNewsWnd::PlaceOperationButton(const CRect& client)
+{
+    if (!m_operationButton || !m_operationButton->m_hWnd)
+        return;
+    CRect place(client.right - kTickerButtonWidth, client.top, client.right, client.bottom);
+    if (IsFloating() && MultiLine())
+        place.bottom = client.top + kTickerTitleStrip;
+    else if (!IsFloating())
+        place = CRect(place.left, client.top + 3, place.right, client.bottom - 6);
+    m_operationButton->MoveWindow(&place);
+    m_operationButton->ShowWindow(SW_SHOW);
 }
 
 bool CDynNewsWnd::KeepFloatingSize()

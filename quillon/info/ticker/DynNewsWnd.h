@@ -7,6 +7,7 @@
 #include "TickerItem.h"
 
 #include <InfoRecords.h>
+#include <QuorButton.h>
 
 #include <kxplat/Dc.h>
 #include <kxplat/GdiObjects.h>
@@ -14,6 +15,7 @@
 #include <kxplat/Window.h>
 
 #include <functional>
+#include <memory>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -58,6 +60,8 @@ bool SaveAnnouncements(const std::vector<InfoMarkRecord>& records);
 
 class CDynNewsWnd : public CWnd {
 public:
+    static constexpr UINT kOperationButtonId = 4097;
+
     CDynNewsWnd();
     ~CDynNewsWnd() override;
 
@@ -103,6 +107,7 @@ public:
     void SetOffset(int32_t offset) { m_offset = offset; }
     bool TimerRunning() const { return m_timerId != 0; }
     const CRect& ViewRect() const { return m_rcView; }
+    CQuorButton* OperationButton() { return m_operationButton.get(); }
     std::vector<InfoMarkRecord>& Announcements() { return m_announcements; }
 
 protected:
@@ -131,6 +136,7 @@ private:
     CSize MeasureItem(CDC& dc, const TickerItem& item) const;
     void RenderStrip();
     void PaintTitleStrip(CDC& dc);
+    void PlaceOperationButton(const CRect& client);
     void DrawItemInto(CDC& dc, const TickerItem& item) const;
     // Redraws the items into the strip without measuring again.
     void RedrawItems(const std::vector<TickerItem*>& items);
@@ -175,6 +181,7 @@ private:
     int32_t Along(CPoint point) const;
     bool OnGrip(CPoint point) const;
     CWnd* m_dockParent = nullptr;
+    std::unique_ptr<CQuorButton> m_operationButton;
 };
 
 // The process-wide ticker list and its entry points.
