@@ -1,7 +1,6 @@
 #include "DynNewsSetting.h"
 
 #include <ApplicationProfile.h>
-#include <LetterCodec.h>
 #include <TextTools.h>
 
 #include <kxplat/Text.h>
@@ -61,15 +60,11 @@ DynNewsSetting& GetDynNewsSetting()
 int LoadDynNewsSetting(DynNewsSetting& setting)
 {
     ApplicationProfile* profile = GetApplicationProfile();
-    if (!profile)
+    std::vector<uint8_t> bytes;
+    if (!profile || !profile->GetProfileBinary(kDynNewsProfileKey, kDynNewsProfileKey, bytes) ||
+        bytes.size() != sizeof(DynNewsSetting))
         return 0;
-    const std::string letters = profile->GetProfileString(kDynNewsProfileKey, kDynNewsProfileKey, "");
-    if (letters.size() != 2 * sizeof(DynNewsSetting))
-        return 0;
-    uint8_t bytes[sizeof(DynNewsSetting) + 1];
-    if (DecodeLetterText(letters, bytes) != sizeof(DynNewsSetting))
-        return 0;
-    std::memcpy(&setting, bytes, sizeof(DynNewsSetting));
+    std::memcpy(&setting, bytes.data(), sizeof(DynNewsSetting));
     return 1;
 }
 
@@ -77,12 +72,9 @@ int SaveDynNewsSetting(DynNewsSetting& setting, const std::vector<int32_t>& colu
 {
     StoreTickerColumns(setting, columns);
     ApplicationProfile* profile = GetApplicationProfile();
-    if (!profile)
-        return 0;
-    // The unsigned form: the signed one would turn bytes from 0x80 up into
-    // characters below 'A' that other readers of the profile stop at.
-    const std::string letters = EncodeUnsignedLetterText(&setting, sizeof(setting));
-    return profile->WriteProfileString(kDynNewsProfileKey, kDynNewsProfileKey, letters.c_str()) ? 1 : 0;
+    return profile && profile->WriteProfileBinary(kDynNewsProfileKey, kDynNewsProfileKey, &setting, sizeof setting)
+               ? 1
+               : 0;
 }
 
 std::vector<int32_t> ParseTickerColumns(const char* columnText, size_t width)
