@@ -4,11 +4,11 @@
 #include "ClientStartup.h"
 #include "KxControlApp.h"
 #include "ShellIds.h"
+#include "TickerWiring.h"
 #include "TrayIcons.h"
 
 #include <CommDataManager.h>
 #include <ControlBarFactory.h>
-#include <DynNewsWnd.h>
 #include <DlgToolBars.h>
 #include <KxDataTip.h>
 #include <PublicData.h>
@@ -178,7 +178,7 @@ void CMainFrame::OnClose()
     if (g_mainWindowClosing)
         return;
     g_mainWindowClosing = true;
-    DestroyDynNewsWnds();
+    DestroyStartupTickers();
     ShutdownClientObjects();
     GetCommDataManager().CloseAll();
     WriteRunLog("程序正常退出");

@@ -68,6 +68,13 @@ void CreateStartupTicker()
         main->SetTimer(kTickerRefreshTimer, kTickerRefreshMs, RefreshTickersOnTimer);
 }
 
+void DestroyStartupTickers()
+{
+    if (CStatusWnd* status = StatusWndPointer())
+        status->m_pTicker = nullptr;
+    DestroyDynNewsWnds();
+}
+
 void RouteCommentaryAnswer(CWnd* pageFrame, const CommNotify* notify)
 {
     if (!notify || !notify->data || notify->currentLength < 2)

@@ -8,5 +8,7 @@
 struct CommNotify;
 
 void CreateStartupTicker();
+// On closing: the tickers go and the status window forgets its own.
+void DestroyStartupTickers();
 // A complete 0x0A08 answer reaching a page frame.
 void RouteCommentaryAnswer(CWnd* pageFrame, const CommNotify* notify);

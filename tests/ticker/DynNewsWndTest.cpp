@@ -137,7 +137,6 @@ TEST_F(DynNewsWndTest, ClicksOpenItemsThroughHooksAndServices)
     RegisterTickerHook(12, [&](const std::optional<std::string>& argument) { opened.push_back("hook " + *argument); });
     GetTickerServices().openStock = [&](const void*) { opened.push_back("stock"); };
     const CRect news = ticker->Items()[0]->rect;
-    const CRect quote = ticker->Items()[2]->rect;
     EXPECT_EQ(ticker->HitTest(CPoint(news.left + 20, 10)), 0);
     EXPECT_EQ(ticker->OpenItem(0), 1);
     EXPECT_EQ(ticker->OpenItem(1), 0);  // no link
@@ -151,7 +150,6 @@ TEST_F(DynNewsWndTest, ClicksOpenItemsThroughHooksAndServices)
     EXPECT_TRUE(opened.empty());
     kxtest::Click(ticker->m_hWnd, CPoint(news.left + 20, 10));
     EXPECT_EQ(opened, (std::vector<std::string>{"hook abc"}));
-    (void)quote;
 }
 
 TEST_F(DynNewsWndTest, DragsMoveTheStripAndOpenNothing)

@@ -701,6 +701,9 @@ void RefreshDynNewsWnds()
         ticker->RebuildItems();
         ticker->LayoutItems();
     }
+    // The stock set may have changed with the rebuild.
+    if (!TickerList().empty() && TickerMainWnd())
+        TickerMainWnd()->SendMessage(g_msgCompileData, kTickerStockSetChangedCode, 0);
 }
 
 void ResetDynNewsTimers(bool restart)

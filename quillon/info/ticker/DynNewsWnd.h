@@ -30,6 +30,8 @@ struct TickerBlockQuery {
     std::vector<const StockCodeInfo*>* stocks;
 };
 constexpr WPARAM kTickerBlockQueryCode = 80;
+// "Compile Data" 43 to the main window: the tickers' stock set may have changed.
+constexpr WPARAM kTickerStockSetChangedCode = 43;
 
 // What opening an item hands to the rest of the program; unset entries do
 // nothing.

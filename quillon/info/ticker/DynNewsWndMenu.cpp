@@ -30,7 +30,6 @@ constexpr UINT kTickerMenuId = 115;
 constexpr UINT kFirstAnnouncementCommand = 1080;
 constexpr int32_t kFirstColumnField = 10000;
 constexpr int32_t kLastColumnField = 10100;
-constexpr WPARAM kStockSetChangedCode = 43;
 constexpr WPARAM kChooseBlockCode = 1;
 constexpr int kFloatingWidth = 400;
 constexpr int kMultiLineRows = 4;
@@ -139,7 +138,7 @@ void CDynNewsWnd::RunMenuCommand(UINT command)
         } else {
             setting.flags |= kTickerBlockSource;
             TellMainWindow(kChooseBlockCode, reinterpret_cast<LPARAM>(this));
-            TellMainWindow(kStockSetChangedCode);
+            TellMainWindow(kTickerStockSetChangedCode);
         }
         break;
     case kCmdFlag3: setting.flags ^= kTickerCommand3Flag; break;
@@ -165,7 +164,7 @@ void CDynNewsWnd::ToggleSource(uint16_t flag)
     GetDynNewsSetting().flags ^= flag;
     RebuildItems();
     LayoutItems();
-    TellMainWindow(kStockSetChangedCode);
+    TellMainWindow(kTickerStockSetChangedCode);
 }
 
 void CDynNewsWnd::ToggleColumn(int32_t field)
