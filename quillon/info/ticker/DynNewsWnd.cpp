@@ -2,6 +2,7 @@
 
 #include "TickerLinks.h"
 #include "TickerQuotes.h"
+#include "TickerResources.h"
 #include "TickerScroll.h"
 
 #include <InfoPath.h>
@@ -201,6 +202,7 @@ int CDynNewsWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
         return -1;
     if (GetTickerServices().windowMade)
         GetTickerServices().windowMade(m_hWnd);
+    RegisterTickerResources();
     m_operationButton = std::make_unique<CQuorButton>();
     m_operationButton->m_nBorderStyle = kButtonFlat;
     if (m_operationButton->Create("", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(0, 0, 16, 16), this,

@@ -2,6 +2,7 @@
 
 #include <kxplat/Button.h>
 #include <kxplat/CommCtrl.h>
+#include <kxplat/Dc.h>
 #include <kxplat/Menu.h>
 #include <kxplat/Static.h>
 #include <kxplat/Resources.h>
@@ -68,6 +69,14 @@ KxMenuResource TickerMenu()
     return menu;
 }
 
+// The operation button's picture: three light bars, a menu at a glance.
+void DrawOperationPicture(CDC& dc, int width, int height)
+{
+    dc.FillSolidRect(0, 0, width, height, RGB(0, 0, 0));
+    for (int bar = 0; bar < 3; ++bar)
+        dc.FillSolidRect(3, 4 + 3 * bar, width - 6, 2, RGB(200, 200, 200));
+}
+
 const KxResourceTable& Table()
 {
     static const KxResourceTable table = [] {
@@ -75,6 +84,12 @@ const KxResourceTable& Table()
         resources.module = "Quillon";
         resources.dialogs = {AppearancePage(), CommentaryTemplate()};
         resources.menus = {TickerMenu()};
+        KxPictureResource operation;
+        operation.id = 10105;
+        operation.draw = DrawOperationPicture;
+        operation.width = 16;
+        operation.height = 16;
+        resources.bitmaps = {operation};
         return resources;
     }();
     return table;
