@@ -11,6 +11,7 @@
 #include "../shell/KxChildFrame.h"
 #include "../shell/KxControlApp.h"
 #include "../shell/StatusAlarmFrame.h"
+#include "../shell/TickerWiring.h"
 #include "../shell/TrayIcons.h"
 
 #include <CommConnection.h>
@@ -143,6 +144,7 @@ int CKxChildFrame::OnInfoNotify(WPARAM wParam, CommNotify* notify)
 void CKxChildFrame::BroadcastAnswer(WPARAM wParam, CommNotify* notify)
 {
     const LPARAM lParam = reinterpret_cast<LPARAM>(notify);
+    RouteCommentaryAnswer(this, notify);
     RouteStatusAndAlarmAnswer(wParam, lParam);
     for (CKxChildFrame* frame : AllChildFrames())
         for (CWnd* view : frame->GetPageViews())

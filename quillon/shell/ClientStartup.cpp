@@ -9,6 +9,7 @@
 #include "PageServices.h"
 #include "QuorMainRequests.h"
 #include "SharedWindows.h"
+#include "TickerWiring.h"
 #include "../session/ServerSession.h"
 
 #include <BlockLists.h>
@@ -121,6 +122,7 @@ StartupServices DefaultStartupServices()
         InstallBlockDialogSeams();
     };
     services.reloadSelfSelectedCodes = [] { CKxGridCtrl::ReloadSelfSelectedCodes(); };
+    services.createTicker = [] { CreateStartupTicker(); };
     services.loadFinanceFile = [] { LoadFinanceFile(""); };
     services.loadExRightFile = [] { LoadExRightFile(""); };
     services.loadNegativeIndexList = [] { LoadIndexValueSettings(); };

@@ -4,6 +4,7 @@
 #include "ClientStartup.h"
 #include "KxControlApp.h"
 #include "ShellIds.h"
+#include "TickerWiring.h"
 #include "TrayIcons.h"
 
 #include <CommDataManager.h>
@@ -177,6 +178,7 @@ void CMainFrame::OnClose()
     if (g_mainWindowClosing)
         return;
     g_mainWindowClosing = true;
+    DestroyStartupTickers();
     ShutdownClientObjects();
     GetCommDataManager().CloseAll();
     WriteRunLog("程序正常退出");
