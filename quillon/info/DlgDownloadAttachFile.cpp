@@ -104,7 +104,7 @@ BEGIN_MESSAGE_MAP(CDlgDownloadAttachFile, CQuorBaseDialog)
     ON_CONTROL(BN_CLICKED, IDC_DOWNLOAD_OPEN, &CDlgDownloadAttachFile::OnOpenKeptFile)
     ON_WM_CTLCOLOR()
     ON_REGISTERED_MESSAGE(g_msgQuorCommData, &CDlgDownloadAttachFile::OnCommData)
-    ON_REGISTERED_MESSAGE(HtmlClickUrlMessage(), &CDlgDownloadAttachFile::OnAnswerOne)
+    ON_REGISTERED_MESSAGE(InfoClickUrlMessage(), &CDlgDownloadAttachFile::OnAnswerOne)
     ON_REGISTERED_MESSAGE(DownloadFileMessage(), &CDlgDownloadAttachFile::OnAnswerOne)
 END_MESSAGE_MAP()
 

@@ -133,7 +133,7 @@ BEGIN_MESSAGE_MAP(CDlgKxInfoDataBrowse, CQuorBaseDialog)
     ON_COMMAND(ID_INFO_FIND, &CDlgKxInfoDataBrowse::OnFind)
     ON_COMMAND(ID_INFO_GRADE_WIZARD, &CDlgKxInfoDataBrowse::OnOpenGradeWizard)
     ON_REGISTERED_MESSAGE(g_msgQuorCommData, &CDlgKxInfoDataBrowse::OnCommData)
-    ON_REGISTERED_MESSAGE(HtmlClickUrlMessage(), &CDlgKxInfoDataBrowse::OnClickUrl)
+    ON_REGISTERED_MESSAGE(InfoClickUrlMessage(), &CDlgKxInfoDataBrowse::OnClickUrl)
 END_MESSAGE_MAP()
 
 CDlgKxInfoDataBrowse::CDlgKxInfoDataBrowse(CWnd* parent, CDlgKxInfoDataBrowse** holder, const void* itemToSelect,

@@ -222,7 +222,7 @@ bool IsToolCommandEnabled(const CToolBar& bar, UINT command)
     return index >= 0 && !(bar.GetButtonStyle(index) & TBBS_DISABLED);
 }
 
-const UINT& HtmlClickUrlMessage()
+const UINT& InfoClickUrlMessage()
 {
     static const UINT message = RegisterWindowMessage("HTML_MSG_CLICKURL");
     return message;

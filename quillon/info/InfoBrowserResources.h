@@ -38,6 +38,7 @@ std::string ToolCommandTip(UINT command);
 void EnableToolCommand(CToolBar& bar, UINT command, bool enable);
 bool IsToolCommandEnabled(const CToolBar& bar, UINT command);
 
-// "HTML_MSG_CLICKURL" and "Inter_MSG_DownloadFile".
-const UINT& HtmlClickUrlMessage();
+// "HTML_MSG_CLICKURL" (the HTML views' click message, registered here by name
+// so this library needs no link to them) and "Inter_MSG_DownloadFile".
+const UINT& InfoClickUrlMessage();
 const UINT& DownloadFileMessage();

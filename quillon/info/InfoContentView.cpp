@@ -44,7 +44,7 @@ protected:
         if (!url || std::string(url) == kBlankPage)
             return;
         CWnd* owner = GetParent();
-        *cancel = owner && owner->SendMessage(HtmlClickUrlMessage(), 0, LPARAM(url)) != 0;
+        *cancel = owner && owner->SendMessage(InfoClickUrlMessage(), 0, LPARAM(url)) != 0;
     }
     // The blank page arrives after the event that created the pane: what was
     // given before shows now.

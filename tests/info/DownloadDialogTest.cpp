@@ -143,7 +143,7 @@ TEST_F(DownloadFixture, ProgressMessageStartsARangeAndResetsWhenDone)
     EXPECT_EQ(DownloadProgressStarted(), 0) << "the next message starts a new range";
     EXPECT_EQ(m_dialog->m_progress.GetPos(), 500);
     EXPECT_EQ(m_dialog->SendMessage(g_msgQuorCommData, 144, 0), 1);
-    EXPECT_EQ(m_dialog->SendMessage(HtmlClickUrlMessage(), 0, LPARAM("http://x/")), 1);
+    EXPECT_EQ(m_dialog->SendMessage(InfoClickUrlMessage(), 0, LPARAM("http://x/")), 1);
 }
 
 }  // namespace
