@@ -14,6 +14,8 @@
 class CDrawHorzSplitter;
 class CDrawTMajorIndexTrend;
 class CDrawTVolume;
+class CDrawTechKLine;
+struct TitleSegment;
 
 // Page types of the Shanghai and Shenzhen lead pages.
 constexpr int32_t kShanghaiLeadPage = 18;
@@ -58,27 +60,39 @@ public:
 protected:
     CCutMajorIndexTrend();
 
-private:
-    void CreateFigures(CKxView* view);
-    void SetLeadFlag();
+    // Every minute figure from the top down.
+    virtual std::vector<CDrawTechKLine*> MinuteFigures() const;
+    // The legend's items after the price line's, before the volume's.
+    // Sets the figures' and splitters' rectangles within the region's.
+    virtual void PlaceFigures(const RECT& rect, int mode);
+    virtual void AddLegendItems(std::vector<TitleSegment>& segments) const;
+    // The day's change an answer of the region's own makes.
+    virtual IndexMinuteChange ApplyAnswer(const uint8_t* packet, int length);
+    static TitleSegment LegendItem(const char* label, int colourItem);
+    PacketBuffer IndexRequestPacket(uint16_t type, int serial, int16_t* length) const;
+    virtual void TellFigures(int32_t firstChanged, int32_t high, int32_t low, bool withLead, CKxView* view);
     // Market, price format, buffers and previous close of the stock; false
     // when its market has no trading date yet.
     bool TakeMarket();
-    void SetTimeDivisions();
-    void DrawCursorLine(CDC& dc) const;
-    void OnAnswer(const uint8_t* packet, int length, CKxView* view);
     IndexMinuteChange ApplyPush(const uint8_t* packet, int length);
     int32_t PrevClose() const;
-    void TellFigures(int32_t firstChanged, int32_t high, int32_t low, bool withLead, CKxView* view);
+    void SetTimeDivisions();
 
     CDrawTMajorIndexTrend* m_priceFigure = nullptr;
     CDrawTVolume* m_volumeFigure = nullptr;
     CDrawHorzSplitter* m_splitter = nullptr;
     IndexMinuteSeries m_series;
     int32_t m_zoomLevel = -1;
+    int32_t m_cursorMinute = -1;
+
+private:
+    void CreateFigures(CKxView* view);
+    void SetLeadFlag();
+    void DrawCursorLine(CDC& dc) const;
+    void OnAnswer(const uint8_t* packet, int length, CKxView* view);
+
     // The day's information index came; a stock change asks again.
     bool m_infoReceived = false;
-    int32_t m_cursorMinute = -1;
     std::vector<std::string> m_cursorTexts;
     // The region's code as the exchange names the index.
     StockCode m_indexCode{};

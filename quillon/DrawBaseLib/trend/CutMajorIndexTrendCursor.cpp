@@ -65,7 +65,7 @@ void CCutMajorIndexTrend::DrawCursorLine(CDC& dc) const
     const int oldMode = dc.SetROP2(R2_XORPEN);
     const int x = int(volume->m_pBarPos[size_t(m_cursorMinute)].x);
     dc.MoveTo(x, m_rect.top + m_priceFigure->GetPainter()->m_margins[1] + 1);
-    dc.LineTo(x, m_rect.bottom - volume->GetPainter()->m_margins[3]);
+    dc.LineTo(x, m_rect.bottom - MinuteFigures().back()->GetPainter()->m_margins[3]);
     dc.SetROP2(oldMode);
     dc.SelectObject(oldPen);
 }
@@ -97,8 +97,10 @@ void CCutMajorIndexTrend::DrawCrossCursor(int slot, int, CKxView* view)
     m_cursorMinute = slot;
     if (slot < 0)
         return;
-    m_priceFigure->SetCursorIndex(slot, view, nullptr);
-    m_volumeFigure->SetCursorIndex(slot, view, nullptr);
+    // The lowest pane first: its title shows the minute's value.
+    const std::vector<CDrawTechKLine*> figures = MinuteFigures();
+    for (auto figure = figures.rbegin(); figure != figures.rend(); ++figure)
+        (*figure)->SetCursorIndex(slot, view, nullptr);
     if (dc)
         DrawCursorLine(*dc);
     m_cursorTexts = CursorTexts(slot);
