@@ -225,6 +225,8 @@ void CCutMajorIndexTrend::OnAnswer(const uint8_t* packet, int length, CKxView* v
 {
     if (length < int(sizeof(PacketHeader)) || !IsCurrentReply(packet, length))
         return;
+    if (TakeInfoIndex(packet, length))
+        return;
     const auto header = kx::ReadAt<PacketHeader>(packet, 0);
     if (header.type == kIndexQuotePush) {
         const IndexMinuteChange change = ApplyPush(packet, length);

@@ -6,8 +6,10 @@
 #include "IndexMinuteSeries.h"
 
 #include <CutBase.h>
+#include <InfoRecords.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,6 +53,17 @@ public:
     // The data box of a minute: time, value, change and volume.
     std::vector<std::string> CursorTexts(int32_t slot) const;
 
+    // The day's information marks: flag and group of each item's minute.
+    void MarkInfoMinutes();
+    int OnMouseHover(UINT flags, int x, int y, CKxView* view, LPARAM extra) override;
+    int OnLButtonDblClk(UINT flags, int x, int y, LPARAM extra) override;
+    // The tip's lines of the information group near a minute; empty without.
+    std::string InfoTipText(int32_t slot) const;
+    // The minute with information near the point in the band under the
+    // price plot's top, or -1.
+    int32_t InfoSlotUnder(int x, int y) const;
+    const InfoIndexList* GetInfoList() const { return m_infoList.get(); }
+
     const IndexMinuteSeries& Series() const { return m_series; }
     const StockCode& IndexCode() const { return m_indexCode; }
     CDrawTMajorIndexTrend* PriceFigure() const { return m_priceFigure; }
@@ -90,9 +103,14 @@ private:
     void SetLeadFlag();
     void DrawCursorLine(CDC& dc) const;
     void OnAnswer(const uint8_t* packet, int length, CKxView* view);
+    bool TakeInfoIndex(const uint8_t* packet, int length);
+    int32_t InfoSlotOf(const InfoRecord& item) const;
+    int32_t InfoSlotNear(int32_t slot) const;
+    const InfoDateGroup* InfoGroupAt(int32_t slot) const;
 
     // The day's information index came; a stock change asks again.
     bool m_infoReceived = false;
+    std::unique_ptr<InfoIndexList> m_infoList;
     std::vector<std::string> m_cursorTexts;
     // The region's code as the exchange names the index.
     StockCode m_indexCode{};
