@@ -50,6 +50,17 @@ public:
     // Draws the cursor line (XOR) while the cursor is shown.
     void Draw(CChartDC* dc, const RECT* clip) override;
     int32_t GetCursorMinute() const { return m_cursorMinute; }
+
+    // The mouse: the figure under it takes handles; a hit on a minute moves
+    // the cross cursor there.
+    int HitTest(int x, int y, CKxView* view, BOOL selected, LPARAM extra) override;
+    void MoveHandleTo(int handle, int x, int y, CKxView* view) override;
+    HCURSOR GetHandleCursor(int handle) override;
+    void OnOpen(BOOL handle, CKxView* view) override;
+    // A lead page always shows its percentage column.
+    int GetDisplayMode() override;
+    void SetDisplayMode(int mode) override;
+    CDrawTechKLine* GetHoverFigure() const { return m_hoverFigure; }
     // The data box of a minute: time, value, change and volume.
     std::vector<std::string> CursorTexts(int32_t slot) const;
 
@@ -102,6 +113,8 @@ private:
     void CreateFigures(CKxView* view);
     void SetLeadFlag();
     void DrawCursorLine(CDC& dc) const;
+    // A figure's hit of slot + 1 moves the cursor to that minute.
+    void FollowHit(int hit, CKxView* view);
     void OnAnswer(const uint8_t* packet, int length, CKxView* view);
     bool TakeInfoIndex(const uint8_t* packet, int length);
     int32_t InfoSlotOf(const InfoRecord& item) const;
@@ -112,6 +125,7 @@ private:
     bool m_infoReceived = false;
     std::unique_ptr<InfoIndexList> m_infoList;
     std::vector<std::string> m_cursorTexts;
+    CDrawTechKLine* m_hoverFigure = nullptr;
     // The region's code as the exchange names the index.
     StockCode m_indexCode{};
 };

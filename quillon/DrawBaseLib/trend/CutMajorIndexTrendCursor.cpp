@@ -13,6 +13,7 @@
 #include <kxplat/Dc.h>
 #include <kxplat/GdiObjects.h>
 #include <kxplat/Input.h>
+#include <kxplat/Resources.h>
 #include <kxplat/Text.h>
 #include <kxplat/WindowDc.h>
 
@@ -27,6 +28,9 @@ constexpr UINT kIndexEndKey = 35;
 constexpr UINT kIndexHomeKey = 36;
 constexpr UINT kIndexLeftKey = 37;
 constexpr UINT kIndexRightKey = 39;
+constexpr UINT kIndexChartCursorId = 28550;
+// The price figure's percentage column and its right-hand texts.
+constexpr uint32_t kIndexPercentFlags = 0x20020;
 
 bool IndexControlDown()
 {
@@ -172,4 +176,67 @@ int CCutMajorIndexTrend::OnKeyDown(UINT key, UINT repeat, UINT flags, CKxView* v
     if (m_priceFigure->GetFirstVisible() != first && view)
         view->RedrawObject(this);
     return 1;
+}
+
+// ---------------------------------------------------------------- mouse and display mode
+
+void CCutMajorIndexTrend::FollowHit(int hit, CKxView* view)
+{
+    if (hit >= 1 && hit <= m_series.Filled() && hit != m_cursorMinute + 1)
+        DrawCrossCursor(hit - 1, -1, view);
+}
+
+int CCutMajorIndexTrend::HitTest(int x, int y, CKxView* view, BOOL selected, LPARAM)
+{
+    for (CDrawTechKLine* figure : MinuteFigures())
+        if (figure->GetState() != 0 && figure->Rect().PtInRect(POINT{x, y})) {
+            m_hoverFigure = figure;
+            break;
+        }
+    if (!m_hoverFigure)
+        return 0;
+    const int hit = m_hoverFigure->HitTest(x, y, view, selected, 0);
+    if (selected)
+        FollowHit(hit, view);
+    return hit;
+}
+
+void CCutMajorIndexTrend::MoveHandleTo(int handle, int x, int y, CKxView* view)
+{
+    if (!m_hoverFigure)
+        return;
+    if (handle < 0) {
+        m_hoverFigure->MoveHandleTo(handle, x, y, view);
+        return;
+    }
+    FollowHit(m_hoverFigure->HitTest(x, y, view, TRUE, 0), view);
+}
+
+HCURSOR CCutMajorIndexTrend::GetHandleCursor(int handle)
+{
+    if (handle < 0 && m_hoverFigure)
+        return m_hoverFigure->GetHandleCursor(handle);
+    return KxLoadCursorResource(kIndexChartCursorId);
+}
+
+void CCutMajorIndexTrend::OnOpen(BOOL handle, CKxView* view)
+{
+    if (handle < 0 && m_hoverFigure)
+        m_hoverFigure->OnOpen(handle, view);
+}
+
+int CCutMajorIndexTrend::GetDisplayMode()
+{
+    return IsLeadPage() ? 1 : m_displayMode;
+}
+
+void CCutMajorIndexTrend::SetDisplayMode(int mode)
+{
+    if (IsLeadPage() || mode == m_displayMode || !m_priceFigure)
+        return;
+    m_displayMode = mode;
+    uint32_t& style = m_priceFigure->GetPainter()->m_dwStyle;
+    style = mode != 0 ? style | kIndexPercentFlags : style & ~kIndexPercentFlags;
+    RECT area = m_rect;
+    Layout(&area, m_pView, 1);
 }
