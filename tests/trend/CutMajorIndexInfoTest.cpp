@@ -14,6 +14,7 @@
 #include <StockManager.h>
 #include <commlet/Commlet.h>
 
+#include <kxplat/Input.h>
 #include <kxplat/MessageLoop.h>
 
 #include <gtest/gtest.h>
@@ -172,6 +173,20 @@ TEST_F(IndexInfoMarks, DoubleClickOpensTheMinutesFirstItem)
     });
     const POINT point = PointOf(kSlotAt1031 + 1, 5);
     EXPECT_EQ(region->OnLButtonDblClk(0, point.x, point.y, 0), 1);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], " 指数公告 ");
+}
+
+TEST_F(IndexInfoMarks, CtrlEnterOpensTheCursorMinutesItem)
+{
+    std::vector<std::string> opened;
+    SetTrendInfoBrowser([&](const TrendInfoOpen& open) { return opened.push_back(open.item->Title()), true; });
+    const ScopedKeyState control(VK_CONTROL, true);
+    region->DrawCrossCursor(kSlotAt1031 + 5, -1, page.get());
+    EXPECT_EQ(region->OnKeyDown(13, 1, 0, page.get()), 2);  // a minute without items opens nothing
+    EXPECT_TRUE(opened.empty());
+    region->DrawCrossCursor(kSlotAt1031, -1, page.get());
+    EXPECT_EQ(region->OnKeyDown(13, 1, 0, page.get()), 2);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], " 指数公告 ");
 }

@@ -18,6 +18,7 @@ constexpr uint32_t kPaneSplitterId = 0x10001;
 constexpr int kPaneSplitterHeight = 5;
 constexpr UINT kPanePageUpKey = 0x21;
 constexpr UINT kPanePageDownKey = 0x22;
+constexpr UINT kPaneEnterKey = 13;
 // Force values come in hundredths of a lot.
 constexpr int kForceValueUnit = 100;
 
@@ -187,6 +188,14 @@ int CCutMajorIndexADLBBI::OnKeyInput(UINT key, UINT repeat, UINT flags)
     if (key == kPanePageUpKey || key == kPanePageDownKey)
         return 0;
     return CCutMajorIndexTrend::OnKeyInput(key, repeat, flags);
+}
+
+int CCutMajorIndexADLBBI::OnKeyDown(UINT key, UINT repeat, UINT flags, CKxView* view)
+{
+    // These pages carry no information marks: Enter is the page's.
+    if (key == kPaneEnterKey)
+        return CCutBase::OnKeyDown(key, repeat, flags, view);
+    return CCutMajorIndexTrend::OnKeyDown(key, repeat, flags, view);
 }
 
 void CCutMajorIndexADLBBI::Serialize(CArchive& ar)

@@ -26,6 +26,7 @@ public:
                              LengthArray* lengths) override;
     void ChangeStock(const StockCodeInfo* stock, const StockCodeInfo* second) override;
     int OnKeyInput(UINT key, UINT repeat, UINT flags) override;
+    int OnKeyDown(UINT key, UINT repeat, UINT flags, CKxView* view) override;
     void Serialize(CArchive& ar) override;
 
     int32_t GetPageType() const { return m_pageType; }

@@ -113,6 +113,9 @@ private:
     void CreateFigures(CKxView* view);
     void SetLeadFlag();
     void DrawCursorLine(CDC& dc) const;
+    // Shift: the page's Shift+Enter command; Ctrl: the cursor minute's
+    // information.
+    int OnEnterKey(UINT repeat, UINT flags, CKxView* view);
     // A figure's hit of slot + 1 moves the cursor to that minute.
     void FollowHit(int hit, CKxView* view);
     void OnAnswer(const uint8_t* packet, int length, CKxView* view);

@@ -1,5 +1,6 @@
 #include "CutMajorIndexTrend.h"
 
+#include "CutStockTrend.h"
 #include "MajorIndexTrend.h"
 #include "MinuteFigures.h"
 #include "TrendMarket.h"
@@ -7,6 +8,7 @@
 #include <ChartDC.h>
 #include <FigurePainter.h>
 #include <KxView.h>
+#include <MainDataManager.h>
 #include <TradingSessions.h>
 #include <ValueText.h>
 
@@ -23,18 +25,26 @@
 namespace majorindexcursor {
 
 constexpr int kIndexCursorLineItem = 55;
+constexpr UINT kIndexEnterKey = 13;
 constexpr UINT kIndexEscapeKey = 27;
+constexpr UINT kIndexShiftEnterCommand = 30085;
 constexpr UINT kIndexEndKey = 35;
 constexpr UINT kIndexHomeKey = 36;
 constexpr UINT kIndexLeftKey = 37;
 constexpr UINT kIndexRightKey = 39;
 constexpr UINT kIndexChartCursorId = 28550;
+constexpr int kIndexInfoKindOfBrowser = 96;
 // The price figure's percentage column and its right-hand texts.
 constexpr uint32_t kIndexPercentFlags = 0x20020;
 
 bool IndexControlDown()
 {
     return (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+}
+
+bool IndexShiftDown()
+{
+    return (GetKeyState(VK_SHIFT) & 0x8000) != 0;
 }
 
 }  // namespace majorindexcursor
@@ -131,6 +141,8 @@ int CCutMajorIndexTrend::OnKeyDown(UINT key, UINT repeat, UINT flags, CKxView* v
     const bool shown = m_cursorMode != kCursorModeNone;
     int32_t target = m_cursorMinute;
     switch (key) {
+    case kIndexEnterKey:
+        return OnEnterKey(repeat, flags, view);
     case kIndexEscapeKey:
         if (!shown)
             return 0;
@@ -176,6 +188,22 @@ int CCutMajorIndexTrend::OnKeyDown(UINT key, UINT repeat, UINT flags, CKxView* v
     if (m_priceFigure->GetFirstVisible() != first && view)
         view->RedrawObject(this);
     return 1;
+}
+
+int CCutMajorIndexTrend::OnEnterKey(UINT repeat, UINT flags, CKxView* view)
+{
+    if (IndexShiftDown()) {
+        if (CMainDataManager* manager = GetMainDataManager(m_pView))
+            manager->RunPageCommand(kIndexShiftEnterCommand, 0);
+        return 1;
+    }
+    if (!IndexControlDown())
+        return CCutBase::OnKeyDown(kIndexEnterKey, repeat, flags, view);
+    // Ctrl+Enter opens the cursor minute's first information item.
+    if (const InfoDateGroup* group = InfoGroupAt(m_cursorMinute))
+        OpenTrendInfoBrowser(TrendInfoOpen{"infopath.ini", "%s分时资讯路径", m_stock.get(), m_infoList.get(),
+                                           &group->records.front(), kIndexInfoKindOfBrowser});
+    return 2;
 }
 
 // ---------------------------------------------------------------- mouse and display mode
