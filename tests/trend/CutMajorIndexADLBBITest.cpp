@@ -5,7 +5,9 @@
 
 #include <ChartTestPage.h>
 #include <CutMajorIndexADLBBI.h>
+#include <IndexCutFactories.h>
 #include <IndexPaneFigures.h>
+#include <KxView.h>
 #include <MajorIndexTrend.h>
 #include <MinuteFigures.h>
 #include <RequestBatch.h>
@@ -241,6 +243,24 @@ TEST_F(IndexPaneRegion, LayoutGivesHalfAndTwoQuarters)
     EXPECT_EQ(index.OnKeyInput(0x22, 1, 0), 0);
     index.OnKeyInput(0x26, 1, 0);
     EXPECT_EQ(index.PaneFigure()->m_nZoomLevel, index.GetZoomLevel());
+}
+
+TEST_F(IndexPaneRegion, PageInterfaceMakesTheRegionOfItsPageType)
+{
+    RegisterIndexCuts();
+    PageItem item{};
+    item.value0 = 31;
+    page->SetPageItem(&item);
+    StockCode code = MakeCode(0x1100, "1A0001");
+    ASSERT_EQ(page->GetCutOfKind(kCutIndexADLBBI, ::GetStock(&code, false)), 1);
+    auto* made = dynamic_cast<CCutMajorIndexADLBBI*>(page->GetOwnCut(kCutIndexADLBBI));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetPageType(), 31);
+    EXPECT_NE(dynamic_cast<CDrawTMajorIndexLongShort*>(made->PaneFigure()), nullptr);
+    for (CutKind kind : {kCutMajorIndexTrend, kCutMulIndexFirst, kCutSHSZIndex})
+        EXPECT_NE(GetCutFactory(kind), nullptr) << kind;
+    for (CutKind kind : {kCutMajorIndexTrend, kCutIndexADLBBI, kCutMulIndexFirst, kCutMulIndexSecond, kCutSHSZIndex})
+        SetCutFactory(kind, nullptr);
 }
 
 }  // namespace
