@@ -14,10 +14,13 @@
 #include <StockManager.h>
 #include <commlet/Commlet.h>
 
+#include <kxplat/FileSystem.h>
 #include <kxplat/MessageLoop.h>
+#include <kxplat/Picture.h>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -40,6 +43,8 @@ protected:
     void SetUp() override
     {
         ApplyFreshBlock(ShanghaiBlock(20241216, {{"1A0001", "综合指数", 0x1100, kPaneIndexClose, 0}}));
+        for (auto& subMarket : GetMarketInfo(0x1100)->subMarkets)
+            subMarket.priceUnit = 1000;
         page = std::make_unique<kxtest::ChartTestPage>(1024, 600);
     }
 
@@ -243,6 +248,39 @@ TEST_F(IndexPaneRegion, LayoutGivesHalfAndTwoQuarters)
     EXPECT_EQ(index.OnKeyInput(0x22, 1, 0), 0);
     index.OnKeyInput(0x26, 1, 0);
     EXPECT_EQ(index.PaneFigure()->m_nZoomLevel, index.GetZoomLevel());
+}
+
+TEST_F(IndexPaneRegion, AdlPagePicture)
+{
+    CCutMajorIndexADLBBI& index = Build(kAdlPage);
+    constexpr int kMinutes = 200;
+    std::vector<uint8_t> answer = Answer(0x0704, kMinutes, 12);
+    uint32_t cumulative = 0;
+    for (int slot = 0; slot < kMinutes; ++slot) {
+        const size_t at = 100 + 12 * size_t(slot);
+        const double t = slot / 240.0;
+        PutPaneBytes(answer, at, int32_t(kPaneIndexClose + 2200 * std::sin(t * 3.4) + 90 * std::sin(slot * 1.3)));
+        cumulative += uint32_t(30000 + 20000 * std::fabs(std::sin(slot * 0.7)));
+        PutPaneBytes(answer, at + 4, cumulative);
+        PutPaneBytes(answer, at + 8, int32_t(1500 * std::sin(t * 4.0) + 300 * std::sin(slot * 0.2)));
+    }
+    Deliver(answer);
+    ASSERT_EQ(index.Series().Filled(), kMinutes);
+    for (int step = 0; step < 120; ++step)
+        page->DeliverKey(39, 1, 0);
+    const std::vector<TitleSegment> title = static_cast<CDrawTMajorIndexADL*>(index.PaneFigure())->TitleSegments();
+    ASSERT_EQ(title.size(), 2u);
+    EXPECT_EQ(title[0].value, index.Series().PaneValues()[index.GetCursorMinute()]);
+    kxfigtest::Canvas canvas(1024, 600, GetChartColorItem(4)->m_color);
+    for (CKxBase* child : index.LayoutChildren())
+        if (auto* drawable = dynamic_cast<CKxDrawObj*>(child); drawable && drawable->GetState() != 0)
+            drawable->Draw(&canvas.dc, nullptr);
+    index.Draw(&canvas.dc, nullptr);
+    const std::string path = kx::GetProgramFolder() + "index-adl-chart.png";
+    ASSERT_TRUE(KxSavePictureFile(canvas.Bitmap(), path.c_str(), KxPictureFormat::Png));
+    // The ADL line is drawn in its own colour in the pane.
+    EXPECT_GT(canvas.Count(CRect(index.PaneFigure()->GetPainter()->GetPlotRect()), GetChartColorItem(36)->m_color),
+              100);
 }
 
 TEST_F(IndexPaneRegion, PageInterfaceMakesTheRegionOfItsPageType)

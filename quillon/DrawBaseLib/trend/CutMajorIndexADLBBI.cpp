@@ -152,6 +152,16 @@ void CCutMajorIndexADLBBI::ChangeStock(const StockCodeInfo* stock, const StockCo
     CCutMajorIndexTrend::ChangeStock(stock, second);
 }
 
+void CCutMajorIndexADLBBI::MoveFigureCursors(int slot, CKxView* view)
+{
+    // The pane first: its title shows the minute's value.
+    if (m_paneFigure) {
+        m_paneFigure->SetCursorIndex(slot, view, nullptr);
+        m_paneFigure->MoveCursor(slot, nullptr);
+    }
+    CCutMajorIndexTrend::MoveFigureCursors(slot, view);
+}
+
 void CCutMajorIndexADLBBI::PlaceFigures(const RECT& rect, int mode)
 {
     if (!m_paneFigure) {

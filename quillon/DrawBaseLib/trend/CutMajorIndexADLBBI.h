@@ -40,6 +40,7 @@ protected:
     std::vector<CDrawTechKLine*> MinuteFigures() const override;
     void AddLegendItems(std::vector<TitleSegment>& segments) const override;
     void PlaceFigures(const RECT& rect, int mode) override;
+    void MoveFigureCursors(int slot, CKxView* view) override;
     IndexMinuteChange ApplyAnswer(const uint8_t* packet, int length) override;
     void TellFigures(int32_t firstChanged, int32_t high, int32_t low, bool withLead, CKxView* view) override;
 

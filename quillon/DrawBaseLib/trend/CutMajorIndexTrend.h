@@ -87,6 +87,7 @@ protected:
     // Every minute figure from the top down.
     virtual std::vector<CDrawTechKLine*> MinuteFigures() const;
     // The legend's items after the price line's, before the volume's.
+    virtual void MoveFigureCursors(int slot, CKxView* view);
     // Sets the figures' and splitters' rectangles within the region's.
     virtual void PlaceFigures(const RECT& rect, int mode);
     virtual void AddLegendItems(std::vector<TitleSegment>& segments) const;

@@ -111,14 +111,17 @@ void CCutMajorIndexTrend::DrawCrossCursor(int slot, int, CKxView* view)
     m_cursorMinute = slot;
     if (slot < 0)
         return;
-    // The lowest pane first: its title shows the minute's value.
-    const std::vector<CDrawTechKLine*> figures = MinuteFigures();
-    for (auto figure = figures.rbegin(); figure != figures.rend(); ++figure)
-        (*figure)->SetCursorIndex(slot, view, nullptr);
+    MoveFigureCursors(slot, view);
     if (dc)
         DrawCursorLine(*dc);
     m_cursorTexts = CursorTexts(slot);
     ShowDetailTable(&m_cursorTexts, 0, 1, view != nullptr, 0);
+}
+
+void CCutMajorIndexTrend::MoveFigureCursors(int slot, CKxView* view)
+{
+    m_priceFigure->SetCursorIndex(slot, view, nullptr);
+    m_volumeFigure->SetCursorIndex(slot, view, nullptr);
 }
 
 void CCutMajorIndexTrend::SetCursorMode(int mode)

@@ -53,6 +53,13 @@ void CDrawTMajorIndexLine::ScanRange(const FigureUpdate& update)
     m_valueMin.value = low;
 }
 
+void CDrawTMajorIndexLine::RecalAxisScalePos()
+{
+    const int32_t cursor = m_nCursorIndex;
+    CDrawTMinuteIndicator::RecalAxisScalePos();
+    m_nCursorIndex = cursor;
+}
+
 void CDrawTMajorIndexLine::DrawData(CChartDC*, const std::vector<BarPosition>& positions, int count)
 {
     if (!m_pValues || m_valueMax.value == m_valueMin.value)

@@ -22,6 +22,8 @@ struct IndexPaneStyle {
 class CDrawTMajorIndexLine : public CDrawTMinuteIndicator {
 public:
     std::vector<TitleSegment> TitleSegments() const override;
+    // Keeps the cursor's minute: the title shows it after a repaint.
+    void RecalAxisScalePos() override;
     const int32_t* GetValues() const { return m_pValues; }
 
 protected:
