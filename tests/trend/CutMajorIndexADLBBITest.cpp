@@ -6,6 +6,7 @@
 #include <ChartTestPage.h>
 #include <CutMajorIndexADLBBI.h>
 #include <IndexCutFactories.h>
+#include <IndexMinuteSeries.h>
 #include <IndexPaneFigures.h>
 #include <KxView.h>
 #include <MajorIndexTrend.h>
@@ -36,6 +37,23 @@ template <typename T>
 void PutPaneBytes(std::vector<uint8_t>& bytes, size_t at, T value)
 {
     std::memcpy(bytes.data() + at, &value, sizeof value);
+}
+
+// A day sized before its pane is chosen still holds the pane's values.
+TEST(IndexPaneSeries, PaneChosenAfterSizingTakesItsAnswer)
+{
+    IndexMinuteSeries series;
+    series.SetSlotCount(10);
+    series.SetPaneKind(IndexPaneKind::kForce);
+    std::vector<uint8_t> answer(100 + 16 * 2);
+    PutPaneBytes<uint16_t>(answer, 0, kIndexForceRequest);
+    PutPaneBytes<int16_t>(answer, 96, 2);
+    PutPaneBytes<int32_t>(answer, 100, 300000);
+    PutPaneBytes<int32_t>(answer, 108, 40);
+    PutPaneBytes<int32_t>(answer, 112, 25);
+    ASSERT_TRUE(series.ApplyPaneAnswer(answer.data(), answer.size(), 300000).applied);
+    EXPECT_EQ(series.PaneValues()[0], 40);
+    EXPECT_EQ(series.SellValues()[1], 25);  // a 0 repeats the minute before
 }
 
 class IndexPaneRegion : public ::testing::Test {

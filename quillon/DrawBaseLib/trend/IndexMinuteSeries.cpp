@@ -134,6 +134,18 @@ void IndexMinuteSeries::SetSlotCount(int32_t slots)
         m_averageLine.assign(size, 0);
         m_leadSticks.assign(size, 0);
     }
+    SizePaneValues();
+}
+
+void IndexMinuteSeries::SetPaneKind(IndexPaneKind kind)
+{
+    m_paneKind = kind;
+    SizePaneValues();
+}
+
+void IndexMinuteSeries::SizePaneValues()
+{
+    const size_t size = m_records.size();
     m_paneValues.assign(m_paneKind == IndexPaneKind::kNone ? 0 : size, 0);
     m_sellValues.assign(m_paneKind == IndexPaneKind::kForce ? size : 0, 0);
 }

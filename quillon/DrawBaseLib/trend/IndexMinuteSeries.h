@@ -62,8 +62,8 @@ public:
     // answer is of the pane's own type.
     IndexMinuteChange ApplyPaneAnswer(const uint8_t* packet, size_t length, int32_t fallbackClose);
 
-    // Takes effect with the next SetSlotCount.
-    void SetPaneKind(IndexPaneKind kind) { m_paneKind = kind; }
+    // Sizes the pane's values to the slots, zeroed.
+    void SetPaneKind(IndexPaneKind kind);
     IndexPaneKind PaneKind() const { return m_paneKind; }
     // ADL, long/short or buy force; the sell force.
     const int32_t* PaneValues() const { return m_paneValues.empty() ? nullptr : m_paneValues.data(); }
@@ -85,6 +85,7 @@ private:
     // An empty minute copies the one before it, or starts at the close.
     void SetMinutePrice(int32_t slot, int32_t price, int32_t volume, int32_t firstClose);
     void ExtendTo(int32_t slot);
+    void SizePaneValues();
     IndexMinuteChange ApplyRecords(const uint8_t* packet, size_t length, uint16_t type, int32_t fallbackClose);
     void TakePushPane(int32_t slot, const uint8_t* entry);
     void TakeAnswerPane(int32_t slot, const uint8_t* record, uint16_t type);
