@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+class CArchive;
 class CFunExpresion;
 class UnionCondition;
 class UnionItem;
@@ -171,7 +172,12 @@ struct AlarmHit {
     std::vector<double> averages;
     int32_t conditionIndex = -1;
     uint16_t flags = 1;
-    const AlarmRunEntry* job = nullptr;
+    const AlarmRunEntry* job = nullptr;  // the host's; never saved
+
+    // "MM-DD hh:mm"; the time carries no year.
+    std::string FormatTime() const;
+    // One hit of the alarm manager's hit file; writing clears the unread bit.
+    void Serialize(CArchive& ar);
 };
 
 // The system test's three output series.

@@ -4,6 +4,7 @@ namespace {
 SharedFormulaMaps g_maps;
 CKxDataSource* g_defaultDataSource = nullptr;
 CompileDataSender g_sender;
+CompileDataSender g_dragSender;
 }  // namespace
 
 void SetSharedMaps(const SharedFormulaMaps& maps) { g_maps = maps; }
@@ -18,4 +19,11 @@ bool HasCompileDataHost() { return bool(g_sender); }
 LRESULT SendCompileData(WPARAM code, LPARAM argument)
 {
     return g_sender ? g_sender(code, argument) : 0;
+}
+
+void SetCompileDragDataSender(CompileDataSender sender) { g_dragSender = std::move(sender); }
+
+LRESULT SendCompileDragData(WPARAM code, LPARAM argument)
+{
+    return g_dragSender ? g_dragSender(code, argument) : 0;
 }

@@ -26,3 +26,8 @@ using CompileDataSender = std::function<LRESULT(WPARAM code, LPARAM argument)>;
 void SetCompileDataSender(CompileDataSender sender);
 bool HasCompileDataHost();
 LRESULT SendCompileData(WPARAM code, LPARAM argument);
+
+// "Compile Drag Data" to the same host window (a stock offered to its page);
+// bound next to the "Compile Data" sender.
+void SetCompileDragDataSender(CompileDataSender sender);
+LRESULT SendCompileDragData(WPARAM code, LPARAM argument);

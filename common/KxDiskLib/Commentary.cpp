@@ -53,7 +53,7 @@ InfoMarkRecord MakeMark(const CommentaryRecord& record, const std::string& name,
         std::memcpy(info.TitleField(), title.data(), std::min<size_t>(title.size(), 64));
         kx::CopyTruncated(info.FileField(), 80, kx::Format("%d%d.cnt", record.date, record.item));
     }
-    kx::CopyTruncated(mark.key, sizeof mark.key, JoinInfoKey(kF10KeyFormat, kCommentaryKeyName, name, ""));
+    kx::CopyTruncated(mark.key, sizeof mark.key, JoinInfoKey(kF10KeyFormat, name, kCommentaryKeyName, ""));
     return mark;
 }
 

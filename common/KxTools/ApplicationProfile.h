@@ -4,7 +4,10 @@
 // helpers behave as without an application object.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 class ApplicationProfile {
 public:
@@ -16,6 +19,9 @@ public:
     {
         return false;
     }
+    // Bytes as letters of the unsigned form, read back from either form.
+    bool GetProfileBinary(const char* section, const char* key, std::vector<uint8_t>& bytes);
+    bool WriteProfileBinary(const char* section, const char* key, const void* bytes, size_t length);
 };
 
 // The profile stays owned by the caller and must outlive its installation.

@@ -13,9 +13,11 @@ namespace {
 constexpr int kInformationServerKey = 3;
 constexpr int kQuoteServerKey = 1;
 
+// A text that fills its field has no terminator; the packet starts zeroed,
+// so a shorter one ends in a NUL.
 void PutText(std::vector<uint8_t>& packet, size_t at, size_t size, const std::string& text)
 {
-    kx::CopyTruncated(reinterpret_cast<char*>(packet.data() + at), size, text);
+    std::memcpy(packet.data() + at, text.data(), kx::TruncatedLength(text, size));
 }
 
 bool IsInformationTreeFile(const std::string& iniFile)
@@ -56,7 +58,8 @@ std::vector<uint8_t> BuildInfoRequest(const StockCode* code, uint8_t index, uint
     case 0x0507:
         if (!ResolveInfoContentPath(code, record, keyFormat, &remote, &localFolder, vendor, keyName, iniFile))
             return {};
-        if (keyName == kCommentaryKeyName && iniFile.empty() && record)
+        // Commentary items travel on the connection their entry names.
+        if (vendor == kCommentaryKeyName && iniFile.empty() && record)
             SetPacketMarket(packet.data(), packet.size(), record->ConnectionKind());
         if (record) {
             PutText(packet, 164, 64, record->Title());
@@ -65,9 +68,9 @@ std::vector<uint8_t> BuildInfoRequest(const StockCode* code, uint8_t index, uint
         }
         break;
     case 0x0504:
-        if (!record)
-            return {};
-        PutText(packet, 164, 64, record->Title());
+        // User-defined pages ask without an entry; their title field stays zero.
+        if (record)
+            PutText(packet, 164, 64, record->Title());
         PutText(packet, 228, 192, keyFormat);  // carries the remote path here
         GetUserInfoPath();
         return packet;

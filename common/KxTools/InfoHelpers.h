@@ -13,8 +13,8 @@ struct InfoRecord;
 
 constexpr size_t kInfoRequestSize = 420;
 
-// Empty for a type outside the information class, a path that does not
-// resolve, or a custom request without record.
+// Empty for a type outside the information class or a path that does not
+// resolve. keyName is the settings key, vendor its section.
 std::vector<uint8_t> BuildInfoRequest(const StockCode* code, uint8_t index, uint16_t type,
                                       const std::string& keyFormat, int32_t requesterKey, const InfoRecord* record,
                                       const std::string& keyName, const std::string& vendor,

@@ -295,7 +295,7 @@ std::string JoinInfoKey(const std::string& format, const std::string& keyName, c
                         const std::string& iniFile)
 {
     std::string text;
-    for (const std::string* part : {&format, &keyName, &vendor, &iniFile}) {
+    for (const std::string* part : {&format, &vendor, &keyName, &iniFile}) {
         if (!text.empty() || part != &format)
             text += ';';
         text += part->empty() ? std::string(" ") : *part;
@@ -308,7 +308,7 @@ InfoKey ParseInfoPath(std::string_view text)
     std::vector<std::string> parts;
     SplitString(text, ";", parts);
     InfoKey key;
-    std::string* fields[] = {&key.format, &key.keyName, &key.vendor, &key.iniFile};
+    std::string* fields[] = {&key.format, &key.vendor, &key.keyName, &key.iniFile};
     for (size_t i = 0; i < parts.size() && i < 4; ++i)
         *fields[i] = TrimBlanks(parts[i]);
     if (parts.size() < 4)

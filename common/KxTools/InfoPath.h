@@ -58,7 +58,9 @@ bool ResolveInfoContentPath(const StockCode* code, const InfoRecord* record, con
                             std::string* outRemote, std::string* outLocalFolder, const std::string& vendor,
                             const std::string& keyName, const std::string& iniFile, std::string* outExtra = nullptr);
 
-// "format;keyName;vendor;iniFile", an empty part written as one blank.
+// "format;vendor;keyName;iniFile": the section before its key, as the local
+// store's folders nest (vendor folder, then key folder). An empty part is
+// written as one blank.
 std::string JoinInfoKey(const std::string& format, const std::string& keyName, const std::string& vendor,
                         const std::string& iniFile);
 struct InfoKey {

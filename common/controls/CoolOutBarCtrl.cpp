@@ -11,6 +11,7 @@
 #include "kxplat/Picture.h"
 #include "kxplat/Resources.h"
 #include "kxplat/SystemMetrics.h"
+#include "kxplat/SystemMetrics.h"
 #include "kxplat/WidgetWindow.h"
 #include "kxplat/WindowDc.h"
 
@@ -21,6 +22,16 @@ namespace coolbar {
 constexpr COLORREF kButtonTransparent = RGB(214, 211, 206);
 constexpr UINT_PTR kHoverTimer = 1;
 constexpr UINT kHoverPeriod = 100;
+constexpr UINT_PTR kArrowTimer = 2;
+constexpr UINT kArrowPeriod = 300;
+constexpr int kArrowInset = 5;
+// The wiggle of the selected item: timer 3 belongs to the bar's user.
+constexpr UINT_PTR kWiggleTimer = 3;
+constexpr int kWiggleLastStep = 10;
+struct WiggleShift {
+    int step, dx, dy;
+};
+constexpr WiggleShift kWiggleShifts[] = {{0, -1, 1}, {1, 0, 0}, {2, 1, 1}, {3, 0, 0}};
 constexpr int kButtonSize = 21;
 
 // The header's maximise button: where it reacts within the header.
@@ -141,14 +152,18 @@ void CDmtCoolOutBarCtrl::GetInsideRect(RECT* pRect) const
                        client.bottom - (GetFolderCount() - m_nSelFolder - 1) * h);
 }
 
+int CDmtCoolOutBarCtrl::RowHeight() const
+{
+    return (m_dwFlags & kSmallIcons) ? 16 + m_nSmallSpacing : 32 + m_nLargeSpacing + 16;
+}
+
 CRect CDmtCoolOutBarCtrl::ItemRect(int nItem) const
 {
     CRect inside;
     GetInsideRect(&inside);
     const bool small = m_dwFlags & kSmallIcons;
     const int iconSize = small ? 16 : 32;
-    const int rowHeight = iconSize + (small ? m_nSmallSpacing : m_nLargeSpacing + 16);
-    const int top = inside.top + m_nTopMargin + (nItem - m_nFirstItem) * rowHeight;
+    const int top = inside.top + m_nTopMargin + (nItem - m_nFirstItem) * RowHeight();
     if (small)
         return CRect(inside.left + m_nLeftMargin, top, inside.right - m_nLeftMargin, top + iconSize);
     const int left = inside.left + (inside.Width() - iconSize) / 2;
@@ -174,6 +189,9 @@ int CDmtCoolOutBarCtrl::HitTest(CPoint point, int* pIndex) const
     GetInsideRect(&inside);
     if (GetFolderChild() || !inside.PtInRect(point) || m_nSelFolder >= GetFolderCount())
         return kHitNothing;
+    for (int arrow : {kHitUpArrow, kHitDownArrow})
+        if (ArrowShown(arrow) && ArrowRect(arrow).PtInRect(point))
+            return arrow;
     const auto& items = m_arFolders[size_t(m_nSelFolder)]->items;
     for (int i = m_nFirstItem; i < int(items.size()); ++i)
         if (ItemRect(i).PtInRect(point)) {
@@ -182,6 +200,48 @@ int CDmtCoolOutBarCtrl::HitTest(CPoint point, int* pIndex) const
             return kHitItem;
         }
     return kHitNothing;
+}
+
+CRect CDmtCoolOutBarCtrl::ArrowRect(int code) const
+{
+    CRect inside;
+    GetInsideRect(&inside);
+    const int size = ::GetSystemMetrics(SM_CXVSCROLL);
+    const int right = inside.right - coolbar::kArrowInset;
+    const int top = code == kHitUpArrow ? inside.top + coolbar::kArrowInset : inside.bottom - coolbar::kArrowInset - size;
+    return CRect(right - size, top, right, top + size);
+}
+
+bool CDmtCoolOutBarCtrl::ArrowShown(int code) const
+{
+    if (GetFolderChild() || m_nSelFolder >= GetFolderCount())
+        return false;
+    if (code == kHitUpArrow)
+        return m_nFirstItem >= 1;
+    // Down while the last item is not wholly inside.
+    const int count = int(m_arFolders[size_t(m_nSelFolder)]->items.size());
+    if (count == 0)
+        return false;
+    CRect inside;
+    GetInsideRect(&inside);
+    const int spacing = (m_dwFlags & kSmallIcons) ? m_nSmallSpacing : m_nLargeSpacing;
+    return ItemRect(count - 1).top + RowHeight() - spacing > inside.bottom;
+}
+
+bool CDmtCoolOutBarCtrl::ScrollItems(int code)
+{
+    if (!ArrowShown(code))
+        return false;
+    m_nFirstItem += code == kHitUpArrow ? -1 : 1;
+    Invalidate(FALSE);
+    return true;
+}
+
+void CDmtCoolOutBarCtrl::DrawArrow(CDC& dc, int code, bool pressed) const
+{
+    CRect arrow = ArrowRect(code);
+    dc.DrawFrameControl(&arrow, DFC_SCROLL,
+                        (code == kHitUpArrow ? DFCS_SCROLLUP : DFCS_SCROLLDOWN) | (pressed ? DFCS_PUSHED : 0));
 }
 
 // ---------------------------------------------------------------- painting
@@ -241,6 +301,14 @@ void CDmtCoolOutBarCtrl::DrawItems(CDC& dc, const CRect& inside) const
     CFont* oldFont = dc.SelectObject(CFont::FromHandle(HFONT(::GetStockObject(DEFAULT_GUI_FONT))));
     const int oldMode = dc.SetBkMode(TRANSPARENT);
     const COLORREF oldText = dc.SetTextColor(m_clrWindow);
+    const int saved = dc.SaveDC();
+    for (int arrow : {kHitUpArrow, kHitDownArrow}) {
+        if (!ArrowShown(arrow))
+            continue;
+        DrawArrow(dc, arrow, m_press.code == arrow && m_bPressedInside);
+        const CRect drawn = ArrowRect(arrow);
+        dc.ExcludeClipRect(&drawn);
+    }
     for (int i = m_nFirstItem; i < int(items.size()); ++i) {
         const CRect icon = ItemRect(i);
         if (icon.top >= inside.bottom)
@@ -256,6 +324,7 @@ void CDmtCoolOutBarCtrl::DrawItems(CDC& dc, const CRect& inside) const
             dc.Draw3dRect(&frame, m_clrDarkShadow, m_clrFace);
         }
     }
+    dc.RestoreDC(saved);
     dc.SetTextColor(oldText);
     dc.SetBkMode(oldMode);
     dc.SelectObject(oldFont);
@@ -422,12 +491,17 @@ void CDmtCoolOutBarCtrl::OnLButtonDown(UINT nFlags, CPoint point)
         ToggleMaximize(index);
         return;
     }
-    if (code != kHitFolder && code != kHitItem)
+    if (code == kHitNothing)
         return CWnd::OnLButtonDown(nFlags, point);
     m_press = {code, index};
     m_bPressedInside = true;
     SetCapture();
-    if (code == kHitFolder) {
+    if (code == kHitUpArrow || code == kHitDownArrow) {
+        CClientDC dc(this);
+        DrawArrow(dc, code, true);
+        m_bTracking = true;
+        SetTimer(coolbar::kArrowTimer, coolbar::kArrowPeriod, nullptr);
+    } else if (code == kHitFolder) {
         CRect header;
         GetFolderRect(index, &header);
         CClientDC dc(this);
@@ -450,6 +524,13 @@ void CDmtCoolOutBarCtrl::OnMouseMove(UINT nFlags, CPoint point)
             CClientDC dc(this);
             DrawFolder(&dc, m_press.index, header, inside);
         }
+    } else if (m_bTracking) {
+        const bool inside = code == m_press.code;
+        if (inside != m_bPressedInside && ArrowShown(m_press.code)) {
+            m_bPressedInside = inside;
+            CClientDC dc(this);
+            DrawArrow(dc, m_press.code, inside);
+        }
     } else if (m_press.code == kHitNothing) {
         const int hot = code == kHitFolder ? index : -1;
         if (hot != m_nHotFolder) {
@@ -471,19 +552,46 @@ void CDmtCoolOutBarCtrl::OnLButtonUp(UINT nFlags, CPoint point)
     ::ReleaseCapture();
     int index = -1;
     const int code = HitTest(point, &index);
-    if (press.code == kHitFolder) {
+    if (std::exchange(m_bTracking, false)) {
+        KillTimer(coolbar::kArrowTimer);
+        if (code == press.code)
+            ScrollItems(code);
+    } else if (press.code == kHitFolder) {
         // The header under the cursor opens, whichever was pressed.
         if (code == kHitFolder && index != m_nSelFolder && m_bShowAllFolders)
             SetSelFolder(index);
     } else if (code == kHitItem && index == press.index) {
+        // The item that wiggled stands still again.
+        if (m_nFlashEnabled > 0 && m_nSelItem >= 0 && m_nSelItem != index)
+            DrawItemIcon(0, 0, m_nSelItem);
         m_nSelItem = index;
         Notify(kItemClicked, index);
     }
     Invalidate(FALSE);
 }
 
+void CDmtCoolOutBarCtrl::WiggleSelectedItem()
+{
+    if (m_nSelItem < 0 || GetFolderChild())
+        return;
+    m_nFlashStep = m_nFlashStep >= coolbar::kWiggleLastStep ? -1 : m_nFlashStep + 1;
+    for (const coolbar::WiggleShift& shift : coolbar::kWiggleShifts)
+        if (shift.step == m_nFlashStep)
+            DrawItemIcon(shift.dx, shift.dy, m_nSelItem);
+}
+
 void CDmtCoolOutBarCtrl::OnTimer(UINT_PTR nIDEvent)
 {
+    if (nIDEvent == coolbar::kWiggleTimer)
+        return WiggleSelectedItem();
+    if (nIDEvent == coolbar::kArrowTimer) {
+        CPoint cursor;
+        ::GetCursorPos(&cursor);
+        ScreenToClient(&cursor);
+        if (m_bTracking && m_bPressedInside && ArrowRect(m_press.code).PtInRect(cursor))
+            ScrollItems(m_press.code);
+        return;
+    }
     if (nIDEvent != coolbar::kHoverTimer)
         return CWnd::OnTimer(nIDEvent);
     CPoint cursor;

@@ -80,6 +80,9 @@ public:
     COLORREF m_clrLine = 0;
     int m_nAnimationDelay = 5;  // ms between animation frames; negative: no animation
     DWORD m_dwFlags = 0x1FC;
+    // Positive: the selected item wiggles while the user's timer 3 runs.
+    int m_nFlashEnabled = 0;
+    int m_nFlashStep = 0;
 
 protected:
     void OnPaint() override;
@@ -102,6 +105,14 @@ private:
     void Notify(WPARAM code, LPARAM value) const;
     CImageList* ItemImages(int nFolder) const;
     CRect ItemRect(int nItem) const;
+    int RowHeight() const;
+    // The scroll arrows of the item list (code kHitUpArrow or kHitDownArrow).
+    CRect ArrowRect(int code) const;
+    bool ArrowShown(int code) const;
+    void DrawArrow(CDC& dc, int code, bool pressed) const;
+    // One item up or down; false at the end of the list.
+    bool ScrollItems(int code);
+    void WiggleSelectedItem();
     void DrawItems(CDC& dc, const CRect& inside) const;
     // Everything but the header of nSkipFolder (the one sliding).
     void PaintAll(CDC& dc, int nSkipFolder = -1) const;
@@ -126,4 +137,5 @@ private:
     CImageList* m_pSmallImageList = nullptr;
     Press m_press;
     bool m_bPressedInside = false;
+    bool m_bTracking = false;  // an arrow press scrolls on the timer
 };

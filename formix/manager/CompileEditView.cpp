@@ -37,9 +37,44 @@ BEGIN_MESSAGE_MAP(CCompileEditView, CRichEditCtrl)
     ON_MESSAGE(CCompileEditView::kInsertMessage, &CCompileEditView::OnInsert)
     ON_MESSAGE(CCompileEditView::kReleaseMessage, &CCompileEditView::OnReleaseFormula)
     ON_COMMAND(32774, &CCompileEditView::OnCompleteWord)
+    ON_COMMAND_RANGE(CCompileEditView::kCmdCopy, CCompileEditView::kCmdSelectAll, &CCompileEditView::OnClipboardCommand)
 END_MESSAGE_MAP()
 
 CCompileEditView::CCompileEditView() = default;
+
+void CCompileEditView::OnRButtonDown(UINT nFlags, CPoint point)
+{
+    if (m_pCompletion && m_pCompletion->m_hWnd)
+        m_pCompletion->ShowWindow(SW_HIDE);
+    if (!m_pContextMenu) {
+        auto menu = std::make_unique<CMenu>();
+        if (menu->LoadMenu(kContextMenu))
+            m_pContextMenu = std::move(menu);
+    }
+    if (m_pContextMenu) {
+        const HMENU popup = ::GetSubMenu(*m_pContextMenu, 0);
+        long start = 0, end = 0;
+        GetSel(start, end);
+        const UINT state = start == end ? MF_GRAYED : MF_ENABLED;
+        ::EnableMenuItem(popup, kCmdCut, state);
+        ::EnableMenuItem(popup, kCmdCopy, state);
+        POINT screen = point;
+        ::ClientToScreen(m_hWnd, &screen);
+        ::TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_RIGHTBUTTON, screen.x, screen.y, 0, m_hWnd, nullptr);
+    }
+    CRichEditCtrl::OnRButtonDown(nFlags, point);
+}
+
+void CCompileEditView::OnClipboardCommand(UINT id)
+{
+    switch (id) {
+    case kCmdCopy: SendMessage(WM_COPY); break;
+    case kCmdCut: SendMessage(WM_CUT); break;
+    case kCmdPaste: SendMessage(WM_PASTE); break;
+    case kCmdSelectAll: SetSel(0, -1); break;
+    default: break;
+    }
+}
 CCompileEditView::~CCompileEditView() = default;
 
 CCompletionList* CCompileEditView::GetCompletionList()

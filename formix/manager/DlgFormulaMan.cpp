@@ -135,10 +135,14 @@ void CDlgFormulaMan::GetSharedObjects(HWND hostWindow)
     if (present.formulas || present.namedValues || present.functions)
         return;
     const HWND host = state.hostWindow;
-    if (host)
+    if (host) {
         SetCompileDataSender([host](WPARAM code, LPARAM argument) {
             return ::SendMessage(host, g_msgCompileData, code, argument);
         });
+        SetCompileDragDataSender([host](WPARAM code, LPARAM argument) {
+            return ::SendMessage(host, g_msgCompileDragData, code, argument);
+        });
+    }
     const auto* shared = host ? reinterpret_cast<const SharedObjectArray*>(::SendMessage(host, g_msgCompileData, 0, 0))
                               : nullptr;
     SharedFormulaMaps maps;

@@ -237,6 +237,76 @@ KxDialogResource PeriodTemplate()
     return d;
 }
 
+// Template 314: the formula editor. The frames only mark where the grid and
+// the source view go; the buttons past the result strip stay hidden.
+KxDialogResource EditorTemplate()
+{
+    KxDialogResource d;
+    d.id = 314;
+    d.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
+    d.fontFace = "宋体";
+    d.cx = 292;
+    d.cy = 225;
+    constexpr DWORD edit = kChild | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
+    constexpr DWORD radio = kChild | WS_TABSTOP | BS_AUTORADIOBUTTON;
+    constexpr DWORD hiddenPush = WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON;
+    d.items = {
+        {"Static", 1089, "公式名称", 5, 7, 34, 10, kChild},
+        {"Edit", 1074, "", 42, 5, 68, 12, edit | ES_UPPERCASE},
+        {"Button", 1087, "密码保护", 116, 6, 46, 10, kChild | WS_TABSTOP | BS_AUTOCHECKBOX},
+        {"Edit", 1003, "", 164, 5, 66, 12, edit | ES_PASSWORD | WS_DISABLED},
+        {"Static", 32795, "公式描述", 5, 23, 34, 10, kChild},
+        {"Edit", 1075, "", 42, 21, 188, 12, edit},
+        {"Static", 7020, "组", 5, 39, 34, 10, kChild},
+        {"ComboBox", 7019, "", 42, 37, 68, 80, kChild | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_SORT},
+        {"Button", 1095, "主图叠加", 116, 38, 46, 10, radio | WS_GROUP},
+        {"Button", 1096, "副图", 164, 38, 40, 10, radio},
+        {"Button", 1006, "编译公式", 238, 4, 48, 14, kPush},
+        {"Button", 7056, "保存", 238, 20, 48, 14, kPush},
+        {"Button", 7120, "选项", 238, 36, 48, 14, kPush},
+        {"Static", 7021, "", 5, 53, 281, 52, WS_CHILD},
+        {"Static", 7022, "", 5, 109, 281, 70, WS_CHILD},
+        {"Edit", 1090, "", 5, 182, 281, 26, kChild | WS_BORDER | ES_MULTILINE | ES_READONLY},
+        {"SysTabControl32", 7091, "", 300, 0, 60, 40, WS_CHILD},
+        {"Button", 1077, "用法注释", 190, 4, 40, 14, hiddenPush},
+        {"Button", 1637, "参数精灵", 190, 20, 40, 14, hiddenPush},
+        {"Button", IDOK, "确认", 190, 36, 40, 14, hiddenPush},
+        {"Button", IDCANCEL, "取消", 190, 52, 40, 14, hiddenPush},
+        {"Button", 7055, "恢复缺省", 190, 68, 40, 14, hiddenPush},
+        {"Button", 7000, "插入函数&U", 190, 84, 40, 14, hiddenPush},
+        {"Button", 7001, "插入公式&E", 190, 100, 40, 14, hiddenPush},
+        {"Button", 1014, "函数管理", 190, 116, 40, 14, hiddenPush},
+        {"Button", 1021, "禁用周期", 190, 132, 40, 14, hiddenPush},
+    };
+    return d;
+}
+
+// Menu 130: the formula source view's context menu.
+KxMenuResource SourceViewMenu()
+{
+    const auto item = [](UINT id, const char* text) { return KxMenuItem{id, text, MF_STRING, {}}; };
+    KxMenuItem popup{0, "编辑", MF_POPUP, {}};
+    popup.items = {item(57635, "剪切"), item(57634, "复制"), item(57637, "粘贴"), item(57642, "全选")};
+    return KxMenuResource{130, {popup}};
+}
+
+// Menu 7125: the editor's options, one popup of three submenus.
+KxMenuResource EditorOptionsMenu()
+{
+    const auto item = [](UINT id, const char* text) { return KxMenuItem{id, text, MF_STRING, {}}; };
+    const auto submenu = [](const char* text, std::vector<KxMenuItem> items) {
+        return KxMenuItem{0, text, MF_POPUP, std::move(items)};
+    };
+    KxMenuItem popup{0, "选项", MF_POPUP, {}};
+    popup.items = {
+        submenu("文件", {item(10000, "编译公式"), item(10001, "保存/退出")}),
+        submenu("编辑", {item(10024, "插入函数"), item(10026, "函数管理")}),
+        submenu("属性", {item(10050, "用法注释"), item(10051, "参数精灵"), item(10052, "恢复缺省"),
+                         item(10070, "设置公式为财务数据输出"), item(10071, "设置公式为保护")}),
+    };
+    return KxMenuResource{7125, {popup}};
+}
+
 // Bitmap 134: image 0 marks a compile error (a red cross), 1 success (a tick).
 void DrawCompileResultImages(CDC& dc, int width, int height)
 {
@@ -261,8 +331,8 @@ const KxResourceTable& Table()
         KxResourceTable t;
         t.module = "Formix";
         t.dialogs = {ManagerTemplate(), PromptTemplate(), ImportConflictTemplate(), CompileErrorTemplate(),
-                     PeriodTemplate()};
-        t.menus = {TreeMenu()};
+                     PeriodTemplate(), EditorTemplate()};
+        t.menus = {TreeMenu(), SourceViewMenu(), EditorOptionsMenu()};
         KxPictureResource tabs{264};
         tabs.draw = DrawTabImages, tabs.width = 64, tabs.height = 16;
         KxPictureResource states{311};

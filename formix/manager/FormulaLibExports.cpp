@@ -1,5 +1,6 @@
 #include "FormulaLibExports.h"
 
+#include "DlgFormulaEdit.h"
 #include "DlgFormulaMan.h"
 #include "FormixResources.h"
 #include "FormixState.h"
@@ -21,6 +22,7 @@ CDlgFormulaMan* CreateManagerWindow()
     FormixState& state = Formix();
     FormulaLibApp().InitInstance();
     RegisterFormixResources();
+    InstallFormulaEditorSeams();
     const KxDialogResource* base = KxFindDialog(CDlgFormulaMan::IDD);
     if (!base)
         return nullptr;

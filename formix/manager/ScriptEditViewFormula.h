@@ -4,6 +4,7 @@
 // double-byte character and a line break count one).
 #pragma once
 
+#include <kxplat/Menu.h>
 #include <kxplat/RichEdit.h>
 
 #include <cstdint>
@@ -68,7 +69,14 @@ public:
         m_pFormulaMap = formulas, m_pNamedValues = namedValues, m_pFunctionMap = functions;
     }
 
+    // Context menu commands.
+    enum : UINT { kCmdCopy = 57634, kCmdCut = 57635, kCmdPaste = 57637, kCmdSelectAll = 57642 };
+    static constexpr UINT kContextMenu = 130;
+
 protected:
+    // Menu 130 ("剪切", "复制", "粘贴", "全选") at the click.
+    void OnRButtonDown(UINT nFlags, CPoint point) override;
+    void OnClipboardCommand(UINT id);
     LRESULT OnInsert(WPARAM wParam, LPARAM lParam);
     LRESULT OnReleaseFormula(WPARAM wParam, LPARAM lParam);
     // The password prompt for a protected formula; true when it may go on.
@@ -85,6 +93,7 @@ protected:
     CCompileErrorDlg* m_pErrorList = nullptr;
     std::unique_ptr<CFormulaPeriodDlg> m_pPeriodDlg;
     std::unique_ptr<CCompletionList> m_pCompletion;
+    std::unique_ptr<CMenu> m_pContextMenu;
 };
 
 // The editor dialog whose fields compiles take when none is given.

@@ -18,6 +18,7 @@
 #include "CommonDialogRun.h"
 #include "GdiTable.h"
 #include "kxplat/Print.h"
+#include "kxplat/PreviewView.h"
 #include "kxplat/Text.h"
 #include "kxplat/View.h"
 
@@ -247,4 +248,10 @@ void CView::OnFilePrintPreview()
     int answer = IDCANCEL;
     if (!kx::dialogs::AskHook(request, &answer))
         ShowPreview(pages, m_hWnd);
+}
+
+CSize CPreviewView::PageSize()
+{
+    const QSize size = PageSizeOf(QPrinter(QPrinter::ScreenResolution));
+    return CSize(size.width(), size.height());
 }

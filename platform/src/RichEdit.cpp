@@ -98,7 +98,11 @@ public:
             *result = TRUE;
             return true;
         }
+        case EM_GETFIRSTVISIBLELINE: *result = Edit()->cursorForPosition(QPoint(0, 0)).blockNumber(); return true;
         case EM_SCROLLCARET: Edit()->ensureCursorVisible(); *result = 0; return true;
+        case WM_COPY: Edit()->copy(); *result = 0; return true;
+        case WM_CUT: Edit()->cut(); *result = 0; return true;
+        case WM_PASTE: Edit()->paste(); *result = 0; return true;
         case EM_SETREADONLY: Edit()->setReadOnly(wParam != 0); *result = TRUE; return true;
         default: return ControlPeer::Handle(message, wParam, lParam, result);
         }

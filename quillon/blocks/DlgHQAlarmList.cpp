@@ -124,7 +124,7 @@ void CDlgHQAlarmList::Refill(bool showNew)
     const int seen = m_list.GetItemCount();
     m_list.DeleteAllItems();
     for (size_t i = 0; i < hits.size(); ++i) {
-        const AlarmHit& hit = *hits[i];
+        const QuoteAlarmHit& hit = *hits[i];
         const int image = showNew && int(i) >= seen ? kAlarmImageNew : kAlarmImageRow;
         const int row = m_list.InsertItem(int(i), hit.CodeText().c_str(), image);
         m_list.SetItemText(row, 1, hit.StockName().c_str());

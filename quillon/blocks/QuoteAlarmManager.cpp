@@ -171,7 +171,7 @@ QuoteAlarmEntry QuoteAlarmEntry::Make(const StockCode& code, double price, doubl
 }
 
 // ---------------------------------------------------------------- hits
-std::string AlarmHit::TimeText() const
+std::string QuoteAlarmHit::TimeText() const
 {
     char hour[8], minute[8], text[24];
     std::snprintf(hour, sizeof hour, "%02d", int(time / 100 % 100));
@@ -180,15 +180,15 @@ std::string AlarmHit::TimeText() const
     return text;
 }
 
-std::string AlarmHit::CodeText() const { return code.GetCodeString(); }
+std::string QuoteAlarmHit::CodeText() const { return code.GetCodeString(); }
 
-std::string AlarmHit::StockName() const
+std::string QuoteAlarmHit::StockName() const
 {
     const StockCodeInfo* stock = GetStock(&code, true);
     return stock ? std::string(stock->name, strnlen(stock->name, sizeof stock->name)) : "___";
 }
 
-bool AlarmHit::operator==(const AlarmHit& other) const
+bool QuoteAlarmHit::operator==(const QuoteAlarmHit& other) const
 {
     return time == other.time && std::memcmp(&code, &other.code, sizeof code) == 0 && price == other.price &&
            volume == other.volume && reason == other.reason;
@@ -217,10 +217,10 @@ int CQuoteAlarmManager::ProcessQuoteAnswer(const void* packet, size_t length)
         // A class without a body gives no record length: the rest cannot be walked.
         if (recordLength <= sizeof(StockCode) || recordLength > length - at)
             break;
-        AlarmHit scratch;
+        QuoteAlarmHit scratch;
         if (CheckStock(bytes + at, recordLength, scratch)) {
             try {
-                added |= AddHit(std::make_unique<AlarmHit>(std::move(scratch)));
+                added |= AddHit(std::make_unique<QuoteAlarmHit>(std::move(scratch)));
             } catch (const std::bad_alloc&) {
                 return -1;
             }
@@ -230,7 +230,7 @@ int CQuoteAlarmManager::ProcessQuoteAnswer(const void* packet, size_t length)
     return added;
 }
 
-bool CQuoteAlarmManager::CheckStock(const uint8_t* record, size_t length, AlarmHit& hit)
+bool CQuoteAlarmManager::CheckStock(const uint8_t* record, size_t length, QuoteAlarmHit& hit)
 {
     if (!record || length < sizeof(StockCode))
         return false;
@@ -298,7 +298,7 @@ bool CQuoteAlarmManager::CheckStock(const uint8_t* record, size_t length, AlarmH
     return true;
 }
 
-int CQuoteAlarmManager::AddHit(std::unique_ptr<AlarmHit> hit)
+int CQuoteAlarmManager::AddHit(std::unique_ptr<QuoteAlarmHit> hit)
 {
     for (const auto& recorded : m_hits)
         if (*recorded == *hit)

@@ -31,7 +31,7 @@ struct QuoteAlarmEntry {
 static_assert(sizeof(QuoteAlarmEntry) == 40);
 
 // One recorded alarm.
-struct AlarmHit {
+struct QuoteAlarmHit {
     StockCode code{};
     int32_t time = 0;  // hhmm
     double price = 0;  // currency units
@@ -42,7 +42,7 @@ struct AlarmHit {
     std::string CodeText() const;
     // The stock's name, "___" when the tables give no record.
     std::string StockName() const;
-    bool operator==(const AlarmHit& other) const;
+    bool operator==(const QuoteAlarmHit& other) const;
 };
 
 // Bits of the enabled alarm kinds.
@@ -93,11 +93,11 @@ public:
     int ProcessQuoteAnswer(const void* packet, size_t length);
     // One quote record of the given length; true and the hit filled when an
     // alarm fires.
-    bool CheckStock(const uint8_t* record, size_t length, AlarmHit& hit);
+    bool CheckStock(const uint8_t* record, size_t length, QuoteAlarmHit& hit);
     // 1 when appended, 0 for a hit equal to one already recorded.
-    int AddHit(std::unique_ptr<AlarmHit> hit);
+    int AddHit(std::unique_ptr<QuoteAlarmHit> hit);
     void ClearHits() { m_hits.clear(); }
-    const std::vector<std::unique_ptr<AlarmHit>>& Hits() const { return m_hits; }
+    const std::vector<std::unique_ptr<QuoteAlarmHit>>& Hits() const { return m_hits; }
 
     int FindEntry(const StockCode& code) const;
     QuoteAlarmEntry* GetEntry(const StockCode& code);
@@ -117,7 +117,7 @@ public:
 
 private:
     std::string m_path;
-    std::vector<std::unique_ptr<AlarmHit>> m_hits;
+    std::vector<std::unique_ptr<QuoteAlarmHit>> m_hits;
 };
 
 // Digits after the point of the market's raw prices.

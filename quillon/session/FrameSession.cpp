@@ -2,6 +2,8 @@
 // connection manager, login answers, initialisation and combined answers,
 // storing and broadcasting answers, and sending requests.
 #include "ServerSession.h"
+#include "BlockAnalyseHost.h"
+#include "FormulaAlarmHost.h"
 #include "SystemTestAnswers.h"
 
 #include "../shell/BlockDialogSeams.h"
@@ -200,8 +202,10 @@ LRESULT CKxChildFrame::OnCompileData(WPARAM code, LPARAM argument)
     if (const LRESULT alarm = HandleAlarmCompileData(*this, code, argument, handled); handled)
         return alarm;
     LRESULT answer = 0;
-    if (!AnswerBlockDialogRequest(code, argument, answer))
-        AnswerSystemTestRequest(code, argument, answer);
+    if (PageFormulaAlarms().Answer(code, argument, answer, {this, [this] { return GetCurrentStock(); }}) ||
+        PageBlockAnalyse().Answer(code, argument, answer) || AnswerBlockDialogRequest(code, argument, answer))
+        return answer;
+    AnswerSystemTestRequest(code, argument, answer);
     return answer;
 }
 LRESULT CKxChildFrame::OnWindowDataExchange(WPARAM, LPARAM) { return 0; }

@@ -5,6 +5,7 @@
 // never by the running program.
 #pragma once
 
+#include <ModuleVersions.h>
 #include <kxplat/Dialog.h>
 #include <kxplat/ListBox.h>
 
@@ -23,16 +24,10 @@ struct VersionEntry {
     std::string Value() const { return value; }
 };
 
-// A module of the program folder and the version text of its tag ("E015.14.06.10").
-struct ModuleVersionRecord {
-    std::string fileName;
-    char version[16]{};
-};
-
 struct UpdateHandOver {
     std::vector<VersionEntry> versions;
     std::vector<VersionEntry> minimums;
-    std::vector<ModuleVersionRecord> modules;
+    std::vector<ModuleVersionRecord> modules;  // the program folder's tagged modules
     std::vector<std::string> files;
 };
 // Written completely by the update check before it starts the thread.

@@ -23,6 +23,7 @@
 #include <RunLog.h>
 #include <SessionDialogs.h>
 #include <SessionServices.h>
+#include <SettingsFiles.h>
 #include <SettingsTemplates.h>
 #include <StockManager.h>
 #include <SysPath.h>

@@ -18,6 +18,7 @@
 
 #include <KxView.h>
 #include <ViewCutPage.h>
+#include <ViewInfo.h>
 
 namespace {
 
@@ -108,6 +109,10 @@ PageViewSeams DefaultPageViewSeams()
     seams.isInSplitter = [](CWnd* view) {
         auto* page = dynamic_cast<CViewCutPage*>(view);
         return page && page->IsInSplitter();
+    };
+    seams.openUrl = [](CWnd* infoView, const std::string& url, bool addressBar) {
+        if (auto* page = dynamic_cast<CViewInfo*>(infoView))
+            page->OpenUrl(url, addressBar ? 1 : 0);
     };
     return seams;
 }

@@ -55,8 +55,8 @@ std::string LocalVersionOf(const std::string& name, const std::vector<ModuleVers
         return version;
     }
     for (const ModuleVersionRecord& module : modules)
-        if (ModuleMatchesVersionKey(module.fileName, name)) {
-            const std::string tag = module.version;
+        if (ModuleMatchesVersionKey(module.strFileName, name)) {
+            const std::string tag = module.szVersion;
             return tag.size() > kTagVersionStart ? tag.substr(kTagVersionStart) : std::string();
         }
     return {};

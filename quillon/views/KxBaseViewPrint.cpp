@@ -25,8 +25,6 @@ constexpr int kPrintMeasureLength = 52;
 constexpr int16_t kPrintFontId = 2016;
 constexpr int16_t kPrintFooterFontId = 2017;
 constexpr UINT kAppTitleString = 57346;
-constexpr UINT kPreviewCaptionString = 57344;
-constexpr UINT kPreviewResource = 426;
 
 CFont* PrintFontItem(int16_t id)
 {
@@ -196,13 +194,12 @@ void CKxBaseView::OnFilePrintPreview()
     m_pPreviewFrame = nullptr;
     ViewHostHooks& hooks = GetViewHostHooks();
     CWnd* owner = hooks.activeChildFrame ? hooks.activeChildFrame() : nullptr;
-    auto* frame = new CQuorPrintWnd(owner, &m_pPreviewFrame, this);
-    if (!frame->LoadPreview()) {
-        delete frame;
+    // The information views print as they stand: no margins or title.
+    const CRuntimeClass* infoView = CRuntimeClass::FromName("CViewInfo");
+    const bool settingsEditable = !(infoView && IsKindOf(infoView));
+    m_pPreviewFrame = CQuorPrintWnd::Open(owner, &m_pPreviewFrame, this, settingsEditable);
+    if (!m_pPreviewFrame)
         hooks.messageBox("命令失败。");
-        return;
-    }
-    m_pPreviewFrame = frame;
 }
 
 BOOL CKxBaseView::WriteViewBitmap(const std::string& file, CWnd* window, int)
@@ -237,86 +234,4 @@ BOOL CKxBaseView::WriteViewBitmap(const std::string& file, CWnd* window, int)
     const bool saved = SaveDIBToFile(file, dib);
     GlobalFree(dib);
     return saved ? TRUE : FALSE;
-}
-
-// ---------------------------------------------------------------- preview frame
-
-const UINT CQuorPrintWnd::kMenuCommands[6] = {58116, 58114, 58115, 58117, 58118, 58112};
-
-CQuorPrintWnd::CQuorPrintWnd(CWnd* owner, CQuorPrintWnd** slot, CKxBaseView* view)
-    : m_owner(owner), m_slot(slot), m_view(view)
-{
-}
-
-CQuorPrintWnd::~CQuorPrintWnd()
-{
-    if (m_slot && *m_slot == this)
-        *m_slot = nullptr;
-}
-
-BOOL CQuorPrintWnd::LoadPreview()
-{
-    std::string caption;
-    if (!KxLoadString(kPreviewCaptionString, caption))
-        caption = "打印预览";
-    if (!Create(nullptr, caption.c_str(), WS_OVERLAPPEDWINDOW | WS_VISIBLE | FWS_ADDTOTITLE, CRect(60, 60, 700, 820),
-                m_owner, 0))
-        return FALSE;
-    static const char* const labels[6] = {"打印", "下一页", "前一页", "放大", "缩小", "关闭"};
-    CMenu popup;
-    popup.CreatePopupMenu();
-    for (size_t i = 0; i < 6; ++i)
-        popup.AppendMenu(MF_STRING, kMenuCommands[i], labels[i]);
-    m_menu.CreateMenu();
-    m_menu.AppendMenu(MF_POPUP, popup.Detach().id, "操作");
-    SetMenu(&m_menu);
-    (void)kPreviewResource;
-    return TRUE;
-}
-
-void CQuorPrintWnd::OnPaint()
-{
-    CPaintDC dc(this);
-    CRect client;
-    GetClientRect(&client);
-    dc.FillSolidRect(&client, RGB(128, 128, 128));
-    if (!m_view)
-        return;
-    // The page as the printer gets it, on white paper.
-    CRect paper = client;
-    paper.DeflateRect(16, 16);
-    dc.FillSolidRect(&paper, RGB(255, 255, 255));
-    CPrintInfo info;
-    info.m_bPreview = TRUE;
-    info.m_rectDraw = CRect(0, 0, paper.Width(), paper.Height());
-    dc.SetViewportOrg(paper.left, paper.top);
-    m_view->OnPrint(&dc, &info);
-    dc.SetViewportOrg(0, 0);
-}
-
-BOOL CQuorPrintWnd::OnCommand(WPARAM wParam, LPARAM lParam)
-{
-    switch (LOWORD(wParam)) {
-    case 58112:
-        DestroyWindow();
-        return TRUE;
-    case 58116:
-        if (m_view)
-            m_view->OnFilePrint();
-        return TRUE;
-    case 58114:
-    case 58115:
-    case 58117:
-    case 58118:
-        return TRUE;  // the page view prints one page at one scale
-    default:
-        return CFrameWnd::OnCommand(wParam, lParam);
-    }
-}
-
-void CQuorPrintWnd::PostNcDestroy()
-{
-    if (m_slot && *m_slot == this)
-        *m_slot = nullptr;
-    delete this;
 }

@@ -1,30 +1,36 @@
-// The print preview frame of a page view: the page as it prints, with the
-// "操作" menu. The frame clears its owner's pointer to it when it closes.
+// The print preview window of a page view: a frame of its own holding the
+// program's preview view. The frame clears its owner's pointer to it when it
+// goes, so the next preview command builds a new one.
 #pragma once
 
 #include <kxplat/Frame.h>
-#include <kxplat/Menu.h>
 
-class CKxBaseView;
+class CQuorNewsPreView;
 
 class CQuorPrintWnd : public CFrameWnd {
+    DECLARE_DYNCREATE(CQuorPrintWnd)
 public:
-    // owner: the page frame; slot: where the view keeps this frame.
-    CQuorPrintWnd(CWnd* owner, CQuorPrintWnd** slot, CKxBaseView* view);
+    CQuorPrintWnd() = default;
+    // pageFrame: gets the focus back on close; slot: where the view keeps
+    // this window; view: the view being previewed.
+    CQuorPrintWnd(CWnd* pageFrame, CQuorPrintWnd** slot, CView* view);
     ~CQuorPrintWnd() override;
 
-    BOOL LoadPreview();
-    // The menu's commands by position: 打印, 下一页, 前一页, 放大, 缩小, 关闭.
-    static const UINT kMenuCommands[6];
+    // Opens a preview window showing the view's pages; the margins and the
+    // title are editable when asked. Null when the window cannot be made.
+    static CQuorPrintWnd* Open(CWnd* pageFrame, CQuorPrintWnd** slot, CView* view, bool settingsEditable);
+    CQuorNewsPreView* GetPreviewView() const;
 
 protected:
-    void OnPaint() override;
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    void OnDestroy() override;
     void PostNcDestroy() override;
 
 private:
-    CWnd* m_owner;
-    CQuorPrintWnd** m_slot;
-    CKxBaseView* m_view;
-    CMenu m_menu;
+    BOOL CreateFrame();
+    BOOL CreatePreviewView(bool settingsEditable);
+
+    CWnd* m_pageFrame = nullptr;
+    CQuorPrintWnd** m_slot = nullptr;
+    CView* m_view = nullptr;
 };

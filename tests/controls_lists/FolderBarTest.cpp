@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "CoolOutBarCtrl.h"
@@ -8,6 +9,7 @@
 #include "kxplat/FileSystem.h"
 #include "kxplat/MessageLoop.h"
 #include "kxplat/Picture.h"
+#include "kxplat/SystemMetrics.h"
 
 namespace {
 
@@ -161,6 +163,118 @@ TEST_F(FolderBarTest, TheHeaderButtonTogglesAndTheBarRendersForAReviewer)
     KxPumpMessagesUntil([] { return false; }, 30);
     const auto canvas = kxtest::CaptureWindow(owner.m_hWnd);
     EXPECT_TRUE(KxSavePictureFile(canvas->bitmap, (kx::GetProgramFolder() + "folder-bar.png").c_str(), KxPictureFormat::Png));
+}
+
+}  // namespace
+
+namespace {
+
+// Records the icons drawn on their own (the selected item's wiggle).
+class IconRecordingBar : public CDmtCoolOutBarCtrl {
+public:
+    struct Drawn {
+        int dx, dy, item;
+        bool operator==(const Drawn&) const = default;
+    };
+    std::vector<Drawn> icons;
+    void DrawItemIcon(int dx, int dy, int nItem) override
+    {
+        icons.push_back({dx, dy, nItem});
+        CDmtCoolOutBarCtrl::DrawItemIcon(dx, dy, nItem);
+    }
+};
+
+// A bar whose only folder lists more items than fit: the scroll arrows.
+class FolderBarArrowsTest : public ::testing::Test {
+protected:
+    static constexpr int kItems = 14;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(owner.CreateAt(CRect(0, 0, 160, 320)));
+        ASSERT_TRUE(bar.Create(WS_VISIBLE, CRect(0, 0, 140, 300), &owner, 9));
+        bar.SetSmallIconView(TRUE);
+        const int folder = bar.AddFolder("自选", 0);
+        for (int i = 0; i < kItems; ++i)
+            bar.AddItem(folder, ("品种" + std::to_string(i)).c_str(), 0);
+        bar.GetInsideRect(&inside);
+        const int size = ::GetSystemMetrics(SM_CXVSCROLL);
+        up = CRect(inside.right - 5 - size, inside.top + 5, inside.right - 5, inside.top + 5 + size);
+        down = CRect(inside.right - 5 - size, inside.bottom - 5 - size, inside.right - 5, inside.bottom - 5);
+    }
+    int Hit(CPoint point) const
+    {
+        int index = -1;
+        return bar.HitTest(point, &index);
+    }
+    // The item at the top of the list.
+    int FirstItem() const
+    {
+        int index = -1;
+        bar.HitTest(CPoint(inside.left + 8, inside.top + 8), &index);
+        return index;
+    }
+
+    CPoint ItemPoint(int row) const { return CPoint(inside.left + 8, inside.top + 8 + row * 26); }
+
+    kxtest::LoggingWnd owner;
+    IconRecordingBar bar;
+    CRect inside, up, down;
+};
+
+TEST_F(FolderBarArrowsTest, ArrowsShowWhereTheListGoesOnAndAClickScrollsOneItem)
+{
+    EXPECT_NE(Hit(up.CenterPoint()), CDmtCoolOutBarCtrl::kHitUpArrow);
+    EXPECT_EQ(Hit(down.CenterPoint()), CDmtCoolOutBarCtrl::kHitDownArrow);
+    EXPECT_EQ(FirstItem(), 0);
+    kxtest::Click(bar.m_hWnd, down.CenterPoint());
+    EXPECT_EQ(FirstItem(), 1);
+    EXPECT_EQ(Hit(up.CenterPoint()), CDmtCoolOutBarCtrl::kHitUpArrow);
+    kxtest::Click(bar.m_hWnd, up.CenterPoint());
+    EXPECT_EQ(FirstItem(), 0);
+    EXPECT_NE(Hit(up.CenterPoint()), CDmtCoolOutBarCtrl::kHitUpArrow);
+}
+
+TEST_F(FolderBarArrowsTest, HoldingAnArrowScrollsWhileOnItAndStopsAtTheLastItem)
+{
+    kxtest::MouseDown(bar.m_hWnd, down.CenterPoint());
+    KxPumpMessagesFor(700);
+    const int held = FirstItem();
+    EXPECT_GE(held, 1);
+    // Off the arrow the list stands still, and releasing there adds nothing.
+    kxtest::MouseMove(bar.m_hWnd, CPoint(inside.left + 8, inside.bottom - 8));
+    KxPumpMessagesFor(700);
+    kxtest::MouseUp(bar.m_hWnd, CPoint(inside.left + 8, inside.bottom - 8));
+    EXPECT_EQ(FirstItem(), held);
+
+    kxtest::MouseDown(bar.m_hWnd, down.CenterPoint());
+    EXPECT_TRUE(KxPumpMessagesUntil([&] { return Hit(down.CenterPoint()) != CDmtCoolOutBarCtrl::kHitDownArrow; }, 8000));
+    const int last = FirstItem();
+    KxPumpMessagesFor(400);
+    kxtest::MouseUp(bar.m_hWnd, down.CenterPoint());
+    EXPECT_EQ(FirstItem(), last);
+    // The lowest item in the list is the last one.
+    int lowest = -1;
+    for (int y = inside.bottom - 1; y > inside.top && lowest < 0; --y)
+        bar.HitTest(CPoint(inside.left + 8, y), &lowest);
+    EXPECT_EQ(lowest, kItems - 1);
+}
+
+TEST_F(FolderBarArrowsTest, TheSelectedItemWigglesOnTheUsersTimerAndStandsStillWhenLeft)
+{
+    bar.m_nFlashEnabled = 1;
+    bar.SendMessage(WM_TIMER, 3, 0);
+    EXPECT_TRUE(bar.icons.empty()) << "nothing selected";
+    kxtest::Click(bar.m_hWnd, ItemPoint(2));
+    for (int tick = 0; tick < 15; ++tick)
+        bar.SendMessage(WM_TIMER, 3, 0);
+    using D = IconRecordingBar::Drawn;
+    // Steps 1, 2, 3, then 4 to 10 and -1 draw nothing, then 0, 1, 2, 3.
+    const std::vector<D> wiggle = {{0, 0, 2}, {1, 1, 2}, {0, 0, 2}, {-1, 1, 2}, {0, 0, 2}, {1, 1, 2}, {0, 0, 2}};
+    EXPECT_EQ(bar.icons, wiggle);
+    bar.icons.clear();
+    kxtest::Click(bar.m_hWnd, ItemPoint(4));
+    EXPECT_EQ(bar.icons, (std::vector<D>{{0, 0, 2}}));
 }
 
 }  // namespace

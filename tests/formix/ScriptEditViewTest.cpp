@@ -118,4 +118,21 @@ TEST_F(ScriptEditViewTest, ABraceTypedMidTextRecoloursTheFollowingLines)
     EXPECT_EQ(ColourAt(9), 0x008000u);
 }
 
+TEST_F(ScriptEditViewTest, ContextMenuCommandsCopyCutPasteAndSelectAll)
+{
+    view.SetWindowText("MA(CLOSE)");
+    view.SetSel(0, 2);
+    view.SendMessage(WM_COMMAND, CScriptEditViewFormula::kCmdCopy, 0);
+    view.SetSel(-1, -1);
+    view.SendMessage(WM_COMMAND, CScriptEditViewFormula::kCmdPaste, 0);
+    EXPECT_EQ(Text(), "MA(CLOSE)MA");
+    view.SetSel(3, 8);
+    view.SendMessage(WM_COMMAND, CScriptEditViewFormula::kCmdCut, 0);
+    EXPECT_EQ(Text(), "MA()MA");
+    view.SendMessage(WM_COMMAND, CScriptEditViewFormula::kCmdSelectAll, 0);
+    long start = -1, end = -1;
+    view.GetSel(start, end);
+    EXPECT_EQ(std::make_pair(start, end), std::make_pair(0L, 6L));
+}
+
 }  // namespace

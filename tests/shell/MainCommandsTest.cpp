@@ -463,8 +463,8 @@ TEST_F(MainCommandTest, TheUserAskedCheckAlwaysRunsTheAutomaticOneOncePerProcess
     CurrentModuleScanner() = [&](const std::string&) {
         ++scans;
         ModuleVersionRecord current;
-        current.fileName = "quillon";
-        std::strncpy(current.version, "E015.14.06.10", sizeof current.version - 1);
+        current.strFileName = "quillon";
+        std::strncpy(current.szVersion, "E015.14.06.10", sizeof current.szVersion - 1);
         return std::vector<ModuleVersionRecord>{current};
     };
     std::vector<std::string> boxes;

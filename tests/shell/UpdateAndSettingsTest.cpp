@@ -39,8 +39,8 @@ void WriteVersionFile(std::initializer_list<std::pair<const char*, const char*>>
 ModuleVersionRecord TaggedModule(const char* file, const char* version)
 {
     ModuleVersionRecord record;
-    record.fileName = file;
-    std::strncpy(record.version, version, sizeof record.version - 1);
+    record.strFileName = file;
+    std::strncpy(record.szVersion, version, sizeof record.szVersion - 1);
     return record;
 }
 

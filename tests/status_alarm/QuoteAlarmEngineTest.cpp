@@ -37,7 +37,7 @@ protected:
     std::string Fire(CQuoteAlarmManager& engine, const QuoteRecord& quote)
     {
         const std::vector<uint8_t> bytes = quote.Bytes();
-        AlarmHit hit;
+        QuoteAlarmHit hit;
         return engine.CheckStock(bytes.data(), bytes.size(), hit) ? hit.reason : std::string();
     }
 
@@ -196,7 +196,7 @@ TEST_F(AlarmEngineTest, EqualHitsAreRecordedOnce)
     const auto answer = QuoteAnswer(0x0A03, {first, first});
     EXPECT_EQ(engine->ProcessQuoteAnswer(answer.data(), answer.size()), 1);
     ASSERT_EQ(engine->Hits().size(), 1u);
-    const AlarmHit& hit = *engine->Hits()[0];
+    const QuoteAlarmHit& hit = *engine->Hits()[0];
     EXPECT_EQ(hit.TimeText(), "10:00");
     EXPECT_DOUBLE_EQ(hit.price, 10.6);
     EXPECT_EQ(hit.volume, 1);

@@ -1,7 +1,7 @@
 // A host of the formula library as the program is one: a window that answers
 // "Compile Data" code 0 with its shared object array (its own three maps, a
 // spy notification callback, the allocation hooks) and records the "Compile
-// Data" and "Compile Drag Data" messages it receives.
+// Data", "Compile Drag Data" and "Compile Update Data" messages it receives.
 // Header-only: it builds on the formula engine, which the shared support
 // library itself does not link.
 #pragma once
@@ -95,6 +95,7 @@ public:
     std::unique_ptr<CExpressionMap> functions = std::make_unique<CExpressionMap>();
     std::vector<std::pair<WPARAM, LPARAM>> compileData;
     std::vector<std::pair<WPARAM, LPARAM>> dragData;
+    std::vector<std::pair<WPARAM, LPARAM>> updateData;
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
@@ -105,6 +106,10 @@ protected:
         }
         if (message == g_msgCompileDragData) {
             dragData.emplace_back(wParam, lParam);
+            return 0;
+        }
+        if (message == g_msgCompileUpdateData) {
+            updateData.emplace_back(wParam, lParam);
             return 0;
         }
         return CWnd::WindowProc(message, wParam, lParam);

@@ -10,6 +10,7 @@
 
 #include <kxplat/CommonDialog.h>
 #include <kxplat/FileSystem.h>
+#include <kxplat/MessageLoop.h>
 #include <kxplat/Print.h>
 #include <kxplat/SystemMetrics.h>
 #include <kxplat/WindowDc.h>
@@ -112,7 +113,7 @@ TEST_F(PrintTest, ASecondPreviewShowsTheOpenFrame)
     EXPECT_FALSE(frame->IsIconic());
     // Closing the frame clears the view's pointer.
     frame->SendMessage(WM_COMMAND, 58112, 0);
-    EXPECT_EQ(view->GetPreviewFrame(), nullptr);
+    EXPECT_TRUE(KxPumpMessagesUntil([&] { return view->GetPreviewFrame() == nullptr; }, 2000));
 }
 
 TEST_F(PrintTest, APictureExportReportsAFileThatCannotBeWritten)

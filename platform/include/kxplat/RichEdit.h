@@ -58,6 +58,7 @@ public:
     }
     long GetTextLength() const { return long(SendMessage(WM_GETTEXTLENGTH)); }
     int GetLineCount() const { return int(SendMessage(EM_GETLINECOUNT)); }
+    int GetFirstVisibleLine() const { return int(SendMessage(EM_GETFIRSTVISIBLELINE)); }
     BOOL LineScroll(int nLines, int nChars = 0) { return BOOL(SendMessage(EM_LINESCROLL, WPARAM(nChars), LPARAM(nLines))); }
     BOOL SetReadOnly(BOOL bReadOnly = TRUE) { return BOOL(SendMessage(EM_SETREADONLY, bReadOnly)); }
 };

@@ -545,7 +545,7 @@ void CCutTechAnalysis::LoadFormulaDates()
                 dates = line;
         if (!dates)
             continue;
-        DayBlock block = AllocateDayBlock(dates->count);
+        DayRecordArray block = AllocateDayRecords(dates->count);
         if (!block)
             break;
         for (int32_t i = 0; i < dates->count; ++i) {

@@ -397,7 +397,7 @@ void CCutTechAnalysis::OnRealtimeQuote(OverlayStock& stock, const BarQuote& quot
             return;
         stock.backup[stock.backupCount - 1] = bar;
     } else {
-        DayBlock block = AllocateDayBlock(stock.backupCount + 1);
+        DayRecordArray block = AllocateDayRecords(stock.backupCount + 1);
         if (!block)
             return;
         if (stock.backupCount > 0 && stock.backup)

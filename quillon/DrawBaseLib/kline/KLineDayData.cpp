@@ -64,7 +64,7 @@ void PlainCopy(OverlayStock& stock, const DayDataParams& params)
     const DataBuffer* copy = ReadLocalDataFile(stock.records.get(), stock.count, body, HistoryWhole, 0);
     if (!copy || !copy->Data() || copy->Size() <= 0)
         return;
-    DayBlock block = AllocateDayBlock(int(copy->Size()));
+    DayRecordArray block = AllocateDayRecords(int(copy->Size()));
     if (!block)
         return;
     std::memcpy(block.get(), copy->Data(), sizeof(DayRecord) * size_t(copy->Size()));
@@ -130,7 +130,7 @@ void CCutTechAnalysis::MergeIntoBackup(OverlayStock& stock, const DayRecord* rec
     if (n <= 0 || !records)
         return;
     const int old = std::max(stock.backup ? stock.backupCount : 0, 0);
-    DayBlock block = AllocateDayBlock(n + old);
+    DayRecordArray block = AllocateDayRecords(n + old);
     if (!block)
         return;
     int written = 0;

@@ -25,9 +25,9 @@ constexpr uint32_t kAnyExRightsOption = 0x40000 | 0x80000;
 constexpr uint16_t kMarketClassMask = 0xF000;
 constexpr uint16_t kStockMarketClass = 0x1000;
 
-DayBlock CopyDayBlock(const DayRecord* source, int count)
+DayRecordArray CopyDayRecords(const DayRecord* source, int count)
 {
-    DayBlock block = AllocateDayBlock(count);
+    DayRecordArray block = AllocateDayRecords(count);
     if (block && count > 0)
         std::memcpy(block.get(), source, sizeof(DayRecord) * size_t(count));
     return block;
@@ -60,11 +60,11 @@ int32_t InvertPrice(int32_t price, int32_t unit)
 
 }  // namespace
 
-DayBlock AllocateDayBlock(int count)
+DayRecordArray AllocateDayRecords(int count)
 {
     if (count <= 0)
         return nullptr;
-    return DayBlock(new (std::nothrow) DayRecord[size_t(count)]());
+    return DayRecordArray(new (std::nothrow) DayRecord[size_t(count)]());
 }
 
 OverlayStock::OverlayStock(IKLineCut* owner, uint16_t overlayNumber, const StockCode* stockCode)
@@ -74,7 +74,7 @@ OverlayStock::OverlayStock(IKLineCut* owner, uint16_t overlayNumber, const Stock
         code = *stockCode;
 }
 
-void OverlayStock::InstallRecords(DayBlock block, int32_t n)
+void OverlayStock::InstallRecords(DayRecordArray block, int32_t n)
 {
     records = std::move(block);
     count = records ? n : 0;
@@ -102,7 +102,7 @@ void OverlayStock::SaveBackup()
 {
     if (count <= 0)
         return;
-    backup = CopyDayBlock(records.get(), count);
+    backup = CopyDayRecords(records.get(), count);
     backupCount = backup ? count : 0;
 }
 
@@ -110,7 +110,7 @@ void OverlayStock::RestoreBackup()
 {
     if (backupCount <= 0 || !backup)
         return;
-    InstallRecords(CopyDayBlock(backup.get(), backupCount), backupCount);
+    InstallRecords(CopyDayRecords(backup.get(), backupCount), backupCount);
 }
 
 void OverlayStock::AppendOrReplaceLast(const DayRecord& record)
@@ -119,7 +119,7 @@ void OverlayStock::AppendOrReplaceLast(const DayRecord& record)
         records[count - 1] = record;
         return;
     }
-    DayBlock block = AllocateDayBlock(count + 1);
+    DayRecordArray block = AllocateDayRecords(count + 1);
     if (!block)
         return;
     if (count > 0)
@@ -133,7 +133,7 @@ void OverlayStock::AlignTo(const OverlayStock* main)
     if (!main || main->count <= 0 || count <= 0)
         return;
     try {
-        DayBlock block = AllocateDayBlock(main->count);
+        DayRecordArray block = AllocateDayRecords(main->count);
         if (!block)
             return;
         RecordSortDesc desc;
@@ -204,7 +204,7 @@ int OverlayStock::LoadLocalHistory(const DayRequestParams* params, const Overlay
     const DataBuffer* history = ReadLocalHistory(request, sizeof request, body, 0, 0);
     if (!history || history->Size() <= 0)
         return 0;
-    backup = CopyDayBlock(reinterpret_cast<const DayRecord*>(history->Data()), int(history->Size()));
+    backup = CopyDayRecords(reinterpret_cast<const DayRecord*>(history->Data()), int(history->Size()));
     backupCount = backup ? int32_t(history->Size()) : 0;
 
     const int exRightsMode = OverlayExRightsMode(main->cut);
@@ -213,7 +213,7 @@ int OverlayStock::LoadLocalHistory(const DayRequestParams* params, const Overlay
     if (!adjusted || adjusted->Size() <= 0)
         return 0;
     const int n = int(adjusted->Size());
-    InstallRecords(CopyDayBlock(reinterpret_cast<const DayRecord*>(adjusted->Data()), n), n);
+    InstallRecords(CopyDayRecords(reinterpret_cast<const DayRecord*>(adjusted->Data()), n), n);
     return 1;
 }
 

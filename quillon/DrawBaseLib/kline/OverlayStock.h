@@ -16,8 +16,8 @@ class CKxMinuteFigure;
 class IKLineCut;
 
 // One zero-filled block of records; empty on a failed allocation.
-using DayBlock = std::unique_ptr<DayRecord[]>;
-DayBlock AllocateDayBlock(int count);
+using DayRecordArray = std::unique_ptr<DayRecord[]>;
+DayRecordArray AllocateDayRecords(int count);
 
 // The first three request parameters (period type and counts) and two more.
 struct DayRequestParams {
@@ -54,12 +54,12 @@ struct OverlayStock {
     IKLineCut* cut = nullptr;
     CKxMinuteFigure* figure = nullptr;
     int32_t count = 0;
-    DayBlock records;
+    DayRecordArray records;
     int32_t backupCount = 0;
-    DayBlock backup;
+    DayRecordArray backup;
 
 private:
-    void InstallRecords(DayBlock block, int32_t n);
+    void InstallRecords(DayRecordArray block, int32_t n);
 };
 
 using OverlayList = std::vector<std::unique_ptr<OverlayStock>>;

@@ -19,12 +19,14 @@
 
 #include <array>
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <memory>
 #include <vector>
 
 class CDrawHorzSplitter;
+class CMenu;
 class CDrawTOverlay;
 
 // An overlaid security: its figure in the price pane and its own series.
@@ -148,6 +150,9 @@ public:
     const TrendScaleState& ScaleState() const { return m_scale; }
 
     int GetContextMenuId(int x, int y, LPARAM extra) override;
+    // Removes and checks the items of the page's menu that depend on the
+    // region before the menu is shown.
+    void PrepareContextMenu(CMenu* menu) const;
     // A right click on an overlay's name in the title selects it and offers
     // its removal.
     int OnRButtonUp(UINT flags, int x, int y, CKxView* view, LPARAM extra) override;
@@ -171,6 +176,11 @@ public:
     int OnMouseHover(UINT flags, int x, int y, CKxView* view, LPARAM extra) override;
     int OnLButtonDblClk(UINT flags, int x, int y, LPARAM extra) override;
     std::string FormatTimeAt(int slot, int type) override;
+    // Information answers of the information connection, parsed by the
+    // information plug-in.
+    void OnCommDataAlt(const CommNotify* notify, CKxView* view) override;
+    // The local time of a slot (its date and minute), 0 when it has none.
+    time_t GetSlotTime(int32_t slot) const;
 
     // ---------------------------------------------------------------- export and statistics
     int ExportToFile(const std::string& path, int mode, CWnd* window) override;
@@ -256,6 +266,11 @@ private:
     void DropOldestDays(int32_t count);
     std::string SlotLine(int32_t slot) const;
     int32_t OwnNameWidth() const;
+    // The fund view's line menu, shown here; a chosen line is toggled.
+    int TrackFundLineMenu();
+    void ToggleFundLine(int16_t key);
+    // The range menu after a right-button drag; 0 when it cannot be loaded.
+    int TrackRangeMenu(int x, int y);
     // The overlay whose title label holds the point, else -1.
     int32_t OverlayLabelAt(int x, int y) const;
     int32_t InfoSlotOf(const InfoRecord& item) const;
@@ -265,6 +280,8 @@ private:
     const InfoDateGroup* InfoGroupAt(int32_t slot) const;
     std::string InfoTipText(int32_t slot) const;
     std::string MultiDayTimeText(int32_t slot, int type) const;
+    std::string TickTimeText(int32_t slot, int type) const;
+    int32_t MarketDate() const;
     // Sets the formula on the figure, or takes it off when it is already there.
     void DropFormula(FigureSlot slot, CExpression* formula);
     void ReloadFigureIndicators();

@@ -110,7 +110,15 @@ BOOL CCutStockTrend::GetIntervalStatistics(IntervalStatistics* record)
     record->code = m_stock->code;
     record->count = last - first + 1;
     const MinuteRecord* records = m_series.Records();
-    const auto stamp = [type](int32_t slot) { return SlotClockTime(type, slot); };
+    // Stamps are clock times hhmm of the slots' own times (a tick's trade
+    // time in the tick chart).
+    const auto stamp = [this, type](int32_t slot) {
+        const time_t at = GetSlotTime(slot);
+        struct tm local {};
+        if (!at || !localtime_r(&at, &local))
+            return SlotClockTime(type, slot);
+        return int32_t(local.tm_hour * 100 + local.tm_min);
+    };
     record->open = record->high = record->low = records[first].price;
     record->startStamp = record->highStamp = record->lowStamp = stamp(first);
     record->previous = first > 0 ? records[first - 1].price : m_security.previousClose;

@@ -4,9 +4,16 @@
 
 #include "TrendMarket.h"
 
+#include <BarMarks.h>
+#include <DateTools.h>
 #include <FigurePainter.h>
 #include <KxView.h>
+#include <RequestBatch.h>
 #include <StockManager.h>
+#include <TradingSessions.h>
+
+#include <commlet/Commlet.h>
+#include <kxplat/ByteAccess.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -17,6 +24,22 @@ constexpr UINT kInfoTipCommand = 30220;
 constexpr int32_t kLookBehind = 3;
 constexpr int32_t kLookAhead = 2;
 constexpr int kInfoListKind = 45;
+// Past-day, multi-day, tick and single-date regions take no information
+// answers.
+constexpr uint32_t kNoInfoModes = 0x4000 | 0x200000 | 0x400000 | 0x800000;
+constexpr size_t kAnswerTypeBytes = 2;
+
+// Minute information answers: type xx3 with 1 in bits 8-11.
+bool IsMinuteInfoAnswerType(uint16_t type)
+{
+    return (type & 0x000F) == 3 && (type & 0x0F00) == 0x0100;
+}
+
+time_t TimeOnDate(int32_t date, int32_t minuteOfDay)
+{
+    const time_t midnight = DateToTime(date);
+    return midnight ? midnight + time_t(minuteOfDay) * 60 : 0;
+}
 
 TrendInfoBrowser g_infoBrowser;
 
@@ -142,10 +165,74 @@ int CCutStockTrend::OnLButtonDblClk(UINT flags, int x, int y, LPARAM extra)
     return g_infoBrowser(open) ? 1 : 0;
 }
 
+void CCutStockTrend::OnCommDataAlt(const CommNotify* notify, CKxView* view)
+{
+    CCutBase::OnCommDataAlt(notify, view);
+    CKxView* owner = view ? view : m_pView;
+    if (!notify || notify->event != kEventComplete || !notify->data || TestFlags(kNoInfoModes))
+        return;
+    // The serial test checks the header's length before anything is read.
+    if (!IsCurrentReply(notify->data, notify->currentLength) || size_t(notify->currentLength) < kAnswerTypeBytes)
+        return;
+    if ((owner && owner->IsLinked()) || !IsMinuteInfoAnswerType(kx::ReadAt<uint16_t>(notify->data, 0)))
+        return;
+    auto list = std::make_unique<InfoIndexList>();
+    if (!ParseInfoIndexAnswer(notify->data, notify->currentLength, *list))
+        return;
+    m_infoList = std::move(list);
+    MarkInfoMines(m_series.Records(), m_series.filled);
+}
+
+int32_t CCutStockTrend::MarketDate() const
+{
+    const MarketRecord* market = m_stock ? GetMarketInfoOfType(MarketType()) : nullptr;
+    return market ? market->date : 0;
+}
+
+time_t CCutStockTrend::GetSlotTime(int32_t slot) const
+{
+    if (!m_stock || slot < 0)
+        return 0;
+    const uint16_t type = MarketType();
+    if (TestFlags(kTrendTickChart)) {
+        if (slot >= m_series.filled || slot >= m_series.SlotCount())
+            return 0;
+        // A tick carries its trading minute; the market's hours give the clock.
+        return TimeOnDate(MarketDate(), MapTradeMinute(type, m_series.Records()[slot].info, nullptr));
+    }
+    if (TestFlags(kTrendMultiDay)) {
+        const int32_t perDay = std::max(1, m_dayMinutes);
+        const int32_t shifted = slot + slot / perDay;
+        const size_t day = size_t(shifted / perDay);
+        if (day < m_days.size())
+            return TimeOnDate(m_days[day]->date, MapTradeMinute(type, shifted % perDay, nullptr));
+        return TimeOnDate(MarketDate(), MapTradeMinute(type, slot % perDay, nullptr));
+    }
+    return TimeOnDate(MarketDate(), MapTradeMinute(type, slot, nullptr));
+}
+
+std::string CCutStockTrend::TickTimeText(int32_t slot, int type) const
+{
+    char text[32];
+    if (type == 2) {
+        std::snprintf(text, sizeof text, "%i", slot);
+        return text;
+    }
+    const time_t at = GetSlotTime(slot);
+    struct tm local {};
+    if (!at || !localtime_r(&at, &local))
+        return {};
+    const char* format = type == 1 ? "%02d/%02d-%02d:%02d" : "%02d%02d%02d%02d";
+    std::snprintf(text, sizeof text, format, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min);
+    return text;
+}
+
 std::string CCutStockTrend::FormatTimeAt(int slot, int type)
 {
     if (slot < 0)
         return {};
+    if (TestFlags(kTrendTickChart) && m_stock)
+        return TickTimeText(slot, type);
     if (TestFlags(kTrendHistoryDay | kTrendSingleDate) && m_stock) {
         const int32_t hhmm = SlotClockTime(MarketType(), slot);
         char text[16];

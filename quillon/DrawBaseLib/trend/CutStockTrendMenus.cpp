@@ -1,14 +1,23 @@
 // The minute trend region's context menus: the page's menu by link state,
-// and the popup that removes an overlay picked by its name in the title.
+// the fund view's line menu, the range menu after a right-button drag and
+// the popup that removes an overlay picked by its name in the title.
 #include "CutStockTrend.h"
+
+#include "TrendFundMenu.h"
 
 #include <FigurePainter.h>
 #include <KxView.h>
+#include <MarketRecords.h>
+#include <PaneMenus.h>
 
 #include <kxplat/Dc.h>
 #include <kxplat/GdiObjects.h>
+#include <kxplat/Input.h>
 #include <kxplat/Menu.h>
+#include <kxplat/WinApp.h>
 #include <kxplat/Window.h>
+
+#include <array>
 
 namespace trendmenus {
 
@@ -21,6 +30,29 @@ constexpr uint32_t kNoMenuModes = 0x80000 | 0x4000;
 constexpr UINT kRemoveOverlayCommand = 28722;
 constexpr int kTitleFontKind = 11;
 constexpr int kLabelHeight = 20;
+// The menu the region showed itself.
+constexpr int kMenuShownHere = -100;
+constexpr int kMostFundLineKeys = 32;
+// After a right-button drag over more than one minute.
+constexpr UINT kRangeSelectedKeyState = 38;
+constexpr UINT kFuturesClass = 0x4000;
+constexpr UINT kFirstViewCommand = 28403;
+constexpr UINT kLastViewCommand = 28406;
+constexpr UINT kOpenInterestCommand = 28406;
+constexpr UINT kTodayCommand = 30068;
+constexpr UINT kLastDaysCommand = 30157;
+constexpr UINT kDaysCommandBase = 30146;
+
+struct ViewCommandOfKind {
+    int32_t kind;
+    UINT command;
+};
+constexpr ViewCommandOfKind kViewCommands[] = {
+    {kTrendPriceVolumeOnly, 28403},
+    {kTrendBuySellForce, 28405},
+    {kTrendVolumeRatio, 28404},
+    {kTrendOpenInterest, 28406},
+};
 
 }  // namespace trendmenus
 
@@ -28,10 +60,76 @@ using namespace trendmenus;
 
 int CCutStockTrend::GetContextMenuId(int, int, LPARAM)
 {
+    if (m_indicatorKind == kTrendFundView)
+        return TrackFundLineMenu();
     if (m_pView && m_pView->IsLinked())
         return m_pView->TestLinkOption(kPanelLinkOption) ? kLinkedPanelMenu : kLinkedMenu;
     return TestFlags(kNoMenuModes) ? kNoMenu : kStockMenu;
 }
+
+int CCutStockTrend::TrackFundLineMenu()
+{
+    RegisterTrendFundLineMenu();
+    CMenu menu;
+    CMenu* items = menu.LoadMenu(kTrendFundLineMenu) ? menu.GetSubMenu(0) : nullptr;
+    if (!items)
+        return kMenuShownHere;
+    std::array<int16_t, kMostFundLineKeys> keys{};
+    const int count = m_lineMaps[0].GetKeys(keys.data(), int(keys.size()));
+    for (int index = 0; index < count; ++index)
+        items->CheckMenuItem(kTrendFundLineCommandBase + UINT(keys[size_t(index)]), MF_BYCOMMAND | MF_CHECKED);
+    POINT at{};
+    GetCursorPos(&at);
+    const auto chosen =
+        UINT(items->TrackPopupMenu(TPM_RETURNCMD | TPM_RIGHTBUTTON, at.x, at.y, m_pView ? m_pView->GetWnd() : nullptr));
+    if (chosen == kTrendReturnCommand) {
+        if (CWnd* main = AfxGetMainWnd())
+            main->SendMessage(WM_COMMAND, chosen, 0);
+    } else if (const int16_t key = TrendFundLineKeyOf(chosen); key >= 0) {
+        ToggleFundLine(key);
+    }
+    return kMenuShownHere;
+}
+
+void CCutStockTrend::ToggleFundLine(int16_t key)
+{
+    TrendLineMap& lines = m_lineMaps[0];
+    if (!lines.RemoveLine(key))
+        lines.AddLines({key});
+    if (TrendLine* line = lines.Find(key))
+        line->SetSize(m_series.SlotCount());
+    RequestData();
+}
+
+void CCutStockTrend::PrepareContextMenu(CMenu* menu) const
+{
+    if (!menu)
+        return;
+    if (!m_stock || ::MarketType::ClassOf(MarketType()) != kFuturesClass)
+        menu->DeleteMenu(kOpenInterestCommand, MF_BYCOMMAND);
+    for (const ViewCommandOfKind& entry : kViewCommands)
+        if (entry.kind == m_indicatorKind)
+            menu->CheckMenuRadioItem(kFirstViewCommand, kLastViewCommand, entry.command, MF_BYCOMMAND);
+    if (TestFlags(kTrendMultiDay)) {
+        const UINT day = m_earlierDays == 0 ? kTodayCommand : kDaysCommandBase + UINT(m_earlierDays);
+        menu->CheckMenuRadioItem(kTodayCommand, kLastDaysCommand, day, MF_BYCOMMAND);
+    }
+}
+
+int CCutStockTrend::TrackRangeMenu(int x, int y)
+{
+    RegisterKLinePaneMenus();
+    CMenu menu;
+    CMenu* items = menu.LoadMenu(kMenuRangeSelection) ? menu.GetSubMenu(0) : nullptr;
+    if (!items)
+        return 0;
+    // Only the range statistics apply to minutes.
+    items->DeleteMenu(kCommandZoomRange, MF_BYCOMMAND);
+    items->DeleteMenu(kCommandCopyRange, MF_BYCOMMAND);
+    m_pView->TrackPreparedMenu(items, x, y);
+    return 1;
+}
+
 
 int32_t CCutStockTrend::OwnNameWidth() const
 {
@@ -67,10 +165,12 @@ int32_t CCutStockTrend::OverlayLabelAt(int x, int y) const
     return -1;
 }
 
-int CCutStockTrend::OnRButtonUp(UINT, int x, int y, CKxView*, LPARAM)
+int CCutStockTrend::OnRButtonUp(UINT keyState, int x, int y, CKxView*, LPARAM)
 {
     if (!m_hoverFigure || !m_stock || !m_pView || TestFlags(kTrendHistoryDay | kTrendSingleDate))
         return 0;
+    if (keyState == kRangeSelectedKeyState && TrackRangeMenu(x, y))
+        return 1;
     if (TestFlags(kTrendMultiDay) || m_overlays.empty())
         return 0;
     const int32_t picked = OverlayLabelAt(x, y);

@@ -48,6 +48,8 @@ public:
     // their values. Keys without a colour item are skipped.
     void AddLines(std::initializer_list<int16_t> keys);
     TrendLine* Find(int16_t key);
+    // Destroys the line of the key; false when there is none.
+    bool RemoveLine(int16_t key) { return m_lines.erase(key) != 0; }
 
     void SetShownKeys(const int16_t (&keys)[kShownKeyCount]);
     void GetShownKeys(int16_t (&keys)[kShownKeyCount]) const;

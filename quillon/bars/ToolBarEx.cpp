@@ -1,0 +1,104 @@
+#include "ToolBarEx.h"
+
+#include "CustomizeDialog.h"
+
+#include <kxplat/Frame.h>
+
+IMPLEMENT_DYNAMIC(CToolBarEx, CToolBar)
+
+int32_t CToolBarEx::s_textOption = TOOLBAR_TEXT_LABELS;
+int32_t CToolBarEx::s_iconOption = TOOLBAR_ICON_SMALL;
+
+CSize CToolBarEx::PictureSizeFor(int32_t iconOption)
+{
+    return iconOption == TOOLBAR_ICON_LARGE ? CSize(24, 24) : CSize(16, 15);
+}
+
+BOOL CToolBarEx::SetButtonsEx(std::vector<ToolBarExButton> buttons, HBITMAP strip)
+{
+    m_buttonsEx = std::move(buttons);
+    m_strip.DeleteObject();
+    if (strip)
+        m_strip.Attach(strip);
+    std::vector<UINT> commands;
+    for (const ToolBarExButton& button : m_buttonsEx)
+        commands.push_back(button.command);
+    if (!SetButtons(commands.data(), int(commands.size())))
+        return FALSE;
+    SetIconOptions(s_iconOption, false);
+    return TRUE;
+}
+
+void CToolBarEx::SetTextOptions(int32_t option, bool update)
+{
+    s_textOption = option;
+    ApplyButtons();
+    if (update)
+        RecalcFrame();
+}
+
+void CToolBarEx::SetIconOptions(int32_t option, bool update)
+{
+    s_iconOption = option;
+    const CSize picture = PictureSizeFor(option);
+    m_pictures.DeleteImageList();
+    m_pictures.Create(picture.cx, picture.cy, ILC_COLOR24 | ILC_MASK, 0, 4);
+    if (m_strip.GetSafeHandle())
+        m_pictures.Add(&m_strip, RGB(192, 192, 192));
+    SetImageList(m_pictures);
+    SetSizes(CSize(picture.cx + 7, picture.cy + 7), picture);
+    ApplyButtons();
+    if (update)
+        RecalcFrame();
+}
+
+void CToolBarEx::ApplyButtons()
+{
+    for (size_t i = 0; i < m_buttonsEx.size() && int(i) < GetCount(); ++i) {
+        const ToolBarExButton& button = m_buttonsEx[i];
+        if (button.command == ID_SEPARATOR)
+            continue;
+        const bool labelled = s_textOption == TOOLBAR_TEXT_LABELS ||
+                              (s_textOption == TOOLBAR_TEXT_SELECTIVE_RIGHT && button.textBeside);
+        SetButtonInfo(int(i), button.command, button.style | button.state, button.image);
+        SetButtonText(int(i), labelled ? button.text.c_str() : "");
+    }
+}
+
+void CToolBarEx::RecalcFrame()
+{
+    if (CFrameWnd* frame = m_hWnd ? DockingFrame() : nullptr)
+        frame->RecalcLayout();
+    else if (m_hWnd)
+        Invalidate();
+}
+
+CFrameWnd* CToolBarEx::DockingFrame() const
+{
+    if (CFrameWnd* frame = GetDockingFrame())
+        return frame;
+    return DYNAMIC_DOWNCAST(CFrameWnd, GetParent());
+}
+
+void CToolBarEx::Customize()
+{
+    std::vector<KxCustomizeEntry> current;
+    for (size_t i = 0; i < m_buttonsEx.size(); ++i) {
+        const ToolBarExButton& button = m_buttonsEx[i];
+        const bool separator = button.command == ID_SEPARATOR;
+        // Low half: the picture; high half: the button's place in the list.
+        const WORD picture = separator ? WORD(0xFFFF) : WORD(button.image);
+        current.push_back({MAKELONG(picture, WORD(i)), button.text});
+    }
+    // Only the separator is left to add: every button already sits on the bar.
+    const std::vector<KxCustomizeEntry> available{{MAKELONG(WORD(0xFFFF), WORD(0x2000)), ""}};
+
+    CCustomizeDialog extension(this, s_textOption, s_iconOption);
+    CToolBarCustomizeDlg dialog(available, current, DockingFrame());
+    dialog.AttachExtension(&extension);
+    dialog.SetResetNotice([&extension] {
+        extension.SetTextOption(s_textOption);
+        extension.SetIconOption(s_iconOption);
+    });
+    dialog.DoModal();
+}

@@ -1,0 +1,182 @@
+// The customisable tool bar's dialog: the drawn button lists, the text-option
+// combo box acting on the bar while the dialog is open, the caption and reset.
+#include "CustomizeDialog.h"
+#include "GuiTestSupport.h"
+#include "ModalLoopDriver.h"
+#include "ToolBarEx.h"
+
+#include <kxplat/CommCtrl.h>
+#include <kxplat/FileSystem.h>
+#include <kxplat/Frame.h>
+#include <kxplat/Picture.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+constexpr UINT kDropDownCommand = 32772;
+
+// Four pictures side by side in the given size, each a different colour.
+HBITMAP ColourStrip(CSize picture)
+{
+    const COLORREF colours[] = {RGB(200, 30, 30), RGB(30, 150, 30), RGB(30, 60, 200), RGB(220, 160, 0)};
+    kxtest::TestCanvas canvas(picture.cx * 4, picture.cy, RGB(192, 192, 192));
+    for (int i = 0; i < 4; ++i)
+        canvas.dc.FillSolidRect(i * picture.cx + 2, 2, picture.cx - 4, picture.cy - 4, colours[i]);
+    CBitmap strip;
+    strip.CreateCompatibleBitmap(&canvas.dc, picture.cx * 4, picture.cy);
+    CDC copy;
+    copy.CreateCompatibleDC(&canvas.dc);
+    CBitmap* previous = copy.SelectObject(&strip);
+    copy.BitBlt(0, 0, picture.cx * 4, picture.cy, &canvas.dc, 0, 0, SRCCOPY);
+    copy.SelectObject(previous);
+    return static_cast<HBITMAP>(strip.Detach());
+}
+
+std::string ComboText(const CDialog& dialog)
+{
+    std::string text;
+    dialog.GetDlgItem(IDC_CUSTOMIZE_TEXT_OPTIONS)->GetWindowText(text);
+    return text;
+}
+
+class ToolBarCustomizeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        frame = new CFrameWnd;
+        ASSERT_TRUE(frame->Create(nullptr, "主窗口", WS_POPUP | WS_VISIBLE, CRect(0, 0, 640, 400)));
+    }
+    void TearDown() override
+    {
+        bar.DestroyWindow();
+        frame->DestroyWindow();
+        bar.SetTextOptions(TOOLBAR_TEXT_LABELS, false);
+        bar.SetIconOptions(TOOLBAR_ICON_SMALL, false);
+    }
+
+    void MakeBar(int32_t iconOption, const char* name)
+    {
+        ASSERT_TRUE(bar.CreateEx(frame));
+        bar.SetWindowText(name);
+        bar.SetIconOptions(iconOption, false);
+        bar.SetButtonsEx({{0, 32770, 0, 0, "分时", true},
+                          {1, 32771, 0, 0, "K线", false},
+                          {-1, ID_SEPARATOR, 0, 0, "", false},
+                          {2, kDropDownCommand, 0, TOOLBAREX_STYLE_DROPDOWN, "画线工具", true},
+                          {3, 32773, 0, 0, "自选股", false}},
+                         ColourStrip(CToolBarEx::PictureSizeFor(iconOption)));
+        bar.SetTextOptions(TOOLBAR_TEXT_LABELS, false);
+    }
+
+    // Runs the bar's customise dialog; `act` runs once the dialog shows,
+    // and the dialog is closed after it.
+    void WhileCustomizing(const std::function<void(CDialog&)>& act)
+    {
+        CDialog* dialog = nullptr;
+        kxtest::ModalLoopDriver driver(
+            [&dialog] {
+                dialog = DYNAMIC_DOWNCAST(CDialog, CWnd::FromHandle(::GetActiveWindow()));
+                return dialog && dialog->GetDlgItem(IDC_CUSTOMIZE_CURRENT) && dialog->IsWindowVisible();
+            },
+            [&] {
+                act(*dialog);
+                dialog->SendMessage(WM_COMMAND, IDCANCEL, 0);
+            });
+        bar.Customize();
+        EXPECT_TRUE(driver.Acted());
+    }
+
+    std::vector<std::string> BarTexts() const
+    {
+        std::vector<std::string> texts;
+        for (int i = 0; i < bar.GetCount(); ++i)
+            texts.push_back(bar.GetButtonText(i));
+        return texts;
+    }
+
+    CFrameWnd* frame = nullptr;
+    CToolBarEx bar;
+};
+
+TEST_F(ToolBarCustomizeTest, ListItemsAreThePictureHeightPlusSix)
+{
+    for (const auto& [iconOption, height] : {std::pair{TOOLBAR_ICON_LARGE, 30}, std::pair{TOOLBAR_ICON_SMALL, 21}}) {
+        SCOPED_TRACE(height);
+        MakeBar(iconOption, "常用工具");
+        WhileCustomizing([height = height](CDialog& dialog) {
+            for (const UINT list : {IDC_CUSTOMIZE_AVAILABLE, IDC_CUSTOMIZE_CURRENT}) {
+                CRect item;
+                dialog.SendDlgItemMessage(int(list), LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&item));
+                EXPECT_EQ(item.Height(), height);
+            }
+        });
+        bar.DestroyWindow();
+    }
+}
+
+TEST_F(ToolBarCustomizeTest, ChosenTextOptionActsOnTheBarWhileOpen)
+{
+    MakeBar(TOOLBAR_ICON_SMALL, "常用工具");
+    std::vector<std::string> none, selective;
+    std::string shown;
+    WhileCustomizing([&](CDialog& dialog) {
+        shown = ComboText(dialog);
+        const auto choose = [&dialog](int option) {
+            dialog.SendDlgItemMessage(IDC_CUSTOMIZE_TEXT_OPTIONS, CB_SETCURSEL, WPARAM(option));
+            dialog.SendMessage(WM_COMMAND, WPARAM(MAKELONG(IDC_CUSTOMIZE_TEXT_OPTIONS, CBN_SELENDOK)), 0);
+        };
+        choose(TOOLBAR_TEXT_NONE);
+        none = BarTexts();
+        choose(TOOLBAR_TEXT_SELECTIVE_RIGHT);
+        selective = BarTexts();
+    });
+    EXPECT_EQ(shown, "显示文字标签");
+    EXPECT_EQ(none, std::vector<std::string>(5));
+    EXPECT_EQ(selective, (std::vector<std::string>{"分时", "", "", "画线工具", ""}));
+    EXPECT_EQ(CToolBarEx::TextOption(), TOOLBAR_TEXT_SELECTIVE_RIGHT);
+}
+
+TEST_F(ToolBarCustomizeTest, CaptionCarriesTheBarNameOnlyWhenItHasOne)
+{
+    for (const auto& [name, caption] : {std::pair{"常用工具", "自定义工具栏 - 常用工具"}, std::pair{"", "自定义工具栏"}}) {
+        MakeBar(TOOLBAR_ICON_SMALL, name);
+        std::string shown;
+        WhileCustomizing([&shown](CDialog& dialog) { dialog.GetWindowText(shown); });
+        EXPECT_EQ(shown, caption);
+        bar.DestroyWindow();
+    }
+}
+
+TEST_F(ToolBarCustomizeTest, ResetSelectsTheBarsTextOptionAgain)
+{
+    MakeBar(TOOLBAR_ICON_SMALL, "常用工具");
+    bar.SetTextOptions(TOOLBAR_TEXT_NONE, false);
+    std::string afterReset;
+    WhileCustomizing([&afterReset](CDialog& dialog) {
+        dialog.SendDlgItemMessage(IDC_CUSTOMIZE_TEXT_OPTIONS, CB_SETCURSEL, 0);
+        dialog.SendMessage(WM_COMMAND, WPARAM(MAKELONG(IDC_CUSTOMIZE_RESET, BN_CLICKED)), 0);
+        afterReset = ComboText(dialog);
+    });
+    EXPECT_EQ(afterReset, "无文字标签");
+}
+
+TEST_F(ToolBarCustomizeTest, DrawsTheButtonListsWithTheBarsPictures)
+{
+    MakeBar(TOOLBAR_ICON_LARGE, "常用工具");
+    std::unique_ptr<kxtest::TestCanvas> picture;
+    WhileCustomizing([&picture](CDialog& dialog) {
+        dialog.SendDlgItemMessage(IDC_CUSTOMIZE_CURRENT, LB_SETCURSEL, 3);
+        picture = kxtest::CaptureWindow(dialog.m_hWnd);
+    });
+    ASSERT_TRUE(picture);
+    const std::string path = kx::GetProgramFolder() + "toolbar-customize.png";
+    EXPECT_TRUE(KxSavePictureFile(picture->bitmap, path.c_str(), KxPictureFormat::Png));
+    // The bar's pictures reach the lists: each colour of the strip shows.
+    for (const COLORREF colour : {RGB(200, 30, 30), RGB(30, 150, 30), RGB(30, 60, 200), RGB(220, 160, 0)})
+        EXPECT_GT(picture->CountColor(colour), 100) << std::hex << colour;
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+// Linked analysis: the share triples file, the column file, columns from the
+// header menu, sorting and offering a row's shares.
+#include "AlarmTestSupport.h"
+
+#include <DlgUniteAnalysis.h>
+#include <ExchangeRecords.h>
+#include <RegisteredMessages.h>
+#include <kxplat/CommonDialog.h>
+#include <kxplat/FileSystem.h>
+
+#include <gtest/gtest.h>
+
+using namespace alarm_test;
+
+namespace {
+
+constexpr char kTriples[] =
+    "[0]\nA-Type=4353\nA-Code=  600000\nB-Type=4354\nB-Code=900901\nH-Type=4609\nH-Code=00998\n"
+    "[1]\nH-Type=4609\nH-Code=00939\n"
+    "[2]\nA-Type=\nA-Code=600001\n"
+    "[3]\nA-Type=4353\nA-Code=600036\n";
+
+class LinkedAnalysis : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = kx::GetProgramFolder() + "linked-analysis-test/";
+        ::CreateDirectory(folder.c_str());
+        kx::DeleteFilePath(folder + "UniteAnalyseColName.def");
+        ASSERT_TRUE(kx::ReplaceFileAtomically(folder + "UniteAnalyseStock.ini", kTriples));
+        a = host.AddStock("600000", 4353, "浦发银行");
+        b = host.AddStock("900901", 4354, "云赛B股");
+        h = host.AddStock("00998", 4609, "中信银行");
+        h2 = host.AddStock("00939", 4609, "建设银行");
+        host.answer = [this](WPARAM code, LPARAM argument) -> LRESULT {
+            if (code == CDlgUniteAnalysis::kFurtherStock)
+                further.push_back(reinterpret_cast<const StockCodeInfo*>(argument));
+            return 0;
+        };
+        SetCompileDragDataSender([this](WPARAM, LPARAM argument) {
+            offered.push_back(reinterpret_cast<const DragDataRecord*>(argument)->stock.GetCodeString());
+            return LRESULT(0);
+        });
+    }
+    void TearDown() override
+    {
+        if (window && ::IsWindow(window->m_hWnd))
+            window->DestroyWindow();  // deletes the object
+        SetCompileDragDataSender(nullptr);
+    }
+    void Open() { window = new CDlgUniteAnalysis(nullptr, folder); }
+    void Column(int at, UINT id, const std::string& name)
+    {
+        window->SendMessage(g_msgCompileData, CDlgUniteAnalysis::kAnswerColumn, at);
+        window->ChooseDataItem(id, name);
+    }
+    std::vector<std::string> Cells(int column)
+    {
+        auto& list = *static_cast<CListCtrl*>(window->GetDlgItem(CDlgUniteAnalysis::kList));
+        std::vector<std::string> cells;
+        for (int row = 0; row < list.GetItemCount(); ++row)
+            cells.push_back(list.GetItemText(row, column));
+        return cells;
+    }
+
+    FakeAlarmHost host;
+    const StockCodeInfo *a = nullptr, *b = nullptr, *h = nullptr, *h2 = nullptr;
+    std::string folder;
+    CDlgUniteAnalysis* window = nullptr;
+    std::vector<std::string> offered;
+    std::vector<const StockCodeInfo*> further;
+    KxCommonDialogHookScope boxes{[](KxCommonDialogRequest&) { return IDOK; }};
+};
+
+}  // namespace
+
+TEST(LinkedAnalysisFiles, TriplesStopAtTheFirstEmptySection)
+{
+    const std::string path = kx::GetProgramFolder() + "UniteTriplesTest.ini";
+    ASSERT_TRUE(kx::ReplaceFileAtomically(path, kTriples));
+    const std::vector<UniteShareCodes> triples = ReadUniteShareCodes(path);
+    ASSERT_EQ(triples.size(), 2u);
+    EXPECT_EQ(triples[0].codes[0].marketType, 4353);
+    EXPECT_EQ(triples[0].codes[0].GetCodeString(), "600000");
+    EXPECT_EQ(triples[1].defined, (std::array<bool, 3>{false, false, true}));
+    EXPECT_EQ(triples[1].codes[2].GetCodeString(), "00939");
+    kx::DeleteFilePath(path);
+}
+
+TEST_F(LinkedAnalysis, ColumnsFromTheMenuAndTheirFileAcrossAReopen)
+{
+    Open();
+    EXPECT_EQ(window->RowCount(), 2u);
+    EXPECT_TRUE(Cells(0).empty());  // no column: no rows shown
+
+    Column(-1, 11223, "A股代码");
+    Column(1, 11252, "H股名称");  // right of the last column: appended
+    Column(5, 11238, "B股名称");
+    EXPECT_EQ(Cells(0), (std::vector<std::string>{"600000", ""}));
+    EXPECT_EQ(Cells(1), (std::vector<std::string>{"中信银行", "建设银行"}));
+    EXPECT_EQ(Cells(2), (std::vector<std::string>{"云赛B股", ""}));
+    Column(2, 11225, "B股现价");  // over a column: replaced; quote fields stay empty
+    ASSERT_EQ(window->Columns().size(), 3u);
+    EXPECT_EQ(window->Columns()[2].name, "B股现价");
+    EXPECT_EQ(Cells(2), (std::vector<std::string>{"", ""}));
+
+    window->SendMessage(WM_COMMAND, IDCANCEL, 0);
+    window = nullptr;
+    Open();
+    ASSERT_EQ(window->Columns().size(), 3u);
+    EXPECT_EQ(window->Columns()[1].id, 11252);
+    EXPECT_EQ(window->Columns()[1].name, "H股名称");
+
+    Column(0, CDlgUniteAnalysis::kRemoveColumn, {});
+    EXPECT_EQ(window->Columns().size(), 2u);
+    EXPECT_EQ(Cells(0), (std::vector<std::string>{"中信银行", "建设银行"}));
+}
+
+TEST_F(LinkedAnalysis, SortingTogglesAndARowOffersItsSharesHBeforeB)
+{
+    Open();
+    Column(-1, 11252, "H股名称");
+    window->SortByColumn(0);
+    EXPECT_EQ(Cells(0), (std::vector<std::string>{"中信银行", "建设银行"}));  // descending: D6D0 after BDA8
+    window->SortByColumn(0);
+    EXPECT_EQ(Cells(0), (std::vector<std::string>{"建设银行", "中信银行"}));
+
+    window->OfferRow(1);
+    EXPECT_EQ(offered, std::vector<std::string>{"600000"});
+    EXPECT_EQ(further, (std::vector<const StockCodeInfo*>{h, b}));
+    window->OfferRow(0);
+    EXPECT_EQ(offered.back(), "00939");
+}
