@@ -16,6 +16,7 @@
 #include <ChartServices.h>
 #include <CommDataManager.h>
 #include <CutStockTrend.h>
+#include <IndexCutFactories.h>
 #include <TextTool.h>
 #include <ToolRegistry.h>
 #include <DataInitThread.h>
@@ -96,6 +97,7 @@ StartupServices DefaultStartupServices()
     services.initChartPrintObjects = [] {
         InitChartFramework(&SendServerRequest);
         RegisterStockTrendCut();
+        RegisterIndexCuts();
         InitRightPanelTables();
         InstallDrawingTools();
         // The character that ends a text tool's edit must not open the keyboard wizard.

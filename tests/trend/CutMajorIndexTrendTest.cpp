@@ -209,6 +209,32 @@ TEST_F(IndexRegion, LayoutKeysAndZoom)
     EXPECT_EQ(index.GetZoomLevel(), 0);
 }
 
+TEST_F(IndexRegion, MouseHitMovesTheCursorAndDisplayModeSkipsLeadPages)
+{
+    CCutMajorIndexTrend& index = Build(kPlainIndexPage);
+    std::vector<uint8_t> answer = Answer(kIndexTrendRequest, 50, 8);
+    for (int slot = 0; slot < 50; ++slot)
+        PutInto(answer, 100 + 8 * slot, kIndexPrevClose + 40 * slot);
+    Deliver(answer);
+    const RECT plot = index.PriceFigure()->GetPainter()->GetPlotRect();
+    const int x = int(index.PriceFigure()->m_pBarPos[20].x + index.PriceFigure()->m_pBarPos[21].x) / 2;
+    EXPECT_EQ(index.HitTest(x, (plot.top + plot.bottom) / 2, page.get(), TRUE, 0), 21);
+    EXPECT_EQ(index.GetHoverFigure(), index.PriceFigure());
+    EXPECT_EQ(index.GetCursorMinute(), 20);
+
+    const uint32_t& style = index.PriceFigure()->GetPainter()->m_dwStyle;
+    index.SetDisplayMode(1);
+    EXPECT_EQ(style & 0x20020, 0x20020u);
+    index.SetDisplayMode(0);
+    EXPECT_EQ(style & 0x20020, 0u);
+    EXPECT_EQ(index.GetDisplayMode(), 0);
+
+    CCutMajorIndexTrend& lead = Build(kShanghaiLeadPage);
+    lead.SetDisplayMode(0);
+    EXPECT_EQ(lead.GetDisplayMode(), 1);
+    EXPECT_NE(lead.PriceFigure()->GetPainter()->m_dwStyle & 0x20000, 0u);
+}
+
 TEST_F(IndexRegion, LeadPagePicture)
 {
     CCutMajorIndexTrend& index = Build(kShanghaiLeadPage);

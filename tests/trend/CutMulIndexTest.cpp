@@ -10,6 +10,8 @@
 #include <StockManager.h>
 #include <commlet/Commlet.h>
 
+#include <kxplat/Archive.h>
+#include <kxplat/File.h>
 #include <kxplat/FileSystem.h>
 #include <kxplat/MessageLoop.h>
 #include <kxplat/Picture.h>
@@ -151,6 +153,52 @@ TEST_F(SectorGrid, AnswersPushesAndTitleColours)
     EXPECT_EQ(region->Series(0).Filled(), 10);
     EXPECT_EQ(int32_t(region->Series(0).Records()[9].price), close0 - 700);
     EXPECT_EQ(region->TitleColourItem(0), 10);
+}
+
+TEST_F(SectorGrid, CursorKeysMoveEveryFigure)
+{
+    for (int i = 0; i < CCutMulIndex::kIndexCount; ++i) {
+        std::vector<uint8_t> day = Day(i, 40, 0.01);
+        Deliver(day);
+    }
+    EXPECT_EQ(region->OnKeyDown(35, 1, 0, page.get()), 1);
+    EXPECT_EQ(region->GetCursorMinute(), 39);
+    EXPECT_EQ(region->OnKeyDown(37, 1, 0, page.get()), 1);
+    for (int i = 0; i < CCutMulIndex::kIndexCount; ++i)
+        EXPECT_EQ(region->Figure(i)->m_nCursorIndex, 38) << i;
+    EXPECT_EQ(region->OnKeyDown(39, 1, 0, page.get()), 1);
+    EXPECT_EQ(region->OnKeyDown(39, 1, 0, page.get()), 1);  // stops at the last minute
+    EXPECT_EQ(region->GetCursorMinute(), 39);
+    // Esc hides the cursor but the key stays the view's.
+    EXPECT_EQ(region->OnKeyDown(27, 1, 0, page.get()), 0);
+    EXPECT_EQ(region->GetCursorMinute(), -1);
+}
+
+TEST_F(SectorGrid, ReadFromAPageFileTakesItsSixIndices)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        region->Serialize(ar);
+    }
+    std::vector<uint8_t> bytes(file.GetData(), file.GetData() + file.GetLength());
+    std::unique_ptr<CObject> created(RUNTIME_CLASS(CCutMulIndex)->CreateObject());
+    auto* loaded = dynamic_cast<CCutMulIndex*>(created.get());
+    ASSERT_NE(loaded, nullptr);
+    loaded->SetView(page.get());
+    CMemFile input(bytes.data(), UINT(bytes.size()));
+    {
+        CArchive ar(&input, CArchive::load);
+        loaded->Serialize(ar);
+    }
+    for (int i = 0; i < CCutMulIndex::kIndexCount; ++i) {
+        EXPECT_EQ(loaded->IndexStock(i).GetName(), kSectorNames[i]) << i;
+        ASSERT_NE(loaded->Figure(i), nullptr);
+        EXPECT_EQ(loaded->Figure(i)->GetPrevClose(), region->IndexStock(i).prevClose) << i;
+    }
+    RECT small{0, 0, 600, 400};
+    EXPECT_TRUE(loaded->Layout(&small, page.get(), 0));
+    EXPECT_EQ(loaded->Figure(4)->Rect().Width(), 200);
 }
 
 TEST_F(SectorGrid, Picture)

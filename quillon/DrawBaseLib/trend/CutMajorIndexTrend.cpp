@@ -143,11 +143,16 @@ bool CCutMajorIndexTrend::TakeMarket()
     return true;
 }
 
+std::vector<CDrawTechKLine*> CCutMajorIndexTrend::MinuteFigures() const
+{
+    return {m_priceFigure, m_volumeFigure};
+}
+
 void CCutMajorIndexTrend::SetMinuteCount(int32_t slots)
 {
     m_series.SetSlotCount(slots > 0 ? slots : m_series.SlotCount());
-    m_priceFigure->SetDataCount(m_series.SlotCount());
-    m_volumeFigure->SetDataCount(m_series.SlotCount());
+    for (CDrawTechKLine* figure : MinuteFigures())
+        figure->SetDataCount(m_series.SlotCount());
 }
 
 // ---------------------------------------------------------------- requests
@@ -188,8 +193,12 @@ PacketBuffer CCutMajorIndexTrend::MakeRequest(int serial, int16_t* length, int, 
         return nullptr;
     if (packets && lengths && m_pView && !m_infoReceived)
         m_pView->MakeInfoRequest(m_stock.get(), kIndexInfoKind, *packets, *lengths);
-    const std::vector<uint8_t> bytes =
-        BuildIndexTrendRequest(IsLeadPage(), uint8_t(serial), GetRequesterKey(), m_stock->code);
+    return IndexRequestPacket(IsLeadPage() ? kIndexLeadRequest : kIndexTrendRequest, serial, length);
+}
+
+PacketBuffer CCutMajorIndexTrend::IndexRequestPacket(uint16_t type, int serial, int16_t* length) const
+{
+    const std::vector<uint8_t> bytes = BuildIndexRequest(type, uint8_t(serial), GetRequesterKey(), m_stock->code);
     PacketBuffer packet(new uint8_t[bytes.size()]);
     std::memcpy(packet.get(), bytes.data(), bytes.size());
     if (length)
@@ -216,6 +225,8 @@ void CCutMajorIndexTrend::OnAnswer(const uint8_t* packet, int length, CKxView* v
 {
     if (length < int(sizeof(PacketHeader)) || !IsCurrentReply(packet, length))
         return;
+    if (TakeInfoIndex(packet, length))
+        return;
     const auto header = kx::ReadAt<PacketHeader>(packet, 0);
     if (header.type == kIndexQuotePush) {
         const IndexMinuteChange change = ApplyPush(packet, length);
@@ -225,13 +236,21 @@ void CCutMajorIndexTrend::OnAnswer(const uint8_t* packet, int length, CKxView* v
     }
     if (!IsOwnStockReply(packet, length, nullptr) || header.requester != GetRequesterKey())
         return;
-    IndexMinuteChange change;
-    if (header.type == kIndexTrendRequest)
-        change = m_series.ApplyTrendAnswer(packet, size_t(length), PrevClose());
-    else if (header.type == kIndexLeadRequest)
-        change = m_series.ApplyLeadAnswer(packet, size_t(length), PrevClose());
+    const IndexMinuteChange change = ApplyAnswer(packet, length);
     if (change.applied)
         TellFigures(0, change.high, change.low, header.type == kIndexLeadRequest, view);
+}
+
+IndexMinuteChange CCutMajorIndexTrend::ApplyAnswer(const uint8_t* packet, int length)
+{
+    switch (kx::ReadAt<uint16_t>(packet, 0)) {
+    case kIndexTrendRequest:
+        return m_series.ApplyTrendAnswer(packet, size_t(length), PrevClose());
+    case kIndexLeadRequest:
+        return m_series.ApplyLeadAnswer(packet, size_t(length), PrevClose());
+    default:
+        return {};
+    }
 }
 
 IndexMinuteChange CCutMajorIndexTrend::ApplyPush(const uint8_t* packet, int length)
@@ -263,31 +282,36 @@ void CCutMajorIndexTrend::SetTimeDivisions()
     const uint16_t type = m_stock ? m_stock->code.marketType : 0;
     const int32_t block = std::max(1, GetTradeZoomBlock(m_stock ? &type : nullptr));
     const int32_t divisions = std::max(1, (m_series.SlotCount() - 1) / block);
-    for (CKxMinuteFigure* figure : {static_cast<CKxMinuteFigure*>(m_priceFigure), static_cast<CKxMinuteFigure*>(m_volumeFigure)}) {
+    for (CDrawTechKLine* figure : MinuteFigures()) {
         figure->SetTickCount(divisions);
         figure->GetPainter()->SetValueRange2(-1.0, -1.0, -1.0, 0, block, -1, -1);
         figure->RecalAxisScalePos();
     }
 }
 
-BOOL CCutMajorIndexTrend::Layout(RECT* rect, CKxView* view, int mode)
+void CCutMajorIndexTrend::PlaceFigures(const RECT& rect, int mode)
 {
-    if (!rect)
-        return FALSE;
-    const int32_t height = rect->bottom - rect->top;
+    const int32_t height = rect.bottom - rect.top;
     CRect both;
     both.UnionRect(&m_priceFigure->Rect(), &m_volumeFigure->Rect());
     const CRect& price = m_priceFigure->Rect();
     const int32_t priceHeight = mode != 0 && !price.IsRectEmpty() && both.Height() > 0
                                     ? int32_t(double(price.Height()) / both.Height() * height)
                                     : 2 * (height / 3);
-    const int priceBottom = rect->top + priceHeight;
+    const int priceBottom = rect.top + priceHeight;
+    m_priceFigure->SetRect(RECT{rect.left, rect.top, rect.right, priceBottom});
+    m_volumeFigure->SetRect(RECT{rect.left, priceBottom, rect.right, rect.bottom});
+    m_splitter->SetRect(RECT{rect.left, priceBottom, rect.right, priceBottom + kIndexSplitterHeight});
+}
+
+BOOL CCutMajorIndexTrend::Layout(RECT* rect, CKxView* view, int mode)
+{
+    if (!rect)
+        return FALSE;
+    PlaceFigures(*rect, mode);
     m_rect = *rect;
-    m_priceFigure->SetRect(RECT{rect->left, rect->top, rect->right, priceBottom});
-    m_volumeFigure->SetRect(RECT{rect->left, priceBottom, rect->right, rect->bottom});
-    m_priceFigure->SetState(1, view);
-    m_volumeFigure->SetState(1, view);
-    m_splitter->SetRect(RECT{rect->left, priceBottom, rect->right, priceBottom + kIndexSplitterHeight});
+    for (CDrawTechKLine* figure : MinuteFigures())
+        figure->SetState(1, view);
     SetTimeDivisions();
     ShowHoverTip(0, RECT{0, rect->top + m_priceFigure->GetPainter()->m_margins[1], rect->right, rect->bottom});
     if (view)
@@ -307,15 +331,25 @@ int CCutMajorIndexTrend::DrawFigureTitle(CFigurePainter* painter, void*)
     nameSegment.colour = background ? background->GetInverseColor() : 0xFFFFFF;
     segments.push_back(nameSegment);
     segments.push_back(IndexSegment("分时", kTitlePriceLine));
+    AddLegendItems(segments);
+    std::vector<const TitleSegment*> pointers;
+    for (const TitleSegment& segment : segments)
+        pointers.push_back(&segment);
+    return painter->DrawCutTitleText(pointers);
+}
+
+TitleSegment CCutMajorIndexTrend::LegendItem(const char* label, int colourItem)
+{
+    return IndexSegment(label, colourItem);
+}
+
+void CCutMajorIndexTrend::AddLegendItems(std::vector<TitleSegment>& segments) const
+{
     if (IsLeadPage()) {
         segments.push_back(IndexSegment("均线", kTitleAverageLine));
         segments.push_back(IndexSegment("领先", kTitleRise));
     }
     segments.push_back(IndexSegment("成交量", kTitleVolumeAxis));
-    std::vector<const TitleSegment*> pointers;
-    for (const TitleSegment& segment : segments)
-        pointers.push_back(&segment);
-    return painter->DrawCutTitleText(pointers);
 }
 
 // ---------------------------------------------------------------- stock and keys
@@ -372,8 +406,8 @@ void CCutMajorIndexTrend::StepZoom(int32_t delta, CKxView* view)
     if (level < 0 || level > kMaximumZoom || level == m_zoomLevel)
         return;
     m_zoomLevel = level;
-    m_priceFigure->SetZoomLevel(level, view, nullptr, -1);
-    m_volumeFigure->SetZoomLevel(level, view, nullptr, -1);
+    for (CDrawTechKLine* figure : MinuteFigures())
+        figure->SetZoomLevel(level, view, nullptr, -1);
     if (view)
         view->RedrawObject(this);
 }

@@ -1,5 +1,6 @@
 #include "CutMajorIndexTrend.h"
 
+#include "CutStockTrend.h"
 #include "MajorIndexTrend.h"
 #include "MinuteFigures.h"
 #include "TrendMarket.h"
@@ -7,12 +8,14 @@
 #include <ChartDC.h>
 #include <FigurePainter.h>
 #include <KxView.h>
+#include <MainDataManager.h>
 #include <TradingSessions.h>
 #include <ValueText.h>
 
 #include <kxplat/Dc.h>
 #include <kxplat/GdiObjects.h>
 #include <kxplat/Input.h>
+#include <kxplat/Resources.h>
 #include <kxplat/Text.h>
 #include <kxplat/WindowDc.h>
 
@@ -22,15 +25,26 @@
 namespace majorindexcursor {
 
 constexpr int kIndexCursorLineItem = 55;
+constexpr UINT kIndexEnterKey = 13;
 constexpr UINT kIndexEscapeKey = 27;
+constexpr UINT kIndexShiftEnterCommand = 30085;
 constexpr UINT kIndexEndKey = 35;
 constexpr UINT kIndexHomeKey = 36;
 constexpr UINT kIndexLeftKey = 37;
 constexpr UINT kIndexRightKey = 39;
+constexpr UINT kIndexChartCursorId = 28550;
+constexpr int kIndexInfoKindOfBrowser = 96;
+// The price figure's percentage column and its right-hand texts.
+constexpr uint32_t kIndexPercentFlags = 0x20020;
 
 bool IndexControlDown()
 {
     return (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+}
+
+bool IndexShiftDown()
+{
+    return (GetKeyState(VK_SHIFT) & 0x8000) != 0;
 }
 
 }  // namespace majorindexcursor
@@ -65,7 +79,7 @@ void CCutMajorIndexTrend::DrawCursorLine(CDC& dc) const
     const int oldMode = dc.SetROP2(R2_XORPEN);
     const int x = int(volume->m_pBarPos[size_t(m_cursorMinute)].x);
     dc.MoveTo(x, m_rect.top + m_priceFigure->GetPainter()->m_margins[1] + 1);
-    dc.LineTo(x, m_rect.bottom - volume->GetPainter()->m_margins[3]);
+    dc.LineTo(x, m_rect.bottom - MinuteFigures().back()->GetPainter()->m_margins[3]);
     dc.SetROP2(oldMode);
     dc.SelectObject(oldPen);
 }
@@ -97,12 +111,17 @@ void CCutMajorIndexTrend::DrawCrossCursor(int slot, int, CKxView* view)
     m_cursorMinute = slot;
     if (slot < 0)
         return;
-    m_priceFigure->SetCursorIndex(slot, view, nullptr);
-    m_volumeFigure->SetCursorIndex(slot, view, nullptr);
+    MoveFigureCursors(slot, view);
     if (dc)
         DrawCursorLine(*dc);
     m_cursorTexts = CursorTexts(slot);
     ShowDetailTable(&m_cursorTexts, 0, 1, view != nullptr, 0);
+}
+
+void CCutMajorIndexTrend::MoveFigureCursors(int slot, CKxView* view)
+{
+    m_priceFigure->SetCursorIndex(slot, view, nullptr);
+    m_volumeFigure->SetCursorIndex(slot, view, nullptr);
 }
 
 void CCutMajorIndexTrend::SetCursorMode(int mode)
@@ -125,6 +144,8 @@ int CCutMajorIndexTrend::OnKeyDown(UINT key, UINT repeat, UINT flags, CKxView* v
     const bool shown = m_cursorMode != kCursorModeNone;
     int32_t target = m_cursorMinute;
     switch (key) {
+    case kIndexEnterKey:
+        return OnEnterKey(repeat, flags, view);
     case kIndexEscapeKey:
         if (!shown)
             return 0;
@@ -170,4 +191,83 @@ int CCutMajorIndexTrend::OnKeyDown(UINT key, UINT repeat, UINT flags, CKxView* v
     if (m_priceFigure->GetFirstVisible() != first && view)
         view->RedrawObject(this);
     return 1;
+}
+
+int CCutMajorIndexTrend::OnEnterKey(UINT repeat, UINT flags, CKxView* view)
+{
+    if (IndexShiftDown()) {
+        if (CMainDataManager* manager = GetMainDataManager(m_pView))
+            manager->RunPageCommand(kIndexShiftEnterCommand, 0);
+        return 1;
+    }
+    if (!IndexControlDown())
+        return CCutBase::OnKeyDown(kIndexEnterKey, repeat, flags, view);
+    // Ctrl+Enter opens the cursor minute's first information item.
+    if (const InfoDateGroup* group = InfoGroupAt(m_cursorMinute))
+        OpenTrendInfoBrowser(TrendInfoOpen{"infopath.ini", "%s分时资讯路径", m_stock.get(), m_infoList.get(),
+                                           &group->records.front(), kIndexInfoKindOfBrowser});
+    return 2;
+}
+
+// ---------------------------------------------------------------- mouse and display mode
+
+void CCutMajorIndexTrend::FollowHit(int hit, CKxView* view)
+{
+    if (hit >= 1 && hit <= m_series.Filled() && hit != m_cursorMinute + 1)
+        DrawCrossCursor(hit - 1, -1, view);
+}
+
+int CCutMajorIndexTrend::HitTest(int x, int y, CKxView* view, BOOL selected, LPARAM)
+{
+    for (CDrawTechKLine* figure : MinuteFigures())
+        if (figure->GetState() != 0 && figure->Rect().PtInRect(POINT{x, y})) {
+            m_hoverFigure = figure;
+            break;
+        }
+    if (!m_hoverFigure)
+        return 0;
+    const int hit = m_hoverFigure->HitTest(x, y, view, selected, 0);
+    if (selected)
+        FollowHit(hit, view);
+    return hit;
+}
+
+void CCutMajorIndexTrend::MoveHandleTo(int handle, int x, int y, CKxView* view)
+{
+    if (!m_hoverFigure)
+        return;
+    if (handle < 0) {
+        m_hoverFigure->MoveHandleTo(handle, x, y, view);
+        return;
+    }
+    FollowHit(m_hoverFigure->HitTest(x, y, view, TRUE, 0), view);
+}
+
+HCURSOR CCutMajorIndexTrend::GetHandleCursor(int handle)
+{
+    if (handle < 0 && m_hoverFigure)
+        return m_hoverFigure->GetHandleCursor(handle);
+    return KxLoadCursorResource(kIndexChartCursorId);
+}
+
+void CCutMajorIndexTrend::OnOpen(BOOL handle, CKxView* view)
+{
+    if (handle < 0 && m_hoverFigure)
+        m_hoverFigure->OnOpen(handle, view);
+}
+
+int CCutMajorIndexTrend::GetDisplayMode()
+{
+    return IsLeadPage() ? 1 : m_displayMode;
+}
+
+void CCutMajorIndexTrend::SetDisplayMode(int mode)
+{
+    if (IsLeadPage() || mode == m_displayMode || !m_priceFigure)
+        return;
+    m_displayMode = mode;
+    uint32_t& style = m_priceFigure->GetPainter()->m_dwStyle;
+    style = mode != 0 ? style | kIndexPercentFlags : style & ~kIndexPercentFlags;
+    RECT area = m_rect;
+    Layout(&area, m_pView, 1);
 }

@@ -1,5 +1,6 @@
 #include "CutMulIndex.h"
 
+#include "IndexPanels.h"
 #include "MajorIndexTrend.h"
 #include "MinuteFigures.h"
 
@@ -37,13 +38,6 @@ constexpr int kMulMaximumZoom = 7;
 constexpr UINT kMulZoomInKey = 0x26;
 constexpr UINT kMulZoomOutKey = 0x28;
 
-enum MulIndexColour : int {
-    kNameText = 6,
-    kRiseText = 9,
-    kFallText = 10,
-    kFlatText = 11,
-};
-
 }  // namespace mulindex
 
 using namespace mulindex;
@@ -73,6 +67,19 @@ CCutMulIndex::~CCutMulIndex()
         m_pView->UnregisterObject(this);
     }
     CCutMulIndex::DeleteContents();
+}
+
+void CCutMulIndex::Serialize(CArchive& ar)
+{
+    CCutBase::Serialize(ar);
+    for (StockCodeInfo& index : m_indices)
+        index.Serialize(ar);
+    if (ar.IsStoring())
+        return;
+    if (!m_figures[0])
+        CreateFigures(m_pView);
+    m_ready = true;
+    ResetIndexFigures();
 }
 
 void CCutMulIndex::CreateFigures(CKxView* view)
@@ -278,45 +285,15 @@ BOOL CCutMulIndex::Layout(RECT* rect, CKxView* view, int mode)
 
 int CCutMulIndex::TitleColourItem(int i) const
 {
-    const IndexMinuteSeries& series = m_series[size_t(i)];
-    if (series.Filled() < 1)
-        return kNameText;
-    const int32_t last = series.Records()[series.Filled() - 1].price;
-    const int32_t previous = m_indices[size_t(i)].prevClose;
-    return last < previous ? kFallText : last == previous ? kFlatText : kRiseText;
+    return IndexTitleColourItem(m_series[size_t(i)], m_indices[size_t(i)].prevClose);
 }
 
 void CCutMulIndex::Draw(CChartDC* dc, const RECT*)
 {
     if (!dc)
         return;
-    for (int i = 0; i < kIndexCount; ++i) {
-        CFigurePainter* painter = m_figures[size_t(i)]->GetPainter();
-        const IndexMinuteSeries& series = m_series[size_t(i)];
-        const std::string name = m_indices[size_t(i)].GetName();
-        TitleSegment nameSegment;
-        nameSegment.label = name.c_str();
-        nameSegment.colour = GetChartColorItem(kNameText)->GetColor();
-        painter->BeginDraw(dc);
-        if (series.Filled() < 1) {
-            painter->DrawFigureTitleText({&nameSegment});
-        } else {
-            const int32_t last = series.Records()[series.Filled() - 1].price;
-            const COLORREF colour = GetChartColorItem(TitleColourItem(i))->GetColor();
-            TitleSegment value;
-            value.label = "";
-            value.value = last * 0.001;
-            value.colour = colour;
-            value.decimals = 2;
-            TitleSegment change = value;
-            // Signed: the painter points the arrow by the sign, so a fall
-            // shows a down arrow.
-            change.value = (last - m_indices[size_t(i)].prevClose) * 0.001;
-            change.flags = kSegmentArrow;
-            painter->DrawFigureTitleText({&nameSegment, &value, &change});
-        }
-        painter->EndDraw();
-    }
+    for (int i = 0; i < kIndexCount; ++i)
+        DrawIndexTitleLine(*m_figures[size_t(i)]->GetPainter(), dc, m_indices[size_t(i)], m_series[size_t(i)]);
 }
 
 // ---------------------------------------------------------------- keys
@@ -340,4 +317,19 @@ void CCutMulIndex::StepZoom(int32_t delta)
         figure->SetZoomLevel(level, m_pView, nullptr, -1);
     if (m_pView)
         m_pView->RedrawObject(this);
+}
+
+int CCutMulIndex::OnKeyDown(UINT key, UINT, UINT, CKxView* view)
+{
+    return m_figures[0] ? IndexPanelKeyDown(*this, key, *m_figures[0], m_cursorMinute, m_series[0].Filled(), view) : 0;
+}
+
+void CCutMulIndex::DrawCrossCursor(int slot, int, CKxView* view)
+{
+    if (slot == m_cursorMinute)
+        return;
+    m_cursorMinute = slot;
+    if (slot < 0)
+        return;
+    MoveIndexCursors(std::vector<CDrawTechKLine*>(m_figures.begin(), m_figures.end()), slot, view);
 }

@@ -33,6 +33,10 @@ public:
     void Draw(CChartDC* dc, const RECT* clip) override;
     void ChangeStock(const StockCodeInfo* stock, const StockCodeInfo* second) override;
     int OnKeyInput(UINT key, UINT repeat, UINT flags) override;
+    int OnKeyDown(UINT key, UINT repeat, UINT flags, CKxView* view) override;
+    void DrawCrossCursor(int slot, int y, CKxView* view) override;
+    void Serialize(CArchive& ar) override;
+    int32_t GetCursorMinute() const { return m_cursorMinute; }
 
     const StockCodeInfo& IndexStock(int i) const { return m_indices[size_t(i)]; }
     CDrawTMajorIndexTrend* Figure(int i) const { return m_figures[size_t(i)]; }
@@ -57,4 +61,5 @@ private:
     std::array<StockCodeInfo, kIndexCount> m_indices{};
     bool m_ready = false;
     int32_t m_zoomLevel = -1;
+    int32_t m_cursorMinute = -1;
 };

@@ -55,6 +55,8 @@ struct TrendInfoOpen {
 };
 using TrendInfoBrowser = std::function<bool(const TrendInfoOpen&)>;
 void SetTrendInfoBrowser(TrendInfoBrowser browser);
+// False when no browser is set or it opened nothing.
+bool OpenTrendInfoBrowser(const TrendInfoOpen& open);
 
 // The interval statistics of a range of minutes; the caller sets the range.
 struct IntervalStatistics {

@@ -60,6 +60,11 @@ void SetTrendInfoBrowser(TrendInfoBrowser browser)
     g_infoBrowser = std::move(browser);
 }
 
+bool OpenTrendInfoBrowser(const TrendInfoOpen& open)
+{
+    return g_infoBrowser && g_infoBrowser(open);
+}
+
 int32_t CCutStockTrend::InfoSlotOf(const InfoRecord& item) const
 {
     if (!m_stock)

@@ -12,6 +12,10 @@ constexpr size_t kIndexAnswerCountAt = 96;
 constexpr size_t kIndexAnswerRecordsAt = 100;
 constexpr size_t kTrendRecordSize = 8;
 constexpr size_t kLeadRecordSize = 16;
+// Quote fields of the push entry: the 80-byte quote starts at +32.
+constexpr size_t kPushBuyForceAt = 32 + 32;
+constexpr size_t kPushSellForceAt = 32 + 36;
+constexpr size_t kPushAdlAt = 32 + 60;
 // The push entry: head of 32 bytes, then the index's 80-byte quote.
 constexpr size_t kIndexPushEntrySize = 32 + 80;
 
@@ -34,13 +38,56 @@ bool ReadIndexAnswerHead(const uint8_t* packet, size_t length, size_t recordSize
     return length >= kIndexAnswerRecordsAt + recordSize * size_t(head.count);
 }
 
+size_t IndexRecordSize(uint16_t type)
+{
+    switch (type) {
+    case kIndexTrendRequest:
+        return kTrendRecordSize;
+    case kIndexAdlRequest:
+        return 12;
+    case kIndexLongShortRequest:
+    case kIndexForceRequest:
+        return 16;
+    default:
+        return 0;
+    }
+}
+
+IndexPaneKind PaneOfAnswer(uint16_t type)
+{
+    switch (type) {
+    case kIndexAdlRequest:
+        return IndexPaneKind::kAdl;
+    case kIndexLongShortRequest:
+        return IndexPaneKind::kLongShort;
+    case kIndexForceRequest:
+        return IndexPaneKind::kForce;
+    default:
+        return IndexPaneKind::kNone;
+    }
+}
+
+// A 0 in the answer means "unchanged": the slot before's value, and slot 0
+// keeps what it had.
+void TakeOrRepeat(std::vector<int32_t>& values, int32_t slot, int32_t value)
+{
+    if (value != 0)
+        values[size_t(slot)] = value;
+    else if (slot > 0)
+        values[size_t(slot)] = values[size_t(slot) - 1];
+}
+
 }  // namespace
 
 std::vector<uint8_t> BuildIndexTrendRequest(bool leadPage, uint8_t serial, uint32_t requester,
                                             const StockCode& code)
 {
+    return BuildIndexRequest(leadPage ? kIndexLeadRequest : kIndexTrendRequest, serial, requester, code);
+}
+
+std::vector<uint8_t> BuildIndexRequest(uint16_t type, uint8_t serial, uint32_t requester, const StockCode& code)
+{
     std::vector<uint8_t> bytes(kIndexRequestSize, 0);
-    const uint16_t type = leadPage ? kIndexLeadRequest : kIndexTrendRequest;
     const uint16_t codeCount = 1;
     std::memcpy(bytes.data(), &type, 2);
     bytes[2] = serial;
@@ -87,6 +134,20 @@ void IndexMinuteSeries::SetSlotCount(int32_t slots)
         m_averageLine.assign(size, 0);
         m_leadSticks.assign(size, 0);
     }
+    SizePaneValues();
+}
+
+void IndexMinuteSeries::SetPaneKind(IndexPaneKind kind)
+{
+    m_paneKind = kind;
+    SizePaneValues();
+}
+
+void IndexMinuteSeries::SizePaneValues()
+{
+    const size_t size = m_records.size();
+    m_paneValues.assign(m_paneKind == IndexPaneKind::kNone ? 0 : size, 0);
+    m_sellValues.assign(m_paneKind == IndexPaneKind::kForce ? size : 0, 0);
 }
 
 int32_t IndexMinuteSeries::TakeCumulative(double cumulative)
@@ -110,20 +171,7 @@ void IndexMinuteSeries::SetMinutePrice(int32_t slot, int32_t price, int32_t volu
 
 IndexMinuteChange IndexMinuteSeries::ApplyTrendAnswer(const uint8_t* packet, size_t length, int32_t fallbackClose)
 {
-    IndexAnswerHead head{};
-    if (m_records.empty() || !ReadIndexAnswerHead(packet, length, kTrendRecordSize, head))
-        return {};
-    const int32_t count = std::min(SlotCount(), head.count);
-    const int32_t firstClose = head.prevClose > 0 ? head.prevClose : fallbackClose;
-    m_filled = count;
-    m_lastCumulative = 0;
-    for (int32_t slot = 0; slot < count; ++slot) {
-        const uint8_t* record = packet + kIndexAnswerRecordsAt + kTrendRecordSize * size_t(slot);
-        const uint32_t cumulative = kx::ReadAt<uint32_t>(record, 4);
-        m_volumes[size_t(slot)] = cumulative > 0 ? TakeCumulative(cumulative) : 0;
-        SetMinutePrice(slot, kx::ReadAt<int32_t>(record, 0), m_volumes[size_t(slot)], firstClose);
-    }
-    return {true, 0, head.high, head.low};
+    return ApplyRecords(packet, length, kIndexTrendRequest, fallbackClose);
 }
 
 IndexMinuteChange IndexMinuteSeries::ApplyLeadAnswer(const uint8_t* packet, size_t length, int32_t prevClose)
@@ -164,7 +212,80 @@ void IndexMinuteSeries::ExtendTo(int32_t slot)
             m_leadSticks[size_t(gap)] = 0;
             m_averageLine[size_t(gap)] = m_averageLine[size_t(gap) - 1];
         }
+        if (!m_paneValues.empty())
+            m_paneValues[size_t(gap)] = m_paneKind == IndexPaneKind::kAdl ? m_paneValues[size_t(gap) - 1] : 0;
+        if (!m_sellValues.empty())
+            m_sellValues[size_t(gap)] = 0;
     }
+}
+
+void IndexMinuteSeries::TakePushPane(int32_t slot, const uint8_t* entry)
+{
+    switch (m_paneKind) {
+    case IndexPaneKind::kAdl:
+        m_paneValues[size_t(slot)] = kx::ReadAt<int32_t>(entry, kPushAdlAt);
+        break;
+    case IndexPaneKind::kForce:
+        m_paneValues[size_t(slot)] = kx::ReadAt<int32_t>(entry, kPushBuyForceAt);
+        m_sellValues[size_t(slot)] = kx::ReadAt<int32_t>(entry, kPushSellForceAt);
+        break;
+    case IndexPaneKind::kLongShort:
+        // Pushes carry no long/short value: a minute keeps its own, a new
+        // one starts at 0.
+        if (slot >= m_filled)
+            m_paneValues[size_t(slot)] = 0;
+        break;
+    case IndexPaneKind::kNone:
+        break;
+    }
+}
+
+void IndexMinuteSeries::TakeAnswerPane(int32_t slot, const uint8_t* record, uint16_t type)
+{
+    if (PaneOfAnswer(type) != m_paneKind)
+        return;
+    switch (m_paneKind) {
+    case IndexPaneKind::kAdl:
+        TakeOrRepeat(m_paneValues, slot, kx::ReadAt<int32_t>(record, 8));
+        break;
+    case IndexPaneKind::kLongShort:
+        m_paneValues[size_t(slot)] = kx::ReadAt<int16_t>(record, 10) - kx::ReadAt<int16_t>(record, 12);
+        break;
+    case IndexPaneKind::kForce:
+        TakeOrRepeat(m_paneValues, slot, kx::ReadAt<int32_t>(record, 8));
+        TakeOrRepeat(m_sellValues, slot, kx::ReadAt<int32_t>(record, 12));
+        break;
+    case IndexPaneKind::kNone:
+        break;
+    }
+}
+
+IndexMinuteChange IndexMinuteSeries::ApplyPaneAnswer(const uint8_t* packet, size_t length, int32_t fallbackClose)
+{
+    if (!packet || length < sizeof(uint16_t))
+        return {};
+    return ApplyRecords(packet, length, kx::ReadAt<uint16_t>(packet, 0), fallbackClose);
+}
+
+IndexMinuteChange IndexMinuteSeries::ApplyRecords(const uint8_t* packet, size_t length, uint16_t type,
+                                                  int32_t fallbackClose)
+{
+    const size_t recordSize = IndexRecordSize(type);
+    IndexAnswerHead head{};
+    if (recordSize == 0 || m_records.empty() || !ReadIndexAnswerHead(packet, length, recordSize, head))
+        return {};
+    const int32_t count = std::min(SlotCount(), head.count);
+    const int32_t firstClose = head.prevClose > 0 ? head.prevClose : fallbackClose;
+    m_filled = count;
+    m_lastCumulative = 0;
+    for (int32_t slot = 0; slot < count; ++slot) {
+        const uint8_t* record = packet + kIndexAnswerRecordsAt + recordSize * size_t(slot);
+        const uint32_t cumulative = kx::ReadAt<uint32_t>(record, 4);
+        m_volumes[size_t(slot)] = cumulative > 0 ? TakeCumulative(cumulative) : 0;
+        SetMinutePrice(slot, kx::ReadAt<int32_t>(record, 0), m_volumes[size_t(slot)], firstClose);
+        TakeAnswerPane(slot, record, type);
+    }
+    return {true, 0, head.high, head.low};
 }
 
 IndexMinuteChange IndexMinuteSeries::ApplyPush(const uint8_t* entry, size_t available, int32_t prevClose)
@@ -181,6 +302,7 @@ IndexMinuteChange IndexMinuteSeries::ApplyPush(const uint8_t* entry, size_t avai
     m_records[size_t(slot)].price = kx::ReadAt<int32_t>(entry, 44);
     const int32_t volume = TakeCumulative(kx::ReadAt<uint32_t>(entry, 48));
     m_volumes[size_t(slot)] = newMinute ? volume : m_volumes[size_t(slot)] + volume;
+    TakePushPane(slot, entry);
     if (HasLead()) {
         m_leadSticks[size_t(slot)] = kx::ReadAt<int16_t>(entry, 76) - kx::ReadAt<int16_t>(entry, 78);
         const int16_t offset = kx::ReadAt<int16_t>(entry, 74);

@@ -14,8 +14,14 @@
 enum IndexPacketType : uint16_t {
     kIndexLeadRequest = 0x0702,
     kIndexTrendRequest = 0x0703,
+    kIndexAdlRequest = 0x0704,
+    kIndexLongShortRequest = 0x0705,
+    kIndexForceRequest = 0x0706,
     kIndexQuotePush = 0x0A01,
 };
+
+// The breadth or force pane a day carries beside price and volume.
+enum class IndexPaneKind : uint8_t { kNone, kAdl, kLongShort, kForce };
 
 constexpr int32_t kIndexDaySlots = 241;
 constexpr size_t kIndexRequestSize = 28;
@@ -23,6 +29,8 @@ constexpr size_t kIndexRequestSize = 28;
 // The 28-byte request of an index's day: the lead answer on a lead page.
 std::vector<uint8_t> BuildIndexTrendRequest(bool leadPage, uint8_t serial, uint32_t requester,
                                             const StockCode& code);
+// The same request for any of the index day answers.
+std::vector<uint8_t> BuildIndexRequest(uint16_t type, uint8_t serial, uint32_t requester, const StockCode& code);
 
 // Copies the code; an index's "1A0001" and "2A01" become the exchange's own
 // codes. True when it translated.
@@ -50,6 +58,16 @@ public:
     // 0x0A01: the index's entry and the bytes after it (the 32-byte head and
     // the 80-byte quote). Needs a day to extend.
     IndexMinuteChange ApplyPush(const uint8_t* entry, size_t available, int32_t prevClose);
+    // 0x0703 to 0x0706: prices and volumes, and the pane's values when the
+    // answer is of the pane's own type.
+    IndexMinuteChange ApplyPaneAnswer(const uint8_t* packet, size_t length, int32_t fallbackClose);
+
+    // Sizes the pane's values to the slots, zeroed.
+    void SetPaneKind(IndexPaneKind kind);
+    IndexPaneKind PaneKind() const { return m_paneKind; }
+    // ADL, long/short or buy force; the sell force.
+    const int32_t* PaneValues() const { return m_paneValues.empty() ? nullptr : m_paneValues.data(); }
+    const int32_t* SellValues() const { return m_sellValues.empty() ? nullptr : m_sellValues.data(); }
 
     int32_t SlotCount() const { return int32_t(m_records.size()); }
     int32_t Filled() const { return m_filled; }
@@ -67,11 +85,18 @@ private:
     // An empty minute copies the one before it, or starts at the close.
     void SetMinutePrice(int32_t slot, int32_t price, int32_t volume, int32_t firstClose);
     void ExtendTo(int32_t slot);
+    void SizePaneValues();
+    IndexMinuteChange ApplyRecords(const uint8_t* packet, size_t length, uint16_t type, int32_t fallbackClose);
+    void TakePushPane(int32_t slot, const uint8_t* entry);
+    void TakeAnswerPane(int32_t slot, const uint8_t* record, uint16_t type);
 
     std::vector<MinuteRecord> m_records;
     std::vector<int32_t> m_volumes;
     std::vector<int32_t> m_averageLine;
     std::vector<int32_t> m_leadSticks;
+    std::vector<int32_t> m_paneValues;
+    std::vector<int32_t> m_sellValues;
+    IndexPaneKind m_paneKind = IndexPaneKind::kNone;
     int32_t m_filled = 0;
     double m_lastCumulative = 0;
 };

@@ -1,0 +1,126 @@
+#include "IndexPanels.h"
+
+#include <ChartDC.h>
+#include <CutBase.h>
+#include <DrawTechKLine.h>
+#include <FigurePainter.h>
+#include <KxView.h>
+#include <SharedRecords.h>
+
+#include <kxplat/Input.h>
+#include <kxplat/WindowDc.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+namespace indextitle {
+
+enum IndexTitleColour : int {
+    kIndexNameText = 6,
+    kIndexRiseText = 9,
+    kIndexFallText = 10,
+    kIndexFlatText = 11,
+};
+
+enum IndexPanelKey : unsigned {
+    kPanelEscapeKey = 27,
+    kPanelEndKey = 35,
+    kPanelHomeKey = 36,
+    kPanelLeftKey = 37,
+    kPanelRightKey = 39,
+};
+
+}  // namespace indextitle
+
+using namespace indextitle;
+
+int IndexTitleColourItem(const IndexMinuteSeries& series, int32_t prevClose)
+{
+    if (series.Filled() < 1)
+        return kIndexNameText;
+    const int32_t last = series.Records()[series.Filled() - 1].price;
+    return last < prevClose ? kIndexFallText : last == prevClose ? kIndexFlatText : kIndexRiseText;
+}
+
+void DrawIndexTitleLine(CFigurePainter& painter, CChartDC* dc, const StockCodeInfo& index,
+                        const IndexMinuteSeries& series)
+{
+    const std::string name = index.GetName();
+    TitleSegment nameSegment;
+    nameSegment.label = name.c_str();
+    nameSegment.colour = GetChartColorItem(kIndexNameText)->GetColor();
+    painter.BeginDraw(dc);
+    if (series.Filled() < 1) {
+        painter.DrawFigureTitleText({&nameSegment});
+    } else {
+        const int32_t last = series.Records()[series.Filled() - 1].price;
+        TitleSegment value;
+        value.label = "";
+        value.value = last * 0.001;
+        value.colour = GetChartColorItem(IndexTitleColourItem(series, index.prevClose))->GetColor();
+        value.decimals = 2;
+        TitleSegment change = value;
+        // Signed: the painter points the arrow by the sign, so a fall shows
+        // a down arrow.
+        change.value = (last - index.prevClose) * 0.001;
+        change.flags = kSegmentArrow;
+        painter.DrawFigureTitleText({&nameSegment, &value, &change});
+    }
+    painter.EndDraw();
+}
+
+bool IndexPanelCursorKey(unsigned key, bool control, const IndexCursorFrame& frame, int32_t& target, bool& handled)
+{
+    const int32_t quarter = frame.visibleCount / 4;
+    handled = key != kPanelEscapeKey;
+    switch (key) {
+    case kPanelEscapeKey:
+        target = -1;
+        return true;
+    case kPanelEndKey:
+        target = control ? frame.filled - 1 : std::min(frame.firstVisible + frame.visibleCount - 1, frame.filled - 1);
+        return true;
+    case kPanelHomeKey:
+        target = control ? 0 : frame.firstVisible;
+        return true;
+    case kPanelLeftKey:
+        target = frame.cursor - (control ? quarter : 1);
+        if (target < 0) {
+            if (frame.firstVisible == 0)
+                return handled = false;
+            target = 0;
+        }
+        return true;
+    case kPanelRightKey:
+        target = std::min(frame.cursor + (control ? quarter : 1), frame.filled - 1);
+        return true;
+    default:
+        return handled = false;
+    }
+}
+
+int IndexPanelKeyDown(CCutBase& region, unsigned key, const CDrawTechKLine& first, int32_t cursor, int32_t filled,
+                      CKxView* view)
+{
+    const int32_t firstVisible = first.GetFirstVisible();
+    const IndexCursorFrame frame{cursor, firstVisible, first.GetVisibleCount(), filled};
+    int32_t target = cursor;
+    bool handled = false;
+    const bool control = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+    if (IndexPanelCursorKey(key, control, frame, target, handled)) {
+        region.DrawCrossCursor(target, -1, view);
+        if (first.GetFirstVisible() != firstVisible && view)
+            view->RedrawObject(&region);
+    }
+    return handled ? 1 : 0;
+}
+
+void MoveIndexCursors(const std::vector<CDrawTechKLine*>& figures, int slot, CKxView* view)
+{
+    CWnd* window = view ? view->GetWnd() : nullptr;
+    std::unique_ptr<CClientDC> client(window ? new CClientDC(window) : nullptr);
+    std::unique_ptr<CChartDC> dc(client ? new CChartDC(client.get()) : nullptr);
+    for (CDrawTechKLine* figure : figures)
+        figure->SetCursorIndex(slot, view, dc.get());
+}
