@@ -102,6 +102,13 @@ TEST_F(PageCommandRanges, MinuteFiguresSwitchTheLowerFigureButNotOnATickChart)
 
 TEST_F(PageCommandRanges, IndexChartsShowInAPaneButAReportPageHandsThemToTheTechnicalPage)
 {
+    // The page must stay empty to be split, whether or not an earlier test
+    // started the program and so registered the index regions.
+    struct NoIndexRegion {
+        const CutFactory saved = GetCutFactory(kCutMajorIndexTrend);
+        NoIndexRegion() { SetCutFactory(kCutMajorIndexTrend, nullptr); }
+        ~NoIndexRegion() { SetCutFactory(kCutMajorIndexTrend, saved); }
+    } noIndexRegion;
     ShowPage(96, 0, 0x1100, "000001");
     ASSERT_TRUE(page.view->SplitView(kSplitRows));
     CViewCutPage* pane = page.view->GetPane1();
