@@ -62,7 +62,7 @@ function(kx_add_test name)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1"
-    TIMEOUT 600)
+    TIMEOUT 300)
 endfunction()
 
 # Adds every direct subfolder of <dir> that has a CMakeLists.txt, in name order,
