@@ -49,7 +49,7 @@ protected:
     void SetUp() override
     {
         program = std::make_unique<pagetest::PageProgram>(
-            std::vector<pagetest::TemplateSpec>{{26201, RUNTIME_CLASS(InfoFrame), RUNTIME_CLASS(RecordingView)}});
+            std::vector<pagetest::TestPageTemplate>{{26201, RUNTIME_CLASS(InfoFrame), RUNTIME_CLASS(RecordingView)}});
         auto* frame = DYNAMIC_DOWNCAST(InfoFrame, OpenPageByType(26201, TRUE));
         ASSERT_NE(frame, nullptr);
         frame->MDIActivate();

@@ -115,7 +115,7 @@ class HtmlViewInPage : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        program = std::make_unique<pagetest::PageProgram>(std::vector<pagetest::TemplateSpec>{
+        program = std::make_unique<pagetest::PageProgram>(std::vector<pagetest::TestPageTemplate>{
             {26201, RUNTIME_CLASS(RequestFrame), RUNTIME_CLASS(ItemPage)},
             {30066, RUNTIME_CLASS(RequestFrame), RUNTIME_CLASS(ItemPage)},
             {-1, RUNTIME_CLASS(RequestFrame), RUNTIME_CLASS(ItemPage)}});

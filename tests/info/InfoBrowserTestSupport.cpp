@@ -8,22 +8,22 @@
 
 #include <cstring>
 
-InfoRecord MineEntry(const MineEntrySpec& spec)
+InfoRecord MineEntry(const MineEntryFields& fields)
 {
     InfoRecord entry{};
     entry.bytes[0] = mineentry::kServiceMark;
-    entry.SetInt32(3, spec.date);
-    entry.SetInt32(7, spec.time);
-    std::memcpy(entry.TitleField(), spec.title.data(), std::min<size_t>(spec.title.size(), 63));
-    std::memcpy(entry.FileField(), spec.contentPath.data(), std::min<size_t>(spec.contentPath.size(), 79));
-    std::memcpy(entry.bytes + mineentry::kAuthor, spec.author.data(), std::min<size_t>(spec.author.size(), 8));
-    std::memcpy(entry.bytes + mineentry::kSource, spec.source.data(), std::min<size_t>(spec.source.size(), 12));
-    entry.SetInt32(mineentry::kServiceNumber, spec.service);
+    entry.SetInt32(3, fields.date);
+    entry.SetInt32(7, fields.time);
+    std::memcpy(entry.TitleField(), fields.title.data(), std::min<size_t>(fields.title.size(), 63));
+    std::memcpy(entry.FileField(), fields.contentPath.data(), std::min<size_t>(fields.contentPath.size(), 79));
+    std::memcpy(entry.bytes + mineentry::kAuthor, fields.author.data(), std::min<size_t>(fields.author.size(), 8));
+    std::memcpy(entry.bytes + mineentry::kSource, fields.source.data(), std::min<size_t>(fields.source.size(), 12));
+    entry.SetInt32(mineentry::kServiceNumber, fields.service);
     entry.SetInt32(mineentry::kDepartment, -1);
-    entry.SetInt32(mineentry::kIndexNumber, spec.indexNumber);
-    for (size_t i = 0; i < spec.stamps.size() && i < 5; ++i)
-        entry.SetInt32(mineentry::kAttachmentStamps + 4 * i, spec.stamps[i]);
-    entry.bytes[mineentry::kState] = spec.state;
+    entry.SetInt32(mineentry::kIndexNumber, fields.indexNumber);
+    for (size_t i = 0; i < fields.stamps.size() && i < 5; ++i)
+        entry.SetInt32(mineentry::kAttachmentStamps + 4 * i, fields.stamps[i]);
+    entry.bytes[mineentry::kState] = fields.state;
     return entry;
 }
 

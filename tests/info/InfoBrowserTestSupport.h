@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-struct MineEntrySpec {
+struct MineEntryFields {
     int32_t date = 20240102;
     int32_t time = 93000;
     std::string title = "新闻";
@@ -22,7 +22,7 @@ struct MineEntrySpec {
     uint8_t state = 0;
     std::string contentPath = "news\\a.txt";
 };
-InfoRecord MineEntry(const MineEntrySpec& spec);
+InfoRecord MineEntry(const MineEntryFields& fields);
 // An entry of a vendor index (byte 0 not 127).
 InfoRecord PlainEntry(int32_t date, int32_t time, const std::string& title);
 

@@ -28,7 +28,7 @@ using namespace pagetest;
 
 namespace {
 
-const std::vector<TemplateSpec> kReportPage = {
+const std::vector<TestPageTemplate> kReportPage = {
     {kPageTypeReport, RUNTIME_CLASS(CommandFrame), RUNTIME_CLASS(RecordingView)}};
 
 std::vector<std::string> WizardCalls(std::vector<std::string> calls)

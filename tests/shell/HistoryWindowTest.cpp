@@ -88,7 +88,7 @@ protected:
     void SetUp() override
     {
         program = std::make_unique<PageProgram>(
-            std::vector<TemplateSpec>{{kPageTypeReport, RUNTIME_CLASS(CommandFrame), RUNTIME_CLASS(RecordingView)}});
+            std::vector<TestPageTemplate>{{kPageTypeReport, RUNTIME_CLASS(CommandFrame), RUNTIME_CLASS(RecordingView)}});
         ASSERT_NE(OpenPageByType(kPageTypeReport, TRUE), nullptr);
         HistoryViewSeams& seams = CurrentHistoryViewSeams();
         seams.trendViewClass = RUNTIME_CLASS(HistoryTrendView);

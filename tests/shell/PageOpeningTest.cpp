@@ -25,7 +25,7 @@ using namespace pagetest;
 
 namespace {
 
-const std::vector<TemplateSpec> kReportAndUserPages = {
+const std::vector<TestPageTemplate> kReportAndUserPages = {
     {kPageTypeReport, RUNTIME_CLASS(CommandFrame), RUNTIME_CLASS(RecordingView)},
     {kPageTypeSplit, RUNTIME_CLASS(CommandFrame), RUNTIME_CLASS(RecordingView)},
 };

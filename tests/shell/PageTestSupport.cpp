@@ -51,7 +51,7 @@ LRESULT RecordingView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     return kxshelltest::StandInView::WindowProc(message, wParam, lParam);
 }
 
-PageProgram::PageProgram(const std::vector<TemplateSpec>& templates)
+PageProgram::PageProgram(const std::vector<TestPageTemplate>& templates)
 {
     ResetClientStartupForTests();
     m_saved = CurrentStartupServices();
@@ -59,7 +59,7 @@ PageProgram::PageProgram(const std::vector<TemplateSpec>& templates)
     kx::DeleteFilePath(GetPageSettingFile().GetFileName());
     kx::RemoveFolderTree(GetSysPath(SysPathSavePageInfo));
     m_program = std::make_unique<kxshelltest::ProgramUnderTest>([&templates](CKxControlApp& app) {
-        for (const TemplateSpec& def : templates)
+        for (const TestPageTemplate& def : templates)
             app.GetDocManager().AddDocTemplate(new CKxMultiDocTemplate(def.pageType, IDR_MENU_REPORT,
                                                                        RUNTIME_CLASS(CKxDoc), def.frameClass,
                                                                        def.viewClass));

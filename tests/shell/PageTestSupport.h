@@ -62,7 +62,7 @@ class CKxTabManagerView : public CViewCutPage {
     DECLARE_DYNCREATE(CKxTabManagerView)
 };
 
-struct TemplateSpec {
+struct TestPageTemplate {
     int32_t pageType;
     CRuntimeClass* frameClass;
     CRuntimeClass* viewClass;
@@ -72,7 +72,7 @@ struct TemplateSpec {
 // start-up services replaced by recorders. Page files and the registry start empty.
 class PageProgram {
 public:
-    explicit PageProgram(const std::vector<TemplateSpec>& templates);
+    explicit PageProgram(const std::vector<TestPageTemplate>& templates);
     ~PageProgram();
     CMainFrame* Main() const { return m_program ? m_program->Main() : nullptr; }
 
