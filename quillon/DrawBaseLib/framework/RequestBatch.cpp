@@ -348,6 +348,16 @@ bool ForEachSubPacket(const void* packet, int length, const std::function<void(c
     return true;
 }
 
+void ForEachAnswer(const uint8_t* packet, int length, const std::function<void(const uint8_t*, int)>& visit)
+{
+    if (!packet || length < int(sizeof(uint16_t)))
+        return;
+    if (kx::ReadAt<uint16_t>(packet, 0) == CombinedPacket::kType)
+        ForEachSubPacket(packet, length, visit);
+    else
+        visit(packet, length);
+}
+
 // ---------------------------------------------------------------- the settings' batcher
 namespace requestbatch {
 

@@ -104,6 +104,9 @@ int FindEntryInPacket(const void* packet, int length, const uint8_t** entry, con
 // Calls visit with each sub-packet of a combined answer; false (after the
 // sub-packets that fit) when the lengths run past the packet.
 bool ForEachSubPacket(const void* packet, int length, const std::function<void(const uint8_t*, int)>& visit);
+// Calls visit with each answer a notice carries: the packet itself, or each
+// sub-packet when it is a combined answer.
+void ForEachAnswer(const uint8_t* packet, int length, const std::function<void(const uint8_t*, int)>& visit);
 
 // Makes SendRequests the batcher of the display settings' requests.
 void InstallChartRequestBatcher();

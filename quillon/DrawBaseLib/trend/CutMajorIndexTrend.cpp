@@ -212,13 +212,8 @@ void CCutMajorIndexTrend::OnCommData(const CommNotify* notify, CKxView* view)
 {
     if (!notify || notify->event != kIndexCompleteEvent || !notify->data || notify->currentLength <= 0 || !m_stock)
         return;
-    const auto* packet = static_cast<const uint8_t*>(notify->data);
-    const int length = notify->currentLength;
-    if (kx::ReadAt<uint16_t>(packet, 0) != CombinedPacket::kType) {
-        OnAnswer(packet, length, view);
-        return;
-    }
-    ForEachSubPacket(packet, length, [&](const uint8_t* sub, int subLength) { OnAnswer(sub, subLength, view); });
+    ForEachAnswer(static_cast<const uint8_t*>(notify->data), notify->currentLength,
+                  [&](const uint8_t* answer, int length) { OnAnswer(answer, length, view); });
 }
 
 void CCutMajorIndexTrend::OnAnswer(const uint8_t* packet, int length, CKxView* view)

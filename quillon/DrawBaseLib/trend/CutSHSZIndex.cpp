@@ -194,13 +194,8 @@ void CCutSHSZIndex::OnCommData(const CommNotify* notify, CKxView* view)
 {
     if (!m_ready || !notify || notify->event != kShszCompleteEvent || !notify->data || notify->currentLength <= 0)
         return;
-    const auto* packet = static_cast<const uint8_t*>(notify->data);
-    if (kx::ReadAt<uint16_t>(packet, 0) != CombinedPacket::kType) {
-        OnAnswer(packet, notify->currentLength, view);
-        return;
-    }
-    ForEachSubPacket(packet, notify->currentLength,
-                     [&](const uint8_t* sub, int subLength) { OnAnswer(sub, subLength, view); });
+    ForEachAnswer(static_cast<const uint8_t*>(notify->data), notify->currentLength,
+                  [&](const uint8_t* answer, int length) { OnAnswer(answer, length, view); });
 }
 
 void CCutSHSZIndex::OnAnswer(const uint8_t* packet, int length, CKxView* view)
