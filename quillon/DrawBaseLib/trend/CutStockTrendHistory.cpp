@@ -46,7 +46,7 @@ void CCutStockTrend::SetHistoryDay(const DayBlock* record)
         return;
     }
     ResetForOwnStock();
-    std::memcpy(&m_currentDay, record, kDayRecordBytes);
+    std::memcpy(static_cast<void*>(&m_currentDay), record, kDayRecordBytes);
     SetHistoryTitle(m_currentDay.date);
 }
 
@@ -87,13 +87,13 @@ void CCutStockTrend::MergeHistoryDay(const uint8_t* packet, int length)
     if (!m_stock || count <= 0 || !market)
         return;
     DayBlock answerDay;
-    std::memcpy(&answerDay, packet + kAnswerDayOffset, kDayRecordBytes);
+    std::memcpy(static_cast<void*>(&answerDay), packet + kAnswerDayOffset, kDayRecordBytes);
     const int32_t date = answerDay.date < 1 ? market->date : answerDay.date;
     const int32_t perDay = std::max(0, m_dayMinutes);
     int32_t firstSlot = 0;
     const auto same = std::find_if(m_days.begin(), m_days.end(), [date](const auto& day) { return day->date == date; });
     if (same != m_days.end()) {
-        std::memcpy(same->get(), &answerDay, kDayRecordBytes);
+        std::memcpy(static_cast<void*>(same->get()), &answerDay, kDayRecordBytes);
         firstSlot = int32_t(same - m_days.begin()) * perDay;
     } else if (date >= market->date) {
         firstSlot = int32_t(m_days.size()) * perDay;
@@ -101,7 +101,7 @@ void CCutStockTrend::MergeHistoryDay(const uint8_t* packet, int length)
             ResizeSlots(perDay);
         else
             GrowSlots(perDay, perDay, firstSlot);
-        std::memcpy(&m_currentDay, &answerDay, kDayRecordBytes);
+        std::memcpy(static_cast<void*>(&m_currentDay), &answerDay, kDayRecordBytes);
     } else {
         firstSlot = PlaceEarlierDay(date);
     }

@@ -496,7 +496,7 @@ MinuteChange MinuteDataPath::ApplyHistoryAnswer(const uint8_t* packet, size_t le
     const int32_t count = HistoryRecordCount(packet, length);
     if (count <= 0 || !m_series.HasArrays())
         return {};
-    std::memcpy(&m_day, packet + kHistoryDayOffset, kHistoryDayRecordSize);
+    std::memcpy(static_cast<void*>(&m_day), packet + kHistoryDayOffset, kHistoryDayRecordSize);  // the record part only
     const RealTimeQuote& quote = m_day.Quote();
     const auto previousClose = ReadMinuteField<int32_t>(packet + kHistoryCloseOffset);
     const int32_t opening = quote.open > 0 ? quote.open : previousClose;
