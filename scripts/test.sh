@@ -6,9 +6,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/install-deps.sh"
-# A suite that times out runs once more: one GUI suite has hung, rarely and
-# only on a heavily loaded machine, inside a nested modal dialog.
 for kind in test reltest; do
   bash "$root/scripts/build.sh" "$kind"
-  (cd "$root/build/$kind" && ctest --output-on-failure --repeat after-timeout:2 -j "$(nproc)" "$@")
+  (cd "$root/build/$kind" && ctest --output-on-failure -j "$(nproc)" "$@")
 done

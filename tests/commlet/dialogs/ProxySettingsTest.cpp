@@ -106,7 +106,7 @@ protected:
                                            dialog.SetDlgItemText(1068, server);
                                            dialog.SetDlgItemText(1069, port);
                                            dialog.SendMessage(WM_COMMAND, IDOK);
-                                           stayed = dialog.m_hWnd && dialog.IsWindowVisible();
+                                           stayed = dialog.m_hWnd && dialog.ContinueModal();  // not shown yet under load
                                            if (stayed)
                                                dialog.SendMessage(WM_COMMAND, IDCANCEL);
                                        });

@@ -84,7 +84,7 @@ protected:
                                            dialog.SetDlgItemText(1068, address.c_str());
                                            dialog.SetDlgItemText(1069, port.c_str());
                                            dialog.SendMessage(WM_COMMAND, IDOK);
-                                           stayed = dialog.m_hWnd && dialog.IsWindowVisible();
+                                           stayed = dialog.m_hWnd && dialog.ContinueModal();  // not shown yet under load
                                            if (stayed)
                                                dialog.SendMessage(WM_COMMAND, IDCANCEL);
                                        });
