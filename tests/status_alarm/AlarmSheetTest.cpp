@@ -65,7 +65,7 @@ TEST_F(AlarmSheetTest, AnInvalidFieldChangesNothingAndKeepsTheSheetOpen)
         page.CheckDlgButton(10133, BST_CHECKED);  // 停板 on, which must not be stored
         page.SetDlgItemText(10171, "5.5.1");
         Press(sheet, IDOK);
-        stillOpen = sheet.IsWindowVisible() != FALSE;
+        stillOpen = sheet.ContinueModal() != FALSE;  // under load it may not be shown yet
         sheet.SendMessage(WM_COMMAND, IDCANCEL, 0);
     });
     EXPECT_TRUE(stillOpen);
