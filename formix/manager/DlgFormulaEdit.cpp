@@ -3,6 +3,7 @@
 #include "CompileErrorDlg.h"
 #include "CompletionList.h"
 #include "DlgFormulaMan.h"
+#include "DlgParamWizard.h"
 #include "FormixState.h"
 #include "FormulaPeriodDlg.h"
 #include "FormulaPrompt.h"
@@ -143,6 +144,10 @@ BEGIN_MESSAGE_MAP(CDlgFormulaEdit, CQuorBaseDialog)
     ON_COMMAND(kInsertFunction, &CDlgFormulaEdit::OnInsertFunction)
     ON_COMMAND(kMenuInsertFunction, &CDlgFormulaEdit::OnInsertFunction)
     ON_COMMAND(kInsertFormula, &CDlgFormulaEdit::OnInsertFormula)
+    ON_COMMAND(kUsage, &CDlgFormulaEdit::OnShowUsage)
+    ON_COMMAND(kMenuUsage, &CDlgFormulaEdit::OnShowUsage)
+    ON_COMMAND(kWizard, &CDlgFormulaEdit::OnShowWizardText)
+    ON_COMMAND(kMenuWizard, &CDlgFormulaEdit::OnShowWizardText)
     ON_MESSAGE(CCompileEditView::kInsertMessage, &CDlgFormulaEdit::OnInsertItem)
     ON_CONTROL(EN_KILLFOCUS, kPassword, &CDlgFormulaEdit::OnPasswordKillFocus)
     ON_WM_DESTROY()
@@ -188,6 +193,13 @@ BOOL CDlgFormulaEdit::OnInitDialog()
     CurrentFormulaEditor() = this;
     Formix().editorView = m_pView->m_hWnd;
 
+    m_pWizardWindow = std::make_unique<CDlgParamWizard>(CDlgParamWizard::kModeWizardText);
+    if (!m_pWizardWindow->CreateWizard(this))
+        m_pWizardWindow.reset();
+    m_pUsageWindow = std::make_unique<CDlgParamWizard>(CDlgParamWizard::kModeUsage);
+    if (!m_pUsageWindow->CreateWizard(this))
+        m_pUsageWindow.reset();
+
     m_pErrorList = std::make_unique<CCompileErrorDlg>(this, m_pView.get());
     m_pView->SetErrorList(m_pErrorList.get());
 
@@ -206,6 +218,8 @@ void CDlgFormulaEdit::OnDestroy()
     if (m_pView)
         m_pView->SetErrorList(nullptr);
     m_pErrorList.reset();
+    m_pUsageWindow.reset();
+    m_pWizardWindow.reset();
     if (m_pInsertTree && m_pInsertTree->m_hWnd)
         m_pInsertTree->DestroyWindow();
     if (m_pView && m_pView->m_hWnd)
@@ -293,6 +307,16 @@ void CDlgFormulaEdit::SelectNameField()
 
 std::string CDlgFormulaEdit::GetDescriptionText() const { return FieldText(kDescription); }
 
+std::optional<std::string> CDlgFormulaEdit::GetNotesText() const
+{
+    return m_pUsageWindow ? std::optional(m_pUsageWindow->GetText()) : std::nullopt;
+}
+
+std::optional<std::string> CDlgFormulaEdit::GetWizardText() const
+{
+    return m_pWizardWindow ? std::optional(m_pWizardWindow->GetText()) : std::nullopt;
+}
+
 std::optional<CFormulaEditFields::PasswordEdit> CDlgFormulaEdit::GetPasswordEdit() const
 {
     const CWnd* field = GetDlgItem(kPassword);
@@ -344,8 +368,9 @@ void CDlgFormulaEdit::ResetForNew()
     flagWord = 0;
     SetPasswordState(false);
     SetDlgItemText(kDescription, "");
-    m_notes.clear();
-    m_wizardText.clear();
+    for (CDlgParamWizard* window : {m_pUsageWindow.get(), m_pWizardWindow.get()})
+        if (window)
+            window->Clear();
     FillParams(*m_pGrid, nullptr, false);
     if (CFormulaPeriodDlg* periods = m_pView->GetPeriodDialog())
         periods->Reset();
@@ -370,8 +395,10 @@ int CDlgFormulaEdit::LoadFormula(CExpression* formula)
     flagWord = formula->GetFlags();
     SetPasswordState(formula->HasPassword());
     SetDlgItemText(kDescription, formula->GetDescription().c_str());
-    m_notes = formula->GetNotes();
-    m_wizardText = formula->GetExtraText();
+    if (m_pUsageWindow)
+        m_pUsageWindow->ShowUsage(formula->GetNotes(), formula->GetName());
+    if (m_pWizardWindow)
+        m_pWizardWindow->ShowWizardText(formula->GetExtraText(), formula->GetName());
     FillParams(*m_pGrid, formula->GetOwnParams(), false);
 
     const std::string source = formula->GetSource().c_str();  // without the held trailing NULs
@@ -452,12 +479,20 @@ void CDlgFormulaEdit::ReportToHost(CExpression* formula)
         ::SendMessage(host, g_msgCompileDragData, 0x1003, reinterpret_cast<LPARAM>(formula));
 }
 
+void CDlgFormulaEdit::HideParamWindows()
+{
+    for (CDlgParamWizard* window : {m_pUsageWindow.get(), m_pWizardWindow.get()})
+        if (window && window->IsWindowVisible())
+            window->ShowWizard(SW_HIDE);
+}
+
 void CDlgFormulaEdit::HideAndActivate()
 {
-    if (m_pManager) {
+    if (m_pManager)
         m_pManager->SaveTrees();
+    HideParamWindows();
+    if (m_pManager)
         m_pManager->UpdateButtons(TRUE);
-    }
     ShowWindow(SW_HIDE);
     ActivateHostOrManager(this);
 }
@@ -474,6 +509,7 @@ void CDlgFormulaEdit::OnOK()
 void CDlgFormulaEdit::OnCancel()
 {
     m_saved = 0;
+    HideParamWindows();
     if (m_pManager)
         m_pManager->UpdateButtons(TRUE);
     ShowWindow(SW_HIDE);
@@ -537,6 +573,18 @@ void CDlgFormulaEdit::OnOptions()
     CRect button;
     GetDlgItem(kOptions)->GetWindowRect(&button);
     ::TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_RIGHTBUTTON, button.left, button.bottom, 0, m_hWnd, nullptr);
+}
+
+void CDlgFormulaEdit::OnShowUsage()
+{
+    if (m_pUsageWindow)
+        m_pUsageWindow->ShowWizard(SW_SHOW);
+}
+
+void CDlgFormulaEdit::OnShowWizardText()
+{
+    if (m_pWizardWindow)
+        m_pWizardWindow->ShowWizard(SW_SHOW);
 }
 
 void CDlgFormulaEdit::OnFocusView() { m_pView->SetFocus(); }
@@ -712,5 +760,8 @@ void InstallFormulaEditorSeams()
         editor->ShowWindow(SW_SHOW);
         return 1;
     };
-    seams.releaseWindows = [] { formula_edit::EditorInstance().reset(); };
+    seams.releaseWindows = [] {
+        formula_edit::EditorInstance().reset();
+        ReleaseParamWizards();
+    };
 }

@@ -17,6 +17,7 @@
 
 class CCompileErrorDlg;
 class CDlgFormulaMan;
+class CDlgParamWizard;
 class CExpression;
 class CFormulaTree;
 class CGridCtrl;
@@ -111,17 +112,16 @@ public:
     const FormulaDefaultEntry& GetDefaultEntry() const { return m_defaultEntry; }
     CComboBox& GetGroupBox() { return m_group; }
     int GetSavedFlag() const { return m_saved; }
-    // Notes and wizard text kept for the compile until their windows exist.
-    void SetUsageNotes(const std::string& text) { m_notes = text; }
-    void SetWizardText(const std::string& text) { m_wizardText = text; }
+    CDlgParamWizard* GetUsageWindow() const { return m_pUsageWindow.get(); }
+    CDlgParamWizard* GetWizardWindow() const { return m_pWizardWindow.get(); }
 
     // The editor's fields as a compile reads them.
     std::string GetNameText() const override;
     void SelectNameField() override;
     std::string GetDescriptionText() const override;
     std::optional<PasswordEdit> GetPasswordEdit() const override;
-    std::optional<std::string> GetNotesText() const override { return m_notes; }
-    std::optional<std::string> GetWizardText() const override { return m_wizardText; }
+    std::optional<std::string> GetNotesText() const override;
+    std::optional<std::string> GetWizardText() const override;
     CGridCtrl* GetParamGrid() override { return m_pGrid.get(); }
     void SelectResultTab(int tab) override;
     void SetTitle(int kind, const std::string& text) override;
@@ -144,6 +144,8 @@ protected:
     void OnPeriods();
     void OnInsertFunction();
     void OnInsertFormula();
+    void OnShowUsage();
+    void OnShowWizardText();
     // WM_USER+103 from the insert tree: 4 a function's caption, 5 a formula.
     LRESULT OnInsertItem(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
@@ -152,6 +154,7 @@ private:
     void SetChartPosition(bool subChart);
     void SetPasswordState(bool protectedFormula);
     void HideAndActivate();
+    void HideParamWindows();
     void MoveToChosenGroup(CExpression* formula);
     void ReportToHost(CExpression* formula);
     void LayOut(int cx, int cy);
@@ -170,8 +173,8 @@ private:
     CRect m_viewPlace;
     std::string m_confirmedPassword;
     FormulaDefaultEntry m_defaultEntry;
-    std::string m_notes;
-    std::string m_wizardText;
+    std::unique_ptr<CDlgParamWizard> m_pUsageWindow;
+    std::unique_ptr<CDlgParamWizard> m_pWizardWindow;
     int m_saved = 0;
 };
 

@@ -281,6 +281,26 @@ KxDialogResource EditorTemplate()
     return d;
 }
 
+// Template 239: a formula's usage notes, wizard text or parameter form; the
+// window places its buttons and the shown control itself.
+KxDialogResource ParamWizardTemplate()
+{
+    KxDialogResource d;
+    d.id = 239;
+    d.caption = "指标说明";
+    d.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | DS_CENTER;
+    d.fontFace = "宋体";
+    d.cx = 200;
+    d.cy = 99;
+    d.items = {
+        {"Edit", 1199, "", 23, 12, 137, 47,
+         kChild | WS_BORDER | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN},
+        {"Button", IDCANCEL, "关闭", 155, 83, 43, 14, kPush},
+        {"Button", IDOK, "保存", 109, 83, 43, 14, kPush},
+    };
+    return d;
+}
+
 // Menu 130: the formula source view's context menu.
 KxMenuResource SourceViewMenu()
 {
@@ -331,7 +351,7 @@ const KxResourceTable& Table()
         KxResourceTable t;
         t.module = "Formix";
         t.dialogs = {ManagerTemplate(), PromptTemplate(), ImportConflictTemplate(), CompileErrorTemplate(),
-                     PeriodTemplate(), EditorTemplate()};
+                     PeriodTemplate(), EditorTemplate(), ParamWizardTemplate()};
         t.menus = {TreeMenu(), SourceViewMenu(), EditorOptionsMenu()};
         KxPictureResource tabs{264};
         tabs.draw = DrawTabImages, tabs.width = 64, tabs.height = 16;

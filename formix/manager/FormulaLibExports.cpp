@@ -2,6 +2,7 @@
 
 #include "DlgFormulaEdit.h"
 #include "DlgFormulaMan.h"
+#include "DlgParamWizard.h"
 #include "FormixResources.h"
 #include "FormixState.h"
 
@@ -23,6 +24,7 @@ CDlgFormulaMan* CreateManagerWindow()
     FormulaLibApp().InitInstance();
     RegisterFormixResources();
     InstallFormulaEditorSeams();
+    InstallParamWizardSeams();
     const KxDialogResource* base = KxFindDialog(CDlgFormulaMan::IDD);
     if (!base)
         return nullptr;
