@@ -86,7 +86,7 @@ CCompletionList* CCompileEditView::GetCompletionList()
     return m_pCompletion.get();
 }
 
-void CCompileEditView::ShowCompletion(const std::string& word, bool wordGiven, int start, int end)
+void CCompileEditView::ShowCompletion(const std::string& word, bool wordGiven, int start, int end, int showCommand)
 {
     CCompletionList* list = GetCompletionList();
     if (list->Fill(word, wordGiven, start, end) == 0) {
@@ -97,23 +97,29 @@ void CCompileEditView::ShowCompletion(const std::string& word, bool wordGiven, i
     GetWindowRect(&view);
     list->SetWindowPos(nullptr, view.left, view.top + 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     if (!list->IsWindowVisible())
-        list->ShowWindow(SW_SHOW);
+        list->ShowWindow(showCommand);
 }
 
-void CCompileEditView::OnCompleteWord()
+std::string CCompileEditView::WordBeforeCaret(long& start, long& caret) const
 {
-    long start = 0, caret = 0;
     GetSel(start, caret);
     std::string text;
     GetWindowText(text);
-    // The identifier (with dots) that ends at the caret.
-    const size_t caretByte = ByteOfPosition(text, caret);
+    const size_t caretByte = ByteOfPosition(text, int32_t(caret));
     size_t from = caretByte;
     while (from > 0 && (std::isalnum(static_cast<unsigned char>(text[from - 1])) || text[from - 1] == '_' ||
                         text[from - 1] == '.'))
         --from;
     const std::string word = text.substr(from, caretByte - from);
-    ShowCompletion(word, false, int(caret - long(word.size())), int(caret));
+    start = caret - long(word.size());
+    return word;
+}
+
+void CCompileEditView::OnCompleteWord()
+{
+    long start = 0, caret = 0;
+    const std::string word = WordBeforeCaret(start, caret);
+    ShowCompletion(word, false, int(start), int(caret));
 }
 
 void CCompileEditView::OpenPeriodDialog()

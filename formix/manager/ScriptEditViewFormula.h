@@ -51,9 +51,11 @@ public:
     CCompletionList* GetCompletionList();
     // Fills the list for word (or, not given, the word before the caret) and
     // shows it when it has rows, else hides it.
-    void ShowCompletion(const std::string& word, bool wordGiven, int start, int end);
+    void ShowCompletion(const std::string& word, bool wordGiven, int start, int end, int showCommand = SW_SHOW);
     // Command 32774 (Ctrl+Space): completion for the word before the caret.
     void OnCompleteWord();
+    // The identifier (dots included) that ends at the caret, and its range.
+    std::string WordBeforeCaret(long& start, long& caret) const;
 
     virtual void SetKeywords(const std::string&) {}
     virtual void ClearKeywords() {}
@@ -140,6 +142,11 @@ public:
 
     // Records what is about to change the text (before the change).
     void NoteChange(TextChangeKind kind, int32_t start, int32_t end);
+    // A change the user made: typing a character (not a line break) sets the
+    // typed flag, so the colouring pass offers completion for the word before
+    // the caret; deleting and Enter set it only while the list is shown.
+    void OnUserEdit();
+    bool IsTyped() const { return m_bTyped; }
     // The range to recolour after a change of the noted kind.
     std::pair<int32_t, int32_t> RecolourRange(int32_t selStart, int32_t selEnd) const;
 
@@ -156,6 +163,7 @@ private:
     // Finds the keyword list's spelling of identifier; empty when none.
     std::string KeywordForm(const std::string& identifier) const;
     void ApplyRun(const ColourRun& run, int32_t offset);
+    void OfferCompletion();
     static TextChangeKind ChangeKindOf(UINT message, WPARAM wParam);
     std::pair<int32_t, int32_t> LinesOf(int32_t from, int32_t to) const;
 
@@ -168,6 +176,8 @@ private:
     std::string m_strKeywords;
     std::string m_strKeywordsLower;
     bool m_bBusy = false;
+    bool m_bTyped = false;
+    long m_nKnownLength = 0;  // the text's length after the last change seen
     TextChangeKind m_changeKind = TextChangeKind::None;
     int32_t m_nChangeStart = 0;
     int32_t m_nChangeEnd = 0;

@@ -6,6 +6,11 @@
 #include <BuiltinTable.h>
 #include <kxplat/Text.h>
 
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QTextEdit>
+#include <WidgetBackend.h>
+
 #include <algorithm>
 
 namespace {
@@ -86,6 +91,42 @@ TEST_F(CompletionListTest, ChoosingReplacesTheTypedWordOrInsertsAtTheCaret)
     view.SendMessage(WM_COMMAND, 32774, 0);
     list.OnChoose();  // no row marked: the first
     EXPECT_EQ(Text(), "MACD.DEA");
+}
+
+// Keys typed into the view's own text widget, as a user types them.
+void Type(CWnd& view, Qt::Key key, const char* text)
+{
+    view.SetFocus();
+    QWidget* window = KxWidgetOf(view.m_hWnd);
+    ASSERT_NE(window, nullptr);
+    auto* widget = window->findChild<QTextEdit*>();
+    ASSERT_NE(widget, nullptr);
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent event(type, key, Qt::NoModifier, QString::fromUtf8(text));
+        QCoreApplication::sendEvent(widget, &event);
+    }
+}
+
+TEST_F(CompletionListTest, TypingOffersTheFunctionsContainingTheWordBeforeTheCaret)
+{
+    CCompletionList& list = *view.GetCompletionList();
+    view.SetWindowText("X:=");
+    view.SetSel(3, 3);
+    Type(view, Qt::Key_E, "e");
+    Type(view, Qt::Key_M, "m");
+    EXPECT_EQ(Text(), "X:=em");
+    ASSERT_TRUE(list.IsWindowVisible());
+    const auto rows = Rows();
+    EXPECT_NE(std::find(rows.begin(), rows.end(), "EMA"), rows.end());
+    EXPECT_EQ(::GetFocus(), view.m_hWnd) << "typing goes on in the view";
+
+    Type(view, Qt::Key_Backspace, "");
+    EXPECT_TRUE(list.IsWindowVisible()) << "deleting updates a shown list";
+    Type(view, Qt::Key_Space, " ");
+    EXPECT_FALSE(list.IsWindowVisible()) << "no word before the caret";
+    Type(view, Qt::Key_Return, "\r");
+    Type(view, Qt::Key_Backspace, "");
+    EXPECT_FALSE(list.IsWindowVisible()) << "Enter and Backspace open nothing";
 }
 
 }  // namespace
