@@ -12,11 +12,14 @@
 #include "ParamGrid.h"
 #include "ScriptEditViewFormula.h"
 
+#include <CharClass.h>
 #include <CompileError.h>
 #include <Expression.h>
 #include <ExpressionMap.h>
 #include <TextTools.h>
 #include <Value.h>
+
+#include <KxDataTip.h>
 
 #include <kxplat/MessageBox.h>
 #include <kxplat/Text.h>
@@ -24,6 +27,7 @@
 #include <cctype>
 #include <cstdio>
 #include <utility>
+#include <vector>
 
 CExpression* const CCompileEditView::kNoText = reinterpret_cast<CExpression*>(~uintptr_t(0));
 
@@ -76,6 +80,66 @@ void CCompileEditView::OnClipboardCommand(UINT id)
     }
 }
 CCompileEditView::~CCompileEditView() = default;
+
+// ---- hover help --------------------------------------------------------------------------
+
+void CCompileEditView::OnMouseMove(UINT nFlags, CPoint point)
+{
+    if (!(nFlags & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON))) {
+        if (!m_pTip) {
+            auto tip = std::make_unique<CKxDataTip>();
+            if (tip->Create(this, 0))
+                m_pTip = std::move(tip);
+        }
+        std::string word;
+        int32_t start = 0, end = 0;
+        const std::string help = GetTipText(point, 0, word, start, end);
+        if (m_pTip && !help.empty())
+            m_pTip->ShowTip(-1, -1, word, help, this, 0);
+    }
+    CRichEditCtrl::OnMouseMove(nFlags, point);
+}
+
+std::string CCompileEditView::GetTipText(CPoint, int, std::string&, int32_t&, int32_t&) { return "没有帮助!"; }
+
+std::string CCompileEditView::GetFunctionHelp(const std::string& word) const
+{
+    CValue* function = m_pFunctionMap && !word.empty() ? m_pFunctionMap->Lookup(kx::ToUpperAscii(word)) : nullptr;
+    return function ? function->GetHelpText() : std::string();
+}
+
+std::string CCompileEditView::GetWordAtColumn(const std::string& line, size_t column)
+{
+    // Character starts, so that the scan never splits a double-byte character.
+    struct Character {
+        size_t at;
+        size_t length;
+        bool identifier;
+    };
+    std::vector<Character> characters;
+    size_t columnIndex = std::string::npos;
+    for (size_t at = 0; at < line.size(); at += characters.back().length) {
+        const size_t length = kx::CharLength(line, at);
+        const bool identifier = length == 2 ? IsIdentifierDbcs(line, int32_t(at)) != 0
+                                            : std::isalnum(static_cast<unsigned char>(line[at])) || line[at] == '_';
+        if (at <= column && column < at + length)
+            columnIndex = characters.size();
+        characters.push_back({at, length, identifier});
+    }
+    if (columnIndex == std::string::npos)
+        columnIndex = characters.size();
+    size_t first = columnIndex;
+    while (first > 0 && characters[first - 1].identifier)
+        --first;
+    size_t last = columnIndex;
+    while (last < characters.size() && (characters[last].identifier || line[characters[last].at] == '.'))
+        ++last;
+    if (first == last)
+        return {};
+    const size_t from = characters[first].at;
+    const size_t to = last < characters.size() ? characters[last].at : line.size();
+    return line.substr(from, to - from);
+}
 
 CCompletionList* CCompileEditView::GetCompletionList()
 {

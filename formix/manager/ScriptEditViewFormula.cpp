@@ -7,6 +7,7 @@
 #include "FormulaEditFields.h"
 
 #include <kxplat/Input.h>
+#include <kxplat/WindowDc.h>
 
 #include <algorithm>
 #include <cctype>
@@ -149,7 +150,7 @@ BOOL CScriptEditViewFormula::Create(DWORD style, const RECT& rect, CWnd* parent,
     format.dwEffects = CFE_BOLD;
     std::snprintf(format.szFaceName, sizeof format.szFaceName, "%s", "宋体");
     SetDefaultCharFormat(format);
-    SetEventMask(ENM_CHANGE | ENM_SELCHANGE);
+    SetEventMask(ENM_CHANGE | ENM_SELCHANGE | ENM_MOUSEEVENTS);
     return TRUE;
 }
 
@@ -293,6 +294,48 @@ void CScriptEditViewFormula::Colorize(int32_t start, int32_t end, bool wholeText
         Colorize(0, int32_t(GetTextLength()), true);
     else if (std::exchange(m_bTyped, false))
         OfferCompletion();
+}
+
+int32_t CScriptEditViewFormula::CharacterAt(CPoint point) const
+{
+    CClientDC dc(const_cast<CScriptEditViewFormula*>(this));
+    CFont* font = GetFont();
+    CFont* old = font ? dc.SelectObject(font) : nullptr;
+    const CSize box = dc.GetTextExtent("A");
+    if (old)
+        dc.SelectObject(old);
+    // The nearest position may be the boundary after the character pointed at.
+    const int32_t nearest = CharFromPos(point);
+    for (const int32_t position : {nearest, nearest - 1}) {
+        if (position < 0 || position >= GetTextLength())
+            continue;
+        const CPoint corner = PosFromChar(UINT(position));
+        if (CRect(corner, box).PtInRect(point))
+            return position;
+    }
+    return -1;
+}
+
+std::string CScriptEditViewFormula::GetTipText(CPoint point, int mode, std::string& word, int32_t& start,
+                                               int32_t& end)
+{
+    word.clear();
+    const int32_t position = CharacterAt(point);
+    if (position < 0)
+        return {};
+    std::string text;
+    GetWindowText(text);
+    const size_t byte = ByteOfPosition(text, position);
+    const size_t lineStart = text.find_last_of("\r\n", byte == 0 ? std::string::npos : byte - 1);
+    const size_t from = lineStart == std::string::npos || byte == 0 ? 0 : lineStart + 1;
+    const size_t lineEnd = std::min(text.find_first_of("\r\n", from), text.size());
+    word = GetWordAtColumn(text.substr(from, lineEnd - from), byte - from);
+    if (mode == 2) {
+        start = position;
+        end = position + int32_t(word.size());
+        return word;
+    }
+    return GetFunctionHelp(word);
 }
 
 void CScriptEditViewFormula::OfferCompletion()

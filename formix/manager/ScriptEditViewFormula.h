@@ -14,6 +14,7 @@
 
 class CCompileErrorDlg;
 class CCompletionList;
+class CKxDataTip;
 class CExpression;
 class CExpressionMap;
 class CFormulaEditFields;
@@ -59,6 +60,16 @@ public:
 
     virtual void SetKeywords(const std::string&) {}
     virtual void ClearKeywords() {}
+    // Mode 0: the help text for the word under the client point (word set);
+    // mode 2: the word itself, start the position under the point and end
+    // start plus the word's length.
+    virtual std::string GetTipText(CPoint point, int mode, std::string& word, int32_t& start, int32_t& end);
+    // The help text of the built-in function named word; empty for none.
+    std::string GetFunctionHelp(const std::string& word) const;
+    // The identifier touching a byte column of a line: identifier characters
+    // left of it, and from it on identifier characters or dots.
+    static std::string GetWordAtColumn(const std::string& line, size_t column);
+    CKxDataTip* GetTip() const { return m_pTip.get(); }
 
     // Every built-in function of the function map as a keyword.
     void LoadFunctionKeywords();
@@ -78,6 +89,8 @@ public:
 protected:
     // Menu 130 ("剪切", "复制", "粘贴", "全选") at the click.
     void OnRButtonDown(UINT nFlags, CPoint point) override;
+    // The help of the function under the mouse, as a tip.
+    void OnMouseMove(UINT nFlags, CPoint point) override;
     void OnClipboardCommand(UINT id);
     LRESULT OnInsert(WPARAM wParam, LPARAM lParam);
     LRESULT OnReleaseFormula(WPARAM wParam, LPARAM lParam);
@@ -96,6 +109,7 @@ protected:
     std::unique_ptr<CFormulaPeriodDlg> m_pPeriodDlg;
     std::unique_ptr<CCompletionList> m_pCompletion;
     std::unique_ptr<CMenu> m_pContextMenu;
+    std::unique_ptr<CKxDataTip> m_pTip;
 };
 
 // The editor dialog whose fields compiles take when none is given.
@@ -151,6 +165,7 @@ public:
     std::pair<int32_t, int32_t> RecolourRange(int32_t selStart, int32_t selEnd) const;
 
     static COLORREF ColourOf(TokenKind kind);
+    std::string GetTipText(CPoint point, int mode, std::string& word, int32_t& start, int32_t& end) override;
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -164,6 +179,9 @@ private:
     std::string KeywordForm(const std::string& identifier) const;
     void ApplyRun(const ColourRun& run, int32_t offset);
     void OfferCompletion();
+    // The position of the character whose box (the size of "A") holds the
+    // client point; -1 when none does.
+    int32_t CharacterAt(CPoint point) const;
     static TextChangeKind ChangeKindOf(UINT message, WPARAM wParam);
     std::pair<int32_t, int32_t> LinesOf(int32_t from, int32_t to) const;
 

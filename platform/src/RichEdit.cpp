@@ -7,8 +7,10 @@
 #include <QTextBlock>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <cstring>
 
+#include "ControlInput.h"
 #include "ControlPeer.h"
 #include "GdiTable.h"
 #include "kxplat/SystemMetrics.h"
@@ -57,6 +59,10 @@ public:
 
     bool Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override
     {
+        if (input_.Replay(message)) {
+            *result = 0;
+            return true;
+        }
         switch (message) {
         case EM_EXSETSEL: {
             const auto* range = reinterpret_cast<const CHARRANGE*>(lParam);
@@ -104,6 +110,19 @@ public:
         case WM_CUT: Edit()->cut(); *result = 0; return true;
         case WM_PASTE: Edit()->paste(); *result = 0; return true;
         case EM_SETREADONLY: Edit()->setReadOnly(wParam != 0); *result = TRUE; return true;
+        case EM_CHARFROMPOS: {
+            const auto* point = reinterpret_cast<const POINT*>(lParam);
+            *result = Edit()->cursorForPosition(QPoint(point->x, point->y) - Edit()->viewport()->pos()).position();
+            return true;
+        }
+        case EM_POSFROMCHAR: {
+            QTextCursor cursor(Edit()->document());
+            cursor.setPosition(std::clamp(int(lParam), 0, Edit()->document()->characterCount() - 1));
+            const QPoint corner = Edit()->cursorRect(cursor).topLeft() + Edit()->viewport()->pos();
+            *reinterpret_cast<POINT*>(wParam) = POINT{corner.x(), corner.y()};
+            *result = 0;
+            return true;
+        }
         default: return ControlPeer::Handle(message, wParam, lParam, result);
         }
     }
@@ -249,6 +268,8 @@ private:
             for (const auto& entry : kMouse)
                 if (event->type() == entry.type && static_cast<QMouseEvent*>(event)->button() == entry.button)
                     return Link(static_cast<QMouseEvent*>(event), entry.message);
+        if (view() && (mask_ & ENM_MOUSEEVENTS) && input_.Forward(watched, event, Edit()->viewport(), nullptr))
+            return true;
         return ControlPeer::eventFilter(watched, event);
     }
 
@@ -270,6 +291,7 @@ private:
 
     DWORD mask_ = ENM_NONE;
     bool quiet_ = false;
+    ControlInputForwarder input_{hwnd};
     QPalette selection_;
 };
 

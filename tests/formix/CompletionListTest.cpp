@@ -4,6 +4,9 @@
 #include <ScriptEditViewFormula.h>
 
 #include <BuiltinTable.h>
+#include <FunExpresion.h>
+#include <GuiTestSupport.h>
+#include <KxDataTip.h>
 #include <kxplat/Text.h>
 
 #include <QCoreApplication>
@@ -127,6 +130,30 @@ TEST_F(CompletionListTest, TypingOffersTheFunctionsContainingTheWordBeforeTheCar
     Type(view, Qt::Key_Return, "\r");
     Type(view, Qt::Key_Backspace, "");
     EXPECT_FALSE(list.IsWindowVisible()) << "Enter and Backspace open nothing";
+}
+
+TEST_F(CompletionListTest, TheMouseOverAFunctionShowsItsHelpAsATip)
+{
+    SetFunctionHelpReader([](const std::string& section, const std::string& key) {
+        return section == "MA" && key == "MA0" ? std::string("简单移动平均") : std::string();
+    });
+    view.SetWindowText("X:=MA(CLOSE,5);");
+    const auto over = [&](int position) { return view.PosFromChar(UINT(position)) + CPoint(1, 2); };
+
+    kxtest::MouseMove(view.m_hWnd, over(4));
+    ASSERT_TRUE(view.GetTip());
+    EXPECT_EQ(view.GetTip()->GetTitle(), "MA");
+    EXPECT_EQ(view.GetTip()->GetText(), "简单移动平均");
+
+    std::string word;
+    int32_t start = 0, end = 0;
+    EXPECT_EQ(view.GetTipText(over(8), 0, word, start, end), "") << "CLOSE has no help here";
+    EXPECT_EQ(word, "CLOSE");
+    EXPECT_EQ(view.GetTipText(over(8), 2, word, start, end), "CLOSE");
+    EXPECT_EQ(std::make_pair(start, end), std::make_pair(8, 13));
+    EXPECT_EQ(view.GetTipText(over(14) + CPoint(60, 0), 0, word, start, end), "") << "right of the text";
+    EXPECT_EQ(word, "");
+    SetFunctionHelpReader(nullptr);
 }
 
 }  // namespace

@@ -2,8 +2,9 @@
 // by putting the caret at the end (SetSel(-1, -1)), setting the selection's
 // format and replacing the empty selection. Runs formatted with CFE_LINK are
 // links: with ENM_LINK in the event mask, mouse messages over them reach the
-// parent as EN_LINK records carrying the link's character range. Positions
-// count characters, a line break as one.
+// parent as EN_LINK records carrying the link's character range. With
+// ENM_MOUSEEVENTS the control itself receives the mouse messages over its
+// text before the text does. Positions count characters, a line break as one.
 #pragma once
 
 #include <string>
@@ -11,6 +12,10 @@
 #include "kxplat/ControlWnd.h"
 
 #pragma GCC visibility push(default)
+
+enum : DWORD { ENM_MOUSEEVENTS = 0x00020000 };
+#define EM_POSFROMCHAR 0x00D6
+#define EM_CHARFROMPOS 0x00D7
 
 class CRichEditCtrl : public CControlWnd {
     DECLARE_DYNAMIC(CRichEditCtrl)
@@ -55,6 +60,18 @@ public:
     COLORREF SetBackgroundColor(BOOL bSysColor, COLORREF cr)
     {
         return COLORREF(SendMessage(EM_SETBKGNDCOLOR, bSysColor, LPARAM(cr)));
+    }
+    // The character position nearest to a client point, and the client
+    // point of a character's top-left corner.
+    int CharFromPos(CPoint point) const
+    {
+        return int(SendMessage(EM_CHARFROMPOS, 0, reinterpret_cast<LPARAM>(&point)));
+    }
+    CPoint PosFromChar(UINT nChar) const
+    {
+        CPoint point;
+        SendMessage(EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&point), LPARAM(nChar));
+        return point;
     }
     long GetTextLength() const { return long(SendMessage(WM_GETTEXTLENGTH)); }
     int GetLineCount() const { return int(SendMessage(EM_GETLINECOUNT)); }
