@@ -151,6 +151,9 @@ BOOL CScriptEditViewFormula::Create(DWORD style, const RECT& rect, CWnd* parent,
     std::snprintf(format.szFaceName, sizeof format.szFaceName, "%s", "宋体");
     SetDefaultCharFormat(format);
     SetEventMask(ENM_CHANGE | ENM_SELCHANGE | ENM_MOUSEEVENTS);
+    // Text dragged in from elsewhere is refused: the source is typed, inserted
+    // or pasted only.
+    m_dropRefusal.Register(this);
     return TRUE;
 }
 

@@ -4,6 +4,7 @@
 // double-byte character and a line break count one).
 #pragma once
 
+#include <kxplat/DragDrop.h>
 #include <kxplat/Menu.h>
 #include <kxplat/RichEdit.h>
 
@@ -199,4 +200,5 @@ private:
     TextChangeKind m_changeKind = TextChangeKind::None;
     int32_t m_nChangeStart = 0;
     int32_t m_nChangeEnd = 0;
+    COleDropTarget m_dropRefusal;  // accepts nothing
 };

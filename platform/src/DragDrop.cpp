@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDrag>
 #include <QDropEvent>
+#include <QWidget>
 #include <QMimeData>
 #include <QUrl>
 
@@ -170,6 +171,10 @@ BOOL COleDropTarget::Register(CWnd* pWnd)
         return FALSE;
     m_filter = new Filter(*this, pWnd->m_hWnd, widget);  // the widget owns it
     widget->setAcceptDrops(true);
+    // A control's own widgets (a text view takes dropped text by itself) leave
+    // every drag over the window to the target.
+    for (QWidget* child : widget->findChildren<QWidget*>())
+        child->setAcceptDrops(false);
     widget->installEventFilter(m_filter);
     m_hWnd = pWnd->m_hWnd;
     DropTargets()[m_hWnd.id] = this;

@@ -10,6 +10,8 @@
 #include <kxplat/Text.h>
 
 #include <QCoreApplication>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QKeyEvent>
 #include <QTextEdit>
 #include <WidgetBackend.h>
@@ -154,6 +156,25 @@ TEST_F(CompletionListTest, TheMouseOverAFunctionShowsItsHelpAsATip)
     EXPECT_EQ(view.GetTipText(over(14) + CPoint(60, 0), 0, word, start, end), "") << "right of the text";
     EXPECT_EQ(word, "");
     SetFunctionHelpReader(nullptr);
+}
+
+TEST_F(CompletionListTest, TextDraggedOverTheViewIsRefused)
+{
+    view.SetWindowText("X:=1;");
+    // Qt hands a drag to the nearest widget under the point that takes drops.
+    QWidget* window = KxWidgetOf(view.m_hWnd);
+    ASSERT_NE(window, nullptr);
+    QWidget* target = window->childAt(QPoint(5, 5));
+    while (target && !target->acceptDrops())
+        target = target->parentWidget();
+    ASSERT_NE(target, nullptr);
+    QMimeData data;
+    data.setText("MA(CLOSE,5)");
+    const QPoint at = target->mapFrom(window, QPoint(5, 5));
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &enter);
+    EXPECT_FALSE(enter.isAccepted());
+    EXPECT_EQ(Text(), "X:=1;");
 }
 
 }  // namespace
