@@ -301,6 +301,39 @@ KxDialogResource ParamWizardTemplate()
     return d;
 }
 
+// Template 7073: the formula search.
+KxDialogResource FormulaFindTemplate()
+{
+    KxDialogResource d;
+    d.id = 7073;
+    d.caption = "公式查找";
+    d.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    d.fontFace = "宋体";
+    d.cx = 282;
+    d.cy = 137;
+    constexpr DWORD check = kChild | WS_TABSTOP | BS_AUTOCHECKBOX;
+    d.items = {
+        {"Static", 0xFFFF, "搜索关键字:", 7, 7, 60, 10, kChild},
+        {"ComboBox", 7057, "", 7, 18, 150, 80, kChild | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL},
+        {"Button", 7055, "搜索", 165, 17, 50, 14, kPush},
+        {"Button", 7059, "停止", 222, 17, 50, 14, kPush},
+        {"Button", 0xFFFF, "范围", 7, 35, 268, 28, kChild | BS_GROUPBOX},
+        {"Button", 7066, "公式名称", 13, 47, 42, 10, check},
+        {"Button", 1453, "公式描述", 57, 47, 42, 10, check},
+        {"Button", 1454, "公式注释", 101, 47, 42, 10, check},
+        {"Button", 1455, "参数精灵", 145, 47, 42, 10, check},
+        {"Button", 1456, "公式内容", 189, 47, 42, 10, check},
+        {"Button", 1457, "以上全部", 233, 47, 40, 10, check},
+        {"Static", 0xFFFF, "搜索结果:", 7, 67, 50, 10, kChild},
+        {"Static", 7065, "", 120, 67, 155, 10, kChild | SS_RIGHT},
+        {"SysListView32", 7062, "", 7, 78, 268, 38,
+         kChild | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS},
+        {"msctls_progress32", 7061, "", 7, 121, 60, 9, kChild},
+        {"Button", IDCANCEL, "关闭", 225, 119, 50, 14, kPush},
+    };
+    return d;
+}
+
 // Menu 130: the formula source view's context menu.
 KxMenuResource SourceViewMenu()
 {
@@ -351,7 +384,8 @@ const KxResourceTable& Table()
         KxResourceTable t;
         t.module = "Formix";
         t.dialogs = {ManagerTemplate(), PromptTemplate(), ImportConflictTemplate(), CompileErrorTemplate(),
-                     PeriodTemplate(), EditorTemplate(), ParamWizardTemplate()};
+                     PeriodTemplate(), EditorTemplate(), ParamWizardTemplate(),
+                     FormulaFindTemplate()};
         t.menus = {TreeMenu(), SourceViewMenu(), EditorOptionsMenu()};
         KxPictureResource tabs{264};
         tabs.draw = DrawTabImages, tabs.width = 64, tabs.height = 16;

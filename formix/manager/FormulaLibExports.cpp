@@ -1,6 +1,7 @@
 #include "FormulaLibExports.h"
 
 #include "DlgFormulaEdit.h"
+#include "DlgFormulaFind.h"
 #include "DlgFormulaMan.h"
 #include "DlgParamWizard.h"
 #include "FormixResources.h"
@@ -25,6 +26,7 @@ CDlgFormulaMan* CreateManagerWindow()
     RegisterFormixResources();
     InstallFormulaEditorSeams();
     InstallParamWizardSeams();
+    InstallFormulaFindSeams();
     const KxDialogResource* base = KxFindDialog(CDlgFormulaMan::IDD);
     if (!base)
         return nullptr;
