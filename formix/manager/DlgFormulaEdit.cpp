@@ -736,6 +736,22 @@ CDlgFormulaEdit* GetFormulaEditor(CDlgFormulaMan* manager, CExpression* formula)
     return editor.get();
 }
 
+CDlgFormulaEdit* OpenNewFormula(CDlgFormulaMan& manager, int kind, int mode)
+{
+    CDlgFormulaEdit* editor = GetFormulaEditor(&manager);
+    if (!editor)
+        return nullptr;
+    editor->SetTitle(kind, "新建");
+    editor->kind = kind;
+    editor->ResetForNew();
+    editor->mode = mode;
+    manager.UpdateButtons(FALSE);
+    manager.ShowTree(manager.GetTreeByType(kind), true);
+    editor->FillGroups(nullptr);
+    editor->ShowWindow(SW_SHOW);
+    return editor;
+}
+
 void InstallFormulaEditorSeams()
 {
     FormixSeams& seams = Seams();

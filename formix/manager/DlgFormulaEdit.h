@@ -181,5 +181,8 @@ private:
 // The process's editor, made on first use with the manager as parent; none
 // for a formula that may not be edited (flag 0x8000).
 CDlgFormulaEdit* GetFormulaEditor(CDlgFormulaMan* manager, CExpression* formula = nullptr);
+// A new formula of the kind in the editor, shown; the open mode given (12: a
+// new formula the host asked for, reported to it when saved).
+CDlgFormulaEdit* OpenNewFormula(CDlgFormulaMan& manager, int kind, int mode);
 // Points the manager's "新建", "修改" and open at the editor.
 void InstallFormulaEditorSeams();

@@ -6,6 +6,7 @@
 #include "DlgParamWizard.h"
 #include "FormixResources.h"
 #include "FormixState.h"
+#include "OpenRequests.h"
 
 #include <RunLog.h>
 #include <SkinScheme.h>
@@ -27,6 +28,7 @@ CDlgFormulaMan* CreateManagerWindow()
     InstallFormulaEditorSeams();
     InstallParamWizardSeams();
     InstallFormulaFindSeams();
+    InstallOpenRequestSeams();
     const KxDialogResource* base = KxFindDialog(CDlgFormulaMan::IDD);
     if (!base)
         return nullptr;
