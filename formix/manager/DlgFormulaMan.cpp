@@ -386,6 +386,14 @@ void CDlgFormulaMan::FillEmbeddedTree(CFormulaTree& tree, const EmbeddedTreeReco
         tree.RemoveChildlessItems(HTREEITEM());
 }
 
+void CDlgFormulaMan::GiveTreeImages(CFormulaTree& tree)
+{
+    formula_man::ManagerImages& images = formula_man::Images();
+    images.Make();
+    tree.SetImageList(images.icons, TVSIL_NORMAL);
+    tree.SetImageList(&images.states, TVSIL_STATE);
+}
+
 void CDlgFormulaMan::RefreshEmbeddedTrees()
 {
     for (const auto& [tree, record] : m_embeddedTrees)
@@ -404,7 +412,7 @@ CFormulaTree* CDlgFormulaMan::OpenEmbeddedTree(CWnd* window, int32_t requestType
     EmbeddedTreeRecord record{formula_man::CopyFilterOf(requestType, filterValue), 0, 0};
     if (requestType & 0xF)
         record.filterValue = filterValue, record.requestType = requestType;
-    tree->SetImageList(formula_man::Images().icons, TVSIL_NORMAL);
+    tree->SetImageList(formula_man::Images().icons, TVSIL_NORMAL);  // made with the manager
     tree->SetOwner(this);
     tree->SetMode(CFormulaTree::kModeHostPicker);
     // Made once, it is filled from every tree with the host copy filter.

@@ -101,6 +101,8 @@ public:
     CExpression* ShowExpression(const std::string& name);
     // One record of a tree handed over for import.
     int ImportFormula(FormulaExportItem& record, int flags);
+    // The library's formula icons and check-box states for a tree of its own.
+    static void GiveTreeImages(CFormulaTree& tree);
     // Fills every embedded tree again from the manager's trees.
     void RefreshEmbeddedTrees();
     // A formula tree filling the host window, filled for the request's kinds

@@ -334,6 +334,38 @@ KxDialogResource FormulaFindTemplate()
     return d;
 }
 
+// Template 307: formulas picked for an export file or from one. The tree
+// goes where its frame is; the options past the buttons stay hidden.
+KxDialogResource FormulaSelectTemplate()
+{
+    KxDialogResource d;
+    d.id = 307;
+    d.caption = "引入公式";
+    d.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    d.fontFace = "宋体";
+    d.cx = 300;
+    d.cy = 180;
+    constexpr DWORD readOnlyText = kChild | WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL;
+    constexpr DWORD hidden = WS_CHILD | WS_TABSTOP;
+    d.items = {
+        {"Static", 1557, "", 7, 7, 130, 148, WS_CHILD},
+        {"Static", 0xFFFF, "公式描述:", 145, 7, 40, 10, kChild},
+        {"Static", 1089, "", 186, 7, 107, 10, kChild},
+        {"Static", 0xFFFF, "公式注释:", 145, 20, 40, 10, kChild},
+        {"Edit", 1004, "", 145, 31, 148, 38, readOnlyText},
+        {"Static", 0xFFFF, "公式内容:", 145, 73, 40, 10, kChild},
+        {"Edit", 1053, "", 145, 84, 148, 71, readOnlyText},
+        {"Static", 1566, "", 7, 162, 175, 10, kChild},
+        {"Button", IDOK, "确定", 188, 159, 50, 14, kChild | WS_TABSTOP | BS_PUSHBUTTON},
+        {"Button", IDCANCEL, "取消", 243, 159, 50, 14, kPush},
+        {"Button", 1240, "完全型加密", 310, 7, 50, 10, hidden | BS_AUTOCHECKBOX},
+        {"Button", 1242, "定向加密", 310, 20, 50, 10, hidden | BS_AUTOCHECKBOX},
+        {"Button", 1243, "同名公式内容", 310, 33, 50, 14, hidden | BS_AUTOCHECKBOX | BS_PUSHLIKE},
+        {"Edit", 1241, "", 310, 50, 50, 12, hidden | WS_BORDER},
+    };
+    return d;
+}
+
 // Menu 130: the formula source view's context menu.
 KxMenuResource SourceViewMenu()
 {
@@ -385,7 +417,7 @@ const KxResourceTable& Table()
         t.module = "Formix";
         t.dialogs = {ManagerTemplate(), PromptTemplate(), ImportConflictTemplate(), CompileErrorTemplate(),
                      PeriodTemplate(), EditorTemplate(), ParamWizardTemplate(),
-                     FormulaFindTemplate()};
+                     FormulaFindTemplate(), FormulaSelectTemplate()};
         t.menus = {TreeMenu(), SourceViewMenu(), EditorOptionsMenu()};
         KxPictureResource tabs{264};
         tabs.draw = DrawTabImages, tabs.width = 64, tabs.height = 16;

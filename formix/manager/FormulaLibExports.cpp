@@ -6,6 +6,7 @@
 #include "DlgParamWizard.h"
 #include "FormixResources.h"
 #include "FormixState.h"
+#include "FormulaFileImport.h"
 #include "OpenRequests.h"
 
 #include <RunLog.h>
@@ -29,6 +30,7 @@ CDlgFormulaMan* CreateManagerWindow()
     InstallParamWizardSeams();
     InstallFormulaFindSeams();
     InstallOpenRequestSeams();
+    InstallFormulaFileSeams();
     const KxDialogResource* base = KxFindDialog(CDlgFormulaMan::IDD);
     if (!base)
         return nullptr;
