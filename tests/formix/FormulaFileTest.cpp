@@ -348,4 +348,35 @@ TEST_F(FormulaFileTest, AForeignFileIsOfferedAndImportedIntoItsGroup)
     EXPECT_EQ(tree->GetItemText(tree->GetParentItem(record->item)), "外来组");
 }
 
+TEST_F(FormulaFileTest, ATemporaryImportStaysOutOfTheTreeFilesAndALaterImportIsKept)
+{
+    ExportChecked({"KDJ"});
+    const auto importRenamed = [this](UINT command) {
+        RunFileCommand(command, [](CFormulaSelectDlg& dialog) {
+            CheckOnly(dialog.GetTree(), {"KDJ"});
+            kxtest::ModalLoopDriver prompt(
+                [] { return dynamic_cast<CDlgImportConflict*>(CWnd::FromHandle(::GetActiveWindow())) != nullptr; },
+                [] { CWnd::FromHandle(::GetActiveWindow())->PostMessage(WM_COMMAND, IDOK, 0); });  // renames
+            dialog.SendMessage(WM_COMMAND, IDOK, 0);
+        });
+    };
+    importRenamed(CDlgFormulaMan::kTemporaryImport);
+    ASSERT_TRUE(Stored("KDJ(1)", 1));
+    EXPECT_TRUE(Stored("KDJ(1)", 1)->TestFlag(0x8000));
+    EXPECT_EQ(manager->m_importFlags & 0x8000, 0) << "later imports are kept again";
+
+    importRenamed(CDlgFormulaMan::kImport);
+    ASSERT_TRUE(Stored("KDJ(2)", 1));
+    EXPECT_FALSE(Stored("KDJ(2)", 1)->TestFlag(0x8000));
+
+    // Read back from the saved tree file over an empty host map.
+    manager->SaveTrees();
+    ResetCore();
+    host = std::make_unique<FormixTestHost>();
+    ASSERT_TRUE(host->Make());
+    CFormulaLibExports::OpenCompileWindow(host->m_hWnd, nullptr, 0);
+    EXPECT_FALSE(Stored("KDJ(1)", 1)) << "the temporary import was not saved";
+    EXPECT_TRUE(Stored("KDJ(2)", 1));
+}
+
 }  // namespace
