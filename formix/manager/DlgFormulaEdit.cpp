@@ -8,6 +8,7 @@
 #include "FormulaPeriodDlg.h"
 #include "FormulaPrompt.h"
 #include "FormulaTree.h"
+#include "FunctionPickerDlg.h"
 #include "ParamGrid.h"
 #include "ScriptEditViewFormula.h"
 
@@ -144,6 +145,8 @@ BEGIN_MESSAGE_MAP(CDlgFormulaEdit, CQuorBaseDialog)
     ON_COMMAND(kInsertFunction, &CDlgFormulaEdit::OnInsertFunction)
     ON_COMMAND(kMenuInsertFunction, &CDlgFormulaEdit::OnInsertFunction)
     ON_COMMAND(kInsertFormula, &CDlgFormulaEdit::OnInsertFormula)
+    ON_COMMAND(kFunctionManager, &CDlgFormulaEdit::OnFunctionPicker)
+    ON_COMMAND(kMenuFunctionManager, &CDlgFormulaEdit::OnFunctionPicker)
     ON_COMMAND(kUsage, &CDlgFormulaEdit::OnShowUsage)
     ON_COMMAND(kMenuUsage, &CDlgFormulaEdit::OnShowUsage)
     ON_COMMAND(kWizard, &CDlgFormulaEdit::OnShowWizardText)
@@ -220,6 +223,8 @@ void CDlgFormulaEdit::OnDestroy()
     m_pErrorList.reset();
     m_pUsageWindow.reset();
     m_pWizardWindow.reset();
+    if (m_pFunctionPicker)
+        m_pFunctionPicker->DestroyWindow();  // frees itself and clears the pointer
     if (m_pInsertTree && m_pInsertTree->m_hWnd)
         m_pInsertTree->DestroyWindow();
     if (m_pView && m_pView->m_hWnd)
@@ -484,6 +489,8 @@ void CDlgFormulaEdit::HideParamWindows()
     for (CDlgParamWizard* window : {m_pUsageWindow.get(), m_pWizardWindow.get()})
         if (window && window->IsWindowVisible())
             window->ShowWizard(SW_HIDE);
+    if (m_pFunctionPicker)
+        m_pFunctionPicker->ShowWindow(SW_HIDE);
 }
 
 void CDlgFormulaEdit::HideAndActivate()
@@ -585,6 +592,22 @@ void CDlgFormulaEdit::OnShowWizardText()
 {
     if (m_pWizardWindow)
         m_pWizardWindow->ShowWizard(SW_SHOW);
+}
+
+void CDlgFormulaEdit::OnFunctionPicker()
+{
+    if (!m_pFunctionPicker) {
+        const SharedFormulaMaps& maps = GetSharedMaps();
+        auto* picker = new CFunctionPickerDlg(this, maps.functions, maps.formulas, &m_pFunctionPicker);
+        m_pFunctionPicker = picker;
+        if (!picker->Create(CFunctionPickerDlg::IDD, this)) {
+            m_pFunctionPicker = nullptr;
+            delete picker;
+            return;
+        }
+    }
+    // Modeless: shown, not run in a loop of its own.
+    m_pFunctionPicker->AnimateShowWindow(SW_SHOWNORMAL);
 }
 
 void CDlgFormulaEdit::OnFocusView() { m_pView->SetFocus(); }

@@ -123,6 +123,8 @@ public:
     std::optional<std::string> GetNotesText() const override;
     std::optional<std::string> GetWizardText() const override;
     CGridCtrl* GetParamGrid() override { return m_pGrid.get(); }
+    // The function picker while it is open (commands 1014 and 10026).
+    CQuorBaseDialog* GetFunctionPicker() const { return m_pFunctionPicker; }
     void SelectResultTab(int tab) override;
     void SetTitle(int kind, const std::string& text) override;
 
@@ -146,6 +148,7 @@ protected:
     void OnInsertFormula();
     void OnShowUsage();
     void OnShowWizardText();
+    void OnFunctionPicker();
     // WM_USER+103 from the insert tree: 4 a function's caption, 5 a formula.
     LRESULT OnInsertItem(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
@@ -173,6 +176,7 @@ private:
     CRect m_viewPlace;
     std::string m_confirmedPassword;
     FormulaDefaultEntry m_defaultEntry;
+    CQuorBaseDialog* m_pFunctionPicker = nullptr;  // frees itself, clearing this
     std::unique_ptr<CDlgParamWizard> m_pUsageWindow;
     std::unique_ptr<CDlgParamWizard> m_pWizardWindow;
     int m_saved = 0;

@@ -23,7 +23,7 @@ namespace eidolon {
 constexpr size_t kPlaceholderLength = sizeof(CEditEidolon::kPlaceholder) - 1;
 constexpr int kOwnFontHeight = 14;
 constexpr char kOwnFontFace[] = "GB321";
-constexpr size_t kFormColourGroup = 3;
+constexpr size_t kFormColourGroup = 3 - 2;  // group 3 of the scheme (group 1 is its header)
 
 // Set while a size change re-lays a form: the layout's own moves must not
 // start another one. Shared by every form, as they all run on the GUI thread.

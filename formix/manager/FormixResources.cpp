@@ -366,6 +366,31 @@ KxDialogResource FormulaSelectTemplate()
     return d;
 }
 
+// Template 339: the function picker.
+KxDialogResource FunctionPickerTemplate()
+{
+    KxDialogResource d;
+    d.id = 339;
+    d.caption = "函数管理";
+    d.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    d.fontFace = "宋体";
+    d.cx = 252;
+    d.cy = 172;
+    constexpr DWORD list = kChild | WS_BORDER | WS_TABSTOP | LVS_SINGLESEL | LVS_SHOWSELALWAYS;
+    d.items = {
+        {"Static", 0xFFFF, "函数类型", 7, 5, 60, 10, kChild},
+        {"SysListView32", 1308, "", 7, 16, 72, 130, list | LVS_SMALLICON},
+        {"Static", 0xFFFF, "函数名称", 86, 5, 60, 10, kChild},
+        {"SysListView32", 1309, "", 86, 16, 159, 96, list | LVS_REPORT},
+        {"Edit", 1023, "", 86, 116, 159, 30, kChild | WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL},
+        {"Button", 1094, "插入", 140, 152, 50, 14, kPush},
+        {"Button", IDCANCEL, "关闭", 195, 152, 50, 14, kPush},
+        {"Button", 1069, "新建", 7, 152, 40, 14, WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON},
+        {"Button", 1073, "修改", 50, 152, 40, 14, WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON},
+    };
+    return d;
+}
+
 // Menu 130: the formula source view's context menu.
 KxMenuResource SourceViewMenu()
 {
@@ -390,6 +415,17 @@ KxMenuResource EditorOptionsMenu()
                          item(10070, "设置公式为财务数据输出"), item(10071, "设置公式为保护")}),
     };
     return KxMenuResource{7125, {popup}};
+}
+
+// Bitmap 133: the function categories, one page of its own colour each.
+void DrawFunctionCategoryImages(CDC& dc, int width, int height)
+{
+    FillMask(dc, width, height, RGB(128, 128, 0));
+    const COLORREF colours[] = {RGB(0, 0, 160),   RGB(200, 0, 0),   RGB(0, 128, 128), RGB(128, 0, 128),
+                                RGB(0, 128, 0),   RGB(160, 96, 0),  RGB(0, 96, 192),  RGB(192, 0, 96),
+                                RGB(96, 96, 0),   RGB(0, 0, 0),     RGB(128, 64, 0),  RGB(0, 160, 64)};
+    for (int i = 0; i < width / 16 && i < 12; ++i)
+        Page(dc, i * 16, colours[i]);
 }
 
 // Bitmap 134: image 0 marks a compile error (a red cross), 1 success (a tick).
@@ -417,7 +453,7 @@ const KxResourceTable& Table()
         t.module = "Formix";
         t.dialogs = {ManagerTemplate(), PromptTemplate(), ImportConflictTemplate(), CompileErrorTemplate(),
                      PeriodTemplate(), EditorTemplate(), ParamWizardTemplate(),
-                     FormulaFindTemplate(), FormulaSelectTemplate()};
+                     FormulaFindTemplate(), FormulaSelectTemplate(), FunctionPickerTemplate()};
         t.menus = {TreeMenu(), SourceViewMenu(), EditorOptionsMenu()};
         KxPictureResource tabs{264};
         tabs.draw = DrawTabImages, tabs.width = 64, tabs.height = 16;
@@ -427,7 +463,9 @@ const KxResourceTable& Table()
         icons.draw = DrawTreeImages, icons.width = 30 * 16, icons.height = 16;
         KxPictureResource compileResults{134};
         compileResults.draw = DrawCompileResultImages, compileResults.width = 32, compileResults.height = 16;
-        t.bitmaps = {tabs, states, icons, compileResults};
+        KxPictureResource categories{133};
+        categories.draw = DrawFunctionCategoryImages, categories.width = 12 * 16, categories.height = 16;
+        t.bitmaps = {tabs, states, icons, compileResults, categories};
         KxPictureResource cursor{28548};
         cursor.draw = DrawDragOutCursor, cursor.width = 32, cursor.height = 32;
         cursor.transparent = RGB(255, 0, 255);
