@@ -391,6 +391,25 @@ KxDialogResource FunctionPickerTemplate()
     return d;
 }
 
+// Template 223: the name of a combination condition.
+KxDialogResource CombinationNameTemplate()
+{
+    KxDialogResource d;
+    d.id = 223;
+    d.caption = "保存组合条件";
+    d.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    d.fontFace = "宋体";
+    d.cx = 180;
+    d.cy = 62;
+    d.items = {
+        {"Static", 0xFFFF, "请输入组合条件名：", 10, 8, 160, 10, kChild},
+        {"Edit", 1177, "", 10, 21, 160, 13, kChild | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL},
+        {"Button", IDOK, "确认", 64, 41, 50, 14, kChild | WS_TABSTOP | BS_DEFPUSHBUTTON},
+        {"Button", IDCANCEL, "取消", 120, 41, 50, 14, kPush},
+    };
+    return d;
+}
+
 // Menu 130: the formula source view's context menu.
 KxMenuResource SourceViewMenu()
 {
@@ -453,7 +472,8 @@ const KxResourceTable& Table()
         t.module = "Formix";
         t.dialogs = {ManagerTemplate(), PromptTemplate(), ImportConflictTemplate(), CompileErrorTemplate(),
                      PeriodTemplate(), EditorTemplate(), ParamWizardTemplate(),
-                     FormulaFindTemplate(), FormulaSelectTemplate(), FunctionPickerTemplate()};
+                     FormulaFindTemplate(), FormulaSelectTemplate(), FunctionPickerTemplate(),
+                     CombinationNameTemplate()};
         t.menus = {TreeMenu(), SourceViewMenu(), EditorOptionsMenu()};
         KxPictureResource tabs{264};
         tabs.draw = DrawTabImages, tabs.width = 64, tabs.height = 16;
