@@ -405,9 +405,11 @@ int CGridBlockReport::ApplyTableState(const TableStateInfo& state)
             if (StockCodeInfoEx* block = GetStockEx(blocks[size_t(index)]->name.c_str(), LookupByName))
                 rows.push_back(block);
     SetRowStocks(rows.data(), int(rows.size()));
+    // A new column set is built only where the report asks for one (its
+    // refresh); the stored results are shown into the columns as they are.
     TableStateInfo shown = state;
     shown.rows = int32_t(rows.size());
-    shown.flags = kRowsFromRecordCount;
+    shown.flags = (state.flags & TableStateInfo::kNewColumnSet) | kRowsFromRecordCount;
     return CGridReportAnalysisBase::ApplyTableState(shown);
 }
 
@@ -429,7 +431,9 @@ void CGridBlockReport::RefreshReport()
 void CGridBlockReport::ShowStoredResults()
 {
     OnCompileData(kCodeCloseWait, 0);
-    ApplyTableState(DefaultTableState());
+    TableStateInfo rows = DefaultTableState();
+    rows.flags = 0;
+    ApplyTableState(rows);
 }
 
 int CGridBlockReport::LoadOrRequest()

@@ -96,6 +96,9 @@ public:
     int32_t m_bStoreLoaded = 0;
     std::vector<int32_t> m_arColumnIds;
 
+    // The window timer that waits for the snapshot answer.
+    UINT_PTR SnapshotTimerId() const { return reinterpret_cast<UINT_PTR>(this); }
+
 protected:
     void OnTimer(UINT_PTR id) override;
     afx_msg LRESULT OnBlockListReport(WPARAM wParam, LPARAM lParam);
@@ -108,7 +111,6 @@ private:
     void DestroyWaitDialog();
     void SetWaitStatus(const char* text, double progress);
     void WarnUser(const char* text, const char* caption);
-    UINT_PTR SnapshotTimerId() const { return reinterpret_cast<UINT_PTR>(this); }
     void OpenRowMember(const char* title);
 };
 

@@ -1,0 +1,628 @@
+// The hot-block ranking: the snapshot request and its answer, TextHq.dat,
+// BlockReport.dat and its one-hour rule, the block-list worker and the
+// report's run from the first command to the stored results.
+#include "AnalysisTestSupport.h"
+#include "DetailTestSupport.h"
+#include "GridTestFolder.h"
+#include "GuiTestSupport.h"
+
+#include <BlockLists.h>
+#include <DateTools.h>
+#include <BlockFile.h>
+#include <GridBlockReport.h>
+#include <GridHost.h>
+#include <MainDataManager.h>
+#include <PanelServices.h>
+#include <PublicData.h>
+#include <RegisteredMessages.h>
+#include <StockManager.h>
+#include <SysPath.h>
+#include <WaitProgressDlg.h>
+
+#include <commlet/Commlet.h>
+
+#include <kxplat/ByteAccess.h>
+#include <kxplat/CommonDialog.h>
+#include <kxplat/FileSystem.h>
+#include <kxplat/Input.h>
+#include <kxplat/MessageLoop.h>
+#include <kxplat/Messages.h>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using namespace analysistest;
+
+namespace {
+
+const std::vector<Security>& HotSecurities()
+{
+    static const std::vector<Security> securities = [] {
+        std::vector<Security> all = TwentySecurities();
+        const std::vector<Security> more = {
+            {kShanghaiA, "600030", "中信证券", 21500}, {kShanghaiA, "600837", "海通证券", 9870},
+            {kShenzhenA, "000776", "广发证券", 14320}, {kShanghaiA, "600111", "北方稀土", 20150},
+            {kShanghaiA, "600547", "山东黄金", 24300}, {kShenzhenA, "000878", "云南铜业", 12800},
+            {kShanghaiA, "600048", "保利发展", 9650},  {kShanghaiA, "600519", "贵州茅台", 1688000},
+            {kShanghaiA, "600276", "恒瑞医药", 45200}, {kShanghaiA, "600900", "长江电力", 23100},
+        };
+        all.insert(all.end(), more.begin(), more.end());
+        return all;
+    }();
+    return securities;
+}
+
+// The ten hot blocks and their members, in the order of UsrDefHot.def.
+const std::vector<std::pair<std::string, std::vector<std::string>>>& HotBlocks()
+{
+    static const std::vector<std::pair<std::string, std::vector<std::string>>> blocks = {
+        {"银行", {"600000", "600015", "600016", "000001"}},
+        {"券商", {"600030", "600837", "000776"}},
+        {"有色金属", {"600111", "600547", "000878"}},
+        {"钢铁", {"600010", "600019"}},
+        {"房地产", {"000002", "600048", "000069"}},
+        {"家电", {"000333", "000651", "000100"}},
+        {"白酒", {"600519", "000858"}},
+        {"医药", {"600276", "000538"}},
+        {"电力", {"600011", "600900"}},
+        {"交通运输", {"600004", "600009", "600018"}},
+    };
+    return blocks;
+}
+
+StockCodeInfo* Security(const std::string& code)
+{
+    for (const analysistest::Security& security : HotSecurities())
+        if (security.code == code) {
+            const StockCode key = CodeOf(security.type, code);
+            return GetStock(&key, false);
+        }
+    return nullptr;
+}
+
+StockCodeInfo* Block(const std::string& name) { return GetStockEx(name.c_str(), LookupByName); }
+
+void WriteBlockFile(const std::string& name, const std::vector<std::string>& codes)
+{
+    std::string bytes(4, '\0');
+    kx::WriteAt<uint32_t>(bytes.data(), 0, kBlockFileMark);
+    for (const std::string& code : codes) {
+        const StockCode key = Security(code)->code;
+        bytes.append(reinterpret_cast<const char*>(&key), sizeof key);
+    }
+    WriteGridTestFile(GetBlockFolder() + name + ".blk", bytes);
+}
+
+// A 514 answer to a requester: the length field as given, then the records.
+std::vector<uint8_t> SnapshotAnswer(uint32_t requester, const std::vector<BlockSnapshotAnswerRecord>& records,
+                                    int64_t lengthField = -1)
+{
+    std::vector<uint8_t> answer(kSnapshotRecordsAt + records.size() * sizeof(BlockSnapshotAnswerRecord), 0);
+    kx::WriteAt<uint16_t>(answer, 0, 514);
+    kx::WriteAt<uint32_t>(answer, 4, requester);
+    kx::WriteAt<uint32_t>(answer, kSnapshotLengthAt,
+                          uint32_t(lengthField >= 0 ? lengthField : int64_t(records.size() * 24)));
+    for (size_t i = 0; i < records.size(); ++i)
+        kx::WriteAt(answer, kSnapshotRecordsAt + i * 24, records[i]);
+    return answer;
+}
+
+BlockSnapshotAnswerRecord Quote(const std::string& code, int32_t open, int32_t latest, int32_t volume, float amount)
+{
+    return {Security(code)->code, open, latest, volume, amount};
+}
+
+void DeliverSnapshot(CKxGridTable& report, const std::vector<uint8_t>& answer, int event = kEventComplete,
+                     int present = -1)
+{
+    CommNotify notify{};
+    notify.size = sizeof notify;
+    notify.kind = 32;
+    notify.event = event;
+    notify.totalLength = int32_t(answer.size());
+    notify.currentLength = present < 0 ? int32_t(answer.size()) : present;
+    notify.data = answer.data();
+    report.SendMessage(g_msgQuorCommData, 0, reinterpret_cast<LPARAM>(&notify));
+}
+
+std::string SettingFile(const char* name) { return GetSysPath(SysPathSetting) + name; }
+
+// Little-endian bytes of the archive's forms.
+struct Bytes {
+    std::string data;
+    Bytes& I32(int32_t v) { return Raw(&v, 4); }
+    Bytes& U16(uint16_t v) { return Raw(&v, 2); }
+    Bytes& U8(uint8_t v) { return Raw(&v, 1); }
+    Bytes& Text(const std::string& text) { return U8(uint8_t(text.size())).Raw(text.data(), text.size()); }
+    Bytes& Raw(const void* p, size_t n)
+    {
+        data.append(static_cast<const char*>(p), n);
+        return *this;
+    }
+};
+
+// A page frame that counts the blocks it is asked to open.
+class DragRecorder : public CWnd {
+public:
+    DragRecorder() { CreateEx(0, nullptr, "frame", WS_POPUP, 0, 0, 10, 10, HWND(), 0); }
+    ~DragRecorder() override { DestroyWindow(); }
+    LRESULT OnDragData(WPARAM, LPARAM) { return ++opened, 1; }
+    int opened = 0;
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(DragRecorder, CWnd)
+    ON_REGISTERED_MESSAGE(g_msgCompileDragData, &DragRecorder::OnDragData)
+END_MESSAGE_MAP()
+
+class BlockReportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetReportFieldDictionary();
+        ReleaseAllMarkets();
+        RegisterMarkets(HotSecurities());
+        CreateDefaultMarkets();
+        std::string hot = "[热门板块定义]\r\n";
+        std::string industries = "[行业]\r\n";
+        for (const auto& [name, codes] : HotBlocks()) {
+            WriteBlockFile(name, codes);
+            hot += name + "=\r\n";
+            industries += name + "=\r\n";
+        }
+        WriteGridTestFile(GetHotBlockDefPath(), hot);
+        WriteGridTestFile(GetBlockDefPath(), industries + "[金融]\r\n银行=\r\n券商=\r\n保险=\r\n[空]\r\n");
+        ASSERT_EQ(BuildBlockMarket(1), 1);
+        kx::DeleteFilePath(SettingFile("BlockReport.dat"));
+        kx::DeleteFilePath(SettingFile("TextHq.dat"));
+
+        BlockReportHooks& hooks = GetBlockReportHooks();
+        hooks.connectionCount = [this] { return m_connections; };
+        hooks.uniqueStocks = [](const RangeList& blocks) {
+            std::vector<StockCodeInfo*> unique;
+            std::set<StockCodeInfo*> seen;
+            for (const RangeItem& block : blocks) {
+                std::vector<StockCodeInfo*> members;
+                GetPublicData()->LoadBlockFile(&members, block.name.c_str(), false, nullptr, nullptr, nullptr);
+                for (StockCodeInfo* member : members)
+                    if (seen.insert(member).second)
+                        unique.push_back(member);
+            }
+            return unique;
+        };
+        GetPanelFrameServices().sendServerRequest = [this](const void* packet, int length, int, int key) {
+            const auto* bytes = static_cast<const uint8_t*>(packet);
+            m_sent.emplace_back(bytes, bytes + length);
+            m_sentKeys.push_back(key);
+            return 1;
+        };
+        m_dialogs = std::make_unique<KxCommonDialogHookScope>([this](KxCommonDialogRequest& request) {
+            m_messages.push_back(request.text);
+            return IDOK;
+        });
+    }
+    void TearDown() override
+    {
+        GetBlockReportHooks() = BlockReportHooks{};
+        GetPanelFrameServices().sendServerRequest = nullptr;
+        if (CWaitProgressDlg* dialog = CalcProgressDialog())
+            dialog->DestroyWindow();
+        BlockThreadFlag().store(0);
+        GetHotBlockData().blocks.clear();
+        GetHotBlockData().ClearBlockQuoteMap();
+        ReleaseAllMarkets();
+    }
+
+    // Starts a run as the page frame does and waits until the worker is done.
+    void Start(CGridBlockReport& report, WPARAM command = CGridBlockReport::kCmdHotBlocks)
+    {
+        report.SendMessage(g_msgCompileData, command, -1);
+        EXPECT_TRUE(KxPumpMessagesUntil([] { return BlockThreadFlag().load() == 0; }, 20000));
+        KxPumpMessagesFor(20);
+    }
+
+    // The calculation's rows, one per block, as the block calculation sends
+    // them; values by column title.
+    void Calculate(CGridBlockReport& report,
+                   const std::vector<std::pair<std::string, std::vector<std::pair<std::string, double>>>>& values,
+                   const std::map<std::string, std::pair<std::string, std::string>>& leaders = {})
+    {
+        ColumnFormulaSet set;
+        for (const auto& column : report.m_arColumnList)
+            set.AddColumn(column->id, column->name);
+        const ColumnTableRecord table{&set, 0, -1, -1};
+        report.SendMessage(g_msgCompileData, kCalcColumnTable, reinterpret_cast<LPARAM>(&table));
+        const ColumnSetList sets{&set};
+        int index = 0;
+        for (const auto& [block, fields] : values) {
+            set.ResetValues();
+            for (const auto& [title, value] : fields)
+                set.SetValue(report.FindColumnByName(title), value);
+            if (const auto leader = leaders.find(block); leader != leaders.end()) {
+                set.SetText(report.FindColumnByName("领涨股票"), leader->second.first);
+                set.SetText(report.FindColumnByName("领跌股票"), leader->second.second);
+            }
+            const ReportResult result{kInvalidValue, &sets, Block(block)};
+            ReportRow row;
+            row.count = int32_t(values.size());
+            row.index = ++index;
+            row.result = &result;
+            report.SendMessage(g_msgCompileData, kCalcRow, reinterpret_cast<LPARAM>(&row));
+        }
+        report.SendMessage(g_msgCompileData, kCalcEnd, kCalcBlockReport);
+    }
+
+    std::vector<std::string> RowNames(CGridBlockReport& report)
+    {
+        std::vector<std::string> names;
+        for (const StockCodeInfo* stock : report.m_arRowStocks)
+            if (stock)
+                names.push_back(stock->GetName());
+        return names;
+    }
+
+    CMainDataManager m_dataManager;
+    int m_connections = 1;
+    std::vector<std::vector<uint8_t>> m_sent;
+    std::vector<int> m_sentKeys;
+    std::vector<std::string> m_messages;
+    std::unique_ptr<KxCommonDialogHookScope> m_dialogs;
+};
+
+// ---------------------------------------------------------------- the snapshot
+
+TEST_F(BlockReportTest, SnapshotTakesWholeRecordsOfTheLengthFieldAndWritesTextHq)
+{
+    const std::string pufa = "代码:600000 \t最新价: 10520 \t开盘价: 10250 \t金额: 12345.500 \t总手: 9876\r\n";
+    const struct {
+        const char* what;
+        std::vector<BlockSnapshotAnswerRecord> records;
+        int64_t lengthField;
+        size_t present;  // bytes handed over; 0: the whole answer
+        std::vector<std::string> codes;
+        std::string text;
+    } cases[] = {
+        {"47 bytes hold one record", {Quote("600000", 10250, 10520, 9876, 12345.5f), Quote("600015", 1, 2, 3, 4)}, 47,
+         0, {"600000"}, pufa},
+        {"below one record", {Quote("600000", 10250, 10520, 9876, 12345.5f)}, 23, 0, {}, ""},
+        {"a field past the packet reads what is there", {Quote("600000", 10250, 10520, 9876, 12345.5f)}, 24 * 50, 0,
+         {"600000"}, pufa},
+        {"a cut answer", {Quote("600000", 10250, 10520, 9876, 12345.5f), Quote("600015", 1, 2, 3, 4)}, 48, 28 + 30,
+         {"600000"}, pufa},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<uint8_t> answer = SnapshotAnswer(7, c.records, c.lengthField);
+        // A heap copy of exactly the bytes present, so a read past them fails.
+        const size_t present = c.present ? c.present : answer.size();
+        std::unique_ptr<uint8_t[]> bytes(new uint8_t[present]);
+        std::memcpy(bytes.get(), answer.data(), present);
+        ASSERT_EQ(CGridBlockReport::CopyNowData(bytes.get(), present), 1);
+        std::vector<std::string> codes;
+        for (const auto& [code, entry] : GetHotBlockData().QuoteMap())
+            codes.push_back(code);
+        EXPECT_EQ(codes, c.codes);
+        EXPECT_EQ(ReadGridTestFile(SettingFile("TextHq.dat")), c.text);
+    }
+    const BlockQuoteSnapshot* quote = GetHotBlockData().FindQuote("600000");
+    ASSERT_NE(quote, nullptr);
+    EXPECT_EQ(quote->openPrice, 10250);
+    EXPECT_EQ(quote->latestPrice, 10520);
+    EXPECT_EQ(quote->totalVolume, 9876);
+    EXPECT_EQ(quote->amount, 12345.5f);
+    const uint8_t* raw = reinterpret_cast<const uint8_t*>(quote);
+    EXPECT_TRUE(std::all_of(raw + 56, raw + 144, [](uint8_t b) { return b == 0; }));
+}
+
+TEST_F(BlockReportTest, TheSameCodeTwiceKeepsTheLaterRecord)
+{
+    StockCodeInfo* pufa = Security("600000");
+    BlockSnapshotAnswerRecord later = Quote("600000", 1, 2, 3, 4);
+    later.code.marketType = 0x1201;  // another market, the same code text
+    const std::vector<uint8_t> answer = SnapshotAnswer(7, {Quote("600000", 10250, 10520, 9876, 1.f), later});
+    ASSERT_EQ(CGridBlockReport::CopyNowData(answer.data(), answer.size()), 1);
+    ASSERT_EQ(GetHotBlockData().QuoteMap().size(), 1u);
+    const BlockQuoteSnapshot* quote = GetHotBlockData().FindQuote("600000");
+    EXPECT_EQ(quote->latestPrice, 2);
+    EXPECT_EQ(quote->stock.marketType, 0x1201);
+    EXPECT_EQ(GetHotBlockData().QuoteMap().at("600000"), quote);
+    (void)pufa;
+}
+
+// ---------------------------------------------------------------- the request
+
+TEST_F(BlockReportTest, RequestForThreeCodesByteForByte)
+{
+    ReportHost host;
+    CGridBlockReport report;
+    host.Create(report);
+    report.m_bRequestBuilding = 1;
+    const std::vector<StockCodeInfo*> codes = {Security("600000"), Security("000001"), Security("600519")};
+    int size = 0;
+    const PacketBuffer packet = report.GetRequestData(codes, 0x2A, &size);
+    ASSERT_EQ(size, 60);
+    Bytes expected;
+    expected.U16(514).U8(0x2A).U8(0).I32(int32_t(report.GetRequesterKey()));
+    expected.Raw(&codes[0]->code, 8).U16(5).U16(0).I32(57).I32(0).U16(2048).U16(3);
+    for (const StockCodeInfo* stock : codes)
+        expected.Raw(&stock->code, 8);
+    expected.I32(0);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(packet.get()), size_t(size)), expected.data);
+
+    report.m_bRequestBuilding = 0;
+    EXPECT_EQ(report.GetRequestData(codes, 1, &size), nullptr) << "built only while a request is being sent";
+    EXPECT_EQ(size, 0);
+
+    // Sent on the quote connection with the market key in the operator.
+    ASSERT_EQ(report.SendBlockRequest(codes), 1);
+    ASSERT_EQ(m_sent.size(), 1u);
+    EXPECT_EQ(m_sent[0][3], 4);
+    EXPECT_EQ(m_sentKeys[0], 1);
+    EXPECT_TRUE(report.KillTimer(report.SnapshotTimerId()));
+}
+
+// ---------------------------------------------------------------- BlockReport.dat
+
+TEST_F(BlockReportTest, BlockReportFileByteForByteAndBackIntoTheRows)
+{
+    ReportHost host;
+    CGridBlockReport report;
+    host.Create(report);
+    StockCodeInfoEx bank;
+    bank.code = StockCode{0x1401, {'B', 'K', '0', '0', '0', '2'}};
+    std::memcpy(bank.longName, "银行", 4);
+    std::memcpy(bank.pinyin, "YH", 2);
+    StockCodeInfoEx unknown;
+    unknown.code = StockCode{0x1401, {'B', 'K', '9', '9', '9', '9'}};
+    std::memcpy(unknown.longName, "不存在", 6);
+    StockResultMap bankResults;
+    bankResults.SetEntry(11364, "+2.35", "", false);
+    bankResults.SetEntry(11367, "12.50", "亿", false);
+    bankResults.SetEntry(11371, "浦发银行", "", true);
+    StockResultMap empty;
+    report.m_store.SetRecordCells(&bank, &bankResults);
+    report.m_store.SetRecordCells(&unknown, &empty);
+    ASSERT_EQ(report.SaveAs(nullptr), 1);
+
+    const std::string file = ReadGridTestFile(SettingFile("BlockReport.dat"));
+    ASSERT_GE(file.size(), 20u);
+    Bytes expected;
+    expected.I32(1001).I32(kx::ReadAt<int32_t>(file.data(), 4)).I32(kx::ReadAt<int32_t>(file.data(), 8)).I32(0).I32(0);
+    expected.I32(0).I32(2);
+    expected.U16(0x1401).Text("BK0002").Text("银行").Text(std::string("YH\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 16)).I32(3);
+    expected.I32(11364).U8(0).Text("+2.35").Text("");
+    expected.I32(11367).U8(0).Text("12.50").Text("亿");
+    expected.I32(11371).U8(1).Text("浦发银行").Text("");
+    expected.U16(0x1401).Text("BK9999").Text("不存在").Text(std::string(16, '\0')).I32(0);
+    EXPECT_EQ(file, expected.data);
+    EXPECT_EQ(kx::ReadAt<int32_t>(file.data(), 4), GetTodayDate());
+
+    // Read back by another report: the bank's results land in its row, the
+    // unknown block's are dropped.
+    ReportHost otherHost;
+    CGridBlockReport other;
+    otherHost.Create(other);
+    ASSERT_EQ(other.OpenFrom(nullptr), 1);
+    EXPECT_EQ(other.m_bStoreLoaded, 1);
+    EXPECT_EQ(other.m_store.RecordCount(), 2u);
+    ASSERT_EQ(other.m_mapResults.size(), 1u);
+    const StockResultMap* loaded = other.GetStockResultMap(Block("银行"));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->Find(11367)->Display(), "12.50亿");
+    EXPECT_EQ(loaded->Find(11371)->isText, 1);
+    EXPECT_TRUE(other.m_store.IsFresh());
+
+    // A truncated file loads nothing and counts as stale.
+    WriteGridTestFile(SettingFile("BlockReport.dat"), file.substr(0, file.size() - 3));
+    CGridBlockReport third;
+    EXPECT_EQ(third.OpenFrom(nullptr), 0);
+    EXPECT_EQ(third.m_store.RecordCount(), 0u);
+    EXPECT_TRUE(third.m_mapResults.empty());
+    EXPECT_FALSE(third.m_store.IsFresh());
+}
+
+TEST(BlockReportStore, FreshWithinTheHourOfTheSameDayOnly)
+{
+    StockCodeInfoEx block;
+    block.code = StockCode{0x1401, {'B', 'K', '0', '0', '0', '1'}};
+    StockResultMap results;
+    const struct {
+        const char* what;
+        int savedDate, savedTime, reserved2;
+        bool withRecord;
+        int today, now;
+        bool fresh;
+    } cases[] = {
+        {"saved yesterday", 20240107, 235959, 0, true, 20240108, 1, false},
+        {"one hour in hhmm terms", 20240108, 105930, 0, true, 20240108, 115930, false},
+        {"a second before", 20240108, 105930, 0, true, 20240108, 115929, true},
+        {"negative second reserved value", 20240108, 105930, -1, true, 20240108, 105931, false},
+        {"no record", 20240108, 105930, 0, false, 20240108, 105931, false},
+    };
+    for (const auto& c : cases) {
+        BlockReportStore store;
+        store.header.date = c.savedDate;
+        store.header.time = c.savedTime;
+        store.header.further[1] = c.reserved2;
+        if (c.withRecord)
+            store.SetRecordCells(&block, &results);
+        EXPECT_EQ(store.IsFreshAt(c.today, c.now), c.fresh) << c.what;
+    }
+}
+
+// ---------------------------------------------------------------- the run
+
+TEST_F(BlockReportTest, TheWorkerLoadsHotBlocksAndCategoriesThenOneRequestForDistinctMembers)
+{
+    ReportHost host;
+    CGridBlockReport report;
+    host.Create(report);
+    Start(report);
+
+    ASSERT_EQ(GetHotBlockData().blocks.size(), HotBlocks().size());
+    EXPECT_EQ(GetHotBlockData().blocks[0]->members.size(), 4u);
+    std::vector<std::string> categories;
+    for (const auto& category : report.m_categories)
+        categories.push_back(category->name);
+    EXPECT_EQ(categories, (std::vector<std::string>{"热门板块", "行业", "金融", "空"}));
+    EXPECT_EQ(RowNames(report).size(), HotBlocks().size());
+
+    ASSERT_EQ(m_sent.size(), 1u) << "no stored results: one request";
+    EXPECT_EQ(kx::ReadAt<uint16_t>(m_sent[0].data(), 30), 27) << "each member once";
+    EXPECT_EQ(report.m_bRequestPending, 1);
+    EXPECT_EQ(report.m_nLinkCode, int32_t(CGridBlockReport::kCmdHotBlocks));
+    EXPECT_TRUE(m_messages.empty());
+
+    // A category of two hot blocks and one unknown shows the two; an empty
+    // one shows nothing.
+    report.m_strCategory = "金融";
+    report.ApplyTableState(TableStateInfo{});
+    EXPECT_EQ(RowNames(report), (std::vector<std::string>{"银行", "券商"}));
+    report.m_strCategory = "空";
+    report.ApplyTableState(TableStateInfo{});
+    EXPECT_TRUE(RowNames(report).empty());
+
+    // A category that no longer exists asks for a recalculation when online.
+    host.frame.received.clear();
+    report.m_strCategory = "不存在";
+    report.ApplyTableState(TableStateInfo{});
+    bool recalculate = false;
+    host.frame.handler = nullptr;
+    MSG message;
+    while (PeekMessage(&message, host.frame.GetSafeHwnd(), WM_COMMAND, WM_COMMAND, PM_REMOVE))
+        recalculate |= message.wParam == CGridBlockReport::kCmdRecalculate;
+    EXPECT_TRUE(recalculate);
+}
+
+TEST_F(BlockReportTest, ASecondStartWhileTheWorkerRunsDoesNothing)
+{
+    ReportHost host;
+    CGridBlockReport report;
+    host.Create(report);
+    BlockThreadFlag().store(1);
+    report.SendMessage(g_msgCompileData, CGridBlockReport::kCmdHotBlocks, -1);
+    EXPECT_EQ(CalcProgressDialog(), nullptr);
+    KxPumpMessagesFor(100);
+    EXPECT_TRUE(GetHotBlockData().blocks.empty());
+    EXPECT_TRUE(m_sent.empty());
+}
+
+TEST_F(BlockReportTest, AnswerInPartsRearmsTheTimerAndOnlyTheCompleteOneCalculates)
+{
+    ReportHost host;
+    CGridBlockReport report;
+    host.Create(report);
+    Start(report);
+    ASSERT_EQ(m_sent.size(), 1u);
+    host.frame.received.clear();
+
+    const std::vector<uint8_t> answer =
+        SnapshotAnswer(report.GetRequesterKey(), {Quote("600000", 10250, 10520, 9876, 1.5e8f)});
+    DeliverSnapshot(report, SnapshotAnswer(report.GetRequesterKey() + 1, {}));  // another report's
+    DeliverSnapshot(report, answer, kEventPartial, 20);
+    KxPumpMessagesFor(20);
+    EXPECT_TRUE(host.frame.received.empty());
+    EXPECT_EQ(report.m_bRequestPending, 1);
+    EXPECT_NE(CalcProgressDialog(), nullptr);
+    EXPECT_TRUE(report.KillTimer(report.SnapshotTimerId())) << "re-armed by the part";
+    report.SetTimer(report.SnapshotTimerId(), CGridBlockReport::kSnapshotTimeout, nullptr);
+
+    DeliverSnapshot(report, answer);
+    KxPumpMessagesFor(20);
+    EXPECT_FALSE(report.KillTimer(report.SnapshotTimerId()));
+    EXPECT_EQ(report.m_bRequestPending, 0);
+    EXPECT_EQ(report.m_bRunning, 1);
+    EXPECT_EQ(CalcProgressDialog(), nullptr);
+    EXPECT_EQ(host.frame.received,
+              (std::vector<std::pair<WPARAM, LPARAM>>{{CGridBlockReport::kCmdHotBlocks, 0}}));
+    EXPECT_NE(GetHotBlockData().FindQuote("600000"), nullptr);
+
+    // The frame then asks for the run: the block list and the snapshot.
+    const auto* request = reinterpret_cast<const CalcRequest*>(
+        report.SendMessage(g_msgCompileData, CGridBlockReport::kCmdHotBlocks, 0));
+    ASSERT_NE(request, nullptr);
+    EXPECT_EQ(request->flags & 0x2000, 0x2000);
+    EXPECT_EQ(request->codeMap, &GetHotBlockData().QuoteMap());
+    ASSERT_NE(request->Blocks(), nullptr);
+    EXPECT_EQ(request->Blocks()->blocks.size(), HotBlocks().size());
+    EXPECT_EQ(request->Blocks()->blocks[0]->name, "银行");
+    EXPECT_EQ(request->columns->columns.size(), 10u);
+}
+
+TEST_F(BlockReportTest, FreshResultsSendNothingAndOfflineOldOnesShowWithoutAMessage)
+{
+    ReportHost host;
+    CGridBlockReport first;
+    host.Create(first);
+    Start(first);
+    Calculate(first, {{"银行", {{"涨幅(%)", 1.25}}}, {"白酒", {{"涨幅(%)", 3.5}}}});
+    ASSERT_TRUE(kx::FileExists(SettingFile("BlockReport.dat")));
+    m_sent.clear();
+
+    CGridBlockReport fresh;
+    ReportHost otherHost;
+    otherHost.Create(fresh);
+    Start(fresh);
+    EXPECT_TRUE(m_sent.empty()) << "saved within the hour";
+    EXPECT_EQ(ColumnByTitle(fresh, "涨幅(%)").size(), HotBlocks().size());
+    EXPECT_NE(fresh.GetStockResultMap(Block("白酒")), nullptr);
+
+    // An hour old and offline: shown as it is, no request, no message.
+    std::string file = ReadGridTestFile(SettingFile("BlockReport.dat"));
+    kx::WriteAt<int32_t>(file.data(), 4, 20000101);
+    WriteGridTestFile(SettingFile("BlockReport.dat"), file);
+    m_connections = 0;
+    CGridBlockReport old;
+    ReportHost thirdHost;
+    thirdHost.Create(old);
+    Start(old);
+    EXPECT_TRUE(m_sent.empty());
+    EXPECT_TRUE(m_messages.empty());
+    EXPECT_NE(old.GetStockResultMap(Block("银行")), nullptr);
+
+    // Recalculating offline is refused with a message.
+    Start(old, CGridBlockReport::kCmdRecalculate);
+    EXPECT_EQ(m_messages, (std::vector<std::string>{"对不起，只有在线的情况下才能运行此功能！"}));
+    EXPECT_TRUE(m_sent.empty());
+}
+
+TEST_F(BlockReportTest, LeaderSortsAsTextSequenceNotAtAllAndSwallowedKeys)
+{
+    ReportHost host;
+    CGridBlockReport report;
+    host.Create(report);
+    Start(report);
+    Calculate(report, {{"银行", {{"涨幅(%)", 1.0}}}, {"券商", {{"涨幅(%)", 2.0}}}, {"白酒", {{"涨幅(%)", 3.0}}}},
+              {{"银行", {"平安银行", "华夏银行"}}, {"券商", {"中信证券", "海通证券"}}, {"白酒", {"贵州茅台", "五粮液"}}});
+    const int leader = report.FindColumnByName("领涨股票");
+    report.m_bSortAscending = 1;
+    report.SortByField(leader);
+    std::vector<std::string> leaders;
+    for (const StockCodeInfo* stock : report.m_arRowStocks)
+        if (stock)
+            if (const StockResultMap* map = report.GetStockResultMap(stock); map && map->Find(leader))
+                leaders.push_back(map->Find(leader)->number);
+    // GBK order of the names: 贵 (B9F3), 平 (C6BD), 中 (D6D0).
+    EXPECT_EQ(leaders, (std::vector<std::string>{"贵州茅台", "平安银行", "中信证券"}));
+
+    const std::vector<StockCodeInfo*> before = report.m_arRowStocks;
+    report.SortByField(kFieldSequence);
+    EXPECT_EQ(report.m_arRowStocks, before);
+
+    // Enter opens the focus row's block; F5 and Ctrl+P keep still here.
+    DragRecorder frame;
+    GetGridHostHooks().activeChildFrame = [&frame] { return &frame; };
+    report.SetFocusCell(report.GetFixedRowCount(), 1);
+    ASSERT_NE(report.GetFocusStock(), nullptr);
+    report.SendMessage(WM_KEYDOWN, VK_F5, 0);
+    {
+        ScopedKeyState control(VK_CONTROL, true);
+        report.SendMessage(WM_KEYDOWN, 'P', 0);
+    }
+    EXPECT_EQ(frame.opened, 0);
+    report.SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_EQ(frame.opened, 1) << "the recorder sees an opening";
+    EXPECT_TRUE(m_messages.empty());
+}
+
+}  // namespace
