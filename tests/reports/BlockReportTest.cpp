@@ -27,6 +27,7 @@
 #include <kxplat/Input.h>
 #include <kxplat/MessageLoop.h>
 #include <kxplat/Messages.h>
+#include <kxplat/Picture.h>
 
 #include <gtest/gtest.h>
 
@@ -623,6 +624,43 @@ TEST_F(BlockReportTest, LeaderSortsAsTextSequenceNotAtAllAndSwallowedKeys)
     report.SendMessage(WM_KEYDOWN, VK_RETURN, 0);
     EXPECT_EQ(frame.opened, 1) << "the recorder sees an opening";
     EXPECT_TRUE(m_messages.empty());
+}
+
+TEST_F(BlockReportTest, Picture)
+{
+    ReportHost host(1100, 300);
+    CGridBlockReport report;
+    host.Create(report);
+    Start(report);
+    using Fields = std::vector<std::pair<std::string, double>>;
+    const auto fields = [](double rise, double weighted, double volume, double amount, double deal, double turnover,
+                           double pe, double count) {
+        return Fields{{"涨幅(%)", rise},      {"权涨幅(%)", weighted},   {"成交量", volume},
+                      {"成交金额", amount},   {"成交比率(%)", deal},     {"换手率(%)", turnover},
+                      {"市盈率(%)", pe},      {"股票数", count}};
+    };
+    Calculate(report,
+              {{"银行", fields(1.86, 2.12, 4.52e6, 3.81e9, 12.4, 0.42, 6.1, 4)},
+               {"券商", fields(3.41, 3.05, 3.96e6, 5.62e9, 15.8, 2.15, 22.7, 3)},
+               {"有色金属", fields(2.73, 2.48, 2.87e6, 3.02e9, 9.6, 1.83, 31.2, 3)},
+               {"钢铁", fields(-0.62, -0.48, 5.11e6, 1.27e9, 6.2, 0.96, 11.4, 2)},
+               {"房地产", fields(-1.37, -1.12, 3.24e6, 2.05e9, 8.1, 1.12, 9.8, 3)},
+               {"家电", fields(0.95, 1.21, 1.58e6, 2.74e9, 7.3, 0.67, 14.9, 3)},
+               {"白酒", fields(0.48, 0.31, 0.42e6, 4.18e9, 5.2, 0.35, 28.5, 2)},
+               {"医药", fields(-0.27, -0.35, 0.93e6, 1.66e9, 4.4, 0.58, 35.6, 2)},
+               {"电力", fields(0.12, 0.18, 1.74e6, 0.98e9, 3.9, 0.31, 18.2, 2)},
+               {"交通运输", fields(-0.85, -0.73, 1.21e6, 0.86e9, 4.8, 0.74, 16.3, 3)}},
+              {{"银行", {"平安银行", "华夏银行"}}, {"券商", {"中信证券", "广发证券"}},
+               {"有色金属", {"山东黄金", "云南铜业"}}, {"钢铁", {"宝钢股份", "包钢股份"}},
+               {"房地产", {"保利发展", "万科Ａ"}}, {"家电", {"美的集团", "ＴＣＬ科技"}},
+               {"白酒", {"贵州茅台", "五粮液"}}, {"医药", {"恒瑞医药", "云南白药"}},
+               {"电力", {"长江电力", "华能国际"}}, {"交通运输", {"上海机场", "上港集团"}}});
+    EXPECT_EQ(RowNames(report).front(), "券商") << "ranked by 涨幅(%), the largest first";
+    EXPECT_EQ(host.bar.Text(kBarRangeCaption), "股票:热门板块");
+    KxPumpMessagesFor(50);
+    const auto canvas = kxtest::CaptureWindow(host.host.m_hWnd);
+    const std::string path = kx::GetProgramFolder() + "block-ranking.png";
+    EXPECT_TRUE(KxSavePictureFile(canvas->bitmap, path.c_str(), KxPictureFormat::Png)) << path;
 }
 
 }  // namespace
