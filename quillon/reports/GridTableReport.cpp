@@ -154,9 +154,13 @@ void CGridTableReport::AppendStocksOf(const PageItem& item, int* position)
     CMainDataManager* manager = PageDataManager();
     if (!manager)
         return;
+    // The data manager reads the entry's kind from its first word: a block
+    // by its name, anything else by its market type.
+    PageItem node = item;
+    node.value0 = IsBlockEntry(item) ? (item.value1 & kSourceMask) : 0;
     std::vector<StockCodeInfo*> stocks;
     int count = 0;
-    manager->CollectStocks(&item, count, &stocks, position);
+    manager->CollectStocks(&node, count, &stocks, position);
     m_arRowStocks.insert(m_arRowStocks.end(), stocks.begin(), stocks.end());
 }
 
