@@ -11,6 +11,8 @@
 #include <RankMenuItem.h>
 #include <SettingsFiles.h>
 #include <SettingsTemplates.h>
+#include <SharedObjectArray.h>
+#include <PublicData.h>
 #include <StockManager.h>
 #include <SysPath.h>
 
@@ -271,6 +273,77 @@ TEST_F(QuoteTableTest, NamesAndStyle)
     EXPECT_EQ(table.GetStyleId(), 26188);
     EXPECT_EQ(table.CObjectName::GetName(), "[报价分析报表]");
     EXPECT_NE(CRuntimeClass::FromName("CGridTableReport"), nullptr);
+}
+
+TEST(QuoteTablePicture, ShanghaiRankedByChange)
+{
+    ResetReportFieldDictionary();
+    ReleaseAllMarkets();
+    if (!GetPublicData()->m_pImageList)
+        InitSharedObjectArray(*GetPublicData());
+    const std::vector<std::pair<const char*, const char*>> names = {
+        {"600000", "浦发银行"}, {"600004", "白云机场"}, {"600009", "上海机场"}, {"600010", "包钢股份"},
+        {"600011", "华能国际"}, {"600015", "华夏银行"}, {"600016", "民生银行"}, {"600018", "上港集团"},
+        {"600019", "宝钢股份"}, {"600028", "中国石化"}, {"600030", "中信证券"}, {"600048", "保利发展"}};
+    std::vector<DetailStock> stocks;
+    for (const auto& [code, name] : names)
+        stocks.push_back({0x1101, code, name, 1000});
+    RegisterDetailMarket(stocks);
+    WriteGridTestFile(GetSysPath(SysPathSetting) + "TableColMap.cfg", "[110*]\r\n10049=最新价\r\n");
+    CMainDataManager dataManager;
+    GridHostWnd host(1000, 400);
+    RequestRecorder recorder(&host);
+    CGridTableReport table;
+    CreateGridIn(table, host, 960, 300);
+    PageItem item{};
+    item.value0 = CGridTableReport::kRankingEntry;
+    item.value1 = 0x8100;
+    item.code.marketType = 0x1101;
+    const std::string groups = GetTemplateFilePath(kTemplateColumnGroups);
+    WritePrivateProfileString("行情", nullptr, nullptr, groups.c_str());
+    int key = 0;
+    for (const int field : {10073, 10058, 10047, 10049, 10050, 10053, 10054, 10051, 10067, 10122})
+        WritePrivateProfileString("行情", kx::Format("%i", key++).c_str(), kx::Format("%i", field).c_str(),
+                                  groups.c_str());
+    table.SetColumnSetOverride("行情");
+    table.ShowPageItem(item, 0);
+    table.ApplyTableState(TableStateInfo{TableStateInfo::kNewColumnSet | TableStateInfo::kRowsFromList,
+                                         int(names.size()) + 1});
+    table.SetRowHeights(20);
+    EXPECT_EQ(table.GetTableName(), "上海Ａ股报价表");
+    ASSERT_EQ(table.GetColumnFieldId(table.GetFixedColumnCount()), 10057);
+
+    // Rows as the server's ranked page would fill them: the largest rise first.
+    for (size_t i = 0; i < names.size(); ++i) {
+        const int row = table.GetFixedRowCount() + int(i);
+        const StockCode code = CodeOf(0x1101, names[i].first);
+        table.FillRow(row, GetStock(&code, false), FALSE);
+        StockRealtime body{};
+        const int change = 95 - int(i) * 17;  // thousandths of the close of 10.00
+        body.open = 1000 + change / 3;
+        body.now = 1000 + change;
+        body.high = std::max(body.now, body.open) + 4;
+        body.low = std::min(body.now, body.open) - 3;
+        body.volume = 52300 + 4100 * uint32_t(i);
+        body.amount = float(body.volume) * float(body.now);  // lots of 100 at hundredths
+        body.bid[0] = {body.now - 1, 120};
+        body.ask[0] = {body.now + 1, 85};
+        RealtimeCommon common{};
+        std::vector<uint8_t> bytes(sizeof body);
+        std::memcpy(bytes.data(), &body, sizeof body);
+        table.UpdateRowByMarket(
+            FillerArgs{row, table.GetStockCell(row), 100, 2, 1000, bytes.data(), &common, nullptr, kWriteAnswer});
+    }
+    table.RenumberRows();
+    table.AutoSizeTableColumns();
+    EXPECT_EQ(table.m_mapTitleOverride[10049], "最新价") << "the title of TableColMap.cfg";
+
+    ASSERT_EQ(table.GetColumnFieldId(0), 10073);
+    GridCanvas canvas(960, 20 * 13 + 8);
+    table.OnDraw(&canvas.dc);
+    canvas.SavePng("quote-table.png");
+    table.DestroyWindow();
+    ReleaseAllMarkets();
 }
 
 }  // namespace
