@@ -24,7 +24,7 @@ void CopyIntoField(char (&field)[N], const std::string& text)
 }
 
 template <size_t N>
-std::string FieldText(const char (&field)[N])
+std::string StoredFieldText(const char (&field)[N])
 {
     return std::string(field, strnlen(field, N));
 }
@@ -125,7 +125,7 @@ void BlockReportStore::ClearRecords()
 StockResultMap* BlockReportStore::ResultsOf(BlockReportRecord& record)
 {
     if (!record.results && m_owner)
-        record.results = m_owner->AddResultStock(GetStockEx(FieldText(record.block.longName).c_str(), LookupByName));
+        record.results = m_owner->AddResultStock(GetStockEx(StoredFieldText(record.block.longName).c_str(), LookupByName));
     return record.results;
 }
 
@@ -138,7 +138,7 @@ void BlockReportStore::Write(CArchive& ar)
     ar << int32_t(m_records.size());
     for (auto& [code, record] : m_records) {
         ar << record->block.code.marketType << record->block.code.GetCodeString()
-           << FieldText(record->block.longName) << std::string(record->block.pinyin, kPinyinBytes);
+           << StoredFieldText(record->block.longName) << std::string(record->block.pinyin, kPinyinBytes);
         WriteResults(ar, ResultsOf(*record));
     }
 }

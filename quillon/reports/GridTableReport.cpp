@@ -73,7 +73,7 @@ bool MatchesBlockPattern(const std::string& blockName, std::string pattern)
     return false;
 }
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool ContainsText(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 CMainDataManager* PageDataManager()
 {
@@ -97,11 +97,11 @@ std::string ChooseColumnMapSection(const std::vector<std::string>& sections, con
         const std::string lastDigitOpen = market.substr(0, market.size() - 1) + "*";
         const std::string lastThreeOpen = market.substr(0, market.size() - 3) + "***";
         for (const std::string& section : sections) {
-            if (Contains(section, market))
+            if (ContainsText(section, market))
                 return section;
-            if (Contains(section, lastDigitOpen))
+            if (ContainsText(section, lastDigitOpen))
                 chosen = section;
-            else if (Contains(section, lastThreeOpen) && chosen.empty())
+            else if (ContainsText(section, lastThreeOpen) && chosen.empty())
                 chosen = section;
         }
     }

@@ -11,6 +11,11 @@
 #include "StatusAlarmFrame.h"
 
 #include <BarServices.h>
+#include <BlockSubTypeSelect.h>
+#include <DlgSelectRange.h>
+#include <GridBlockReport.h>
+#include <GridTableReport.h>
+#include <PageServices.h>
 #include <ControlBarFactory.h>
 #include <HtmlServices.h>
 #include <LongJobState.h>
@@ -118,6 +123,28 @@ void ConnectSettingsSheetServices()
     };
 }
 
+// The hot-block ranking reaches the connections, the category dialog and
+// the range's stock list through these.
+void ConnectReportServices()
+{
+    BlockReportHooks& hooks = GetBlockReportHooks();
+    hooks.connectionCount = &GetConnectionCount;
+    hooks.selectCategory = [](CWnd* owner, std::string& category) {
+        CBlockSubTypeSelect dialog(owner);
+        if (dialog.DoModal() != IDOK)
+            return false;
+        category = dialog.m_strChosen;
+        return true;
+    };
+    hooks.uniqueStocks = [](const RangeList& blocks) {
+        BuildUniqueStockList(blocks);
+        return GetCalcStockList();
+    };
+    hooks.placeByMainFrame = [](CWnd* window) { PlaceWindowByMainFrame(window, 1); };
+    // The report-table windows make the quote table by its class name.
+    static_cast<void>(RUNTIME_CLASS(CGridTableReport));
+}
+
 }  // namespace
 
 void ConnectShellServices()
@@ -129,4 +156,5 @@ void ConnectShellServices()
     ConnectSettingsSheetServices();
     ConnectHtmlServices();
     ConnectStatusAndAlarmServices();
+    ConnectReportServices();
 }
