@@ -228,7 +228,8 @@ void CDlgColumnFormat::SaveOne(int index)
     if (!all && !text.empty())
         def->name = text;
 
-    auto flags = uint32_t(def->ColumnStyle == -1 ? 0 : def->ColumnStyle);
+    const auto base = uint32_t(def->ColumnStyle == -1 ? 0 : def->ColumnStyle);
+    uint32_t flags = base;
     if (IsDlgButtonChecked(IDC_FORMAT_BEST_FIT) == BST_CHECKED)
         flags |= kBestFit;
     else if (IsDlgButtonChecked(IDC_FORMAT_BEST_WIDTH) == BST_CHECKED)
@@ -240,7 +241,9 @@ void CDlgColumnFormat::SaveOne(int index)
         flags = (flags & ~kAllTypeBits) | kTypeBits[type];
     if (const int attribute = m_attributes.GetCurSel(); attribute >= 0)
         flags = (flags & ~kAllAttributeBits) | kAttributeBits[attribute];
-    def->ColumnStyle = int32_t(flags);
+    // Flags never set stay unset unless a choice changed them.
+    if (def->ColumnStyle != -1 || flags != base)
+        def->ColumnStyle = int32_t(flags);
 
     std::string width;
     GetDlgItemText(IDC_FORMAT_WIDTH, width);

@@ -14,7 +14,12 @@
 #include <BlockSubTypeSelect.h>
 #include <DlgSelectRange.h>
 #include <GridBlockReport.h>
+#include <DlgColumnFormat.h>
+#include <DlgDisplayFields.h>
+#include <FieldDialogResources.h>
+#include <GridTableKeys.h>
 #include <GridTableReport.h>
+#include <ReportFieldDictionary.h>
 #include <PageServices.h>
 #include <ControlBarFactory.h>
 #include <HtmlServices.h>
@@ -143,6 +148,22 @@ void ConnectReportServices()
     hooks.placeByMainFrame = [](CWnd* window) { PlaceWindowByMainFrame(window, 1); };
     // The report-table windows make the quote table by its class name.
     static_cast<void>(RUNTIME_CLASS(CGridTableReport));
+
+    TableKeyHooks& keys = GetTableKeyHooks();
+    keys.displayFieldsDialog = [](CKxGridTable* table) {
+        CDlgDisplayFields dialog(table, IDD_DISPLAY_FIELDS);
+        return dialog.DoModal();
+    };
+    keys.columnFormatDialog = [](CKxGridTable* table, int col) -> INT_PTR {
+        const ReportColumn* column = table ? table->GetColumnInfo(col) : nullptr;
+        if (!column)
+            return IDCANCEL;
+        CDlgColumnFormat dialog(table);
+        dialog.m_strGroup = GetReportFieldGroupName(column->m_nFieldId);
+        dialog.m_strField = column->strText;
+        dialog.m_pColumns = &table->m_arColumns;
+        return dialog.DoModal();
+    };
 }
 
 }  // namespace
