@@ -7,6 +7,11 @@
 #include "GuiTestSupport.h"
 
 #include <BlockLists.h>
+#include <CommDataManager.h>
+#include <CommRoutingWindow.h>
+#include <QuoteServer.h>
+#include <QuoteSiteFixture.h>
+#include <RequestBatch.h>
 #include <DateTools.h>
 #include <BlockFile.h>
 #include <GridBlockReport.h>
@@ -31,7 +36,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cmath>
+#include <mutex>
 #include <set>
+
+using namespace std::chrono_literals;
 
 using namespace analysistest;
 
@@ -624,6 +634,135 @@ TEST_F(BlockReportTest, LeaderSortsAsTextSequenceNotAtAllAndSwallowedKeys)
     report.SendMessage(WM_KEYDOWN, VK_RETURN, 0);
     EXPECT_EQ(frame.opened, 1) << "the recorder sees an opening";
     EXPECT_TRUE(m_messages.empty());
+}
+
+std::set<UINT_PTR> g_blockCommTimers;
+const CommTimerService kBlockManualTimers{
+    [](HWND, UINT_PTR id, UINT, TIMERPROC) -> UINT_PTR { return g_blockCommTimers.insert(id), id; },
+    [](HWND, UINT_PTR id) -> BOOL { return g_blockCommTimers.erase(id) != 0; },
+};
+
+// The page frame's part: every received answer goes to the report.
+class ReportReceiver : public CommNotifyReceiver {
+public:
+    explicit ReportReceiver(CWnd& report) : m_report(report) {}
+    int OnQuoteNotify(WPARAM, CommNotify* notify) override
+    {
+        logins += notify->kind == kNotifyLoginAccepted;
+        if (notify->kind == kNotifyReceived)
+            m_report.SendMessage(g_msgQuorCommData, 0, reinterpret_cast<LPARAM>(notify));
+        return 0;
+    }
+    int OnInfoNotify(WPARAM, CommNotify*) override { return 0; }
+    std::atomic<int> logins{0};
+
+private:
+    CWnd& m_report;
+};
+
+// The server's snapshot of a code: the open at the close of 10.00 and a
+// latest price that rises with the code's last digit.
+BlockSnapshotAnswerRecord ServerQuote(const StockCode& code)
+{
+    const int digit = code.code[5] - '0';
+    return {code, 1000, 1000 + 10 * (digit - 4), 10000 + digit, 1.0e6f * float(digit + 1)};
+}
+
+TEST_F(BlockReportTest, SnapshotThroughTheLibraryAndResultsIntoTheRows)
+{
+    std::mutex mutex;
+    std::vector<uint8_t> request;
+    std::atomic<bool> done{false};
+    kxtest::QuoteServer server([&](kxtest::QuoteConnection& c) {
+        c.readLogin(5s);
+        c.answerLogin(kxtest::QuoteHeartbeatAnswer());
+        while (!done) {
+            auto frame = c.readFrame(50ms);
+            if (!frame || frame->size() < 36)
+                continue;
+            InflateQuoteFrame(*frame);
+            const auto* bytes = reinterpret_cast<const uint8_t*>(frame->data());
+            if (kx::ReadAt<uint16_t>(bytes, 0) != 514)
+                continue;
+            const uint16_t count = kx::ReadAt<uint16_t>(bytes, 30);
+            std::vector<BlockSnapshotAnswerRecord> records;
+            for (uint16_t i = 0; i < count && 32 + 8u * (i + 1) <= frame->size(); ++i)
+                records.push_back(ServerQuote(kx::ReadAt<StockCode>(bytes, 32 + 8u * i)));
+            {
+                std::lock_guard lock(mutex);
+                request.assign(bytes, bytes + frame->size());
+            }
+            std::vector<uint8_t> answer = SnapshotAnswer(kx::ReadAt<uint32_t>(bytes, 4), records);
+            answer[2] = bytes[2];
+            c.sendFrame(std::string(answer.begin(), answer.end()));
+        }
+    });
+    ASSERT_TRUE(kxtest::WriteSingleQuoteServerSettings(server.port()));
+    ProgramSiteRecord() = SiteCommonRecord{};
+    SetCommTimerService(&kBlockManualTimers);
+    ReportHost host;
+    CGridBlockReport report;
+    host.Create(report);
+    {
+        CCommDataManager manager;
+        ReportReceiver receiver(report);
+        kxtest::CommRoutingWindow window(manager, receiver);
+        ASSERT_EQ(manager.OpenMarketConnections(window.m_hWnd, true, false, false, false, false, false, false, nullptr),
+                  1);
+        CommThreadData* entry = nullptr;
+        ASSERT_NE(manager.GetConnection(1, &entry), nullptr) << "the library did not load";
+        CommThreadData::TimerProc(window.m_hWnd, WM_TIMER, reinterpret_cast<UINT_PTR>(entry), 0);
+        ASSERT_TRUE(KxPumpMessagesUntil([&] { return receiver.logins == 1; }, 10000));
+        GetPanelFrameServices().sendServerRequest = [&](const void* packet, int length, int, int key) {
+            m_sentKeys.push_back(key);
+            CCommConnection* connection = manager.FindLiveConnection(key);
+            return connection ? connection->SendData(packet, length) : 0;
+        };
+
+        // The frame asks the report for its run once the answer is in; the
+        // fixture calculation then ranks the blocks by their members' rise
+        // in the snapshot.
+        host.frame.handler = [&](WPARAM code, LPARAM argument) -> LRESULT {
+            if (code != CGridBlockReport::kCmdHotBlocks || argument != 0)
+                return 0;
+            const auto* run = reinterpret_cast<const CalcRequest*>(report.SendMessage(g_msgCompileData, code, 0));
+            std::vector<std::pair<std::string, std::vector<std::pair<std::string, double>>>> values;
+            for (const CalcBlock* block : run->Blocks()->blocks) {
+                double rise = 0;
+                for (const StockCodeInfo* member : block->stocks) {
+                    const auto* quote =
+                        static_cast<const BlockQuoteSnapshot*>(run->codeMap->at(member->code.GetCodeString()));
+                    rise += 100.0 * (quote->latestPrice - quote->openPrice) / quote->openPrice;
+                }
+                values.push_back({block->name, {{"涨幅(%)", rise / double(block->stocks.size())},
+                                                {"股票数", double(block->stocks.size())}}});
+            }
+            Calculate(report, values);
+            return 1;
+        };
+        Start(report);
+        EXPECT_TRUE(KxPumpMessagesUntil([&] { return report.m_bRunning == 0 && !report.m_mapResults.empty(); }, 10000));
+        done = true;
+        manager.CloseAll();
+    }
+    SetCommTimerService(nullptr);
+    {
+        std::lock_guard lock(mutex);
+        ASSERT_EQ(request.size(), 36u + 8u * 27u);
+        EXPECT_EQ(request[3] >> 2, 1) << "the quote connection's market key";
+    }
+    EXPECT_EQ(m_sentKeys, (std::vector<int>{1}));
+    EXPECT_EQ(GetHotBlockData().QuoteMap().size(), 27u);
+    EXPECT_EQ(GetHotBlockData().FindQuote("600019")->latestPrice, 1050);
+    const std::string textHq = ReadGridTestFile(SettingFile("TextHq.dat"));
+    EXPECT_NE(textHq.find("代码:600019 \t最新价: 1050 \t开盘价: 1000 \t金额: 10000000.000 \t总手: 10009\r\n"),
+              std::string::npos);
+    // 钢铁 (600010 and 600019: -4 % and +5 %) ranks by its average rise.
+    const StockResultMap* steel = report.GetStockResultMap(Block("钢铁"));
+    ASSERT_NE(steel, nullptr);
+    EXPECT_EQ(steel->Find(11364)->Display(), "+0.50");
+    EXPECT_EQ(steel->Find(11373)->Display(), "+2");  // a count keeps the sign mark of its colour
+    EXPECT_TRUE(kx::FileExists(SettingFile("BlockReport.dat")));
 }
 
 TEST_F(BlockReportTest, Picture)
