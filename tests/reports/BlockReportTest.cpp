@@ -518,6 +518,49 @@ TEST_F(BlockReportTest, ASecondStartWhileTheWorkerRunsDoesNothing)
     EXPECT_TRUE(m_sent.empty());
 }
 
+TEST_F(BlockReportTest, UnsafeBlockNamesAreSkippedAndNoMemberSendsNothing)
+{
+    WriteGridTestFile(GetHotBlockDefPath(), "[热门板块定义]\r\n..\\..\\outside=\r\n空板块=\r\n");
+    WriteGridTestFile(GetBlockFolder() + "空板块.blk", std::string("\x78\x03\0\0", 4));
+    ClearRunLog();
+    ReportHost host;
+    CGridBlockReport report;
+    host.Create(report);
+    Start(report);
+    ASSERT_EQ(GetHotBlockData().blocks.size(), 1u);
+    EXPECT_EQ(GetHotBlockData().blocks[0]->name, "空板块");
+    EXPECT_NE(ReadRunLog().find("..\\..\\outside"), std::string::npos);
+    EXPECT_TRUE(m_sent.empty()) << "no member: nothing to ask for";
+    EXPECT_EQ(report.m_bRequestPending, 0);
+    EXPECT_EQ(CalcProgressDialog(), nullptr);
+}
+
+// The report's timer made reachable, as the window's timer message reaches it.
+class TimedReport : public CGridBlockReport {
+public:
+    using CGridBlockReport::OnTimer;
+};
+
+TEST_F(BlockReportTest, NoAnswerWithinTheTimeOut)
+{
+    for (const int connections : {1, 0}) {
+        ReportHost host;
+        TimedReport report;
+        host.Create(report);
+        Start(report);
+        ASSERT_NE(CalcProgressDialog(), nullptr);
+        m_connections = connections;
+        m_messages.clear();
+        report.OnTimer(report.SnapshotTimerId());
+        EXPECT_EQ(CalcProgressDialog(), nullptr);
+        EXPECT_EQ(m_messages, (std::vector<std::string>{connections
+                                                            ? "对不起，网络等待超时。请检查网络连接状态！"
+                                                            : "对不起，与服务器的连接断开。请连接成功后再使用本功能！"}));
+        m_connections = 1;
+        BlockThreadFlag().store(0);
+    }
+}
+
 TEST_F(BlockReportTest, AnswerInPartsRearmsTheTimerAndOnlyTheCompleteOneCalculates)
 {
     ReportHost host;
