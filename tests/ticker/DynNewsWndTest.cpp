@@ -162,12 +162,23 @@ TEST_F(DynNewsWndTest, DragsMoveTheStripAndOpenNothing)
     RegisterTickerHook(12, [&](const std::optional<std::string>&) { ++opened; });
     const CPoint onNews(ticker->Items()[0]->rect.left + 30, 10);
     const HWND hwnd = ticker->m_hWnd;
+    kx::ManualClock clock;
+    kx::ScopedClock scopedClock(clock);
+
+    // A drag released within 100 ms still opens the item under it.
+    kxtest::MouseDown(hwnd, onNews);
+    kxtest::MouseMove(hwnd, onNews + CPoint(2, 0));
+    clock.Advance(99);
+    kxtest::MouseUp(hwnd, onNews + CPoint(2, 0));
+    EXPECT_EQ(opened, 1);
+    opened = 0;
 
     // A drag to the right held past 100 ms: the strip follows, direction 3.
+    ticker->SetOffset(0);
     kxtest::MouseDown(hwnd, onNews);
     kxtest::MouseMove(hwnd, onNews + CPoint(12, 0));
     EXPECT_EQ(ticker->Offset(), ticker->Extent() - 12);
-    ::Sleep(120);
+    clock.Advance(120);
     kxtest::MouseUp(hwnd, onNews + CPoint(12, 0));
     EXPECT_EQ(opened, 0);
     EXPECT_EQ(int32_t(GetDynNewsSetting().direction), kTickerScrollBackward);
