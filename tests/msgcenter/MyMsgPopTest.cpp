@@ -39,12 +39,7 @@ protected:
     }
     void TearDown() override
     {
-        if (MsgCenterWindow()) {
-            MsgCenterWindow()->m_quitting = true;
-            MsgCenterWindow()->SendMessage(WM_CLOSE);
-            delete MsgCenterWindow();
-            MsgCenterWindow() = nullptr;
-        }
+        CloseMessageCenterAtShutdown();
         MsgCenterPortsInUse() = {};
         AccountClass() = 0;
     }
@@ -127,9 +122,8 @@ TEST_F(MyMsgPopTest, CloseBoxOnlyHidesWhileTheProgramRuns)
 
     // At shutdown a logged-in window logs out at once.
     LogIn({"trader01", "d", "s"});
-    window->m_quitting = true;
-    window->SendMessage(WM_CLOSE);
-    EXPECT_FALSE(::IsWindow(window->m_hWnd));
+    CloseMessageCenterAtShutdown();
+    EXPECT_EQ(MsgCenterWindow(), nullptr);
     const std::optional<std::string> logout = server.readPacket(2s);
     ASSERT_TRUE(logout);
     EXPECT_EQ(int(PacketAs<MsgCenterPacket>(*logout).type), kMsgCenterLogout);

@@ -342,3 +342,16 @@ void ShowAnsweredQuestions()
     window->AnimateShowWindow(SW_SHOW);
     window->OpenPage(kPageAnswered);
 }
+
+void CloseMessageCenterAtShutdown()
+{
+    CMyMsgPop*& window = MsgCenterWindow();
+    if (!window)
+        return;
+    if (window->m_hWnd) {
+        window->m_quitting = true;
+        window->SendMessage(WM_CLOSE);
+    }
+    delete window;
+    window = nullptr;
+}

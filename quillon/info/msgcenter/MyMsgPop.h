@@ -93,3 +93,6 @@ CMyMsgPop* EnsureMsgCenterWindow();
 void StartMessageCenter();
 // Shows the window on its answered-questions page, making it when absent.
 void ShowAnsweredQuestions();
+// The main frame's shutdown: the quitting flag, then the close that logs out
+// and destroys the window.
+void CloseMessageCenterAtShutdown();
