@@ -8,6 +8,8 @@
 #include <MsgCenterResources.h>
 #include <MyMsgPop.h>
 #include <SettingsFiles.h>
+#include <CommDataManager.h>
+#include <CommRecords.h>
 
 #include <kxplat/MessageLoop.h>
 #include <kxplat/CommCtrl.h>
@@ -57,6 +59,25 @@ protected:
     kxtest::MessageServer server;
     CMyMsgPop* window = nullptr;
 };
+
+TEST_F(MyMsgPopTest, StartLogsInWithTheQuoteSiteAccount)
+{
+    WritePrivateProfileString("MSG", "salt", "k7", settings.c_str());
+    SiteCommonRecord& site = ProgramSiteRecord();
+    const SiteCommonRecord kept = site;
+    std::strcpy(site.commonUser, "trader01");
+    std::strcpy(site.commonPassword, "secret");
+    std::memset(site.currentServer[0], 'S', 100);
+    window->Start();
+    site = kept;
+    window->Session().OnTick();
+    const std::optional<std::string> packet = server.readPacket(2s);
+    ASSERT_TRUE(packet);
+    const auto login = PacketAs<MsgCenterLoginPacket>(*packet);
+    EXPECT_STREQ(login.userName, "trader01");
+    EXPECT_EQ(std::string(login.passwordDigest, 32), MsgCenterPasswordDigest("secret", "k7"));
+    EXPECT_EQ(std::string(login.siteText, 64), std::string(64, 'S')) << "the site text's first 64 bytes";
+}
 
 TEST_F(MyMsgPopTest, TargetButtonsFollowTheAccountClass)
 {
