@@ -142,7 +142,8 @@ BOOL CMyMsgPop::OnInitDialog()
 {
     CQuorBaseDialog::OnInitDialog();
     m_bCaption = TRUE;
-    if (CStatic* title = static_cast<CStatic*>(GetDlgItem(IDC_TITLE_PICTURE)); title && m_titlePicture.LoadBitmap(IDB_MSG_CENTER_TITLE))
+    auto* title = static_cast<CStatic*>(GetDlgItem(IDC_TITLE_PICTURE));
+    if (title && m_titlePicture.LoadBitmap(IDB_MSG_CENTER_TITLE))
         title->SetBitmap(HBITMAP(m_titlePicture));
     m_question.SubclassDlgItem(IDC_QUESTION_TEXT, this);
     m_browser = std::make_unique<CHtmlCtrl>();

@@ -148,7 +148,8 @@ BOOL CUpDownTipDlg::OnInitDialog()
         title->SetFont(&m_titleFont);
         title->SetWindowText(m_fields.title == kAnswerTitle ? "" : m_fields.title.c_str());
     }
-    if (auto* hint = static_cast<CStatic*>(GetDlgItem(IDC_HINT_PICTURE)); hint && m_hintPicture.LoadBitmap(IDB_NOTICE_HINT))
+    auto* hint = static_cast<CStatic*>(GetDlgItem(IDC_HINT_PICTURE));
+    if (hint && m_hintPicture.LoadBitmap(IDB_NOTICE_HINT))
         hint->SetBitmap(HBITMAP(m_hintPicture));
     m_bodyControl.SubclassDlgItem(IDC_NOTICE_BODY, this);
     m_bodyControl.SetBody(kx::GbkToUtf16(m_fields.body), m_hWnd);
