@@ -11,6 +11,8 @@
 #include "StatusAlarmFrame.h"
 
 #include <BarServices.h>
+#include <TableBaseWnd.h>
+#include <ViewCutPage.h>
 #include <BlockSubTypeSelect.h>
 #include <DlgSelectRange.h>
 #include <GridBlockReport.h>
@@ -148,6 +150,17 @@ void ConnectReportServices()
     hooks.placeByMainFrame = [](CWnd* window) { PlaceWindowByMainFrame(window, 1); };
     // The report-table windows make the quote table by its class name.
     static_cast<void>(RUNTIME_CLASS(CGridTableReport));
+
+    // The display-fields dialog starts with the set of the page's table.
+    GetDisplayFieldsHooks().currentColumnSet = [] {
+        CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+        auto* page = frame ? dynamic_cast<CViewCutPage*>(frame->GetCurrentView()) : nullptr;
+        auto* table = page ? dynamic_cast<CTableBaseWnd*>(page->GetTableWindow()) : nullptr;
+        std::string name;
+        if (CKxGridTable* grid = table ? table->GetGrid() : nullptr)
+            grid->GetColumnSetName(name);
+        return name;
+    };
 
     TableKeyHooks& keys = GetTableKeyHooks();
     keys.displayFieldsDialog = [](CKxGridTable* table) {

@@ -13,6 +13,7 @@
 #include <QuoteSiteFixture.h>
 #include <RequestBatch.h>
 #include <DateTools.h>
+#include <ExchangeRecords.h>
 #include <BlockFile.h>
 #include <GridBlockReport.h>
 #include <GridHost.h>
@@ -158,8 +159,15 @@ class DragRecorder : public CWnd {
 public:
     DragRecorder() { CreateEx(0, nullptr, "frame", WS_POPUP, 0, 0, 10, 10, HWND(), 0); }
     ~DragRecorder() override { DestroyWindow(); }
-    LRESULT OnDragData(WPARAM, LPARAM) { return ++opened, 1; }
+    LRESULT OnDragData(WPARAM, LPARAM record)
+    {
+        const auto* drag = reinterpret_cast<const DragDataRecord*>(record);
+        const StockCodeInfo* stock = drag ? GetStock(&drag->stock, false) : nullptr;
+        lastCode = stock ? stock->GetName() : std::string();
+        return ++opened, 1;
+    }
     int opened = 0;
+    std::string lastCode;
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(DragRecorder, CWnd)
@@ -676,6 +684,13 @@ TEST_F(BlockReportTest, LeaderSortsAsTextSequenceNotAtAllAndSwallowedKeys)
     EXPECT_EQ(frame.opened, 0);
     report.SendMessage(WM_KEYDOWN, VK_RETURN, 0);
     EXPECT_EQ(frame.opened, 1) << "the recorder sees an opening";
+
+    // "打开领涨股票" opens the focus block's leader.
+    const auto liquor = std::find(report.m_arRowStocks.begin(), report.m_arRowStocks.end(), Block("白酒"));
+    report.SetFocusCell(int(liquor - report.m_arRowStocks.begin()), 1);
+    report.OnReportCommand(CGridBlockReport::kCmdOpenLeader);
+    EXPECT_EQ(frame.opened, 2);
+    EXPECT_EQ(frame.lastCode, "贵州茅台");
     EXPECT_TRUE(m_messages.empty());
 }
 
