@@ -36,7 +36,7 @@ constexpr int kAxisFirstKey[2] = {29400, 29421};
 constexpr int kInternalGroupKind = 2;
 constexpr size_t kRankTextBytes = sizeof(RankMenuItem::descendingText);
 
-std::string WithoutMark(const std::string& text)
+std::string WithoutAddedMark(const std::string& text)
 {
     return !text.empty() && text.back() == kMark ? text.substr(0, text.size() - 1) : text;
 }
@@ -259,7 +259,7 @@ std::string CDlgDisplayFields::CurrentSet() const
 
 void CDlgDisplayFields::RefillAvailable()
 {
-    const std::string selected = WithoutMark(ItemText(m_available, m_available.GetCurSel()));
+    const std::string selected = WithoutAddedMark(ItemText(m_available, m_available.GetCurSel()));
     FillFieldList(2, m_available, CurrentGroup(), &m_shown, "", this);
     if (!selected.empty()) {
         const int index = m_available.FindString(-1, selected.c_str());
@@ -334,7 +334,7 @@ bool CDlgDisplayFields::AddSelected()
         return false;
     }
     const std::string text = ItemText(m_available, selected);
-    const std::string name = WithoutMark(text);
+    const std::string name = WithoutAddedMark(text);
     const DWORD_PTR value = m_available.GetItemData(selected);
     int shown = m_shown.FindString(-1, name.c_str());
     if (shown < 0)
@@ -417,7 +417,7 @@ void CDlgDisplayFields::ShowFieldProperties()
         return;
     CDlgColumnFormat dialog(this);
     dialog.m_strGroup = CurrentGroup();
-    dialog.m_strField = WithoutMark(ItemText(m_available, selected));
+    dialog.m_strField = WithoutAddedMark(ItemText(m_available, selected));
     if (dialog.DoModal() != IDOK)
         return;
     RefillAvailable();

@@ -39,7 +39,6 @@ constexpr char kAllBlocksCategory[] = "全部系统板块";
 constexpr char kReportCaption[] = "报表分析提示";
 constexpr int kHotBlockList = 0xF0 | kListHotBlocks;
 constexpr int kAllBlockFiles = 0xF0 | kListBlockFiles;
-constexpr uint16_t kBlockSecurityMarket = 0x1400;
 constexpr uint8_t kQuoteMarketKey = 1;
 constexpr uint32_t kSnapshotValueMask = 0x01 | 0x08 | 0x10 | 0x20;  // open, latest, volume, amount
 constexpr uint16_t kCodeListSelection = 2048;
