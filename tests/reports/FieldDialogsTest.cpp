@@ -264,9 +264,11 @@ TEST_F(FieldDialogsTest, ColumnFormatOfAFieldNeverSetAndOfAllFields)
             d.CheckRadioButton(IDC_FORMAT_FIELD_LEFT, IDC_FORMAT_FIELD_RIGHT, IDC_FORMAT_FIELD_CENTRE);
         },
         nullptr, nullptr, IDCANCEL);
-    for (const ReportFieldId field : group->GetOrderedIds())
-        if (const ReportFieldDef* def = GetReportFieldDef(field))
+    for (const ReportFieldId field : group->GetOrderedIds()) {
+        if (const ReportFieldDef* def = GetReportFieldDef(field)) {
             EXPECT_EQ(def->ColumnFormat & 3, 1) << field;
+        }
+    }
     EXPECT_EQ(uint32_t(GetReportFieldDef(10049)->ColumnStyle) & 0xF00, 0x100u) << "attributes left as they were";
 }
 

@@ -28,6 +28,16 @@
 
 namespace {
 
+// A state that builds the named column set (the tab's when empty).
+TableStateInfo ColumnSetState(const std::string& set = {}, int32_t moreFlags = 0, int32_t rows = 1)
+{
+    TableStateInfo state;
+    state.flags = TableStateInfo::kNewColumnSet | moreFlags;
+    state.rows = rows;
+    state.setName = set;
+    return state;
+}
+
 TEST(ColumnMapSection, MarketDigitsThenBlockPatterns)
 {
     const std::vector<std::string> markets = {"1***", "110*", "1101"};
@@ -161,7 +171,7 @@ TEST_F(QuoteTableTest, EntriesListTheirSecuritiesOnce)
     const PageItem shanghai = MarketEntry(0x1101);
     ASSERT_EQ(table.ShowPageItem(shanghai, 0), 1);
     EXPECT_EQ(RowCodes(), (std::vector<std::string>{"600000", "600004", "600009"}));
-    table.ApplyTableState(TableStateInfo{TableStateInfo::kNewColumnSet | TableStateInfo::kRowsFromList});
+    table.ApplyTableState(ColumnSetState({}, TableStateInfo::kRowsFromList));
     ASSERT_GT(table.GetRowCount(), table.GetFixedRowCount());
     const size_t sends = recorder.sends.size();
     EXPECT_EQ(table.ShowPageItem(shanghai, 0), 3) << "the same entry with rows: unchanged";
@@ -184,7 +194,7 @@ TEST_F(QuoteTableTest, RankingEntryKeysAndCommands)
 {
     PageItem ranking = MarketEntry(0x1101, CGridTableReport::kRankingEntry);
     table.ShowPageItem(ranking, 0);
-    table.ApplyTableState(TableStateInfo{TableStateInfo::kNewColumnSet});
+    table.ApplyTableState(ColumnSetState());
     EXPECT_EQ(table.GetSortField(), 10057) << "a ranking entry starts ranked by 涨幅%";
     EXPECT_EQ(table.m_bSortAscending, 0);
     EXPECT_EQ(table.GetColumnFieldId(table.GetFixedColumnCount()), 10057);
@@ -234,7 +244,7 @@ TEST_F(QuoteTableTest, ADragIsSavedOnlyInASavedSet)
 {
     table.SetColumnSetOverride("缺省");
     table.ShowPageItem(MarketEntry(0x1101), 0);
-    table.ApplyTableState(TableStateInfo{TableStateInfo::kNewColumnSet});
+    table.ApplyTableState(ColumnSetState());
     const std::vector<int> defaults = ColumnFields();
     ASSERT_EQ(defaults.size(), 19u);
     table.MoveColumn(5, 8);
@@ -247,7 +257,7 @@ TEST_F(QuoteTableTest, ADragIsSavedOnlyInASavedSet)
     WritePrivateProfileString("我的", "3", "10057", groups.c_str());
     WritePrivateProfileString("我的", "4", "10051", groups.c_str());
     table.SetColumnSetOverride("我的");
-    table.ApplyTableState(TableStateInfo{TableStateInfo::kNewColumnSet, 1, 1, 1, 3, nullptr, "我的"});
+    table.ApplyTableState(ColumnSetState("我的"));
     EXPECT_EQ(ColumnFields(), (std::vector<int>{10058, 10047, 10049, 10057, 10051}));
     table.MoveColumn(4, 2);
     const std::vector<int> moved = ColumnFields();
@@ -256,7 +266,7 @@ TEST_F(QuoteTableTest, ADragIsSavedOnlyInASavedSet)
     CGridTableReport reopened;
     CreateGridIn(reopened, host, 900, 400);
     reopened.SetColumnSetOverride("我的");
-    reopened.ApplyTableState(TableStateInfo{TableStateInfo::kNewColumnSet, 1, 1, 1, 3, nullptr, "我的"});
+    reopened.ApplyTableState(ColumnSetState("我的"));
     std::vector<int> fields;
     for (int col = 0; col < reopened.GetColumnCount(); ++col)
         fields.push_back(reopened.GetColumnFieldId(col));
@@ -307,8 +317,7 @@ TEST(QuoteTablePicture, ShanghaiRankedByChange)
                                   groups.c_str());
     table.SetColumnSetOverride("行情");
     table.ShowPageItem(item, 0);
-    table.ApplyTableState(TableStateInfo{TableStateInfo::kNewColumnSet | TableStateInfo::kRowsFromList,
-                                         int(names.size()) + 1});
+    table.ApplyTableState(ColumnSetState({}, TableStateInfo::kRowsFromList, int(names.size()) + 1));
     table.SetRowHeights(20);
     EXPECT_EQ(table.GetTableName(), "上海Ａ股报价表");
     ASSERT_EQ(table.GetColumnFieldId(table.GetFixedColumnCount()), 10057);
