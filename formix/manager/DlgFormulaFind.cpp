@@ -73,6 +73,7 @@ BEGIN_MESSAGE_MAP(CDlgFormulaFind, CQuorBaseDialog)
     ON_COMMAND(kSearch, &CDlgFormulaFind::OnSearch)
     ON_COMMAND(kStop, &CDlgFormulaFind::OnStop)
     ON_WM_TIMER()
+    ON_WM_CHAR()
     ON_NOTIFY(NM_DBLCLK, kResults, &CDlgFormulaFind::OnResultActivate)
 END_MESSAGE_MAP()
 

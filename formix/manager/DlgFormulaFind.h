@@ -66,6 +66,8 @@ protected:
     void OnCancel() override;
     void PostNcDestroy() override;
     void OnTimer(UINT_PTR nIDEvent) override;
+    // A character typed to the dialog itself searches, as 搜索 does.
+    void OnChar(UINT, UINT, UINT) override { OnSearch(); }
     void OnResultActivate(NMHDR* pNMHDR, LRESULT* pResult);
     LRESULT OnSearchProgress(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
