@@ -185,6 +185,8 @@ TEST(InfoServiceAnswer, RefusedAnswers)
         {"short error answer", 20100, 20100, 5, Items({"2", "1", "error_no"}), 0, 5, "20100 待解析的数据不完整!!"},
         {"count mismatch", 20105, 20105, 0, Items({"3", "1", "l_reservation_no", "vc_reservation_name"}), 0, 0,
          "数据分解完成,传回数据个数和行列不匹配"},
+        {"names promised by a negative row count", 20105, 20105, 0, Items({"3", "-1"}), 0, 0,
+         "数据分解完成,传回数据个数和行列不匹配"},
         {"another function", 20105, 20054, 0, Items({"1", "0", "x"}), 0, 0, "无效,或者功能号错误!!"},
     };
     for (const Case& each : cases) {

@@ -183,6 +183,7 @@ int FillComboFromCodeMap(const infoservice::CodeMap& map, CComboBox* combo, int 
         for (int index = 0; index < count; ++index)
             if (int32_t code; map.CodeMapFindByIndex(index, code))
                 add(code);
+        combo->SetCurSel(-1);
         if (selection >= 0 && selection < count)
             combo->SetCurSel(selection);
         return 1;
@@ -198,6 +199,7 @@ int FillComboFromCodeMap(const infoservice::CodeMap& map, CComboBox* combo, int 
         if (selection == -1 && !lines.empty() && kx::EqualsNoCase(map.Lookup(code)->name, lines[0]))
             selection = index;
     }
+    combo->SetCurSel(-1);
     if (selection < count && count - selection - 1 < count)
         combo->SetCurSel(count - selection - 1);
     return 1;

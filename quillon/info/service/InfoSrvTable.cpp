@@ -106,6 +106,14 @@ std::string CInfoSrvTable::GetValue(int row, int column) const
     return m_rows[size_t(row)][size_t(column)];
 }
 
+int CInfoSrvTable::FindColumn(std::string_view name) const
+{
+    for (size_t i = 0; i < m_answerColumns.size(); ++i)
+        if (kx::EqualsNoCase(m_answerColumns[i], name))
+            return int(i);
+    return -1;
+}
+
 void CInfoSrvTable::Clear()
 {
     m_valid = 0;
@@ -156,11 +164,13 @@ int CInfoSrvTable::ParseAnswer(const uint8_t* record, int32_t length)
 
     const int64_t columns = std::atoi(items[0].c_str());
     const int64_t rows = std::atoi(items[1].c_str());
-    if (int64_t(count) != columns * (rows + 1) + 2)
+    // A negative row count can match the item count with names that are not there.
+    if (int64_t(count) != columns * (rows + 1) + 2 || columns < 0 || columns + 2 > count)
         return Fail(0, kCountMismatch);
     m_rows.RemoveAll();
     if (!HasExpectedColumns(items, columns))
         return Fail(0, kColumnMismatch);
+    m_answerColumns.assign(items.begin() + 2, items.begin() + 2 + columns);
     if (!m_rows.SizeTo(int(columns), int(rows)))
         return 1;
     for (int64_t row = 0; row < rows; ++row)

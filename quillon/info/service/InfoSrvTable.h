@@ -44,6 +44,9 @@ public:
     virtual int GetRow(int row, std::vector<std::string>& values) const;
     // In the answer's column order; empty out of range or not valid.
     virtual std::string GetValue(int row, int column) const;
+    // The answer's position of a column name (ignoring case), -1 when absent.
+    int FindColumn(std::string_view name) const;
+    std::string GetValue(int row, std::string_view column) const { return GetValue(row, FindColumn(column)); }
     virtual std::string MakeDefaultRequest() const { return {}; }
     // The record head and its text, length the bytes there: 1 when taken as a
     // table (also with no rows), 0 with the error number and text set.
@@ -61,6 +64,7 @@ private:
     bool HasExpectedColumns(const std::vector<std::string>& items, int64_t columns) const;
 
     std::vector<std::string> m_expectedColumns;
+    std::vector<std::string> m_answerColumns;
     int m_valid = 0;
     CInfoSrvRowArray m_rows;
     int32_t m_errorNo = 0;
