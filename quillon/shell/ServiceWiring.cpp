@@ -5,6 +5,7 @@
 #include "FrameSeams.h"
 #include "FrameServices.h"
 #include "KxChildFrame.h"
+#include "MainCommands.h"
 #include "MainFrame.h"
 #include "SharedWindows.h"
 #include "ShellIds.h"
@@ -12,11 +13,15 @@
 
 #include <BarServices.h>
 #include <ControlBarFactory.h>
+#include <DlgFqZiXunInfo.h>
 #include <HtmlServices.h>
+#include <InfoBrowserServices.h>
 #include <LongJobState.h>
 #include <RegisteredMessages.h>
 #include <SettingsSheetServices.h>
+#include <ServerSession.h>
 #include <SettingsTemplates.h>
+#include <ZiXunUserGrade.h>
 
 #include <kxplat/DialogBar.h>
 #include <kxplat/Frame.h>
@@ -118,6 +123,11 @@ void ConnectSettingsSheetServices()
     };
 }
 
+// The information windows send through the page frame's sender and hear the
+// frame's broadcast; the grade wizard and the reservation form open from the
+// frame's commands and the information-mine browser.
+void ConnectInfoServiceWindows();
+
 }  // namespace
 
 void ConnectShellServices()
@@ -129,4 +139,34 @@ void ConnectShellServices()
     ConnectSettingsSheetServices();
     ConnectHtmlServices();
     ConnectStatusAndAlarmServices();
+    ConnectInfoServiceWindows();
 }
+
+namespace {
+
+constexpr UINT kReservationFormCommand = 30277;
+
+void RunReservationForm(int column)
+{
+    CDlgFqZiXunInfo form(nullptr);
+    form.m_nFormMode = CDlgFqZiXunInfo::kReservation;
+    form.m_nColumnNumber = column;
+    form.DoModal();
+}
+
+void ConnectInfoServiceWindows()
+{
+    InfoBrowserHooks& hooks = GetInfoBrowserHooks();
+    hooks.sendServerRequest = &SendServerRequest;
+    hooks.registerCommDataWindow = &RegisterCommDataWindow;
+    hooks.unregisterCommDataWindow = &UnregisterCommDataWindow;
+    hooks.openGradeWizard = [] { CZiXunUserGrade(nullptr).RunModal(nullptr, nullptr); };
+    hooks.openReservation = &RunReservationForm;
+    CurrentFrameSeams().runUserGradeWizard = hooks.openGradeWizard;
+    CurrentMainCommandSeams().dialogs[kReservationFormCommand] = [](CKxChildFrame&) {
+        RunReservationForm(-1);
+        return 1;
+    };
+}
+
+}  // namespace
