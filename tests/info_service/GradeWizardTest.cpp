@@ -161,6 +161,12 @@ TEST_F(GradeWizardTest, AnswersBringTheServicesThenTheFees)
             auto* fees = static_cast<CListCtrl*>(wizard.GetDlgItem(IDC_GRADE_FEE_LIST));
             ASSERT_EQ(fees->GetItemCount(), 3);
             EXPECT_EQ(fees->GetItemText(2, 0), "金牌");  // the highest grade last
+            // A grade chosen in the combo selects its row in the lists, lowest grade first.
+            auto* grades = static_cast<CComboBox*>(wizard.GetDlgItem(IDC_GRADE_COMBO));
+            grades->SetCurSel(1);
+            wizard.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_GRADE_COMBO, CBN_SELCHANGE), LPARAM(grades->m_hWnd.id));
+            EXPECT_EQ(fees->GetNextItem(-1, LVNI_SELECTED), 1);
+            grades->SetCurSel(0);
             static_cast<CComboBox*>(wizard.GetDlgItem(IDC_GRADE_PERIOD_COMBO))->SetCurSel(1);
             SavePicture(wizard, "grade-wizard-fees.png");
 
