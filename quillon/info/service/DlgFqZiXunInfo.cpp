@@ -63,7 +63,6 @@ std::string ReplaceBytes(const std::string& text, const char* set, const char* r
 
 }  // namespace columnforms
 
-using namespace columnforms;
 
 int& FormTextCleared()
 {
@@ -75,7 +74,7 @@ int ValidatePhone(const std::string& text, int minLength, bool anyPrefix)
 {
     if (text.empty() || (minLength > 0 && int(text.size()) < minLength))
         return 0;
-    if (!anyPrefix && std::none_of(std::begin(kMobilePrefixes), std::end(kMobilePrefixes),
+    if (!anyPrefix && std::none_of(std::begin(columnforms::kMobilePrefixes), std::end(columnforms::kMobilePrefixes),
                                    [&](const char* prefix) { return text.rfind(prefix, 0) == 0; }))
         return 0;
     return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '-' || (c >= '0' && c <= '9'); })
@@ -97,15 +96,15 @@ int ReadFormHelp(int form, int& open, std::string& text, COLORREF& colour)
 {
     if (form < 1 || form > 3)
         return 0;
-    const std::string key = kHelpKeys[form - 1];
-    const std::string path = ProfilePath();
-    open = int(GetPrivateProfileInt(kHelpSection, (key + "_OPEN").c_str(), 0, path.c_str()));
+    const std::string key = columnforms::kHelpKeys[form - 1];
+    const std::string path = columnforms::ProfilePath();
+    open = int(GetPrivateProfileInt(columnforms::kHelpSection, (key + "_OPEN").c_str(), 0, path.c_str()));
     char buffer[4096] = {};
-    GetPrivateProfileString(kHelpSection, (key + "_INFO").c_str(), "", buffer, sizeof buffer, path.c_str());
+    GetPrivateProfileString(columnforms::kHelpSection, (key + "_INFO").c_str(), "", buffer, sizeof buffer, path.c_str());
     text = buffer;
     for (size_t at = text.find("\\r\\n"); at != std::string::npos; at = text.find("\\r\\n", at + 2))
         text.replace(at, 4, "\r\n");
-    GetPrivateProfileString(kHelpSection, (key + "_COLOR").c_str(), "", buffer, sizeof buffer, path.c_str());
+    GetPrivateProfileString(columnforms::kHelpSection, (key + "_COLOR").c_str(), "", buffer, sizeof buffer, path.c_str());
     unsigned value = 0;
     colour = std::sscanf(buffer, "0X%6X", &value) == 1 ? COLORREF(value) : COLORREF(0);
     return 1;
@@ -177,17 +176,17 @@ void CDlgFqZiXunInfo::PlaceControl(int id, const CRect& rect)
 
 void CDlgFqZiXunInfo::LayoutForm()
 {
-    m_text.LimitText(kTextLimit);
-    m_phone.LimitText(kContactLimit);
-    m_email.LimitText(kContactLimit);
+    m_text.LimitText(columnforms::kTextLimit);
+    m_phone.LimitText(columnforms::kContactLimit);
+    m_email.LimitText(columnforms::kContactLimit);
     const bool contact = m_nFormMode == kReservation || m_nFormMode == kFeedback;
-    for (const UINT id : kContactControls)
+    for (const UINT id : columnforms::kContactControls)
         GetDlgItem(int(id))->ShowWindow(contact ? SW_SHOW : SW_HIDE);
     const std::string& personalName = GetInfoUserRights().personalName;
     if (m_nFormMode == kReservation) {
         m_name.SetReadOnly(TRUE);
         m_name.SetWindowText(personalName.c_str());
-        SetDlgItemText(IDC_FORM_GROUP, kGroupCaption);
+        SetDlgItemText(IDC_FORM_GROUP, columnforms::kGroupCaption);
         SetDlgItemText(IDOK, "我要预约");
         m_title.SetWindowText("预约说明");
         SetWindowText("预约功能申请");
@@ -195,7 +194,7 @@ void CDlgFqZiXunInfo::LayoutForm()
         SetDlgItemText(IDC_FORM_PHONE_LABEL, "手机号码");
         SetDlgItemText(IDC_FORM_NAME_LABEL, "固定电话");
         m_name.SetReadOnly(FALSE);
-        SetDlgItemText(IDC_FORM_GROUP, kGroupCaption);
+        SetDlgItemText(IDC_FORM_GROUP, columnforms::kGroupCaption);
         SetDlgItemText(IDOK, "反馈意见");
         m_title.SetWindowText("请在下面输入您宝贵的意见");
         SetWindowText("栏目意见反馈");
@@ -213,10 +212,10 @@ void CDlgFqZiXunInfo::LayoutForm()
     if (contact) {
         // The text ends 20 pixels above the phone edit; the group box fills the gap down to its old bottom.
         CRect text = ControlRect(IDC_FORM_TEXT);
-        text.bottom = ControlRect(IDC_FORM_PHONE).top - kGapAbovePhone;
+        text.bottom = ControlRect(IDC_FORM_PHONE).top - columnforms::kGapAbovePhone;
         PlaceControl(IDC_FORM_TEXT, text);
         CRect group = ControlRect(IDC_FORM_GROUP);
-        group.top = text.bottom + kGroupGap;
+        group.top = text.bottom + columnforms::kGroupGap;
         PlaceControl(IDC_FORM_GROUP, group);
     }
 }
@@ -228,7 +227,7 @@ void CDlgFqZiXunInfo::ApplyHelp()
     COLORREF colour = 0;
     m_help.SetReadOnly(TRUE);
     if (ReadFormHelp(m_nFormMode, open, text, colour) && open) {
-        m_help.SetBkColor(kPanel);
+        m_help.SetBkColor(columnforms::kPanel);
         m_help.SetTextColor(colour);
         m_help.SetWindowText(text.c_str());
         return;
@@ -241,16 +240,16 @@ void CDlgFqZiXunInfo::ApplyHelp()
 
 void CDlgFqZiXunInfo::OnRefresh()
 {
-    m_tree.SetBkColor(kPanel);
-    m_text.SetBkColor(kPanel);
+    m_tree.SetBkColor(columnforms::kPanel);
+    m_text.SetBkColor(columnforms::kPanel);
     if (!GetCommDataManager().GetConnection(1)) {
-        m_tree.SetTextColor(kRed);
-        m_text.SetTextColor(kRed);
+        m_tree.SetTextColor(columnforms::kRed);
+        m_text.SetTextColor(columnforms::kRed);
         m_text.SetWindowText("无法连接到服务器...");
         return;
     }
-    m_tree.SetTextColor(kBlue);
-    m_text.SetTextColor(kBlue);
+    m_tree.SetTextColor(columnforms::kBlue);
+    m_text.SetTextColor(columnforms::kBlue);
     m_text.SetWindowText("正在更新数据...");
     const uint32_t key = RequesterKey();
     if (m_nFormMode == kReservation) {
@@ -319,14 +318,14 @@ void CDlgFqZiXunInfo::SubmitReservation(uint32_t item)
     std::string phone, email;
     GetDlgItemText(IDC_FORM_PHONE, phone);
     GetDlgItemText(IDC_FORM_EMAIL, email);
-    if (!ValidatePhone(phone, kFixedPhoneMinimum, true))
-        return Refuse(kPhoneMissing, IDC_FORM_PHONE);
+    if (!ValidatePhone(phone, columnforms::kFixedPhoneMinimum, true))
+        return Refuse(columnforms::kPhoneMissing, IDC_FORM_PHONE);
     if (!ValidateEmail(email, 0))
-        return Refuse(kEmailWrong, IDC_FORM_EMAIL);
+        return Refuse(columnforms::kEmailWrong, IDC_FORM_EMAIL);
     const uint32_t key = RequesterKey();
     const std::string text =
         m_reservationTable.FormatRequest(GetInfoUserRights().departmentCode, QuoteLoginUserName(), int32_t(item),
-                                         phone, ReplaceBytes(email, ";,", " "), "", 1);
+                                         phone, columnforms::ReplaceBytes(email, ";,", " "), "", 1);
     SendInfoRequestQuote(MakeInfoServiceRequest(text, m_reservationTable.GetFuncNo(), int32_t(key)), key);
 }
 
@@ -337,18 +336,18 @@ void CDlgFqZiXunInfo::SubmitFeedback(uint32_t item)
     GetDlgItemText(IDC_FORM_PHONE, mobile);
     GetDlgItemText(IDC_FORM_EMAIL, email);
     GetDlgItemText(IDC_FORM_TEXT, advice);
-    if (!ValidatePhone(fixed, kFixedPhoneMinimum, true))
-        return Refuse(kFixedPhoneWrong, IDC_FORM_NAME);
-    if (!ValidatePhone(mobile, kMobileLength, false))
-        return Refuse(kMobileWrong, IDC_FORM_PHONE);
+    if (!ValidatePhone(fixed, columnforms::kFixedPhoneMinimum, true))
+        return Refuse(columnforms::kFixedPhoneWrong, IDC_FORM_NAME);
+    if (!ValidatePhone(mobile, columnforms::kMobileLength, false))
+        return Refuse(columnforms::kMobileWrong, IDC_FORM_PHONE);
     if (!ValidateEmail(email, 0))
-        return Refuse(kEmailWrong, IDC_FORM_EMAIL);
+        return Refuse(columnforms::kEmailWrong, IDC_FORM_EMAIL);
     if (advice.empty())
-        return Refuse(kAdviceMissing, IDC_FORM_TEXT);
+        return Refuse(columnforms::kAdviceMissing, IDC_FORM_TEXT);
     const uint32_t key = RequesterKey();
     const std::string text = m_adviceTable.FormatRequest(
-        GetInfoUserRights().departmentCode, QuoteLoginUserName(), int32_t(item), ReplaceBytes(advice, ";,", " "),
-        fixed + "，" + mobile, ReplaceBytes(email, ";,", ""), 1);
+        GetInfoUserRights().departmentCode, QuoteLoginUserName(), int32_t(item), columnforms::ReplaceBytes(advice, ";,", " "),
+        fixed + "，" + mobile, columnforms::ReplaceBytes(email, ";,", ""), 1);
     SendInfoRequestQuote(MakeInfoServiceRequest(text, m_adviceTable.GetFuncNo(), int32_t(key)), key);
 }
 

@@ -46,7 +46,6 @@ bool ReadUnsigned(const std::string& text, int32_t& value)
 
 }  // namespace infoaction
 
-using namespace infoaction;
 
 int SplitByCharSet(std::string_view text, std::string_view separators, std::vector<std::string>& parts)
 {
@@ -92,7 +91,7 @@ int ParseActionAnswer(std::string_view text, std::string& action, std::vector<st
 int ReadRankInfoAnswer(infoservice::CodeMap& grades, CInfoSrvRowArray& commissions, CInfoSrvRowArray& fees,
                        const std::vector<std::string>& keys, const std::vector<std::string>& values)
 {
-    if (keys.empty() || keys.size() != values.size() || int(Fields(values[0]).size()) < kRankFieldsOfFirst)
+    if (keys.empty() || keys.size() != values.size() || int(infoaction::Fields(values[0]).size()) < infoaction::kRankFieldsOfFirst)
         return 0;
     const int count = int(keys.size());
     grades.RemoveAll();
@@ -102,16 +101,16 @@ int ReadRankInfoAnswer(infoservice::CodeMap& grades, CInfoSrvRowArray& commissio
     fees[0] = {"等级", FeePeriodNames[0], FeePeriodNames[1], FeePeriodNames[2]};
     int32_t taken = 0;
     for (int i = 0; i < count; ++i) {
-        const std::vector<std::string> field = Fields(values[size_t(i)]);
-        if (int(field.size()) < kRankFields)
+        const std::vector<std::string> field = infoaction::Fields(values[size_t(i)]);
+        if (int(field.size()) < infoaction::kRankFields)
             continue;
         int32_t grade = 0;
-        ReadUnsigned(keys[size_t(i)], grade);
+        infoaction::ReadUnsigned(keys[size_t(i)], grade);
         int32_t agreementValue = 0;
-        if (field[7].empty() || !ReadUnsigned(field[7], agreementValue))
+        if (field[7].empty() || !infoaction::ReadUnsigned(field[7], agreementValue))
             grades[grade] = infoservice::CodeMapEntry(taken, field[0]);
         else
-            grades[grade] = infoservice::CodeMapEntry(taken, field[0], agreementValue, AgreementText(field[9]));
+            grades[grade] = infoservice::CodeMapEntry(taken, field[0], agreementValue, infoaction::AgreementText(field[9]));
         commissions[size_t(i) + 1] = {field[0], field[1] + "-" + field[2] + "元", field[6]};
         fees[size_t(i) + 1] = {field[0], field[5] + "元", field[4] + "元", field[3] + "元"};
         ++taken;
@@ -128,8 +127,8 @@ int ReadServiceDetailAnswer(std::map<int32_t, int32_t>& serviceCategory, infoser
     serviceCategory.clear();
     services.RemoveAll();
     for (size_t i = 0; i < keys.size(); ++i) {
-        const std::vector<std::string> field = Fields(values[i]);
-        if (int(field.size()) < kServiceFields)
+        const std::vector<std::string> field = infoaction::Fields(values[i]);
+        if (int(field.size()) < infoaction::kServiceFields)
             continue;
         const int32_t category = std::atoi(keys[i].c_str());
         if (!categories.Lookup(category))
@@ -254,7 +253,7 @@ int ParseUIntList(const std::vector<std::string>& texts, std::vector<int32_t>* v
         return 0;
     values->assign(texts.size(), -1);
     for (size_t i = 0; i < texts.size(); ++i)
-        ReadUnsigned(texts[i], (*values)[i]);
+        infoaction::ReadUnsigned(texts[i], (*values)[i]);
     return 1;
 }
 

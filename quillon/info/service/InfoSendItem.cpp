@@ -28,7 +28,6 @@ HWND OwnerOf(CWnd* owner) { return owner ? owner->GetSafeHwnd() : HWND(); }
 
 }  // namespace infosenditem
 
-using namespace infosenditem;
 
 InfoSendItem::InfoSendItem(int32_t serviceNumber, const InfoRecord* entry, int32_t position)
 {
@@ -79,7 +78,7 @@ std::string GetCodeCaption(int32_t code, const RankStarCodeMap& map)
 
 int HasOpenCommand(const std::string& fileName)
 {
-    const std::string extension = ExtensionOf(fileName);
+    const std::string extension = infosenditem::ExtensionOf(fileName);
     return !extension.empty() && KxHasDefaultApplication(extension) ? 1 : 0;
 }
 
@@ -89,8 +88,8 @@ int PickAttachmentFile(std::vector<uint8_t>& data, std::string& fileName, CWnd* 
                                "All files(*.*)|*.*|", owner);
     if (dialog.DoModal() != IDOK)
         return 0;
-    const std::string extension = ExtensionOf(dialog.GetFileName());
-    if (std::any_of(std::begin(kRefusedTypes), std::end(kRefusedTypes),
+    const std::string extension = infosenditem::ExtensionOf(dialog.GetFileName());
+    if (std::any_of(std::begin(infosenditem::kRefusedTypes), std::end(infosenditem::kRefusedTypes),
                     [&](const char* type) { return kx::EqualsNoCase(extension, type); }))
         return 0;
     std::string bytes;
@@ -109,7 +108,7 @@ std::string CInfoAttachmentSet::RowText(const InfoAttachment& attachment)
 int CInfoAttachmentSet::AddAttachment(CWnd* owner)
 {
     if (int(m_attachments.size()) >= kMaxAdded) {
-        MessageBox(OwnerOf(owner), kx::Format("不能超过%d个附件！！", kMaxAdded).c_str(), "提示", MB_OK);
+        MessageBox(infosenditem::OwnerOf(owner), kx::Format("不能超过%d个附件！！", kMaxAdded).c_str(), "提示", MB_OK);
         return 0;
     }
     std::vector<uint8_t> data;
@@ -119,14 +118,14 @@ int CInfoAttachmentSet::AddAttachment(CWnd* owner)
 
 int CInfoAttachmentSet::Add(const std::string& fileName, std::vector<uint8_t> data, CWnd* owner)
 {
-    const std::string name = fileName.substr(0, kNameBytes);
+    const std::string name = fileName.substr(0, infosenditem::kNameBytes);
     if (std::any_of(m_attachments.begin(), m_attachments.end(),
                     [&](const auto& held) { return kx::EqualsNoCase(held->name, name); }))
         return 0;
     if (m_bytes + int64_t(data.size()) > kMaxBytes) {
         const std::string text = kx::Format("上传附件（%s）%d字节大于剩余附件空间%d字节！", fileName.c_str(),
                                             int(data.size()), int(kMaxBytes - m_bytes));
-        MessageBox(OwnerOf(owner), text.c_str(), "提示", MB_OK | MB_ICONWARNING);
+        MessageBox(infosenditem::OwnerOf(owner), text.c_str(), "提示", MB_OK | MB_ICONWARNING);
         return 0;
     }
     auto attachment = std::make_unique<InfoAttachment>();

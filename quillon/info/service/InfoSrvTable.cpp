@@ -33,7 +33,6 @@ bool HasLengthPrefix(const uint8_t* payload, int32_t length)
 
 }  // namespace infosrvtable
 
-using namespace infosrvtable;
 
 int SplitFirstItem(std::string_view text, std::string& item, std::string& rest, std::string_view separator)
 {
@@ -147,9 +146,9 @@ int CInfoSrvTable::ParseAnswer(const uint8_t* record, int32_t length)
     // Answers are matched to tables by function number: another function's
     // record is never read as this table.
     if (!record || length < int32_t(kServiceRecordHead) || kx::ReadAt<int16_t>(record, 4) != m_funcNo)
-        return Fail(0, kInvalidRecord);
+        return Fail(0, infosrvtable::kInvalidRecord);
     const int32_t returnCode = kx::ReadAt<int32_t>(record, 15);
-    const std::string incomplete = kx::Format(kIncomplete, int(m_funcNo));
+    const std::string incomplete = kx::Format(infosrvtable::kIncomplete, int(m_funcNo));
     const int32_t textLength = kx::ReadAt<int32_t>(record, 11);
     if (textLength < 0 || textLength > length - int32_t(kServiceRecordHead))
         return Fail(returnCode, incomplete);
@@ -166,10 +165,10 @@ int CInfoSrvTable::ParseAnswer(const uint8_t* record, int32_t length)
     const int64_t rows = std::atoi(items[1].c_str());
     // A negative row count can match the item count with names that are not there.
     if (int64_t(count) != columns * (rows + 1) + 2 || columns < 0 || columns + 2 > count)
-        return Fail(0, kCountMismatch);
+        return Fail(0, infosrvtable::kCountMismatch);
     m_rows.RemoveAll();
     if (!HasExpectedColumns(items, columns))
-        return Fail(0, kColumnMismatch);
+        return Fail(0, infosrvtable::kColumnMismatch);
     m_answerColumns.assign(items.begin() + 2, items.begin() + 2 + columns);
     if (!m_rows.SizeTo(int(columns), int(rows)))
         return 1;
@@ -184,24 +183,24 @@ bool ReadInfoServiceAnswer(const uint8_t* payload, int32_t length, InfoServiceAn
 {
     if (!payload || length <= 0)
         return false;
-    if (HasLengthPrefix(payload, length)) {
-        payload += kLengthPrefix;
-        length -= int32_t(kLengthPrefix);
+    if (infosrvtable::HasLengthPrefix(payload, length)) {
+        payload += infosrvtable::kLengthPrefix;
+        length -= int32_t(infosrvtable::kLengthPrefix);
     }
-    if (length < int32_t(kPayloadHead + kServiceRecordHead))
+    if (length < int32_t(infosrvtable::kPayloadHead + kServiceRecordHead))
         return false;
     const uint32_t stated = ntohl(kx::ReadAt<uint32_t>(payload, 4));
-    const int32_t available = length - int32_t(kPayloadHead);
+    const int32_t available = length - int32_t(infosrvtable::kPayloadHead);
     if (stated < kServiceRecordHead || stated > uint32_t(available))
         return false;
-    answer.record = payload + kPayloadHead;
+    answer.record = payload + infosrvtable::kPayloadHead;
     answer.length = int32_t(stated);
     answer.function = kx::ReadAt<int16_t>(answer.record, 4);
     answer.returnCode = kx::ReadAt<int32_t>(answer.record, 15);
     const char* text = reinterpret_cast<const char*>(answer.record) + kServiceRecordHead;
     if (answer.function == kVerificationFunction) {
-        const int32_t start = int32_t(kServiceRecordHead + kVerificationTextOffset);
-        answer.text = available > start ? std::string_view(text + kVerificationTextOffset, size_t(available - start))
+        const int32_t start = int32_t(kServiceRecordHead + infosrvtable::kVerificationTextOffset);
+        answer.text = available > start ? std::string_view(text + infosrvtable::kVerificationTextOffset, size_t(available - start))
                                         : std::string_view();
     } else {
         const int32_t textLength = kx::ReadAt<int32_t>(answer.record, 11);
@@ -214,21 +213,21 @@ bool ReadInfoServiceAnswer(const uint8_t* payload, int32_t length, InfoServiceAn
 
 bool HasMismatchedAnswerLength(const uint8_t* payload, int32_t length)
 {
-    return payload && HasLengthPrefix(payload, length) && kx::ReadAt<int32_t>(payload, 4) != length - 8;
+    return payload && infosrvtable::HasLengthPrefix(payload, length) && kx::ReadAt<int32_t>(payload, 4) != length - 8;
 }
 
 const uint8_t* UserCenterPayload(const CommNotify* notify, uint32_t requesterKey, int32_t& length)
 {
     length = 0;
-    if (!notify || notify->event != kCompleteEvent || !notify->data ||
-        notify->currentLength < int32_t(kAnswerPayload))
+    if (!notify || notify->event != infosrvtable::kCompleteEvent || !notify->data ||
+        notify->currentLength < int32_t(infosrvtable::kAnswerPayload))
         return nullptr;
     const auto* packet = static_cast<const uint8_t*>(notify->data);
-    if (kx::ReadAt<uint16_t>(packet, 0) != kUserCenterType || kx::ReadAt<uint32_t>(packet, 4) != requesterKey)
+    if (kx::ReadAt<uint16_t>(packet, 0) != infosrvtable::kUserCenterType || kx::ReadAt<uint32_t>(packet, 4) != requesterKey)
         return nullptr;
     const int32_t stated = kx::ReadAt<int32_t>(packet, 16);
-    if (stated < 0 || stated > notify->currentLength - int32_t(kAnswerPayload))
+    if (stated < 0 || stated > notify->currentLength - int32_t(infosrvtable::kAnswerPayload))
         return nullptr;
     length = stated;
-    return packet + kAnswerPayload;
+    return packet + infosrvtable::kAnswerPayload;
 }

@@ -89,7 +89,6 @@ struct RankRow {
 
 }  // namespace usergrade
 
-using namespace usergrade;
 
 IMPLEMENT_DYNAMIC(CZiXunUserGrade, CQuorBaseDialog)
 
@@ -156,9 +155,9 @@ BOOL CZiXunUserGrade::OnInitDialog()
 
     const InfoUserRights& rights = GetInfoUserRights();
     if (rights.assetsModeOffered == 1)
-        m_modeCombo.SetItemData(m_modeCombo.SetCurSel(m_modeCombo.AddString(kAssetsMode)), kAssetsModeData);
+        m_modeCombo.SetItemData(m_modeCombo.SetCurSel(m_modeCombo.AddString(usergrade::kAssetsMode)), usergrade::kAssetsModeData);
     if (rights.membershipModeOffered == 1)
-        m_modeCombo.SetItemData(m_modeCombo.SetCurSel(m_modeCombo.AddString(kMembershipMode)), kMembershipModeData);
+        m_modeCombo.SetItemData(m_modeCombo.SetCurSel(m_modeCombo.AddString(usergrade::kMembershipMode)), usergrade::kMembershipModeData);
     for (int period = 1; period <= 3; ++period)
         m_periodCombo.AddString(FeePeriodNames[size_t(period)].c_str());
     m_periodCombo.SetCurSel(0);
@@ -170,20 +169,20 @@ BOOL CZiXunUserGrade::OnInitDialog()
     SetItemText(IDC_GRADE_USER, "用户：" + m_strUserNo, 0);
     SetItemText(IDC_GRADE_NAME, "名称：" + rights.personalName, 0);
     SetItemText(IDC_GRADE_CURRENT, "您目前等级：" + rights.gradeName, 0);
-    const std::vector<std::string> open = GradesOpenToApplication();
+    const std::vector<std::string> open = usergrade::GradesOpenToApplication();
     SetItemText(IDC_GRADE_HIGHEST, "您可申请最高等级：" + (open.empty() ? std::string() : open[0]), 0);
     SelectHighestOpenGrade(false);
 
     for (CListCtrl* list : {&m_feeList, &m_commissionList, &m_serviceList})
         list->SetExtendedStyle(list->GetExtendedStyle() | LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
-    SetColumns(m_feeList, {"等级", FeePeriodNames[1], FeePeriodNames[2], FeePeriodNames[3]}, 120);
-    SetColumns(m_commissionList,
+    usergrade::SetColumns(m_feeList, {"等级", FeePeriodNames[1], FeePeriodNames[2], FeePeriodNames[3]}, 120);
+    usergrade::SetColumns(m_commissionList,
                {"等级", RankFeeColumnNames[1] + "-" + RankFeeColumnNames[2], RankFeeColumnNames[3]}, 160);
 
     m_nStep = 0;
     m_nMode = m_nGradePosition = m_nPeriodPosition = -1;
     int prompt = 0;
-    const bool found = ReadProfileInt(kPromptSection, kPromptKey, prompt, ProfilePath().c_str());
+    const bool found = ReadProfileInt(usergrade::kPromptSection, usergrade::kPromptKey, prompt, usergrade::ProfilePath().c_str());
     CheckDlgButton(IDC_GRADE_AUTO_PROMPT, !found || prompt == 0 ? BST_CHECKED : BST_UNCHECKED);
     m_nStep = -1;
     ShowStep();
@@ -203,7 +202,7 @@ void CZiXunUserGrade::OnDestroy()
 
 LRESULT CZiXunUserGrade::PostWizardMessage(const std::string& text, int send, int code)
 {
-    m_block = {m_hWnd, text, kAgreementCaption, MB_ICONINFORMATION};
+    m_block = {m_hWnd, text, usergrade::kAgreementCaption, MB_ICONINFORMATION};
     const LPARAM block = reinterpret_cast<LPARAM>(&m_block);
     return send ? SendMessage(WM_WIZARD_MESSAGE, WPARAM(code), block)
                 : LRESULT(PostMessage(WM_WIZARD_MESSAGE, WPARAM(code), block));
@@ -236,7 +235,7 @@ void CZiXunUserGrade::EnableControl(UINT id, bool enable)
 
 void CZiXunUserGrade::HideStepControls()
 {
-    for (UINT id : kStepControls)
+    for (UINT id : usergrade::kStepControls)
         ShowControl(id, false);
     EnableControl(IDC_GRADE_BACK, false);
     EnableControl(IDC_GRADE_NEXT, false);
@@ -245,7 +244,7 @@ void CZiXunUserGrade::HideStepControls()
 
 void CZiXunUserGrade::SelectHighestOpenGrade(bool exact)
 {
-    const std::vector<std::string> open = GradesOpenToApplication();
+    const std::vector<std::string> open = usergrade::GradesOpenToApplication();
     if (open.empty())
         return;
     if (!exact) {
@@ -264,7 +263,7 @@ void CZiXunUserGrade::SelectHighestOpenGrade(bool exact)
 
 void CZiXunUserGrade::ShowServiceIntroduction()
 {
-    std::string text = std::string(kIntroduction) + kLegend;
+    std::string text = std::string(usergrade::kIntroduction) + usergrade::kLegend;
     for (int index = 0; index < m_services.GetCount(); ++index)
         if (int32_t code; m_services.CodeMapFindByIndex(index, code)) {
             const infoservice::CodeMapEntry* entry = m_services.Lookup(code);
@@ -310,7 +309,7 @@ int CZiXunUserGrade::ShowConfirmation()
     std::string gradeText, fee, prompt;
     if (m_nGradePosition >= 1)
         m_gradeCombo.GetLBText(m_nGradePosition - 1, gradeText);
-    if (m_nMode == kMembershipModeData) {
+    if (m_nMode == usergrade::kMembershipModeData) {
         m_nPeriodPosition = m_periodCombo.GetCurSel() + 1;
         if (m_nGradePosition < 1 || m_nPeriodPosition < 1)
             return 0;
@@ -319,21 +318,21 @@ int CZiXunUserGrade::ShowConfirmation()
                 fee = size_t(m_nPeriodPosition) < m_fees[row].size() ? m_fees[row][size_t(m_nPeriodPosition)] : "";
                 break;
             }
-        prompt = ReplaceAll("您选择的申请等级是：%%s1，缴费时间是%%s2，缴费金额为：%%s3", "%%s1", gradeText);
-        prompt = ReplaceAll(prompt, "%%s2", FeePeriodNames[size_t(m_nPeriodPosition)]);
-        prompt = ReplaceAll(prompt, "%%s3", fee);
-    } else if (m_nMode == kAssetsModeData) {
+        prompt = usergrade::ReplaceAll("您选择的申请等级是：%%s1，缴费时间是%%s2，缴费金额为：%%s3", "%%s1", gradeText);
+        prompt = usergrade::ReplaceAll(prompt, "%%s2", FeePeriodNames[size_t(m_nPeriodPosition)]);
+        prompt = usergrade::ReplaceAll(prompt, "%%s3", fee);
+    } else if (m_nMode == usergrade::kAssetsModeData) {
         if (m_nGradePosition < 1)
             return 0;
         m_nPeriodPosition = 0;
-        prompt = ReplaceAll("您选择的申请等级是：%%s1", "%%s1", gradeText);
+        prompt = usergrade::ReplaceAll("您选择的申请等级是：%%s1", "%%s1", gradeText);
     } else {
         return 0;
     }
     SetItemText(IDC_GRADE_EXPLAIN, prompt, 2);
     std::string modeText;
     m_modeCombo.GetLBText(m_modeCombo.GetCurSel(), modeText);
-    const std::string question = ReplaceAll("您选择的申请方式是：%%s", "%%s", modeText) + "\r\n" + prompt;
+    const std::string question = usergrade::ReplaceAll("您选择的申请方式是：%%s", "%%s", modeText) + "\r\n" + prompt;
     if (::MessageBox(m_hWnd, question.c_str(), m_strTitle.c_str(), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) !=
         IDYES)
         return 0;
@@ -345,7 +344,7 @@ int CZiXunUserGrade::ShowConfirmation()
     if (const auto columns = m_gradeColumns.find(gradeText); columns != m_gradeColumns.end())
         agreement += "您可浏览的栏目列表为：\r\n" + columns->second;
     CDlgAgreement dialog(this);
-    if (dialog.ShowText(kAgreementCaption, agreement) != IDOK) {
+    if (dialog.ShowText(usergrade::kAgreementCaption, agreement) != IDOK) {
         m_nStep = 1;
         ShowStep();
         return 1;
@@ -371,10 +370,10 @@ void CZiXunUserGrade::OnSelchangeMode()
         ShowControl(id, true);
     const int selection = m_modeCombo.GetCurSel();
     m_nMode = selection >= 0 ? int(m_modeCombo.GetItemData(selection)) : -1;
-    if (m_nMode == kAssetsModeData) {
+    if (m_nMode == usergrade::kAssetsModeData) {
         ShowControl(IDC_GRADE_COMMISSION_LIST, true);
         SetItemText(IDC_GRADE_STEP_TITLE, "等级对应佣金明细表", 0);
-    } else if (m_nMode == kMembershipModeData) {
+    } else if (m_nMode == usergrade::kMembershipModeData) {
         ShowControl(IDC_GRADE_PERIOD_COMBO, true);
         ShowControl(IDC_GRADE_FEE_LIST, true);
         SetItemText(IDC_GRADE_STEP_TITLE, "等级对应费用明细表", 0);
@@ -411,7 +410,7 @@ void CZiXunUserGrade::OnExit()
 void CZiXunUserGrade::OnAutoPromptClicked()
 {
     const bool checked = IsDlgButtonChecked(IDC_GRADE_AUTO_PROMPT) == BST_CHECKED;
-    WriteProfileIntTo(kPromptSection, kPromptKey, checked ? 0 : 1, ProfilePath().c_str());
+    WriteProfileIntTo(usergrade::kPromptSection, usergrade::kPromptKey, checked ? 0 : 1, usergrade::ProfilePath().c_str());
 }
 
 void CZiXunUserGrade::OnUpdateInfo()
@@ -517,9 +516,9 @@ LRESULT CZiXunUserGrade::OnCommData(WPARAM, LPARAM lParam)
     const auto* notify = reinterpret_cast<const CommNotify*>(lParam);
     int32_t length = 0;
     if (!notify || notify->event != 4 || !notify->data || notify->currentLength < 20 ||
-        kx::ReadAt<uint16_t>(notify->data, 0) != kIgnoredKey)
+        kx::ReadAt<uint16_t>(notify->data, 0) != usergrade::kIgnoredKey)
         return 0;
-    if (kx::ReadAt<uint32_t>(notify->data, 4) == kIgnoredKey)
+    if (kx::ReadAt<uint32_t>(notify->data, 4) == usergrade::kIgnoredKey)
         return 1;
     const uint8_t* payload = UserCenterPayload(notify, RequesterKey(), length);
     if (!payload)
@@ -578,9 +577,9 @@ void CZiXunUserGrade::StoreAnswer(const uint8_t* payload, int32_t length)
 
 void CZiXunUserGrade::FillGrades()
 {
-    std::vector<RankRow> ranks;
+    std::vector<usergrade::RankRow> ranks;
     for (int row = 0; row < m_rankTable.GetRowCount(); ++row) {
-        RankRow rank;
+        usergrade::RankRow rank;
         rank.number = std::atoi(m_rankTable.GetValue(row, "l_rank_no").c_str());
         rank.level = std::atoi(m_rankTable.GetValue(row, "l_level").c_str());
         rank.name = m_rankTable.GetValue(row, "vc_rank_name");
@@ -594,7 +593,7 @@ void CZiXunUserGrade::FillGrades()
         ranks.push_back(std::move(rank));
     }
     // The lists end with the highest grade; the grade combo starts with it.
-    std::stable_sort(ranks.begin(), ranks.end(), [](const RankRow& a, const RankRow& b) {
+    std::stable_sort(ranks.begin(), ranks.end(), [](const usergrade::RankRow& a, const usergrade::RankRow& b) {
         return a.level != b.level ? a.level < b.level : a.number < b.number;
     });
     m_grades.RemoveAll();
@@ -605,11 +604,11 @@ void CZiXunUserGrade::FillGrades()
     if (!m_fees.empty())
         m_fees[0] = {"等级", FeePeriodNames[1], FeePeriodNames[2], FeePeriodNames[3]};
     for (size_t i = 0; i < ranks.size(); ++i) {
-        const RankRow& rank = ranks[i];
+        const usergrade::RankRow& rank = ranks[i];
         m_grades[rank.number] = infoservice::CodeMapEntry(int32_t(i), rank.name, 0, rank.agreement);
         m_fees[i + 1] = {rank.name, rank.fees[0], rank.fees[1], rank.fees[2]};
-        AppendRow(m_feeList, m_fees[i + 1]);
-        AppendRow(m_commissionList, {rank.name, rank.indexMin + "-" + rank.indexMax + "元", rank.commission});
+        usergrade::AppendRow(m_feeList, m_fees[i + 1]);
+        usergrade::AppendRow(m_commissionList, {rank.name, rank.indexMin + "-" + rank.indexMax + "元", rank.commission});
         m_gradeCombo.SetItemData(m_gradeCombo.InsertString(0, rank.name.c_str()), DWORD_PTR(uint32_t(rank.number)));
     }
     m_gradeCombo.SetCurSel(-1);
@@ -638,7 +637,7 @@ void CZiXunUserGrade::FillServices()
     std::vector<std::string> headings{"服务"};
     for (const auto& [grade, name] : gradeNames)
         headings.push_back(name);
-    SetColumns(m_serviceList, headings, 90);
+    usergrade::SetColumns(m_serviceList, headings, 90);
     m_serviceList.DeleteAllItems();
     for (int index = 0; index < m_services.GetCount(); ++index) {
         int32_t service;
@@ -647,9 +646,9 @@ void CZiXunUserGrade::FillServices()
         std::vector<std::string> cells{m_services.Lookup(service)->name};
         for (const auto& [grade, name] : gradeNames) {
             const auto mark = titlesOnly.find({service, grade});
-            cells.push_back(mark == titlesOnly.end() ? kNotOffered : mark->second ? kTitlesOnly : kContent);
+            cells.push_back(mark == titlesOnly.end() ? usergrade::kNotOffered : mark->second ? usergrade::kTitlesOnly : usergrade::kContent);
         }
-        AppendRow(m_serviceList, cells);
+        usergrade::AppendRow(m_serviceList, cells);
     }
     if (m_nStep == 0)
         ShowServiceIntroduction();
