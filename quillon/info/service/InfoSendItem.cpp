@@ -151,6 +151,27 @@ void CInfoAttachmentSet::TakeReceived(InfoAttachments received)
     RenumberRows();
 }
 
+void CInfoAttachmentSet::StoreData(int row, std::vector<uint8_t> data)
+{
+    InfoAttachment* attachment = At(row);
+    if (!attachment)
+        return;
+    m_bytes += int64_t(data.size()) - attachment->size;
+    attachment->size = int32_t(data.size());
+    attachment->flags &= 0x7F;
+    attachment->data = std::move(data);
+    if (m_list && m_list->GetSafeHwnd() && row < m_list->GetItemCount()) {
+        LVITEM item{};
+        item.mask = LVIF_TEXT | LVIF_IMAGE;
+        item.iItem = row;
+        const std::string text = RowText(*attachment);
+        item.pszText = const_cast<char*>(text.c_str());
+        item.iImage = 1;
+        m_list->SetItem(&item);
+    }
+    RenumberRows();
+}
+
 void CInfoAttachmentSet::AppendRow(const InfoAttachment& attachment)
 {
     if (m_list && m_list->GetSafeHwnd())

@@ -26,6 +26,7 @@ public:
     bool IsEmpty() const { return !m_entry; }
     int32_t ServiceNumber() const { return m_serviceNumber; }
     const InfoRecord* Entry() const { return m_entry.get(); }
+    InfoRecord* MutableEntry() { return m_entry.get(); }
     int32_t Position() const { return m_position; }
 
     static const InfoSendItem* FindByEntry(const std::vector<InfoSendItem>& items, const InfoRecord* entry);
@@ -71,6 +72,12 @@ public:
     // The attachments of a loaded item; their data arrive later.
     void TakeReceived(InfoAttachments received);
 
+    // The arrived data of a received attachment: the row shows its size and image 1.
+    void StoreData(int row, std::vector<uint8_t> data);
+    InfoAttachment* At(int row) const
+    {
+        return row >= 0 && size_t(row) < m_attachments.size() ? m_attachments[size_t(row)].get() : nullptr;
+    }
     const InfoAttachments& Attachments() const { return m_attachments; }
     int64_t AttachmentBytes() const { return m_bytes; }
     static std::string RowText(const InfoAttachment& attachment);

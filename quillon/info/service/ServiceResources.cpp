@@ -1,6 +1,8 @@
 #include "ServiceResources.h"
 
 #include <kxplat/Button.h>
+#include <kxplat/Dc.h>
+#include <kxplat/GdiObjects.h>
 #include <kxplat/ComboBox.h>
 #include <kxplat/CommCtrl.h>
 #include <kxplat/Edit.h>
@@ -101,12 +103,84 @@ KxDialogResource ColumnForms()
     return dialog;
 }
 
+KxDialogResource InfoSend()
+{
+    KxDialogResource dialog;
+    dialog.id = IDD_INFO_SEND;
+    dialog.caption = "资讯录入";
+    dialog.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+    dialog.fontFace = "宋体";
+    dialog.cx = 520;
+    dialog.cy = 384;
+    const DWORD check = kChild | WS_TABSTOP | BS_AUTOCHECKBOX;
+    dialog.items = {
+        {"SysListView32", IDC_SEND_ITEMS, "", 7, 7, 506, 118, kList | LVS_NOCOLUMNHEADER, 0},
+        {"Button", IDC_SEND_REFRESH, "刷新", 7, 130, 44, 14, kButton, 0},
+        {"Button", IDC_SEND_ALL_COLUMNS, "全部栏目", 60, 132, 52, 10, check, 0},
+        {"Button", IDC_SEND_AUTO_REFRESH, "自动刷新", 118, 132, 52, 10, check, 0},
+        {"Button", IDC_SEND_UNAUDITED, "显示未审核", 176, 132, 60, 10, check, 0},
+        {"Button", IDC_SEND_AUTO_LOAD, "自动加载资讯", 242, 132, 66, 10, check, 0},
+        {"Button", IDC_SEND_VOID, "作废资讯", 460, 130, 53, 14, kButton, 0},
+        {"Static", IDC_SEND_RETURNED, "显示退回资讯", 7, 150, 300, 10, kLabel | SS_NOTIFY, 0},
+        {"Static", 0xFFFF, "标题", 7, 166, 20, 10, kLabel, 0},
+        {"ComboBox", IDC_SEND_TITLE, "", 30, 164, 206, 100, kChild | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN, 0},
+        {"Static", 0xFFFF, "栏目", 244, 166, 20, 10, kLabel, 0},
+        {"ComboBox", IDC_SEND_COLUMN, "", 266, 164, 96, 100, kCombo, 0},
+        {"Static", IDC_SEND_STAR_CAPTION, "星级：", 370, 166, 26, 10, kLabel, 0},
+        {"ComboBox", IDC_SEND_STAR, "", 398, 164, 70, 100, kCombo, 0},
+        {"ComboBox", IDC_SEND_AUTHOR_ROLE, "", 7, 182, 44, 60, kCombo, 0},
+        {"Edit", IDC_SEND_AUTHOR_NAME, "", 54, 182, 80, 12, kEdit, 0},
+        {"Static", 0xFFFF, "营业部", 142, 184, 26, 10, kLabel, 0},
+        {"ComboBox", IDC_SEND_DEPARTMENT, "", 170, 182, 100, 80, kCombo, 0},
+        {"Static", IDC_SEND_SIZES, "内容:1024.000K    附件:1024.000K    剩余:1024.000K", 280, 184, 233, 10, kLabel, 0},
+        {"Static", IDC_SEND_EDITOR, "1", 7, 216, 370, 138, kLabel | SS_SUNKEN, 0},
+        {"SysListView32", IDC_SEND_ATTACHMENTS, "", 384, 216, 129, 118, kList | LVS_NOCOLUMNHEADER, 0},
+        {"Button", IDC_SEND_ADD_ATTACHMENT, "添加附件", 384, 338, 42, 14, kButton, 0},
+        {"Button", IDC_SEND_DELETE_ATTACHMENT, "删除", 429, 338, 40, 14, kButton, 0},
+        {"Button", IDC_SEND_DELETE_ALL, "批量删除", 472, 338, 41, 14, kButton, 0},
+        {"Button", IDC_SEND_CLEAR, "清空内容", 7, 363, 50, 14, kButton, 0},
+        {"Button", IDC_SEND_IMPORT, "导入文件", 62, 363, 50, 14, WS_CHILD | BS_PUSHBUTTON, 0},
+        {"Button", IDC_SEND_EXPORT, "导出文件", 117, 363, 50, 14, WS_CHILD | BS_PUSHBUTTON, 0},
+        {"Button", IDOK, "递交审核", 343, 363, 54, 14, kButton, 0},
+        {"Button", IDC_SEND_AUDIT, "审核界面", 401, 363, 54, 14, kButton, 0},
+        {"Button", IDCANCEL, "退出", 459, 363, 54, 14, kButton, 0},
+    };
+    return dialog;
+}
+
+// Two 16 x 16 row images: a page, and a page with a paper clip.
+void DrawSendImages(CDC& dc, int width, int height)
+{
+    dc.FillSolidRect(0, 0, width, height, RGB(0, 128, 128));
+    for (int image = 0; image < 2; ++image) {
+        const int x = image * 16;
+        dc.FillSolidRect(x + 3, 1, 10, 14, RGB(90, 90, 90));
+        dc.FillSolidRect(x + 4, 2, 8, 12, RGB(255, 255, 255));
+        for (int y = 5; y <= 11; y += 3)
+            dc.FillSolidRect(x + 5, y, 6, 1, RGB(150, 150, 150));
+    }
+    CPen clip(PS_SOLID, 2, RGB(200, 120, 0));
+    CPen* old = dc.SelectObject(&clip);
+    dc.MoveTo(16 + 11, 0);
+    dc.LineTo(16 + 11, 9);
+    dc.LineTo(16 + 8, 9);
+    dc.LineTo(16 + 8, 3);
+    dc.SelectObject(old);
+}
+
 const KxResourceTable& Table()
 {
     static const KxResourceTable table = [] {
         KxResourceTable resources;
         resources.module = "Quillon";
-        resources.dialogs = {Agreement(), UserGrade(), ColumnForms()};
+        resources.dialogs = {Agreement(), UserGrade(), ColumnForms(), InfoSend()};
+        KxPictureResource images;
+        images.id = IDB_INFO_SEND_IMAGES;
+        images.draw = DrawSendImages;
+        images.width = 32;
+        images.height = 16;
+        images.transparent = RGB(0, 128, 128);
+        resources.bitmaps = {images};
         return resources;
     }();
     return table;
