@@ -4,6 +4,7 @@
 #include "FormixModule.h"
 #include "FrameSeams.h"
 #include "FrameServices.h"
+#include "InfoCommands.h"
 #include "KxChildFrame.h"
 #include "MainCommands.h"
 #include "MainFrame.h"
@@ -15,6 +16,7 @@
 #include <ControlBarFactory.h>
 #include <DlgFqZiXunInfo.h>
 #include <HtmlServices.h>
+#include <InfoSend.h>
 #include <InfoBrowserServices.h>
 #include <LongJobState.h>
 #include <RegisteredMessages.h>
@@ -167,6 +169,7 @@ void ConnectInfoServiceWindows()
         RunReservationForm(-1);
         return 1;
     };
+    CurrentInfoMenuSeams().openInfoSend = [](CWnd* mainWindow) { OpenInfoSendDialog(mainWindow); };
 }
 
 }  // namespace

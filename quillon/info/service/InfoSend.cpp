@@ -88,6 +88,7 @@ BEGIN_MESSAGE_MAP(CInfoSend, CQuorBaseDialog)
     ON_REGISTERED_MESSAGE(g_msgQuorCommData, &CInfoSend::OnCommData)
     ON_WM_TIMER()
     ON_WM_DESTROY()
+    ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
 int OpenInfoSendDialog(CWnd* parent)
@@ -378,6 +379,14 @@ void CInfoSend::UpdateReturnedIndicator()
         m_returnedLink.SetTextColor(infosenddialog::kNoneReturnedColour);
         m_returnedLink.SetWindowText("没有退回资讯.");
     }
+}
+
+HBRUSH CInfoSend::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
+{
+    // The returned-items link keeps its own colours.
+    if (pWnd && m_returnedLink.GetSafeHwnd() && pWnd->GetSafeHwnd() == m_returnedLink.GetSafeHwnd())
+        return m_returnedLink.CtlColor(pDC, nCtlColor);
+    return CQuorBaseDialog::OnCtlColor(pDC, pWnd, nCtlColor);
 }
 
 void CInfoSend::ClearForm()

@@ -75,6 +75,7 @@ protected:
     afx_msg void OnAttachmentColumnClick(NMHDR* notify, LRESULT* result);
     afx_msg LRESULT OnListNotify(WPARAM code, LPARAM value);
     afx_msg LRESULT OnCommData(WPARAM wParam, LPARAM lParam);
+    afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
     void OnTimer(UINT_PTR id) override;
     void OnDestroy() override;
     void PostNcDestroy() override;
