@@ -239,6 +239,33 @@ TEST(InfoSendRights, NoMaintainRightNoDialog)
     GetInfoUserRights() = {};
 }
 
+TEST(InfoSendRights, NoSubmitRightAndAToolBarOfItsOwn)
+{
+    GetInfoUserRights() = {};
+    GetInfoUserRights().rightsWord = int32_t(0x20000000);
+    std::vector<std::string> boxes;
+    KxCommonDialogHookScope hook([&boxes](KxCommonDialogRequest& request) {
+        boxes.push_back(request.text);
+        return IDOK;
+    });
+    auto* first = new CInfoSend(nullptr);
+    ASSERT_TRUE(first->GetSafeHwnd());
+    ClickControl(*first, IDOK);
+    EXPECT_EQ(boxes, std::vector<std::string>{"抱歉！！你没有权限发布信息！！请与管理员联系！！"});
+    EXPECT_FALSE(first->m_starCombo.IsWindowVisible()) << "no star rating";
+    EXPECT_EQ(first->m_starCombo.GetCurSel(), 0);
+    first->SendMessage(WM_COMMAND, ID_SEND_TOGGLE_TOOLBAR, 0);
+    EXPECT_FALSE(first->ToolBarShown());
+    first->OnCancel();
+    auto* second = new CInfoSend(nullptr);
+    ASSERT_TRUE(second->GetSafeHwnd());
+    EXPECT_TRUE(second->ToolBarShown());
+    second->SendMessage(WM_COMMAND, ID_SEND_TOGGLE_TOOLBAR, 0);
+    EXPECT_FALSE(second->ToolBarShown()) << "the first toggle of a new dialog hides the tool bar";
+    second->OnCancel();
+    GetInfoUserRights() = {};
+}
+
 TEST(InfoSendEndToEnd, ListsLoadsSubmitsAndVoids)
 {
     PublishingServer script;
@@ -374,6 +401,15 @@ TEST(InfoSendEndToEnd, ListsLoadsSubmitsAndVoids)
         EXPECT_TRUE(KxSavePictureFile(canvas->bitmap, (kx::GetProgramFolder() + "publishing-dialog.png").c_str(),
                                       KxPictureFormat::Png));
 
+        // A held attachment opens from a temporary file.
+        CRect pdf;
+        dialog->m_attachmentList.GetItemRect(0, &pdf, LVIR_LABEL);
+        kxtest::DoubleClick(dialog->m_attachmentList.m_hWnd, pdf.CenterPoint());
+        KxPumpPendingMessages();
+        ASSERT_EQ(opened.size(), 1u);
+        EXPECT_EQ(opened[0].substr(opened[0].size() - 4), ".pdf");
+        EXPECT_EQ(script.Of(0x0507).size(), 2u);
+
         // Submitted with the held attachment; the return reason stays home.
         ClickControl(*dialog, IDOK);
         ASSERT_TRUE(KxPumpMessagesUntil([&] { return dialog->AttachmentSet().Attachments().empty(); }, 5000));
@@ -405,10 +441,15 @@ TEST(InfoSendEndToEnd, ListsLoadsSubmitsAndVoids)
         ASSERT_TRUE(KxPumpMessagesUntil([&] { return script.Of(0x0C08).size() == 1; }, 5000));
         EXPECT_EQ(kx::ReadAt<int32_t>(script.Of(0x0C08)[0].data(), 20 + 4), 0);
 
-        // The tool bar toggles for this dialog from its first command.
-        EXPECT_TRUE(dialog->ToolBarShown());
-        dialog->SendMessage(WM_COMMAND, ID_SEND_TOGGLE_TOOLBAR, 0);
-        EXPECT_FALSE(dialog->ToolBarShown());
+        // An item without attachments asks for its text only.
+        const size_t contents = script.Of(0x0503).size();
+        CRect third;
+        dialog->m_itemList.GetItemRect(3, &third, LVIR_LABEL);
+        kxtest::Click(dialog->m_itemList.m_hWnd, third.CenterPoint());
+        ASSERT_TRUE(KxPumpMessagesUntil([&] { return script.Of(0x0503).size() == contents + 1; }, 5000));
+        ASSERT_TRUE(KxPumpMessagesUntil([&] { return !dialog->Editor()->GetHtml().empty(); }, 5000));
+        EXPECT_EQ(script.Of(0x0507).size(), 2u);
+        EXPECT_TRUE(dialog->AttachmentSet().Attachments().empty());
 
         dialog->OnCancel();
         script.done = true;
