@@ -14,7 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <memory>
 
 namespace {
 
@@ -138,6 +141,64 @@ TEST(PublishingPackets, SubmissionRecordLayout)
     EXPECT_EQ(bytes.substr(286 + c + 164, 5), "abcxy");
     EXPECT_EQ(record.back(), 0);
     EXPECT_TRUE(IsReturnReasonFile("资讯退回信息.TXT"));
+}
+
+std::unique_ptr<InfoAttachment> Held(const char* name, size_t size, uint8_t flags = 0)
+{
+    auto attachment = std::make_unique<InfoAttachment>();
+    attachment->name = name;
+    attachment->size = int32_t(size);
+    attachment->flags = flags;
+    attachment->data.assign(size, 'd');
+    return attachment;
+}
+
+TEST(PublishingPackets, SubmittedAttachmentsLeaveTheReasonHome)
+{
+    InfoAttachments held;
+    held.push_back(Held("a.txt", 3));
+    held.push_back(Held("资讯退回信息.txt", 9));
+    held.push_back(Held("b.doc", 4));
+    bool notHeld = true;
+    std::vector<InfoAttachment> sent = SubmittedAttachments(held, 77, notHeld);
+    EXPECT_FALSE(notHeld);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[1].name, "b.doc");
+    EXPECT_EQ(sent[1].stamp, 77);
+    SubmissionItem item;
+    for (const InfoAttachment& each : sent)
+        item.attachments.push_back(&each);
+    EXPECT_EQ(BuildSubmissionRecord(item).size(), 287u + 164 + 7);  // no body text
+
+    // Only the first five are looked at: a sixth never goes.
+    for (const char* name : {"c", "d", "e"})
+        held.push_back(Held(name, 1));
+    EXPECT_EQ(SubmittedAttachments(held, 77, notHeld).size(), 4u);
+
+    held.push_back(Held("f", 0, 0x86));
+    std::swap(held[0], held.back());
+    EXPECT_TRUE(SubmittedAttachments(held, 77, notHeld).empty());
+    EXPECT_TRUE(notHeld);
+}
+
+TEST(PublishingPackets, SubmissionClockIsTheUtcClockTakenAsLocal)
+{
+    const char* old = getenv("TZ");
+    const std::string saved = old ? old : "";
+    setenv("TZ", "CST-8", 1);
+    tzset();
+    const time_t before = time(nullptr);
+    const SubmissionClock clock = SubmissionClockNow();
+    tm utc{};
+    gmtime_r(&before, &utc);
+    EXPECT_EQ(clock.date, (utc.tm_year + 1900) * 10000 + (utc.tm_mon + 1) * 100 + utc.tm_mday);
+    EXPECT_NEAR(clock.time, utc.tm_hour * 10000 + utc.tm_min * 100 + utc.tm_sec, 100);
+    EXPECT_NEAR(double(clock.stamp), double(before - 8 * 3600), 2.0);
+    if (old)
+        setenv("TZ", saved.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
 }
 
 TEST(PublishingPackets, VoidRecordGoesOutWholeOrNotAtAll)

@@ -4,6 +4,7 @@
 
 #include <kxplat/ByteAccess.h>
 #include <kxplat/Text.h>
+#include <kxplat/Time.h>
 
 #include <cstring>
 #include <ctime>
@@ -106,6 +107,24 @@ std::vector<uint8_t> BuildSubmissionRecord(const SubmissionItem& item)
 }
 
 bool IsReturnReasonFile(const std::string& name) { return kx::EqualsNoCase(name, kReturnReasonFile); }
+
+std::vector<InfoAttachment> SubmittedAttachments(const InfoAttachments& held, int32_t stamp, bool& notHeld)
+{
+    notHeld = false;
+    std::vector<InfoAttachment> sent;
+    for (size_t i = 0; i < held.size() && i < size_t(kMaxSubmittedAttachments); ++i) {
+        if (IsReturnReasonFile(held[i]->name))
+            continue;
+        if ((held[i]->flags & 0x80) || held[i]->size <= 0) {
+            notHeld = true;
+            return {};
+        }
+        sent.push_back(*held[i]);
+        sent.back().stamp = stamp;
+        Sleep(1);
+    }
+    return sent;
+}
 
 std::vector<uint8_t> BuildVoidRecord(const InfoRecord* entry, int32_t position, int32_t value)
 {

@@ -41,6 +41,10 @@ InfoRecord MakeSubmissionEntry(const SubmissionItem& item);
 std::vector<uint8_t> BuildSubmissionRecord(const SubmissionItem& item);
 
 bool IsReturnReasonFile(const std::string& name);
+// What a submission sends of the held attachments: of the first five all but
+// the return reason, stamped; none, with notHeld set, while one of them has
+// not arrived.
+std::vector<InfoAttachment> SubmittedAttachments(const InfoAttachments& held, int32_t stamp, bool& notHeld);
 
 // 264 bytes: the value, the position, the entry. Nothing without an entry or
 // for a negative position.

@@ -423,24 +423,13 @@ void CInfoSend::Submit()
     if (item.starFlag == 0)
         item.starFlag = GetInfoUserRights().rightsWord & infosenditems::kStarBits;
     item.clock = SubmissionClockNow();
-    std::vector<InfoAttachment> stamped;
-    const InfoAttachments& held = m_attachments.Attachments();
-    for (size_t i = 0; i < held.size() && i < size_t(kMaxSubmittedAttachments); ++i) {
-        if (IsReturnReasonFile(held[i]->name))
-            continue;
-        if ((held[i]->flags & 0x80) || held[i]->size <= 0) {
-            AfxMessageBox(infosenditems::kDownloadFirst);
-            StartAttachmentFetch();
-            return;
-        }
-    }
-    for (size_t i = 0; i < held.size() && i < size_t(kMaxSubmittedAttachments); ++i) {
-        if (IsReturnReasonFile(held[i]->name))
-            continue;
-        InfoAttachment copy = *held[i];
-        copy.stamp = item.clock.stamp;
-        stamped.push_back(std::move(copy));
-        Sleep(1);
+    bool notHeld = false;
+    const std::vector<InfoAttachment> stamped =
+        SubmittedAttachments(m_attachments.Attachments(), item.clock.stamp, notHeld);
+    if (notHeld) {
+        AfxMessageBox(infosenditems::kDownloadFirst);
+        StartAttachmentFetch();
+        return;
     }
     for (const InfoAttachment& attachment : stamped)
         item.attachments.push_back(&attachment);
