@@ -160,6 +160,14 @@ std::vector<std::string> FormAnswers(const std::string& request)
                                         {"2", "新股申购提醒", "新股发行前电话提醒"}}))};
     case 20100:
         return {AnswerPacket(key, 20100, 0, TableText({"error_no", "error_info"}, {{"0", "预约成功"}}))};
+    case 20054:
+        return {AnswerPacket(key, 20054, 0,
+                             TableText({"l_service_no", "vc_service_site", "vc_service_name", "vc_service_type",
+                                        "vc_service_content", "l_color", "l_crc_zx", "l_title"},
+                                       {{"11", "", "早间快讯", "", "开盘前的市场要闻", "0", "0", "0"},
+                                        {"12", "", "个股研究", "", "", "0", "0", "0"}}))};
+    case 20098:
+        return {AnswerPacket(key, 20098, 0, TableText({"error_no", "error_info"}, {{"0", "反馈成功"}}))};
     default: return {};
     }
 }
@@ -265,6 +273,48 @@ TEST(ColumnFormsEndToEnd, ReservationThroughTheLibrary)
             20000);
         dialog.DoModal();
         EXPECT_TRUE(driver.Acted());
+
+        // Feedback on a column: the text empties once on focus, the mobile must be one.
+        CDlgFqZiXunInfo feedback(nullptr);
+        feedback.m_nFormMode = CDlgFqZiXunInfo::kFeedback;
+        kxtest::ModalLoopDriver feedbackDriver(
+            [&] {
+                tree = static_cast<CTreeCtrl*>(feedback.m_hWnd ? feedback.GetDlgItem(IDC_FORM_TREE) : nullptr);
+                return tree && tree->GetCount() == 2;
+            },
+            [&] {
+                std::string caption;
+                feedback.GetWindowText(caption);
+                EXPECT_EQ(caption, "栏目意见反馈");
+                EXPECT_EQ(ItemText(feedback, IDC_FORM_PHONE_LABEL), "手机号码");
+                EXPECT_EQ(ItemText(feedback, IDC_FORM_NAME_LABEL), "固定电话");
+                CRect second;
+                tree->GetItemRect(tree->GetNextSiblingItem(tree->GetRootItem()), &second, TRUE);
+                kxtest::Click(tree->m_hWnd, second.CenterPoint());
+                KxPumpPendingMessages();
+                EXPECT_EQ(ItemText(feedback, IDC_FORM_TEXT), "名称: 个股研究 \r\n说明: 没有说明");
+                // The edit's focus notice as it comes when the user clicks into it.
+                const HWND text = feedback.GetDlgItem(IDC_FORM_TEXT)->m_hWnd;
+                feedback.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_FORM_TEXT, EN_SETFOCUS), LPARAM(text.id));
+                EXPECT_EQ(ItemText(feedback, IDC_FORM_TEXT), "");
+                feedback.SetDlgItemText(IDC_FORM_TEXT, "x");
+                feedback.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_FORM_TEXT, EN_SETFOCUS), LPARAM(text.id));
+                EXPECT_EQ(ItemText(feedback, IDC_FORM_TEXT), "x") << "emptied once only";
+                feedback.SetDlgItemText(IDC_FORM_TEXT, "建议增加盘后点评;谢谢,再见");
+                feedback.SetDlgItemText(IDC_FORM_NAME, "021-5555 888");
+                feedback.SetDlgItemText(IDC_FORM_PHONE, "1391234567");
+                feedback.SetDlgItemText(IDC_FORM_EMAIL, "ab@c.d;x,y");
+                ClickControl(feedback, IDOK);
+                KxPumpPendingMessages();
+                EXPECT_TRUE(sent(20098).empty());
+                feedback.SetDlgItemText(IDC_FORM_PHONE, "19123456789");
+                ClickControl(feedback, IDOK);
+                EXPECT_TRUE(KxPumpMessagesUntil([&] { return boxes.texts.size() == 4; }, 5000));
+                feedback.EndDialog(IDCANCEL);
+            },
+            20000);
+        feedback.DoModal();
+        EXPECT_TRUE(feedbackDriver.Acted());
         done = true;
         manager.CloseAll();
     }
@@ -280,5 +330,13 @@ TEST(ColumnFormsEndToEnd, ReservationThroughTheLibrary)
     const std::string text = RequestText(reservations[0]);
     EXPECT_NE(text.find("\x01" "10000\x01"), std::string::npos);
     EXPECT_NE(text.find("\x01" "2\x01" "021-5555 888\x01" "ab@c.d x y\x01\x01" "1\x01"), std::string::npos) << text;
-    EXPECT_EQ(boxes.texts, (std::vector<std::string>{"请填写必要的联系电话,以便我们的工作人员及时与你联系", "预约成功"}));
+    EXPECT_EQ(boxes.texts, (std::vector<std::string>{"请填写必要的联系电话,以便我们的工作人员及时与你联系", "预约成功",
+                                                     "请填写正确的手机号码,以便我们的工作人员及时与你联系",
+                                                     "反馈成功"}));
+    const std::vector<std::string> advice = sent(20098);
+    ASSERT_EQ(advice.size(), 1u);
+    EXPECT_NE(RequestText(advice[0]).find("\x01" "12\x01建议增加盘后点评 谢谢 再见\x01" "021-5555 888，19123456789\x01"
+                                          "ab@c.dxy\x01" "1\x01"),
+              std::string::npos)
+        << RequestText(advice[0]);
 }

@@ -229,6 +229,39 @@ TEST_F(GradeWizardTest, WithoutAModeNextStaysAtStepOne)
     EXPECT_TRUE(driver.Acted());
 }
 
+TEST_F(GradeWizardTest, AssetsModeAppliesWithoutAFee)
+{
+    SignInUser(true, false);
+    ScriptedInfoServer server(&GradeWizardAnswers);
+    AnsweredBoxes boxes;
+    CZiXunUserGrade wizard(nullptr);
+    std::unique_ptr<kxtest::ModalLoopDriver> agreement;
+    kxtest::ModalLoopDriver driver(
+        [&] {
+            server.Deliver();
+            return wizard.StepNumber() == 0 && wizard.GetDlgItem(IDC_GRADE_NEXT)->IsWindowEnabled();
+        },
+        [&] {
+            ClickControl(wizard, IDC_GRADE_NEXT);
+            EXPECT_TRUE(wizard.GetDlgItem(IDC_GRADE_COMMISSION_LIST)->IsWindowVisible());
+            EXPECT_EQ(ItemText(wizard, IDC_GRADE_STEP_TITLE), "等级对应佣金明细表");
+            auto* commissions = static_cast<CListCtrl*>(wizard.GetDlgItem(IDC_GRADE_COMMISSION_LIST));
+            EXPECT_EQ(commissions->GetItemText(0, 1), "0-10元");
+            agreement = AnswerAgreement(IDOK, nullptr);
+            ClickControl(wizard, IDC_GRADE_NEXT);
+            wizard.EndDialog(IDCANCEL);
+        });
+    wizard.DoModal();
+    ASSERT_TRUE(driver.Acted());
+    std::string application;
+    for (const std::string& packet : server.sent)
+        if (RequestFunction(packet) == 20030)
+            application = RequestText(packet);
+    const std::string values = application.substr(application.find("l_action_in\x01") + 12);
+    EXPECT_EQ(values, "10000\x01U1001\x01" "1\x01\x01" "3\x01" "1\x01" "3\x01" "2\x01" "1\x01" "1\x01");
+    EXPECT_EQ(boxes.texts, std::vector<std::string>{"您选择的申请方式是：日均资产（万元）\r\n您选择的申请等级是：金牌"});
+}
+
 TEST_F(GradeWizardTest, AnswerOfAnotherLengthClosesTheWizard)
 {
     SignInUser(true, false);
