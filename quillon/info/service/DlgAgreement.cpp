@@ -4,10 +4,7 @@
 
 #include <kxplat/SystemMetrics.h>
 
-CDlgAgreement::CDlgAgreement(CWnd* parent) : CQuorBaseDialog(IDD_AGREEMENT, parent)
-{
-    RegisterInfoServiceResources();
-}
+CDlgAgreement::CDlgAgreement(CWnd* parent) : CQuorBaseDialog(IDD_AGREEMENT, parent) { RegisterInfoServiceResources(); }
 
 INT_PTR CDlgAgreement::ShowText(const std::string& title, const std::string& text)
 {

@@ -63,7 +63,6 @@ std::string ReplaceBytes(const std::string& text, const char* set, const char* r
 
 }  // namespace columnforms
 
-
 int& FormTextCleared()
 {
     static int cleared = 0;
@@ -100,11 +99,13 @@ int ReadFormHelp(int form, int& open, std::string& text, COLORREF& colour)
     const std::string path = columnforms::ProfilePath();
     open = int(GetPrivateProfileInt(columnforms::kHelpSection, (key + "_OPEN").c_str(), 0, path.c_str()));
     char buffer[4096] = {};
-    GetPrivateProfileString(columnforms::kHelpSection, (key + "_INFO").c_str(), "", buffer, sizeof buffer, path.c_str());
+    GetPrivateProfileString(columnforms::kHelpSection, (key + "_INFO").c_str(), "", buffer, sizeof buffer,
+                            path.c_str());
     text = buffer;
     for (size_t at = text.find("\\r\\n"); at != std::string::npos; at = text.find("\\r\\n", at + 2))
         text.replace(at, 4, "\r\n");
-    GetPrivateProfileString(columnforms::kHelpSection, (key + "_COLOR").c_str(), "", buffer, sizeof buffer, path.c_str());
+    GetPrivateProfileString(columnforms::kHelpSection, (key + "_COLOR").c_str(), "", buffer, sizeof buffer,
+                            path.c_str());
     unsigned value = 0;
     colour = std::sscanf(buffer, "0X%6X", &value) == 1 ? COLORREF(value) : COLORREF(0);
     return 1;
@@ -324,8 +325,8 @@ void CDlgFqZiXunInfo::SubmitReservation(uint32_t item)
         return Refuse(columnforms::kEmailWrong, IDC_FORM_EMAIL);
     const uint32_t key = RequesterKey();
     const std::string text =
-        m_reservationTable.FormatRequest(GetInfoUserRights().departmentCode, QuoteLoginUserName(), int32_t(item),
-                                         phone, columnforms::ReplaceBytes(email, ";,", " "), "", 1);
+        m_reservationTable.FormatRequest(GetInfoUserRights().departmentCode, QuoteLoginUserName(), int32_t(item), phone,
+                                         columnforms::ReplaceBytes(email, ";,", " "), "", 1);
     SendInfoRequestQuote(MakeInfoServiceRequest(text, m_reservationTable.GetFuncNo(), int32_t(key)), key);
 }
 
@@ -345,9 +346,10 @@ void CDlgFqZiXunInfo::SubmitFeedback(uint32_t item)
     if (advice.empty())
         return Refuse(columnforms::kAdviceMissing, IDC_FORM_TEXT);
     const uint32_t key = RequesterKey();
-    const std::string text = m_adviceTable.FormatRequest(
-        GetInfoUserRights().departmentCode, QuoteLoginUserName(), int32_t(item), columnforms::ReplaceBytes(advice, ";,", " "),
-        fixed + "，" + mobile, columnforms::ReplaceBytes(email, ";,", ""), 1);
+    const std::string text =
+        m_adviceTable.FormatRequest(GetInfoUserRights().departmentCode, QuoteLoginUserName(), int32_t(item),
+                                    columnforms::ReplaceBytes(advice, ";,", " "), fixed + "，" + mobile,
+                                    columnforms::ReplaceBytes(email, ";,", ""), 1);
     SendInfoRequestQuote(MakeInfoServiceRequest(text, m_adviceTable.GetFuncNo(), int32_t(key)), key);
 }
 

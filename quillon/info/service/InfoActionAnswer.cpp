@@ -46,7 +46,6 @@ bool ReadUnsigned(const std::string& text, int32_t& value)
 
 }  // namespace infoaction
 
-
 int SplitByCharSet(std::string_view text, std::string_view separators, std::vector<std::string>& parts)
 {
     parts.clear();
@@ -91,7 +90,8 @@ int ParseActionAnswer(std::string_view text, std::string& action, std::vector<st
 int ReadRankInfoAnswer(infoservice::CodeMap& grades, CInfoSrvRowArray& commissions, CInfoSrvRowArray& fees,
                        const std::vector<std::string>& keys, const std::vector<std::string>& values)
 {
-    if (keys.empty() || keys.size() != values.size() || int(infoaction::Fields(values[0]).size()) < infoaction::kRankFieldsOfFirst)
+    if (keys.empty() || keys.size() != values.size() ||
+        int(infoaction::Fields(values[0]).size()) < infoaction::kRankFieldsOfFirst)
         return 0;
     const int count = int(keys.size());
     grades.RemoveAll();
@@ -110,7 +110,8 @@ int ReadRankInfoAnswer(infoservice::CodeMap& grades, CInfoSrvRowArray& commissio
         if (field[7].empty() || !infoaction::ReadUnsigned(field[7], agreementValue))
             grades[grade] = infoservice::CodeMapEntry(taken, field[0]);
         else
-            grades[grade] = infoservice::CodeMapEntry(taken, field[0], agreementValue, infoaction::AgreementText(field[9]));
+            grades[grade] =
+                infoservice::CodeMapEntry(taken, field[0], agreementValue, infoaction::AgreementText(field[9]));
         commissions[size_t(i) + 1] = {field[0], field[1] + "-" + field[2] + "元", field[6]};
         fees[size_t(i) + 1] = {field[0], field[5] + "元", field[4] + "元", field[3] + "元"};
         ++taken;

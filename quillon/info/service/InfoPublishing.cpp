@@ -25,12 +25,12 @@ constexpr size_t kVoidRecord = 264;
 
 }  // namespace infopublishing
 
-
 std::vector<uint8_t> MakeInfoServicePacket(uint16_t type, const std::vector<uint8_t>& record)
 {
     if (record.empty())
         return {};
-    const size_t size = (infopublishing::kEnvelope + record.size() + infopublishing::kPacketAlign - 1) / infopublishing::kPacketAlign * infopublishing::kPacketAlign;
+    const size_t size = (infopublishing::kEnvelope + record.size() + infopublishing::kPacketAlign - 1) /
+                        infopublishing::kPacketAlign * infopublishing::kPacketAlign;
     std::vector<uint8_t> packet(size, 0);
     kx::WriteAt(packet.data(), 0, type);
     kx::WriteAt(packet.data(), 4, int32_t(record.size()));

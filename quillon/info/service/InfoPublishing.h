@@ -32,7 +32,7 @@ struct SubmissionItem {
     std::string title;  // with its column prefix; the entry keeps 64 bytes
     int32_t starFlag = 0;
     int32_t userNumber = 0;
-    std::string body;   // HTML and item keys
+    std::string body;  // HTML and item keys
     std::vector<const InfoAttachment*> attachments;
 };
 InfoRecord MakeSubmissionEntry(const SubmissionItem& item);

@@ -253,8 +253,8 @@ bool CInfoSend::CreateEditor()
     placeholder->GetWindowRect(&m_rcEditor);
     ScreenToClient(&m_rcEditor);
     placeholder->ShowWindow(SW_HIDE);
-    m_rcToolBar = CRect(m_rcEditor.left, m_rcEditor.top - kToolBarHeight, m_rcEditor.right + infosenddialog::kToolBarExtraWidth,
-                        m_rcEditor.top);
+    m_rcToolBar = CRect(m_rcEditor.left, m_rcEditor.top - kToolBarHeight,
+                        m_rcEditor.right + infosenddialog::kToolBarExtraWidth, m_rcEditor.top);
     m_rcToolBar.right = std::min(m_rcToolBar.right, m_rcEditor.right);
     m_editor = MakeInfoSendEditor();
     if (!m_editor || !m_editor->Create(this, m_rcEditor, m_rcToolBar)) {

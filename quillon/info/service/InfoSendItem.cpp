@@ -28,7 +28,6 @@ HWND OwnerOf(CWnd* owner) { return owner ? owner->GetSafeHwnd() : HWND(); }
 
 }  // namespace infosenditem
 
-
 InfoSendItem::InfoSendItem(int32_t serviceNumber, const InfoRecord* entry, int32_t position)
 {
     if (serviceNumber == -1 || !entry)
@@ -60,9 +59,8 @@ void InfoSendItem::Reset()
 
 const InfoSendItem* InfoSendItem::FindByEntry(const std::vector<InfoSendItem>& items, const InfoRecord* entry)
 {
-    const auto found = std::find_if(items.begin(), items.end(), [entry](const InfoSendItem& item) {
-        return item.Entry() == entry;
-    });
+    const auto found =
+        std::find_if(items.begin(), items.end(), [entry](const InfoSendItem& item) { return item.Entry() == entry; });
     return found == items.end() ? nullptr : &*found;
 }
 
@@ -84,8 +82,8 @@ int HasOpenCommand(const std::string& fileName)
 
 int PickAttachmentFile(std::vector<uint8_t>& data, std::string& fileName, CWnd* owner)
 {
-    CQuorFileDialogBase dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                               "All files(*.*)|*.*|", owner);
+    CQuorFileDialogBase dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "All files(*.*)|*.*|",
+                               owner);
     if (dialog.DoModal() != IDOK)
         return 0;
     const std::string extension = infosenditem::ExtensionOf(dialog.GetFileName());

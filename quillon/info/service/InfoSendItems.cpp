@@ -170,8 +170,7 @@ void CInfoSend::OnIndexAnswer(const uint8_t* answer, int32_t available)
     if (available < int32_t(infoanswer::kData))
         return;
     const int32_t length = CheckedInfoDataLength(answer, available);
-    if (length <= 0 || length < infosenditems::kIndexHead ||
-        ((length - infosenditems::kIndexHead) & 0xFF) != 0)
+    if (length <= 0 || length < infosenditems::kIndexHead || ((length - infosenditems::kIndexHead) & 0xFF) != 0)
         return;
     const int32_t count = (length - infosenditems::kIndexHead) / infosenditems::kEntrySize;
     const uint8_t* entries = answer + infoanswer::kData + infosenditems::kIndexHead;
@@ -306,8 +305,7 @@ void CInfoSend::OnContentAnswer(const uint8_t* answer, int32_t available)
     m_attachments.RemoveAllAttachments();
     std::string text;
     InfoAttachments received;
-    ParseInfoItemBody(m_pCurrentEntry, answer + infoanswer::kData, length, text, &received, &m_authorKey,
-                      &m_linkedKey);
+    ParseInfoItemBody(m_pCurrentEntry, answer + infoanswer::kData, length, text, &received, &m_authorKey, &m_linkedKey);
     if (m_pCurrentEntry) {
         m_attachments.TakeReceived(std::move(received));
         StartAttachmentFetch();
@@ -344,18 +342,16 @@ int CInfoSend::OpenAttachment(int row)
         m_currentItem.Entry() != m_pCurrentEntry)
         return 0;
     InfoRecord copy = *m_pCurrentEntry;
-    std::string path(reinterpret_cast<const char*>(copy.bytes + infosenditems::kPathField),
-                     strnlen(reinterpret_cast<const char*>(copy.bytes + infosenditems::kPathField),
-                             infosenditems::kPathBytes));
+    std::string path(
+        reinterpret_cast<const char*>(copy.bytes + infosenditems::kPathField),
+        strnlen(reinterpret_cast<const char*>(copy.bytes + infosenditems::kPathField), infosenditems::kPathBytes));
     const size_t slash = kx::ReverseFindSeparator(path);
-    path = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) +
-           std::to_string(attachment->stamp);
+    path = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + std::to_string(attachment->stamp);
     std::memset(copy.bytes + infosenditems::kPathField, 0, infosenditems::kPathBytes);
-    std::memcpy(copy.bytes + infosenditems::kPathField, path.data(),
-                std::min(path.size(), infosenditems::kPathBytes));
+    std::memcpy(copy.bytes + infosenditems::kPathField, path.data(), std::min(path.size(), infosenditems::kPathBytes));
     std::memset(copy.bytes + 155, 0, 8);
-    const std::vector<uint8_t> request = ItemRequest(infosenditems::kAttachmentType, AdvanceRequestSerial(0), copy,
-                                                     m_currentItem.ServiceNumber());
+    const std::vector<uint8_t> request =
+        ItemRequest(infosenditems::kAttachmentType, AdvanceRequestSerial(0), copy, m_currentItem.ServiceNumber());
     if (request.empty())
         return 0;
     infosenditems::SendToServer(request);

@@ -73,7 +73,7 @@ void SendActionText(const std::string& text, uint32_t requesterKey)
 std::string QuoteLoginUserName()
 {
     const CCommConnection* connection = GetCommDataManager().GetConnection(1);
-    return connection ? std::string(connection->Params().user, strnlen(connection->Params().user,
-                                                                       sizeof connection->Params().user))
+    return connection ? std::string(connection->Params().user,
+                                    strnlen(connection->Params().user, sizeof connection->Params().user))
                       : std::string();
 }

@@ -33,7 +33,6 @@ bool HasLengthPrefix(const uint8_t* payload, int32_t length)
 
 }  // namespace infosrvtable
 
-
 int SplitFirstItem(std::string_view text, std::string& item, std::string& rest, std::string_view separator)
 {
     if (text.empty() || separator.empty())
@@ -200,8 +199,9 @@ bool ReadInfoServiceAnswer(const uint8_t* payload, int32_t length, InfoServiceAn
     const char* text = reinterpret_cast<const char*>(answer.record) + kServiceRecordHead;
     if (answer.function == kVerificationFunction) {
         const int32_t start = int32_t(kServiceRecordHead + infosrvtable::kVerificationTextOffset);
-        answer.text = available > start ? std::string_view(text + infosrvtable::kVerificationTextOffset, size_t(available - start))
-                                        : std::string_view();
+        answer.text = available > start
+                          ? std::string_view(text + infosrvtable::kVerificationTextOffset, size_t(available - start))
+                          : std::string_view();
     } else {
         const int32_t textLength = kx::ReadAt<int32_t>(answer.record, 11);
         answer.text = textLength >= 0 && textLength <= answer.length - int32_t(kServiceRecordHead)
@@ -223,7 +223,8 @@ const uint8_t* UserCenterPayload(const CommNotify* notify, uint32_t requesterKey
         notify->currentLength < int32_t(infosrvtable::kAnswerPayload))
         return nullptr;
     const auto* packet = static_cast<const uint8_t*>(notify->data);
-    if (kx::ReadAt<uint16_t>(packet, 0) != infosrvtable::kUserCenterType || kx::ReadAt<uint32_t>(packet, 4) != requesterKey)
+    if (kx::ReadAt<uint16_t>(packet, 0) != infosrvtable::kUserCenterType ||
+        kx::ReadAt<uint32_t>(packet, 4) != requesterKey)
         return nullptr;
     const int32_t stated = kx::ReadAt<int32_t>(packet, 16);
     if (stated < 0 || stated > notify->currentLength - int32_t(infosrvtable::kAnswerPayload))

@@ -7,23 +7,23 @@ namespace infosrvcolumns {
 constexpr const char* kRank[] = {"l_depart_no",  "l_rank_no",    "c_index_type", "l_rank_type",  "vc_rank_name",
                                  "en_index_max", "en_index_min", "en_rank_fee",  "en_rank_fee1", "en_rank_fee2",
                                  "en_rank_fee3", "l_rank_ts",    "vc_agreement", "en_commision", "l_level"};
-constexpr const char* kService[] = {"l_service_no",       "vc_service_site", "vc_service_name",
-                                    "vc_service_type",    "vc_service_content", "vc_send_time",
-                                    "vc_sources",         "vc_link",         "l_color"};
-constexpr const char* kRankService[] = {"l_depart_no",     "l_rank_no",   "vc_rank_name",    "l_service_no",
-                                        "l_title",         "vc_service_name", "vc_kind_link", "vc_service_site",
+constexpr const char* kService[] = {
+    "l_service_no", "vc_service_site", "vc_service_name", "vc_service_type", "vc_service_content",
+    "vc_send_time", "vc_sources",      "vc_link",         "l_color"};
+constexpr const char* kRankService[] = {"l_depart_no",     "l_rank_no",         "vc_rank_name", "l_service_no",
+                                        "l_title",         "vc_service_name",   "vc_kind_link", "vc_service_site",
                                         "vc_service_type", "vc_service_content"};
-constexpr const char* kOperator[] = {"vc_operator_no", "vc_operator_name", "l_depart_no",  "c_operator_kind",
+constexpr const char* kOperator[] = {"vc_operator_no", "vc_operator_name", "l_depart_no",   "c_operator_kind",
                                      "c_status",       "l_registe_date",   "l_cancel_date", "vc_passwords",
                                      "l_login_times",  "l_modipwd_date"};
-constexpr const char* kDepart[] = {"l_company_no",   "l_depart_no", "vc_branch_no", "vc_region_no", "vc_depart_name",
-                                   "vc_manager",     "vc_address",  "vc_tel_no",    "vc_summary",   "l_realcellindex"};
-constexpr const char* kUserService[] = {"l_service_no",    "vc_service_site",    "vc_service_name", "vc_service_type",
-                                        "vc_service_content", "l_color",          "l_crc_zx",        "l_title"};
-constexpr const char* kUserInfo[] = {"l_depart_no",     "vc_user_no",      "vc_user_name", "vc_depart_name",
-                                     "l_open_star",     "l_date_zx",       "l_hq_depart",  "l_getzx_count",
-                                     "l_getzx_date",    "vc_remind_info",  "l_pass",       "l_falg",
-                                     "l_zb_appliction", "l_vip_appliction", "vc_rank_no",  "vc_applicate_rank"};
+constexpr const char* kDepart[] = {"l_company_no", "l_depart_no", "vc_branch_no", "vc_region_no", "vc_depart_name",
+                                   "vc_manager",   "vc_address",  "vc_tel_no",    "vc_summary",   "l_realcellindex"};
+constexpr const char* kUserService[] = {"l_service_no",       "vc_service_site", "vc_service_name", "vc_service_type",
+                                        "vc_service_content", "l_color",         "l_crc_zx",        "l_title"};
+constexpr const char* kUserInfo[] = {"l_depart_no",     "vc_user_no",       "vc_user_name", "vc_depart_name",
+                                     "l_open_star",     "l_date_zx",        "l_hq_depart",  "l_getzx_count",
+                                     "l_getzx_date",    "vc_remind_info",   "l_pass",       "l_falg",
+                                     "l_zb_appliction", "l_vip_appliction", "vc_rank_no",   "vc_applicate_rank"};
 constexpr const char* kOperatorRight[] = {"c_func_type", "vc_operator_no", "l_service_no", "vc_operator_name",
                                           "vc_service_name"};
 constexpr const char* kOperatorLogin[] = {"l_depart_no", "vc_operator_no", "vc_operator_name", "c_status"};

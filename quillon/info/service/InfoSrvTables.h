@@ -89,9 +89,8 @@ public:
 class CAdviceTable : public CInfoSrvTable {  // 20098
 public:
     CAdviceTable();
-    std::string FormatRequest(int32_t departNo, const std::string& userNo, int32_t serviceNo,
-                              const std::string& advice, const std::string& telephone, const std::string& email,
-                              int32_t actionIn) const;
+    std::string FormatRequest(int32_t departNo, const std::string& userNo, int32_t serviceNo, const std::string& advice,
+                              const std::string& telephone, const std::string& email, int32_t actionIn) const;
     std::string MakeDefaultRequest() const override;
 };
 

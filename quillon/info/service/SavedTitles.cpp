@@ -19,7 +19,6 @@ std::string ProfilePath() { return GetSysPath(SysPathSetting) + "JovixStar.ini";
 
 }  // namespace savedtitles
 
-
 std::vector<std::string> ParseSavedTitles(const std::string& value)
 {
     std::vector<std::string> titles;
@@ -72,8 +71,8 @@ std::string FormatSavedTitles(const std::vector<std::string>& titles)
 std::vector<std::string> LoadSavedTitles()
 {
     std::string value(savedtitles::kValueBytes, '\0');
-    const DWORD length =
-        GetPrivateProfileString(savedtitles::kSection, savedtitles::kKey, "", value.data(), DWORD(value.size()), savedtitles::ProfilePath().c_str());
+    const DWORD length = GetPrivateProfileString(savedtitles::kSection, savedtitles::kKey, "", value.data(),
+                                                 DWORD(value.size()), savedtitles::ProfilePath().c_str());
     value.resize(length);
     if (value.empty()) {
         WritePrivateProfileString(savedtitles::kSection, savedtitles::kKey, "", savedtitles::ProfilePath().c_str());
@@ -84,5 +83,6 @@ std::vector<std::string> LoadSavedTitles()
 
 void StoreSavedTitles(const std::vector<std::string>& titles)
 {
-    WritePrivateProfileString(savedtitles::kSection, savedtitles::kKey, FormatSavedTitles(titles).c_str(), savedtitles::ProfilePath().c_str());
+    WritePrivateProfileString(savedtitles::kSection, savedtitles::kKey, FormatSavedTitles(titles).c_str(),
+                              savedtitles::ProfilePath().c_str());
 }

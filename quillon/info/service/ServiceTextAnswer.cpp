@@ -16,13 +16,12 @@ std::string ServiceTreePath() { return GetSysPath(SysPathSetting) + "ServiceTree
 
 }  // namespace servicetext
 
-
 ServiceTextAction ReadServiceTextAnswer(std::string_view text, ServiceTextTargets& targets, CComboBox* departmentCombo,
                                         int32_t ownDepartment, CComboBox* columnCombo)
 {
     std::vector<std::string> lines;
-    if (SplitByCharSet(text, "\r\n", lines) < int(servicetext::kMinimumLines) || FindKeyValueInt("errorno", lines) <= 0 ||
-        lines.size() <= servicetext::kDataLine)
+    if (SplitByCharSet(text, "\r\n", lines) < int(servicetext::kMinimumLines) ||
+        FindKeyValueInt("errorno", lines) <= 0 || lines.size() <= servicetext::kDataLine)
         return ServiceTextAction::kNone;
     const std::string action = lines[0] + "\r\n";
     std::string name;

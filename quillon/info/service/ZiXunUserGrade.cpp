@@ -89,7 +89,6 @@ struct RankRow {
 
 }  // namespace usergrade
 
-
 IMPLEMENT_DYNAMIC(CZiXunUserGrade, CQuorBaseDialog)
 
 BEGIN_MESSAGE_MAP(CZiXunUserGrade, CQuorBaseDialog)
@@ -155,9 +154,11 @@ BOOL CZiXunUserGrade::OnInitDialog()
 
     const InfoUserRights& rights = GetInfoUserRights();
     if (rights.assetsModeOffered == 1)
-        m_modeCombo.SetItemData(m_modeCombo.SetCurSel(m_modeCombo.AddString(usergrade::kAssetsMode)), usergrade::kAssetsModeData);
+        m_modeCombo.SetItemData(m_modeCombo.SetCurSel(m_modeCombo.AddString(usergrade::kAssetsMode)),
+                                usergrade::kAssetsModeData);
     if (rights.membershipModeOffered == 1)
-        m_modeCombo.SetItemData(m_modeCombo.SetCurSel(m_modeCombo.AddString(usergrade::kMembershipMode)), usergrade::kMembershipModeData);
+        m_modeCombo.SetItemData(m_modeCombo.SetCurSel(m_modeCombo.AddString(usergrade::kMembershipMode)),
+                                usergrade::kMembershipModeData);
     for (int period = 1; period <= 3; ++period)
         m_periodCombo.AddString(FeePeriodNames[size_t(period)].c_str());
     m_periodCombo.SetCurSel(0);
@@ -165,7 +166,6 @@ BOOL CZiXunUserGrade::OnInitDialog()
     WizardCurrentGrade() = m_pLauncher ? 0 : std::atoi(rights.gradeNumberText.c_str());
     WizardDepartment() = rights.departmentCode;
     m_strUserNo = rights.userNumberText;
-    m_strDepartment = std::to_string(WizardDepartment());
     SetItemText(IDC_GRADE_USER, "用户：" + m_strUserNo, 0);
     SetItemText(IDC_GRADE_NAME, "名称：" + rights.personalName, 0);
     SetItemText(IDC_GRADE_CURRENT, "您目前等级：" + rights.gradeName, 0);
@@ -177,12 +177,13 @@ BOOL CZiXunUserGrade::OnInitDialog()
         list->SetExtendedStyle(list->GetExtendedStyle() | LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
     usergrade::SetColumns(m_feeList, {"等级", FeePeriodNames[1], FeePeriodNames[2], FeePeriodNames[3]}, 120);
     usergrade::SetColumns(m_commissionList,
-               {"等级", RankFeeColumnNames[1] + "-" + RankFeeColumnNames[2], RankFeeColumnNames[3]}, 160);
+                          {"等级", RankFeeColumnNames[1] + "-" + RankFeeColumnNames[2], RankFeeColumnNames[3]}, 160);
 
     m_nStep = 0;
     m_nMode = m_nGradePosition = m_nPeriodPosition = -1;
     int prompt = 0;
-    const bool found = ReadProfileInt(usergrade::kPromptSection, usergrade::kPromptKey, prompt, usergrade::ProfilePath().c_str());
+    const bool found =
+        ReadProfileInt(usergrade::kPromptSection, usergrade::kPromptKey, prompt, usergrade::ProfilePath().c_str());
     CheckDlgButton(IDC_GRADE_AUTO_PROMPT, !found || prompt == 0 ? BST_CHECKED : BST_UNCHECKED);
     m_nStep = -1;
     ShowStep();
@@ -333,8 +334,7 @@ int CZiXunUserGrade::ShowConfirmation()
     std::string modeText;
     m_modeCombo.GetLBText(m_modeCombo.GetCurSel(), modeText);
     const std::string question = usergrade::ReplaceAll("您选择的申请方式是：%%s", "%%s", modeText) + "\r\n" + prompt;
-    if (::MessageBox(m_hWnd, question.c_str(), m_strTitle.c_str(), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) !=
-        IDYES)
+    if (::MessageBox(m_hWnd, question.c_str(), m_strTitle.c_str(), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
         return 0;
     const int32_t grade = int32_t(m_gradeCombo.GetItemData(m_nGradePosition - 1));
     const infoservice::CodeMapEntry* entry = m_grades.Lookup(grade);
@@ -355,9 +355,9 @@ int CZiXunUserGrade::ShowConfirmation()
 
 void CZiXunUserGrade::SendApplication(int32_t grade, const std::string& fee)
 {
-    const std::string text = m_applyTable.FormatRequest(
-        WizardDepartment(), m_strUserNo, char('1' + m_nPeriodPosition), fee, '3',
-        std::to_string(WizardCurrentGrade()), std::to_string(grade), '2', char('0' + m_nMode), 1);
+    const std::string text = m_applyTable.FormatRequest(WizardDepartment(), m_strUserNo, char('1' + m_nPeriodPosition),
+                                                        fee, '3', std::to_string(WizardCurrentGrade()),
+                                                        std::to_string(grade), '2', char('0' + m_nMode), 1);
     SendInfoRequest(MakeInfoServiceRequest(text, m_applyTable.GetFuncNo(), int32_t(RequesterKey())), RequesterKey());
 }
 
@@ -410,7 +410,8 @@ void CZiXunUserGrade::OnExit()
 void CZiXunUserGrade::OnAutoPromptClicked()
 {
     const bool checked = IsDlgButtonChecked(IDC_GRADE_AUTO_PROMPT) == BST_CHECKED;
-    WriteProfileIntTo(usergrade::kPromptSection, usergrade::kPromptKey, checked ? 0 : 1, usergrade::ProfilePath().c_str());
+    WriteProfileIntTo(usergrade::kPromptSection, usergrade::kPromptKey, checked ? 0 : 1,
+                      usergrade::ProfilePath().c_str());
 }
 
 void CZiXunUserGrade::OnUpdateInfo()
@@ -472,9 +473,9 @@ LRESULT CZiXunUserGrade::OnWizardMessage(WPARAM code, LPARAM lParam)
         CDlgAgreement dialog(agreement->parent);
         if (dialog.ShowText(agreement->title, agreement->text) == IDOK) {
             const int32_t grade = int32_t(m_gradeCombo.GetItemData(m_nGradePosition - 1));
-            SendActionText(kx::Format("Action=doagreement\r\nMobilecode=%s\r\nrank_no=%d\r\n", m_strUserNo.c_str(),
-                                      grade),
-                           RequesterKey());
+            SendActionText(
+                kx::Format("Action=doagreement\r\nMobilecode=%s\r\nrank_no=%d\r\n", m_strUserNo.c_str(), grade),
+                RequesterKey());
         }
         return 1;
     }
@@ -608,7 +609,8 @@ void CZiXunUserGrade::FillGrades()
         m_grades[rank.number] = infoservice::CodeMapEntry(int32_t(i), rank.name, 0, rank.agreement);
         m_fees[i + 1] = {rank.name, rank.fees[0], rank.fees[1], rank.fees[2]};
         usergrade::AppendRow(m_feeList, m_fees[i + 1]);
-        usergrade::AppendRow(m_commissionList, {rank.name, rank.indexMin + "-" + rank.indexMax + "元", rank.commission});
+        usergrade::AppendRow(m_commissionList,
+                             {rank.name, rank.indexMin + "-" + rank.indexMax + "元", rank.commission});
         m_gradeCombo.SetItemData(m_gradeCombo.InsertString(0, rank.name.c_str()), DWORD_PTR(uint32_t(rank.number)));
     }
     m_gradeCombo.SetCurSel(-1);
@@ -646,7 +648,9 @@ void CZiXunUserGrade::FillServices()
         std::vector<std::string> cells{m_services.Lookup(service)->name};
         for (const auto& [grade, name] : gradeNames) {
             const auto mark = titlesOnly.find({service, grade});
-            cells.push_back(mark == titlesOnly.end() ? usergrade::kNotOffered : mark->second ? usergrade::kTitlesOnly : usergrade::kContent);
+            cells.push_back(mark == titlesOnly.end() ? usergrade::kNotOffered
+                            : mark->second           ? usergrade::kTitlesOnly
+                                                     : usergrade::kContent);
         }
         usergrade::AppendRow(m_serviceList, cells);
     }

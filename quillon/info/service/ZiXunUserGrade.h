@@ -38,8 +38,14 @@ class CZiXunUserGrade : public CQuorBaseDialog {
     DECLARE_DYNAMIC(CZiXunUserGrade)
 public:
     enum : UINT { WM_WIZARD_MESSAGE = WM_USER + 1000 };
-    enum WizardCode : int { kNothing = 0, kShowAndClose = 1, kAgreement = 2, kAskAndClose = 3, kDataIn = 4,
-                            kIndexQuery = 5 };
+    enum WizardCode : int {
+        kNothing = 0,
+        kShowAndClose = 1,
+        kAgreement = 2,
+        kAskAndClose = 3,
+        kDataIn = 4,
+        kIndexQuery = 5
+    };
 
     explicit CZiXunUserGrade(CWnd* parent);
     ~CZiXunUserGrade() override;
@@ -90,7 +96,6 @@ private:
 
     CWnd* m_pLauncher = nullptr;
     std::string m_strUserNo;
-    std::string m_strDepartment;
     CRankTable m_rankTable;
     CRankServiceTable m_rankServiceTable;  // asked for with the ranks: the services of each grade
     CRankApplyTable m_applyTable;
