@@ -441,6 +441,23 @@ TEST(InfoSendEndToEnd, ListsLoadsSubmitsAndVoids)
         ASSERT_TRUE(KxPumpMessagesUntil([&] { return script.Of(0x0C08).size() == 1; }, 5000));
         EXPECT_EQ(kx::ReadAt<int32_t>(script.Of(0x0C08)[0].data(), 20 + 4), 0);
 
+        // A column click sorts by that column, ascending first, then descending.
+        auto clickColumn = [&](int column) {
+            NMLISTVIEW click{};
+            click.hdr.hwndFrom = dialog->m_itemList.m_hWnd;
+            click.hdr.idFrom = IDC_SEND_ITEMS;
+            click.hdr.code = LVN_COLUMNCLICK;
+            click.iSubItem = column;
+            return dialog->SendMessage(WM_NOTIFY, IDC_SEND_ITEMS, LPARAM(&click));
+        };
+        EXPECT_EQ(clickColumn(1), 1);
+        EXPECT_EQ(dialog->m_itemList.GetItemText(4, 1), "已审核");
+        clickColumn(1);
+        EXPECT_EQ(dialog->m_itemList.GetItemText(0, 1), "已审核");
+        clickColumn(0);
+        clickColumn(0);
+        EXPECT_EQ(dialog->m_itemList.GetItemText(0, 0), "2024年01月08日09:00:00  [周报] 第二周策略");
+
         // An item without attachments asks for its text only.
         const size_t contents = script.Of(0x0503).size();
         CRect third;
