@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+class CImageList;
+class CListCtrl;
 class CMutex;
 class CWnd;
 
@@ -112,6 +114,10 @@ public:
     static double RunCriterion(const ExchRun* run, int criterion);
     ExchRun* BestRun(int criterion) const;
     int CompareRuns(int32_t indexA, int32_t indexB, int criterion) const;
+    // The optimisation result list: columns and the calculation's icons
+    // (or the given ones); rows only once no run is in progress (1).
+    void SetupRunListColumns(CListCtrl& list, CImageList* images) const;
+    int FillRunList(CListCtrl& list) const;
     std::string FormulaParamText() const;
     // Asks for a *.exh file and writes the last run to it: 0 written; 1 without
     // a run (asked before the dialog, so no file is touched), cancelled or failed.
