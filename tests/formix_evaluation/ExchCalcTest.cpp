@@ -9,8 +9,11 @@
 #include <Value.h>
 
 #include <kxplat/FileSystem.h>
+#include <kxplat/ListCtrl.h>
 #include <kxplat/MessageLoop.h>
 #include <kxplat/Sync.h>
+
+#include <GuiTestSupport.h>
 
 #include <gtest/gtest.h>
 
@@ -417,6 +420,12 @@ TEST_F(ExchCalcTest, BatchKeepsTheBestRunOfEachFormula)
         batch.candidates.push_back(&formulas[i]);
         batch.checked.push_back(&formulas[i]);
     }
+    kxtest::LoggingWnd parent;
+    ASSERT_TRUE(parent.CreateAt(CRect(0, 0, 600, 200)));
+    CListCtrl list;
+    ASSERT_TRUE(list.Create(WS_CHILD | LVS_REPORT, CRect(0, 0, 600, 200), &parent, 1104));
+    batch.SetListCtrl(&list);
+    batch.FillList(list);
     host.notes.clear();
     ASSERT_EQ(batch.Start(), 0);
     for (int i = 0; i < 3; ++i) {
@@ -433,6 +442,13 @@ TEST_F(ExchCalcTest, BatchKeepsTheBestRunOfEachFormula)
         ASSERT_NE(best, nullptr) << name;
         EXPECT_EQ(best->results.stocks.size(), 1u);
     }
+    // Each finished formula's row shows its best run.
+    const ExchRun* a = batch.BestRunOf("A");
+    EXPECT_EQ(list.GetItemText(0, 1), RunValueText(a));
+    char profitRate[32];
+    std::snprintf(profitRate, sizeof profitRate, "%.02f", a->results.summary.profitRate);
+    EXPECT_EQ(list.GetItemText(0, 2), profitRate);
+    EXPECT_EQ(list.GetItemText(2, 5), std::to_string(batch.BestRunOf("C")->results.summary.trades) + ".00");
     EXPECT_EQ(CExchBatchCalc::BatchFlag(), -1);
 }
 
