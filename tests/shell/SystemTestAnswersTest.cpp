@@ -1,10 +1,11 @@
 #include "SystemTestAnswers.h"
 
 #include <MarketRecords.h>
+#include <StockManager.h>
 
 #include <gtest/gtest.h>
 
-TEST(SystemTestAnswers, NameRecordAndPriceUnitsWithoutMarkets)
+TEST(SystemTestAnswers, LookupsNameRecordAndPriceUnitsWithoutMarkets)
 {
     struct Case {
         WPARAM code;
@@ -18,6 +19,9 @@ TEST(SystemTestAnswers, NameRecordAndPriceUnitsWithoutMarkets)
         {68, 0x7F00, true, 1},
         {0x10002, reinterpret_cast<LPARAM>(&unknown), true, 1},
         {0x10002, 0, true, 1},
+        {19, reinterpret_cast<LPARAM>(&unknown), true, reinterpret_cast<LRESULT>(GetDefaultStock())},
+        {19, 0, true, reinterpret_cast<LRESULT>(GetDefaultStock())},
+        {66, 0, true, 101},  // no request
         {7, 0, false, -5},
     };
     for (const Case& c : cases) {
