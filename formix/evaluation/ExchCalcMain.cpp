@@ -686,7 +686,9 @@ void CExchCalcMain::FillRequest(ExchCalcRequest& request) const
     request.endDate = ExchGlobals().endDate;
     request.beginDate = ExchGlobals().beginDate;
     request.capacity = buy.testDays;
-    request.seriesSelector = 1;
+    // Every series: a formula over closes, highs or lows needs them all, and
+    // selector 1 would load the opens alone.
+    request.seriesSelector = 0;
     request.period = m_settings.header.period;
     request.dataOption = m_settings.header.dataOption;
 }
