@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 namespace exch_lists {
 constexpr int kMostColumns = 300;
@@ -54,6 +55,15 @@ void SetCriteriaTexts(CListCtrl& list, int row, int firstColumn, const ExchSumma
                                  Format("%.2f%%", s.winRate), Format("%d次", s.trades), Format("%.2f%%", s.successRate)};
     for (int i = 0; i < 5; ++i)
         list.SetItemText(row, firstColumn + i, texts[i].c_str());
+}
+
+// A per-stock summary's head holds the stock's code after its market type.
+std::string SummaryCode(const ExchSummary& summary)
+{
+    char head[8];
+    std::memcpy(head, &summary.stock, 4);
+    std::memcpy(head + 4, &summary.stockRest, 4);
+    return std::string(head + 2, 6);
 }
 
 void AddTradeRow(CListCtrl& list, const ExchStockResult& stock, const ExchTradeRecord& trade)
@@ -157,8 +167,8 @@ void FillStockSummaryList(CListCtrl& list, const ExchRunResults& results)
         exch_lists::SetCriteriaTexts(list, row, 1, summary);
     };
     add("全市场", results.summary);
-    for (size_t i = 0; i < results.stockSummaries.size(); ++i)
-        add(i < results.stocks.size() ? results.stocks[i].CodeText() : std::string(), results.stockSummaries[i]);
+    for (const ExchSummary& summary : results.stockSummaries)
+        add(exch_lists::SummaryCode(summary), summary);
     list.SetFocus();
     list.SetSelectionMark(0);
 }

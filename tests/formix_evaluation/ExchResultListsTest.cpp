@@ -3,6 +3,7 @@
 #include "ExchResultLists.h"
 
 #include <Expression.h>
+#include <MarketRecords.h>
 #include <Value.h>
 
 #include <kxplat/CommCtrl.h>
@@ -93,10 +94,11 @@ TEST_F(ExchResultListsTest, TradesOfOneStockInBookingOrderOfAllByDate)
 TEST_F(ExchResultListsTest, StockSummariesFollowTheWholeMarketRow)
 {
     ExchRunResults results;
-    results.stocks.push_back(Stock("600000", {}));
     results.summary.profitRate = 12.345;
     results.summary.trades = 3;
     ExchSummary stock{};
+    const StockCode code{0x1100, {'6', '0', '0', '0', '0', '0'}};
+    std::memcpy(&stock.stock, &code, 8);
     stock.netProfit = -1.0;
     stock.winRate = 50.0;
     stock.trades = 2;
