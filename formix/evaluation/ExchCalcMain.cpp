@@ -169,21 +169,25 @@ bool IsNot(int32_t value)
 }
 }  // namespace ExchRunState
 
+std::string TrimmedValueText(double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    std::string s = text;
+    while (!s.empty() && s.back() == '0')
+        s.pop_back();
+    if (!s.empty() && s.back() == '.')
+        s.pop_back();
+    return s;
+}
+
 std::string RunValueText(const ExchRun* run)
 {
     if (!run || run->values.empty())
         return "无参数";
     std::string text = "(";
-    for (size_t i = 0; i < run->values.size(); ++i) {
-        char value[64];
-        std::snprintf(value, sizeof value, "%.2f", run->values[i]);
-        std::string s = value;
-        while (!s.empty() && s.back() == '0')
-            s.pop_back();
-        if (!s.empty() && s.back() == '.')
-            s.pop_back();
-        text += (i ? "," : "") + s;
-    }
+    for (size_t i = 0; i < run->values.size(); ++i)
+        text += (i ? "," : "") + TrimmedValueText(run->values[i]);
     return text + ")";
 }
 

@@ -48,7 +48,9 @@ struct ExchRun {
     ExchRunResults results;
 };
 
-// "(5,12.5)": each value "%.2f" without trailing zeros and point; "无参数" without values.
+// "%.2f" without trailing zeros and then without a trailing point: 10.50 gives 10.5, 3.00 gives 3.
+std::string TrimmedValueText(double value);
+// "(5,12.5)": each value as TrimmedValueText; "无参数" without values.
 std::string RunValueText(const ExchRun* run);
 
 class CExchCalcMain {
