@@ -42,11 +42,34 @@ KxDialogResource ParamSetTemplate()
     return d;
 }
 
+// The result of one run: five tabs over the report or the trades, the
+// stocks' results below, the buttons beside the tabs.
+KxDialogResource SingleResultTemplate()
+{
+    KxDialogResource d;
+    d.id = 7120;
+    d.caption = "评测结果";
+    d.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
+    d.fontFace = "宋体";
+    d.cx = 420;
+    d.cy = 300;
+    const DWORD list = kChild | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS;
+    d.items = {
+        {"SysTabControl32", 7038, "", 7, 5, 280, 14, kChild | WS_TABSTOP},
+        {"Button", 7056, "保存结果", 298, 4, 56, 14, kPush},
+        {"Button", 7087, "关闭窗口", 358, 4, 56, 14, kPush},
+        {"SysListView32", 7088, "", 7, 22, 406, 180, list},
+        {"SysListView32", 7089, "", 7, 208, 406, 86, list},
+    };
+    return d;
+}
+
 }  // namespace evaluation_resources
 
 const KxResourceTable& EvaluationResourceTable()
 {
-    static const KxResourceTable table{"Formix", {evaluation_resources::ParamSetTemplate()}, {}, {}, {}, {}, {}, {}, {}};
+    static const KxResourceTable table{"Formix", {evaluation_resources::ParamSetTemplate(),
+                                                 evaluation_resources::SingleResultTemplate()}, {}, {}, {}, {}, {}, {}, {}};
     return table;
 }
 
