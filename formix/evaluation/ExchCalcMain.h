@@ -8,6 +8,8 @@
 
 #include <CalcRecords.h>
 
+#include <kxplat/Types.h>
+
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -64,8 +66,12 @@ public:
     CExchCalcMain& operator=(const CExchCalcMain&) = delete;
 
     // Where host requests and notifications go; null answers as a window that is gone.
-    void SetHost(SendFn host, void* context) { m_host = host, m_hostContext = context; }
+    void SetHost(SendFn host, void* context) { m_host = host, m_hostContext = context, m_hostWindow = HWND(); }
     void SetNotify(SendFn notify, void* context) { m_notify = notify, m_notifyContext = context; }
+    // The same by "Compile Data" sent to windows; a window that is gone
+    // answers as none (and hears nothing).
+    void SetHostWindow(HWND host);
+    void SetNotifyWindow(HWND window);
 
     ExchSettingsSet& Settings() { return m_settings; }
     const ExchSettingsSet& Settings() const { return m_settings; }
@@ -128,6 +134,8 @@ public:
     std::string RunParamText(bool mark, int32_t runIndex) const;
 
     void Notify(uint32_t code, intptr_t value) const;
+    // The worker's last notification (7773 or 7774): its window may start the next test from it.
+    void NotifyFinal(uint32_t code, intptr_t value) const;
 
 protected:
     intptr_t AskHost(uint32_t code, intptr_t lParam, intptr_t whenGone) const;
@@ -149,9 +157,13 @@ private:
     std::set<std::string> m_heldStocks;  // whole-market model, by six-character code
     SendFn m_host = nullptr;
     void* m_hostContext = nullptr;
+    HWND m_hostWindow;  // when the host is a window: a window that is gone answers as none
     SendFn m_notify = nullptr;
     void* m_notifyContext = nullptr;
 };
+
+// "Compile Data" with a code and its argument; 0 when the window is gone.
+intptr_t SendCompileDataTo(HWND window, uint32_t code, intptr_t argument);
 
 // The calculation the worker uses when none is given.
 CExchCalcMain*& CurrentExchCalc();
