@@ -1,4 +1,5 @@
-// Generated day histories in the local store, shared by the calculation benchmarks.
+// Generated day histories in the local store for the system-test bench
+// (the same walk as formula_calc_bench's store).
 #pragma once
 
 #include <MarketRecords.h>

@@ -3,21 +3,17 @@
 #include <CalcControl.h>
 #include <MarketRecords.h>
 #include <PublicData.h>
-#include <StockManager.h>
 #include <TradingSessions.h>
 
 namespace {
 enum SystemTestRequest : WPARAM {
-    kLookupStock = 19, kStockNameRecord = 29, kCalcFormula = 66, kMarketPriceUnit = 68, kStockPriceUnit = 0x10002,
+    kStockNameRecord = 29, kCalcFormula = 66, kMarketPriceUnit = 68, kStockPriceUnit = 0x10002,
 };
 }  // namespace
 
 bool AnswerSystemTestRequest(WPARAM code, LPARAM argument, LRESULT& answer)
 {
     switch (code) {
-    case kLookupStock:
-        answer = reinterpret_cast<LRESULT>(GetStock(reinterpret_cast<const StockCode*>(argument), true));
-        return true;
     case kStockNameRecord:
         answer = 0;  // results carry the six-character code as the name
         return true;

@@ -3,8 +3,7 @@
 
 #include <kxplat/Types.h>
 
-// Answers codes 19 (the stock entry of a code, the default one when unknown),
-// 29 (a stock's name record: none here), 66 (the formula calculated over a
+// Answers codes 29 (a stock's name record: none here), 66 (the formula calculated over a
 // stock's bars), 68 (the price unit of a market) and 0x10002 (the price unit
 // of a stock's market); false for any other code.
 bool AnswerSystemTestRequest(WPARAM code, LPARAM argument, LRESULT& answer);

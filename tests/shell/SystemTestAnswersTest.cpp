@@ -1,11 +1,10 @@
 #include "SystemTestAnswers.h"
 
 #include <MarketRecords.h>
-#include <StockManager.h>
 
 #include <gtest/gtest.h>
 
-TEST(SystemTestAnswers, LookupsNameRecordAndPriceUnitsWithoutMarkets)
+TEST(SystemTestAnswers, NameRecordCalculationAndPriceUnitsWithoutMarkets)
 {
     struct Case {
         WPARAM code;
@@ -19,8 +18,6 @@ TEST(SystemTestAnswers, LookupsNameRecordAndPriceUnitsWithoutMarkets)
         {68, 0x7F00, true, 1},
         {0x10002, reinterpret_cast<LPARAM>(&unknown), true, 1},
         {0x10002, 0, true, 1},
-        {19, reinterpret_cast<LPARAM>(&unknown), true, reinterpret_cast<LRESULT>(GetDefaultStock())},
-        {19, 0, true, reinterpret_cast<LRESULT>(GetDefaultStock())},
         {66, 0, true, 101},  // no request
         {7, 0, false, -5},
     };
