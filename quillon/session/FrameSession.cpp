@@ -207,7 +207,7 @@ LRESULT CKxChildFrame::OnCompileData(WPARAM code, LPARAM argument)
     if (PageFormulaAlarms().Answer(code, argument, answer, {this, [this] { return GetCurrentStock(); }}) ||
         PageBlockAnalyse().Answer(code, argument, answer) || AnswerBlockDialogRequest(code, argument, answer))
         return answer;
-    AnswerSystemTestRequest(code, argument, answer);
+    AnswerSystemTestRequest(code, argument, answer, [this] { return GetCurrentStock(); });
     return answer;
 }
 LRESULT CKxChildFrame::OnWindowDataExchange(WPARAM, LPARAM) { return 0; }

@@ -7,11 +7,12 @@
 
 namespace {
 enum SystemTestRequest : WPARAM {
-    kStockNameRecord = 29, kCalcFormula = 66, kMarketPriceUnit = 68, kStockPriceUnit = 0x10002,
+    kStockNameRecord = 29, kCalcFormula = 66, kMarketPriceUnit = 68, kPageStock = 71, kStockPriceUnit = 0x10002,
 };
 }  // namespace
 
-bool AnswerSystemTestRequest(WPARAM code, LPARAM argument, LRESULT& answer)
+bool AnswerSystemTestRequest(WPARAM code, LPARAM argument, LRESULT& answer,
+                             const std::function<StockCodeInfo*()>& currentStock)
 {
     switch (code) {
     case kStockNameRecord:
@@ -26,6 +27,9 @@ bool AnswerSystemTestRequest(WPARAM code, LPARAM argument, LRESULT& answer)
     }
     case kMarketPriceUnit:
         answer = GetPriceUnit(static_cast<uint16_t>(argument));
+        return true;
+    case kPageStock:
+        answer = reinterpret_cast<LRESULT>(currentStock ? currentStock() : nullptr);
         return true;
     case kStockPriceUnit:
         answer = GetStockPriceUnit(reinterpret_cast<const StockCode*>(argument));
