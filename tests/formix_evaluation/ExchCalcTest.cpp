@@ -488,3 +488,25 @@ TEST_F(ExchCalcTest, ParameterTexts)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ExchCalcTest, WindowsThatAreGoneAnswerAsNoneAndHearNothing)
+{
+    kxtest::LoggingWnd gone;
+    ASSERT_TRUE(gone.CreateAt(CRect(0, 0, 10, 10)));
+    const HWND handle = gone.m_hWnd;
+    gone.DestroyWindow();
+    calc->SetHostWindow(handle);
+    calc->SetNotifyWindow(handle);
+    host.series["600000"] = {{1000, 1100, 1200}, {10, 10, 10}, {}};
+    calc->Settings().test.stocks = {MakeStock(stocks, "600000")};
+    EXPECT_EQ(calc->CaclMain(), kExchRunOk);
+    const ExchRun* run = calc->FindRun(-1);
+    ASSERT_NE(run, nullptr);
+    ASSERT_EQ(run->results.stocks.size(), 1u);
+    EXPECT_TRUE(run->results.stocks.front().trades.empty());  // 66 answered 1: no bars
+    EXPECT_TRUE(host.notes.empty());
+}
+
+}  // namespace
