@@ -337,7 +337,9 @@ private:
             for (const auto& entry : kMouse)
                 if (event->type() == entry.type && static_cast<QMouseEvent*>(event)->button() == entry.button)
                     return Link(static_cast<QMouseEvent*>(event), entry.message);
-        if (view() && (mask_ & ENM_MOUSEEVENTS) && input_.Forward(watched, event, Edit()->viewport(), nullptr))
+        // Moves reach the window above already; the buttons go there first too.
+        if (view() && (mask_ & ENM_MOUSEEVENTS) && event->type() != QEvent::MouseMove &&
+            input_.Forward(watched, event, Edit()->viewport(), nullptr))
             return true;
         return ControlPeer::eventFilter(watched, event);
     }
