@@ -80,6 +80,7 @@ public:
     const std::string& ResultFolder() const { return m_resultFolder; }
     int32_t CriterionKind() const { return m_kind; }
     CFormulaSelTab& Tabs() { return m_tabs; }
+    const CColorProgressCtrl& ProgressBar() const { return m_progress; }
     bool IsRunning() const;
 
     // The automatic variant's timers, by id: the dialog's window id (A) and
