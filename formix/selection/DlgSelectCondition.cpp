@@ -95,6 +95,8 @@ void CDlgSelectCondition::InitRequestMode()
 {
     if (m_request->pObject)
         SetWindowText(static_cast<const char*>(m_request->pObject));
+    else if (m_request->requestType == 0x801)
+        SetWindowText("选择指标!");
     const int filter = RequestFilter(*m_request);
     if ((filter & 0x90008) == 0x90008)
         m_tabs.DeleteAllItems();
