@@ -133,6 +133,9 @@ void CFormulaSelTab::Empty()
 void CFormulaSelTab::FillFromManager(int filter)
 {
     Empty();
+    // Emptying first (0x20000) applies to the whole fill, not to each tree.
+    if (filter & 0x20000)
+        filter = (filter & ~0x20000) | 0x10000;
     if (CDlgFormulaMan* manager = GetFormulaMan(); manager && GetTree())
         manager->FillTree(m_tree.get(), filter);
 }

@@ -34,6 +34,7 @@ protected:
         macd = host->AddFormula("MACD", 1, "平滑异同平均")->GetExp();
         plain = host->AddFormula("PLAIN", 1, "无名指标线")->GetExp();
         signal = host->AddFormula("XG", 2, "条件选股示例", 0x800000)->GetExp();
+        marked = host->AddFormula("VOL", 1, "成交量", 0x8)->GetExp();
         CFormulaLibExports::OpenCompileWindow(host->m_hWnd, nullptr, 2);
         ASSERT_TRUE(Formix().manager);
         ASSERT_EQ(macd->Compile("DIF:EMA(CLOSE,12)-EMA(CLOSE,26);DEA:EMA(DIF,9);"), 0);
@@ -83,6 +84,7 @@ protected:
     CExpression* macd = nullptr;
     CExpression* plain = nullptr;
     CExpression* signal = nullptr;
+    CExpression* marked = nullptr;
     ReportFieldGroupMap fields;
     const std::string unionPath = "SelectionDialogTest.exp";
     std::vector<std::string> boxes;
