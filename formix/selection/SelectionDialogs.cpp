@@ -18,14 +18,17 @@ CWnd* HostParent(const ExpressRequest& request)
     return host ? CWnd::FromHandle(host) : nullptr;
 }
 
-// The host takes the running selection dialog from the request's result
-// field while the dialog runs.
+// The request's result field names where the program keeps its current
+// selection dialog: the dialog is kept there while it runs.
 template <class Dialog>
 LRESULT RunPublished(Dialog& dialog, ExpressRequest& request)
 {
-    request.pSecond = &dialog;
+    auto* slot = static_cast<CWnd**>(request.pSecond);
+    if (slot)
+        *slot = &dialog;
     const LRESULT result = dialog.DoModal();
-    request.pSecond = nullptr;
+    if (slot)
+        *slot = nullptr;
     return result;
 }
 
