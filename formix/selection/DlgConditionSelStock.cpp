@@ -385,6 +385,8 @@ void CDlgConditionSelStock::EnableRunControls(bool enable)
 
 void CDlgConditionSelStock::ShowProgress(bool show, float position)
 {
+    m_shownStep = int(position * kProgressSteps);
+    m_shownStatus.clear();
     m_progress.SetPosition(position);
     m_progress.ShowWindow(show ? SW_SHOW : SW_HIDE);
 }
@@ -416,9 +418,16 @@ void CDlgConditionSelStock::OnProgress(const SelectionProgress* row)
         return;
     const bool automatic = m_templateId == kAutomaticTemplate;
     m_tally.OnProgress(*row, m_mode == kRankingMode, automatic ? m_blockName : std::string());
-    if (!m_tally.Status().empty())
-        SetDlgItemText(kStatus, m_tally.Status().c_str());
-    m_progress.SetPosition(float(m_tally.Fraction()));
+    // A row arrives per security: the window changes only what shows.
+    if (!m_tally.Status().empty() && m_tally.Status() != m_shownStatus) {
+        m_shownStatus = m_tally.Status();
+        SetDlgItemText(kStatus, m_shownStatus.c_str());
+    }
+    const int step = int(m_tally.Fraction() * kProgressSteps);
+    if (step != m_shownStep) {
+        m_shownStep = step;
+        m_progress.SetPosition(float(m_tally.Fraction()));
+    }
 }
 
 void CDlgConditionSelStock::OnRunEnd()

@@ -145,6 +145,10 @@ private:
     std::string m_name;
     CExpression* m_formula = nullptr;
     bool m_running = false;
+    // What the status line and the bar show, in the bar's visible steps.
+    static constexpr int kProgressSteps = 1000;
+    std::string m_shownStatus;
+    int m_shownStep = 0;
 
     CFormulaSelTab m_tabs;
     ConditionControls m_controls{*this};
