@@ -17,9 +17,6 @@ constexpr char kCapitalGroup[] = "股本数据";
 constexpr char kFinanceGroup[] = "财务数据";
 constexpr char kQuoteGroup[] = "股票行情字段";
 constexpr char kFieldSeparator[] = "---------------";
-constexpr char kDayPeriod[] = "日线";
-constexpr int kAllCompareWords = 6;
-constexpr int kFieldCompareWords = 4;
 // Fields whose values are not numbers the calculation can compare.
 constexpr std::array<uint16_t, 6> kUncomparableFields{10047, 10058, 10068, 10073, 10074, 10125};
 
@@ -121,7 +118,7 @@ void ConditionControls::FillIndicatorLines(const CExpression& formula)
     for (const std::string& name : OutputLineNames(formula))
         m_line.AddString(name.c_str());
     m_line.SetCurSel(m_line.GetCount() - 1);
-    FillCompareList(kAllCompareWords);
+    FillCompareList(ConditionControls::kAllCompareWords);
 }
 
 void ConditionControls::FillFields(bool withQuoteFields)
@@ -137,7 +134,7 @@ void ConditionControls::FillFields(bool withQuoteFields)
     for (int row = 0; row < m_line.GetCount(); ++row)
         if (m_line.GetItemData(row) == kPreselectedField)
             m_line.SetCurSel(row);
-    FillCompareList(kFieldCompareWords);
+    FillCompareList(ConditionControls::kFieldCompareWords);
 }
 
 void ConditionControls::FillCompareList(int wordCount)

@@ -46,6 +46,9 @@ public:
         kBetweenEnd = 7015,
     };
     static constexpr int kFieldSeparatorData = -1;
+    static constexpr int kAllCompareWords = 6;
+    static constexpr int kFieldCompareWords = 4;
+    static constexpr char kDayPeriod[] = "日线";
     static constexpr uint16_t kPreselectedField = 11151;
 
     explicit ConditionControls(CDialog& dialog) : m_dialog(dialog) {}

@@ -28,7 +28,6 @@ constexpr char kAbortText[] = "中止选股&Z";
 constexpr char kCaption[] = "选股";
 constexpr char kUnusableCriterion[] = "请设置合理的条件!";
 constexpr char kInitialStatus[] = "选股在盘后下载的日线中进行，请确保数据完整!";
-constexpr char kDayPeriod[] = "日线";
 constexpr uint32_t kSelectionMark = 0x800000;
 
 struct KindRow {
@@ -239,7 +238,7 @@ void CDlgConditionSelStock::ChooseFormula(CExpression* formula)
     for (const KindRow& row : kFormulaKinds)
         if (row.kind == m_kind)
             SetHeading(m_mode == kRankingMode && row.rankingHeading ? row.rankingHeading : row.heading);
-    m_controls.SetPeriod(kDayPeriod);
+    m_controls.SetPeriod(ConditionControls::kDayPeriod);
     m_controls.Show({ConditionControls::kPeriodLabel, ConditionControls::kPeriod});
     if (m_kind == 1) {
         m_controls.SetLineLabel("指标线");
@@ -273,7 +272,7 @@ void CDlgConditionSelStock::ChooseItem(HTREEITEM item)
         m_kind = 18;
         m_name = tree->GetItemText(item);
         SetHeading(kFieldHeading);
-        m_controls.SetPeriod(kDayPeriod);
+        m_controls.SetPeriod(ConditionControls::kDayPeriod);
         m_controls.SetLineLabel("财务指标");
         m_controls.FillFields(true);
         m_controls.Show({ConditionControls::kLineLabel, ConditionControls::kLine, ConditionControls::kSatisfy,
@@ -502,7 +501,7 @@ void CDlgConditionSelStock::OnSettings()
     settings.DoModal();
 }
 
-void CDlgConditionSelStock::OnAddToBlock() { SendHost(kCodeReplaceRange, reinterpret_cast<LPARAM>(this)); }
+void CDlgConditionSelStock::OnAddToBlock() { SendHost(kCodeAddToBlock, reinterpret_cast<LPARAM>(this)); }
 
 void CDlgConditionSelStock::OnUpdateQuotes()
 {

@@ -49,7 +49,7 @@ public:
     };
     // "Compile Data" codes between the dialog and the program.
     enum HostCode : WPARAM {
-        kCodeReplaceRange = 1,
+        kCodeAddToBlock = 1,
         kCodeRunNamed = 2,
         kCodeCurrentRange = 3,
         kCodeProgress = 4,

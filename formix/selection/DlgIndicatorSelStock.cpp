@@ -126,7 +126,7 @@ void CDlgIndicatorSelStock::ChooseFormula(CExpression* formula)
         return;
     m_kind = formula->GetKind() & 0xF;
     m_formulaName = formula->GetName();
-    m_controls.FillCompareList(6);
+    m_controls.FillCompareList(ConditionControls::kAllCompareWords);
     if (m_kind == 1) {
         m_controls.SetLineLabel("指标线");
         m_controls.FillIndicatorLines(*formula);

@@ -160,7 +160,7 @@ void CDlgSelectCondition::ChooseFormula(CExpression* formula)
     if (m_mode != kItemEditMode)
         return;
     m_controls.HideAll();
-    m_controls.SetPeriod("日线");
+    m_controls.SetPeriod(ConditionControls::kDayPeriod);
     m_controls.Show({ConditionControls::kPeriodLabel, ConditionControls::kPeriod});
     if (m_kind == 1) {
         m_controls.SetLineLabel("指标线");
@@ -181,7 +181,7 @@ void CDlgSelectCondition::ChooseFieldRoot()
     m_name = kCaptionCurrentSelection;
     m_parameters.ShowWindow(SW_HIDE);
     m_controls.HideAll();
-    m_controls.SetPeriod("日线");
+    m_controls.SetPeriod(ConditionControls::kDayPeriod);
     m_controls.SetLineLabel("财务指标");
     m_controls.FillFields(false);
     m_controls.Show({ConditionControls::kLineLabel, ConditionControls::kLine, ConditionControls::kSatisfy,
