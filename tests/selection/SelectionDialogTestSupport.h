@@ -35,6 +35,7 @@ protected:
         plain = host->AddFormula("PLAIN", 1, "无名指标线")->GetExp();
         signal = host->AddFormula("XG", 2, "条件选股示例", 0x800000)->GetExp();
         marked = host->AddFormula("VOL", 1, "成交量", 0x8)->GetExp();
+        host->AddFormula("KDJ", 1, "随机指标", 1);  // a common indicator
         CFormulaLibExports::OpenCompileWindow(host->m_hWnd, nullptr, 2);
         ASSERT_TRUE(Formix().manager);
         ASSERT_EQ(macd->Compile("DIF:EMA(CLOSE,12)-EMA(CLOSE,26);DEA:EMA(DIF,9);"), 0);
