@@ -1,7 +1,7 @@
 // A condition selection (MA 5 crossing above MA 20 on the last bar) over a
 // generated local store of 5,000 securities x 2,500 day bars: one worker,
 // and the stock list split over 2 and 4 workers by this harness.
-#include "SelectionBenchStore.h"
+#include "BenchDayStore.h"
 
 #include <BuiltinLibrary.h>
 #include <CalcProcedures.h>
@@ -22,6 +22,8 @@
 #include <vector>
 
 namespace {
+constexpr int kSecurities = 5000;
+constexpr int kBars = 2500;
 
 class SelectionBenchState {
 public:
@@ -78,7 +80,7 @@ public:
 private:
     void MakeStore()
     {
-        m_records = MakeSelectionBenchStore();
+        m_records = MakeBenchDayStore(kSecurities, kBars);
         for (const auto& record : m_records)
             m_stocks.push_back(record.get());
     }
@@ -101,7 +103,7 @@ void ConditionSelectionOverTheStore(benchmark::State& state)
     SelectionBenchState& bench = State();
     for (auto _ : state)
         bench.Select(int(state.range(0)));
-    state.SetItemsProcessed(state.iterations() * kBenchSecurities);
+    state.SetItemsProcessed(state.iterations() * kSecurities);
 }
 BENCHMARK(ConditionSelectionOverTheStore)
     ->ArgName("workers")

@@ -5,7 +5,7 @@
 // (code 4) and the end (code 5) by cross-thread SendMessage, and the window
 // writes the block. Beside it the bare calculation of the same request with
 // no receiver, as formula_calc_bench runs it with one worker.
-#include "SelectionBenchStore.h"
+#include "BenchDayStore.h"
 
 #include <CalcProcedures.h>
 #include <DlgConditionSelStock.h>
@@ -31,6 +31,9 @@
 #include <memory>
 
 namespace {
+
+constexpr int kSecurities = 5000;
+constexpr int kBars = 2500;
 
 // The program's part: the shared objects of "Compile Data" 0 and the start
 // of the calculation for the selection window.
@@ -75,7 +78,7 @@ public:
     {
         RegisterFormixResources();
         RegisterSelectionResources();
-        m_records = MakeSelectionBenchStore();
+        m_records = MakeBenchDayStore(kSecurities, kBars);
         for (const auto& record : m_records)
             m_host.stocks.push_back(record.get());
         auto* formula = new CExpression;
@@ -147,7 +150,7 @@ void SelectionThroughTheWindow(benchmark::State& state)
     for (auto _ : state)
         status = bench.RunThroughTheWindow();
     state.SetLabel(status);
-    state.SetItemsProcessed(state.iterations() * kBenchSecurities);
+    state.SetItemsProcessed(state.iterations() * kSecurities);
 }
 BENCHMARK(SelectionThroughTheWindow)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
@@ -157,7 +160,7 @@ void BareCalculation(benchmark::State& state)
     bench.RunThroughTheWindow();  // the window's request, filled once
     for (auto _ : state)
         bench.RunBare();
-    state.SetItemsProcessed(state.iterations() * kBenchSecurities);
+    state.SetItemsProcessed(state.iterations() * kSecurities);
 }
 BENCHMARK(BareCalculation)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 

@@ -23,6 +23,7 @@
 #include <MarketRecords.h>
 #include <RegisteredMessages.h>
 #include <SnapshotFile.h>
+#include <TickerHostAnswers.h>
 
 #include <kxplat/ByteAccess.h>
 #include <kxplat/MessageBox.h>
@@ -207,7 +208,8 @@ LRESULT CKxChildFrame::OnCompileData(WPARAM code, LPARAM argument)
         return alarm;
     LRESULT answer = 0;
     if (PageFormulaAlarms().Answer(code, argument, answer, {this, [this] { return GetCurrentStock(); }}) ||
-        PageBlockAnalyse().Answer(code, argument, answer) || AnswerBlockDialogRequest(code, argument, answer))
+        PageBlockAnalyse().Answer(code, argument, answer) || AnswerBlockDialogRequest(code, argument, answer) ||
+        AnswerTickerHostRequest(code, argument, answer))
         return answer;
     const CWnd* selection = OpenSelectionDialog();
     const SelectionHostServices services{
@@ -215,7 +217,7 @@ LRESULT CKxChildFrame::OnCompileData(WPARAM code, LPARAM argument)
         &RegisterCommDataWindow};
     if (AnswerSelectionRequest(code, argument, selection ? selection->m_hWnd : HWND(), services, answer))
         return answer;
-    AnswerSystemTestRequest(code, argument, answer);
+    AnswerSystemTestRequest(code, argument, answer, [this] { return GetCurrentStock(); });
     return answer;
 }
 LRESULT CKxChildFrame::OnWindowDataExchange(WPARAM, LPARAM) { return 0; }
