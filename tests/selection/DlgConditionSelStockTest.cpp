@@ -5,12 +5,15 @@
 #include "SelectionDialogTestSupport.h"
 
 #include <DlgConditionSelStock.h>
+#include <DlgSelectCondition.h>
+#include <DlgUnionEdit.h>
 #include <SelectionResults.h>
 #include <UnionFile.h>
 
 #include <BlockFile.h>
 #include <ExchangeRecords.h>
 #include <GuiTestSupport.h>
+#include <ModalLoopDriver.h>
 #include <RegisteredMessages.h>
 #include <commlet/Commlet.h>
 #include <kxplat/Button.h>
@@ -24,6 +27,13 @@ namespace {
 
 constexpr char kProfile[] = "DlgConditionSelStockTest.ini";
 constexpr char kBlockFolder[] = "DlgConditionSelStockTest.blocks\\";
+
+// The modal dialog of the class that is up, or null.
+template <class Dialog>
+Dialog* Active()
+{
+    return dynamic_cast<Dialog*>(CWnd::FromHandle(::GetActiveWindow()));
+}
 
 class ConditionSelection : public SelectionDialogTest {
 protected:
@@ -322,6 +332,38 @@ TEST_F(ConditionSelection, AutomaticVariantRunsEachStoredCombinationOnTimers)
     dialog->SendMessage(WM_COMMAND, CDlgConditionSelStock::kAutoRun, 0);
     const auto settled = runs();
     EXPECT_FALSE(KxPumpMessagesUntil([&] { return runs() > settled; }, 600));
+}
+
+// "新建组合&N" through the combination editor and the condition picker
+// in item-edit mode: the new combination joins the tree and Union.exp.
+TEST_F(ConditionSelection, NewCombinationIsEditedShownAndSaved)
+{
+    Open();
+    Tree().SelectItem(dialog->Tabs().FindRoot(CFormulaSelTab::kCombinationRoot));
+    kxtest::ModalLoopDriver pickItem([] { return Active<CDlgSelectCondition>() != nullptr; }, [this] {
+        CDlgSelectCondition* picker = Active<CDlgSelectCondition>();
+        picker->Tabs().GetTree()->SelectByData(macd);
+        picker->SendMessage(WM_COMMAND, IDOK, 0);
+    });
+    kxtest::ModalLoopDriver edit([] { return Active<CDlgUnionEdit>() != nullptr; }, [] {
+        CDlgUnionEdit* editor = Active<CDlgUnionEdit>();
+        editor->SetDlgItemText(CDlgUnionEdit::kName, "金叉组合");
+        editor->SendMessage(WM_COMMAND, CDlgUnionEdit::kAdd, 0);
+        editor->SendMessage(WM_COMMAND, IDOK, 0);
+    });
+    dialog->SendMessage(WM_COMMAND, CDlgConditionSelStock::kNewCombination, 0);
+    ASSERT_TRUE(edit.Acted() && pickItem.Acted());
+
+    const HTREEITEM added = Tree().GetSelectedItem();
+    const UnionCondition* condition = dialog->Tabs().CombinationAt(added);
+    ASSERT_TRUE(condition);
+    EXPECT_EQ(condition->name, "金叉组合");
+    ASSERT_EQ(condition->groups[0]->items.size(), 1u);
+    EXPECT_EQ(condition->groups[0]->items[0]->formulaName, "MACD");
+    EXPECT_EQ(Text(CDlgConditionSelStock::kHeading), "选出满足下列组合条件的股票:");
+    const UnionFileContents stored = ReadUnionFile(unionPath);
+    ASSERT_EQ(stored.conditions.size(), 1u) << "saved at once";
+    EXPECT_EQ(stored.conditions[0]->name, "金叉组合");
 }
 
 TEST_F(ConditionSelection, PictureOfARunInProgress)
