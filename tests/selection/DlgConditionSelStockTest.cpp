@@ -17,6 +17,7 @@
 #include <RegisteredMessages.h>
 #include <commlet/Commlet.h>
 #include <kxplat/Button.h>
+#include <kxplat/TreeCtrl.h>
 #include <kxplat/MessageLoop.h>
 #include <kxplat/Picture.h>
 #include <kxplat/Profile.h>
@@ -364,6 +365,48 @@ TEST_F(ConditionSelection, NewCombinationIsEditedShownAndSaved)
     const UnionFileContents stored = ReadUnionFile(unionPath);
     ASSERT_EQ(stored.conditions.size(), 1u) << "saved at once";
     EXPECT_EQ(stored.conditions[0]->name, "金叉组合");
+}
+
+// "修改组合&G" that leaves the combination without items removes it from
+// the tree and from Union.exp.
+TEST_F(ConditionSelection, CombinationEditedEmptyIsRemoved)
+{
+    UnionConditionList stored;
+    stored.push_back(std::make_unique<UnionCondition>());
+    stored[0]->name = "单项";
+    stored[0]->groups.push_back(std::make_unique<UnionGroup>());
+    stored[0]->groups[0]->items.push_back(std::make_unique<UnionItem>());
+    ASSERT_TRUE(kx::ReplaceFileAtomically(unionPath, FormatUnionFile(stored)));
+    Open();
+    const HTREEITEM root = dialog->Tabs().FindRoot(CFormulaSelTab::kCombinationRoot);
+    Tree().SelectItem(Tree().GetChildItem(root));
+    EXPECT_TRUE(dialog->GetDlgItem(CDlgConditionSelStock::kModifyCombination)->IsWindowVisible());
+
+    kxtest::ModalLoopDriver edit([] { return Active<CDlgUnionEdit>() != nullptr; }, [] {
+        CDlgUnionEdit* editor = Active<CDlgUnionEdit>();
+        auto* tree = static_cast<CTreeCtrl*>(editor->GetDlgItem(CDlgUnionEdit::kTree));
+        tree->SelectItem(tree->GetChildItem(tree->GetRootItem()));
+        editor->SendMessage(WM_COMMAND, CDlgUnionEdit::kRemove, 0);
+        editor->SendMessage(WM_COMMAND, IDOK, 0);
+    });
+    dialog->SendMessage(WM_COMMAND, CDlgConditionSelStock::kModifyCombination, 0);
+    ASSERT_TRUE(edit.Acted());
+    EXPECT_EQ(boxes, std::vector<std::string>{"组合条件为空，确认是否删除？"});
+    EXPECT_FALSE(Tree().GetChildItem(root));
+    EXPECT_TRUE(ReadUnionFile(unionPath).conditions.empty());
+}
+
+TEST_F(ConditionSelection, RankingOffersOnlyIndicators)
+{
+    Open(CDlgConditionSelStock::kRankingMode);
+    std::vector<std::string> roots;
+    for (HTREEITEM item = Tree().GetRootItem(); item; item = Tree().GetNextSiblingItem(item))
+        roots.push_back(Tree().GetItemText(item));
+    EXPECT_EQ(roots, std::vector<std::string>{"技术指标"});
+    EXPECT_FALSE(dialog->GetDlgItem(CDlgConditionSelStock::kAddToBlock)->IsWindowVisible());
+    Tree().SelectByData(macd);
+    EXPECT_EQ(Text(CDlgConditionSelStock::kHeading), "按下面条件对指标进行排序:");
+    EXPECT_FALSE(dialog->GetDlgItem(ConditionControls::kCompare)->IsWindowVisible()) << "ranking compares nothing";
 }
 
 TEST_F(ConditionSelection, PictureOfARunInProgress)
