@@ -214,7 +214,7 @@ LRESULT CKxChildFrame::OnCompileData(WPARAM code, LPARAM argument)
     const CWnd* selection = OpenSelectionDialog();
     const SelectionHostServices services{
         [](const void* packet, int length) { return SendServerRequest(packet, length, 0, 1); },
-        &RegisterCommDataWindow};
+        &RegisterCommDataWindow, &UnregisterCommDataWindow};
     if (AnswerSelectionRequest(code, argument, selection ? selection->m_hWnd : HWND(), services, answer))
         return answer;
     AnswerSystemTestRequest(code, argument, answer, [this] { return GetCurrentStock(); });

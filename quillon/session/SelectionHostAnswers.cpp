@@ -104,6 +104,8 @@ bool AnswerSelectionRequest(WPARAM code, LPARAM argument, HWND requester, const 
                           : 0;
         return true;
     case kDialogClosed:
+        if (requester && services.stopAnswers)
+            services.stopAnswers(requester);
         return true;
     case kShowStocks:
         if (CGridSelStockResult* grid = SelectionResultGrid(); grid && argument) {

@@ -53,7 +53,8 @@ protected:
                                        packets.emplace_back(static_cast<const char*>(packet), size_t(length));
                                        return 1;
                                    },
-                                   [this](HWND window) { receivers.push_back(window); }};
+                                   [this](HWND window) { receivers.push_back(window); },
+                                   [this](HWND window) { std::erase(receivers, window); }};
     std::vector<std::string> boxes;
     KxCommonDialogHookScope boxHook{[this](KxCommonDialogRequest& box) {
         boxes.push_back(box.text);
@@ -91,6 +92,8 @@ TEST_F(SelectionHostAnswers, QuoteUpdateRequestsTheRangeKeyedByTheDialog)
     EXPECT_EQ(packet.substr(20 + 2, 6), "600000");
     EXPECT_EQ(packet.substr(20 + 16 + 2, 6), "600002");
     EXPECT_EQ(receivers, std::vector<HWND>{requester});
+    EXPECT_EQ(Answer(20, 0), 0);
+    EXPECT_TRUE(receivers.empty()) << "a closed dialog gets no more answers";
 
     RangeList empty{{"深证Ａ股", 0x1201}};
     request.blockList = &empty;
