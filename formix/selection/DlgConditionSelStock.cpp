@@ -164,11 +164,8 @@ BOOL CDlgConditionSelStock::OnInitDialog()
     FillTree();
 
     GetDlgItem(kAddToBlock)->ShowWindow(m_mode == kSelectionMode ? SW_SHOW : SW_HIDE);
-    m_controls.HideAll();
-    GetDlgItem(kDescription)->ShowWindow(SW_HIDE);
+    HideCriterionControls();
     ShowFormulaButtons(false);
-    GetDlgItem(kNewCombination)->ShowWindow(SW_HIDE);
-    GetDlgItem(kModifyCombination)->ShowWindow(SW_HIDE);
     SelectFirstLeaf();
     SetDlgItemText(kStatus, kInitialStatus);
 
@@ -216,6 +213,13 @@ void CDlgConditionSelStock::SelectFirstLeaf()
         ChooseFormula(formula);
 }
 
+void CDlgConditionSelStock::HideCriterionControls()
+{
+    m_controls.HideAll();
+    for (const int id : {int(kDescription), int(kNewCombination), int(kModifyCombination)})
+        GetDlgItem(id)->ShowWindow(SW_HIDE);
+}
+
 void CDlgConditionSelStock::SetHeading(const char* text) { SetDlgItemText(kHeading, text); }
 
 void CDlgConditionSelStock::ShowFormulaButtons(bool formula)
@@ -228,10 +232,7 @@ void CDlgConditionSelStock::ChooseFormula(CExpression* formula)
 {
     if (!formula)
         return;
-    m_controls.HideAll();
-    GetDlgItem(kDescription)->ShowWindow(SW_HIDE);
-    GetDlgItem(kNewCombination)->ShowWindow(SW_HIDE);
-    GetDlgItem(kModifyCombination)->ShowWindow(SW_HIDE);
+    HideCriterionControls();
     m_formula = formula;
     m_kind = formula->GetKind() & 0xF;
     m_name = formula->GetName();
@@ -256,10 +257,7 @@ void CDlgConditionSelStock::ChooseFormula(CExpression* formula)
 
 void CDlgConditionSelStock::ChooseItem(HTREEITEM item)
 {
-    m_controls.HideAll();
-    GetDlgItem(kDescription)->ShowWindow(SW_HIDE);
-    GetDlgItem(kNewCombination)->ShowWindow(SW_HIDE);
-    GetDlgItem(kModifyCombination)->ShowWindow(SW_HIDE);
+    HideCriterionControls();
     ShowFormulaButtons(false);
     m_formula = nullptr;
     CFormulaTree* tree = m_tabs.GetTree();

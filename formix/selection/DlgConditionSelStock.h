@@ -114,6 +114,7 @@ private:
     void SelectFirstLeaf();
     void ChooseFormula(CExpression* formula);
     void ChooseItem(HTREEITEM item);
+    void HideCriterionControls();
     void ShowFormulaButtons(bool formula);
     void SetHeading(const char* text);
     void RunSelection();
