@@ -1,5 +1,6 @@
 #include "ServiceWiring.h"
 
+#include "ChartToolWiring.h"
 #include "DataJobWorker.h"
 #include "FormixModule.h"
 #include "FrameSeams.h"
@@ -129,4 +130,5 @@ void ConnectShellServices()
     ConnectSettingsSheetServices();
     ConnectHtmlServices();
     ConnectStatusAndAlarmServices();
+    ConnectChartToolServices();
 }
