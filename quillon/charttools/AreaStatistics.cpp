@@ -113,12 +113,6 @@ double WeightedAveragePrice(const KLineIntervalStats& stats, int handUnit)
     return (stats.amount / hand) / (double(stats.volume) * volumeFactor * amountFactor);
 }
 
-bool IsIndexMarketType(uint16_t type)
-{
-    const uint16_t sub = type & MarketType::SubTypeMask;
-    return type >= 0x1000 && type <= 0x1FFF && (type & MarketType::ExchangeMask) != 0 && (sub == 0 || sub == 0xE);
-}
-
 TickRequest BuildTickRequest(uint8_t serial, uint32_t requester, const StockCode& code)
 {
     TickRequest request{};

@@ -34,8 +34,6 @@ bool ComputeKLineStats(const DayRecord* records, int count, int32_t startDate, i
 // The weighted average price of the interval (0 without volume), before the
 // market's own factors.
 double WeightedAveragePrice(const KLineIntervalStats& stats, int handUnit);
-// Whether the market type is an index: no average price or turnover.
-bool IsIndexMarketType(uint16_t type);
 
 // ---------------------------------------------------------------- intraday form
 #pragma pack(push, 1)

@@ -183,7 +183,7 @@ CAreaStatisticsDlg::CAreaStatisticsDlg(const StockCodeInfo* stock, CWnd* pParent
     if (!m_pStock)
         return;
     const uint16_t type = m_pStock->code.marketType;
-    if (!GetMarketInfo(type))
+    if (!GetMarketInfoOfType(type))
         return;
     const SubMarketInfo* sub = GetSubMarketInfo(type);
     m_nMinuteCount = sub ? sub->totalMinutes : 0;
@@ -226,8 +226,9 @@ BOOL CAreaStatisticsDlg::OnInitDialog()
     if (m_nTemplate == kKLineTemplate) {
         m_startPicker.SubclassDlgItem(IDC_AREA_START_PICKER, this);
         m_endPicker.SubclassDlgItem(IDC_AREA_END_PICKER, this);
-        for (const UINT id : m_bDatePickers ? std::initializer_list<UINT>{IDC_AREA_START_TEXT, IDC_AREA_END_TEXT}
-                                            : std::initializer_list<UINT>{IDC_AREA_START_PICKER, IDC_AREA_END_PICKER})
+        const UINT texts[] = {IDC_AREA_START_TEXT, IDC_AREA_END_TEXT};
+        const UINT pickers[] = {IDC_AREA_START_PICKER, IDC_AREA_END_PICKER};
+        for (const UINT id : m_bDatePickers ? texts : pickers)
             if (CWnd* control = GetDlgItem(id))
                 control->ShowWindow(SW_HIDE);
         return TRUE;
@@ -294,9 +295,9 @@ std::string CAreaStatisticsDlg::DrawnText(UINT id) const
 
 void CAreaStatisticsDlg::OnPaint()
 {
-    CQuorBaseDialog::OnPaint();
+    CPaintDC dc(this);
+    Default();
     m_drawn.clear();
-    CClientDC dc(this);
     CFont* oldFont = dc.SelectObject(GetFont());
     dc.SetBkMode(TRANSPARENT);
     if (m_pStock || m_pRecords) {
@@ -306,6 +307,7 @@ void CAreaStatisticsDlg::OnPaint()
             PaintIntraday(dc);
     }
     dc.SelectObject(oldFont);
+    DrawCaption(kCaptionNormal);
 }
 
 // Right-aligned in the static's rectangle, one line centred vertically.
@@ -462,8 +464,6 @@ void CAreaStatisticsDlg::PaintIntraday(CDC& dc)
 
 void CAreaStatisticsDlg::PaintPie(CDC& dc, const std::vector<int>& parts)
 {
-    for (size_t i = 0; i < parts.size(); ++i)
-        m_drawn.push_back({UINT(IDC_AREA_LEGEND * 10 + i), kx::Format("%d%%", parts[i])});
     CRect legend, pie;
     if (CWnd* control = GetDlgItem(IDC_AREA_LEGEND)) {
         control->GetWindowRect(&legend);

@@ -6,6 +6,9 @@
 #include <KxView.h>
 #include <RegisteredMessages.h>
 #include <StockLookups.h>
+#include <StockManager.h>
+
+#include <cstring>
 
 #include <kxplat/CommCtrl.h>
 #include <kxplat/DataExchange.h>
@@ -95,6 +98,15 @@ CWnd* PeriodSortFrame()
 
 int32_t YyyyMmDd(const SYSTEMTIME& time) { return time.wYear * 10000 + time.wMonth * 100 + time.wDay; }
 
+// The display name of the market type, else its sub-market's own name.
+std::string MarketTypeName(uint16_t type)
+{
+    std::string name = GetMarketName(type, type & MarketType::SubTypeMask);
+    if (const SubMarketInfo* sub = name.empty() ? GetSubMarketInfo(type) : nullptr)
+        name.assign(sub->name, strnlen(sub->name, sizeof sub->name));
+    return name;
+}
+
 SYSTEMTIME PickerLimit(WORD year)
 {
     SYSTEMTIME time{};
@@ -105,6 +117,12 @@ SYSTEMTIME PickerLimit(WORD year)
 }
 
 }  // namespace
+
+PeriodSortSettings& LastPeriodSortSettings()
+{
+    static PeriodSortSettings settings;
+    return settings;
+}
 
 BEGIN_MESSAGE_MAP(CPeriodSortDlg, CQuorBaseDialog)
 ON_CONTROL_RANGE(BN_CLICKED, IDC_PERIOD_MEASURE_FIRST, IDC_PERIOD_MEASURE_FIRST, &CPeriodSortDlg::OnMeasure)
@@ -187,7 +205,7 @@ void CPeriodSortDlg::ShowRange()
 {
     for (RangeItem& entry : Range())
         if (entry.rangeCode != kNotAMarket && entry.rangeCode >= 0)
-            entry.name = GetMarketName(uint16_t(entry.rangeCode), 0);
+            entry.name = MarketTypeName(uint16_t(entry.rangeCode));
     SetDlgItemText(IDC_PERIOD_RANGE, RangeText().c_str());
 }
 

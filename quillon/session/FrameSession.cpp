@@ -7,6 +7,7 @@
 #include "SystemTestAnswers.h"
 
 #include "../shell/BlockDialogSeams.h"
+#include "../shell/ChartToolWiring.h"
 #include "../shell/HistoryWindow.h"
 #include "../shell/KxChildFrame.h"
 #include "../shell/KxControlApp.h"
@@ -205,7 +206,8 @@ LRESULT CKxChildFrame::OnCompileData(WPARAM code, LPARAM argument)
         return alarm;
     LRESULT answer = 0;
     if (PageFormulaAlarms().Answer(code, argument, answer, {this, [this] { return GetCurrentStock(); }}) ||
-        PageBlockAnalyse().Answer(code, argument, answer) || AnswerBlockDialogRequest(code, argument, answer))
+        PageBlockAnalyse().Answer(code, argument, answer) || AnswerBlockDialogRequest(code, argument, answer) ||
+        AnswerPeriodRankingRequest(*this, code, argument))
         return answer;
     AnswerSystemTestRequest(code, argument, answer);
     return answer;

@@ -13,10 +13,12 @@
 #include <ChartToolServices.h>
 #include <CutTechAnalysis.h>
 #include <DlgSetLineStyle.h>
+#include <FutureDlg.h>
 #include <InputMultiPeriod.h>
 #include <KxView.h>
 #include <MoveCostSettings.h>
 #include <OverlayStock.h>
+#include <PeriodSortDlg.h>
 #include <PublicData.h>
 #include <RegisteredMessages.h>
 #include <ReplayDlg.h>
@@ -107,6 +109,10 @@ void WireChartToolCommands()
         CReplayDlg dialog(PageView(frame), &frame);
         return int(dialog.DoModal());
     };
+    dialogs[30281] = [](CKxChildFrame& frame) {
+        CFutureDlg dialog(PageView(frame), &frame);
+        return int(dialog.DoModal());
+    };
     dialogs[30268] = [](CKxChildFrame&) { return int(CTLFXdlg(nullptr).DoModal()); };
     SettingsListServices::Get().runLineStyleDialog = [](ColorItem* item, CWnd* parent) {
         return item && CDlgSetLineStyle(*item, parent).DoModal() == IDOK ? 1 : 0;
@@ -115,6 +121,18 @@ void WireChartToolCommands()
 }
 
 }  // namespace
+
+bool AnswerPeriodRankingRequest(CKxChildFrame& frame, WPARAM code, LPARAM settings)
+{
+    if (code != kPeriodSortCompileCode)
+        return false;
+    const auto* given = reinterpret_cast<const PeriodSortSettings*>(settings);
+    if (!given)
+        return true;
+    LastPeriodSortSettings() = *given;
+    frame.SendMessage(WM_COMMAND, WPARAM(given->command), 0);
+    return true;
+}
 
 void ConnectChartToolServices()
 {

@@ -10,6 +10,7 @@
 #include <CutBase.h>
 #include <CutRBottom.h>
 #include <CutTechAnalysis.h>
+#include <DrawLinesListDlg.h>
 #include <DrawHelpers.h>
 #include <KxBase.h>
 #include <KxChildFrame.h>
@@ -108,7 +109,6 @@ void ApplyHtmlWindowAction(const PanelCommandRecord* record)
 
 int CViewCutPage::ExecuteCommand(UINT command, CKxBase* sender, void* data)
 {
-    (void)sender;
     if (command == g_msgOpenDetailReport)
         return data ? 1 : 0;
     switch (command) {
@@ -124,6 +124,11 @@ int CViewCutPage::ExecuteCommand(UINT command, CKxBase* sender, void* data)
     case kCommandHtmlWindow:
         ApplyHtmlWindowAction(static_cast<const PanelCommandRecord*>(data));
         return 0;
+    case kToolSettingsCommand: {
+        CDrawLinesListDlg dialog(dynamic_cast<CKxMinuteFigure*>(sender), this, this);
+        dialog.DoModal();
+        return 1;
+    }
     default:
         return 0;
     }
