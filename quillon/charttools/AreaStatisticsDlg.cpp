@@ -65,10 +65,14 @@ KxDialogResource AreaDialog(UINT id, short cx, short cy)
     return dialog;
 }
 
+// The dialog draws each value into its static's rectangle: the static
+// itself stays hidden so that it does not paint over the value.
+constexpr DWORD kAreaPlaceholder = WS_CHILD | SS_LEFT;
+
 void AddValueRow(KxDialogResource& dialog, const char* label, UINT id, short x, short y, short width)
 {
     dialog.items.push_back({"Static", 0xFFFF, label, x, y, 40, 12, kAreaChild | SS_LEFT, 0});
-    dialog.items.push_back({"Static", id, "", short(x + 40), y, width, 12, kAreaChild | SS_RIGHT, 0});
+    dialog.items.push_back({"Static", id, "", short(x + 40), y, width, 12, kAreaPlaceholder, 0});
 }
 
 const KxResourceTable& AreaTable()
@@ -78,12 +82,12 @@ const KxResourceTable& AreaTable()
         kline.items = {
             {"Static", 0xFFFF, "起始日期", 8, 10, 40, 10, kAreaChild | SS_LEFT, 0},
             {"SysDateTimePick32", IDC_AREA_START_PICKER, "", 48, 8, 80, 13, kAreaChild | WS_TABSTOP, 0},
-            {"Static", IDC_AREA_START_TEXT, "", 48, 8, 80, 12, kAreaChild | SS_LEFT, 0},
+            {"Static", IDC_AREA_START_TEXT, "", 48, 8, 80, 12, kAreaPlaceholder, 0},
             {"Static", 0xFFFF, "终止日期", 8, 27, 40, 10, kAreaChild | SS_LEFT, 0},
             {"SysDateTimePick32", IDC_AREA_END_PICKER, "", 48, 25, 80, 13, kAreaChild | WS_TABSTOP, 0},
-            {"Static", IDC_AREA_END_TEXT, "", 48, 25, 80, 12, kAreaChild | SS_LEFT, 0},
+            {"Static", IDC_AREA_END_TEXT, "", 48, 25, 80, 12, kAreaPlaceholder, 0},
             {"Static", 0xFFFF, "K线数目", 134, 10, 34, 10, kAreaChild | SS_LEFT, 0},
-            {"Static", IDC_AREA_COUNT, "", 134, 24, 54, 12, kAreaChild | SS_RIGHT, 0},
+            {"Static", IDC_AREA_COUNT, "", 134, 24, 54, 12, kAreaPlaceholder, 0},
         };
         for (int i = 0; i < int(std::size(kKLineLabels)); ++i)
             AddValueRow(kline, kKLineLabels[i], IDC_AREA_FIRST_VALUE + UINT(i), 8, short(46 + i * 15), 140);
@@ -96,8 +100,8 @@ const KxResourceTable& AreaTable()
         for (int i = 0; i < int(std::size(kIntradayLabels)); ++i)
             AddValueRow(intraday, kIntradayLabels[i], IDC_AREA_FIRST_VALUE + UINT(i), short(i < 9 ? 8 : 166),
                         short(24 + (i % 9) * 14), 110);
-        intraday.items.push_back({"Static", IDC_AREA_LEGEND, "", 8, 154, 120, 64, kAreaChild | SS_LEFT, 0});
-        intraday.items.push_back({"Static", IDC_AREA_PIE, "", 132, 154, 64, 64, kAreaChild | SS_LEFT, 0});
+        intraday.items.push_back({"Static", IDC_AREA_LEGEND, "", 8, 156, 110, 64, kAreaPlaceholder, 0});
+        intraday.items.push_back({"Static", IDC_AREA_PIE, "", 124, 154, 66, 66, kAreaPlaceholder, 0});
         intraday.items.push_back({"SysListView32", IDC_AREA_LIST, "", 6, 20, 318, 130,
                                   WS_CHILD | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL, 0});
         intraday.items.push_back({"Static", 0xFFFF, "大单门限(手)", 206, 158, 52, 10, kAreaChild | SS_LEFT, 0});
@@ -591,7 +595,10 @@ void CAreaStatisticsDlg::OnPickerChange(NMHDR* pNotify, LRESULT* pResult)
 void CAreaStatisticsDlg::OnTabChange(NMHDR* pNotify, LRESULT* pResult)
 {
     (void)pNotify;
-    m_list.ShowWindow(m_tabs.GetCurSel() == 1 ? SW_SHOW : SW_HIDE);
+    const bool bigOrders = m_tabs.GetCurSel() == 1;
+    m_list.ShowWindow(bigOrders ? SW_SHOW : SW_HIDE);
+    if (bigOrders)
+        m_list.BringWindowToTop();
     Invalidate();
     if (pResult)
         *pResult = 0;

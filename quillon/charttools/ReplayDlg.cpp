@@ -31,7 +31,7 @@ enum : UINT {
     IDC_REPLAY_GO = 1013,
 };
 constexpr int kReplayImageWidth = 18;
-constexpr int kReplayImageHeight = 8;
+constexpr int kReplayImageHeight = 11;
 constexpr int kPauseImage = 7;
 
 class KLineReplayPane : public IReplayPane {
@@ -103,7 +103,7 @@ const KxResourceTable& ReplayTable()
         dialog.caption = "历史播放器：";
         dialog.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER;
         dialog.fontFace = "宋体";
-        dialog.cx = 200;
+        dialog.cx = 204;
         dialog.cy = 92;
         dialog.items = {
             {"Static", IDC_REPLAY_POSITION, "0/0", 130, 4, 62, 10, child | SS_RIGHT, 0},
@@ -114,8 +114,8 @@ const KxResourceTable& ReplayTable()
             {"Static", 0xFFFF, "日期:", 8, 60, 22, 10, child | SS_LEFT, 0},
             {"SysDateTimePick32", IDC_REPLAY_DATE, "", 32, 58, 66, 13, child | WS_TABSTOP, 0},
             {"Static", 0xFFFF, "时间:", 102, 60, 22, 10, child | SS_LEFT, 0},
-            {"SysDateTimePick32", IDC_REPLAY_TIME, "", 126, 58, 48, 13, child | WS_TABSTOP | DTS_TIMEFORMAT, 0},
-            {"Button", IDC_REPLAY_GO, "", 178, 58, 16, 13, child | WS_TABSTOP | BS_BITMAP, 0},
+            {"SysDateTimePick32", IDC_REPLAY_TIME, "", 124, 58, 48, 13, child | WS_TABSTOP | DTS_TIMEFORMAT, 0},
+            {"Button", IDC_REPLAY_GO, "转到", 176, 57, 20, 14, child | WS_TABSTOP | BS_PUSHBUTTON, 0},
             {"Button", IDCANCEL, "关闭", 144, 75, 50, 14, child | WS_TABSTOP | BS_PUSHBUTTON, 0},
         };
         KxToolBarResource toolBar;

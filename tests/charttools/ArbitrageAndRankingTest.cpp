@@ -226,19 +226,23 @@ protected:
 TEST_F(PeriodRankingTest, EqualDatesPassAndTheRecordReachesTheFrame)
 {
     CExpression formula;
+    formula.SetName("MTM");
+    formula.SetDescription("动量线");
     ChartToolServices::Get().chooseFormula = [&](CWnd*) { return &formula; };
     CPeriodSortDlg dialog;
     dialog.m_startTime = Day(2024, 3, 1);
     dialog.m_endTime = Day(2024, 3, 1);
-    std::string range;
+    std::string range, shownFormula;
     const INT_PTR result = RunModal(dialog, [&] {
         range = Text(dialog, 1364);
         ChooseMeasure(dialog, 1164);
+        shownFormula = Text(dialog, 10299);
         dialogtest::SaveWindowPicture(dialog.m_hWnd, "period-ranking.png");
         dialog.SendMessage(WM_COMMAND, IDOK, 0);
     });
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(range, "上海,深圳") << "the two default markets take their names";
+    EXPECT_EQ(shownFormula, "MTM-动量线");
     ASSERT_EQ(frame.codes, std::vector<WPARAM>{70});
     EXPECT_EQ(frame.settings.endDate, 20240301);
     EXPECT_EQ(frame.settings.startDate, 20240301);

@@ -34,7 +34,8 @@ DayRecord KBar(int32_t date, int32_t open, int32_t close, uint32_t volume, int32
     return bar;
 }
 
-// Twenty trading days of January 2024 around 10 yuan.
+// Twenty trading days of January 2024 around 10 yuan; volumes in lots,
+// amounts in thousands.
 std::vector<DayRecord> JanuaryBars()
 {
     std::vector<DayRecord> bars;
@@ -43,7 +44,7 @@ std::vector<DayRecord> JanuaryBars()
     for (size_t i = 0; i < std::size(days); ++i) {
         const int32_t open = close;
         close += int32_t((i * 7919) % 400) - 180;
-        bars.push_back(KBar(20240100 + days[i], open, close, 8000000 + uint32_t(i) * 350000, 81000 + int32_t(i) * 2900));
+        bars.push_back(KBar(20240100 + days[i], open, close, 80000 + uint32_t(i) * 3500, 81000 + int32_t(i) * 3550));
     }
     return bars;
 }

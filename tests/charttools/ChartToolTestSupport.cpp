@@ -22,6 +22,7 @@ struct TestStock {
     uint16_t type;
     const char* code;
     const char* name;
+    const char* pinyin = "";
 };
 
 void AddTestMarket(uint16_t group, const char* name, int16_t priceUnit, const std::vector<TestStock>& stocks)
@@ -52,7 +53,8 @@ void AddTestMarket(uint16_t group, const char* name, int16_t priceUnit, const st
         StockCodeInfo& record = *market->stocks[i];
         record.code = Code(stock.type, stock.code);
         kx::CopyTruncated(record.name, sizeof record.name, stock.name);
-        market->AddStockToIndexes(stock.code, record.GetName(), "", int(i));
+        kx::CopyTruncated(record.pinyin, sizeof record.pinyin, stock.pinyin);
+        market->AddStockToIndexes(stock.code, record.GetName(), stock.pinyin, int(i));
     }
     market->subMarketCount = places;
     AddMarketInfo(std::move(market));
@@ -79,7 +81,9 @@ void MakeStockTables()
     ReleaseAllMarkets();
     CreateDefaultMarkets();
     AddTestMarket(0x1100, "上海", 1000,
-                  {{kShanghaiIndex, "1A0001", "上证指数"}, {kShanghaiA, "600000", "浦发银行"}, {kShanghaiA, "600036", "招商银行"}});
+                  {{kShanghaiIndex, "1A0001", "上证指数", "SZZS"},
+                   {kShanghaiA, "600000", "浦发银行", "PFYH"},
+                   {kShanghaiA, "600036", "招商银行", "ZSYH"}});
     AddTestMarket(0x1200, "深圳", 1000, {{0x1201, "000001", "平安银行"}});
     AddTestMarket(0x4100, "期货", 1000, {{kFuturesType, "X1", "A 1"}, {kFuturesType, "Y2", "B2"}});
 }
