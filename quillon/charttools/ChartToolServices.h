@@ -10,7 +10,6 @@
 #include <vector>
 
 class CExpression;
-class CKxView;
 class CWnd;
 
 struct ChartToolServices {
@@ -40,8 +39,6 @@ struct ChartToolServices {
     std::function<void(CWnd* page, const std::vector<std::string>& groups)> layoutFromGroups;
     // The page shows the security, then its frame renews its requests.
     std::function<void(CWnd* page, const void* stock)> showStockOnPage;
-    // Redraws the active page after the chart data changed.
-    std::function<void(CWnd* page)> repaintPage;
 
     static ChartToolServices& Get();
 };

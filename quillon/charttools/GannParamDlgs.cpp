@@ -1,7 +1,5 @@
 #include "GannParamDlgs.h"
 
-#include <TextTools.h>
-
 #include <kxplat/CommCtrl.h>
 #include <kxplat/MessageBox.h>
 #include <kxplat/Resources.h>

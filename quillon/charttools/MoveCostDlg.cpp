@@ -89,11 +89,11 @@ uint32_t MoveCostOptions()
     return settings ? settings->m_dwOptions : 0;
 }
 
-COLORREF RowColour(int16_t colourId, int row)
+// Every row of a style takes the style's colour setting.
+COLORREF StyleColour(int16_t colourId)
 {
     CPublicData* settings = GetPublicData();
-    const ColorItem* item = settings ? settings->GetColorItem(int16_t(colourId)) : nullptr;
-    (void)row;
+    const ColorItem* item = settings ? settings->GetColorItem(colourId) : nullptr;
     return item ? item->GetColor() : RGB(255, 0, 0);
 }
 
@@ -147,14 +147,13 @@ void CMoveCostDlg::FillList(Style style)
 {
     m_list.RemoveAll();
     const MoveCostList list = ListOfStyle(style);
-    const int shift = (MoveCostOptions() & kOptionShiftColours) ? 1 : 0;
     for (int i = 0; i < std::min(list.count, int32_t(MoveCostSettings::kMaxDays)); ++i) {
         if (list.days[i] < 0)
             continue;
         SettingsItem item;
         item.nKind = SettingsItem::kInert;
         item.nId = i;
-        item.nValue = int32_t(RowColour(list.colourId, i + shift));
+        item.nValue = int32_t(StyleColour(list.colourId));
         item.strText = kx::Format("%i天%s成本分布", list.days[i], list.word);
         m_list.InsertItem(m_list.GetCount(), &item);
     }

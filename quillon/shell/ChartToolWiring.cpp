@@ -13,6 +13,7 @@
 #include <ChartToolServices.h>
 #include <CutTechAnalysis.h>
 #include <DlgSetLineStyle.h>
+#include <ExchangeRecords.h>
 #include <FutureDlg.h>
 #include <InputMultiPeriod.h>
 #include <KxView.h>
@@ -83,6 +84,13 @@ void WireChartToolServices()
     services.compileFormulaText = [](const std::string& text, CExpression* formula) {
         return g_formixModule && g_formixModule->OnMessage(g_msgCompileDragData, reinterpret_cast<WPARAM>(text.c_str()),
                                                            reinterpret_cast<LPARAM>(formula)) != 0;
+    };
+    // The formula manager in its selection mode; the chosen formula comes
+    // back in the request.
+    services.chooseFormula = [](CWnd* parent) -> CExpression* {
+        ExpressRequest request(0x801);
+        request.extra2 = parent ? int32_t(parent->GetSafeHwnd().id) : 0;
+        return CallOpenExpress(0, &request) == IDOK ? static_cast<CExpression*>(request.pObject) : nullptr;
     };
     services.openSavedPage = [](const std::string& name, bool& pageMissing) -> CWnd* {
         CKxChildFrame* frame = OpenSavedPage(name, TRUE);
