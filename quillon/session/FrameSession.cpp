@@ -22,6 +22,7 @@
 #include <MarketRecords.h>
 #include <RegisteredMessages.h>
 #include <SnapshotFile.h>
+#include <TickerHostAnswers.h>
 
 #include <kxplat/ByteAccess.h>
 #include <kxplat/MessageBox.h>
@@ -207,7 +208,7 @@ LRESULT CKxChildFrame::OnCompileData(WPARAM code, LPARAM argument)
     LRESULT answer = 0;
     if (PageFormulaAlarms().Answer(code, argument, answer, {this, [this] { return GetCurrentStock(); }}) ||
         PageBlockAnalyse().Answer(code, argument, answer) || AnswerBlockDialogRequest(code, argument, answer) ||
-        AnswerPeriodRankingRequest(*this, code, argument))
+        AnswerTickerHostRequest(code, argument, answer) || AnswerPeriodRankingRequest(*this, code, argument))
         return answer;
     AnswerSystemTestRequest(code, argument, answer);
     return answer;
