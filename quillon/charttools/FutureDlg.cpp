@@ -104,6 +104,14 @@ private:
 
 bool IsPriceRow(CFutureDlg::Row row) { return row <= CFutureDlg::kLow; }
 
+// Prices follow the previous close; volume and amount their own row.
+double PreviousOf(const DayRecord& previous, CFutureDlg::Row row)
+{
+    if (IsPriceRow(row))
+        return previous.close;
+    return row == CFutureDlg::kVolume ? double(previous.volume) : double(previous.amount);
+}
+
 std::string SeriesTitle(const StockCode& code)
 {
     const StockCodeInfo* stock = GetStock(&code, true);
@@ -231,14 +239,6 @@ double CFutureDlg::RowValue(const DayRecord& bar, Row row) const
     case kVolume: return bar.volume;
     default: return bar.amount;
     }
-}
-
-// Prices follow the previous close; volume and amount their own row.
-static double PreviousOf(const DayRecord& previous, CFutureDlg::Row row)
-{
-    if (IsPriceRow(row))
-        return previous.close;
-    return row == CFutureDlg::kVolume ? double(previous.volume) : double(previous.amount);
 }
 
 double CFutureDlg::EditToRaw(Row row, const std::string& text) const
