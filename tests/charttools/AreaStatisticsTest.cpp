@@ -7,6 +7,7 @@
 #include <ChartToolServices.h>
 #include <DialogTestSupport.h>
 #include <RegisteredMessages.h>
+#include <StockManager.h>
 
 #include <commlet/Commlet.h>
 
@@ -289,6 +290,21 @@ TEST(IntradayInterval, MinuteCountsAndTheBigBuyAtTheThreshold)
 
     const IntradayStats silent = ComputeIntradayStats({Tick(0, 10000, 0, 9990)}, params);
     EXPECT_EQ(IntradayPercentages(silent), (std::vector<int>{0, 0, 0, 0, 100}));
+}
+
+TEST(IntradayInterval, OtherMarketsFollowTheirOwnSessions)
+{
+    MakeStockTables();
+    SubMarketInfo* sub = GetSubMarketInfo(kFuturesType);
+    ASSERT_NE(sub, nullptr);
+    const int16_t sessions[3][2] = {{540, 615}, {630, 690}, {-1, -1}};
+    std::memcpy(sub->sessions, sessions, sizeof sessions);
+    sub->totalMinutes = 135;
+    EXPECT_EQ(TickMinuteOfDay(kFuturesType, 10), 550);
+    EXPECT_EQ(TickMinuteOfDay(kFuturesType, 100), 655);
+    EXPECT_EQ(IntervalMinuteCount(kFuturesType, 545, 554), 10);
+    EXPECT_EQ(IntervalMinuteCount(kFuturesType, 610, 634), 10) << "the break 10:15-10:30 holds no minutes";
+    ReleaseAllMarkets();
 }
 
 TEST(TickPackets, TheRequestMatchesItsBytesAndAnAnswerGivesNoMoreThanItHolds)
