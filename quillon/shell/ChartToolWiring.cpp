@@ -12,6 +12,7 @@
 #include <AreaStatisticsDlg.h>
 #include <ChartToolServices.h>
 #include <CutTechAnalysis.h>
+#include <DrawTechKLine.h>
 #include <DlgSetLineStyle.h>
 #include <ExchangeRecords.h>
 #include <FutureDlg.h>
@@ -21,6 +22,7 @@
 #include <OverlayStock.h>
 #include <PeriodSortDlg.h>
 #include <PublicData.h>
+#include <RangeStatistics.h>
 #include <RegisteredMessages.h>
 #include <ReplayDlg.h>
 #include <SettingsListBox.h>
@@ -48,24 +50,34 @@ int UsesDatePickers(int period)
     return profile && profile->GetProfileInt("多日线天数", "多周期类型", 0) ? 0 : 1;
 }
 
-int RunAreaStatistics(CKxChildFrame& frame)
+CCutTechAnalysis* KLineAnalysisOf(CKxView& view)
 {
-    CKxView* view = PageView(frame);
-    if (!view)
-        return 0;
-    auto* analysis = dynamic_cast<CCutTechAnalysis*>(view->GetKLineCut(4));
-    if (!analysis)
-        analysis = dynamic_cast<CCutTechAnalysis*>(view->GetKLineCut(5));
-    if (analysis) {
+    auto* analysis = dynamic_cast<CCutTechAnalysis*>(view.GetKLineCut(4));
+    return analysis ? analysis : dynamic_cast<CCutTechAnalysis*>(view.GetKLineCut(5));
+}
+
+// The K-line form when the page holds a K-line analysis, else the intraday
+// form; interval: the chart's record of dates and times, or null.
+int RunAreaStatisticsOn(CKxView& view, CWnd* parent, const int32_t* interval)
+{
+    if (CCutTechAnalysis* analysis = KLineAnalysisOf(view)) {
         if (analysis->Stocks().empty() || !analysis->Stocks().front())
             return 0;
         const OverlayStock& series = *analysis->Stocks().front();
         CAreaStatisticsDlg dialog(analysis->GetStock(), series.records.get(), series.count,
-                                  UsesDatePickers(analysis->GetPeriod().code), &frame);
+                                  UsesDatePickers(analysis->GetPeriod().code), parent);
+        dialog.SetInterval(interval);
         return int(dialog.DoModal());
     }
-    CAreaStatisticsDlg dialog(view->GetCurrentStock(), &frame);
+    CAreaStatisticsDlg dialog(view.GetCurrentStock(), parent);
+    dialog.SetInterval(interval);
     return int(dialog.DoModal());
+}
+
+int RunAreaStatistics(CKxChildFrame& frame)
+{
+    CKxView* view = PageView(frame);
+    return view ? RunAreaStatisticsOn(*view, &frame, nullptr) : 0;
 }
 
 void WireChartToolServices()
@@ -129,6 +141,21 @@ void WireChartToolCommands()
 }
 
 }  // namespace
+
+int RunChartIntervalStatistics(CWnd* page, CKxBase* sender)
+{
+    auto* view = dynamic_cast<CKxView*>(page);
+    if (!view)
+        return 0;
+    auto* analysis = dynamic_cast<CCutTechAnalysis*>(sender);
+    CDrawTechKLine* figure = analysis ? analysis->GetActiveFigure() : nullptr;
+    RangeStatistics selection;
+    if (figure && figure->GetRangeStatistics(&selection)) {
+        const int32_t interval[4] = {selection.startDate, selection.endDate, 0, 0};
+        return RunAreaStatisticsOn(*view, page, interval);
+    }
+    return RunAreaStatisticsOn(*view, page, nullptr);
+}
 
 bool AnswerPeriodRankingRequest(CKxChildFrame& frame, WPARAM code, LPARAM settings)
 {

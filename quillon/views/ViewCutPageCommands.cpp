@@ -7,6 +7,7 @@
 #include "TableBaseWnd.h"
 
 #include <ChartServices.h>
+#include <ChartToolWiring.h>
 #include <CutBase.h>
 #include <CutRBottom.h>
 #include <CutTechAnalysis.h>
@@ -30,6 +31,7 @@
 namespace {
 
 enum ViewObjectCommand : UINT {
+    kCommandIntervalStatistics = 28716,
     kCommandRightPanelOptions = 28741,
     kCommandShowTip = 30220,
     kCommandTradingWindowRect = 30228,
@@ -124,6 +126,8 @@ int CViewCutPage::ExecuteCommand(UINT command, CKxBase* sender, void* data)
     case kCommandHtmlWindow:
         ApplyHtmlWindowAction(static_cast<const PanelCommandRecord*>(data));
         return 0;
+    case kCommandIntervalStatistics:
+        return RunChartIntervalStatistics(this, sender) ? 1 : 0;
     case kToolSettingsCommand: {
         CDrawLinesListDlg dialog(dynamic_cast<CKxMinuteFigure*>(sender), this, this);
         dialog.DoModal();
