@@ -191,7 +191,7 @@ BOOL CPeriodSortDlg::OnInitDialog()
 
 std::string CPeriodSortDlg::RangeText() const
 {
-    const RangeList& range = const_cast<CPeriodSortDlg*>(this)->Range();
+    const RangeList& range = Range();
     if (range.empty())
         return "目前空，请选择";
     std::string text;
