@@ -1,5 +1,6 @@
 #include "ServiceWiring.h"
 
+#include "ChartToolWiring.h"
 #include "DataJobWorker.h"
 #include "FormixModule.h"
 #include "FrameSeams.h"
@@ -204,6 +205,7 @@ void ConnectShellServices()
     ConnectHtmlServices();
     ConnectStatusAndAlarmServices();
     ConnectReportServices();
+    ConnectChartToolServices();
     ConnectInfoServiceWindows();
 }
 
