@@ -20,7 +20,8 @@ BOOL CHtmlAddressCombo::PreTranslateMessage(MSG* pMsg)
     return TRUE;
 }
 
-CHtmlAddressBar::CHtmlAddressBar() = default;
+// The bar goes with its window, as the view's children do.
+CHtmlAddressBar::CHtmlAddressBar() { m_bAutoDelete = TRUE; }
 CHtmlAddressBar::~CHtmlAddressBar() = default;
 
 BOOL CHtmlAddressBar::CreateInView(CWnd* parent)
