@@ -113,9 +113,14 @@ KxResourceTable MakeBrowserResources()
 
 }  // namespace
 
-void RegisterBrowserResources()
+const KxResourceTable* BrowserResourceTable()
 {
     static const KxResourceTable table = MakeBrowserResources();
-    static const bool registered = (KxRegisterResources(&table), true);
+    return &table;
+}
+
+void RegisterBrowserResources()
+{
+    static const bool registered = (KxRegisterResources(BrowserResourceTable()), true);
     (void)registered;
 }

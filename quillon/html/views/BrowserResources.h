@@ -27,4 +27,8 @@ enum : UINT {
 // Tab-page menu commands.
 enum : UINT { kTabPageBackCommand = 30219, kTabTopCommand = 40520, kTabCloseCommand = 40508, kAssociationCommand = 100 };
 
+struct KxResourceTable;
+
 void RegisterBrowserResources();
+// The table itself, for templates whose numbers other tables use too.
+const KxResourceTable* BrowserResourceTable();

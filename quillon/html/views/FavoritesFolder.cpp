@@ -1,6 +1,7 @@
 #include "FavoritesFolder.h"
 
 #include <DlgPublicInput.h>
+#include <InfoPath.h>
 #include <TextTools.h>
 
 #include <kxplat/FileSystem.h>
@@ -98,11 +99,12 @@ bool BuildFavoritesMenu(const std::string& folder, CMenu& menu, std::vector<std:
 
 bool WriteFavoriteShortcut(const std::string& folder, const std::string& name, const std::string& address)
 {
-    std::string fileName = name;
+    std::string fileName = name + ".url";
     SanitizeFileName(fileName);
-    if (!IsSafeFileName(fileName) || folder.empty())
+    fileName = FileNamePart(fileName);
+    if (!IsSafeFileName(fileName) || fileName.size() <= 4 || folder.empty())
         return false;
-    const std::string path = kx::WithTrailingSeparator(folder) + fileName + ".url";
+    const std::string path = kx::WithTrailingSeparator(folder) + fileName;
     return kx::ReplaceFileAtomically(path, "[InternetShortcut]\r\nURL=" + address + "\r\n");
 }
 

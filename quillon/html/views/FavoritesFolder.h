@@ -20,8 +20,8 @@ std::string ReadFavoritesFolder();
 // address of an entry. False when nothing was found.
 bool BuildFavoritesMenu(const std::string& folder, CMenu& menu, std::vector<std::string>& addresses);
 
-// Writes "<name>.url" with the address into the folder; the name becomes one
-// safe file name first. False when it cannot be written.
+// Writes "<name>.url" with the address into the folder; the name is cut at
+// its first character a file name cannot hold. False when it cannot be written.
 bool WriteFavoriteShortcut(const std::string& folder, const std::string& name, const std::string& address);
 
 // Asks the name of a new favourite, the title given; false when cancelled.

@@ -2,7 +2,9 @@
 
 #include <kxplat/Frame.h>
 #include <kxplat/Messages.h>
+#include <kxplat/Resources.h>
 
+#include "BrowserResources.h"
 #include "KxHtmlManView.h"
 
 namespace {
@@ -26,6 +28,8 @@ CHtmlAddressBar::~CHtmlAddressBar() = default;
 
 BOOL CHtmlAddressBar::CreateInView(CWnd* parent)
 {
+    // The shell's empty dock bar has the same template number.
+    const KxResourceScope ownTemplates(BrowserResourceTable());
     if (!Create(parent, IDD, kAddressBarStyle, IDD))
         return FALSE;
     CWnd* button = GetDlgItem(kGoButtonId);
