@@ -42,10 +42,10 @@ KxDialogResource FavoritesTemplate()
     dialog.fontFace = "宋体";
     dialog.cx = 166;
     dialog.cy = 263;
-    dialog.items = {BrowserButton(IDC_FAVHIS_FAVORITES, "收藏", 2, 2, 36),
-                    BrowserButton(IDC_FAVHIS_HISTORY, "历史", 42, 2, 36),
-                    BrowserButton(IDC_FAVHIS_ORGANIZE, "整理收藏", 82, 2, 44),
-                    BrowserButton(IDC_FAVHIS_OPTIONS, "IE设置", 130, 2, 34),
+    dialog.items = {BrowserButton(IDC_FAVHIS_FAVORITES, "收藏", 2, 2, 28),
+                    BrowserButton(IDC_FAVHIS_HISTORY, "历史", 32, 2, 28),
+                    BrowserButton(IDC_FAVHIS_ORGANIZE, "整理收藏", 62, 2, 44),
+                    BrowserButton(IDC_FAVHIS_OPTIONS, "IE设置", 108, 2, 38),
                     KxDialogItem{"SysTreeView32", IDC_FAVHIS_TREE, "", 0, 18, 166, 245,
                                  kChild | WS_BORDER | WS_TABSTOP | TVS_SHOWSELALWAYS, 0}};
     return dialog;
