@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <BrowserResources.h>
+#include <FavoritesFolder.h>
 #include <InfoPath.h>
 #include <KxDialogFavHis.h>
 #include <KxDlgZiXunSetting.h>
@@ -150,6 +151,19 @@ TEST_F(FavoritesWindow, TheWindowRectangleIsKeptInTheProfile)
     dialog->SendMessage(WM_CLOSE, 0, 0);
     EXPECT_EQ(AfxGetApp()->GetProfileInt(CKxDialogFavHis::kProfileSection, "NormalLeft", 0), 10u);
     EXPECT_EQ(AfxGetApp()->GetProfileInt(CKxDialogFavHis::kProfileSection, "NormalBottom", 0), 420u);
+}
+
+TEST_F(FavoritesWindow, TheManagerKeepsOneWindow)
+{
+    CKxHtmlManView* manager = MakeManager();
+    manager->SendMessage(WM_COMMAND, CKxHtmlManView::kFavoritesDialogCommand, 0);
+    CKxDialogFavHis* shown = CKxHtmlManView::GetFavoritesDialog();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->m_strRootPath, ReadFavoritesFolder());
+    manager->SendMessage(WM_COMMAND, CKxHtmlManView::kFavoritesDialogCommand, 0);
+    EXPECT_EQ(CKxHtmlManView::GetFavoritesDialog(), shown);
+    shown->DestroyWindow();
+    EXPECT_EQ(CKxHtmlManView::GetFavoritesDialog(), nullptr);
 }
 
 TEST_F(FavoritesWindow, PictureOfTheTree)

@@ -67,6 +67,7 @@ TEST_F(InfoPageView, AnAttachmentLinkOpensTheDownloadDialogWithItsName)
     EXPECT_EQ(dialog->m_strFileName.find('\\'), std::string::npos);
     EXPECT_NE(dialog->m_strFileName.find("report.pdf"), std::string::npos);
     EXPECT_FALSE(view->GetBusy());
+    EXPECT_EQ(dialog->ClickedAddress(), "x.htm?KXINFOATTATCH&KXINFOKXURL&..\\report.pdf&9");
     // A link of one field opens nothing, and the old dialog goes.
     view->Navigate("KXINFOKXURL");
     EXPECT_EQ(CKxIEView::GetAttachmentDialog(), nullptr);
@@ -130,6 +131,35 @@ TEST_F(InfoPageView, EscInADialogCancelsTheDialogElsewhereItGoesBack)
 
     CKxHtmlManView* plain = MakeManager();
     EXPECT_EQ(plain->NewPage(TRUE)->GetEnclosingDialog(), nullptr);
+}
+
+TEST_F(InfoPageView, CtrlNOpensTheAddressAgainAndCtrlShiftXClosesThePage)
+{
+    const kxtest::PageFile page("html\\", "keys.htm", "<title>keys</title>");
+    CKxHtmlManView* manager = MakeManager();
+    Open(*manager, page.Url());
+    CKxIEView* first = manager->GetCurrentPage();
+    const HWND browser = first->GetBrowserWnd()->GetSafeHwnd();
+    ::SetFocus(browser);
+    kxtest::KeyDown(browser, VK_CONTROL);
+    kxtest::PressKey(browser, 'N');
+    kxtest::KeyUp(browser, VK_CONTROL);
+    ASSERT_EQ(manager->GetTabCount(), 2);
+    CKxIEView* second = manager->GetCurrentPage();
+    ASSERT_NE(second, first);
+    ASSERT_TRUE(Wait(second));
+    EXPECT_EQ(second->GetLocationURL(), page.Url());
+
+    const HWND secondBrowser = second->GetBrowserWnd()->GetSafeHwnd();
+    ::SetFocus(secondBrowser);
+    kxtest::KeyDown(secondBrowser, VK_CONTROL);
+    kxtest::KeyDown(secondBrowser, VK_SHIFT);
+    kxtest::KeyDown(secondBrowser, 'X');  // the page goes with it: the keys come up elsewhere
+    kxtest::KeyUp(browser, 'X');
+    kxtest::KeyUp(browser, VK_SHIFT);
+    kxtest::KeyUp(browser, VK_CONTROL);
+    EXPECT_EQ(manager->GetTabCount(), 1);
+    EXPECT_EQ(manager->GetCurrentPage(), first);
 }
 
 TEST(InternetShortcut, BaseUrlComesBeforeUrl)
