@@ -4,8 +4,7 @@
 // (1) a day-data answer merged into the page and applied, every pane's
 // indicator recomputed over all bars; (2) the whole page painted into a
 // 1280 x 800 offscreen back buffer.
-#include "ApplicationProfile.h"
-#include "BenchSettings.h"
+#include "ChartBench.h"
 #include "BuiltinLibrary.h"
 #include "BuiltinTable.h"
 #include "ChartDC.h"
@@ -17,27 +16,18 @@
 #include "MainDataManager.h"
 #include "PublicData.h"
 #include "RequestBatch.h"
-#include "SettingsFiles.h"
-#include "SettingsResources.h"
 #include "SharedObjects.h"
 #include "StockManager.h"
-#include "SysPath.h"
 #include "TextTools.h"
 #include "TypedHooks.h"
 
 #include <commlet/Commlet.h>
-#include <kxplat/Dc.h>
-#include <kxplat/FileSystem.h>
-#include <kxplat/GdiObjects.h>
 #include <kxplat/Text.h>
-#include <kxplat/Window.h>
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -92,48 +82,6 @@ private:
     CExpressionMap m_namedValues, m_functions;
 };
 
-class BenchPage : public CWnd, public CKxView {
-public:
-    BenchPage() { CreateEx(0, nullptr, "kline", WS_POPUP | WS_VISIBLE, 0, 0, kWidth, kHeight, HWND(), 0); }
-    ~BenchPage() override
-    {
-        ClearObjectLists();
-        DestroyWindow();
-    }
-    CWnd* GetWnd() override { return this; }
-    void GetClientArea(RECT* out) override { CWnd::GetClientRect(out); }
-};
-
-void InstallMarket(int32_t date)
-{
-    auto market = std::make_unique<MarketRecord>(MarketType::Shanghai);
-    kx::CopyTruncated(market->name, sizeof market->name, "上海");
-    market->marketType = MarketType::Shanghai;
-    market->date = date;
-    market->subMarketCount = 2;
-    for (int k = 0; k < 2; ++k) {
-        SubMarketInfo& sub = market->subMarkets[k];
-        kx::CopyTruncated(sub.name, sizeof sub.name, "上证A股");
-        sub.marketType = uint16_t(MarketType::Shanghai + k);
-        sub.priceUnit = 1000;
-        sub.totalMinutes = 240;
-        for (auto& session : sub.sessions)
-            session[0] = session[1] = -1;
-        sub.sessions[0][0] = 570;
-        sub.sessions[0][1] = 690;
-        sub.sessions[1][0] = 780;
-        sub.sessions[1][1] = 900;
-    }
-    market->ResizeStockList(1);
-    StockCodeInfo& stock = *market->stocks[0];
-    stock.code.marketType = 0x1101;
-    std::memcpy(stock.code.code, "600000", 6);
-    kx::CopyTruncated(stock.name, sizeof stock.name, "浦发银行");
-    market->AddStockToIndexes("600000", "浦发银行", "", 0);
-    market->stockCount = 1;
-    AddMarketInfo(std::move(market));
-}
-
 std::vector<DayRecord> GenerateBars()
 {
     std::vector<DayRecord> bars(kBars);
@@ -163,7 +111,7 @@ struct KLinePage {
     KLinePage()
     {
         bars = GenerateBars();
-        InstallMarket(bars.back().date);
+        InstallBenchMarket(bars.back().date, {{"600000", "浦发银行"}});
         PaneDescriptions panes = ParsePaneLayout("KLINE,MA;VOL;MACD;KDJ;");
         cut = std::make_unique<CCutTechAnalysis>(RECT{0, 0, kWidth, kHeight}, &page, nullptr, 3, 6, 0, 0, &panes);
         StockCode code{};
@@ -183,17 +131,7 @@ struct KLinePage {
             std::memcpy(answer.data() + 20 + 32 * i, &bars[i], 32);
     }
 
-    void Answer()
-    {
-        CommNotify notify{};
-        notify.size = 36;
-        notify.handle = 1;
-        notify.kind = kNotifyReceived;
-        notify.event = kEventComplete;
-        notify.totalLength = notify.currentLength = int32_t(answer.size());
-        notify.data = answer.data();
-        cut->OnCommData(&notify, &page);
-    }
+    void Answer() { DeliverCompleteAnswer(*cut, page, answer); }
 
     void Paint(CChartDC& dc)
     {
@@ -206,7 +144,7 @@ struct KLinePage {
 
     Formulas formulas;
     CMainDataManager manager;
-    BenchPage page;
+    BenchPage page{"kline", kWidth, kHeight};
     std::vector<DayRecord> bars;
     std::vector<uint8_t> answer;
     std::unique_ptr<CCutTechAnalysis> cut;
@@ -247,16 +185,9 @@ void BM_PagePainted(benchmark::State& state)
         page.Answer();
     RECT own{0, 0, kWidth, kHeight};
     page.cut->MoveTo(&own, &page.page);
-    CChartDC dc;
-    dc.CreateCompatibleDC(nullptr);
-    CBitmap buffer;
-    buffer.CreateCompatibleBitmap(&dc, kWidth, kHeight);
-    CBitmap* old = dc.SelectObject(&buffer);
-    for (auto _ : state) {
-        dc.FillSolidRect(0, 0, kWidth, kHeight, GetChartColorItem(4)->m_color);
-        page.Paint(dc);
-    }
-    dc.SelectObject(old);
+    BenchBackBuffer buffer(kWidth, kHeight);
+    for (auto _ : state)
+        page.Paint(buffer.Cleared());
 }
 BENCHMARK(BM_PagePainted)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -264,12 +195,5 @@ BENCHMARK(BM_PagePainted)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    PrepareBenchSettings("kline_bench");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_page.reset();
-    return 0;
+    return RunChartBenchmarks(argc, argv, "kline_bench", [] { g_page.reset(); });
 }

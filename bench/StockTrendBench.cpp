@@ -2,32 +2,22 @@
 // three overlaid securities) at 1024 x 600: (1) the whole chart painted into
 // an offscreen back buffer; (2) one mouse move mapped to the cursor: the hit
 // test, the cross cursor and the texts of its tips.
-#include "ApplicationProfile.h"
-#include "BenchSettings.h"
+#include "ChartBench.h"
 #include "ChartDC.h"
 #include "CutStockTrend.h"
 #include "KxView.h"
 #include "MainDataManager.h"
 #include "PublicData.h"
 #include "RequestBatch.h"
-#include "SettingsFiles.h"
-#include "SettingsResources.h"
 #include "StockManager.h"
-#include "SysPath.h"
 #include "TextTools.h"
 
 #include <commlet/Commlet.h>
-#include <kxplat/Dc.h>
-#include <kxplat/FileSystem.h>
-#include <kxplat/GdiObjects.h>
 #include <kxplat/Text.h>
-#include <kxplat/Window.h>
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -39,53 +29,6 @@ constexpr int kHeight = 600;
 constexpr int kMinutes = 241;
 constexpr int kVolumeRatioKind = 50;
 const char* const kCodes[] = {"600000", "600001", "600002", "600003"};
-
-class BenchPage : public CWnd, public CKxView {
-public:
-    BenchPage() { CreateEx(0, nullptr, "trend", WS_POPUP | WS_VISIBLE, 0, 0, kWidth, kHeight, HWND(), 0); }
-    ~BenchPage() override
-    {
-        ClearObjectLists();
-        DestroyWindow();
-    }
-    CWnd* GetWnd() override { return this; }
-    void GetClientArea(RECT* out) override { CWnd::GetClientRect(out); }
-};
-
-void InstallMarket()
-{
-    auto market = std::make_unique<MarketRecord>(MarketType::Shanghai);
-    kx::CopyTruncated(market->name, sizeof market->name, "上海");
-    market->marketType = MarketType::Shanghai;
-    market->date = 20241216;
-    market->subMarketCount = 2;
-    for (int k = 0; k < 2; ++k) {
-        SubMarketInfo& sub = market->subMarkets[k];
-        kx::CopyTruncated(sub.name, sizeof sub.name, "上证A股");
-        sub.marketType = uint16_t(MarketType::Shanghai + k);
-        sub.priceUnit = 1000;
-        sub.totalMinutes = 240;
-        for (auto& session : sub.sessions)
-            session[0] = session[1] = -1;
-        sub.sessions[0][0] = 570;
-        sub.sessions[0][1] = 690;
-        sub.sessions[1][0] = 780;
-        sub.sessions[1][1] = 900;
-    }
-    market->ResizeStockList(int(std::size(kCodes)));
-    const char* const names[] = {"浦江实业", "东岭股份", "南湖科技", "北川能源"};
-    for (size_t i = 0; i < std::size(kCodes); ++i) {
-        StockCodeInfo& stock = *market->stocks[i];
-        stock.code.marketType = 0x1101;
-        std::memcpy(stock.code.code, kCodes[i], 6);
-        kx::CopyTruncated(stock.name, sizeof stock.name, names[i]);
-        stock.prevClose = int32_t(10000 + 2000 * i);
-        stock.extra = 3000000;
-        market->AddStockToIndexes(kCodes[i], names[i], "", int(i));
-    }
-    market->stockCount = int(std::size(kCodes));
-    AddMarketInfo(std::move(market));
-}
 
 const StockCodeInfo* Listed(const char* text)
 {
@@ -117,33 +60,24 @@ std::vector<uint8_t> DayAnswer(uint16_t type, uint32_t requester, const StockCod
     return bytes;
 }
 
-void Deliver(CCutStockTrend& region, BenchPage& page, std::vector<uint8_t>& packet)
-{
-    CommNotify notify{};
-    notify.size = 36;
-    notify.handle = 1;
-    notify.kind = kNotifyReceived;
-    notify.event = kEventComplete;
-    notify.totalLength = notify.currentLength = int32_t(packet.size());
-    notify.data = packet.data();
-    region.OnCommData(&notify, &page);
-}
-
 struct TrendPage {
     TrendPage()
     {
-        InstallMarket();
+        InstallBenchMarket(20241216, {{"600000", "浦江实业", 10000, 3000000},
+                                      {"600001", "东岭股份", 12000, 3000000},
+                                      {"600002", "南湖科技", 14000, 3000000},
+                                      {"600003", "北川能源", 16000, 3000000}});
         PageItem item{};
         item.value0 = kVolumeRatioKind;
         page.SetPageItem(&item);
         region = std::make_unique<CCutStockTrend>(RECT{0, 0, kWidth, kHeight}, &page, Listed(kCodes[0]), 0);
         auto own = DayAnswer(0x0301, region->GetRequesterKey(), *Listed(kCodes[0]), 0);
-        Deliver(*region, page, own);
+        DeliverCompleteAnswer(*region, page, own);
         for (size_t i = 1; i < std::size(kCodes); ++i) {
             const StockCodeInfo* stock = Listed(kCodes[i]);
             CDrawTOverlay* overlay = region->AddOverlay(stock, &page);
             auto answer = DayAnswer(0x0302, overlay->GetRequesterKey(), *stock, double(i));
-            Deliver(*region, page, answer);
+            DeliverCompleteAnswer(*region, page, answer);
         }
         RECT area{0, 0, kWidth, kHeight};
         region->Layout(&area, &page, 0);
@@ -158,7 +92,7 @@ struct TrendPage {
     }
 
     CMainDataManager manager;
-    BenchPage page;
+    BenchPage page{"trend", kWidth, kHeight};
     std::unique_ptr<CCutStockTrend> region;
 };
 
@@ -176,16 +110,9 @@ void BM_FullDayRepainted(benchmark::State& state)
     TrendPage& page = Page();
     if (page.region->Series().filled != kMinutes || page.region->Overlays().size() != 3)
         state.SkipWithError("the day or the overlays did not arrive");
-    CChartDC dc;
-    dc.CreateCompatibleDC(nullptr);
-    CBitmap buffer;
-    buffer.CreateCompatibleBitmap(&dc, kWidth, kHeight);
-    CBitmap* old = dc.SelectObject(&buffer);
-    for (auto _ : state) {
-        dc.FillSolidRect(0, 0, kWidth, kHeight, GetChartColorItem(4)->m_color);
-        page.Paint(dc);
-    }
-    dc.SelectObject(old);
+    BenchBackBuffer buffer(kWidth, kHeight);
+    for (auto _ : state)
+        page.Paint(buffer.Cleared());
 }
 BENCHMARK(BM_FullDayRepainted)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -208,12 +135,5 @@ BENCHMARK(BM_MouseMoveToCursor)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 int main(int argc, char** argv)
 {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication app(argc, argv);
-    PrepareBenchSettings("trend_bench");
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_page.reset();
-    return 0;
+    return RunChartBenchmarks(argc, argv, "trend_bench", [] { g_page.reset(); });
 }

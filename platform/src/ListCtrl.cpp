@@ -16,6 +16,7 @@
 #include "ControlInput.h"
 #include "ControlPeer.h"
 #include "GdiTable.h"
+#include "LabelEdit.h"
 #include "PictureCodec.h"
 #include "kxplat/Dc.h"
 #include "kxplat/Edit.h"
@@ -98,8 +99,6 @@ public:
         tree->setItemDelegate(new CustomDrawDelegate(this, tree));
         SetView(tree);
     }
-    ~ListViewPeer() override { DestroyLabelEdit(); }
-
     // ---- label editing: an edit control over the label, a child of the list
     // The edit exists while the parent hears LVN_BEGINLABELEDIT, so it can
     // put another text into it; a non-zero answer refuses.
@@ -114,52 +113,22 @@ public:
         QRect rect = Tree()->visualItemRect(item).translated(Tree()->viewport()->pos());
         rect.setLeft(rect.left() + (item->icon(0).isNull() ? 0 : Tree()->iconSize().width() + 4));
         rect.setRight(std::max(rect.right(), rect.left() + 120));
-        CControlWnd* edit = CControlWnd::CreateByClass(
-            "Edit", text.c_str(), WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL,
-            CRect(rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 2), CWnd::FromHandle(hwnd), 1);
+        const HWND edit = labelEdit_.Open(hwnd, Tree(), rect, text);
         if (!edit)
             return HWND();
         editItem_ = item;
-        editHwnd_ = edit->m_hWnd;
         NMLVDISPINFO info = DescribeLabel(row, text);
-        if (Notify(info.hdr, LVN_BEGINLABELEDIT) || editHwnd_ != edit->m_hWnd) {
+        if (Notify(info.hdr, LVN_BEGINLABELEDIT) || labelEdit_.Hwnd() != edit) {
             DestroyLabelEdit();
             return HWND();
         }
-        if (ControlPeer* peer = ControlPeer::Of(editHwnd_); peer && peer->view()) {
-            peer->view()->installEventFilter(this);
-            editView_ = peer->view();
-        }
-        ::SetFocus(editHwnd_);
-        ::SendMessage(editHwnd_, EM_SETSEL, 0, -1);
-        return editHwnd_;
+        labelEdit_.Start();
+        return edit;
     }
 
-    HWND EditHwnd() const { return editHwnd_; }
+    HWND EditHwnd() const { return labelEdit_.Hwnd(); }
 
-    // Ends the edit: the parent hears LVN_ENDLABELEDIT with the text (null
-    // when cancelled); a non-zero answer puts the text on the item.
-    void EndLabelEdit(bool cancel)
-    {
-        if (!editHwnd_ || ending_)
-            return;
-        ending_ = true;
-        char buffer[1024] = {};
-        ::GetWindowText(editHwnd_, buffer, sizeof buffer);
-        std::string text = buffer;
-        const int row = Row(editItem_);
-        DestroyLabelEdit();
-        if (row >= 0) {
-            NMLVDISPINFO info = DescribeLabel(row, text);
-            info.item.pszText = cancel ? nullptr : text.data();
-            if (Notify(info.hdr, LVN_ENDLABELEDIT) && !cancel)
-                if (QTreeWidgetItem* item = Item(row))
-                    item->setText(0, FromGbk(text));
-        }
-        ending_ = false;
-        if (QWidget* view = Tree(); view->isVisible())
-            view->setFocus();
-    }
+    void EndLabelEdit(bool cancel) { labelEdit_.Finish(cancel); }
 
     // The edit goes with its item.
     void ForgetItem(const QTreeWidgetItem* item)
@@ -311,8 +280,6 @@ private:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (editView_ && watched == editView_)
-            return FromLabelEdit(event);
         if (view() && input_.Forward(watched, event, Tree()->viewport(), Tree()))
             return true;
         if (view() && watched == Tree()->viewport() && event->type() == QEvent::Paint) {
@@ -365,34 +332,26 @@ private:
 
     void DestroyLabelEdit()
     {
-        const HWND edit = std::exchange(editHwnd_, HWND());
+        labelEdit_.Close();
         editItem_ = nullptr;
-        if (editView_)
-            editView_->removeEventFilter(this);
-        editView_ = nullptr;
-        if (edit)
-            ::DestroyWindow(edit);
     }
 
-    // Enter keeps the text, Escape drops it; leaving the edit keeps it.
-    bool FromLabelEdit(QEvent* event)
+    // The parent hears LVN_ENDLABELEDIT with the text (null when cancelled);
+    // a non-zero answer puts the text on the item.
+    void LabelEditFinished(bool cancel, std::string text)
     {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
-                EndLabelEdit(key == Qt::Key_Escape);
-                return true;
-            }
-        } else if (event->type() == QEvent::FocusOut || event->type() == QEvent::Hide) {
-            EndLabelEdit(false);
-        }
-        return false;
+        const int row = Row(std::exchange(editItem_, nullptr));
+        if (row < 0)
+            return;
+        NMLVDISPINFO info = DescribeLabel(row, text);
+        info.item.pszText = cancel ? nullptr : text.data();
+        if (Notify(info.hdr, LVN_ENDLABELEDIT) && !cancel)
+            if (QTreeWidgetItem* item = Item(row))
+                item->setText(0, FromGbk(text));
     }
 
-    HWND editHwnd_;
     const QTreeWidgetItem* editItem_ = nullptr;
-    QWidget* editView_ = nullptr;
-    bool ending_ = false;
+    LabelEdit labelEdit_{[this](bool cancel, const std::string& text) { LabelEditFinished(cancel, text); }};
     LRESULT prepaint_ = CDRF_DODEFAULT;
     std::map<int, CellAnswer> rowAnswers_;
 };

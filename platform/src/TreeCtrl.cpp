@@ -16,6 +16,7 @@
 
 #include "ControlPeer.h"
 #include "GdiTable.h"
+#include "LabelEdit.h"
 #include "kxplat/Edit.h"
 
 IMPLEMENT_DYNAMIC(CTreeCtrl, CControlWnd)
@@ -45,8 +46,6 @@ public:
         tree->installEventFilter(this);
         SetView(tree);
     }
-    ~TreePeer() override { DestroyLabelEdit(); }
-
     QTreeWidget* Tree() const { return static_cast<QTreeWidget*>(view()); }
 
     QTreeWidgetItem* Item(HTREEITEM handle) const
@@ -332,70 +331,53 @@ public:
         QRect rect = Tree()->visualItemRect(item).translated(Tree()->viewport()->mapTo(Tree(), QPoint(0, 0)));
         rect.setLeft(rect.left() + Tree()->iconSize().width() + 4);
         rect.setRight(std::max(rect.right(), rect.left() + 120));
-        CControlWnd* edit = CControlWnd::CreateByClass(
-            "Edit", text.c_str(), WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL,
-            CRect(rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 2), CWnd::FromHandle(hwnd), 1);
+        const HWND edit = labelEdit_.Open(hwnd, Tree(), rect, text);
         if (!edit)
             return HWND();
         editItem_ = handle;
-        editHwnd_ = edit->m_hWnd;
+        NMTVDISPINFO info = DescribeLabel(item, text);
+        if (Notify(info.hdr, TVN_BEGINLABELEDIT) || labelEdit_.Hwnd() != edit) {
+            DestroyLabelEdit();
+            return HWND();
+        }
+        labelEdit_.Start();
+        return edit;
+    }
+
+    HWND EditHwnd() const { return labelEdit_.Hwnd(); }
+
+    void EndLabelEdit(bool cancel) { labelEdit_.Finish(cancel); }
+
+private:
+    void DestroyLabelEdit()
+    {
+        labelEdit_.Close();
+        editItem_ = HTREEITEM();
+    }
+
+    NMTVDISPINFO DescribeLabel(const QTreeWidgetItem* item, std::string& text) const
+    {
         NMTVDISPINFO info;
         info.item = Describe(item);
         info.item.mask |= TVIF_TEXT;
         info.item.pszText = text.data();
         info.item.cchTextMax = int(text.size());
-        if (Notify(info.hdr, TVN_BEGINLABELEDIT) || editHwnd_ != edit->m_hWnd) {
-            DestroyLabelEdit();
-            return HWND();
-        }
-        if (ControlPeer* peer = ControlPeer::Of(editHwnd_); peer && peer->view()) {
-            peer->view()->installEventFilter(this);
-            editView_ = peer->view();
-        }
-        ::SetFocus(editHwnd_);
-        ::SendMessage(editHwnd_, EM_SETSEL, 0, -1);
-        return editHwnd_;
+        return info;
     }
 
-    HWND EditHwnd() const { return editHwnd_; }
-
-    // Ends the edit: the parent hears TVN_ENDLABELEDIT with the text (null
-    // when cancelled); a non-zero answer puts the text on the item.
-    void EndLabelEdit(bool cancel)
+    // The parent hears TVN_ENDLABELEDIT with the text (null when cancelled);
+    // a non-zero answer puts the text on the item.
+    void LabelEditFinished(bool cancel, std::string text)
     {
-        QTreeWidgetItem* item = Item(editItem_);
-        if (!editHwnd_ || ending_)
+        QTreeWidgetItem* item = Item(std::exchange(editItem_, HTREEITEM()));
+        if (!item)
             return;
-        ending_ = true;
-        char buffer[1024] = {};
-        ::GetWindowText(editHwnd_, buffer, sizeof buffer);
-        std::string text = buffer;
-        DestroyLabelEdit();
-        if (item) {
-            NMTVDISPINFO info;
-            info.item = Describe(item);
-            info.item.mask |= TVIF_TEXT;
-            info.item.pszText = cancel ? nullptr : text.data();
-            info.item.cchTextMax = int(text.size());
-            if (Notify(info.hdr, TVN_ENDLABELEDIT) && !cancel)
-                if ((item = Item(info.item.hItem)) != nullptr)
-                    item->setText(0, FromGbk(text));
-        }
-        ending_ = false;
-        if (QWidget* view = Tree(); view->isVisible())
-            view->setFocus();
-    }
-
-private:
-    void DestroyLabelEdit()
-    {
-        const HWND edit = std::exchange(editHwnd_, HWND());
-        editItem_ = HTREEITEM();
-        if (editView_)
-            editView_->removeEventFilter(this);
-        editView_ = nullptr;
-        if (edit)
-            ::DestroyWindow(edit);
+        NMTVDISPINFO info = DescribeLabel(item, text);
+        if (cancel)
+            info.item.pszText = nullptr;
+        if (Notify(info.hdr, TVN_ENDLABELEDIT) && !cancel)
+            if ((item = Item(info.item.hItem)) != nullptr)
+                item->setText(0, FromGbk(text));
     }
 
     // From the control's client coordinates to the viewport's.
@@ -491,8 +473,6 @@ private:
     // into the window's messages (with capture and pre-translation).
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (editView_ && watched == editView_)
-            return FromLabelEdit(event);
         const QEvent::Type type = event->type();
         const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick
                            || type == QEvent::MouseButtonRelease || type == QEvent::MouseMove;
@@ -503,21 +483,6 @@ private:
             return true;
         }
         return ControlPeer::eventFilter(watched, event);
-    }
-
-    // Enter keeps the text, Escape drops it; leaving the edit keeps it.
-    bool FromLabelEdit(QEvent* event)
-    {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) {
-                EndLabelEdit(key == Qt::Key_Escape);
-                return true;
-            }
-        } else if (event->type() == QEvent::FocusOut || event->type() == QEvent::Hide) {
-            EndLabelEdit(false);
-        }
-        return false;
     }
 
     UINT ColorMessage() const override { return 0; }
@@ -531,9 +496,7 @@ private:
     bool pressRight_ = false;
     bool dragNoticed_ = false;
     HTREEITEM editItem_;
-    HWND editHwnd_;
-    QPointer<QWidget> editView_;
-    bool ending_ = false;
+    LabelEdit labelEdit_{[this](bool cancel, const std::string& text) { LabelEditFinished(cancel, text); }};
 };
 
 TreePeer* Peer(const CWnd* wnd) { return ControlPeer::As<TreePeer>(wnd->m_hWnd); }

@@ -21,6 +21,7 @@
 #include <MarketRecords.h>
 #include <RegisteredMessages.h>
 #include <SnapshotFile.h>
+#include <TickerHostAnswers.h>
 
 #include <kxplat/ByteAccess.h>
 #include <kxplat/MessageBox.h>
@@ -205,7 +206,8 @@ LRESULT CKxChildFrame::OnCompileData(WPARAM code, LPARAM argument)
         return alarm;
     LRESULT answer = 0;
     if (PageFormulaAlarms().Answer(code, argument, answer, {this, [this] { return GetCurrentStock(); }}) ||
-        PageBlockAnalyse().Answer(code, argument, answer) || AnswerBlockDialogRequest(code, argument, answer))
+        PageBlockAnalyse().Answer(code, argument, answer) || AnswerBlockDialogRequest(code, argument, answer) ||
+        AnswerTickerHostRequest(code, argument, answer))
         return answer;
     AnswerSystemTestRequest(code, argument, answer);
     return answer;

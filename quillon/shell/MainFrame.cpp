@@ -8,6 +8,7 @@
 #include "TrayIcons.h"
 
 #include <CommDataManager.h>
+#include <MyMsgPop.h>
 #include <ControlBarFactory.h>
 #include <DlgToolBars.h>
 #include <KxDataTip.h>
@@ -179,6 +180,7 @@ void CMainFrame::OnClose()
         return;
     g_mainWindowClosing = true;
     DestroyStartupTickers();
+    CloseMessageCenterAtShutdown();
     ShutdownClientObjects();
     GetCommDataManager().CloseAll();
     WriteRunLog("程序正常退出");

@@ -1,6 +1,8 @@
 #include "TickerWiring.h"
 
 #include "ClientStartup.h"
+#include "KxChildFrame.h"
+#include "SettingsCommands.h"
 #include "../session/ServerSession.h"
 
 #include <DynNewsWnd.h>
@@ -21,6 +23,8 @@ constexpr UINT_PTR kTickerRefreshTimer = 0x900;
 constexpr UINT kTickerRefreshMs = 600000;
 constexpr WPARAM kDragOpenStock = 0x1000;
 constexpr WPARAM kDragOpenText = 0x1009;
+constexpr int kCommentarySettingsPage = 10161;
+constexpr UINT kCommentaryArchiveCommand = 28512;
 
 void CALLBACK RefreshTickersOnTimer(HWND, UINT, UINT_PTR, DWORD) { RefreshDynNewsWnds(); }
 
@@ -51,6 +55,20 @@ void WireTickerServices()
     services.paintTitle = [](CDC* dc, RECT* rect) { DrawStatusIndexTexts(dc, rect, 1); };
 }
 
+// The commentary window's caption zones reach the active page frame.
+void WireCommentaryServices()
+{
+    CommentaryServices& services = GetCommentaryServices();
+    services.openSettings = [] { ShowSystemSettings(GetActiveChildFrame(nullptr), kCommentarySettingsPage); };
+    services.openArchive = [] {
+        CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+        if (!frame || !frame->m_hWnd)
+            return false;
+        frame->SendMessage(WM_COMMAND, kCommentaryArchiveCommand, 0);
+        return true;
+    };
+}
+
 }  // namespace
 
 void CreateStartupTicker()
@@ -59,6 +77,7 @@ void CreateStartupTicker()
     if (!status || !status->m_hWnd)
         return;
     WireTickerServices();
+    WireCommentaryServices();
     CWnd* main = CWnd::FromHandle(StartupMainWindow());
     CDynNewsWnd* ticker = CreateDynNewsWnd(status, main);
     if (!ticker)

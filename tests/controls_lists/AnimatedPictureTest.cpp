@@ -243,6 +243,9 @@ TEST_F(PictureTest, FramesPlayForTheirDelaysAndTheLoopStartsFromACleanPicture)
     ASSERT_TRUE(picture.Create("", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), &parent));
     const auto gif = BuildGif(12, 12, kTwoFrames);
     ASSERT_EQ(picture.Load(gif.data(), gif.size()), 1);
+    // Steps are stamped when the window handles them, which a loaded machine
+    // may delay; only times since the start are bounded below by the delays.
+    const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(picture.Draw(), 0) << "an animation starts";
     KxPumpMessagesUntil([&] { return picture.steps.size() >= 8; }, 3000);
     picture.Stop();
@@ -252,11 +255,9 @@ TEST_F(PictureTest, FramesPlayForTheirDelaysAndTheLoopStartsFromACleanPicture)
                                                        {P::kDispose, 1}, {P::kClearAll, 0}, {P::kShow, 0}};
     for (size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(std::make_pair(picture.steps[i].kind, picture.steps[i].frame), expected[i]) << i;
-    const long first = Ms(picture.steps[2].at - picture.steps[1].at);
-    const long second = Ms(picture.steps[4].at - picture.steps[3].at);
-    EXPECT_GE(first, 90) << "delay 0 plays at 100 ms";
-    EXPECT_GE(second, 40) << "delay 5 plays at 50 ms";
-    EXPECT_LT(second, first);
+    EXPECT_GE(Ms(picture.steps[2].at - start), 90) << "delay 0 plays at 100 ms";
+    EXPECT_GE(Ms(picture.steps[4].at - start), 140) << "delay 5 plays at 50 ms after it";
+    EXPECT_GE(Ms(picture.steps[6].at - start), 140) << "the loop starts again after both frames";
 }
 
 TEST_F(PictureTest, DisposalClearsOrRestoresTheFrameArea)

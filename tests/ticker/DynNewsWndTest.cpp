@@ -1,5 +1,6 @@
 #include "TickerTestSupport.h"
 
+#include <DlgKxInfoDataBrowse.h>
 #include <DynNewsWnd.h>
 #include <GuiTestSupport.h>
 #include <MarketRecords.h>
@@ -10,6 +11,7 @@
 #include <kxplat/Picture.h>
 #include <kxplat/Input.h>
 #include <kxplat/Profile.h>
+#include <kxplat/Resources.h>
 #include <kxplat/Time.h>
 
 #include <gtest/gtest.h>
@@ -160,12 +162,23 @@ TEST_F(DynNewsWndTest, DragsMoveTheStripAndOpenNothing)
     RegisterTickerHook(12, [&](const std::optional<std::string>&) { ++opened; });
     const CPoint onNews(ticker->Items()[0]->rect.left + 30, 10);
     const HWND hwnd = ticker->m_hWnd;
+    kx::ManualClock clock;
+    kx::ScopedClock scopedClock(clock);
+
+    // A drag released within 100 ms still opens the item under it.
+    kxtest::MouseDown(hwnd, onNews);
+    kxtest::MouseMove(hwnd, onNews + CPoint(2, 0));
+    clock.Advance(99);
+    kxtest::MouseUp(hwnd, onNews + CPoint(2, 0));
+    EXPECT_EQ(opened, 1);
+    opened = 0;
 
     // A drag to the right held past 100 ms: the strip follows, direction 3.
+    ticker->SetOffset(0);
     kxtest::MouseDown(hwnd, onNews);
     kxtest::MouseMove(hwnd, onNews + CPoint(12, 0));
     EXPECT_EQ(ticker->Offset(), ticker->Extent() - 12);
-    ::Sleep(120);
+    clock.Advance(120);
     kxtest::MouseUp(hwnd, onNews + CPoint(12, 0));
     EXPECT_EQ(opened, 0);
     EXPECT_EQ(int32_t(GetDynNewsSetting().direction), kTickerScrollBackward);
@@ -246,6 +259,36 @@ TEST_F(DynNewsWndTest, FloatingMultiLineItemsWrapUnderTheTitleStrip)
     Save("ticker-floating-multiline.png");
 }
 
+TEST_F(DynNewsWndTest, FloatingSingleLineShowsTheProgramIconInItsGrip)
+{
+    static const KxResourceTable icons = [] {
+        KxResourceTable table;
+        table.module = "Quillon";
+        KxPictureResource icon;
+        icon.id = 10111;
+        icon.width = icon.height = 16;
+        icon.draw = [](CDC& dc, int width, int height) { dc.FillSolidRect(0, 0, width, height, RGB(0, 128, 255)); };
+        table.icons = {icon};
+        return table;
+    }();
+    KxRegisterResources(&icons);
+    const std::unique_ptr<const KxResourceTable, void (*)(const KxResourceTable*)> registered(&icons,
+                                                                                             KxUnregisterResources);
+    DestroyDynNewsWnds();
+    GetDynNewsSetting().flags = kTickerSingleLine | kTickerNewsSource | kTickerFloating;
+    GetDynNewsSetting().SetFloatingRect({0, 0, 400, 26});
+    ticker = CreateDynNewsWnd(&parent, nullptr);
+    ASSERT_NE(ticker, nullptr);
+    const CRect view = ticker->ViewRect();
+    EXPECT_EQ(kxtest::CaptureWindow(ticker->m_hWnd)->Pixel(view.left + 8, view.top + 8), RGB(0, 128, 255));
+
+    // Docked, the corner shows the strip.
+    ticker->RunMenuCommand(5);
+    ASSERT_FALSE(ticker->IsFloating());
+    EXPECT_NE(kxtest::CaptureWindow(ticker->m_hWnd)->Pixel(ticker->ViewRect().left + 8, ticker->ViewRect().top + 8),
+              RGB(0, 128, 255));
+}
+
 TEST_F(DynNewsWndTest, MenuFollowsPlacementAndAnnouncements)
 {
     const auto topTexts = [](CMenu* popup) {
@@ -316,19 +359,31 @@ TEST_F(DynNewsWndTest, AnnouncementsComeFromTheirFileAndGoBack)
     std::strcpy(records[0].record.TitleField(), "关于停牌的公告");
     std::strcpy(records[1].record.TitleField(), "业绩预告");
     ASSERT_TRUE(SaveAnnouncements(records));
-    ticker = CreateDynNewsWnd(&parent, nullptr);
+    kxtest::LoggingWnd main;
+    ASSERT_TRUE(main.CreateAt(CRect(0, 0, 100, 100)));
+    ticker = CreateDynNewsWnd(&parent, &main);
     ASSERT_NE(ticker, nullptr);
     ASSERT_EQ(ticker->Items().size(), 4u);
     EXPECT_EQ(ticker->Items()[2]->title, "关于停牌的公告");
     EXPECT_EQ(ticker->Items()[3]->kind, kTickerAnnouncementKind);
-    std::vector<std::string> opened;
-    GetTickerServices().openAnnouncement = [&](const InfoMarkRecord& current, const std::vector<InfoMarkRecord>& all) {
-        opened.push_back(current.record.Title() + "/" + std::to_string(all.size()));
-    };
+
+    // The browser lists the file's records with the clicked one selected.
     EXPECT_EQ(ticker->OpenItem(3), 1);
-    EXPECT_EQ(opened, (std::vector<std::string>{"业绩预告/2"}));
+    CDlgKxInfoDataBrowse* browser = InfoMineBrowser();
+    ASSERT_NE(browser, nullptr);
+    ASSERT_EQ(browser->m_list.GetItemCount(), 2);
+    const int selected = browser->m_list.GetNextItem(-1, LVNI_SELECTED);
+    ASSERT_GE(selected, 0);
+    EXPECT_EQ(browser->m_list.GetItemText(selected, 0), "业绩预告");
+
+    // Without the file the clicked record is listed alone.
+    kx::DeleteFilePath(GetAnnouncementsPath());
+    EXPECT_EQ(ticker->OpenItem(2), 1);
+    EXPECT_EQ(browser->m_list.GetItemCount(), 1);
+    browser->DestroyWindow();
+
     DestroyDynNewsWnds();
-    EXPECT_EQ(LoadAnnouncements().size(), 2u);
+    EXPECT_EQ(LoadAnnouncements().size(), 2u) << "the held records go back to the file";
     kx::DeleteFilePath(GetAnnouncementsPath());
 }
 

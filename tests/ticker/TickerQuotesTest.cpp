@@ -1,3 +1,5 @@
+#include "TickerTestSupport.h"
+
 #include <MarketRecords.h>
 #include <TickerQuotes.h>
 #include <ValueText.h>
@@ -10,7 +12,6 @@
 namespace {
 
 constexpr uint16_t kShanghaiStock = 0x1101;  // securities: 112 body bytes
-constexpr size_t kRecordBytes = 32 + 112;
 
 StockCodeInfo MakeStock(const char* code, int32_t previousClose)
 {
@@ -20,33 +21,6 @@ StockCodeInfo MakeStock(const char* code, int32_t previousClose)
     stock.prevClose = previousClose;
     return stock;
 }
-
-struct QuoteAnswerBuilder {
-    std::vector<uint8_t> bytes = std::vector<uint8_t>(20, 0);
-    int32_t count = 0;
-
-    QuoteAnswerBuilder& Add(const StockCodeInfo& stock, int32_t last, uint32_t totalVolume = 0, int32_t high = 0,
-                            int32_t low = 0)
-    {
-        std::vector<uint8_t> record(kRecordBytes, 0);
-        std::memcpy(&record[0], &stock.code, 8);
-        std::memcpy(&record[36], &high, 4);
-        std::memcpy(&record[40], &low, 4);
-        std::memcpy(&record[44], &last, 4);
-        std::memcpy(&record[48], &totalVolume, 4);
-        bytes.insert(bytes.end(), record.begin(), record.end());
-        ++count;
-        return *this;
-    }
-    std::vector<uint8_t> Answer(int32_t declared = -1)
-    {
-        const uint16_t type = kTickerQuoteTableType;
-        std::memcpy(&bytes[0], &type, 2);
-        const int32_t n = declared < 0 ? count : declared;
-        std::memcpy(&bytes[16], &n, 4);
-        return bytes;
-    }
-};
 
 std::unique_ptr<TickerItem> QuoteItem(const StockCodeInfo& stock)
 {

@@ -5,6 +5,19 @@
 #include <string>
 #include <vector>
 
+class StockCodeInfo;
+
+// A quote answer (0x0201 unless told) of securities records, 32 + 112 bytes
+// each: open, high, low, last and total volume set.
+struct QuoteAnswerBuilder {
+    std::vector<uint8_t> bytes = std::vector<uint8_t>(20, 0);
+    int32_t count = 0;
+
+    QuoteAnswerBuilder& Add(const StockCodeInfo& stock, int32_t last, uint32_t totalVolume = 0, int32_t high = 0,
+                            int32_t low = 0);
+    std::vector<uint8_t> Answer(int32_t declared = -1, uint16_t type = 0x0201);
+};
+
 // A scratch program folder with its Setting\ folder, removed after the run.
 const std::string& TickerProgramFolder();
 

@@ -1,5 +1,6 @@
 #include "CutMajorIndexTrend.h"
 
+#include "IndexPanels.h"
 #include "MajorIndexTrend.h"
 #include "MinuteFigures.h"
 #include "TrendMarket.h"
@@ -28,14 +29,11 @@ constexpr uint32_t kLeadPageFlag = 0x20000;
 constexpr uint32_t kSplitterId = 0x10000;
 constexpr int kIndexSplitterHeight = 5;
 constexpr int kIndexCompleteEvent = 4;
-constexpr int kMaximumZoom = 7;
 // The information kind of the day's news index of an index.
 constexpr int kIndexInfoKind = 96;
 constexpr uint32_t kSendWithCodeList = 1;
 constexpr UINT kPageUpKey = 0x21;
 constexpr UINT kPageDownKey = 0x22;
-constexpr UINT kZoomInKey = 0x26;
-constexpr UINT kZoomOutKey = 0x28;
 
 enum IndexTitleColour : int {
     kTitleBackground = 4,
@@ -384,25 +382,10 @@ int CCutMajorIndexTrend::OnKeyInput(UINT key, UINT, UINT)
             return 1;
         }
         return 0;
-    case kZoomInKey:
-        StepZoom(1, m_pView);
-        return 0;
-    case kZoomOutKey:
-        StepZoom(-1, m_pView);
-        return 0;
     default:
+        if (IndexPanelZoomKey(key, m_zoomLevel, MinuteFigures(), m_pView) && m_pView)
+            m_pView->RedrawObject(this);
         return 0;
     }
 }
 
-void CCutMajorIndexTrend::StepZoom(int32_t delta, CKxView* view)
-{
-    const int32_t level = m_zoomLevel == -1 ? 0 : m_zoomLevel + delta;
-    if (level < 0 || level > kMaximumZoom || level == m_zoomLevel)
-        return;
-    m_zoomLevel = level;
-    for (CDrawTechKLine* figure : MinuteFigures())
-        figure->SetZoomLevel(level, view, nullptr, -1);
-    if (view)
-        view->RedrawObject(this);
-}

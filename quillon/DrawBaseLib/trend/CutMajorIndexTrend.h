@@ -41,7 +41,6 @@ public:
     int DrawFigureTitle(CFigurePainter* painter, void* extraSegments) override;
     void ChangeStock(const StockCodeInfo* stock, const StockCodeInfo* second) override;
     int OnKeyInput(UINT key, UINT repeat, UINT flags) override;
-    void StepZoom(int32_t delta, CKxView* view);
 
     // Cross cursor: the XOR line through both figures and the data box.
     void DrawCrossCursor(int slot, int y, CKxView* view) override;

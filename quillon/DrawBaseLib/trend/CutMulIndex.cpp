@@ -34,9 +34,6 @@ constexpr int kSectorListOffset = 3;
 // Right-hand gap of the last column.
 constexpr int kRightGap = 2;
 constexpr int kMulCompleteEvent = 4;
-constexpr int kMulMaximumZoom = 7;
-constexpr UINT kMulZoomInKey = 0x26;
-constexpr UINT kMulZoomOutKey = 0x28;
 
 }  // namespace mulindex
 
@@ -189,18 +186,8 @@ PacketBuffer CCutMulIndex::MakeRequest(int serial, int16_t* length, int, LPARAM,
 {
     if (length)
         *length = 0;
-    if (!packets || !lengths)
-        return nullptr;
-    for (int i = 0; i < kIndexCount; ++i) {
-        if (m_indices[size_t(i)].code.marketType == 0)
-            continue;
-        const std::vector<uint8_t> bytes = BuildIndexTrendRequest(
-            false, uint8_t(serial), m_figures[size_t(i)]->GetRequesterKey(), m_indices[size_t(i)].code);
-        PacketBuffer packet(new uint8_t[bytes.size()]);
-        std::memcpy(packet.get(), bytes.data(), bytes.size());
-        packets->push_back(std::move(packet));
-        lengths->push_back(int16_t(bytes.size()));
-    }
+    if (packets && lengths)
+        AppendIndexTrendRequests(Slots(), serial, *packets, *lengths);
     return nullptr;
 }
 
@@ -212,32 +199,18 @@ void CCutMulIndex::OnCommData(const CommNotify* notify, CKxView* view)
                   [&](const uint8_t* answer, int length) { OnAnswer(answer, length, view); });
 }
 
+std::vector<IndexPanelSlot> CCutMulIndex::Slots()
+{
+    std::vector<IndexPanelSlot> slots;
+    for (size_t i = 0; i < kIndexCount; ++i)
+        slots.push_back({&m_indices[i], &m_series[i], m_figures[i]->GetRequesterKey()});
+    return slots;
+}
+
 void CCutMulIndex::OnAnswer(const uint8_t* packet, int length, CKxView* view)
 {
-    if (length < int(sizeof(PacketHeader)) || !IsCurrentReply(packet, length))
-        return;
-    const auto header = kx::ReadAt<PacketHeader>(packet, 0);
-    bool changed = false;
-    for (int i = 0; i < kIndexCount; ++i) {
-        IndexMinuteSeries& series = m_series[size_t(i)];
-        const StockCodeInfo& index = m_indices[size_t(i)];
-        IndexMinuteChange change;
-        if (header.type == kIndexQuotePush) {
-            const uint8_t* entry = nullptr;
-            if (index.code.marketType != 0 &&
-                FindStockEntryVar(packet, length, &entry, &index, nullptr, 0) >= 0 && entry)
-                change = series.ApplyPush(entry, size_t(packet + length - entry), index.prevClose);
-        } else if (header.type == kIndexTrendRequest &&
-                   header.requester == m_figures[size_t(i)]->GetRequesterKey() &&
-                   std::memcmp(&header.code, &index.code, sizeof(StockCode)) == 0) {
-            change = series.ApplyTrendAnswer(packet, size_t(length), index.prevClose);
-        }
-        if (change.applied) {
-            TellFigure(i, change.firstChanged);
-            changed = true;
-        }
-    }
-    if (changed && view)
+    const auto tell = [&](size_t i, const IndexMinuteChange& change, bool) { TellFigure(int(i), change.firstChanged); };
+    if (ApplyIndexAnswer(*this, packet, length, Slots(), tell) && view)
         view->RedrawObject(this);
 }
 
@@ -295,23 +268,10 @@ void CCutMulIndex::Draw(CChartDC* dc, const RECT*)
 
 int CCutMulIndex::OnKeyInput(UINT key, UINT, UINT)
 {
-    if (key == kMulZoomInKey)
-        StepZoom(1);
-    else if (key == kMulZoomOutKey)
-        StepZoom(-1);
-    return 0;
-}
-
-void CCutMulIndex::StepZoom(int32_t delta)
-{
-    const int32_t level = m_zoomLevel == -1 ? 0 : m_zoomLevel + delta;
-    if (level < 0 || level > kMulMaximumZoom || level == m_zoomLevel)
-        return;
-    m_zoomLevel = level;
-    for (CDrawTMajorIndexTrend* figure : m_figures)
-        figure->SetZoomLevel(level, m_pView, nullptr, -1);
-    if (m_pView)
+    if (IndexPanelZoomKey(key, m_zoomLevel, std::vector<CDrawTechKLine*>(m_figures.begin(), m_figures.end()), m_pView) &&
+        m_pView)
         m_pView->RedrawObject(this);
+    return 0;
 }
 
 int CCutMulIndex::OnKeyDown(UINT key, UINT, UINT, CKxView* view)

@@ -4,12 +4,14 @@
 #pragma once
 
 #include "IndexMinuteSeries.h"
+#include "IndexPanels.h"
 
 #include <CutBase.h>
 #include <MarketRecords.h>
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 class CDrawSplitter;
 class CDrawTMajorIndexTrend;
@@ -51,9 +53,9 @@ protected:
 private:
     void CreateFigures(CKxView* view);
     void PickIndices(const StockCodeInfo& stock);
+    std::vector<IndexPanelSlot> Slots();
     void OnAnswer(const uint8_t* packet, int length, CKxView* view);
     void TellFigure(int i, int32_t firstChanged);
-    void StepZoom(int32_t delta);
 
     std::array<CDrawTMajorIndexTrend*, kIndexCount> m_figures{};
     std::array<CDrawSplitter*, 3> m_splitters{};

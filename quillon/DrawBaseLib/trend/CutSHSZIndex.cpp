@@ -25,9 +25,6 @@ constexpr uint32_t kShszPriceAddedFlags = 0x20000;
 constexpr uint32_t kShszFirstSplitterId = 0x10000;
 constexpr int kShszSplitterHeight = 5;
 constexpr int kShszCompleteEvent = 4;
-constexpr int kShszMaximumZoom = 7;
-constexpr UINT kShszZoomInKey = 0x26;
-constexpr UINT kShszZoomOutKey = 0x28;
 // The built-in index kinds of the Shanghai and Shenzhen composites.
 constexpr int kShanghaiIndexKind = 17;
 constexpr int kShenzhenIndexKind = 27;
@@ -177,16 +174,8 @@ PacketBuffer CCutSHSZIndex::MakeRequest(int serial, int16_t* length, int, LPARAM
 {
     if (length)
         *length = 0;
-    if (!packets || !lengths || !m_ready)
-        return nullptr;
-    for (int i = 0; i < kIndexCount; ++i) {
-        const std::vector<uint8_t> bytes = BuildIndexRequest(
-            kIndexTrendRequest, uint8_t(serial), m_priceFigures[size_t(i)]->GetRequesterKey(), m_indices[size_t(i)].code);
-        PacketBuffer packet(new uint8_t[bytes.size()]);
-        std::memcpy(packet.get(), bytes.data(), bytes.size());
-        packets->push_back(std::move(packet));
-        lengths->push_back(int16_t(bytes.size()));
-    }
+    if (packets && lengths && m_ready)
+        AppendIndexTrendRequests(Slots(), serial, *packets, *lengths);
     return nullptr;
 }
 
@@ -198,34 +187,24 @@ void CCutSHSZIndex::OnCommData(const CommNotify* notify, CKxView* view)
                   [&](const uint8_t* answer, int length) { OnAnswer(answer, length, view); });
 }
 
+std::vector<IndexPanelSlot> CCutSHSZIndex::Slots()
+{
+    std::vector<IndexPanelSlot> slots;
+    for (size_t i = 0; i < kIndexCount; ++i)
+        slots.push_back({&m_indices[i], &m_series[i], m_priceFigures[i]->GetRequesterKey()});
+    return slots;
+}
+
 void CCutSHSZIndex::OnAnswer(const uint8_t* packet, int length, CKxView* view)
 {
-    if (length < int(sizeof(PacketHeader)) || !IsCurrentReply(packet, length))
-        return;
-    const auto header = kx::ReadAt<PacketHeader>(packet, 0);
-    bool changed = false;
-    for (int i = 0; i < kIndexCount; ++i) {
-        IndexMinuteSeries& series = m_series[size_t(i)];
-        const StockCodeInfo& index = m_indices[size_t(i)];
-        IndexMinuteChange change;
-        if (header.type == kIndexQuotePush) {
-            const uint8_t* entry = nullptr;
-            if (FindStockEntryVar(packet, length, &entry, &index, nullptr, 0) >= 0 && entry)
-                change = series.ApplyPush(entry, size_t(packet + length - entry), index.prevClose);
-        } else if (header.type == kIndexTrendRequest &&
-                   header.requester == m_priceFigures[size_t(i)]->GetRequesterKey() &&
-                   std::memcmp(&header.code, &index.code, sizeof(StockCode)) == 0) {
-            change = series.ApplyTrendAnswer(packet, size_t(length), index.prevClose);
-            if (change.applied && length > int(kShszHandUnitAt + 2))
-                m_volumeFigures[size_t(i)]->SetDisplayParams(
-                    GetStockHandUnit(&index.code, kx::ReadAt<uint16_t>(packet, kShszHandUnitAt)), 0, 0);
-        }
-        if (change.applied) {
-            TellFigures(i, change.firstChanged, view);
-            changed = true;
-        }
-    }
-    if (changed && view)
+    const auto tell = [&](size_t i, const IndexMinuteChange& change, bool trend) {
+        // A trend answer carries the index's trading unit for the volume figure.
+        if (trend && length > int(kShszHandUnitAt + 2))
+            m_volumeFigures[i]->SetDisplayParams(
+                GetStockHandUnit(&m_indices[i].code, kx::ReadAt<uint16_t>(packet, kShszHandUnitAt)), 0, 0);
+        TellFigures(int(i), change.firstChanged, view);
+    };
+    if (ApplyIndexAnswer(*this, packet, length, Slots(), tell) && view)
         view->RedrawObject(this);
 }
 
@@ -274,23 +253,9 @@ void CCutSHSZIndex::Draw(CChartDC* dc, const RECT*)
 
 int CCutSHSZIndex::OnKeyInput(UINT key, UINT, UINT)
 {
-    if (key == kShszZoomInKey)
-        StepZoom(1);
-    else if (key == kShszZoomOutKey)
-        StepZoom(-1);
-    return 0;
-}
-
-void CCutSHSZIndex::StepZoom(int32_t delta)
-{
-    const int32_t level = m_zoomLevel == -1 ? 0 : m_zoomLevel + delta;
-    if (level < 0 || level > kShszMaximumZoom || level == m_zoomLevel)
-        return;
-    m_zoomLevel = level;
-    for (CDrawTechKLine* figure : Figures())
-        figure->SetZoomLevel(level, m_pView, nullptr, -1);
-    if (m_pView)
+    if (m_priceFigures[0] && IndexPanelZoomKey(key, m_zoomLevel, Figures(), m_pView) && m_pView)
         m_pView->RedrawObject(this);
+    return 0;
 }
 
 int CCutSHSZIndex::OnKeyDown(UINT key, UINT, UINT, CKxView* view)

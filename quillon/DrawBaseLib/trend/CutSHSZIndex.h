@@ -3,6 +3,7 @@
 #pragma once
 
 #include "IndexMinuteSeries.h"
+#include "IndexPanels.h"
 
 #include <CutBase.h>
 #include <MarketRecords.h>
@@ -53,9 +54,9 @@ private:
     void CreateFigures(CKxView* view);
     void TakeIndexStocks();
     std::vector<CDrawTechKLine*> Figures() const;
+    std::vector<IndexPanelSlot> Slots();
     void OnAnswer(const uint8_t* packet, int length, CKxView* view);
     void TellFigures(int i, int32_t firstChanged, CKxView* view);
-    void StepZoom(int32_t delta);
 
     std::array<CDrawTMajorIndexTrend*, kIndexCount> m_priceFigures{};
     std::array<CDrawTVolume*, kIndexCount> m_volumeFigures{};

@@ -5,12 +5,17 @@
 #include <DrawTechKLine.h>
 #include <FigurePainter.h>
 #include <KxView.h>
+#include <RequestBatch.h>
 #include <SharedRecords.h>
 
+#include <commlet/Commlet.h>
+
+#include <kxplat/ByteAccess.h>
 #include <kxplat/Input.h>
 #include <kxplat/WindowDc.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -23,17 +28,78 @@ enum IndexTitleColour : int {
     kIndexFlatText = 11,
 };
 
+constexpr int32_t kIndexPanelMaximumZoom = 7;
+
 enum IndexPanelKey : unsigned {
     kPanelEscapeKey = 27,
     kPanelEndKey = 35,
     kPanelHomeKey = 36,
     kPanelLeftKey = 37,
     kPanelRightKey = 39,
+    kPanelZoomInKey = 38,
+    kPanelZoomOutKey = 40,
 };
 
 }  // namespace indextitle
 
 using namespace indextitle;
+
+void AppendIndexTrendRequests(const std::vector<IndexPanelSlot>& slots, int serial, PacketArray& packets,
+                              LengthArray& lengths)
+{
+    for (const IndexPanelSlot& slot : slots) {
+        if (slot.index->code.marketType == 0)
+            continue;
+        const std::vector<uint8_t> bytes =
+            BuildIndexRequest(kIndexTrendRequest, uint8_t(serial), slot.requester, slot.index->code);
+        PacketBuffer packet(new uint8_t[bytes.size()]);
+        std::memcpy(packet.get(), bytes.data(), bytes.size());
+        packets.push_back(std::move(packet));
+        lengths.push_back(int16_t(bytes.size()));
+    }
+}
+
+bool ApplyIndexAnswer(CKxBase& region, const uint8_t* packet, int length, const std::vector<IndexPanelSlot>& slots,
+                      const IndexChangeApplied& applied)
+{
+    if (length < int(sizeof(PacketHeader)) || !IsCurrentReply(packet, length))
+        return false;
+    const auto header = kx::ReadAt<PacketHeader>(packet, 0);
+    const bool trend = header.type == kIndexTrendRequest;
+    bool changed = false;
+    for (size_t i = 0; i < slots.size(); ++i) {
+        const StockCodeInfo& index = *slots[i].index;
+        IndexMinuteChange change;
+        if (index.code.marketType == 0)
+            continue;
+        if (header.type == kIndexQuotePush) {
+            const uint8_t* entry = nullptr;
+            if (region.FindStockEntryVar(packet, length, &entry, &index, nullptr, 0) >= 0 && entry)
+                change = slots[i].series->ApplyPush(entry, size_t(packet + length - entry), index.prevClose);
+        } else if (trend && header.requester == slots[i].requester &&
+                   std::memcmp(&header.code, &index.code, sizeof(StockCode)) == 0) {
+            change = slots[i].series->ApplyTrendAnswer(packet, size_t(length), index.prevClose);
+        }
+        if (change.applied) {
+            applied(i, change, trend);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+bool IndexPanelZoomKey(unsigned key, int32_t& level, const std::vector<CDrawTechKLine*>& figures, CKxView* view)
+{
+    if (key != kPanelZoomInKey && key != kPanelZoomOutKey)
+        return false;
+    const int32_t next = level == -1 ? 0 : level + (key == kPanelZoomInKey ? 1 : -1);
+    if (next < 0 || next > kIndexPanelMaximumZoom || next == level)
+        return false;
+    level = next;
+    for (CDrawTechKLine* figure : figures)
+        figure->SetZoomLevel(level, view, nullptr, -1);
+    return true;
+}
 
 int IndexTitleColourItem(const IndexMinuteSeries& series, int32_t prevClose)
 {

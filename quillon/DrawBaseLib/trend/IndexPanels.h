@@ -1,12 +1,16 @@
-// What the multi-index regions share: the title line of an index figure
-// (name, last value and change, coloured by rise, flat or fall) and the
-// cursor keys of figures that move their cursors together.
+// What the multi-index regions share: the requests and answers of their
+// index trends, the title line of an index figure (name, last value and
+// change, coloured by rise, flat or fall), zoom keys and the cursor keys of
+// figures that move their cursors together.
 #pragma once
 
 #include "IndexMinuteSeries.h"
 
+#include <KxBase.h>
 #include <MarketRecords.h>
 
+#include <cstddef>
+#include <functional>
 #include <vector>
 
 class CChartDC;
@@ -14,6 +18,29 @@ class CCutBase;
 class CDrawTechKLine;
 class CFigurePainter;
 class CKxView;
+
+// One index of a region: its stock, its minute series and the requester key
+// its trend answers carry. An index without a market takes no part.
+struct IndexPanelSlot {
+    const StockCodeInfo* index;
+    IndexMinuteSeries* series;
+    uint32_t requester;
+};
+
+// One trend request per index.
+void AppendIndexTrendRequests(const std::vector<IndexPanelSlot>& slots, int serial, PacketArray& packets,
+                              LengthArray& lengths);
+// Applies a quote push or a trend answer (entries found as the region finds
+// them) to the indices it concerns, telling
+// `applied` of each change (trend: the change came from a trend answer).
+// False when nothing changed.
+using IndexChangeApplied = std::function<void(size_t slot, const IndexMinuteChange& change, bool trend)>;
+bool ApplyIndexAnswer(CKxBase& region, const uint8_t* packet, int length, const std::vector<IndexPanelSlot>& slots,
+                      const IndexChangeApplied& applied);
+
+// The up and down keys step every figure's zoom level together; false when
+// the key is no zoom key or the level stays.
+bool IndexPanelZoomKey(unsigned key, int32_t& level, const std::vector<CDrawTechKLine*>& figures, CKxView* view);
 
 // The colour item of the title's value: the name's colour without data.
 int IndexTitleColourItem(const IndexMinuteSeries& series, int32_t prevClose);

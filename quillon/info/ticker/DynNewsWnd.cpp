@@ -5,6 +5,9 @@
 #include "TickerResources.h"
 #include "TickerScroll.h"
 
+#include <DlgKxInfoDataBrowse.h>
+#include <ExeIcon.h>
+
 #include <InfoPath.h>
 #include <TextTools.h>
 #include <MarketRecords.h>
@@ -55,6 +58,8 @@ constexpr int32_t kTickerIconSize = 16;
 constexpr int32_t kTickerColumnLetters = 10;  // a quote column is 10 widths of "A"
 constexpr int32_t kTickerChangeField = 10050;
 constexpr const char* kAnnouncementsFile = "当前实时公告.fav";
+constexpr const char* kAnnouncementsTitle = "当前实时公告";
+constexpr int32_t kAnnouncementsFocusMode = 45;
 constexpr uint16_t kAnnouncementAnswerType = 0x0502;
 constexpr uint32_t kAnnouncementRequester = 0x0502;
 constexpr int kIntradayInfoKind = 96;
@@ -138,6 +143,32 @@ std::string GetAnnouncementsPath() { return GetFavoritesPath(kCommentaryKeyName)
 
 std::vector<InfoMarkRecord> LoadAnnouncements() { return LoadRecordFile520(GetAnnouncementsPath()); }
 
+void OpenAnnouncement(const InfoMarkRecord& record)
+{
+    CWnd* main = GetDynNewsMainWnd();
+    if (!main)
+        return;
+    std::vector<InfoMarkRecord> records = LoadAnnouncements();
+    const InfoMarkRecord* current = nullptr;
+    if (records.empty()) {
+        records.push_back(record);
+        current = &records.front();
+    } else {
+        const auto found = std::find_if(records.begin(), records.end(), [&](const InfoMarkRecord& stored) {
+            return std::memcmp(&stored, &record, sizeof record) == 0;
+        });
+        current = found != records.end() ? &*found : nullptr;
+    }
+    InfoListRequest request;
+    request.itemToSelect = current;
+    request.title = kAnnouncementsTitle;
+    request.part2 = kAnnouncementsTitle;
+    request.favorites = records.data();
+    request.favoriteCount = int32_t(records.size());
+    request.flag = kAnnouncementsFocusMode;
+    ShowInfoMineBrowser(main, request);
+}
+
 bool SaveAnnouncements(const std::vector<InfoMarkRecord>& records)
 {
     const std::string_view bytes(reinterpret_cast<const char*>(records.data()), records.size() * sizeof(InfoMarkRecord));
@@ -168,7 +199,7 @@ std::vector<int32_t>& GetDynNewsColumns()
     return columns;
 }
 
-CDynNewsWnd::CDynNewsWnd()
+CDynNewsWnd::CDynNewsWnd() : m_windowIcon(KxLoadIconResource(kProgramIconGroupId))
 {
     DynNewsSetting& setting = GetDynNewsSetting();
     LoadDynNewsSetting(setting);
@@ -405,6 +436,8 @@ void CDynNewsWnd::OnPaint()
     stripDc.SelectObject(oldBitmap);
     if (IsFloating() && multi)
         PaintTitleStrip(dc);
+    if (IsFloating() && !multi && m_windowIcon)
+        dc.DrawState(m_rcView.TopLeft(), CSize(kTickerIconSize, kTickerIconSize), m_windowIcon, DST_ICON | DSS_NORMAL);
 }
 
 void CDynNewsWnd::PaintTitleStrip(CDC& dc)
@@ -489,13 +522,7 @@ int CDynNewsWnd::OpenItem(int index)
     const TickerItem& item = *m_items[size_t(index)];
     const TickerServices& services = GetTickerServices();
     if (item.kind == kTickerAnnouncementKind && item.data) {
-        if (!services.openAnnouncement)
-            return 0;
-        const auto& record = *static_cast<const InfoMarkRecord*>(item.data);
-        std::vector<InfoMarkRecord> all = LoadAnnouncements();
-        if (all.empty())
-            all.push_back(record);
-        services.openAnnouncement(record, all);
+        OpenAnnouncement(*static_cast<const InfoMarkRecord*>(item.data));
         return 1;
     }
     if (item.data) {
@@ -859,10 +886,11 @@ LRESULT CDynNewsWnd::OnCompileData(WPARAM wParam, LPARAM lParam)
 {
     switch (wParam) {
     case kTickerBlockChosenCode: {
-        const auto* name = reinterpret_cast<const char* const*>(lParam);
-        if (!name || !*name)
+        // The block manager hands over the chosen name as a std::string.
+        const auto* name = reinterpret_cast<const std::string*>(lParam);
+        if (!name)
             return 0;
-        SetRecordText(GetDynNewsSetting().blockName, std::string_view(*name, strnlen(*name, 32)));
+        SetRecordText(GetDynNewsSetting().blockName, std::string_view(*name).substr(0, 32));
         RebuildItems();
         LayoutItems();
         return 0;

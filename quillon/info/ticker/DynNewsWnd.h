@@ -40,8 +40,6 @@ struct TickerServices {
     std::function<void(const std::string& link)> openLink;
     // A quote item's stock.
     std::function<void(const void* stock)> openStock;
-    // An announcement record with the records of the announcements file.
-    std::function<void(const InfoMarkRecord& current, const std::vector<InfoMarkRecord>& all)> openAnnouncement;
     // A ticker window is made or goes (the answer broadcast list follows).
     std::function<void(HWND window)> windowMade;
     std::function<void(HWND window)> windowGone;
@@ -59,6 +57,10 @@ constexpr size_t kMaxTickerAnnouncements = 20;
 std::vector<InfoMarkRecord> MakeAnnouncementRecords(const InfoRecordList& entries, const uint8_t* answer,
                                                     size_t length);
 bool SaveAnnouncements(const std::vector<InfoMarkRecord>& records);
+// The information-mine browser over the announcements file, the record equal
+// to the given one preselected (the given record alone when the file has
+// none); nothing without a main window.
+void OpenAnnouncement(const InfoMarkRecord& record);
 
 class CDynNewsWnd : public CWnd {
 public:
@@ -158,6 +160,8 @@ private:
     int32_t StripPosition(int32_t viewPosition) const;
 
     CRect m_rcView;
+    // The program icon, shown in the grip corner of a floating single line.
+    HICON m_windowIcon;
     UINT_PTR m_timerId = 0;
     TickerItems m_items;
     std::vector<InfoMarkRecord> m_announcements;
