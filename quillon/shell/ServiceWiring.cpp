@@ -13,6 +13,7 @@
 #include <BarServices.h>
 #include <ControlBarFactory.h>
 #include <HtmlServices.h>
+#include <InfoTreeDisp.h>
 #include <LongJobState.h>
 #include <RegisteredMessages.h>
 #include <SettingsSheetServices.h>
@@ -129,4 +130,5 @@ void ConnectShellServices()
     ConnectSettingsSheetServices();
     ConnectHtmlServices();
     ConnectStatusAndAlarmServices();
+    ConnectInfoTreeServices();
 }

@@ -1,8 +1,12 @@
 #include "DlgHtmlShow.h"
 
+#include "KxHtmlDlg.h"
+
 #include <kxplat/Input.h>
 
 IMPLEMENT_DYNAMIC(CDlgHtmlShow, CQuorBaseDialog)
+
+CDlgHtmlShow::CDlgHtmlShow(CWnd* pParent) : CQuorBaseDialog(kStripTemplate, pParent) { RegisterHtmlResources(); }
 
 BEGIN_MESSAGE_MAP(CDlgHtmlShow, CQuorBaseDialog)
     ON_WM_SIZE()

@@ -15,7 +15,7 @@ public:
     static constexpr UINT kStripTemplate = 10303;
     static constexpr UINT kPlaceholderId = 10430;
 
-    explicit CDlgHtmlShow(CWnd* pParent = nullptr) : CQuorBaseDialog(kStripTemplate, pParent) {}
+    explicit CDlgHtmlShow(CWnd* pParent = nullptr);
     BOOL OnInitDialog() override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
     void Navigate(const std::string& address);
