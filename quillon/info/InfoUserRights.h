@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 struct InfoUserRights {
@@ -13,6 +14,15 @@ struct InfoUserRights {
     std::string userName;      // names the read-mark folder
     int32_t starRating = 0;    // items carry star grades
     int32_t readingRecords = 0;  // 1: send reading records
+    // Grade or service number → right flag, from the rights list.
+    std::map<int32_t, uint8_t> gradeRights;
+
+    // Nonzero unless the rights list is loaded and grants the number.
+    int IsGradeDenied(int32_t number) const
+    {
+        const auto right = gradeRights.find(number);
+        return rightsLoaded && right != gradeRights.end() && right->second ? 0 : 1;
+    }
 };
 
 InfoUserRights& GetInfoUserRights();
