@@ -78,23 +78,6 @@ std::string ReplaceCodeMarks(std::string address, const std::string& code)
     return address;
 }
 
-std::string PercentEncoded(const std::string& text)
-{
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string encoded;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (std::isalnum(byte) || c == '-' || c == '_' || c == '.' || c == '~') {
-            encoded += c;
-        } else {
-            encoded += '%';
-            encoded += kHex[byte >> 4];
-            encoded += kHex[byte & 0xF];
-        }
-    }
-    return encoded;
-}
-
 // "scheme://host[:port]" in lower case; empty for an address without one.
 std::string OriginOf(const std::string& address)
 {
@@ -219,7 +202,7 @@ std::string CKxHtmlManView::CompleteAddress(const std::string& address)
 {
     const std::string loginPage = InfoLoginPageAddress();
     if (HasPrefixNoCase(address, loginPage))
-        return address + PercentEncoded(GetKeptLoginUser()) + "&password=" + PercentEncoded(GetKeptLoginPassword());
+        return address + PercentEncodeText(GetKeptLoginUser()) + "&password=" + PercentEncodeText(GetKeptLoginPassword());
     const StockCodeInfo* stock = GetCurrentStock();
     return stock ? ReplaceCodeMarks(address, TrimBlanks(stock->code.GetCodeString())) : address;
 }
