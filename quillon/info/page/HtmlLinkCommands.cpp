@@ -292,7 +292,7 @@ void OpenMenuPageFile(const std::string& name)
     if (!IsSafeFileName(name) || name.find(':') != std::string::npos)
         return;
     CKxChildFrame* frame = OpenPageByType(kMenuPageType, TRUE);
-    auto* view = frame ? dynamic_cast<CHtmlView*>(frame->GetMainView()) : nullptr;
+    auto* view = frame ? dynamic_cast<CHtmlView*>(frame->GetActiveView()) : nullptr;
     if (view)
         view->Navigate2((GetSysPath(SysPathSelfMenu) + name).c_str());
 }
@@ -357,11 +357,13 @@ int RunHtmlLinkCommand(const std::string& address)
         return 0;
     const std::string& keyword = fields[2];
     const std::string target = fields.size() > 3 ? fields[3] : std::string();
+    // "url" names the configured web link; any other spelling of it an outside page.
+    const bool outsidePage = kx::EqualsNoCase(keyword, "URL") && keyword != "url";
     if (kx::EqualsNoCase(keyword, "page")) {
         OpenMenuPageFile(target);
-    } else if (const int type = GetLinkType(keyword); type > 0) {
+    } else if (const int type = GetLinkType(keyword); type > 0 && !outsidePage) {
         SendDragRecord(GetActiveChildFrame(nullptr), kOpenAddressCode, type, WithDoubleSlashes(target));
-    } else if (kx::EqualsNoCase(keyword, "URL")) {
+    } else if (outsidePage) {
         CWnd* main = LinkMainWindow();
         ShellExecute(main ? main->GetSafeHwnd() : HWND(), "open", WithDoubleSlashes(target).c_str(), nullptr, nullptr,
                      SW_SHOWNORMAL);
