@@ -223,8 +223,8 @@ void CKxTabManagerView::OnDestroy()
 
 void CKxTabManagerView::OnTabSelChange(NMHDR*, LRESULT* result)
 {
-    if (m_strip)
-        ActivateTab(m_strip->GetCurSel());
+    if (m_strip && ActivateTab(m_strip->GetCurSel()))
+        OnTabChosen(m_current);
     *result = 0;
 }
 

@@ -50,6 +50,8 @@ public:
     // The tab manager's own page menu, tried before a derived view's; TRUE
     // when it handled the request. It has none of its own yet.
     virtual BOOL ShowTabPageMenu(CPoint screenPoint);
+    // The user chose a tab on the strip; it is the current one already.
+    virtual void OnTabChosen(int index) { (void)index; }
 
 protected:
     // Places the strip at the top of the rectangle (hidden while option 16

@@ -1,5 +1,6 @@
 #include "InfoTreeDisp.h"
 
+#include <BarServices.h>
 #include <InfoAnswer.h>
 #include <InfoBrowserServices.h>
 #include <InfoPath.h>
@@ -12,6 +13,8 @@
 #include <commlet/Commlet.h>
 
 #include <kxplat/ByteAccess.h>
+
+#include "InfoBar.h"
 
 IMPLEMENT_DYNCREATE(CInfoTreeDisp, CViewCutPage)
 
@@ -105,6 +108,7 @@ CDlgKxInfoDataBrowse* ShowInfoTreePage(const InfoListRequest& request)
 
 void ConnectInfoTreeServices()
 {
+    GetBarServices().makeInformationBar = []() -> CDlgToolBarBase* { return new CDialogBarBaseEx; };
     InfoBrowserHooks& browser = GetInfoBrowserHooks();
     browser.activePageFrame = [] { return static_cast<CWnd*>(GetActiveChildFrame(nullptr)); };
     browser.sendServerRequest = &SendServerRequest;
