@@ -123,6 +123,22 @@ NewsTreeHooks& GetNewsTreeHooks()
     return hooks;
 }
 
+std::unique_ptr<NewsTreeNode> MakeTreeFileNode(const std::string& section, const std::string& value)
+{
+    std::vector<std::string> fields;
+    SplitString(value, ";", fields);
+    auto node = std::make_unique<NewsTreeNode>();
+    if (fields.size() > 1 && kx::EqualsNoCase(TrimBlanks(fields[1]), "url")) {
+        node->kind = NewsTreeNode::kWebLink;
+        node->target = TrimBlanks(fields[0]);
+        return node;
+    }
+    node->kind = NewsTreeNode::kColumn;
+    node->section = section;
+    node->storedValue = value;
+    return node;
+}
+
 std::vector<uint8_t> BuildSelectionRequest(uint8_t serial, uint32_t requesterKey, int32_t value, const std::string& text)
 {
     const size_t units = (text.size() + 9 + 7) / 8;

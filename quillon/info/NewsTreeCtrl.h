@@ -31,6 +31,11 @@ struct NewsTreeNode {
     uint32_t requesterKey = 0;  // the node's identity in requests
 };
 
+// The node of a tree-file entry "[section] key=value": a second field "url"
+// (any case) makes a web link to the first field, any other value a column
+// that the file must keep holding.
+std::unique_ptr<NewsTreeNode> MakeTreeFileNode(const std::string& section, const std::string& value);
+
 // The stock-selection request (0x0506): 20 + 8 × units bytes.
 std::vector<uint8_t> BuildSelectionRequest(uint8_t serial, uint32_t requesterKey, int32_t value, const std::string& text);
 

@@ -74,6 +74,29 @@ TEST_F(SelectionBlocks, AnswerLinesBecomeBlockLines)
     EXPECT_FALSE(kx::FileExists(GetSysPath(SysPathBlock) + "..\\x.blk"));
 }
 
+TEST(TreeFileNodes, AUrlSecondFieldMakesAWebLink)
+{
+    const struct {
+        const char* value;
+        uint8_t kind;
+        const char* target;
+    } rows[] = {
+        {"http://x/%s.htm;url", NewsTreeNode::kWebLink, "http://x/%s.htm"},
+        {"http://x/a.htm;URL;more", NewsTreeNode::kWebLink, "http://x/a.htm"},
+        {"idx/news.txt;c/%s", NewsTreeNode::kColumn, ""},
+        {"url", NewsTreeNode::kColumn, ""},
+    };
+    for (const auto& row : rows) {
+        const std::unique_ptr<NewsTreeNode> node = MakeTreeFileNode("公司新闻", row.value);
+        EXPECT_EQ(node->kind, row.kind) << row.value;
+        EXPECT_EQ(node->target, row.target) << row.value;
+        if (node->kind == NewsTreeNode::kColumn) {
+            EXPECT_EQ(node->section, "公司新闻");
+            EXPECT_EQ(node->storedValue, row.value);
+        }
+    }
+}
+
 TEST(SelectionRequest, UnitsOfEightBytesAfterTheHead)
 {
     const std::vector<uint8_t> request = BuildSelectionRequest(7, 0x610001, 9, "abcdef");
