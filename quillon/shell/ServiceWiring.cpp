@@ -11,6 +11,18 @@
 #include "StatusAlarmFrame.h"
 
 #include <BarServices.h>
+#include <TableBaseWnd.h>
+#include <ViewCutPage.h>
+#include <BlockSubTypeSelect.h>
+#include <DlgSelectRange.h>
+#include <GridBlockReport.h>
+#include <DlgColumnFormat.h>
+#include <DlgDisplayFields.h>
+#include <FieldDialogResources.h>
+#include <GridTableKeys.h>
+#include <GridTableReport.h>
+#include <ReportFieldDictionary.h>
+#include <PageServices.h>
 #include <ControlBarFactory.h>
 #include <HtmlServices.h>
 #include <InfoTreeDisp.h>
@@ -119,6 +131,55 @@ void ConnectSettingsSheetServices()
     };
 }
 
+// The hot-block ranking reaches the connections, the category dialog and
+// the range's stock list through these.
+void ConnectReportServices()
+{
+    BlockReportHooks& hooks = GetBlockReportHooks();
+    hooks.connectionCount = &GetConnectionCount;
+    hooks.selectCategory = [](CWnd* owner, std::string& category) {
+        CBlockSubTypeSelect dialog(owner);
+        if (dialog.DoModal() != IDOK)
+            return false;
+        category = dialog.m_strChosen;
+        return true;
+    };
+    hooks.uniqueStocks = [](const RangeList& blocks) {
+        BuildUniqueStockList(blocks);
+        return GetCalcStockList();
+    };
+    hooks.placeByMainFrame = [](CWnd* window) { PlaceWindowByMainFrame(window, 1); };
+    // The report-table windows make the quote table by its class name.
+    static_cast<void>(RUNTIME_CLASS(CGridTableReport));
+
+    // The display-fields dialog starts with the set of the page's table.
+    GetDisplayFieldsHooks().currentColumnSet = [] {
+        CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+        auto* page = frame ? dynamic_cast<CViewCutPage*>(frame->GetCurrentView()) : nullptr;
+        auto* table = page ? dynamic_cast<CTableBaseWnd*>(page->GetTableWindow()) : nullptr;
+        std::string name;
+        if (CKxGridTable* grid = table ? table->GetGrid() : nullptr)
+            grid->GetColumnSetName(name);
+        return name;
+    };
+
+    TableKeyHooks& keys = GetTableKeyHooks();
+    keys.displayFieldsDialog = [](CKxGridTable* table) {
+        CDlgDisplayFields dialog(table, IDD_DISPLAY_FIELDS);
+        return dialog.DoModal();
+    };
+    keys.columnFormatDialog = [](CKxGridTable* table, int col) -> INT_PTR {
+        const ReportColumn* column = table ? table->GetColumnInfo(col) : nullptr;
+        if (!column)
+            return IDCANCEL;
+        CDlgColumnFormat dialog(table);
+        dialog.m_strGroup = GetReportFieldGroupName(column->m_nFieldId);
+        dialog.m_strField = column->strText;
+        dialog.m_pColumns = &table->m_arColumns;
+        return dialog.DoModal();
+    };
+}
+
 }  // namespace
 
 void ConnectShellServices()
@@ -131,4 +192,5 @@ void ConnectShellServices()
     ConnectHtmlServices();
     ConnectStatusAndAlarmServices();
     ConnectInfoTreeServices();
+    ConnectReportServices();
 }
