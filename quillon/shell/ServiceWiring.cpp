@@ -30,6 +30,7 @@
 #include <HtmlServices.h>
 #include <InfoSend.h>
 #include <InfoBrowserServices.h>
+#include <InfoTreeDisp.h>
 #include <LongJobState.h>
 #include <RegisteredMessages.h>
 #include <SettingsSheetServices.h>
@@ -203,6 +204,7 @@ void ConnectShellServices()
     ConnectSettingsSheetServices();
     ConnectHtmlServices();
     ConnectStatusAndAlarmServices();
+    ConnectInfoTreeServices();
     ConnectReportServices();
     ConnectInfoServiceWindows();
 }
