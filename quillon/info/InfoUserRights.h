@@ -17,7 +17,6 @@ struct InfoUserRights {
     std::string personalName;
     int32_t starRating = 0;      // items carry star grades
     int32_t readingRecords = 0;  // 1: send reading records
-<<<<<<< HEAD
     std::string gradeNumberText;  // its decimal value is the current grade
     std::string gradeName;
     int32_t assetsModeOffered = 0;      // 1: the daily-average-assets application mode
@@ -39,17 +38,6 @@ struct InfoUserRights {
     // 0 only when the rights list is loaded and grants the number or name.
     int IsGradeDenied(int32_t number) const;
     int IsServiceDenied(const std::string& service) const;
-=======
-    // Grade or service number → right flag, from the rights list.
-    std::map<int32_t, uint8_t> gradeRights;
-
-    // Nonzero unless the rights list is loaded and grants the number.
-    int IsGradeDenied(int32_t number) const
-    {
-        const auto right = gradeRights.find(number);
-        return rightsLoaded && right != gradeRights.end() && right->second ? 0 : 1;
-    }
->>>>>>> issue-77-s4
 };
 
 InfoUserRights& GetInfoUserRights();
