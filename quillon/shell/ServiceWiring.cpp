@@ -29,6 +29,8 @@
 #include <DlgFqZiXunInfo.h>
 #include <HtmlServices.h>
 #include <InfoSend.h>
+#include <VlmStockYjbg.h>
+#include <WebFetch.h>
 #include <InfoBrowserServices.h>
 #include <InfoTreeDisp.h>
 #include <LongJobState.h>
@@ -235,6 +237,9 @@ void ConnectInfoServiceWindows()
         return 1;
     };
     CurrentInfoMenuSeams().openInfoSend = [](CWnd* mainWindow) { OpenInfoSendDialog(mainWindow); };
+    ReportListDownloader() = [](const std::string& url, const std::string& saveAs) {
+        return GetFromWeb(url, saveAs, 0, HWND(), 1);
+    };
 }
 
 }  // namespace
