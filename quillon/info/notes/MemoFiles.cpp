@@ -125,7 +125,8 @@ bool MemoSet::ReadIndex(std::vector<MemoRecord>& records) const
             return false;
     }
     records.resize(bytes.size() / sizeof(MemoRecord));
-    std::memcpy(records.data(), bytes.data(), records.size() * sizeof(MemoRecord));
+    if (!records.empty())
+        std::memcpy(records.data(), bytes.data(), records.size() * sizeof(MemoRecord));
     return true;
 }
 

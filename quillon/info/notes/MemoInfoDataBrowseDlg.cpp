@@ -172,6 +172,7 @@ void CMemoInfoDataBrowseDlg::SwitchStock(const StockCode& code)
 
 void CMemoInfoDataBrowseDlg::ResetAndLoad()
 {
+    m_marked = nullptr;
     m_list.DeleteAllItems();
     m_content->SetWindowText("");
     m_subject->SetWindowText("");
@@ -268,12 +269,12 @@ void CMemoInfoDataBrowseDlg::SaveCurrentMemo(bool keepDate)
         title = memobrowser::TitleFromText(content);
         m_subject->SetWindowText(title.c_str());
     }
-    const int marked = m_list.GetSelectionMark();
+    const int marked = MarkedRow();
     MemoRecord* record = MarkedRecord();
     const bool added = !record;
     if (added) {
         record = NewRecord();
-        memorecord::SetCreated(*record, int32_t(time(nullptr)));
+        memorecord::SetCreated(*record, UniqueCreationTime(time(nullptr)));
     }
     if (!keepDate)
         memorecord::SetDate(*record, PickerDate());
@@ -319,7 +320,7 @@ void CMemoInfoDataBrowseDlg::AddMemoFromText(const std::string& title, const std
 {
     MemoRecord* record = NewRecord();
     const time_t now = time(nullptr);
-    memorecord::SetCreated(*record, int32_t(now));
+    memorecord::SetCreated(*record, UniqueCreationTime(now));
     memorecord::SetDate(*record, TimeToYmd(now));
     const std::string head = (title.empty() ? content : title).substr(0, memorecord::kTitleSize);
     memorecord::SetTitle(*record, head.substr(0, head.find('\r')));
@@ -341,6 +342,20 @@ MemoRecord* CMemoInfoDataBrowseDlg::NewRecord()
     return m_records.back().get();
 }
 
+int32_t CMemoInfoDataBrowseDlg::UniqueCreationTime(time_t now) const
+{
+    // The time names the content file: two memos made in one second must
+    // not share it.
+    const MemoSet set = CurrentSet();
+    for (int32_t created = int32_t(now);; ++created) {
+        const bool taken = std::any_of(m_records.begin(), m_records.end(), [created](const auto& record) {
+            return memorecord::Created(*record) == created;
+        });
+        if (!taken && !kx::FileExists(set.Folder() + std::to_string(created) + ".cnt"))
+            return created;
+    }
+}
+
 MemoRecord* CMemoInfoDataBrowseDlg::RowRecord(int row) const
 {
     if (row < 0 || row >= m_list.GetItemCount())
@@ -348,7 +363,15 @@ MemoRecord* CMemoInfoDataBrowseDlg::RowRecord(int row) const
     return reinterpret_cast<MemoRecord*>(m_list.GetItemData(row));
 }
 
-MemoRecord* CMemoInfoDataBrowseDlg::MarkedRecord() const { return RowRecord(m_list.GetSelectionMark()); }
+int CMemoInfoDataBrowseDlg::MarkedRow() const
+{
+    for (int row = 0; m_marked && row < m_list.GetItemCount(); ++row)
+        if (RowRecord(row) == m_marked)
+            return row;
+    return -1;
+}
+
+MemoRecord* CMemoInfoDataBrowseDlg::MarkedRecord() const { return MarkedRow() >= 0 ? m_marked : nullptr; }
 
 bool CMemoInfoDataBrowseDlg::IsPending(const MemoRecord* record) const
 {
@@ -359,6 +382,7 @@ void CMemoInfoDataBrowseDlg::SelectRow(int row)
 {
     m_list.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     m_list.SetSelectionMark(row);
+    m_marked = RowRecord(row);
     m_list.EnsureVisible(row, FALSE);
 }
 
@@ -398,10 +422,11 @@ LRESULT CMemoInfoDataBrowseDlg::OnListNotify(WPARAM wParam, LPARAM lParam)
     if (IsPending(MarkedRecord()))
         SaveCurrentMemo(true);
     if (record) {
+        m_marked = record;
         ShowRecord(record);
         if (const time_t midnight = memorecord::DateToTime(memorecord::Date(*record)))
             shown = midnight;
-    } else if (m_list.GetSelectionMark() < 0) {
+    } else if (!MarkedRecord()) {
         ShowRecord(nullptr);
     }
     SetPicker(shown);
@@ -437,7 +462,7 @@ void CMemoInfoDataBrowseDlg::OnNew()
         SaveCurrentMemo(false);
     MemoRecord* record = NewRecord();
     const time_t now = time(nullptr);
-    memorecord::SetCreated(*record, int32_t(now));
+    memorecord::SetCreated(*record, UniqueCreationTime(now));
     SYSTEMTIME picked{};
     if (m_date.GetTime(&picked) == GDT_VALID) {
         memorecord::SetDate(*record, PickerDate());
@@ -459,8 +484,8 @@ void CMemoInfoDataBrowseDlg::OnSaveButton() { SaveCurrentMemo(false); }
 
 void CMemoInfoDataBrowseDlg::OnDelete()
 {
-    const int marked = m_list.GetSelectionMark();
-    if (marked < 0 || marked >= m_list.GetItemCount())
+    const int marked = MarkedRow();
+    if (marked < 0)
         return;
     if (MessageBox(GetSafeHwnd(), "你确定要删除此项？", "提示", MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
@@ -469,9 +494,10 @@ void CMemoInfoDataBrowseDlg::OnDelete()
     if (MemoRecord* shown = RowRecord(neighbour))
         ShowRecord(shown);
     m_list.DeleteItem(marked);
-    const int next = std::max(marked - 1, 0);
-    m_list.SetItemState(next, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-    if (m_list.SetSelectionMark(next) < 0 || m_list.GetItemCount() == 0)
+    m_marked = nullptr;
+    if (m_list.GetItemCount() > 0)
+        SelectRow(std::max(marked - 1, 0));
+    else
         OnListNotify(memobrowser::kListSelected, 0);
 }
 
@@ -504,7 +530,7 @@ void CMemoInfoDataBrowseDlg::OnMore()
 
 void CMemoInfoDataBrowseDlg::OnPrevious()
 {
-    const int marked = m_list.GetSelectionMark();
+    const int marked = MarkedRow();
     if (marked > 0)
         SelectRow(marked - 1);
     m_list.SetFocus();
@@ -512,7 +538,7 @@ void CMemoInfoDataBrowseDlg::OnPrevious()
 
 void CMemoInfoDataBrowseDlg::OnNext()
 {
-    const int marked = m_list.GetSelectionMark();
+    const int marked = MarkedRow();
     if (marked + 1 < m_list.GetItemCount())
         SelectRow(marked + 1);
     m_list.SetFocus();
@@ -604,6 +630,8 @@ BOOL CMemoInfoDataBrowseDlg::PreTranslateMessage(MSG* msg)
             NextDlgCtrl();
             return TRUE;
         }
+        if (target == m_content->GetSafeHwnd())
+            return FALSE;  // a new line of the text
     }
     if (msg->wParam == VK_DELETE && target == m_list.GetSafeHwnd()) {
         OnDelete();

@@ -77,7 +77,11 @@ private:
     void SwitchStock(const StockCode& code);
 
     MemoRecord* NewRecord();
+    int32_t UniqueCreationTime(time_t now) const;
     MemoRecord* RowRecord(int row) const;
+    // The marked row names the current memo; a selection notice arrives
+    // before it moves, so it is kept here rather than read from the list.
+    int MarkedRow() const;
     MemoRecord* MarkedRecord() const;
     bool IsPending(const MemoRecord* record) const;
     void SelectRow(int row);
@@ -99,6 +103,7 @@ private:
     uint16_t m_collapsed = 0;
     std::string m_loadedText;
     bool m_columnsAdded = false;
+    MemoRecord* m_marked = nullptr;
 };
 
 // What the memo browser asks of the page frame.
