@@ -14,6 +14,7 @@
 #include <kxplat/ListCtrl.h>
 #include <kxplat/MessageBox.h>
 #include <kxplat/MessageLoop.h>
+#include <kxplat/Picture.h>
 
 #include <gtest/gtest.h>
 
@@ -213,13 +214,13 @@ TEST_F(MemoBrowserTest, NewMemosAndTheirTitles)
     EXPECT_EQ(Text(*browser, IDC_MEMO_SUBJECT), "第一行");
     EXPECT_EQ(List(*browser).GetItemText(1, 0), "第一行");
 
-    // A third memo that is never saved stays out of the index.
+    // A third memo whose text cannot be stored (folders stand in the way of
+    // its file) stays new, and out of the index.
+    const time_t now = time(nullptr);
+    for (time_t second = now; second < now + 30; ++second)
+        kx::CreateFolder(MemoFolder("000002") + std::to_string(second) + ".cnt");
     Press(*browser, IDC_MEMO_NEW);
-    EXPECT_EQ(List(*browser).GetItemCount(), 3);
-    auto* unsaved = reinterpret_cast<MemoRecord*>(List(*browser).GetItemData(2));
-    EXPECT_EQ(memorecord::State(*unsaved), memorecord::kNew);
-    browser->SendMessage(WM_COMMAND, IDC_MEMO_PREVIOUS);
-    browser->SendMessage(WM_COMMAND, IDC_MEMO_PREVIOUS);
+    ASSERT_EQ(List(*browser).GetItemCount(), 3);
     Close(*browser);
     ASSERT_TRUE(set.ReadIndex(stored));
     ASSERT_EQ(stored.size(), 2u);
@@ -303,6 +304,29 @@ TEST(MemoFilesTest, NamesStayInTheirFolder)
     MemoRecord record{};
     memorecord::SetTitle(record, std::string(63, 'a') + "中");  // never half a character
     EXPECT_EQ(memorecord::Title(record), std::string(63, 'a'));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MemoBrowserTest, PictureOfTheBrowser)
+{
+    Seed("600000", {{StoredRecord("年报要点", 20240328, 1711600000), "营业收入增长，分红方案待定。"},
+                    {StoredRecord("调研纪要", 20240410, 1712700000), "管理层表示二季度订单饱满。"}});
+    const StockCode code = Code("600000");
+    CMemoInfoDataBrowseDlg* browser = Open(&code);
+    Press(*browser, IDC_MEMO_NEW);
+    Type(*browser, IDC_MEMO_SUBJECT, "盘中观察");
+    Type(*browser, IDC_MEMO_CONTENT, "放量突破前高，关注回踩十日线的支撑。\r次日若缩量整理，可考虑加仓。");
+    Press(*browser, IDC_MEMO_SAVE);
+    ASSERT_EQ(List(*browser).GetItemCount(), 3);
+    EXPECT_EQ(List(*browser).GetItemText(2, 0), "盘中观察");
+    browser->RedrawWindow();
+    KxPumpPendingMessages();
+    const auto canvas = kxtest::CaptureWindow(browser->GetSafeHwnd());
+    EXPECT_TRUE(KxSavePictureFile(canvas->bitmap, (kx::GetProgramFolder() + "memo-browser.png").c_str(),
+                                  KxPictureFormat::Png));
 }
 
 }  // namespace

@@ -110,6 +110,7 @@ BOOL CMemoInfoDataBrowseDlg::OnInitDialog()
     const SYSTEMTIME latest{2038, 1, 5, 1, 0, 0, 0, 0};
     m_date.SetRange(&earliest, &latest);
     m_list.SetListMode(21);
+    m_list.SetTextColor(RGB(220, 220, 220));  // the mode's background is black
 
     m_content = std::make_unique<CRichEditCtrl>();
     m_content->Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN,
@@ -380,6 +381,9 @@ bool CMemoInfoDataBrowseDlg::IsPending(const MemoRecord* record) const
 
 void CMemoInfoDataBrowseDlg::SelectRow(int row)
 {
+    for (int other = 0; other < m_list.GetItemCount(); ++other)
+        if (other != row && (m_list.GetItemState(other, LVIS_SELECTED) & LVIS_SELECTED))
+            m_list.SetItemState(other, 0, LVIS_SELECTED | LVIS_FOCUSED);
     m_list.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     m_list.SetSelectionMark(row);
     m_marked = RowRecord(row);
