@@ -32,6 +32,7 @@
 #include <VlmStockYjbg.h>
 #include <WebFetch.h>
 #include <MemoInfoDataBrowseDlg.h>
+#include <DlgInfoSearch.h>
 #include <ControlRoutines.h>
 #include <InfoTextCtrl.h>
 #include <KeyboardWizard.h>
@@ -245,6 +246,8 @@ void ConnectInfoServiceWindows()
         return GetFromWeb(url, saveAs, 0, HWND(), 1);
     };
     ConnectMemoBrowser();
+    hooks.openSearch = &OpenInfoSearchDialog;
+    CurrentInfoMenuSeams().openInfoSearch = [](CKxChildFrame& frame) { OpenInfoSearchDialog(&frame); };
     MemoBrowserHooks().keyboardWizard = [](CWnd* window, MSG* msg) { return OpenKeyboardWizard(window, msg) != 0; };
     MemoBrowserHooks().indexWritten = [](const StockCode& code) {
         CKxChildFrame* frame = GetActiveChildFrame(nullptr);
