@@ -138,8 +138,9 @@ TEST_F(InfoSearchTest, EmptyPiecesMatchEveryTitle)
 {
     CDlgInfoSearch& dialog = Open();
     SearchFor(dialog, "公告+ +");
-    ASSERT_TRUE(WaitIdle());
+    // Read before the worker's end closes the dialog.
     EXPECT_EQ(dialog.m_keywords, (std::vector<std::string>{"公告", "", ""}));
+    ASSERT_TRUE(WaitIdle());
     EXPECT_EQ(Titles(ListPath("公告++")), (std::vector<std::string>{"银行 公告一", "地产 公告"}));
 }
 
@@ -185,8 +186,7 @@ TEST_F(InfoSearchTest, OneSearchAtATimeAndClosingDuringOneStillShowsItsHits)
 {
     CDlgInfoSearch& first = Open();
     CDlgInfoSearch& second = Open();
-    // The worker is held at its first file: the status line is set from it
-    // while this thread does not serve messages yet.
+    // The worker cannot end before this thread serves the messages it sends.
     SearchFor(first, "银行");
     ASSERT_NE(LoadInfoSearchState(), kSearchIdle);
     SearchFor(second, "地产");
