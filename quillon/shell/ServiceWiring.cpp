@@ -1,5 +1,6 @@
 #include "ServiceWiring.h"
 
+#include "ChartToolWiring.h"
 #include "DataJobWorker.h"
 #include "FormixModule.h"
 #include "FrameSeams.h"
@@ -213,6 +214,7 @@ void ConnectShellServices()
     ConnectStatusAndAlarmServices();
     ConnectInfoTreeServices();
     ConnectReportServices();
+    ConnectChartToolServices();
     ConnectInfoServiceWindows();
 }
 
