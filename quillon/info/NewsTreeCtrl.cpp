@@ -32,7 +32,6 @@ namespace {
 
 constexpr uint16_t kSelectionRequestType = 0x0506;
 constexpr uint16_t kSecretColumnType = 0x0501;
-constexpr uint16_t kColumnType = 0x0502;
 constexpr size_t kSelectionHeadSize = 20;
 constexpr size_t kSelectionTextAt = 28;
 constexpr size_t kSelectionAnswerTextAt = 280;
@@ -363,7 +362,7 @@ void CNewsTreeCtrl::RequestColumn(HTREEITEM item, const NewsTreeNode& node)
     if (node.kind == NewsTreeNode::kStockColumn && !stock)
         return;
     const StockCode code = stock ? stock->code : StockCode{};
-    const uint16_t type = kx::EqualsNoCase(m_strTreeFile, "secrettree.ini") ? kSecretColumnType : kColumnType;
+    const uint16_t type = kx::EqualsNoCase(m_strTreeFile, "secrettree.ini") ? kSecretColumnType : infoanswer::kColumnIndexType;
     const std::vector<uint8_t> request =
         BuildInfoRequest(stock ? &code : nullptr, uint8_t(AdvanceRequestSerial(1)), type, kFeaturedKeyFormat,
                          int32_t(pageKey ? pageKey : m_hWnd.id), nullptr, GetItemText(item), node.section, m_strTreeFile);

@@ -11,11 +11,11 @@
 #include <exception>
 
 #include "DlgDownloadAttachFile.h"
+#include "InfoAnswer.h"
 
 namespace {
 
 constexpr UINT kColumnDownloadTemplate = 30873;
-constexpr uint16_t kColumnIndexType = 0x0502;
 
 CDlgDownloadAttachFile* g_specialListDownload = nullptr;
 
@@ -27,7 +27,7 @@ void OpenSpecialInfoList(const std::string& column, const std::string& section, 
 {
     try {
         const int serial = AdvanceRequestSerial(1);
-        const std::vector<uint8_t> request = BuildInfoRequest(nullptr, uint8_t(serial), kColumnIndexType, "%s特色资讯路径",
+        const std::vector<uint8_t> request = BuildInfoRequest(nullptr, uint8_t(serial), infoanswer::kColumnIndexType, "%s特色资讯路径",
                                                               int32_t(requesterKey), nullptr, column, section,
                                                               "InfoTree.ini");
         if (g_specialListDownload && g_specialListDownload->GetSafeHwnd())

@@ -24,7 +24,7 @@ struct FavoriteFolderEntries {
     std::vector<std::string> links;
 };
 
-bool LessNoCase(const std::string& a, const std::string& b) { return kx::ToLowerAscii(a) < kx::ToLowerAscii(b); }
+bool FavoriteNameLess(const std::string& a, const std::string& b) { return kx::ToLowerAscii(a) < kx::ToLowerAscii(b); }
 
 FavoriteFolderEntries ListFavoriteFolder(const std::string& folder)
 {
@@ -42,8 +42,8 @@ FavoriteFolderEntries ListFavoriteFolder(const std::string& folder)
             entries.links.push_back(name);
     }
     // A new name goes after equal ones.
-    std::stable_sort(entries.folders.begin(), entries.folders.end(), LessNoCase);
-    std::stable_sort(entries.links.begin(), entries.links.end(), LessNoCase);
+    std::stable_sort(entries.folders.begin(), entries.folders.end(), FavoriteNameLess);
+    std::stable_sort(entries.links.begin(), entries.links.end(), FavoriteNameLess);
     return entries;
 }
 

@@ -141,7 +141,7 @@ void CKxIEView::OnBeforeNavigate2(LPCSTR lpszURL, DWORD, LPCSTR lpszTargetFrameN
 {
     SetSilent(TRUE);
     const std::string address = lpszURL ? lpszURL : "";
-    if (IsFilteredAddress(address) || HandleSpecialLink(address, lpszTargetFrameName)) {
+    if (IsFilteredAddress(address) || HandleSpecialLink(address)) {
         *pbCancel = TRUE;
         return;
     }
@@ -153,7 +153,7 @@ void CKxIEView::OnBeforeNavigate2(LPCSTR lpszURL, DWORD, LPCSTR lpszTargetFrameN
 }
 
 // True when the link was taken (the navigation is cancelled).
-bool CKxIEView::HandleSpecialLink(const std::string& address, LPCSTR)
+bool CKxIEView::HandleSpecialLink(const std::string& address)
 {
     if (ContainsText(address, "CLOSEWINDOW")) {
         CKxHtmlManView* manager = GetManagerView();

@@ -86,7 +86,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    bool HandleSpecialLink(const std::string& address, LPCSTR targetFrame);
+    bool HandleSpecialLink(const std::string& address);
     void OpenAttachmentDialog(const std::string& address);
     bool OpenFallbackPage();
 

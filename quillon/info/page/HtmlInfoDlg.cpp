@@ -66,8 +66,9 @@ CHtmlInfoDlg::CHtmlInfoDlg(CWnd* parent, CHtmlInfoDlg** holder, const std::strin
     SetAddress(address);
     if (holder)
         *holder = this;
+    // Shown without the base dialog's nested loop: the panel lives in a bar.
     if (Create(IDD, parent))
-        ShowDialog(SW_SHOW);
+        AnimateShowWindow(SW_SHOW);
 }
 
 CHtmlInfoDlg::~CHtmlInfoDlg() = default;

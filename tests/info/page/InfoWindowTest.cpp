@@ -18,6 +18,7 @@
 #include <SysPath.h>
 
 #include <kxplat/FileSystem.h>
+#include <kxplat/HtmlDocument.h>
 #include <kxplat/Frame.h>
 #include <kxplat/MessageLoop.h>
 #include <kxplat/Profile.h>
@@ -25,6 +26,8 @@
 #include <kxplat/WinApp.h>
 
 #include <gtest/gtest.h>
+
+#include "HttpTestServer.h"
 
 namespace {
 
@@ -196,6 +199,49 @@ TEST_F(InfoWindowLinks, AddressesKeysAndLoading)
     window->Close();
     EXPECT_EQ(window, nullptr);
     SetKeptLogin("", "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InfoWindowLinks, OnlyTrustedPagesRunCommands)
+{
+    const std::string tree = GetSysPath(SysPathSetting) + "InfoTree.ini";
+    WritePrivateProfileString("_系统信息_", nullptr, nullptr, tree.c_str());
+    const std::string page = "<a id=l href=\"x.htm&栏目&7&7\">link</a>";
+    kxtest::HttpTestServer http({{"/l.htm", kxtest::HttpTestServer::Ok(page, "text/html; charset=gbk")}});
+    const std::string localPath = kx::GetProgramFolder() + "html\\links.htm";
+    kx::CreateFolderChain(kx::FolderOf(localPath));
+    ASSERT_TRUE(kx::ReplaceFileAtomically(localPath, page));
+    CHtmlInfoDlg* window = nullptr;
+    new CHtmlInfoDlg(AfxGetMainWnd(), &window, "left.htm");
+    ASSERT_NE(window, nullptr);
+    CKxHtmlView* view = window->GetView();
+    ASSERT_NE(view, nullptr);
+    // The window asks for its own start page when it first paints.
+    window->UpdateWindow();
+    KxPumpMessagesUntil([view] { return !view->GetLocationURL().empty() && !view->GetBusy(); }, 5000);
+    const auto clickLink = [view](const std::string& url) {
+        view->Navigate2(url.c_str());
+        ASSERT_TRUE(KxPumpMessagesUntil([view] { return !view->GetBusy() && view->GetHtmlDocument(); }, 5000));
+        KxPumpPendingMessages();
+        kx::html::Node* link = view->GetHtmlDocument()->GetElementById("l");
+        ASSERT_NE(link, nullptr) << url;
+        view->ClickElement(*link);
+        KxPumpPendingMessages();
+    };
+    const auto written = [&tree] {
+        char value[64] = {};
+        GetPrivateProfileString("_系统信息_", "7", "", value, sizeof value, tree.c_str());
+        return std::string(value);
+    };
+    clickLink(http.url("/l.htm"));
+    EXPECT_EQ(written(), "");
+    clickLink("file://" + kx::ToNativePath(localPath));
+    EXPECT_EQ(written(), "7\\7;7\\%s");
+    window->Close();
+    kx::DeleteFilePath(localPath);
 }
 
 }  // namespace
