@@ -8,6 +8,7 @@
 #include <MemoResources.h>
 #include <SysPath.h>
 
+#include <kxplat/ComboBox.h>
 #include <kxplat/CommonDialog.h>
 #include <kxplat/FileSystem.h>
 #include <kxplat/Input.h>
@@ -293,6 +294,29 @@ TEST_F(MemoBrowserTest, DefaultSetMemosKeepTheirOwnTexts)
     const MemoSet set("");
     EXPECT_EQ(set.ReadContent(stored[0]), "第一条");
     EXPECT_EQ(set.ReadContent(stored[1]), "第二条");
+}
+
+TEST_F(MemoBrowserTest, FinderListsTheSetsAndOpensTheDefaultOne)
+{
+    Seed("600000", {{StoredRecord("a", 20240102, 100), "A"}});
+    Seed("default", {{StoredRecord("d", 20240102, 300), "D"}});
+    const StockCode code = Code("600000");
+    CMemoInfoDataBrowseDlg* browser = Open(&code);
+    auto* finder = static_cast<CComboBox*>(browser->GetDlgItem(IDC_MEMO_FINDER));
+    std::vector<std::string> items;
+    for (int i = 0; i < finder->GetCount(); ++i) {
+        std::string item;
+        finder->GetLBText(i, item);
+        items.push_back(item);
+    }
+    EXPECT_EQ(items, (std::vector<std::string>{"600000", "default"}));
+    Type(*browser, IDC_MEMO_CONTENT, "改");  // pending when the set changes
+    finder->SetCurSel(1);
+    browser->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_MEMO_FINDER, CBN_SELCHANGE), LPARAM(finder->GetSafeHwnd().id));
+    KxPumpPendingMessages();
+    EXPECT_EQ(browser->CurrentStock().GetCodeString(), "");
+    EXPECT_EQ(Text(*browser, IDC_MEMO_CONTENT), "D");
+    EXPECT_NE(ReadFile(MemoFolder("600000") + "100.cnt").find("改"), std::string::npos);
 }
 
 TEST(MemoFilesTest, NamesStayInTheirFolder)

@@ -144,7 +144,8 @@ void CMemoInfoDataBrowseDlg::SetStock(const StockCode* code)
     if (code) {
         m_stock = *code;
         std::string display = m_stock.GetCodeString();
-        if (const StockCodeInfo* stock = GetStock(&m_stock, true))
+        const StockCodeInfo* stock = GetStock(&m_stock, true);
+        if (stock && !stock->GetName().empty())
             display += " " + stock->GetName();
         m_finder.SetWindowText(display.c_str());
         SetWindowText(("备忘录 [ " + display + " ] ").c_str());
@@ -571,9 +572,9 @@ int CMemoInfoDataBrowseDlg::AddCodeToFinder(const std::string& codeText)
             return i;
     }
     std::string item = code;
-    if (code != "default")
-        if (const StockCodeInfo* stock = GetStockByCodeText(code.c_str(), 0, LookupByCode, true))
-            item += " " + stock->GetName();
+    const StockCodeInfo* stock = code == "default" ? nullptr : GetStockByCodeText(code.c_str(), 0, LookupByCode, true);
+    if (stock && !stock->GetName().empty())
+        item += " " + stock->GetName();
     return m_finder.AddString(item.c_str());
 }
 
