@@ -1,0 +1,558 @@
+// Design mode of the HTML engine: DOM operations with a selection and
+// document-state undo, and the edit engine's way of writing markup.
+#include "kxplat/HtmlEditing.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "kxplat/Text.h"
+
+namespace kx::html {
+namespace {
+
+// U+00A0 in the GB18030 form the document keeps it in.
+constexpr std::string_view kNbspBytes = "\x81\x30\x84\x32";
+constexpr size_t kMaxUndoStates = 64;
+
+bool IsEditVoidTag(std::string_view tag)
+{
+    static constexpr std::string_view kVoid[] = {"AREA", "BASE", "BASEFONT", "BR", "COL", "EMBED", "HR", "IMG",
+                                                 "INPUT", "LINK", "META", "PARAM", "SOURCE", "TRACK", "WBR"};
+    return std::find(std::begin(kVoid), std::end(kVoid), tag) != std::end(kVoid);
+}
+
+bool IsEditRawTextTag(std::string_view tag) { return tag == "SCRIPT" || tag == "STYLE"; }
+
+// The engine quotes a value only when it could not stand bare.
+bool ValueNeedsQuotes(std::string_view value)
+{
+    if (value.empty())
+        return true;
+    return std::any_of(value.begin(), value.end(), [](char c) {
+        return static_cast<unsigned char>(c) <= ' ' || std::strchr("\"'=<>`", c) != nullptr;
+    });
+}
+
+void AppendEditText(std::string& out, std::string_view text)
+{
+    for (size_t i = 0; i < text.size();) {
+        if (text.substr(i, kNbspBytes.size()) == kNbspBytes) {
+            out += "&nbsp;";
+            i += kNbspBytes.size();
+            continue;
+        }
+        const size_t length = CharLength(text, i);
+        switch (text[i]) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        default: out.append(text.substr(i, length));
+        }
+        i += length;
+    }
+}
+
+void AppendEditValue(std::string& out, std::string_view value)
+{
+    for (const char c : value) {
+        if (c == '&')
+            out += "&amp;";
+        else if (c == '"')
+            out += "&quot;";
+        else
+            out += c;
+    }
+}
+
+void AppendEditMarkup(std::string& out, const Node& node, bool rawParent)
+{
+    switch (node.Type()) {
+    case NodeType::Text:
+        if (rawParent)
+            out += node.Text();
+        else
+            AppendEditText(out, node.Text());
+        return;
+    case NodeType::Comment: out += "<!--" + node.Text() + "-->"; return;
+    case NodeType::Element: break;
+    }
+    out += '<' + node.Tag();
+    for (const auto& [name, value] : node.Attributes()) {
+        out += ' ' + name + '=';
+        if (ValueNeedsQuotes(value)) {
+            out += '"';
+            AppendEditValue(out, value);
+            out += '"';
+        } else {
+            AppendEditValue(out, value);
+        }
+    }
+    out += '>';
+    if (IsEditVoidTag(node.Tag()))
+        return;
+    for (const auto& child : node.Children())
+        AppendEditMarkup(out, *child, IsEditRawTextTag(node.Tag()));
+    out += "</" + node.Tag() + '>';
+}
+
+Node* ElementOf(Node* node)
+{
+    while (node && !node->IsElement())
+        node = node->Parent();
+    return node;
+}
+
+bool IsAncestorOrSelf(const Node* ancestor, const Node* node)
+{
+    for (; node; node = node->Parent())
+        if (node == ancestor)
+            return true;
+    return false;
+}
+
+Node* CommonAncestor(Node* a, Node* b)
+{
+    for (Node* node = a; node; node = node->Parent())
+        if (IsAncestorOrSelf(node, b))
+            return node;
+    return nullptr;
+}
+
+}  // namespace
+
+std::string EditorOuterHtml(const Node& node)
+{
+    std::string out;
+    AppendEditMarkup(out, node, false);
+    return out;
+}
+
+std::string EditorInnerHtml(const Node& node)
+{
+    std::string out;
+    const bool raw = node.IsElement() && IsEditRawTextTag(node.Tag());
+    for (const auto& child : node.Children())
+        AppendEditMarkup(out, *child, raw);
+    return out;
+}
+
+size_t ChildIndex(const Node& node)
+{
+    const Node* parent = node.Parent();
+    if (!parent)
+        return 0;
+    const auto& children = parent->Children();
+    for (size_t i = 0; i < children.size(); ++i)
+        if (children[i].get() == &node)
+            return i;
+    return 0;
+}
+
+EditDocument::EditDocument() : m_document(Document::FromText("<html><head></head><body></body></html>"))
+{
+    CaretToBody();
+}
+
+EditDocument::~EditDocument() = default;
+
+void EditDocument::Load(std::string_view bytes)
+{
+    m_oldDocuments.push_back(std::move(m_document));
+    m_document = Document::Parse(bytes);
+    m_undo.clear();
+    m_redo.clear();
+    CaretToBody();
+}
+
+void EditDocument::CaretToBody()
+{
+    m_selection = {};
+    if (Node* body = m_document->Body()) {
+        m_selection.kind = RangeKind::Text;
+        m_selection.start = m_selection.end = {body, 0};
+    }
+}
+
+void EditDocument::SetDesignMode(std::string_view mode)
+{
+    if (EqualsNoCase(mode, "on"))
+        m_designMode = "On";
+    else if (EqualsNoCase(mode, "off"))
+        m_designMode = "Off";
+}
+
+bool EditDocument::Contains(const Node& node) const { return IsAncestorOrSelf(&m_document->Root(), &node); }
+
+void EditDocument::Keep(std::unique_ptr<Node> node)
+{
+    if (node)
+        m_kept.push_back(std::move(node));
+}
+
+std::unique_ptr<Node> EditDocument::TakeOut(Node& node)
+{
+    Node* parent = node.Parent();
+    if (!parent)
+        return TakeDetached(node);
+    m_document->Forget(node);
+    return parent->RemoveChild(&node);
+}
+
+std::unique_ptr<Node> EditDocument::TakeDetached(Node& node)
+{
+    const auto it = std::find_if(m_kept.begin(), m_kept.end(), [&node](const auto& kept) { return kept.get() == &node; });
+    if (it == m_kept.end())
+        return nullptr;
+    std::unique_ptr<Node> taken = std::move(*it);
+    m_kept.erase(it);
+    return taken;
+}
+
+Node* EditDocument::CreateElement(std::string_view upperTag)
+{
+    m_kept.push_back(std::make_unique<Node>(NodeType::Element, ToUpperAscii(upperTag)));
+    return m_kept.back().get();
+}
+
+void EditDocument::InsertNodesAt(Node& parent, size_t index, std::vector<std::unique_ptr<Node>> nodes)
+{
+    // The tree only appends, so the later children are moved behind the new ones.
+    std::vector<std::unique_ptr<Node>> tail;
+    while (parent.Children().size() > index)
+        tail.push_back(parent.RemoveChild(parent.Children()[index].get()));
+    for (auto& node : nodes)
+        parent.AppendChild(std::move(node));
+    for (auto& node : tail)
+        parent.AppendChild(std::move(node));
+}
+
+Node* EditDocument::AppendChild(Node& parent, Node& detached)
+{
+    return InsertBefore(parent, detached, nullptr) ? &detached : nullptr;
+}
+
+bool EditDocument::InsertBefore(Node& parent, Node& detached, Node* before)
+{
+    if (IsAncestorOrSelf(&detached, &parent) || (before && before->Parent() != &parent))
+        return false;
+    std::unique_ptr<Node> node = TakeOut(detached);
+    if (!node)
+        return false;
+    std::vector<std::unique_ptr<Node>> nodes;
+    nodes.push_back(std::move(node));
+    InsertNodesAt(parent, before ? ChildIndex(*before) : parent.Children().size(), std::move(nodes));
+    return true;
+}
+
+bool EditDocument::RemoveNode(Node& node, bool keepContent)
+{
+    Node* parent = node.Parent();
+    if (!parent)
+        return false;
+    const size_t index = ChildIndex(node);
+    std::unique_ptr<Node> removed = TakeOut(node);
+    if (keepContent) {
+        std::vector<std::unique_ptr<Node>> children;
+        while (!removed->Children().empty())
+            children.push_back(removed->RemoveChild(removed->Children().front().get()));
+        InsertNodesAt(*parent, index, std::move(children));
+    }
+    Keep(std::move(removed));
+    return true;
+}
+
+std::vector<std::unique_ptr<Node>> EditDocument::ParseFragment(const Node& context, std::string_view gbkHtml)
+{
+    Node holder(NodeType::Element, context.IsElement() ? context.Tag() : "DIV");
+    m_document->SetInnerHtml(holder, gbkHtml);
+    std::vector<std::unique_ptr<Node>> nodes;
+    while (!holder.Children().empty())
+        nodes.push_back(holder.RemoveChild(holder.Children().front().get()));
+    return nodes;
+}
+
+bool EditDocument::SetInnerHtml(Node& element, std::string_view gbkHtml)
+{
+    if (!element.IsElement() || IsEditVoidTag(element.Tag()))
+        return false;
+    auto nodes = ParseFragment(element, gbkHtml);
+    while (!element.Children().empty())
+        Keep(TakeOut(*element.Children().back()));
+    InsertNodesAt(element, 0, std::move(nodes));
+    return true;
+}
+
+bool EditDocument::SetOuterHtml(Node& element, std::string_view gbkHtml)
+{
+    Node* parent = element.Parent();
+    if (!parent || !element.IsElement())
+        return false;
+    const size_t index = ChildIndex(element);
+    auto nodes = ParseFragment(*parent, gbkHtml);
+    Keep(TakeOut(element));
+    InsertNodesAt(*parent, index, std::move(nodes));
+    return true;
+}
+
+bool EditDocument::InsertAdjacentHtml(Node& element, Adjacent where, std::string_view gbkHtml)
+{
+    Node* parent = element.Parent();
+    const bool inside = where == Adjacent::AfterBegin || where == Adjacent::BeforeEnd;
+    if (!element.IsElement() || (!inside && !parent))
+        return false;
+    Node& target = inside ? element : *parent;
+    size_t index = 0;
+    switch (where) {
+    case Adjacent::BeforeBegin: index = ChildIndex(element); break;
+    case Adjacent::AfterBegin: index = 0; break;
+    case Adjacent::BeforeEnd: index = element.Children().size(); break;
+    case Adjacent::AfterEnd: index = ChildIndex(element) + 1; break;
+    }
+    InsertNodesAt(target, index, ParseFragment(target, gbkHtml));
+    return true;
+}
+
+void EditDocument::SetAttribute(Node& element, std::string_view name, std::string value)
+{
+    element.SetAttribute(ToLowerAscii(name), std::move(value));
+}
+
+bool EditDocument::RemoveAttribute(Node& element, std::string_view name)
+{
+    if (!element.HasAttribute(name))
+        return false;
+    element.RemoveAttribute(name);
+    return true;
+}
+
+void EditDocument::SetStyle(Node& element, std::string_view property, std::string_view value)
+{
+    element.SetStyle(property, value);
+}
+
+void EditDocument::SetText(Node& textNode, std::string text)
+{
+    if (textNode.Type() != NodeType::Text)
+        return;
+    Checkpoint();
+    textNode.SetText(std::move(text));
+}
+
+void EditDocument::SetCaret(Node& node, size_t offset)
+{
+    const size_t limit = node.IsElement() ? node.Children().size() : node.Text().size();
+    m_selection = {};
+    m_selection.kind = RangeKind::Text;
+    m_selection.start = m_selection.end = {&node, std::min(offset, limit)};
+}
+
+void EditDocument::SelectText(EditPoint start, EditPoint end)
+{
+    m_selection = {};
+    m_selection.kind = RangeKind::Text;
+    m_selection.start = start;
+    m_selection.end = end;
+}
+
+void EditDocument::SelectContents(Node& element)
+{
+    SelectText({&element, 0}, {&element, element.Children().size()});
+}
+
+void EditDocument::SelectControl(Node& element)
+{
+    m_selection = {};
+    m_selection.kind = RangeKind::Control;
+    m_selection.controls.push_back(&element);
+}
+
+Node* EditDocument::RangeParent(const EditRange& range) const
+{
+    switch (range.kind) {
+    case RangeKind::Control: return range.controls.empty() ? nullptr : range.controls.front();
+    case RangeKind::Text: return ElementOf(CommonAncestor(range.start.node, range.end.node));
+    case RangeKind::None: break;
+    }
+    return nullptr;
+}
+
+std::string EditDocument::RangeHtml(const EditRange& range) const
+{
+    if (range.kind == RangeKind::Control) {
+        std::string html;
+        for (const Node* control : range.controls)
+            html += EditorOuterHtml(*control);
+        return html;
+    }
+    if (range.kind != RangeKind::Text || range.IsCollapsed())
+        return {};
+    const EditPoint& start = range.start;
+    const EditPoint& end = range.end;
+    std::string html;
+    if (start.node == end.node && !start.node->IsElement()) {
+        AppendEditText(html, std::string_view(start.node->Text()).substr(start.offset, end.offset - start.offset));
+        return html;
+    }
+    // A range within one parent: the partial texts at its ends and the whole children between.
+    const auto boundary = [](const EditPoint& point, bool atStart) {
+        return point.node->IsElement() ? std::pair{point.node, point.offset}
+                                       : std::pair{point.node->Parent(), ChildIndex(*point.node) + (atStart ? 0 : 1)};
+    };
+    const auto [startParent, first] = boundary(start, true);
+    const auto [endParent, last] = boundary(end, false);
+    if (startParent != endParent || !startParent)
+        return RangeParent(range) ? EditorInnerHtml(*RangeParent(range)) : std::string();
+    const auto& children = startParent->Children();
+    for (size_t i = first; i < std::min(last, children.size()); ++i) {
+        const Node& child = *children[i];
+        if (&child == start.node || &child == end.node) {
+            const size_t from = &child == start.node ? start.offset : 0;
+            const size_t to = &child == end.node ? end.offset : child.Text().size();
+            AppendEditText(html, std::string_view(child.Text()).substr(from, to - std::min(from, to)));
+        } else {
+            AppendEditMarkup(html, child, false);
+        }
+    }
+    return html;
+}
+
+std::string EditDocument::RangeText(const EditRange& range) const
+{
+    if (range.kind != RangeKind::Text || range.IsCollapsed())
+        return {};
+    if (range.start.node == range.end.node && !range.start.node->IsElement())
+        return range.start.node->Text().substr(range.start.offset, range.end.offset - range.start.offset);
+    const Node* parent = RangeParent(range);
+    return parent ? parent->InnerText() : std::string();
+}
+
+EditPoint EditDocument::SplitAt(EditPoint point)
+{
+    Node& node = *point.node;
+    if (node.IsElement())
+        return point;
+    Node* parent = node.Parent();
+    const size_t index = ChildIndex(node);
+    if (point.offset == 0)
+        return {parent, index};
+    if (point.offset >= node.Text().size())
+        return {parent, index + 1};
+    std::vector<std::unique_ptr<Node>> tail;
+    tail.push_back(std::make_unique<Node>(NodeType::Text, node.Text().substr(point.offset)));
+    node.SetText(node.Text().substr(0, point.offset));
+    InsertNodesAt(*parent, index + 1, std::move(tail));
+    return {parent, index + 1};
+}
+
+bool EditDocument::DeleteSelection()
+{
+    EditRange& range = m_selection;
+    if (range.kind == RangeKind::Control) {
+        if (range.controls.empty() || !range.controls.front()->Parent())
+            return false;
+        Checkpoint();
+        Node* first = range.controls.front();
+        const EditPoint caret{first->Parent(), ChildIndex(*first)};
+        for (Node* control : range.controls)
+            RemoveNode(*control, false);
+        SelectText(caret, caret);
+        return true;
+    }
+    if (range.kind != RangeKind::Text || range.IsCollapsed() || !range.start.node || !range.end.node)
+        return false;
+    Checkpoint();
+    if (range.start.node == range.end.node && !range.start.node->IsElement()) {
+        std::string text = range.start.node->Text();
+        text.erase(range.start.offset, range.end.offset - range.start.offset);
+        range.start.node->SetText(std::move(text));
+        range.end = range.start;
+        return true;
+    }
+    // The end is split first: splitting it cannot move the start's text.
+    const EditPoint end = SplitAt(range.end);
+    const EditPoint start = SplitAt(range.start);
+    Node* common = CommonAncestor(start.node, end.node);
+    // Climb from the start, removing what follows it, then from the end, removing what precedes it.
+    Node* node = start.node;
+    size_t from = start.offset;
+    while (node != common) {
+        while (node->Children().size() > from)
+            Keep(TakeOut(*node->Children().back()));
+        from = ChildIndex(*node) + 1;
+        node = node->Parent();
+    }
+    node = end.node;
+    size_t to = end.offset;
+    while (node != common) {
+        for (size_t i = 0; i < to; ++i)
+            Keep(TakeOut(*node->Children().front()));
+        to = ChildIndex(*node);
+        node = node->Parent();
+    }
+    while (to > from && to <= common->Children().size()) {
+        Keep(TakeOut(*common->Children()[from]));
+        --to;
+    }
+    SelectText(start, start);
+    return true;
+}
+
+bool EditDocument::PasteHtml(std::string_view gbkHtml)
+{
+    if (m_selection.kind == RangeKind::None)
+        return false;
+    Checkpoint();
+    if (!m_selection.IsCollapsed() || m_selection.kind == RangeKind::Control)
+        DeleteSelection();
+    if (m_selection.kind != RangeKind::Text || !m_selection.start.node)
+        return false;
+    const EditPoint at = SplitAt(m_selection.start);
+    auto nodes = ParseFragment(*at.node, gbkHtml);
+    const size_t count = nodes.size();
+    InsertNodesAt(*at.node, at.offset, std::move(nodes));
+    const EditPoint caret{at.node, at.offset + count};
+    SelectText(caret, caret);
+    return true;
+}
+
+void EditDocument::Checkpoint()
+{
+    std::string state = EditorOuterHtml(m_document->Root());
+    m_redo.clear();
+    if (!m_undo.empty() && m_undo.back() == state)
+        return;
+    m_undo.push_back(std::move(state));
+    if (m_undo.size() > kMaxUndoStates)
+        m_undo.erase(m_undo.begin());
+}
+
+void EditDocument::Restore(const std::string& html)
+{
+    m_oldDocuments.push_back(std::move(m_document));
+    m_document = Document::FromText(html);
+    CaretToBody();
+}
+
+bool EditDocument::Undo()
+{
+    if (m_undo.empty())
+        return false;
+    m_redo.push_back(EditorOuterHtml(m_document->Root()));
+    const std::string state = std::move(m_undo.back());
+    m_undo.pop_back();
+    Restore(state);
+    return true;
+}
+
+bool EditDocument::Redo()
+{
+    if (m_redo.empty())
+        return false;
+    m_undo.push_back(EditorOuterHtml(m_document->Root()));
+    const std::string state = std::move(m_redo.back());
+    m_redo.pop_back();
+    Restore(state);
+    return true;
+}
+
+}  // namespace kx::html
