@@ -515,6 +515,114 @@ bool EditDocument::PasteHtml(std::string_view gbkHtml)
     return true;
 }
 
+bool EditDocument::InsertText(std::string_view gbkText)
+{
+    return !gbkText.empty() && PasteHtml(EscapeMarkup(gbkText));
+}
+
+bool EditDocument::InsertParagraphBreak()
+{
+    if (m_selection.kind != RangeKind::Text || !m_selection.start.node)
+        return false;
+    Node* parent = RangeParent(m_selection);
+    Node* block = parent ? parent->Closest("P") : nullptr;
+    if (!block)
+        block = parent ? parent->Closest("LI") : nullptr;
+    if (!block)
+        return PasteHtml("<BR>");
+    Checkpoint();
+    if (!m_selection.IsCollapsed())
+        DeleteSelection();
+    // Every element from the caret up to the block is split in two; the
+    // second halves nest as the first ones do.
+    EditPoint at = SplitAt(m_selection.start);
+    Node* node = at.node;
+    size_t index = at.offset;
+    while (true) {
+        auto half = std::make_unique<Node>(NodeType::Element, node->Tag());
+        for (const auto& [name, value] : node->Attributes())
+            half->SetAttribute(name, value);
+        while (node->Children().size() > index)
+            half->AppendChild(node->RemoveChild(node->Children()[index].get()));
+        Node* holder = node->Parent();
+        const size_t after = ChildIndex(*node) + 1;
+        Node* added = half.get();
+        std::vector<std::unique_ptr<Node>> nodes;
+        nodes.push_back(std::move(half));
+        InsertNodesAt(*holder, after, std::move(nodes));
+        if (node == block) {
+            SetCaret(*added, 0);
+            return true;
+        }
+        node = holder;
+        index = after;
+    }
+}
+
+namespace {
+
+// The byte length of the character that ends at the offset.
+size_t PreviousCharLength(std::string_view text, size_t offset)
+{
+    size_t at = 0;
+    size_t last = 0;
+    while (at < offset) {
+        last = CharLength(text, at);
+        at += last;
+    }
+    return last;
+}
+
+}  // namespace
+
+bool EditDocument::DeleteBackward()
+{
+    if (m_selection.kind == RangeKind::Control || !m_selection.IsCollapsed())
+        return DeleteSelection();
+    EditPoint caret = m_selection.start;
+    if (!caret.node)
+        return false;
+    if (caret.node->IsElement() && caret.offset > 0) {
+        Node& before = *caret.node->Children()[caret.offset - 1];
+        if (before.IsElement()) {
+            Checkpoint();
+            RemoveNode(before, false);
+            SetCaret(*caret.node, caret.offset - 1);
+            return true;
+        }
+        caret = {&before, before.Text().size()};
+    }
+    if (caret.node->IsElement() || caret.offset == 0)
+        return false;
+    const size_t length = PreviousCharLength(caret.node->Text(), caret.offset);
+    SelectText({caret.node, caret.offset - length}, caret);
+    return DeleteSelection();
+}
+
+bool EditDocument::DeleteForward()
+{
+    if (m_selection.kind == RangeKind::Control || !m_selection.IsCollapsed())
+        return DeleteSelection();
+    EditPoint caret = m_selection.start;
+    if (!caret.node)
+        return false;
+    if (caret.node->IsElement() && caret.offset < caret.node->Children().size()) {
+        Node& after = *caret.node->Children()[caret.offset];
+        if (after.IsElement()) {
+            Checkpoint();
+            RemoveNode(after, false);
+            SetCaret(*caret.node, caret.offset);
+            return true;
+        }
+        caret = {&after, 0};
+    }
+    if (caret.node->IsElement() || caret.offset >= caret.node->Text().size())
+        return false;
+    const size_t length = CharLength(caret.node->Text(), caret.offset);
+    SelectText(caret, {caret.node, caret.offset + length});
+    return DeleteSelection();
+}
+
 void EditDocument::Checkpoint()
 {
     std::string state = EditorOuterHtml(m_document->Root());

@@ -90,6 +90,13 @@ public:
     bool PasteHtml(std::string_view gbkHtml);
     // Removes the selected text (or the controls); false when nothing is selected.
     bool DeleteSelection();
+    // Typing: the text replaces the selection; Enter splits the paragraph at
+    // the caret (a BR where there is none); Backspace and Delete remove the
+    // selection or the character (or the element) before or after the caret.
+    bool InsertText(std::string_view gbkText);
+    bool InsertParagraphBreak();
+    bool DeleteBackward();
+    bool DeleteForward();
 
     // Undo and redo restore whole document states.
     bool CanUndo() const { return !m_undo.empty(); }

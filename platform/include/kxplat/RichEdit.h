@@ -13,6 +13,9 @@
 
 #pragma GCC visibility push(default)
 
+// Scroll bars stay shown, disabled, when there is nothing to scroll.
+inline constexpr DWORD ES_DISABLENOSCROLL = 0x2000;
+
 class CRichEditCtrl : public CControlWnd {
     DECLARE_DYNAMIC(CRichEditCtrl)
 public:
