@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "HtmlEditor.h"
+#include "HyperToolBar.h"
 
 class EditorHost : public CWnd {
 public:
@@ -29,6 +30,22 @@ public:
             delete editor;
         editor = nullptr;
         return false;
+    }
+    // Adds the formatting tool bar under the editor, as the publishing dialog does.
+    bool AddToolBar(CHyperToolBar& toolBar)
+    {
+        if (!toolBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0xE800) ||
+            !toolBar.Create(kHyperToolBarResource, editor, &placeholder, 1))
+            return false;
+        bar = &toolBar;
+        CRect area;
+        placeholder.GetWindowRect(&area);
+        ScreenToClient(&area);
+        CRect last;
+        toolBar.GetItemRect(toolBar.lastButtonIndex, &last);
+        toolBar.MoveWindow(area.left, area.bottom - 28, last.right + 12, 28, TRUE);
+        toolBar.SetFont(GetFont(), TRUE);
+        return true;
     }
     // Runs the message loop until the editor reported its first load.
     bool WaitLoaded()
@@ -55,11 +72,19 @@ public:
     CHtmlEditor* editor = nullptr;  // deleted with its window
     std::vector<int> notifications;
     std::function<void(int)> listener;
+    CHyperToolBar* bar = nullptr;
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
+        if (message == WM_COMMAND && bar && LOWORD(wParam) >= kFirstToolCommand &&
+            LOWORD(wParam) <= kLastToolCommand) {
+            bar->OnToolCommand(LOWORD(wParam));
+            return 0;
+        }
         if (message == WM_EDITOR_NOTIFY) {
+            if (bar)
+                bar->UpdateState(int(wParam));
             notifications.push_back(int(wParam));
             if (listener)
                 listener(int(wParam));
