@@ -4,15 +4,18 @@
 #include "ServerSession.h"
 #include "BlockAnalyseHost.h"
 #include "FormulaAlarmHost.h"
+#include "SelectionHostAnswers.h"
 #include "SystemTestAnswers.h"
 
 #include "../shell/BlockDialogSeams.h"
+#include "../shell/ChartToolWiring.h"
 #include "../shell/HistoryWindow.h"
 #include "../shell/KxChildFrame.h"
 #include "../shell/KxControlApp.h"
 #include "../shell/StatusAlarmFrame.h"
 #include "../shell/TickerWiring.h"
 #include "../shell/TrayIcons.h"
+#include "../reports/GridReportAnalysisBase.h"
 
 #include <CommConnection.h>
 #include <CompressedPacket.h>
@@ -207,7 +210,13 @@ LRESULT CKxChildFrame::OnCompileData(WPARAM code, LPARAM argument)
     LRESULT answer = 0;
     if (PageFormulaAlarms().Answer(code, argument, answer, {this, [this] { return GetCurrentStock(); }}) ||
         PageBlockAnalyse().Answer(code, argument, answer) || AnswerBlockDialogRequest(code, argument, answer) ||
-        AnswerTickerHostRequest(code, argument, answer))
+        AnswerTickerHostRequest(code, argument, answer) || AnswerPeriodRankingRequest(*this, code, argument))
+        return answer;
+    const CWnd* selection = OpenSelectionDialog();
+    const SelectionHostServices services{
+        [](const void* packet, int length) { return SendServerRequest(packet, length, 0, 1); },
+        &RegisterCommDataWindow, &UnregisterCommDataWindow};
+    if (AnswerSelectionRequest(code, argument, selection ? selection->m_hWnd : HWND(), services, answer))
         return answer;
     AnswerSystemTestRequest(code, argument, answer, [this] { return GetCurrentStock(); });
     return answer;
