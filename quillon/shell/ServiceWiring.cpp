@@ -44,6 +44,9 @@
 #include <kxplat/View.h>
 #include <kxplat/WinApp.h>
 
+#include <HtmlInfoSendEditor.h>
+#include <InfoSendEditor.h>
+
 namespace {
 
 void SendToActivePageFrame(UINT command)
@@ -235,6 +238,7 @@ void ConnectInfoServiceWindows()
         return 1;
     };
     CurrentInfoMenuSeams().openInfoSend = [](CWnd* mainWindow) { OpenInfoSendDialog(mainWindow); };
+    CurrentInfoSendEditorFactory() = &MakeHtmlInfoSendEditor;
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "EditorTestSupport.h"
 #include "GuiTestSupport.h"
 #include "HtmlClipboard.h"
+#include "HtmlInfoSendEditor.h"
+#include "InfoSendEditor.h"
 
 namespace {
 
@@ -192,4 +194,23 @@ TEST(HtmlEditor, CopiesTheSelectionAsHtmlFormat)
     EXPECT_STREQ(static_cast<const char*>(GlobalLock(plain)), "ab");
     GlobalUnlock(plain);
     CloseClipboard();
+}
+
+TEST(HtmlEditor, ServesThePublishingDialog)
+{
+    kxtest::LoggingWnd dialog;
+    ASSERT_TRUE(dialog.CreateAt(CRect(0, 0, 700, 400)));
+    std::unique_ptr<InfoSendEditor> editor = MakeHtmlInfoSendEditor();
+    ASSERT_TRUE(editor->Create(&dialog, CRect(4, 40, 690, 390), CRect(4, 10, 690, 38)));
+    ASSERT_TRUE(KxPumpMessagesUntil([&] { return !editor->GetHtml().empty(); }, 3000));
+    editor->SetHtml("<P>公告</P>");
+    KxPumpMessagesFor(300);
+    EXPECT_NE(editor->GetHtml().find(">公告</P>"), std::string::npos) << editor->GetHtml();
+    editor->LoadEmptyDocument();
+    KxPumpMessagesFor(300);
+    EXPECT_EQ(editor->GetHtml().find("公告"), std::string::npos);
+    ASSERT_NE(editor->ToolBarWindow(), nullptr);
+    EXPECT_TRUE(FindWindowEx(editor->ToolBarWindow()->GetSafeHwnd(), HWND(), nullptr, nullptr));
+    editor.reset();
+    dialog.DestroyWindow();
 }
