@@ -23,7 +23,7 @@ public:
             return false;
         placeholder.Create("", WS_CHILD | WS_VISIBLE, CRect(4, 4, rect.Width() - 4, rect.Height() - 36), this,
                            kPlaceholderId);
-        editor = new CHtmlEditor;
+        editor = makeEditor();
         if (editor->CreateInPlace(&placeholder, this, this, bodyOnly, 1, 1) == 1)
             return true;
         if (!editor->GetSafeHwnd())
@@ -72,6 +72,7 @@ public:
     CHtmlEditor* editor = nullptr;  // deleted with its window
     std::vector<int> notifications;
     std::function<void(int)> listener;
+    std::function<CHtmlEditor*()> makeEditor = [] { return new CHtmlEditor; };
     CHyperToolBar* bar = nullptr;
 
 protected:

@@ -214,3 +214,44 @@ TEST(HtmlEditor, ServesThePublishingDialog)
     editor.reset();
     dialog.DestroyWindow();
 }
+
+namespace {
+
+class PromptedEditor : public CHtmlEditor {
+public:
+    std::string answer;
+    std::vector<int> asked;
+
+protected:
+    bool AskAddress(int command, std::string& address) override
+    {
+        asked.push_back(command);
+        address = answer;
+        return !answer.empty();
+    }
+};
+
+}  // namespace
+
+TEST(HtmlEditor, LinksAndImagesAskForTheirAddress)
+{
+    EditorHost host;
+    PromptedEditor* editor = nullptr;
+    host.makeEditor = [&editor] { return editor = new PromptedEditor; };
+    ASSERT_TRUE(host.Open());
+    ASSERT_TRUE(host.WaitLoaded());
+    host.editor->GetEditDocument().LoadHtml("<P>see here</P>");
+    ASSERT_TRUE(host.WaitReady());
+    CDomCollection paragraphs;
+    host.editor->GetEditDocument().GetElementsByTagName("P", &paragraphs);
+    kx::html::Node* text = paragraphs.items[0]->Children()[0].get();
+    host.editor->GetEditDocument().GetEngine()->SelectText({text, 4}, {text, 8});
+    EXPECT_EQ(editor->ExecCommand(2124, DomVariant::Int(0), 0), 0);
+    EXPECT_EQ(editor->ExecCommand(2124, DomVariant::Int(0), 1), 1);
+    EXPECT_EQ(BodyOf(*editor).find("<A"), std::string::npos);
+    editor->answer = "http://example.com/a b";
+    EXPECT_EQ(editor->ExecCommand(2124, DomVariant::Int(0), 1), 1);
+    EXPECT_NE(BodyOf(*editor).find("see <A href=\"http://example.com/a b\">here</A>"), std::string::npos)
+        << BodyOf(*editor);
+    EXPECT_EQ(editor->asked, (std::vector<int>{2124, 2124}));
+}

@@ -1,5 +1,7 @@
 #include "HtmlEditor.h"
 
+#include "HyperDialogs.h"
+
 #include <kxplat/FileDialog.h>
 #include <kxplat/Input.h>
 #include <kxplat/MessageBox.h>
@@ -25,6 +27,8 @@ constexpr int kCmdUndo = 43;
 constexpr int kCmdSaveAs = 71;
 constexpr int kCmdHorizontalRule = 2150;
 constexpr int kCmdPaste = 26;
+constexpr int kCmdHyperlink = 2124;
+constexpr int kCmdImage = 2168;
 constexpr int kCmdKeepSelection = 2410;
 constexpr int kCmdAutoUrlDetect = 2400;
 constexpr const char* kEmptyTemplate =
@@ -276,7 +280,16 @@ int CHtmlEditor::QueryCommandStatus(int id) const
 
 int CHtmlEditor::ExecCommand(int id, const DomVariant& value, int prompt)
 {
-    const DomVariant copy = value;
+    DomVariant copy = value;
+    if ((id == kCmdHyperlink || id == kCmdImage) && (copy.vt != VT_BSTR || copy.bstrVal.empty())) {
+        std::string address;
+        if (!prompt)
+            return 0;
+        // A cancelled prompt is the user's choice, not a failure of the command.
+        if (!AskAddress(id, address) || address.empty())
+            return 1;
+        copy = DomVariant::Text(kx::GbkToUtf16(address));
+    }
     const int result = m_document.ExecCommand(id, copy, prompt);
     if (result)
         DocumentChanged();
@@ -321,6 +334,16 @@ void CHtmlEditor::SetMode(int source, int design)
     RefreshLayout();
     ShowEditor(m_visible);
     NotifyOwner(kEditorUpdateUi, true);
+}
+
+bool CHtmlEditor::AskAddress(int command, std::string& address)
+{
+    RegisterHyperDialogResources();
+    CHyperAddressPrompt dialog(m_messageParent, command == kCmdImage ? "插入图片" : "插入超链接");
+    if (dialog.DoModal() != IDOK)
+        return false;
+    address = dialog.address;
+    return true;
 }
 
 void CHtmlEditor::NotifyOwner(int code, bool post) const

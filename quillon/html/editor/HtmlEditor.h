@@ -119,6 +119,8 @@ public:
     static void OverrideUserStyles();
 
 protected:
+    // Asks the user for the address of a new hyperlink or image; false when cancelled.
+    virtual bool AskAddress(int command, std::string& address);
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:

@@ -19,6 +19,7 @@ constexpr UINT kLineHeightEditId = 10044;
 constexpr UINT kLinePresetListId = 10043;
 constexpr UINT kShadeListId = 1010;
 constexpr UINT kAlignmentListId = 10042;
+constexpr UINT kAddressEditId = 1001;
 
 constexpr const char* kRuleNames[] = {"阴影", "无阴影"};
 constexpr const char* kTableRuleNames[] = {"所有的线和边框", "水平线和边框", "垂直线和边框", "仅仅边框"};
@@ -117,9 +118,13 @@ KxResourceTable MakeHyperDialogResources()
                        List(kLinePresetListId, 115, 122, 60)};
     AddButtons(paragraph);
 
+    KxDialogResource prompt = Dialog(CHyperAddressPrompt::IDD, "", 240, 56);
+    prompt.items = {Label("地址：", 8, 10, 30), Field(kAddressEditId, 40, 8, 192)};
+    AddButtons(prompt);
+
     KxResourceTable resources;
     resources.module = "Quillon";
-    resources.dialogs = {rule, table, paragraph};
+    resources.dialogs = {rule, table, paragraph, prompt};
     return resources;
 }
 
@@ -280,4 +285,17 @@ void CHyperParagraphProp::DoDataExchange(CDataExchange* pDX)
     DDX_CBIndex(pDX, kAlignmentListId, alignment);
     DDX_Text(pDX, 10040, firstLineIndent);
     DDX_Text(pDX, 10041, letterSpacing);
+}
+
+BOOL CHyperAddressPrompt::OnInitDialog()
+{
+    CQuorBaseDialog::OnInitDialog();
+    SetWindowText(m_caption);
+    return TRUE;
+}
+
+void CHyperAddressPrompt::DoDataExchange(CDataExchange* pDX)
+{
+    CQuorBaseDialog::DoDataExchange(pDX);
+    DDX_Text(pDX, kAddressEditId, address);
 }

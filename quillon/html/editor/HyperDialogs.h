@@ -72,6 +72,23 @@ protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 };
 
+// The address of a new hyperlink or image.
+class CHyperAddressPrompt : public CQuorBaseDialog {
+public:
+    enum { IDD = 30903 };
+    CHyperAddressPrompt(CWnd* parent, const char* caption) : CQuorBaseDialog(IDD, parent), m_caption(caption) {}
+
+    std::string address;
+
+    BOOL OnInitDialog() override;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+
+private:
+    const char* m_caption;
+};
+
 // "#" and six hexadecimal digits from a typed colour; "" when it holds none.
 std::string NormalizeHtmlColor(std::string_view text);
 // The markup of a new table from the insert-table dialog; "" when the rows
