@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QTextBrowser>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 
 #include "HtmlBrowser.h"
@@ -21,6 +23,7 @@ namespace {
 // Posted to the view when a requested navigation has completed.
 constexpr UINT kEditViewNavigateComplete = WM_APP + 0x3E1;
 constexpr UINT kEditPasteCommand = 26;
+constexpr int kSurfaceNodeProperty = QTextFormat::UserProperty + 0x4B5;
 
 // A window whose one child fills it: the engine's outer windows.
 class FillingWnd final : public CWnd {
@@ -65,7 +68,49 @@ public:
         text->clear();
         text->setDefaultFont(QApplication::font());
         text->setDefaultStyleSheet(QString::fromStdString(layout.styleSheet));
-        text->setHtml(QString::fromStdString(layout.richText).remove(QString::fromLatin1(kNodeMarker)));
+        text->setHtml(QString::fromStdString(layout.richText));
+        m_nodes = layout.nodes;
+        // The runs' markers become properties, so a click finds its text node.
+        const QString marker = QString::fromLatin1(kNodeMarker);
+        for (QTextBlock block = text->begin(); block.isValid(); block = block.next())
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextFragment fragment = it.fragment();
+                const QString tip = fragment.charFormat().toolTip();
+                if (!tip.startsWith(marker))
+                    continue;
+                QTextCharFormat format;
+                format.setProperty(kSurfaceNodeProperty, tip.mid(marker.size()).toInt());
+                format.setToolTip(QString());
+                QTextCursor cursor(text);
+                cursor.setPosition(fragment.position());
+                cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+                cursor.mergeCharFormat(format);
+            }
+    }
+
+    // The point of the text under a client point; no node outside text.
+    EditPoint PointAt(CPoint point) const
+    {
+        if (!m_canvas)
+            return {};
+        QPoint inWidget(point.x, point.y);
+        if (const auto* backend = gui::WidgetBackend::Of(this))
+            inWidget += backend->clientInWindow().topLeft();
+        const QPoint at = m_canvas->viewport()->mapFrom(m_canvas->parentWidget(), inWidget);
+        const int position = m_canvas->cursorForPosition(at).position();
+        const QTextBlock block = m_canvas->document()->findBlock(position);
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QVariant index = fragment.charFormat().property(kSurfaceNodeProperty);
+            if (!index.isValid() || position < fragment.position() ||
+                position > fragment.position() + fragment.length() || size_t(index.toInt()) >= m_nodes.size())
+                continue;
+            Node* node = m_nodes[size_t(index.toInt())];
+            const QString before = fragment.text().left(position - fragment.position());
+            const size_t offset = std::min(Utf16ToGbk(before.toStdU16String()).size(), node->Text().size());
+            return {node, offset};
+        }
+        return {};
     }
 
     bool Snapshot(const std::string& pngPath) const
@@ -105,7 +150,31 @@ protected:
         CWnd::OnNcDestroy();
     }
 
-    void OnLButtonDown(UINT, CPoint) override { SetFocus(); }
+    void OnLButtonDown(UINT, CPoint point) override
+    {
+        SetFocus();
+        m_anchor = PointAt(point);
+        if (m_anchor.node && Document().Contains(*m_anchor.node)) {
+            Document().SetCaret(*m_anchor.node, m_anchor.offset);
+            SetCapture();
+            m_view.OnUpdateUI();
+        }
+    }
+
+    void OnMouseMove(UINT flags, CPoint point) override
+    {
+        const EditPoint end = (flags & MK_LBUTTON) && m_anchor.node ? PointAt(point) : EditPoint();
+        if (end.node && Document().Contains(*end.node))
+            Document().SelectText(m_anchor, end);
+    }
+
+    void OnLButtonUp(UINT, CPoint) override
+    {
+        if (GetCapture() == this)
+            ReleaseCapture();
+        m_anchor = {};
+        m_view.OnUpdateUI();
+    }
 
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
     {
@@ -181,6 +250,8 @@ private:
     QTextBrowser* m_canvas = nullptr;  // a child of the surface's widget
     KxEditSurfaceHook* m_hook = nullptr;
     unsigned char m_leadByte = 0;
+    std::vector<Node*> m_nodes;  // the laid-out text runs' nodes
+    EditPoint m_anchor;          // where the mouse went down
 };
 
 }  // namespace kx::html

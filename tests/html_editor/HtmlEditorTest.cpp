@@ -255,3 +255,20 @@ TEST(HtmlEditor, LinksAndImagesAskForTheirAddress)
         << BodyOf(*editor);
     EXPECT_EQ(editor->asked, (std::vector<int>{2124, 2124}));
 }
+
+TEST(HtmlEditor, ClickingPlacesTheCaretInTheText)
+{
+    EditorHost host;
+    ASSERT_TRUE(host.Open());
+    ASSERT_TRUE(host.WaitLoaded());
+    host.editor->GetEditDocument().LoadHtml("<P>abcdefgh</P>");
+    ASSERT_TRUE(host.WaitReady());
+    const HWND surface = SurfaceOf(*host.editor);
+    kxtest::Click(surface, CPoint(60, 10));
+    kxtest::PressKey(surface, 'X', "X");
+    const std::string body = BodyOf(*host.editor);
+    const size_t x = body.find('X');
+    ASSERT_NE(x, std::string::npos) << body;
+    EXPECT_GT(x, body.find(">a")) << body;
+    EXPECT_LT(x, body.find("h</P>")) << body;
+}
