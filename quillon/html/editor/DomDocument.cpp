@@ -121,7 +121,14 @@ int CDomDocument::LoadHtml(std::string_view html)
     if (!m_engine)
         return 0;
     // The engine takes the text as ASCII, every other character as a reference.
-    m_engine->Load(GbkToEntityText(html));
+    CHtmlTextStream stream;
+    stream.SetData(GbkToEntityText(html));
+    std::string bytes;
+    char buffer[4096];
+    ULONG read = 0;
+    while (stream.Read(buffer, sizeof buffer, &read) == S_OK)
+        bytes.append(buffer, read);
+    m_engine->Load(bytes);
     if (m_editor)
         m_editor->ScheduleCheck();
     return 1;

@@ -202,7 +202,6 @@ int CHtmlEditor::CreateInPlace(CWnd* placeholder, CWnd* owner, CWnd* parent, int
         return 0;
     SetFont(&m_font, TRUE);
     m_source.SetFont(&m_font, TRUE);
-    m_self = this;
     Navigate2("about:blank");
     return 1;
 }

@@ -132,7 +132,6 @@ private:
     CDomDocument m_document;
     CEditorHookWnd m_hook;
     CSourceEditWnd m_source;
-    CHtmlEditor* m_self = nullptr;
     CWnd* m_owner = nullptr;
     CWnd* m_placeholder = nullptr;
     int m_bodyOnly = 0;
@@ -140,7 +139,6 @@ private:
     int m_cleanUpPending = 0;
     int m_initialised = 0;
     int m_themeCompatible = 0;
-    int m_wideWindowProc = 1;
     CWnd* m_messageParent = nullptr;
     int m_designMode = 1;
     int m_instance = 0;
