@@ -4,10 +4,13 @@
 #include "kxplat/HtmlEditView.h"
 
 #include <QApplication>
-#include <QTextBrowser>
 #include <QTextBlock>
+#include <QTextBrowser>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QWidget>
+
+#include <algorithm>
 
 #include "HtmlBrowser.h"
 #include "WidgetBackend.h"
@@ -56,7 +59,31 @@ public:
         m_canvas->setFrameShape(QFrame::NoFrame);
         PlaceCanvas();
         m_canvas->show();
+        m_caret = new QWidget(m_canvas->viewport());
+        m_caret->setAttribute(Qt::WA_TransparentForMouseEvents);
+        m_caret->setStyleSheet(QStringLiteral("background: black"));
+        m_caret->hide();
         return true;
+    }
+
+    // Shows the caret where the selection collapses, in design mode.
+    void PlaceCaret()
+    {
+        if (!m_caret)
+            return;
+        const EditRange& selection = Document().Selection();
+        const int position = selection.kind == RangeKind::Text && selection.IsCollapsed() && Editable()
+                                 ? PositionOf(selection.start)
+                                 : -1;
+        if (position < 0) {
+            m_caret->hide();
+            return;
+        }
+        QTextCursor cursor(m_canvas->document());
+        cursor.setPosition(position);
+        const QRect rect = m_canvas->cursorRect(cursor);
+        m_caret->setGeometry(rect.x(), rect.y(), 1, std::max(rect.height(), 12));
+        m_caret->show();
     }
 
     void Show(Document& document)
@@ -86,6 +113,29 @@ public:
                 cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
                 cursor.mergeCharFormat(format);
             }
+        PlaceCaret();
+    }
+
+    // The document position of a point in a text node; -1 when it is not laid out.
+    int PositionOf(const EditPoint& point) const
+    {
+        if (!point.node || point.node->IsElement())
+            return -1;
+        const auto found = std::find(m_nodes.begin(), m_nodes.end(), point.node);
+        if (found == m_nodes.end())
+            return -1;
+        const int index = int(found - m_nodes.begin());
+        for (QTextBlock block = m_canvas->document()->begin(); block.isValid(); block = block.next())
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                const QTextFragment fragment = it.fragment();
+                if (fragment.charFormat().property(kSurfaceNodeProperty).toInt() != index ||
+                    !fragment.charFormat().hasProperty(kSurfaceNodeProperty))
+                    continue;
+                const std::string before = point.node->Text().substr(0, point.offset);
+                const int characters = int(GbkToUtf16(before).size());
+                return fragment.position() + std::min(characters, fragment.length());
+            }
+        return -1;
     }
 
     // The point of the text under a client point; no node outside text.
@@ -156,6 +206,7 @@ protected:
         m_anchor = PointAt(point);
         if (m_anchor.node && Document().Contains(*m_anchor.node)) {
             Document().SetCaret(*m_anchor.node, m_anchor.offset);
+            PlaceCaret();
             SetCapture();
             m_view.OnUpdateUI();
         }
@@ -164,8 +215,10 @@ protected:
     void OnMouseMove(UINT flags, CPoint point) override
     {
         const EditPoint end = (flags & MK_LBUTTON) && m_anchor.node ? PointAt(point) : EditPoint();
-        if (end.node && Document().Contains(*end.node))
+        if (end.node && Document().Contains(*end.node)) {
             Document().SelectText(m_anchor, end);
+            PlaceCaret();
+        }
     }
 
     void OnLButtonUp(UINT, CPoint) override
@@ -248,6 +301,7 @@ private:
 
     CHtmlEditView& m_view;
     QTextBrowser* m_canvas = nullptr;  // a child of the surface's widget
+    QWidget* m_caret = nullptr;         // a child of the canvas
     KxEditSurfaceHook* m_hook = nullptr;
     unsigned char m_leadByte = 0;
     std::vector<Node*> m_nodes;  // the laid-out text runs' nodes

@@ -267,8 +267,12 @@ TEST(HyperToolBar, PictureOfTheEditor)
     editor.Load("<P>沪深两市今日小幅高开，<B>成交</B>温和放大，<FONT color=red>上涨</FONT>个股居多。</P>"
                 "<TABLE border=1><TR><TD>代码</TD><TD>名称</TD></TR><TR><TD>600000</TD><TD>浦发银行</TD></TR></TABLE>"
                 "<P>&nbsp;</P>");
+    kx::html::Node* bold = editor.First("B").GetElement()->Children()[0].get();
+    editor.Engine().SetCaret(*bold, bold->Text().size());
+    editor.host.editor->RefreshLayout();
     editor.host.editor->OnUpdateUI();
     KxPumpMessagesFor(50);
+    EXPECT_TRUE(editor.bar.IsButtonChecked(33375));
     std::string size;
     editor.bar.FontSizeCombo().GetWindowText(size);
     EXPECT_EQ(size, "16");
