@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <kxplat/Clipboard.h>
+#include <kxplat/FileSystem.h>
 #include <kxplat/Input.h>
 
 #include <cstring>
@@ -271,4 +272,32 @@ TEST(HtmlEditor, ClickingPlacesTheCaretInTheText)
     ASSERT_NE(x, std::string::npos) << body;
     EXPECT_GT(x, body.find(">a")) << body;
     EXPECT_LT(x, body.find("h</P>")) << body;
+}
+
+TEST(HtmlEditor, SavesThroughTheSaveDialog)
+{
+    EditorHost host;
+    ASSERT_TRUE(host.Open());
+    ASSERT_TRUE(host.WaitLoaded());
+    host.editor->GetEditDocument().LoadHtml("<P>保存</P>");
+    ASSERT_TRUE(host.WaitReady());
+    const std::string path = kx::GetProgramFolder() + "saved-editor.htm";
+    std::string offered;
+    std::vector<std::string> boxes;
+    KxCommonDialogHookScope answers([&](KxCommonDialogRequest& request) {
+        if (request.kind == KxCommonDialogKind::MessageBox) {
+            boxes.push_back(request.text);
+            return IDOK;
+        }
+        offered = request.path;
+        request.path = path;
+        return IDOK;
+    });
+    host.editor->SaveToFile();
+    EXPECT_NE(offered.find("DhtmlEdit.htm"), std::string::npos) << offered;
+    std::string saved;
+    ASSERT_TRUE(kx::ReadWholeFile(path, saved));
+    EXPECT_NE(saved.find("保存"), std::string::npos);
+    EXPECT_TRUE(boxes.empty());
+    kx::DeleteFilePath(path);
 }
