@@ -376,6 +376,80 @@ Node* EditDocument::RangeParent(const EditRange& range) const
     return nullptr;
 }
 
+namespace {
+
+// Writes what a text range covers in document order: the texts cut at its
+// ends, and every element it reaches with its tags (the partial ones too).
+class RangeWriter {
+public:
+    RangeWriter(const EditPoint& start, const EditPoint& end, bool textOnly)
+        : m_start(start), m_end(end), m_textOnly(textOnly)
+    {
+    }
+
+    void Children(const Node& parent, std::string& out)
+    {
+        const auto& children = parent.Children();
+        for (size_t i = 0; i <= children.size() && !m_done; ++i) {
+            if (&parent == m_start.node && i == m_start.offset)
+                m_inside = true;
+            if (&parent == m_end.node && i == m_end.offset) {
+                m_done = true;
+                break;
+            }
+            if (i < children.size())
+                Write(*children[i], out);
+        }
+    }
+
+private:
+    void Write(const Node& node, std::string& out)
+    {
+        if (node.Type() == NodeType::Text) {
+            const std::string_view text = node.Text();
+            const size_t from = &node == m_start.node ? std::min(m_start.offset, text.size()) : 0;
+            const size_t to = &node == m_end.node ? std::min(m_end.offset, text.size()) : text.size();
+            m_inside = m_inside || &node == m_start.node;
+            if (m_inside && to > from) {
+                if (m_textOnly)
+                    out.append(text.substr(from, to - from));
+                else
+                    AppendEditText(out, text.substr(from, to - from));
+            }
+            m_done = &node == m_end.node;
+            return;
+        }
+        if (!node.IsElement())
+            return;
+        const bool wholly = m_inside;
+        std::string content;
+        Children(node, content);
+        if (content.empty() && !wholly)
+            return;
+        if (m_textOnly) {
+            out += content;
+            return;
+        }
+        if (wholly && !m_done) {
+            AppendEditMarkup(out, node, false);  // the whole element, as it is
+            return;
+        }
+        // Only part of the element is covered: its tags around that part.
+        std::string markup = EditorOuterHtml(node);
+        const size_t open = markup.find('>') + 1;
+        const size_t close = IsEditVoidTag(node.Tag()) ? markup.size() : markup.rfind("</");
+        out += markup.substr(0, open) + content + markup.substr(close);
+    }
+
+    EditPoint m_start;
+    EditPoint m_end;
+    bool m_textOnly;
+    bool m_inside = false;
+    bool m_done = false;
+};
+
+}  // namespace
+
 std::string EditDocument::RangeHtml(const EditRange& range) const
 {
     if (range.kind == RangeKind::Control) {
@@ -384,46 +458,31 @@ std::string EditDocument::RangeHtml(const EditRange& range) const
             html += EditorOuterHtml(*control);
         return html;
     }
-    if (range.kind != RangeKind::Text || range.IsCollapsed())
+    if (range.kind != RangeKind::Text || range.IsCollapsed() || !range.start.node || !range.end.node)
         return {};
-    const EditPoint& start = range.start;
-    const EditPoint& end = range.end;
+    Node* common = CommonAncestor(range.start.node, range.end.node);
+    if (!common)
+        return {};
     std::string html;
-    if (start.node == end.node && !start.node->IsElement()) {
-        AppendEditText(html, std::string_view(start.node->Text()).substr(start.offset, end.offset - start.offset));
-        return html;
-    }
-    // A range within one parent: the partial texts at its ends and the whole children between.
-    const auto boundary = [](const EditPoint& point, bool atStart) {
-        return point.node->IsElement() ? std::pair{point.node, point.offset}
-                                       : std::pair{point.node->Parent(), ChildIndex(*point.node) + (atStart ? 0 : 1)};
-    };
-    const auto [startParent, first] = boundary(start, true);
-    const auto [endParent, last] = boundary(end, false);
-    if (startParent != endParent || !startParent)
-        return RangeParent(range) ? EditorInnerHtml(*RangeParent(range)) : std::string();
-    const auto& children = startParent->Children();
-    for (size_t i = first; i < std::min(last, children.size()); ++i) {
-        const Node& child = *children[i];
-        if (&child == start.node || &child == end.node) {
-            const size_t from = &child == start.node ? start.offset : 0;
-            const size_t to = &child == end.node ? end.offset : child.Text().size();
-            AppendEditText(html, std::string_view(child.Text()).substr(from, to - std::min(from, to)));
-        } else {
-            AppendEditMarkup(html, child, false);
-        }
-    }
+    if (common->IsElement())
+        RangeWriter(range.start, range.end, false).Children(*common, html);
+    else
+        AppendEditText(html, std::string_view(common->Text()).substr(range.start.offset, range.end.offset - range.start.offset));
     return html;
 }
 
 std::string EditDocument::RangeText(const EditRange& range) const
 {
-    if (range.kind != RangeKind::Text || range.IsCollapsed())
+    if (range.kind != RangeKind::Text || range.IsCollapsed() || !range.start.node || !range.end.node)
         return {};
-    if (range.start.node == range.end.node && !range.start.node->IsElement())
-        return range.start.node->Text().substr(range.start.offset, range.end.offset - range.start.offset);
-    const Node* parent = RangeParent(range);
-    return parent ? parent->InnerText() : std::string();
+    Node* common = CommonAncestor(range.start.node, range.end.node);
+    if (!common)
+        return {};
+    if (!common->IsElement())
+        return common->Text().substr(range.start.offset, range.end.offset - range.start.offset);
+    std::string text;
+    RangeWriter(range.start, range.end, true).Children(*common, text);
+    return text;
 }
 
 EditPoint EditDocument::SplitAt(EditPoint point)

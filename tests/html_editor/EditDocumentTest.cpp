@@ -77,3 +77,21 @@ TEST(EditDocument, CommandsWrapTheSelection)
     EXPECT_EQ(document.QueryStatus(2185) & 4, 4u);
     EXPECT_FALSE(document.Exec(2124, {}));  // a link needs its address
 }
+
+TEST(EditDocument, RangeMarkupCoversOnlyTheSelection)
+{
+    EditDocument document;
+    document.Load("<p>one <b>two</b></p><p>three <i>x</i></p><p>four</p>");
+    const kx::html::EditRange range{kx::html::RangeKind::Text, {TextOf(Find(document, "B")), 1},
+                                    {TextOf(Find(document, "P", 1)), 2}, {}};
+    EXPECT_EQ(document.RangeHtml(range), "<P><B>wo</B></P><P>th</P>");
+    EXPECT_EQ(document.RangeText(range), "woth");
+    const kx::html::EditRange whole{kx::html::RangeKind::Text, {Find(document, "BODY"), 1}, {Find(document, "BODY"), 2}, {}};
+    EXPECT_EQ(document.RangeHtml(whole), "<P>three <I>x</I></P>");
+    // Bold over two paragraphs keeps every character once.
+    document.SelectText(range.start, range.end);
+    ASSERT_TRUE(document.Exec(52, {}));
+    const std::string body = Body(document);
+    for (const char* once : {"one", "wo", "th", "ree", "four"})
+        EXPECT_EQ(body.find(once), body.rfind(once)) << once << " in " << body;
+}

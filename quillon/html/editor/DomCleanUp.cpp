@@ -231,9 +231,9 @@ int CDomDocument::GetSelectedParagraphs(std::vector<CDomElement>& paragraphs, in
             add(EnsureParagraph(CDomElement(m_engine, control)));
     } else if (range.kind == kx::html::RangeKind::Text && range.IsCollapsed()) {
         add(EnsureParagraph(CDomElement(m_engine, m_engine->RangeParent(range))));
-    } else if (range.kind == kx::html::RangeKind::Text) {
+    } else if (const CDomElement parent(m_engine, m_engine ? m_engine->RangeParent(range) : nullptr);
+               range.kind == kx::html::RangeKind::Text && parent.IsValid()) {
         // Every paragraph the selection touches, in document order.
-        const CDomElement parent(m_engine, m_engine->RangeParent(range));
         bool inside = false;
         const auto holdsStart = [&range](const kx::html::Node& node) {
             for (const kx::html::Node* at = range.start.node; at; at = at->Parent())
