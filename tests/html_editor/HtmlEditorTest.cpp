@@ -274,7 +274,7 @@ TEST(HtmlEditor, ClickingPlacesTheCaretInTheText)
     EXPECT_LT(x, body.find("h</P>")) << body;
 }
 
-TEST(HtmlEditor, SavesThroughTheSaveDialog)
+TEST(HtmlEditor, SavesAndOpensThroughTheFileDialogs)
 {
     EditorHost host;
     ASSERT_TRUE(host.Open());
@@ -299,5 +299,12 @@ TEST(HtmlEditor, SavesThroughTheSaveDialog)
     ASSERT_TRUE(kx::ReadWholeFile(path, saved));
     EXPECT_NE(saved.find("保存"), std::string::npos);
     EXPECT_TRUE(boxes.empty());
+
+    // The open command loads the chosen page in place of the document.
+    ASSERT_TRUE(kx::ReplaceFileAtomically(path, "<P>打开的页面</P>"));
+    ASSERT_EQ(host.editor->ExecCommand(2000, DomVariant::Int(0), 1), 1);
+    ASSERT_TRUE(host.WaitReady());
+    EXPECT_NE(host.editor->GetEditDocument().GetHtml().find("打开的页面"), std::string::npos);
+    EXPECT_EQ(host.editor->GetEditDocument().GetHtml().find("保存"), std::string::npos);
     kx::DeleteFilePath(path);
 }

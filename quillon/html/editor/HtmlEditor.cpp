@@ -3,6 +3,7 @@
 #include "HyperDialogs.h"
 
 #include <kxplat/FileDialog.h>
+#include <kxplat/FileSystem.h>
 #include <kxplat/Input.h>
 #include <kxplat/MessageBox.h>
 #include <kxplat/Registry.h>
@@ -28,6 +29,7 @@ constexpr int kCmdSaveAs = 71;
 constexpr int kCmdHorizontalRule = 2150;
 constexpr int kCmdPaste = 26;
 constexpr int kCmdHyperlink = 2124;
+constexpr int kCmdOpen = 2000;
 constexpr int kCmdImage = 2168;
 constexpr int kCmdKeepSelection = 2410;
 constexpr int kCmdAutoUrlDetect = 2400;
@@ -279,6 +281,8 @@ int CHtmlEditor::QueryCommandStatus(int id) const
 
 int CHtmlEditor::ExecCommand(int id, const DomVariant& value, int prompt)
 {
+    if (id == kCmdOpen)
+        return prompt ? OpenFile() : 0;
     DomVariant copy = value;
     if ((id == kCmdHyperlink || id == kCmdImage) && (copy.vt != VT_BSTR || copy.bstrVal.empty())) {
         std::string address;
@@ -333,6 +337,17 @@ void CHtmlEditor::SetMode(int source, int design)
     RefreshLayout();
     ShowEditor(m_visible);
     NotifyOwner(kEditorUpdateUi, true);
+}
+
+int CHtmlEditor::OpenFile()
+{
+    CFileDialog dialog(TRUE, "htm", nullptr, OFN_FILEMUSTEXIST, "HTML 文件|*.htm;*.html|全部文件|*.*||", m_messageParent);
+    if (dialog.DoModal() != IDOK)
+        return 1;  // the user changed their mind
+    std::string html;
+    if (!kx::ReadWholeFile(dialog.GetPathName(), html))
+        return 0;
+    return m_document.LoadHtml(html);
 }
 
 bool CHtmlEditor::AskAddress(int command, std::string& address)

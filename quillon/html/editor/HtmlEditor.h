@@ -124,6 +124,8 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    // The engine's open command: a page file chosen by the user replaces the document.
+    int OpenFile();
     void CheckReadiness();
     void HookEngineWindow();
 
