@@ -246,6 +246,13 @@ protected:
         case VK_RETURN: Changed(document.InsertParagraphBreak()); return;
         case VK_BACK: Changed(document.DeleteBackward()); return;
         case VK_DELETE: Changed(document.DeleteForward()); return;
+        case VK_LEFT:
+        case VK_RIGHT:
+            if (document.MoveCaret(key == VK_RIGHT ? 1 : -1, GetKeyState(VK_SHIFT) < 0)) {
+                PlaceCaret();
+                m_view.OnUpdateUI();
+            }
+            return;
         default: break;
         }
         if (!control)

@@ -682,6 +682,63 @@ bool EditDocument::DeleteForward()
     return DeleteSelection();
 }
 
+namespace {
+
+void CollectTexts(Node& node, std::vector<Node*>& texts)
+{
+    if (node.Type() == NodeType::Text)
+        texts.push_back(&node);
+    else if (!(node.IsElement() && IsEditRawTextTag(node.Tag())))
+        for (const auto& child : node.Children())
+            CollectTexts(*child, texts);
+}
+
+}  // namespace
+
+bool EditDocument::MoveCaret(int direction, bool extend)
+{
+    if (m_selection.kind != RangeKind::Text || !m_selection.start.node || direction == 0)
+        return false;
+    const bool forward = direction > 0;
+    if (!extend && !m_selection.IsCollapsed()) {
+        const EditPoint to = forward ? m_selection.end : m_selection.start;
+        SelectText(to, to);
+        return true;
+    }
+    Node* body = m_document->Body();
+    std::vector<Node*> texts;
+    if (body)
+        CollectTexts(*body, texts);
+    if (texts.empty())
+        return false;
+    EditPoint at = extend ? m_selection.end : m_selection.start;
+    auto index = std::find(texts.begin(), texts.end(), at.node) - texts.begin();
+    if (at.node->IsElement()) {
+        // An element point: the first text after it, or the last text before it.
+        Node* boundary = at.offset < at.node->Children().size() ? at.node->Children()[at.offset].get() : nullptr;
+        std::vector<Node*> after;
+        if (boundary)
+            CollectTexts(*boundary, after);
+        index = after.empty() ? long(texts.size()) : std::find(texts.begin(), texts.end(), after.front()) - texts.begin();
+        if (!forward && index > 0)
+            --index;
+        if (index >= long(texts.size()))
+            index = long(texts.size()) - 1;
+        at = {texts[size_t(index)], forward ? 0 : texts[size_t(index)]->Text().size()};
+    } else if (forward && at.offset < at.node->Text().size()) {
+        at.offset += CharLength(at.node->Text(), at.offset);
+    } else if (!forward && at.offset > 0) {
+        at.offset -= PreviousCharLength(at.node->Text(), at.offset);
+    } else {
+        const long next = index + (forward ? 1 : -1);
+        if (next < 0 || next >= long(texts.size()))
+            return false;
+        at = {texts[size_t(next)], forward ? 0 : texts[size_t(next)]->Text().size()};
+    }
+    SelectText(extend ? m_selection.start : at, at);
+    return true;
+}
+
 void EditDocument::Checkpoint()
 {
     std::string state = EditorOuterHtml(m_document->Root());

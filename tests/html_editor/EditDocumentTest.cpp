@@ -95,3 +95,25 @@ TEST(EditDocument, RangeMarkupCoversOnlyTheSelection)
     for (const char* once : {"one", "wo", "th", "ree", "four"})
         EXPECT_EQ(body.find(once), body.rfind(once)) << once << " in " << body;
 }
+
+TEST(EditDocument, ArrowsMoveThroughTheTexts)
+{
+    EditDocument document;
+    document.Load("<p>ab</p><p>中c</p>");
+    Node* first = TextOf(Find(document, "P"));
+    Node* second = TextOf(Find(document, "P", 1));
+    document.SetCaret(*first, 1);
+    const auto caret = [&document] { return std::pair(document.Selection().start.node, document.Selection().start.offset); };
+    ASSERT_TRUE(document.MoveCaret(1, false));
+    EXPECT_EQ(caret(), std::pair(first, size_t(2)));
+    ASSERT_TRUE(document.MoveCaret(1, false));
+    EXPECT_EQ(caret(), std::pair(second, size_t(0)));
+    ASSERT_TRUE(document.MoveCaret(1, true));
+    EXPECT_EQ(document.RangeText(document.Selection()), "中");
+    ASSERT_TRUE(document.MoveCaret(-1, false));  // collapses to the start
+    EXPECT_EQ(caret(), std::pair(second, size_t(0)));
+    ASSERT_TRUE(document.MoveCaret(-1, false));
+    EXPECT_EQ(caret(), std::pair(first, size_t(2)));
+    document.SetCaret(*first, 0);
+    EXPECT_FALSE(document.MoveCaret(-1, false));
+}

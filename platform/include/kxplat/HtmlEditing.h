@@ -97,6 +97,10 @@ public:
     bool InsertParagraphBreak();
     bool DeleteBackward();
     bool DeleteForward();
+    // The arrow keys: the caret moves one character through the texts in
+    // document order (a step across the gap between two texts counts as
+    // one); extending moves the selection's end instead.
+    bool MoveCaret(int direction, bool extend);
 
     // Undo and redo restore whole document states.
     bool CanUndo() const { return !m_undo.empty(); }
