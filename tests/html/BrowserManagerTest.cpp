@@ -17,11 +17,13 @@
 #include <kxplat/WinApp.h>
 
 #include <QComboBox>
+#include <QMenu>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 
 #include "BrowserTestSupport.h"
+#include "FrameTestSupport.h"
 #include "DialogTestSupport.h"
 #include "HttpTestServer.h"
 #include "WidgetBackend.h"
@@ -336,6 +338,33 @@ TEST_F(BrowserManager, PictureOfTwoInformationTabs)
     EXPECT_EQ(manager->GetTabText(1), "今日要闻");
     KxPumpPendingMessages();
     dialogtest::SaveWindowPicture(host.GetSafeHwnd(), "browser-manager.png");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BrowserManager, TheContextMenuOfAnOrdinaryPageOnlyGoesBack)
+{
+    CKxHtmlManView* manager = MakeManager();
+    manager->NewPage(TRUE);
+    std::vector<std::string> shown;
+    const auto openAndRead = [&] {
+        shown.clear();
+        kxframetest::WhenPopupOpens([&](QMenu* menu) {
+            for (const kxframetest::ShownItem& item : kxframetest::ShownItems(menu))
+                shown.push_back(kx::Utf8ToGbk(item.text));
+            kxframetest::PressMenuKeys({Qt::Key_Escape});
+        });
+        manager->ShowContextMenu(CPoint(10, 10));
+    };
+    openAndRead();
+    EXPECT_EQ(shown, (std::vector<std::string>{"返回\tEsc"}));
+    // With the page-menu option the page menu comes instead.
+    manager->SetViewFlags(CKxHtmlManView::kPageMenuOption, false);
+    openAndRead();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front(), "后退(&B)");
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include <NewsTreeCtrl.h>
 #include <KxDocTemplate.h>
 #include <RequestBatch.h>
-#include <ServerSession.h>
 
 #include <commlet/Commlet.h>
 
@@ -111,7 +110,6 @@ void ConnectInfoTreeServices()
     GetBarServices().makeInformationBar = []() -> CDlgToolBarBase* { return new CDialogBarBaseEx; };
     InfoBrowserHooks& browser = GetInfoBrowserHooks();
     browser.activePageFrame = [] { return static_cast<CWnd*>(GetActiveChildFrame(nullptr)); };
-    browser.sendServerRequest = &SendServerRequest;
     NewsTreeHooks& tree = GetNewsTreeHooks();
     tree.currentStock = []() -> const StockCodeInfo* {
         CKxChildFrame* frame = GetActiveChildFrame(nullptr);
