@@ -52,6 +52,9 @@
 #include <kxplat/View.h>
 #include <kxplat/WinApp.h>
 
+#include <HtmlInfoSendEditor.h>
+#include <InfoSendEditor.h>
+
 namespace {
 
 void SendToActivePageFrame(UINT command)
@@ -266,6 +269,7 @@ void ConnectInfoServiceWindows()
         if (auto* memo = dynamic_cast<CMemoInfoDataBrowseDlg*>(browser))
             memo->AddMemoFromText(title, text);
     };
+    CurrentInfoSendEditorFactory() = &MakeHtmlInfoSendEditor;
 }
 
 }  // namespace
