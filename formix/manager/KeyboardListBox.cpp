@@ -13,7 +13,10 @@
 #include <Value.h>
 #include <WriteReadStandardConfig.h>
 
+#include <kxplat/Dc.h>
+#include <kxplat/GdiObjects.h>
 #include <kxplat/Messages.h>
+#include <kxplat/SystemMetrics.h>
 #include <kxplat/Text.h>
 
 #include <chrono>
@@ -171,6 +174,8 @@ BOOL CKeyboardListBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT 
     if (!CListBox::Create(style, rect, parent, id))
         return FALSE;
     ModifyStyleEx(0, WS_EX_CLIENTEDGE);
+    // Fixed pitch keeps the right-aligned codes in one column.
+    SetFont(CFont::FromHandle(static_cast<HFONT>(::GetStockObject(ANSI_FIXED_FONT))));
     return TRUE;
 }
 
@@ -412,6 +417,34 @@ uint32_t CKeyboardListBox::LineColour(KeyboardLineKind kind)
     case KeyboardLineKind::PageCommand: return 0x000000;
     }
     return 0;
+}
+
+void CKeyboardListBox::DrawItem(LPDRAWITEMSTRUCT draw)
+{
+    if (GetCount() <= 0 || int(draw->itemID) < 0)
+        return;
+    std::string text;
+    GetText(int(draw->itemID), text);
+    if (text.empty())
+        return;
+    CDC* dc = CDC::FromHandle(draw->hDC);
+    CRect rect(draw->rcItem);
+    const auto* line = reinterpret_cast<const KeyboardLine*>(draw->itemData);
+    COLORREF colour = line ? LineColour(line->kind) : 0;
+    const bool fullOrSelect = draw->itemAction & (ODA_SELECT | ODA_DRAWENTIRE);
+    if ((draw->itemState & ODS_SELECTED) && fullOrSelect) {
+        dc->FillSolidRect(&rect, GetSysColor(COLOR_HIGHLIGHT));
+        colour = GetSysColor(COLOR_HIGHLIGHTTEXT);
+    } else if (draw->itemAction & (ODA_SELECT | ODA_DRAWENTIRE)) {
+        dc->FillSolidRect(&rect, 0xFFFFFF);
+    }
+    CFont* oldFont = GetFont() ? dc->SelectObject(GetFont()) : nullptr;
+    dc->SetTextColor(colour);
+    dc->SetBkMode(TRANSPARENT);
+    rect.left += 1;
+    dc->DrawText(text, &rect, DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER);
+    if (oldFont)
+        dc->SelectObject(oldFont);
 }
 
 bool CKeyboardListBox::IsParamText(const std::string& text) const

@@ -78,6 +78,8 @@ public:
     std::string LastMatchedText() const;
     static uint32_t LineColour(KeyboardLineKind kind);
 
+    void DrawItem(LPDRAWITEMSTRUCT draw) override;
+
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 

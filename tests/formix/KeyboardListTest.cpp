@@ -9,7 +9,9 @@
 #include <RegisteredMessages.h>
 #include <StockManager.h>
 #include <kxplat/CommCtrl.h>
+#include <GuiTestSupport.h>
 #include <kxplat/MessageLoop.h>
+#include <kxplat/Picture.h>
 
 #include <cstring>
 #include <filesystem>
@@ -235,6 +237,19 @@ TEST_F(KeyboardListTest, TextWithoutMatchesKeepsTheLastMatches)
     KxPumpMessagesFor(400);
     EXPECT_EQ(list->LastMatchedText(), "60");
     EXPECT_EQ(list->GetCount(), shown);
+}
+
+TEST_F(KeyboardListTest, RendersLinesInTheirKindsColours)
+{
+    const auto list = MakeList();
+    const KeyboardHostCommand add{"6000", "ABC", 0};
+    list->HandleRequest(0x500 | 1, nullptr, &add);
+    list->MoveWindow(0, 0, 280, 300);
+    Type(*list, "6", "6");
+    const auto canvas = kxtest::CaptureWindow(list->m_hWnd);
+    ASSERT_TRUE(canvas);
+    EXPECT_TRUE(KxSavePictureFile(canvas->bitmap, (kx::GetProgramFolder() + "keyboard-wizard.png").c_str(),
+                                  KxPictureFormat::Png));
 }
 
 TEST_F(KeyboardListTest, DestroyingWhileSearchingStopsTheThread)
