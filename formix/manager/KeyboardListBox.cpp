@@ -2,6 +2,8 @@
 
 #include "FormixState.h"
 
+#include <GridInPlaceEdit.h>
+
 #include <Expression.h>
 #include <ExpressionMap.h>
 #include <ExchangeRecords.h>
@@ -15,7 +17,9 @@
 
 #include <kxplat/Dc.h>
 #include <kxplat/GdiObjects.h>
+#include <kxplat/Input.h>
 #include <kxplat/Messages.h>
+#include <kxplat/WindowDc.h>
 #include <kxplat/SystemMetrics.h>
 #include <kxplat/Text.h>
 
@@ -399,13 +403,53 @@ void CKeyboardListBox::AddLine(const KeyboardLine& line)
         SetCurSel(0);
 }
 
+void CKeyboardListBox::ClearLastMatched()
+{
+    const std::lock_guard<std::mutex> lock(m_textLock);
+    m_lastMatched.clear();
+}
+
+CSize CKeyboardListBox::GetPreferredSize()
+{
+    CClientDC dc(this);
+    CFont* oldFont = GetFont() ? dc.SelectObject(GetFont()) : nullptr;
+    TEXTMETRIC metrics{};
+    dc.GetTextMetrics(&metrics);
+    if (oldFont)
+        dc.SelectObject(oldFont);
+    return {GetSystemMetrics(SM_CYVSCROLL) + 4 * GetSystemMetrics(SM_CYEDGE) + 19 * metrics.tmAveCharWidth + 16,
+            10 * metrics.tmHeight};
+}
+
 LRESULT CKeyboardListBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    CWnd* parent = GetParent();
+    const auto askParent = [&] {
+        return parent && parent->SendMessage(kWizardCharMessage, wParam, reinterpret_cast<LPARAM>(this)) != 0;
+    };
     switch (message) {
     case kResetLinesMessage: ResetContent(); return 0;
     case kAddLineMessage: AddLine(*reinterpret_cast<const KeyboardLine*>(lParam)); return 0;
-    default: return CListBox::WindowProc(message, wParam, lParam);
+    case WM_CHAR:
+        if (askParent())
+            return 0;
+        break;
+    case WM_KEYDOWN:
+        if (wParam == VK_RETURN) {
+            ChooseLine(m_input ? m_input->GetSavedText() : std::string(), GetKeyState(VK_CONTROL) < 0);
+            return 0;
+        }
+        if ((wParam == VK_LEFT || wParam == VK_RIGHT) && askParent())
+            return 0;
+        break;
+    case WM_LBUTTONDBLCLK:
+        SendMessage(WM_KEYDOWN, VK_RETURN);
+        if (parent)
+            parent->SendMessage(kWizardCharMessage, VK_RETURN, reinterpret_cast<LPARAM>(this));
+        break;
+    default: break;
     }
+    return CListBox::WindowProc(message, wParam, lParam);
 }
 
 uint32_t CKeyboardListBox::LineColour(KeyboardLineKind kind)
@@ -457,6 +501,8 @@ bool CKeyboardListBox::IsParamText(const std::string& text) const
 
 void CKeyboardListBox::ChooseLine(const std::string& savedText, bool ctrlHeld)
 {
+    if (!m_alwaysShow && m_input && GetParent())
+        GetParent()->ShowWindow(SW_HIDE);
     static DragDataRecord result;
     result.Clear();
     WPARAM wParam = 0;

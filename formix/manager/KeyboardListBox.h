@@ -17,6 +17,7 @@
 #include <vector>
 
 class CExpressionMap;
+class CGridInPlaceEdit;
 class StockCodeInfo;
 
 struct KeyboardCommand {
@@ -72,6 +73,12 @@ public:
     // Where the choice goes; the host window when none is set.
     void SetTarget(HWND target) { m_target = target; }
     void SetFormulaMap(const CExpressionMap* formulas) { m_formulas = formulas; }
+    // The input line whose text saved on Enter decides a choice.
+    void SetInputLine(CGridInPlaceEdit* input) { m_input = input; }
+    // A pinned wizard stays open after a choice.
+    void SetAlwaysShow(bool on) { m_alwaysShow = on; }
+    void ClearLastMatched();
+    CSize GetPreferredSize();
 
     const std::vector<std::unique_ptr<KeyboardCommand>>& Commands() const { return m_commands; }
     const std::vector<std::string>& ParamPrefixes() const { return m_paramPrefixes; }
@@ -114,4 +121,6 @@ private:
     std::string m_lastMatched;
     std::vector<std::unique_ptr<KeyboardLine>> m_lineData;  // indexed by line
     HWND m_target = nullptr;
+    CGridInPlaceEdit* m_input = nullptr;
+    bool m_alwaysShow = false;
 };
