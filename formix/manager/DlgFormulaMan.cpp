@@ -686,6 +686,8 @@ void CDlgFormulaMan::ReleaseAll()
             if (tree->m_hWnd)
                 tree->DestroyWindow();
         m_trees.clear();
+        // Its search thread reads the formula map freed below.
+        m_pKeyboardPopup.reset();
         const bool deleteMaps = Formix().openMode == 1;
         SharedFormulaMaps maps = GetSharedMaps();
         maps.formulas = FreeExpressionMap(maps.formulas, deleteMaps);
@@ -693,7 +695,6 @@ void CDlgFormulaMan::ReleaseAll()
         maps.functions = FreeExpressionMap(maps.functions, deleteMaps);
         if (deleteMaps)
             SetSharedMaps({});
-        delete std::exchange(m_pKeyboardPopup, nullptr);
         for (auto& [tree, record] : m_embeddedTrees) {
             if (tree->m_hWnd)
                 tree->DestroyWindow();

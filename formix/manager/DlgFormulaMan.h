@@ -115,7 +115,7 @@ public:
 
     CQuorTabCtrl m_tab;
     std::vector<std::unique_ptr<CFormulaTree>> m_trees;
-    CWnd* m_pKeyboardPopup = nullptr;
+    std::unique_ptr<CWnd> m_pKeyboardPopup;  // the keyboard wizard, made on first use
     uint16_t m_importFlags = 0;
     std::map<CFormulaTree*, EmbeddedTreeRecord> m_embeddedTrees;
 

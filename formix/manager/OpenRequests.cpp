@@ -4,6 +4,7 @@
 #include "DlgFormulaFind.h"
 #include "DlgFormulaMan.h"
 #include "DlgParamWizard.h"
+#include "KeyboardRequests.h"
 #include "FormixState.h"
 #include "FormulaTree.h"
 
@@ -84,7 +85,7 @@ LRESULT OpenFeatureDialog(CWnd* caller, ExpressRequest& request)
     return opener != FeatureDialogOpeners().end() && opener->second ? opener->second(caller, request) : 0;
 }
 
-LRESULT OpenExpressRequest(int, ExpressRequest& request)
+LRESULT OpenExpressRequest(int command, ExpressRequest& request)
 {
     CDlgFormulaMan* manager = Formix().manager;
     if (!manager)
@@ -99,8 +100,8 @@ LRESULT OpenExpressRequest(int, ExpressRequest& request)
     case 0x400:
         return reinterpret_cast<LRESULT>(
             manager->OpenEmbeddedTree(static_cast<CWnd*>(request.pSecond), type, request.extra1));
-    case 0x500:
-    case 0x600: return 0;  // the keyboard popup is not made here yet
+    case 0x500: return HandleKeyboardListRequest(*manager, command, request);
+    case 0x600: return HandleKeyboardPlacement(*manager, request);
     case 0xF00: return reinterpret_cast<LRESULT>(OpenNewFormula(*manager, 1, 12));
     default: break;
     }
