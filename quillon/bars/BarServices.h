@@ -70,6 +70,18 @@ struct BarServices {
     std::function<void()> showPromptList;
     std::function<void()> sendStatusIndexRequests;
     std::function<bool()> isShuttingDown;
+
+    // The window of a navigation bar folder by its kind (null when none).
+    std::function<CWnd*(int folderKind)> navigationBarItem;
+};
+
+// The navigation bar's folder kinds.
+enum NavigationFolder : int {
+    kNavigationFunctionsFolder = 1,
+    kNavigationFormulaFolder = 2,
+    kNavigationStocksFolder = 3,
+    kNavigationFavoritesFolder = 4,
+    kNavigationInfoFolder = 5,
 };
 
 BarServices& GetBarServices();
