@@ -165,6 +165,8 @@ std::vector<TabSubMarket> ListTabSubMarkets()
 
 std::string SubMarketNameOf(uint16_t marketType)
 {
+    if (marketType == 0)
+        return {};
     auto lock = LockStockTables();
     const MarketRecord* market = GetMarketInfo(uint16_t(marketType & 0xFFF0));
     if (!market)

@@ -44,10 +44,11 @@ bool PopupFitsPageTag(int32_t mask, int32_t tag)
     return mask != kBlockMenuMask && mask != kOwnMenuMask;
 }
 
+// The box's widget takes its first entry as chosen; a tab shows only what
+// its definition names.
 void SelectComboText(CComboBox& combo, const std::string& text)
 {
-    if (!text.empty())
-        combo.SetCurSel(combo.FindStringExact(-1, text.c_str()));
+    combo.SetCurSel(text.empty() ? -1 : combo.FindStringExact(-1, text.c_str()));
 }
 
 }  // namespace
@@ -94,12 +95,14 @@ BOOL VlmTabPropertySet::OnInitDialog()
     for (const TabSubMarket& market : ListTabSubMarkets())
         m_markets.SetItemData(m_markets.AddString(market.name.c_str()), market.marketType);
     SelectComboText(m_markets, m_strMarketName);
+    int tagIndex = -1;
     for (const TabPageTagName& entry : kTabPageTags) {
         const int index = m_pageTags.AddString(entry.name);
         m_pageTags.SetItemData(index, DWORD_PTR(entry.tag));
         if (entry.tag == m_nPageTag)
-            m_pageTags.SetCurSel(index);
+            tagIndex = index;
     }
+    m_pageTags.SetCurSel(tagIndex);
     FillPopupMenus();
     return TRUE;
 }
