@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <string>
 
 class CControlBar;
 class CDlgToolBarBase;
@@ -17,6 +18,7 @@ class CFrameWnd;
 class CWnd;
 class StatusIndexTable;
 struct StockCode;
+class StockCodeInfo;
 
 using ControlBarMap = std::map<uint16_t, CControlBar*>;
 
@@ -73,6 +75,16 @@ struct BarServices {
 
     // The window of a navigation bar folder by its kind (null when none).
     std::function<CWnd*(int folderKind)> navigationBarItem;
+
+    // What the trading bar asks: to get (add) or no longer get every answer
+    // and push ("QUOR Comm Data"); the keyboard wizard for the module's
+    // window at a place, with a code typed and a market class filter (0:
+    // none); the active page's current view to run a page command and then
+    // show the security.
+    std::function<void(HWND window, bool add)> commDataWindow;
+    std::function<void(HWND owner, const CRect& rect, const std::string& code, uint16_t marketClass)>
+        openKeyboardWizard;
+    std::function<void(StockCodeInfo* stock, UINT pageCommand)> showStockPage;
 };
 
 // The navigation bar's folder kinds.
