@@ -15,6 +15,7 @@
 class CControlBar;
 class CDlgToolBarBase;
 class CFrameWnd;
+class CMenu;
 class CWnd;
 class StatusIndexTable;
 struct StockCode;
@@ -85,6 +86,12 @@ struct BarServices {
     std::function<void(HWND owner, const CRect& rect, const std::string& code, uint16_t marketClass)>
         openKeyboardWizard;
     std::function<void(StockCodeInfo* stock, UINT pageCommand)> showStockPage;
+
+    // What the navigation bar asks: the shell's show command for it, a
+    // market's menu of sub-markets, and a user block opened by its name.
+    std::function<void(bool show)> showNavigationBar;
+    std::function<void(CMenu& menu, uint16_t marketType)> appendMarketMenu;
+    std::function<void(const std::string& block)> openUserBlock;
 };
 
 // The navigation bar's folder kinds.

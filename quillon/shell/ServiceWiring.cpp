@@ -11,6 +11,9 @@
 #include "StatusAlarmFrame.h"
 
 #include <BarServices.h>
+#include <DlgToolBarInfoXiaDan.h>
+#include <ExchangeRecords.h>
+#include <ServerSession.h>
 #include <TableBaseWnd.h>
 #include <ViewCutPage.h>
 #include <BlockSubTypeSelect.h>
@@ -37,6 +40,9 @@
 #include <kxplat/WinApp.h>
 
 namespace {
+
+// "Compile Drag Data" with this command opens the record's security in the page.
+constexpr WPARAM kOpenStockDragCommand = 4096;
 
 void SendToActivePageFrame(UINT command)
 {
@@ -93,6 +99,30 @@ CControlBar* CreatePlaceholderDockingBar(CFrameWnd* frame, const DockingBarDef& 
     return bar;
 }
 
+// The page view runs its page command, then the page frame opens the security.
+void ShowStockInActivePage(StockCodeInfo* stock, UINT pageCommand)
+{
+    CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+    CWnd* view = frame ? ActivateActivePageView() : nullptr;
+    if (!view || !stock)
+        return;
+    view->SendMessage(WM_COMMAND, pageCommand, 0);
+    DragDataRecord record;
+    record.command = kOpenStockDragCommand;
+    record.stock = stock->code;
+    frame->SendMessage(g_msgCompileDragData, kOpenStockDragCommand, reinterpret_cast<LPARAM>(&record));
+}
+
+// The trading bar's securities while it shows.
+void CollectTradingBarItems(std::vector<StockCodeInfo*>& items)
+{
+    auto* main = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+    auto* bar = main ? dynamic_cast<CDlgToolBarInfoXiaDan*>(FindControlBarByID(&main->ControlBars(), kBarKindTrading))
+                     : nullptr;
+    if (bar && bar->IsVisible())
+        bar->CollectListItems(items, 0);
+}
+
 void ConnectBarServices()
 {
     BarServices& services = GetBarServices();
@@ -101,6 +131,11 @@ void ConnectBarServices()
     services.pageFrameCommand = &SendToActivePageFrame;
     services.createRightView = &CreateRightCutPage;
     services.createDockingBar = &CreatePlaceholderDockingBar;
+    services.commDataWindow = [](HWND window, bool add) {
+        add ? RegisterCommDataWindow(window) : UnregisterCommDataWindow(window);
+    };
+    services.showStockPage = &ShowStockInActivePage;
+    CurrentFrameSeams().collectTradingBarItems = &CollectTradingBarItems;
 }
 
 // The settings sheet's pages reach the frames, the input prompt and the
