@@ -282,6 +282,25 @@ void CDlgToolBarNavigate::ApplyNavigationColours()
         }
 }
 
+void CDlgToolBarNavigate::FillFolders(const std::function<void(CWnd* outBar)>& openFormulaTree)
+{
+    if (!m_outBar.m_hWnd)
+        return;
+    AddNavigationFolder(&m_functions, kNavigationFunctionsFolder);
+    FillFunctionTree(m_functions);
+    CWnd* formulas = nullptr;
+    if (openFormulaTree) {
+        openFormulaTree(&m_outBar);
+        for (CWnd* child = m_outBar.GetWindow(GW_CHILD); child && !formulas; child = child->GetNextWindow())
+            if (child != &m_functions && child != &m_stocks && child != &m_spare)
+                formulas = child;
+    }
+    AddNavigationFolder(formulas, kNavigationFormulaFolder);
+    AddNavigationFolder(&m_stocks, kNavigationStocksFolder);
+    FillStockTree();
+    LayoutChildren();
+}
+
 void CDlgToolBarNavigate::LayoutChildren()
 {
     if (!m_outBar.m_hWnd)

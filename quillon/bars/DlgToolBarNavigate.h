@@ -11,6 +11,7 @@
 #include <kxplat/ToolTip.h>
 #include <kxplat/TreeCtrl.h>
 
+#include <functional>
 #include <string>
 
 // A tree of the bar: a double click runs the item's command.
@@ -67,6 +68,10 @@ public:
     // kind 241: the user blocks; 242: the folders of Block\UsrDefblock.def.
     void FillBlockTree(CTreeCtrl& tree, int kind, HTREEITEM parent);
     void ApplyNavigationColours();
+    // The folders this system shows: the functions, the formula library's
+    // tree (made by openFormulaTree inside the outlook bar; none when it
+    // makes none) and the stocks, filled.
+    void FillFolders(const std::function<void(CWnd* outBar)>& openFormulaTree);
 
     // The command of the user block at the index.
     static UINT UserBlockCommand(size_t index);

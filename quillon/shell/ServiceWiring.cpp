@@ -12,6 +12,8 @@
 
 #include <BarServices.h>
 #include <DlgToolBarInfoXiaDan.h>
+#include <DlgToolBarNavigate.h>
+#include <TableWndMenus.h>
 #include <ExchangeRecords.h>
 #include <ServerSession.h>
 #include <TableBaseWnd.h>
@@ -123,6 +125,23 @@ void CollectTradingBarItems(std::vector<StockCodeInfo*>& items)
         bar->CollectListItems(items, 0);
 }
 
+// The navigation bar's folders, its show command and the menus it shows.
+void ConnectNavigationBar(BarServices& services)
+{
+    FrameSeams& seams = CurrentFrameSeams();
+    seams.fillNavigationBar = [](CDialogBar& bar, const std::function<LRESULT(CWnd* parent)>& openFormulaTree) {
+        if (auto* navigation = dynamic_cast<CDlgToolBarNavigate*>(&bar))
+            navigation->FillFolders([&openFormulaTree](CWnd* outBar) { openFormulaTree(outBar); });
+    };
+    seams.navigationBarItem = [](CDialogBar& bar, int item) -> CWnd* {
+        auto* navigation = dynamic_cast<CDlgToolBarNavigate*>(&bar);
+        return navigation ? navigation->FindOutBarItemWnd(item) : nullptr;
+    };
+    services.navigationBarItem = [](int item) { return GetNavigationBarItem(item); };
+    services.showNavigationBar = [](bool show) { ShowNavigationBar(show ? kShowCommand : SW_HIDE); };
+    services.appendMarketMenu = [](CMenu& menu, uint16_t marketType) { AppendSubMarketMenu(menu, marketType, 0, {}); };
+}
+
 void ConnectBarServices()
 {
     BarServices& services = GetBarServices();
@@ -136,6 +155,7 @@ void ConnectBarServices()
     };
     services.showStockPage = &ShowStockInActivePage;
     CurrentFrameSeams().collectTradingBarItems = &CollectTradingBarItems;
+    ConnectNavigationBar(services);
 }
 
 // The settings sheet's pages reach the frames, the input prompt and the
