@@ -55,8 +55,6 @@ struct BarServices {
     std::function<CWnd*(CWnd* bar, DWORD styleBits)> createCoolTab;
     // The tabbed information bar (kind 0x1001), not yet created.
     std::function<CDlgToolBarBase*()> makeInformationBar;
-    // The information tree and trading container bars, created and docked.
-    std::function<CControlBar*(CFrameWnd* frame, const DockingBarDef& def)> createDockingBar;
 
     // What the status window asks of the shell: the active page frame (null
     // when none), the page opened or activated for a security chosen on the
@@ -92,6 +90,16 @@ struct BarServices {
     std::function<void(bool show)> showNavigationBar;
     std::function<void(CMenu& menu, uint16_t marketType)> appendMarketMenu;
     std::function<void(const std::string& block)> openUserBlock;
+
+    // What the information tree bar asks: the formula library's tree as a
+    // child of parent (null without the library); whether the information
+    // service's prompts are on, the prompt specification "%d,%d,%s" of an
+    // item's text (empty when none), and the notice window that shows a
+    // prompt text (owned by the bar).
+    std::function<CWnd*(CWnd* parent)> createFormulaTree;
+    std::function<bool()> infoPromptsOn;
+    std::function<std::string(const std::string& itemText)> infoPromptSpec;
+    std::function<CWnd*(CWnd* owner, const std::string& promptText)> makePromptWindow;
 };
 
 // The navigation bar's folder kinds.

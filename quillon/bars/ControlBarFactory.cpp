@@ -1,6 +1,7 @@
 #include "ControlBarFactory.h"
 
 #include "BarResources.h"
+#include "DlgToolBarInfoTree.h"
 #include "DlgToolBarInfoXiaDan.h"
 #include "DlgToolBars.h"
 
@@ -46,15 +47,14 @@ CControlBar* CreateDialogBarOfKind(const DialogBarKind& entry, CFrameWnd* frame,
     return bar;
 }
 
-// The kit bars this library builds; the others come from the shell.
+// The information tree and trading bars, docked as their kinds say.
 CControlBar* CreateKitBar(CFrameWnd* frame, uint16_t kind)
 {
     CExtControlBarQuor* bar = nullptr;
     if (kind == kBarKindTrading)
         bar = new CDlgToolBarInfoXiaDan;
-    if (!bar)
-        return GetBarServices().createDockingBar ? GetBarServices().createDockingBar(frame, DockingBarSpecOf(kind, frame))
-                                                 : nullptr;
+    else
+        bar = new CDlgToolBarInfoTree;
     if (!bar->CreateDockingBar(frame, DockingBarSpecOf(kind, frame))) {
         delete bar;
         return nullptr;

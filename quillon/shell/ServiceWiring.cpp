@@ -4,6 +4,7 @@
 #include "FormixModule.h"
 #include "FrameSeams.h"
 #include "FrameServices.h"
+#include "InfoCommands.h"
 #include "KxChildFrame.h"
 #include "MainFrame.h"
 #include "SharedWindows.h"
@@ -11,6 +12,7 @@
 #include "StatusAlarmFrame.h"
 
 #include <BarServices.h>
+#include <DlgToolBarInfoTree.h>
 #include <DlgToolBarInfoXiaDan.h>
 #include <DlgToolBarNavigate.h>
 #include <TableWndMenus.h>
@@ -43,6 +45,8 @@
 
 namespace {
 
+// The formula library's tree for a window of the program.
+constexpr int32_t kFormulaTreeRequest = 1024;
 // "Compile Drag Data" with this command opens the record's security in the page.
 constexpr WPARAM kOpenStockDragCommand = 4096;
 
@@ -83,22 +87,6 @@ CWnd* CreateRightCutPage(CWnd* bar, UINT id)
         return nullptr;
     }
     return view;
-}
-
-// The information-tree and trading-container bars have no content yet: an
-// empty bar holds their place on the side they dock on.
-CControlBar* CreatePlaceholderDockingBar(CFrameWnd* frame, const DockingBarDef& def)
-{
-    if (!frame)
-        return nullptr;
-    auto* bar = new CDialogBar;
-    const UINT side = def.kind == kBarKindInfoTree ? CBRS_LEFT : CBRS_TOP;
-    if (!bar->Create(frame, IDD_EMPTY_BAR, side, def.kind)) {
-        delete bar;
-        return nullptr;
-    }
-    bar->m_bAutoDelete = TRUE;
-    return bar;
 }
 
 // The page view runs its page command, then the page frame opens the security.
@@ -142,6 +130,28 @@ void ConnectNavigationBar(BarServices& services)
     services.appendMarketMenu = [](CMenu& menu, uint16_t marketType) { AppendSubMarketMenu(menu, marketType, 0, {}); };
 }
 
+// The information tree bar's formula tab and the commands that pick its tab.
+void ConnectInfoTreeBar(BarServices& services)
+{
+    services.createFormulaTree = [](CWnd* parent) -> CWnd* {
+        ExpressRequest request(kFormulaTreeRequest);
+        request.pObject = parent;
+        CallOpenExpress(0, &request);
+        // The library's tree is the child it made under the bar.
+        for (CWnd* child = parent->GetWindow(GW_CHILD); child; child = child->GetNextWindow())
+            if (child->GetDlgCtrlID() != int(CDlgToolBarInfoTree::kInfoTreeId) &&
+                child->GetDlgCtrlID() != int(CDlgToolBarInfoTree::kTabStripId))
+                return child;
+        return nullptr;
+    };
+    CurrentInfoMenuSeams().selectInfoTree = [](CControlBar* bar, int tree) {
+        if (auto* infoTree = dynamic_cast<CDlgToolBarInfoTree*>(bar)) {
+            infoTree->SelectTreeByID(tree);
+            infoTree->PostMessage(g_msgQuorCommData, g_msgQuorCommData, 0);
+        }
+    };
+}
+
 void ConnectBarServices()
 {
     BarServices& services = GetBarServices();
@@ -149,13 +159,13 @@ void ConnectBarServices()
     services.activatePageView = &ActivateActivePageView;
     services.pageFrameCommand = &SendToActivePageFrame;
     services.createRightView = &CreateRightCutPage;
-    services.createDockingBar = &CreatePlaceholderDockingBar;
     services.commDataWindow = [](HWND window, bool add) {
         add ? RegisterCommDataWindow(window) : UnregisterCommDataWindow(window);
     };
     services.showStockPage = &ShowStockInActivePage;
     CurrentFrameSeams().collectTradingBarItems = &CollectTradingBarItems;
     ConnectNavigationBar(services);
+    ConnectInfoTreeBar(services);
 }
 
 // The settings sheet's pages reach the frames, the input prompt and the
