@@ -25,6 +25,20 @@ const char* FavoriteProfileFile()
     return app && app->m_pszProfileName && *app->m_pszProfileName ? app->m_pszProfileName : nullptr;
 }
 
+CTreeCtrl* NavigationFavorites()
+{
+    const auto& itemOf = GetBarServices().navigationBarItem;
+    return itemOf ? dynamic_cast<CTreeCtrl*>(itemOf(kNavigationFavoritesFolder)) : nullptr;
+}
+
+HTREEITEM FindFavoriteItem(const CTreeCtrl& tree, HTREEITEM parent, const std::string& text)
+{
+    for (HTREEITEM item = tree.GetChildItem(parent); item; item = tree.GetNextSiblingItem(item))
+        if (tree.GetItemText(item) == text)
+            return item;
+    return nullptr;
+}
+
 }  // namespace
 
 int ReadFavoriteKeys(std::vector<std::string>& keys)
@@ -109,8 +123,7 @@ void FillFavoriteList(CListBox* list)
             list->AddString(key.c_str());
         return;
     }
-    const auto& itemOf = GetBarServices().navigationBarItem;
-    auto* tree = itemOf ? dynamic_cast<CTreeCtrl*>(itemOf(kNavigationFavoritesFolder)) : nullptr;
+    CTreeCtrl* tree = NavigationFavorites();
     if (!tree)
         return;
     const HTREEITEM folder = tree->InsertItem(kFavoriteSection, kFavoriteFolderImage, kFavoriteFolderImage);
@@ -126,4 +139,16 @@ void FillFavoriteCombo(CComboBox* combo)
     combo->ResetContent();
     for (const std::string& key : keys)
         combo->AddString(key.c_str());
+}
+
+void AddFavoriteToNavigation(const std::string& key)
+{
+    CTreeCtrl* tree = NavigationFavorites();
+    if (!tree)
+        return;
+    HTREEITEM folder = FindFavoriteItem(*tree, TVI_ROOT, kFavoriteSection);
+    if (!folder)
+        folder = tree->InsertItem(kFavoriteSection, kFavoriteFolderImage, kFavoriteFolderImage);
+    if (!FindFavoriteItem(*tree, folder, key))
+        tree->InsertItem(key.c_str(), kFavoriteEntryImage, kFavoriteEntryImage, folder);
 }

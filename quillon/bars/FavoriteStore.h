@@ -34,3 +34,6 @@ std::string JoinFavoriteGroups(const std::vector<FavoriteGroup>& groups);
 // favourites tree under "我的收藏夹". Nothing without keys.
 void FillFavoriteList(CListBox* list);
 void FillFavoriteCombo(CComboBox* combo);
+// The navigation bar's favourites tree gets "我的收藏夹" and the key under it
+// when they are missing.
+void AddFavoriteToNavigation(const std::string& key);
