@@ -6,6 +6,7 @@
 #include "FrameServices.h"
 #include "InfoCommands.h"
 #include "KxChildFrame.h"
+#include "MainCommands.h"
 #include "MainFrame.h"
 #include "SharedWindows.h"
 #include "ShellIds.h"
@@ -31,11 +32,16 @@
 #include <ReportFieldDictionary.h>
 #include <PageServices.h>
 #include <ControlBarFactory.h>
+#include <DlgFqZiXunInfo.h>
 #include <HtmlServices.h>
+#include <InfoSend.h>
+#include <InfoBrowserServices.h>
 #include <LongJobState.h>
 #include <RegisteredMessages.h>
 #include <SettingsSheetServices.h>
+#include <ServerSession.h>
 #include <SettingsTemplates.h>
+#include <ZiXunUserGrade.h>
 
 #include <kxplat/DialogBar.h>
 #include <kxplat/Frame.h>
@@ -195,6 +201,12 @@ void ConnectSettingsSheetServices()
     };
 }
 
+// The information windows send through the page frame's sender and hear the
+// frame's broadcast; the grade wizard, the reservation form and the
+// publishing dialog open from the frame's commands and the information-mine
+// browser.
+void ConnectInfoServiceWindows();
+
 // The hot-block ranking reaches the connections, the category dialog and
 // the range's stock list through these.
 void ConnectReportServices()
@@ -256,4 +268,35 @@ void ConnectShellServices()
     ConnectHtmlServices();
     ConnectStatusAndAlarmServices();
     ConnectReportServices();
+    ConnectInfoServiceWindows();
 }
+
+namespace {
+
+constexpr UINT kReservationFormCommand = 30277;
+
+void RunReservationForm(int column)
+{
+    CDlgFqZiXunInfo form(nullptr);
+    form.m_nFormMode = CDlgFqZiXunInfo::kReservation;
+    form.m_nColumnNumber = column;
+    form.DoModal();
+}
+
+void ConnectInfoServiceWindows()
+{
+    InfoBrowserHooks& hooks = GetInfoBrowserHooks();
+    hooks.sendServerRequest = &SendServerRequest;
+    hooks.registerCommDataWindow = &RegisterCommDataWindow;
+    hooks.unregisterCommDataWindow = &UnregisterCommDataWindow;
+    hooks.openGradeWizard = [] { CZiXunUserGrade(nullptr).RunModal(nullptr, nullptr); };
+    hooks.openReservation = &RunReservationForm;
+    CurrentFrameSeams().runUserGradeWizard = hooks.openGradeWizard;
+    CurrentMainCommandSeams().dialogs[kReservationFormCommand] = [](CKxChildFrame&) {
+        RunReservationForm(-1);
+        return 1;
+    };
+    CurrentInfoMenuSeams().openInfoSend = [](CWnd* mainWindow) { OpenInfoSendDialog(mainWindow); };
+}
+
+}  // namespace
