@@ -1,6 +1,6 @@
 #include "DlgToolBarInfoXiaDan.h"
 
-#include "DivOdozudModule.h"
+#include <DivOdozudModule.h>
 
 #include <ExchangeRecords.h>
 #include <RegisteredMessages.h>
@@ -101,10 +101,10 @@ uint32_t CDlgToolBarInfoXiaDan::RequesterKey() const
 
 int CDlgToolBarInfoXiaDan::OnCreateBar()
 {
-    CDivOdozudModule& module = CDivOdozudModule::Instance();
+    CDivOdozudModule& module = GetDivOdozudModule();
     if (module.Load(kModuleName)) {
-        m_hContainer = module.CreateContainer(m_hWnd);
-        module.m_hContainer = m_hContainer;
+        m_hContainer = HWND(module.CreateContainer(m_hWnd.id));
+        module.SetContainerWindow(m_hContainer.id);
     }
     if (const auto& registry = GetBarServices().commDataWindow) {
         registry(m_hWnd, true);
@@ -117,7 +117,6 @@ int CDlgToolBarInfoXiaDan::OnCreateBar()
 
 void CDlgToolBarInfoXiaDan::OnDestroy()
 {
-    CDivOdozudModule::Instance().m_nState = 0;
     if (m_bRegistered && GetBarServices().commDataWindow)
         GetBarServices().commDataWindow(m_hWnd, false);
     m_bRegistered = false;

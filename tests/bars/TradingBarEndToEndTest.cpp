@@ -3,7 +3,6 @@
 // are answered and the answers reach the module.
 #include "BarTestSupport.h"
 #include "BlocksTestSupport.h"
-#include "DivOdozudModule.h"
 #include "DlgToolBarInfoXiaDan.h"
 
 #include <CommDataManager.h>

@@ -2,7 +2,7 @@
 // asks for, what it receives of answers and pushes, and dropped securities.
 #include "BarTestSupport.h"
 #include "BlocksTestSupport.h"
-#include "DivOdozudModule.h"
+#include <DivOdozudModule.h>
 #include "DlgToolBarInfoXiaDan.h"
 #include "GuiTestSupport.h"
 
@@ -169,7 +169,7 @@ protected:
 // Runs first: once loaded, the module stays for the rest of the run.
 TEST_F(TradingBarTest, WithoutTheModuleTheBarStaysEmptyAndSaysNothing)
 {
-    if (CDivOdozudModule::Instance().m_hModule)
+    if (GetDivOdozudModule().ContainerWindow())
         GTEST_SKIP() << "the module was loaded before";
     kx::DeleteFilePath(ModulePath());
     CDlgToolBarInfoXiaDan* bar = MakeTradingBar();

@@ -88,16 +88,17 @@ HWND& ContainerHandle()
 
 }  // namespace
 
-FAKE_EXPORT HWND DLLDivOdozud(HWND parent)
+// The parent and the container travel as window handle ids.
+FAKE_EXPORT uint32_t DLLDivOdozud(uint32_t parent)
 {
     auto* window = new FakeContainer;
-    if (!window->CreateEx(0, nullptr, "trading", WS_CHILD | WS_VISIBLE, CRect(0, 0, 40, 40), CWnd::FromHandle(parent),
-                          0)) {
+    if (!window->CreateEx(0, nullptr, "trading", WS_CHILD | WS_VISIBLE, CRect(0, 0, 40, 40),
+                          CWnd::FromHandle(HWND(parent)), 0)) {
         delete window;
-        return HWND();
+        return 0;
     }
     ContainerHandle() = window->m_hWnd;
-    return window->m_hWnd;
+    return window->m_hWnd.id;
 }
 
 FAKE_EXPORT int Login()
