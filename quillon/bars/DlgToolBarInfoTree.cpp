@@ -375,6 +375,12 @@ LRESULT CDlgToolBarInfoTree::OnCommData(WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
+void CDlgToolBarInfoTree::CloseBar()
+{
+    if (const auto& command = GetBarServices().pageFrameCommand)
+        command(kToggleCommand);
+}
+
 // ---------------------------------------------------------------- hover prompt
 void CDlgToolBarInfoTree::StopHover()
 {

@@ -42,6 +42,7 @@ class CDlgToolBarInfoTree : public CExtControlBarQuor {
     DECLARE_DYNCREATE(CDlgToolBarInfoTree)
 public:
     enum : UINT { kInfoTreeId = 1001, kTabStripId = 1002, kHoverTimer = 11111, kHoverDelayMs = 1500 };
+    static constexpr UINT kToggleCommand = 28508;
     enum : int32_t { kFormulaTab = 0, kInfoTab = 1 };
     static constexpr const char* kSettingsFile = "InfoTree.ini";
     static constexpr const char* kRootText = "我的资讯";
@@ -60,6 +61,8 @@ public:
     void UpdateInfoNode(const std::string& category, const std::string& child);
     void AddUserFolder(const std::string& folder, const std::string& caption, HTREEITEM parent);
     void LoadTrees(CTreeCtrl& tree, const std::string& fileName, HTREEITEM parent);
+    // The bar's own close: the active page frame toggles it.
+    void CloseBar();
     // The mouse rests on an item (null: on none).
     void OnTreeHover(HTREEITEM item);
 

@@ -121,6 +121,11 @@ TEST_F(InfoTreeBarTest, SectionsBuildSharedFoldersAndTheirItems)
 
     bar->UpdateInfoNode("", "我的收藏");
     EXPECT_EQ(FindPath(tree, {"我的资讯", "我的收藏"}), nullptr);
+
+    std::vector<UINT> commands;
+    GetBarServices().pageFrameCommand = [&](UINT command) { commands.push_back(command); };
+    bar->CloseBar();
+    EXPECT_EQ(commands, std::vector<UINT>{28508});
 }
 
 TEST_F(InfoTreeBarTest, TheServersFilesRebuildAllButTheUsersBranch)
