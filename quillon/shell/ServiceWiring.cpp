@@ -13,6 +13,7 @@
 #include "StatusAlarmFrame.h"
 
 #include <BarServices.h>
+#include <DlgInvestCalc.h>
 #include <DlgToolBarInfoTree.h>
 #include <DlgToolBarInfoXiaDan.h>
 #include <DlgToolBarNavigate.h>
@@ -51,6 +52,7 @@
 
 namespace {
 
+constexpr UINT kStockCalculatorCommand = 30025;
 // The formula library's tree for a window of the program.
 constexpr int32_t kFormulaTreeRequest = 1024;
 // "Compile Drag Data" with this command opens the record's security in the page.
@@ -258,6 +260,25 @@ void ConnectReportServices()
 
 }  // namespace
 
+namespace {
+
+// The stock calculator: one window at a time, shown again while it lives.
+void ConnectCalculators()
+{
+    CurrentMainCommandSeams().dialogs[kStockCalculatorCommand] = [](CKxChildFrame& frame) {
+        static CDlgInvestCalc* calculator = nullptr;
+        if (!calculator) {
+            new CDlgInvestCalc(&frame, &calculator);
+        } else {
+            calculator->ShowWindow(SW_SHOW);
+            calculator->BringWindowToTop();
+        }
+        return 1;
+    };
+}
+
+}  // namespace
+
 void ConnectShellServices()
 {
     // The wait dialog's stop asks the running data job to end.
@@ -269,6 +290,7 @@ void ConnectShellServices()
     ConnectStatusAndAlarmServices();
     ConnectReportServices();
     ConnectInfoServiceWindows();
+    ConnectCalculators();
 }
 
 namespace {
