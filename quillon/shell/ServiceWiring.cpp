@@ -13,6 +13,7 @@
 #include "StatusAlarmFrame.h"
 
 #include <BarServices.h>
+#include <DlgFuturesCalc.h>
 #include <DlgInvestCalc.h>
 #include <DlgToolBarInfoTree.h>
 #include <DlgToolBarInfoXiaDan.h>
@@ -53,6 +54,7 @@
 namespace {
 
 constexpr UINT kStockCalculatorCommand = 30025;
+constexpr UINT kFuturesCalculatorCommand = 30028;
 // The formula library's tree for a window of the program.
 constexpr int32_t kFormulaTreeRequest = 1024;
 // "Compile Drag Data" with this command opens the record's security in the page.
@@ -262,7 +264,8 @@ void ConnectReportServices()
 
 namespace {
 
-// The stock calculator: one window at a time, shown again while it lives.
+// The stock calculator: one window at a time, shown again while it lives;
+// the futures calculator runs modally.
 void ConnectCalculators()
 {
     CurrentMainCommandSeams().dialogs[kStockCalculatorCommand] = [](CKxChildFrame& frame) {
@@ -273,6 +276,11 @@ void ConnectCalculators()
             calculator->ShowWindow(SW_SHOW);
             calculator->BringWindowToTop();
         }
+        return 1;
+    };
+    CurrentMainCommandSeams().dialogs[kFuturesCalculatorCommand] = [](CKxChildFrame&) {
+        CDlgFuturesCalc dialog(nullptr);
+        dialog.DoModal();
         return 1;
     };
 }
