@@ -1,5 +1,7 @@
 #include "DlgFuturesCalc.h"
 
+#include "DlgFuturesSetting.h"
+
 #include <kxplat/CommCtrl.h>
 #include <kxplat/DataExchange.h>
 #include <kxplat/MessageBox.h>
@@ -15,7 +17,7 @@ enum : UINT {
     kOpenPrice = 10342, kClosePrice = 10343, kLots = 10344, kVariety = 10340, kLong = 10307, kShort = 10324,
     kClear = 5, kOpenMargin = 10325, kCloseMargin = 10326, kFee = 10327, kOpenAmount = 10328,
     kCloseAmount = 10329, kNetProfit = 10330, kProfitRate = 10331, kBreakEven = 10332, kMinProfitPrice = 10333,
-    kMaxLossPrice = 10334, kInputGroup = 10345, kSettingGroup = 10346, kResultGroup = 10347,
+    kMaxLossPrice = 10334, kEditTable = 10323, kInputGroup = 10345, kSettingGroup = 10346, kResultGroup = 10347,
 };
 
 KxDialogResource CalculatorTemplate()
@@ -48,6 +50,7 @@ KxDialogResource CalculatorTemplate()
     d.items.push_back({"ComboBox", kVariety, "", 44, 78, 76, 100, child | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 0});
     d.items.push_back({"Button", kLong, "做多(&F)", 14, 96, 44, 12, child | WS_TABSTOP | BS_AUTORADIOBUTTON, 0});
     d.items.push_back({"Button", kShort, "做空(&E)", 64, 96, 44, 12, child | BS_AUTORADIOBUTTON, 0});
+    d.items.push_back({"Button", kEditTable, "修改", 120, 174, 50, 14, button, 0});
     const Row results[] = {{"开仓保证金:", kOpenMargin, "元"},    {"平仓保证金:", kCloseMargin, "元"},
                            {"交易手续费:", kFee, "元"},           {"开仓总金额:", kOpenAmount, "元"},
                            {"平仓总金额:", kCloseAmount, "元"},   {"纯  利  润:", kNetProfit, "元"},
@@ -75,6 +78,7 @@ BEGIN_MESSAGE_MAP(CDlgFuturesCalc, CQuorBaseDialog)
     ON_COMMAND(futurescalc::kLong, &CDlgFuturesCalc::OnLong)
     ON_COMMAND(futurescalc::kShort, &CDlgFuturesCalc::OnShort)
     ON_COMMAND(futurescalc::kClear, &CDlgFuturesCalc::OnClear)
+    ON_COMMAND(futurescalc::kEditTable, &CDlgFuturesCalc::OnEditTable)
 END_MESSAGE_MAP()
 
 void RegisterFuturesCalcResources()
@@ -152,6 +156,17 @@ void CDlgFuturesCalc::OnOK()
 
 void CDlgFuturesCalc::OnVarietyChanged()
 {
+    Calculate();
+}
+
+void CDlgFuturesCalc::OnEditTable()
+{
+    CDlgFuturesSetting setting(this);
+    setting.m_pTable = m_table.get();
+    setting.m_nCurrent = m_varieties.GetCurSel();
+    if (setting.DoModal() != IDOK)
+        return;
+    FillVarieties();
     Calculate();
 }
 

@@ -34,6 +34,8 @@ protected:
     void OnLong() { m_table->m_side = 0; }
     void OnShort() { m_table->m_side = 1; }
     void OnClear();
+    // The fee table dialog; after OK the varieties are listed again.
+    void OnEditTable();
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -1,6 +1,7 @@
 // The futures calculator: its arithmetic, the fee table file and the dialog.
 #include "DialogTestSupport.h"
 #include "DlgFuturesCalc.h"
+#include "DlgFuturesSetting.h"
 #include "GuiTestSupport.h"
 #include "ModalLoopDriver.h"
 
@@ -14,6 +15,8 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <sstream>
 
 namespace {
@@ -125,6 +128,115 @@ TEST(FuturesCalcTest, TheDialogCalculatesTheChosenVarietyAndRefusesWithoutOne)
     EXPECT_EQ(rate, "27.6797");
     EXPECT_EQ(boxes.texts, std::vector<std::string>{"计算失败"});
     std::remove(kx::ResolveNativePath(path).c_str());
+}
+
+TEST(FuturesSettingTest, NumbersShowWithoutTrailingZeros)
+{
+    struct Case {
+        float value;
+        int decimals;
+        const char* text;
+    } cases[] = {{5, 3, "5"}, {0.05f, 3, "0.05"}, {0, 3, "0"}, {10, 2, "10"}, {2.5f, 2, "2.5"}, {12.125f, 3, "12.125"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(CDlgFuturesSetting::TrimmedNumber(c.value, c.decimals), c.text);
+}
+
+class FuturesSettingDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        path = kx::GetProgramFolder() + "FuturesSetting.ini";
+        WriteAll(path, "[futures]\r\n铜=5;2;10;0;0;0\r\n豆=8;10;10;1;0;0\r\n[system]\r\nLoss=5\r\nminprofit=0.05\r\n");
+        table = std::make_unique<FuturesFeeTable>(path);
+    }
+    void TearDown() override
+    {
+        table.reset();
+        std::remove(kx::ResolveNativePath(path).c_str());
+    }
+    // Runs the dialog on the table: act, then OK, then Cancel when still open.
+    INT_PTR Run(int current, const std::function<void(CDlgFuturesSetting&)>& act, const char* picture = nullptr)
+    {
+        CDlgFuturesSetting dialog;
+        dialog.m_pTable = table.get();
+        dialog.m_nCurrent = current;
+        kxtest::ModalLoopDriver driver([&dialog] { return dialog.m_hWnd && dialog.IsWindowVisible(); },
+                                       [&] {
+                                           act(dialog);
+                                           if (picture)
+                                               dialogtest::SaveWindowPicture(dialog.m_hWnd, picture);
+                                           dialog.SendMessage(WM_COMMAND, IDOK, 0);
+                                           if (dialog.m_hWnd && dialog.IsWindowVisible())
+                                               dialog.SendMessage(WM_COMMAND, IDCANCEL, 0);
+                                       });
+        return dialog.DoModal();
+    }
+    static std::string Text(CDlgFuturesSetting& dialog, UINT id)
+    {
+        std::string text;
+        dialog.GetDlgItemText(int(id), text);
+        return text;
+    }
+
+    std::string path;
+    std::unique_ptr<FuturesFeeTable> table;
+};
+
+TEST_F(FuturesSettingDialogTest, AddedVarietiesTakeTheShownValuesOnOk)
+{
+    std::string minProfit, fee;
+    EXPECT_EQ(Run(-1,
+                  [&](CDlgFuturesSetting& d) {
+                      minProfit = Text(d, 10039);
+                      fee = Text(d, 10037);
+                      d.m_names.SetWindowText("铝");
+                      d.SendMessage(WM_COMMAND, 3, 0);
+                      d.SetDlgItemText(10036, " 7.5 ");
+                      d.SetDlgItemText(10037, "");
+                      d.SetDlgItemText(10038, "5");
+                  },
+                  "futures-fee-table.png"),
+              IDOK);
+    EXPECT_EQ(minProfit, "0.05");
+    EXPECT_EQ(fee, "2");
+    ASSERT_EQ(table->Count(), 3);
+    EXPECT_EQ(table->At(2)->name, "铝");
+    EXPECT_FLOAT_EQ(table->At(2)->marginRate, 7.5f);
+    EXPECT_FLOAT_EQ(table->At(2)->fee, 0);
+    EXPECT_FLOAT_EQ(table->At(2)->lotSize, 5);
+    EXPECT_FLOAT_EQ(table->At(0)->marginRate, 5) << "the first variety keeps its values";
+}
+
+TEST_F(FuturesSettingDialogTest, AnInvalidFieldKeepsTheDialogOpenAndStoresNothing)
+{
+    dialogtest::MessageBoxRecorder boxes;
+    EXPECT_EQ(Run(0,
+                  [&](CDlgFuturesSetting& d) {
+                      d.SetDlgItemText(10036, "6");
+                      d.SetDlgItemText(10040, "-1");
+                      d.m_names.SetWindowText("铜");
+                      d.SendMessage(WM_COMMAND, 3, 0);  // the name is in use
+                  }),
+              IDCANCEL);
+    EXPECT_EQ(boxes.texts, (std::vector<std::string>{"对不起，此名称已使用!", "不合法的最大止损!"}));
+    EXPECT_FLOAT_EQ(table->At(0)->marginRate, 5);
+    EXPECT_FLOAT_EQ(table->m_maxLoss, 5);
+}
+
+TEST_F(FuturesSettingDialogTest, DeletingShowsTheVarietyThatBecameCurrent)
+{
+    std::string margin;
+    EXPECT_EQ(Run(1,
+                  [&](CDlgFuturesSetting& d) {
+                      d.SendMessage(WM_COMMAND, 4, 0);  // 豆, the last: 铜 becomes current
+                      margin = Text(d, 10036);
+                  }),
+              IDOK);
+    EXPECT_EQ(margin, "5");
+    ASSERT_EQ(table->Count(), 1);
+    EXPECT_EQ(table->At(0)->name, "铜");
+    EXPECT_EQ(table->At(0)->feeUnit, 0) << "豆's per-lot fee did not move over";
+    EXPECT_FLOAT_EQ(table->At(0)->fee, 2);
 }
 
 }  // namespace
