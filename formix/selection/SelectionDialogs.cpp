@@ -9,6 +9,7 @@
 #include <DlgFormulaMan.h>
 #include <ExchangeRecords.h>
 #include <FormixState.h>
+#include <OpenRequests.h>
 
 namespace selection_dialogs {
 
@@ -64,11 +65,13 @@ bool OpenSelectionDialog(ExpressRequest& request, LRESULT& result)
 void InstallSelectionDialogs()
 {
     RegisterSelectionResources();
-    auto& open = Seams().openExpress;
-    open = [next = std::move(open)](int command, ExpressRequest& request) -> LRESULT {
+    const FeatureDialogOpener open = [](CWnd*, ExpressRequest& request) -> LRESULT {
         LRESULT result = 0;
-        if (OpenSelectionDialog(request, result))
-            return result;
-        return next ? next(command, request) : 0;
+        OpenSelectionDialog(request, result);
+        return result;
     };
+    for (const FeatureDialog dialog : {FeatureDialog::ConditionPicker, FeatureDialog::CombinedSelection,
+                                       FeatureDialog::CombinedSelection2, FeatureDialog::IndicatorSelection,
+                                       FeatureDialog::IntelligentSelection})
+        FeatureDialogOpeners()[dialog] = open;
 }

@@ -12,6 +12,6 @@ struct ExpressRequest;
 // that is not the selection's.
 bool OpenSelectionDialog(ExpressRequest& request, LRESULT& result);
 
-// Puts OpenSelectionDialog in front of the library's open requests; other
-// types go on to what was installed before. Registers the templates.
+// Registers the selection's openers among the library's feature dialogs
+// and the templates.
 void InstallSelectionDialogs();

@@ -4,6 +4,7 @@
 #include "SelectionDialogTestSupport.h"
 
 #include <DlgSelectCondition.h>
+#include <OpenRequests.h>
 #include <SelectionDialogs.h>
 
 #include <ModalLoopDriver.h>
@@ -109,7 +110,7 @@ TEST_F(ConditionPicker, OkWithoutAFormulaIsRefused)
     EXPECT_TRUE(picker->IsWindowVisible());
 }
 
-// Through the library's open request, as the program opens it: cancelling
+// Through the library's feature dialogs, as an open request reaches them: cancelling
 // the ranking report's indicator still tells the program.
 TEST_F(ConditionPicker, CancellingARankingIndicatorTellsTheProgram)
 {
@@ -118,7 +119,7 @@ TEST_F(ConditionPicker, CancellingARankingIndicatorTellsTheProgram)
     const auto shownPicker = [] { return dynamic_cast<CDlgSelectCondition*>(CWnd::FromHandle(::GetActiveWindow())); };
     kxtest::ModalLoopDriver driver([&] { return shownPicker() != nullptr; },
                                    [&] { shownPicker()->SendMessage(WM_COMMAND, IDCANCEL, 0); });
-    EXPECT_EQ(Seams().openExpress(0, request), IDCANCEL);
+    EXPECT_EQ(OpenFeatureDialog(nullptr, request), IDCANCEL);
     EXPECT_TRUE(driver.Acted());
     ASSERT_FALSE(host->compileData.empty());
     EXPECT_EQ(host->compileData.back(), (std::pair<WPARAM, LPARAM>{30080, -12}));
