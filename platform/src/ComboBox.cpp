@@ -5,7 +5,9 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QLineEdit>
+#include <QStylePainter>
 
+#include "ControlInput.h"
 #include "ControlOwnerDraw.h"
 #include "ControlStrings.h"
 
@@ -38,6 +40,12 @@ public:
     void showPopup() override;
     void hidePopup() override;
     bool dropped = false;
+    // A drop-down list whose parent draws its items draws the chosen one
+    // in its face too.
+    bool ownerDrawnFace = false;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     ComboPeer* peer_;
@@ -52,8 +60,10 @@ public:
         auto* combo = new ComboWidget(this);
         model_->setParent(combo);
         combo->setModel(model_);
-        if (OwnerDrawn(style))
+        if (OwnerDrawn(style)) {
             combo->setItemDelegate(new OwnerDrawDelegate(hwnd, ODT_COMBOBOX, style & CBS_OWNERDRAWVARIABLE, combo));
+            combo->ownerDrawnFace = (style & CBS_TYPEMASK) == CBS_DROPDOWNLIST;
+        }
         combo->setEditable((style & CBS_TYPEMASK) != CBS_DROPDOWNLIST);
         combo->setInsertPolicy(QComboBox::NoInsert);
         combo->setCurrentIndex(-1);
@@ -61,6 +71,9 @@ public:
         if (QLineEdit* edit = combo->lineEdit())
             QObject::connect(edit, &QLineEdit::textEdited, edit, [this] { Command(CBN_EDITCHANGE); });
         SetView(combo);
+        // Keys typed into the field reach the window (and its subclass) first.
+        if (QLineEdit* edit = combo->lineEdit())
+            edit->installEventFilter(this);
         CRect window;
         ::GetWindowRect(hwnd, &window);
         listHeight_ = window.Height();
@@ -69,6 +82,10 @@ public:
 
     bool Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override
     {
+        if (input_.Replay(message)) {
+            *result = 0;
+            return true;
+        }
         if (items_.Handle(kComboMessages, message, wParam, lParam, result))
             return true;
         switch (message) {
@@ -102,6 +119,14 @@ public:
     {
         Combo()->dropped = dropped;
         Command(dropped ? CBN_DROPDOWN : CBN_CLOSEUP);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        QLineEdit* edit = view() ? Combo()->lineEdit() : nullptr;
+        if (edit && input_.Forward(watched, event, nullptr, edit))
+            return true;
+        return ControlPeer::eventFilter(watched, event);
     }
 
 private:
@@ -149,6 +174,7 @@ private:
 
     void FontChanged() override { FitHeight(); }
 
+    ControlInputForwarder input_{hwnd};
     QStandardItemModel* model_;
     StringItems items_;
     int listHeight_ = 0;
@@ -158,6 +184,25 @@ void ComboWidget::showPopup()
 {
     peer_->DroppedDown(true);
     QComboBox::showPopup();
+}
+
+void ComboWidget::paintEvent(QPaintEvent* event)
+{
+    if (!ownerDrawnFace || currentIndex() < 0) {
+        QComboBox::paintEvent(event);
+        return;
+    }
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    option.currentText.clear();
+    option.currentIcon = QIcon();
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    QStyleOptionViewItem item;
+    item.rect = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    item.palette = palette();
+    item.state = isEnabled() ? QStyle::State_Enabled : QStyle::State_None;
+    itemDelegate()->paint(&painter, item, model()->index(currentIndex(), modelColumn(), rootModelIndex()));
 }
 
 void ComboWidget::hidePopup()

@@ -212,7 +212,9 @@ void CToolBar::PlaceButtons()
     for (size_t i = 0; i < m_buttons.size(); ++i) {
         const Button& b = m_buttons[i];
         const UINT style = GetLayoutStyle(int(i));
-        int width = (style & TBBS_SEPARATOR) ? kSeparatorWidth : m_sizeButton.cx;
+        // A separator's image is its width when set (the place of a control in the bar).
+        const int separatorWidth = b.image > 0 ? b.image : kSeparatorWidth;
+        int width = (style & TBBS_SEPARATOR) ? separatorWidth : m_sizeButton.cx;
         if (!b.text.empty() && dc)
             width = std::max(width, int(dc->GetTextExtent(b.text).cx) + 8);
         if (style & TBBS_DROPDOWN)
@@ -329,13 +331,15 @@ void CToolBar::Notify(UINT code, NMHDR& header)
 
 void CToolBar::SendCommand(UINT id)
 {
-    if (!m_pDockSite)
+    // A bar inside a dialog sends its commands to the dialog.
+    CWnd* target = m_pDockSite ? static_cast<CWnd*>(m_pDockSite) : GetParent();
+    if (!target)
         return;
     // A program that takes over command delivery gets the tool bar's commands too.
-    if (const KxCommandDeliveryHook hook = KxCommandDelivery())
+    if (const KxCommandDeliveryHook hook = KxCommandDelivery(); hook && m_pDockSite)
         hook(m_pDockSite->m_hWnd, id, std::string());
     else
-        m_pDockSite->SendMessage(WM_COMMAND, MAKELONG(WORD(id), 0), static_cast<LPARAM>(m_hWnd.id));
+        target->SendMessage(WM_COMMAND, MAKELONG(WORD(id), 0), static_cast<LPARAM>(m_hWnd.id));
 }
 
 void CToolBar::OnLButtonDown(UINT nFlags, CPoint point)

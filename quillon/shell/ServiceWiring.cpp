@@ -1,5 +1,6 @@
 #include "ServiceWiring.h"
 
+#include "ChartToolWiring.h"
 #include "DataJobWorker.h"
 #include "FormixModule.h"
 #include "FrameSeams.h"
@@ -29,7 +30,15 @@
 #include <DlgFqZiXunInfo.h>
 #include <HtmlServices.h>
 #include <InfoSend.h>
+#include <VlmStockYjbg.h>
+#include <WebFetch.h>
+#include <MemoInfoDataBrowseDlg.h>
+#include <DlgInfoSearch.h>
+#include <ControlRoutines.h>
+#include <InfoTextCtrl.h>
+#include <KeyboardWizard.h>
 #include <InfoBrowserServices.h>
+#include <InfoTreeDisp.h>
 #include <LongJobState.h>
 #include <RegisteredMessages.h>
 #include <SettingsSheetServices.h>
@@ -42,6 +51,9 @@
 #include <kxplat/Messages.h>
 #include <kxplat/View.h>
 #include <kxplat/WinApp.h>
+
+#include <HtmlInfoSendEditor.h>
+#include <InfoSendEditor.h>
 
 namespace {
 
@@ -203,7 +215,9 @@ void ConnectShellServices()
     ConnectSettingsSheetServices();
     ConnectHtmlServices();
     ConnectStatusAndAlarmServices();
+    ConnectInfoTreeServices();
     ConnectReportServices();
+    ConnectChartToolServices();
     ConnectInfoServiceWindows();
 }
 
@@ -233,6 +247,29 @@ void ConnectInfoServiceWindows()
         return 1;
     };
     CurrentInfoMenuSeams().openInfoSend = [](CWnd* mainWindow) { OpenInfoSendDialog(mainWindow); };
+    ReportListDownloader() = [](const std::string& url, const std::string& saveAs) {
+        return GetFromWeb(url, saveAs, 0, HWND(), 1);
+    };
+    ConnectMemoBrowser();
+    hooks.openSearch = &OpenInfoSearchDialog;
+    CurrentInfoMenuSeams().openInfoSearch = [](CKxChildFrame& frame) { OpenInfoSearchDialog(&frame); };
+    MemoBrowserHooks().keyboardWizard = [](CWnd* window, MSG* msg) { return OpenKeyboardWizard(window, msg) != 0; };
+    MemoBrowserHooks().indexWritten = [](const StockCode& code) {
+        CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+        auto* page = frame ? dynamic_cast<CViewCutPage*>(frame->GetCurrentCutPage()) : nullptr;
+        const StockCodeInfo* shown = page ? page->GetCurrentStock() : nullptr;
+        if (shown && shown->code.GetCodeString() == code.GetCodeString() && !page->HasTableWindow())
+            page->OnFrameNotify(int(g_msgCompileUpdateData), 0);
+    };
+    CInfoTextCtrl::Memo().openBrowser = [](CWnd* owner, const StockCode* code) -> CWnd* {
+        MemoBrowser* browser = OpenMemoBrowser(owner, code, 0, false);
+        return browser ? browser->Dialog() : nullptr;
+    };
+    CInfoTextCtrl::Memo().addFromText = [](CWnd* browser, const std::string& title, const std::string& text) {
+        if (auto* memo = dynamic_cast<CMemoInfoDataBrowseDlg*>(browser))
+            memo->AddMemoFromText(title, text);
+    };
+    CurrentInfoSendEditorFactory() = &MakeHtmlInfoSendEditor;
 }
 
 }  // namespace
