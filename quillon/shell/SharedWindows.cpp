@@ -45,7 +45,7 @@ std::unique_ptr<SharedAnalysisDialog>& UniteAnalysisDialog()
 LRESULT OpenFormulaTree(CWnd* parent)
 {
     ExpressRequest request(kEmbeddedViewRequest);
-    request.pObject = parent;
+    request.pSecond = parent;
     return CallOpenExpress(0, &request);
 }
 
