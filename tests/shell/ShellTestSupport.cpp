@@ -42,14 +42,8 @@ ProgramUnderTest::ProgramUnderTest(const std::function<void(CKxControlApp&)>& ad
 
 ProgramUnderTest::~ProgramUnderTest()
 {
-    if (CWnd* main = CWnd::FromHandle(m_main)) {
-        // A test that stopped before running the program to its end: the
-        // main window's end posts the quit that the program's loop takes.
+    if (CWnd* main = CWnd::FromHandle(m_main))
         main->DestroyWindow();
-        MSG quit;
-        while (::PeekMessage(&quit, HWND(), WM_QUIT, WM_QUIT, PM_REMOVE)) {
-        }
-    }
     m_app->m_pMainWnd = nullptr;
 }
 
