@@ -10,10 +10,13 @@
 #include <DayRecord.h>
 #include <FormulaTypes.h>
 
+#include <kxplat/FileSystem.h>
+#include <kxplat/Picture.h>
+
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
-#include <filesystem>
 #include <vector>
 
 namespace {
@@ -442,6 +445,72 @@ TEST_F(CostDisplay, TheTextBoxListsLayersUntilAZeroShareAndTheSummary)
     EXPECT_EQ(summary, expected);
     EXPECT_EQ(MoveCostSummaryLines(result, 5000)[3], "流通盘：50.00万");
     EXPECT_EQ(MoveCostSummaryLines(result, kMissingData)[3], "流通盘：-");
+}
+
+// 250 days of a stock swinging around 10.00 with a slow and a quick wave.
+std::vector<DayRecord> SwingingDays()
+{
+    std::vector<DayRecord> days;
+    for (int i = 0; i < 250; ++i) {
+        DayRecord day{};
+        const int price = 10000 + int(1500 * std::sin(i / 20.0) + 500 * std::sin(i / 7.0));
+        day.date = 20230101 + (i / 28) * 100 + i % 28;  // months of 28 trading days
+        day.open = price - (i % 2 ? 60 : -60);
+        day.close = price + (i % 2 ? 60 : -60);
+        day.high = price + 180;
+        day.low = price - 180;
+        day.volume = uint32_t(300000 + 100000 * (i % 5));
+        days.push_back(day);
+    }
+    return days;
+}
+
+TEST(CostPicture, FlameLayersBesideTheBarsOfAKLinePane)
+{
+    CostScope scope;
+    scope.Options(kCostInMainPane | kCostDaysBefore);
+    InitLevelColors();
+    DataSourceFixture host;
+    FixtureSecurity& security = host.Security("600000");
+    security.finance[3] = 5000.0f;  // total capital, 10,000 shares
+    security.finance[9] = 3000.0f;  // tradable A shares, 10,000 shares
+    const StockRequestRecord stock = DataSourceFixture::RecordOf(security);
+    GetPublicData()->m_dataSource.SetStock(&stock, 6);
+    GetPublicData()->m_dataSource.RequestStockInfo(stock.stock);
+
+    const std::vector<DayRecord> days = SwingingDays();
+    auto figure = MakeFigure(CRect(0, 0, 720, 440));
+    CFigurePainter& painter = *figure->GetPainter();
+    painter.SetValueRange(7500, 12500, -1.0, 10000, 1000, 2, -1);
+    const COLORREF background = GetChartColorItem(4)->m_color;
+    Canvas canvas(720, 440, background);
+    MoveCostState state;
+    ASSERT_TRUE(CalcMoveCost(painter, days.data(), int32_t(days.size()), state, 240));
+
+    painter.BeginDraw(&canvas.dc);
+    painter.DrawAxes();
+    const PlotArea& plot = painter.m_plot;
+    const auto row = [&](int price) { return plot.top + int((painter.m_dMax - price) / (painter.m_dMax - painter.m_dMin) * plot.height); };
+    for (size_t i = 0; i < days.size(); ++i) {
+        const DayRecord& day = days[i];
+        const int x = plot.left + 2 + int(i) * (plot.width - 4) / int(days.size());
+        const COLORREF colour = day.close >= day.open ? RGB(255, 50, 50) : RGB(0, 230, 230);
+        canvas.dc.FillSolidRect(x, row(day.high), 1, row(day.low) - row(day.high), colour);
+        canvas.dc.FillSolidRect(x - 1, row(std::max(day.open, day.close)), 2,
+                                std::max(row(std::min(day.open, day.close)) - row(std::max(day.open, day.close)), 1),
+                                colour);
+    }
+    // The text box stands in the corner of the linked table's rectangle,
+    // here the third of the plot the bars use.
+    const CRect table(plot.right - plot.width / 3, plot.top, plot.right, plot.bottom);
+    EXPECT_EQ(painter.DrawCostDistribution(state, table, figure.get()), 1);
+    painter.EndDraw();
+
+    const std::string path = kx::GetProgramFolder() + "cost-distribution.png";
+    ASSERT_TRUE(KxSavePictureFile(canvas.Bitmap(), path.c_str(), KxPictureFormat::Png));
+    // The newest layer's colour and the text box are there.
+    EXPECT_GT(canvas.Count(CRect(0, 0, 720, 440), GetMoveCostPalette().levels[1].colour), 100);
+    EXPECT_GT(GetMoveCostResult().beforePercent[1], 0.0f);
 }
 
 }  // namespace
