@@ -9,6 +9,9 @@
 #include "SharedWindows.h"
 #include "ShellIds.h"
 #include "StatusAlarmFrame.h"
+#include "ClientStartup.h"
+
+#include <MoveCost.h>
 
 #include <BarServices.h>
 #include <ControlBarFactory.h>
@@ -129,4 +132,6 @@ void ConnectShellServices()
     ConnectSettingsSheetServices();
     ConnectHtmlServices();
     ConnectStatusAndAlarmServices();
+    CurrentStartupServices().initLevelColors = &InitLevelColors;
+    CurrentStartupServices().loadMoveCostSettings = [] { LoadMoveCostSettings(); };
 }

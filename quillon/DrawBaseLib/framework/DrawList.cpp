@@ -35,18 +35,19 @@ constexpr UINT kKeyDown = 40;
 constexpr UINT kKeyC = 67;
 constexpr UINT kKeyLowerC = 99;
 
-// A hand pointing right: the current item's marker.
+// An arrow pointing right: the current item's marker. The icon's top is
+// the text's top, so the arrow stands in the height of one text line.
 void DrawPointerIcon(CDC& dc, int width, int height)
 {
     dc.FillSolidRect(0, 0, width, height, RGB(255, 0, 255));
-    const int middle = height / 2;
+    constexpr int middle = 8;
     CBrush brush(RGB(255, 200, 0));
     CPen pen(PS_SOLID, 1, RGB(160, 60, 0));
     CBrush* oldBrush = dc.SelectObject(&brush);
     CPen* oldPen = dc.SelectObject(&pen);
-    const POINT arrow[] = {{width / 4, middle - 5},  {width / 2, middle - 5}, {width / 2, middle - 10},
-                           {width - 4, middle},       {width / 2, middle + 10}, {width / 2, middle + 5},
-                           {width / 4, middle + 5}};
+    const POINT arrow[] = {{width / 4, middle - 3},  {width / 2 + 2, middle - 3}, {width / 2 + 2, middle - 7},
+                           {width - 4, middle},       {width / 2 + 2, middle + 7}, {width / 2 + 2, middle + 3},
+                           {width / 4, middle + 3}};
     dc.Polygon(arrow, int(std::size(arrow)));
     dc.SelectObject(oldPen);
     dc.SelectObject(oldBrush);
