@@ -96,6 +96,12 @@ TEST(DrawListGrid, RowAndColumnOrderPlaceTheItems)
     EXPECT_EQ(list->CellToIndex(-1, 0), -1);
     EXPECT_EQ(list->CellToIndex(2, 2), 8);  // past the items, unchecked
 
+    // Creatable by name, and a list only of its own kind.
+    std::unique_ptr<CObject> named(CRuntimeClass::CreateObject("CDrawList"));
+    auto* byName = dynamic_cast<CDrawList*>(named.get());
+    ASSERT_NE(byName, nullptr);
+    EXPECT_TRUE(byName->IsKindOfOwnClass());
+
     // A derived count of an empty list stays 1.
     auto empty = MakeList(page, 1, 0, 0, 0);
     EXPECT_EQ(empty->RowCount(), 1);
