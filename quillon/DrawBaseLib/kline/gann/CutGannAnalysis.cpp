@@ -6,13 +6,18 @@
 #include <KxView.h>
 #include <MainDataManager.h>
 #include <MarketRecords.h>
+#include <RequestBatch.h>
 #include <TradingSessions.h>
 
+#include <kxplat/Resources.h>
+
 #include <new>
+#include <vector>
 
 namespace ganncut {
 
 constexpr uint32_t kCutStyle = 0x3000;
+constexpr uint32_t kRequestFlags = 2;
 constexpr UINT kShowTipCommand = 30220;
 constexpr int kPanStep = 2;
 constexpr double kDefaultDivisor = 1000.0;
@@ -20,6 +25,31 @@ constexpr int16_t kDefaultDecimals = 2;
 
 constexpr UINT kKeyPageUp = 33, kKeyPageDown = 34, kKeyEnd = 35, kKeyHome = 36;
 constexpr UINT kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40;
+
+KxMenuItem MenuEntry(UINT id, const char* text)
+{
+    return KxMenuItem{id, text, MF_STRING, {}};
+}
+
+// The figures' context menus differ only in the entry that switches to the
+// other figure.
+KxMenuResource FigureMenu(UINT id, UINT otherCommand, const char* otherText)
+{
+    std::vector<KxMenuItem> items = {MenuEntry(30219, "返回\tEsc"),      MenuEntry(30222, "技术分析\tF5"),
+                                     MenuEntry(otherCommand, otherText),  MenuEntry(30224, "个股资料\tF10"),
+                                     MenuEntry(30014, "备忘录..."),        MenuEntry(30290, "参数设置..."),
+                                     MenuEntry(30255, "所属板块...\tCtrl+R"), MenuEntry(30208, "加入到板块...\tCtrl+Z"),
+                                     MenuEntry(30206, "全屏显示\tALT+ENTER")};
+    return KxMenuResource{id, {KxMenuItem{0, "__GENERAL_MENU__", MF_POPUP, std::move(items)}}};
+}
+
+KxResourceTable MakeGannResources()
+{
+    KxResourceTable table;
+    table.module = "Quillon";
+    table.menus = {FigureMenu(26091, 30285, "江恩六角"), FigureMenu(26090, 30284, "江恩正方")};
+    return table;
+}
 
 CCutBase* MakeGannCut(const StockCodeInfo* stock, CKxView* view)
 {
@@ -177,6 +207,38 @@ void CCutGannAnalysis::Draw(CChartDC* dc, const RECT*)
         m_figure->Draw(dc, &m_rect);
 }
 
+void CCutGannAnalysis::RequestData()
+{
+    if (!m_pView)
+        return;
+    const int serial = AdvanceRequestSerial(1);
+    PacketArray packets;
+    LengthArray lengths;
+    int16_t length = 0;
+    MakeRequest(serial, &length, 0, 0, &packets, &lengths);
+    CodeArray codes;
+    if (m_stock)
+        codes.push_back(m_stock.get());
+    SendRequests(serial, packets, lengths, codes, ganncut::kRequestFlags);
+}
+
+PacketBuffer CCutGannAnalysis::MakeRequest(int serial, int16_t* length, int, LPARAM, PacketArray* packets,
+                                           LengthArray* lengths)
+{
+    if (length)
+        *length = 0;
+    CCutBase* panel = m_pView ? m_pView->GetRightPanelManager() : nullptr;
+    if (panel && packets && lengths) {
+        int16_t panelLength = 0;
+        PacketBuffer packet = panel->MakeRequest(serial, &panelLength, 0, 0, nullptr, nullptr);
+        if (packet && panelLength > 0) {
+            packets->push_back(std::move(packet));
+            lengths->push_back(panelLength);
+        }
+    }
+    return nullptr;
+}
+
 std::string CCutGannAnalysis::GetDisplayName() const
 {
     if (!m_name.empty() || !m_figure)
@@ -186,5 +248,8 @@ std::string CCutGannAnalysis::GetDisplayName() const
 
 void RegisterGannAnalysisCut()
 {
+    static const KxResourceTable resources = ganncut::MakeGannResources();
+    static const bool registered = (KxRegisterResources(&resources), true);
+    (void)registered;
     SetCutFactory(kCutGann, &ganncut::MakeGannCut);
 }

@@ -37,6 +37,10 @@ public:
     int OnMouseHover(UINT flags, int x, int y, CKxView* view, LPARAM extra) override;
     void ChangeStock(const StockCodeInfo* stock, const StockCodeInfo* second) override;
     void Draw(CChartDC* dc, const RECT* clip) override;
+    // The cut asks for no data of its own: only the right panel's for the stock.
+    void RequestData() override;
+    PacketBuffer MakeRequest(int serial, int16_t* length, int type, LPARAM extra, PacketArray* packets,
+                             LengthArray* lengths) override;
 
     // The cut's name, else the shown figure's.
     std::string GetDisplayName() const;
