@@ -316,6 +316,62 @@ TEST(GannCut, KeysZoomAndPanTheFigure)
     EXPECT_EQ(cut.HitTest(300, 300, &page, FALSE, 0), 0);
 }
 
+// A page whose parameter dialog answers with the values a test sets.
+class ParamsPage : public kxtest::ChartTestPage {
+public:
+    ParamsPage() : ChartTestPage(620, 520) {}
+    int EditObjectParams(int kind, void* record) override
+    {
+        kinds.push_back(kind);
+        if (kind == kGannSquareParamsKind && square)
+            *static_cast<GannSquareParams*>(record) = *square;
+        if (kind == kGannHexagonParamsKind && hexagon)
+            *static_cast<GannHexagonParams*>(record) = *hexagon;
+        return accept;
+    }
+
+    std::vector<int> kinds;
+    const GannSquareParams* square = nullptr;
+    const GannHexagonParams* hexagon = nullptr;
+    int accept = 1;
+};
+
+TEST(GannParameters, TheDialogsChangeTheFiguresOnlyWhenAValueChanged)
+{
+    ShowNumbersScope scope;
+    GannShowNumbers() = 0;
+    ParamsPage page;
+    CDrawGannSquare square;
+    square.SetView(&page);
+    square.SetStartPrice(10.0f);
+    LayOut(square);
+    EXPECT_EQ(square.EditProperties(), 0);  // the record comes back as it was: no change
+    GannSquareParams unchanged{double(10.0f), double(0.1f), 9, 0, 0, 0};
+    page.square = &unchanged;
+    EXPECT_EQ(square.EditProperties(), 0);
+    const GannSquareParams edited{20.0, 0.5, 5, kGannColumns, 1, 1};
+    page.square = &edited;
+    EXPECT_EQ(square.EditProperties(), 1);
+    EXPECT_EQ(square.GetGridCount(), 5);
+    EXPECT_EQ(GannShowNumbers(), 1);
+    square.Layout();
+    ASSERT_EQ(square.GetCells().size(), 25u);
+    EXPECT_STREQ(square.GetCells()[24].priceText, "8.000");  // support: 20 - 24 x 0.5
+    EXPECT_EQ(square.NumberAt(0, 4), 1);
+    page.accept = 0;
+    EXPECT_EQ(square.EditProperties(), 0);
+
+    CDrawGannHexagon hexagon;
+    hexagon.SetView(&page);
+    page.accept = 1;
+    const GannHexagonParams date{0, double(0.1f), 20240621};
+    page.hexagon = &date;
+    EXPECT_EQ(hexagon.EditProperties(), 1);
+    EXPECT_EQ(hexagon.GetStartDate(), 20240621);
+    EXPECT_EQ(hexagon.EditProperties(), 0);
+    EXPECT_EQ(page.kinds.back(), kGannHexagonParamsKind);
+}
+
 // Rendered through the cut after the keys and the double click a user
 // would give it.
 TEST(GannPictures, SquareAndHexagon)

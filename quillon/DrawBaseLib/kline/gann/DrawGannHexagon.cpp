@@ -1,6 +1,7 @@
 #include "DrawGannHexagon.h"
 
 #include <ChartDC.h>
+#include <KxView.h>
 #include <PainterTools.h>
 #include <PublicData.h>
 
@@ -287,4 +288,23 @@ int CDrawGannHexagon::ClickAt(int, int x, int y)
                 return 1;
             }
     return 0;
+}
+
+BOOL CDrawGannHexagon::EditProperties()
+{
+    if (!m_pView)
+        return 0;
+    GannHexagonParams params{m_startPrice, m_step, m_startDate};
+    if (!m_pView->EditObjectParams(kGannHexagonParamsKind, &params))
+        return 0;
+    const bool changed = float(params.startPrice) != m_startPrice || float(params.step) != m_step ||
+                         params.startDate != m_startDate;
+    m_startPrice = float(params.startPrice);
+    m_step = float(params.step);
+    m_startDate = params.startDate;
+    if (!changed)
+        return 0;
+    m_layoutValid = 0;
+    RedrawSelf();
+    return 1;
 }

@@ -18,6 +18,14 @@ constexpr int kGannLastHexNumber = 720;
 
 class CDrawGannHexagon;
 
+// What the hexagon's parameter dialog edits.
+struct GannHexagonParams {
+    double startPrice = 0;
+    double step = 0;
+    int32_t startDate = 0;
+};
+constexpr int kGannHexagonParamsKind = 113;
+
 enum GannHexFlag : int32_t { kHexMarkOne = 0x1, kHexMarkTwo = 0x2, kHexMarkMask = 0xF, kHexHighlighted = 0x10 };
 
 struct GannHexCell {
@@ -55,6 +63,7 @@ public:
 
     int GetContextMenuId(int x, int y, LPARAM extra) override;
     int GetTipText(std::string& text, int x, int y) override;
+    BOOL EditProperties() override;
     int ClickAt(int flag, int x, int y) override;
     std::string GetTitle() const override;
     POINT GetAnchor() const override;

@@ -1,5 +1,6 @@
 #include "DrawGannSquare.h"
 
+#include <KxView.h>
 #include <PainterTools.h>
 
 #include <kxplat/Dc.h>
@@ -298,4 +299,25 @@ std::string CDrawGannSquare::GetTitle() const
                                           m_support ? "支撑位" : "阻力位",
                                           m_arrangement == kGannSpiral ? "逆时针螺旋排列" : "普通排列");
     return title + (GannShowNumbers() || !GannPricesFit() ? "显示编号" : "显示价格");
+}
+
+BOOL CDrawGannSquare::EditProperties()
+{
+    if (!m_pView)
+        return 0;
+    const GannSquareParams old{m_startPrice, m_step, m_columns, m_arrangement, m_support, GannShowNumbers()};
+    GannSquareParams edited = old;
+    if (!m_pView->EditObjectParams(kGannSquareParamsKind, &edited))
+        return 0;
+    if (edited == old)
+        return 0;
+    m_startPrice = float(edited.startPrice);
+    m_step = float(edited.step);
+    SetGridCount(edited.gridCount);
+    m_arrangement = edited.arrangement == kGannColumns ? kGannColumns : kGannSpiral;
+    m_support = edited.support ? 1 : 0;
+    GannShowNumbers() = edited.showNumbers ? 1 : 0;
+    m_layoutValid = 0;
+    RedrawSelf();
+    return 1;
 }

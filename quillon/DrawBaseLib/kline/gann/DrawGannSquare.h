@@ -25,6 +25,19 @@ struct GannSquareCell {
     std::string GetDescription() const;
 };
 
+// What the square's parameter dialog edits.
+struct GannSquareParams {
+    double startPrice = 0;
+    double step = 0;
+    int32_t gridCount = 0;
+    int32_t arrangement = 0;
+    int32_t support = 0;
+    int32_t showNumbers = 0;
+
+    bool operator==(const GannSquareParams&) const = default;
+};
+constexpr int kGannSquareParamsKind = 112;
+
 enum GannArrangement : uint8_t { kGannSpiral = 0, kGannColumns = 1 };
 
 // The process-wide settings of every square: numbers instead of prices, and
@@ -39,6 +52,7 @@ public:
 
     int GetContextMenuId(int x, int y, LPARAM extra) override;
     int GetTipText(std::string& text, int x, int y) override;
+    BOOL EditProperties() override;
     int ClickAt(int flag, int x, int y) override;
     std::string GetTitle() const override;
     int Layout() override;
