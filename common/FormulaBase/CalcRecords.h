@@ -73,9 +73,11 @@ struct CalcColumns {
     std::vector<const UnionItem*> items;
 };
 
-// One block of a block report: its own code and its member stocks.
+// One block of a block report: its own code, its name (which finds its
+// record in the block market) and its member stocks.
 struct CalcBlock {
     StockCode code{};
+    std::string name;
     std::vector<const StockCodeInfo*> stocks;
 };
 struct CalcBlockList {

@@ -1,8 +1,21 @@
 #include "ExchBatchCalc.h"
 
+#include "ExchResultLists.h"
+
 #include <Expression.h>
 
+#include <kxplat/CommCtrl.h>
+#include <kxplat/ListCtrl.h>
+#include <kxplat/Progress.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <strings.h>
+
+namespace exch_batch {
+constexpr uint32_t kFolderFlag = 0x10;
+constexpr int kColumnWidth = 80;
+}  // namespace exch_batch
 
 int32_t& CExchBatchCalc::BatchFlag()
 {
@@ -68,6 +81,7 @@ intptr_t CExchBatchCalc::OnNotify(uint32_t code, intptr_t value)
     switch (code) {
     case kExchNotifyProgress:
         m_currentProgress = int(value);
+        ShowProgress();
         return 0;
     case kExchNotifyStarted:
         return std::find(candidates.begin(), candidates.end(), Settings().header.formula) == candidates.end();
@@ -86,6 +100,9 @@ intptr_t CExchBatchCalc::OnNotify(uint32_t code, intptr_t value)
             m_bestRuns[formula->GetName()] = std::make_unique<ExchRun>(*best);
         ClearData();
         ++m_finished;
+        m_currentProgress = 0;
+        ShowProgress();
+        RefreshRowOf(formula);
         RunNext(m_current);
         return 0;
     }
@@ -103,4 +120,88 @@ const ExchRun* CExchBatchCalc::BestRunOf(const std::string& formulaName) const
 {
     const auto found = m_bestRuns.find(formulaName);
     return found == m_bestRuns.end() ? nullptr : found->second.get();
+}
+
+void CExchBatchCalc::SetFormulas(const std::vector<ExchFormulaListEntry>& entries)
+{
+    candidates.clear();
+    for (const ExchFormulaListEntry& entry : entries) {
+        if (!(entry.flags & exch_batch::kFolderFlag) && entry.formula)
+            candidates.push_back(entry.formula);
+    }
+}
+
+void CExchBatchCalc::SetListCtrl(CListCtrl* list)
+{
+    m_list = list;
+    if (!list)
+        return;
+    ResetResultList(*list);
+    list->SetExtendedStyle(list->GetExtendedStyle() | LVS_EX_CHECKBOXES);
+    int column = 0;
+    for (const char* title : {"交易名称", "参数", "利润率", "年回报", "胜率", "交易数", "成功率"})
+        list->InsertColumn(column++, title, LVCFMT_LEFT, exch_batch::kColumnWidth);
+}
+
+void CExchBatchCalc::FillList(CListCtrl& list) const
+{
+    list.DeleteAllItems();
+    for (CExpression* formula : candidates)
+        FillRow(list, formula, -1);
+}
+
+void CExchBatchCalc::FillRow(CListCtrl& list, CExpression* formula, int row) const
+{
+    if (!formula)
+        return;
+    const std::string name = formula->GetName();
+    if (row == -1)
+        row = list.InsertItem(list.GetItemCount(), name.c_str());
+    else
+        list.SetItemText(row, 0, name.c_str());
+    list.SetItemData(row, reinterpret_cast<DWORD_PTR>(formula));
+    const ExchRun* best = BestRunOf(name);
+    if (!best)
+        return;
+    list.SetItemText(row, 1, RunValueText(best).c_str());
+    for (int criterion = 1; criterion <= 5; ++criterion) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.02f", RunCriterion(best, criterion));
+        list.SetItemText(row, 1 + criterion, text);
+    }
+}
+
+void CExchBatchCalc::CheckAll(CListCtrl& list, bool state)
+{
+    for (int row = 0; row < list.GetItemCount(); ++row)
+        list.SetCheck(row, state);
+}
+
+void CExchBatchCalc::CollectChecked(CListCtrl& list)
+{
+    checked.clear();
+    for (int row = 0; row < list.GetItemCount(); ++row) {
+        if (list.GetCheck(row))
+            checked.push_back(reinterpret_cast<CExpression*>(list.GetItemData(row)));
+    }
+}
+
+void CExchBatchCalc::RefreshRowOf(const CExpression* formula) const
+{
+    if (!m_list || !formula)
+        return;
+    const std::string name = formula->GetName();
+    for (int row = 0; row < m_list->GetItemCount(); ++row) {
+        auto* candidate = reinterpret_cast<CExpression*>(m_list->GetItemData(row));
+        if (candidate && strcasecmp(candidate->GetName().c_str(), name.c_str()) == 0) {
+            FillRow(*m_list, candidate, row);
+            return;
+        }
+    }
+}
+
+void CExchBatchCalc::ShowProgress() const
+{
+    if (m_progress)
+        m_progress->SetPos(Progress());
 }

@@ -9,6 +9,15 @@
 #include <string>
 #include <vector>
 
+class CListCtrl;
+class CProgressCtrl;
+
+// An entry of the formula manager's list: folders carry flag 0x10.
+struct ExchFormulaListEntry {
+    uint32_t flags = 0;
+    CExpression* formula = nullptr;
+};
+
 class CExchBatchCalc : public CExchCalcMain {
 public:
     // 1 while a batch runs, 0 after a stop request, -1 after it ended.
@@ -19,6 +28,18 @@ public:
     std::vector<StockCodeInfo*> baseStocks;
     StockCodeInfo* extraStock = nullptr;
     int criterion = 1;
+
+    // Every entry that is a formula, not a folder, becomes a candidate.
+    void SetFormulas(const std::vector<ExchFormulaListEntry>& entries);
+    // The batch result list: check boxes and the seven columns; its rows are
+    // refreshed as formulas finish.
+    void SetListCtrl(CListCtrl* list);
+    void SetProgressCtrl(CProgressCtrl* progress) { m_progress = progress; }
+    void FillList(CListCtrl& list) const;
+    // Row -1 appends; a formula with a kept best run shows its values and criteria.
+    void FillRow(CListCtrl& list, CExpression* formula, int row) const;
+    static void CheckAll(CListCtrl& list, bool state);
+    void CollectChecked(CListCtrl& list);
 
     // 0 when started (or nothing to start); 1 when a running batch could not be stopped.
     int Start();
@@ -31,7 +52,12 @@ public:
     const ExchRun* BestRunOf(const std::string& formulaName) const;
 
 private:
+    void RefreshRowOf(const CExpression* formula) const;
+    void ShowProgress() const;
+
     std::map<std::string, std::unique_ptr<ExchRun>> m_bestRuns;
+    CListCtrl* m_list = nullptr;
+    CProgressCtrl* m_progress = nullptr;
     int32_t m_current = -1;
     int32_t m_finished = 0;
     int m_currentProgress = 0;

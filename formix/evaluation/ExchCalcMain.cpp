@@ -9,6 +9,8 @@
 #include <SharedObjects.h>
 #include <Value.h>
 
+#include <RegisteredMessages.h>
+
 #include <kxplat/Archive.h>
 #include <kxplat/File.h>
 #include <kxplat/FileDialog.h>
@@ -18,6 +20,7 @@
 #include <kxplat/Thread.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -32,6 +35,11 @@ constexpr uint32_t kLockTimeoutMs = 3000;
 constexpr int32_t kEarliestDate = 19700101;
 constexpr int32_t kLatestDate = 22000101;
 int32_t g_runState = -1;
+// Set by the worker just before its last notification: from then on it
+// touches no data, so the window may start the next test from that very
+// handler, while the worker still waits in its send for the answer.
+std::atomic<bool> g_inFinalNotice{false};
+
 
 void LogError(int line, const std::string& description)
 {
@@ -169,21 +177,25 @@ bool IsNot(int32_t value)
 }
 }  // namespace ExchRunState
 
+std::string TrimmedValueText(double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    std::string s = text;
+    while (!s.empty() && s.back() == '0')
+        s.pop_back();
+    if (!s.empty() && s.back() == '.')
+        s.pop_back();
+    return s;
+}
+
 std::string RunValueText(const ExchRun* run)
 {
     if (!run || run->values.empty())
         return "无参数";
     std::string text = "(";
-    for (size_t i = 0; i < run->values.size(); ++i) {
-        char value[64];
-        std::snprintf(value, sizeof value, "%.2f", run->values[i]);
-        std::string s = value;
-        while (!s.empty() && s.back() == '0')
-            s.pop_back();
-        if (!s.empty() && s.back() == '.')
-            s.pop_back();
-        text += (i ? "," : "") + s;
-    }
+    for (size_t i = 0; i < run->values.size(); ++i)
+        text += (i ? "," : "") + TrimmedValueText(run->values[i]);
     return text + ")";
 }
 
@@ -207,9 +219,43 @@ CExchCalcMain::~CExchCalcMain()
     SaveTestSettings(m_settings, ExchSettingsFilePath());
 }
 
+namespace exch_calc {
+// A window travels in the context pointer as its 32-bit id.
+void* WindowContext(HWND window) { return reinterpret_cast<void*>(uintptr_t(window.id)); }
+
+intptr_t SendToWindow(void* context, uint32_t code, intptr_t lParam)
+{
+    return SendCompileDataTo(HWND(uint32_t(reinterpret_cast<uintptr_t>(context))), code, lParam);
+}
+}  // namespace exch_calc
+
+intptr_t SendCompileDataTo(HWND window, uint32_t code, intptr_t argument)
+{
+    return ::IsWindow(window) ? ::SendMessage(window, g_msgCompileData, WPARAM(code), LPARAM(argument)) : 0;
+}
+
+void CExchCalcMain::SetHostWindow(HWND host)
+{
+    SetHost(&exch_calc::SendToWindow, exch_calc::WindowContext(host));
+    m_hostWindow = host;
+}
+
+void CExchCalcMain::SetNotifyWindow(HWND window)
+{
+    SetNotify(&exch_calc::SendToWindow, exch_calc::WindowContext(window));
+}
+
 intptr_t CExchCalcMain::AskHost(uint32_t code, intptr_t lParam, intptr_t whenGone) const
 {
-    return m_host ? m_host(m_hostContext, code, lParam) : whenGone;
+    if (!m_host || (m_hostWindow.id != 0 && !::IsWindow(m_hostWindow)))
+        return whenGone;
+    return m_host(m_hostContext, code, lParam);
+}
+
+void CExchCalcMain::NotifyFinal(uint32_t code, intptr_t value) const
+{
+    exch_calc::g_inFinalNotice = true;
+    Notify(code, value);
 }
 
 void CExchCalcMain::Notify(uint32_t code, intptr_t value) const
@@ -293,7 +339,7 @@ int CExchCalcMain::FinishWithError(int code)
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
     ClearData();
-    Notify(kExchNotifyFailed, code);
+    NotifyFinal(kExchNotifyFailed, code);
     return code;
 }
 
@@ -686,7 +732,9 @@ void CExchCalcMain::FillRequest(ExchCalcRequest& request) const
     request.endDate = ExchGlobals().endDate;
     request.beginDate = ExchGlobals().beginDate;
     request.capacity = buy.testDays;
-    request.seriesSelector = 1;
+    // Every series: a formula over closes, highs or lows needs them all, and
+    // selector 1 would load the opens alone.
+    request.seriesSelector = 0;
     request.period = m_settings.header.period;
     request.dataOption = m_settings.header.dataOption;
 }
@@ -880,6 +928,19 @@ std::unique_ptr<CWinThread>& Worker()
     return worker;
 }
 
+// Workers let go in their last notification; they end as soon as it is answered.
+std::vector<std::unique_ptr<CWinThread>>& Retiring()
+{
+    static std::vector<std::unique_ptr<CWinThread>> retiring;
+    return retiring;
+}
+
+void ReapRetired()
+{
+    std::vector<std::unique_ptr<CWinThread>>& retiring = Retiring();
+    std::erase_if(retiring, [](const std::unique_ptr<CWinThread>& thread) { return thread->WaitForExit(0) != FALSE; });
+}
+
 UINT WorkerMain(LPVOID parameter)
 {
     auto* calc = static_cast<CExchCalcMain*>(parameter);
@@ -912,8 +973,11 @@ int CExchCalcMain::RequestStop()
         if (!exch_calc::PumpUntil([] { return !ExchRunState::Is(1); }, 100 * 100))
             return 1;
     }
+    exch_calc::ReapRetired();
     std::unique_ptr<CWinThread>& worker = exch_calc::Worker();
-    if (worker) {
+    if (worker && exch_calc::g_inFinalNotice && worker->WaitForExit(0) == FALSE) {
+        exch_calc::Retiring().push_back(std::move(worker));  // it waits on this thread: it cannot be joined here
+    } else if (worker) {
         if (!exch_calc::PumpUntil([&] { return worker->WaitForExit(0) != FALSE; }, 100 * 100))
             return 1;
         worker.reset();
@@ -926,6 +990,7 @@ int CExchCalcMain::StartCalc()
     if (RequestStop())
         return 1;
     ExchRunState::Set(0);
+    exch_calc::g_inFinalNotice = false;
     auto worker = std::make_unique<CWinThread>(&exch_calc::WorkerMain, this);
     worker->m_bAutoDelete = FALSE;
     if (!worker->CreateThread()) {
@@ -976,7 +1041,7 @@ int CExchCalcMain::CaclMain()
         }
     }
     ExchRunState::Set(-1);
-    Notify(kExchNotifyEnded, 0);
+    NotifyFinal(kExchNotifyEnded, 0);
     return kExchRunOk;
 }
 

@@ -8,12 +8,16 @@
 
 #include <CalcRecords.h>
 
+#include <kxplat/Types.h>
+
 #include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+class CImageList;
+class CListCtrl;
 class CMutex;
 class CWnd;
 
@@ -46,7 +50,9 @@ struct ExchRun {
     ExchRunResults results;
 };
 
-// "(5,12.5)": each value "%.2f" without trailing zeros and point; "无参数" without values.
+// "%.2f" without trailing zeros and then without a trailing point: 10.50 gives 10.5, 3.00 gives 3.
+std::string TrimmedValueText(double value);
+// "(5,12.5)": each value as TrimmedValueText; "无参数" without values.
 std::string RunValueText(const ExchRun* run);
 
 class CExchCalcMain {
@@ -60,8 +66,12 @@ public:
     CExchCalcMain& operator=(const CExchCalcMain&) = delete;
 
     // Where host requests and notifications go; null answers as a window that is gone.
-    void SetHost(SendFn host, void* context) { m_host = host, m_hostContext = context; }
+    void SetHost(SendFn host, void* context) { m_host = host, m_hostContext = context, m_hostWindow = HWND(); }
     void SetNotify(SendFn notify, void* context) { m_notify = notify, m_notifyContext = context; }
+    // The same by "Compile Data" sent to windows; a window that is gone
+    // answers as none (and hears nothing).
+    void SetHostWindow(HWND host);
+    void SetNotifyWindow(HWND window);
 
     ExchSettingsSet& Settings() { return m_settings; }
     const ExchSettingsSet& Settings() const { return m_settings; }
@@ -112,6 +122,10 @@ public:
     static double RunCriterion(const ExchRun* run, int criterion);
     ExchRun* BestRun(int criterion) const;
     int CompareRuns(int32_t indexA, int32_t indexB, int criterion) const;
+    // The optimisation result list: columns and the calculation's icons
+    // (or the given ones); rows only once no run is in progress (1).
+    void SetupRunListColumns(CListCtrl& list, CImageList* images) const;
+    int FillRunList(CListCtrl& list) const;
     std::string FormulaParamText() const;
     // Asks for a *.exh file and writes the last run to it: 0 written; 1 without
     // a run (asked before the dialog, so no file is touched), cancelled or failed.
@@ -120,6 +134,8 @@ public:
     std::string RunParamText(bool mark, int32_t runIndex) const;
 
     void Notify(uint32_t code, intptr_t value) const;
+    // The worker's last notification (7773 or 7774): its window may start the next test from it.
+    void NotifyFinal(uint32_t code, intptr_t value) const;
 
 protected:
     intptr_t AskHost(uint32_t code, intptr_t lParam, intptr_t whenGone) const;
@@ -141,9 +157,13 @@ private:
     std::set<std::string> m_heldStocks;  // whole-market model, by six-character code
     SendFn m_host = nullptr;
     void* m_hostContext = nullptr;
+    HWND m_hostWindow;  // when the host is a window: a window that is gone answers as none
     SendFn m_notify = nullptr;
     void* m_notifyContext = nullptr;
 };
+
+// "Compile Data" with a code and its argument; 0 when the window is gone.
+intptr_t SendCompileDataTo(HWND window, uint32_t code, intptr_t argument);
 
 // The calculation the worker uses when none is given.
 CExchCalcMain*& CurrentExchCalc();

@@ -184,8 +184,12 @@ int64_t ExchOptParams::CombinationCount() const
     if (selectedCount == 0)
         return 0;
     int64_t combinations = 1;
-    for (int32_t i = 0; i < selectedCount; ++i)
-        combinations *= ValueCount(*SelectedRange(i));
+    for (int32_t i = 0; i < selectedCount; ++i) {
+        const int64_t values = ValueCount(*SelectedRange(i));
+        if (combinations > INT64_MAX / values)
+            return INT64_MAX;  // far past any limit, never wrapped below one
+        combinations *= values;
+    }
     return combinations;
 }
 
@@ -230,7 +234,11 @@ void ExchOptParams::Serialize(CArchive& ar)
 int32_t ValueCount(const ExchParamRange& range)
 {
     const double step = range.step == 0.0 ? 1.0 : range.step;
-    return int32_t(std::floor((range.maximum - range.minimum) / step)) + 1;
+    const double count = std::floor((range.maximum - range.minimum) / step) + 1.0;
+    // A range that yields no value (maximum under minimum, a negative step) counts as one.
+    if (!(count >= 1.0))
+        return 1;
+    return count >= double(INT32_MAX) ? INT32_MAX : int32_t(count);
 }
 
 namespace exch_settings {

@@ -132,14 +132,14 @@ struct ExchOptParams : ExchSettingsRecord {
     int32_t SelectedPosition(int32_t i) const;
     const ExchParamRange* SelectedRange(int32_t i) const;
     bool IsSelected(int32_t position) const;
-    // The product of the selected entries' value counts; 0 when none is selected.
+    // The product of the selected entries' value counts, saturating; 0 when none is selected.
     int64_t CombinationCount() const;
 
     void CopyFrom(const ExchOptParams& other);
     void Serialize(CArchive& ar);
 };
 
-// floor((maximum - minimum) / step) + 1, a step of 0 counting as 1.
+// floor((maximum - minimum) / step) + 1, a step of 0 counting as 1; at least 1.
 int32_t ValueCount(const ExchParamRange& range);
 
 // Rebuilds the table for the formula's numeric parameters, all 'y' when

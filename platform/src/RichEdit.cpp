@@ -11,6 +11,7 @@
 
 #include "ControlPeer.h"
 #include "GdiTable.h"
+#include "kxplat/Input.h"
 #include "kxplat/SystemMetrics.h"
 
 IMPLEMENT_DYNAMIC(CRichEditCtrl, CControlWnd)
@@ -53,6 +54,7 @@ public:
         });
         SetView(edit);
         selection_ = edit->palette();
+        autoScrollX_ = style & ES_AUTOHSCROLL;  // the option mirrors the style, as created
     }
 
     bool Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override
@@ -81,7 +83,7 @@ public:
             const QuietEdits quiet(*this);
             QTextCursor cursor = Cursor();
             cursor.insertText(FromGbk(lParam ? reinterpret_cast<const char*>(lParam) : "").remove('\r'));
-            Edit()->setTextCursor(cursor);
+            PlaceCursor(cursor);
             *result = 0;
             return true;
         }
@@ -104,6 +106,21 @@ public:
         case WM_CUT: Edit()->cut(); *result = 0; return true;
         case WM_PASTE: Edit()->paste(); *result = 0; return true;
         case EM_SETREADONLY: Edit()->setReadOnly(wParam != 0); *result = TRUE; return true;
+        case EM_POSFROMCHAR: *reinterpret_cast<POINT*>(wParam) = PositionOf(LONG(lParam)); *result = 0; return true;
+        case EM_CHARFROMPOS: {
+            const auto* point = reinterpret_cast<const POINT*>(lParam);
+            *result = Edit()->cursorForPosition(QPoint(point->x, point->y)).position();
+            return true;
+        }
+        case EM_LINEINDEX: *result = LineStart(int(wParam)); return true;
+        case EM_LINEFROMCHAR: {
+            const int at = LONG(wParam) < 0 ? Cursor().position() : std::min(int(wParam), End());
+            *result = Edit()->document()->findBlock(at).blockNumber();
+            return true;
+        }
+        case EM_GETLINE: *result = CopyLine(int(wParam), reinterpret_cast<char*>(lParam)); return true;
+        case EM_SETOPTIONS: *result = SetOptions(wParam, DWORD(lParam)); return true;
+        case EM_GETOPTIONS: *result = Options(); return true;
         default: return ControlPeer::Handle(message, wParam, lParam, result);
         }
     }
@@ -118,6 +135,69 @@ private:
     };
 
     QTextEdit* Edit() const { return static_cast<QTextEdit*>(view()); }
+
+    // The caret's line for -1; -1 past the last line.
+    int LineStart(int line) const
+    {
+        const QTextDocument* document = Edit()->document();
+        const QTextBlock block = line < 0 ? Cursor().block() : document->findBlockByNumber(line);
+        return block.isValid() ? block.position() : -1;
+    }
+
+    POINT PositionOf(LONG position) const
+    {
+        if (position < 0 || position > End())
+            return POINT{0, 0};
+        QTextCursor cursor(Edit()->document());
+        cursor.setPosition(position);
+        const QPoint at = Edit()->viewport()->mapTo(Edit(), Edit()->cursorRect(cursor).topLeft());
+        return POINT{at.x(), at.y()};
+    }
+
+    // EM_GETLINE: the buffer's first WORD holds its size on entry.
+    LRESULT CopyLine(int line, char* buffer) const
+    {
+        const QTextBlock block = Edit()->document()->findBlockByNumber(line);
+        if (!buffer || !block.isValid())
+            return 0;
+        WORD size = 0;
+        std::memcpy(&size, buffer, sizeof size);
+        std::string text(size_t(size) + 1, '\0');
+        const int copied = CopyText(ToGbk(block.text()), text.data(), text.size());
+        std::memcpy(buffer, text.data(), size_t(copied));
+        return copied;
+    }
+
+    DWORD Options() const
+    {
+        return (autoScrollX_ ? ECO_AUTOHSCROLL : 0u) | (Edit()->isReadOnly() ? ECO_READONLY : 0u);
+    }
+
+    LRESULT SetOptions(WPARAM operation, DWORD flags)
+    {
+        const DWORD old = Options();
+        DWORD options = flags;
+        switch (operation) {
+        case ECOOP_OR: options = old | flags; break;
+        case ECOOP_AND: options = old & flags; break;
+        case ECOOP_XOR: options = old ^ flags; break;
+        default: break;
+        }
+        autoScrollX_ = options & ECO_AUTOHSCROLL;
+        Edit()->setReadOnly(options & ECO_READONLY);
+        return LRESULT(Options());
+    }
+
+    // Without automatic horizontal scrolling a moved caret leaves the view's
+    // sideways position alone.
+    void PlaceCursor(const QTextCursor& cursor)
+    {
+        QScrollBar* bar = Edit()->horizontalScrollBar();
+        const int x = bar->value();
+        Edit()->setTextCursor(cursor);
+        if (!autoScrollX_)
+            bar->setValue(x);
+    }
 
     void SetText(const std::string& gbk) override
     {
@@ -140,7 +220,7 @@ private:
             cursor.setPosition(std::min<int>(start, last));
             cursor.setPosition(to, QTextCursor::KeepAnchor);
         }
-        Edit()->setTextCursor(cursor);
+        PlaceCursor(cursor);
     }
 
     static QTextCharFormat ToFormat(const CHARFORMAT& cf, const QTextEdit* edit)
@@ -245,11 +325,26 @@ private:
             {QEvent::MouseButtonDblClick, Qt::LeftButton, WM_LBUTTONDBLCLK}, {QEvent::MouseButtonPress, Qt::RightButton, WM_RBUTTONDOWN},
             {QEvent::MouseButtonRelease, Qt::RightButton, WM_RBUTTONUP}, {QEvent::MouseMove, Qt::NoButton, WM_MOUSEMOVE},
         };
+        if (view() && watched == Edit()->viewport() && event->type() == QEvent::MouseMove)
+            ForwardMouseMove(*static_cast<QMouseEvent*>(event));
         if (view() && watched == Edit()->viewport() && (mask_ & ENM_LINK))
             for (const auto& entry : kMouse)
                 if (event->type() == entry.type && static_cast<QMouseEvent*>(event)->button() == entry.button)
                     return Link(static_cast<QMouseEvent*>(event), entry.message);
         return ControlPeer::eventFilter(watched, event);
+    }
+
+    // The text area takes the mouse, so the control's window hears of its moves here.
+    void ForwardMouseMove(const QMouseEvent& mouse) const
+    {
+        const Qt::MouseButtons buttons = mouse.buttons();
+        const Qt::KeyboardModifiers keys = mouse.modifiers();
+        const WPARAM flags = ((buttons & Qt::LeftButton) ? MK_LBUTTON : 0u) | ((buttons & Qt::RightButton) ? MK_RBUTTON : 0u)
+                             | ((buttons & Qt::MiddleButton) ? MK_MBUTTON : 0u) | ((keys & Qt::ShiftModifier) ? MK_SHIFT : 0u)
+                             | ((keys & Qt::ControlModifier) ? MK_CONTROL : 0u);
+        const QPoint point = Edit()->viewport()->mapTo(Edit(), mouse.position().toPoint());
+        kx::gui::Input().cursorPos = mouse.globalPosition().toPoint();
+        ::SendMessage(hwnd, WM_MOUSEMOVE, flags, MAKELPARAM(point.x(), point.y()));
     }
 
     // True when the parent took the mouse message (a non-zero answer).
@@ -270,6 +365,7 @@ private:
 
     DWORD mask_ = ENM_NONE;
     bool quiet_ = false;
+    bool autoScrollX_;
     QPalette selection_;
 };
 

@@ -2,7 +2,10 @@
 #include "kxplat/ShellOpen.h"
 
 #include <QDesktopServices>
+#include <QFile>
 #include <QFileInfo>
+#include <QMimeDatabase>
+#include <QStandardPaths>
 #include <QProcess>
 #include <QUrl>
 
@@ -138,5 +141,75 @@ KxProgramStarter KxSetProgramStarter(KxProgramStarter starter)
     std::lock_guard lock(HandlerMutex());
     KxProgramStarter previous = std::move(ProgramStarter());
     ProgramStarter() = std::move(starter);
+    return previous;
+}
+
+namespace {
+
+KxDefaultApplicationQuery& DefaultApplicationQuery()
+{
+    static KxDefaultApplicationQuery query;
+    return query;
+}
+
+// A line "type=app.desktop;..." of a mimeapps.list, defaults.list or
+// mimeinfo.cache section that names applications.
+bool ListNamesApplication(const QString& file, const QString& mimeType)
+{
+    QFile list(file);
+    if (!list.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    bool inSection = false;
+    while (!list.atEnd()) {
+        const QString line = QString::fromUtf8(list.readLine()).trimmed();
+        if (line.startsWith('[')) {
+            inSection = line == "[Default Applications]" || line == "[MIME Cache]";
+            continue;
+        }
+        const qsizetype equals = line.indexOf('=');
+        if (inSection && equals > 0 && line.left(equals).trimmed() == mimeType &&
+            !line.mid(equals + 1).trimmed().isEmpty())
+            return true;
+    }
+    return false;
+}
+
+bool DesktopHasDefaultApplication(const QString& mimeType)
+{
+    QStringList files;
+    for (const QString& folder : QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation))
+        files << folder + "/mimeapps.list";
+    for (const QString& folder : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+        files << folder + "/applications/mimeapps.list" << folder + "/applications/defaults.list"
+              << folder + "/applications/mimeinfo.cache";
+    for (const QString& file : files)
+        if (ListNamesApplication(file, mimeType))
+            return true;
+    return false;
+}
+
+}  // namespace
+
+bool KxHasDefaultApplication(const std::string& extension)
+{
+    if (extension.empty())
+        return false;
+    const QMimeType type = QMimeDatabase().mimeTypeForFile(
+        "file." + QString::fromStdString(kx::GbkToUtf8(extension)), QMimeDatabase::MatchExtension);
+    if (!type.isValid() || type.isDefault())
+        return false;
+    KxDefaultApplicationQuery query;
+    {
+        std::lock_guard lock(HandlerMutex());
+        query = DefaultApplicationQuery();
+    }
+    return query ? query(type.name().toStdString()) : DesktopHasDefaultApplication(type.name());
+}
+
+KxDefaultApplicationQuery KxSetDefaultApplicationQuery(KxDefaultApplicationQuery query)
+{
+    std::lock_guard lock(HandlerMutex());
+    KxDefaultApplicationQuery previous = std::move(DefaultApplicationQuery());
+    DefaultApplicationQuery() = std::move(query);
     return previous;
 }

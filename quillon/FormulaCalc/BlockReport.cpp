@@ -68,7 +68,7 @@ void RunBlocks(CalcWorker& worker, const CalcRequest& request, ColumnFormulaSet&
                 break;
             EvaluateBlockColumn(worker, *column, set, members);
         }
-        const ReportResult result{kInvalidValue, &sets, GetStockEx(block->code.GetCodeString().c_str(), 2)};
+        const ReportResult result{kInvalidValue, &sets, GetStockEx(block->name.c_str(), 2)};
         row.index = int32_t(i);
         row.result = &result;
         worker.Report(kCalcRow, &row);

@@ -5,6 +5,7 @@
 #include <kxplat/ByteAccess.h>
 #include <kxplat/Text.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -62,6 +63,14 @@ void InfoItemKey::Reset()
     std::memset(this, ' ', sizeof *this);
     kind = 255;
     std::memcpy(tag, kItemKeyTag, sizeof tag);
+}
+
+void InfoItemKey::Set(uint8_t keyKind, const std::string& idText, const std::string& keyText)
+{
+    Reset();
+    kind = keyKind;
+    std::memcpy(id, idText.data(), std::min(idText.size(), sizeof id));
+    std::memcpy(text, keyText.data(), std::min(keyText.size(), sizeof text));
 }
 
 bool InfoItemKey::HasTag() const { return std::memcmp(tag, kItemKeyTag, sizeof tag) == 0; }
@@ -154,4 +163,16 @@ InfoUserRights& GetInfoUserRights()
 {
     static InfoUserRights rights;
     return rights;
+}
+
+int InfoUserRights::IsGradeDenied(int32_t number) const
+{
+    const auto found = gradeRights.find(number);
+    return rightsLoaded && found != gradeRights.end() && found->second != 0 ? 0 : 1;
+}
+
+int InfoUserRights::IsServiceDenied(const std::string& service) const
+{
+    const auto found = serviceRights.find(service);
+    return rightsLoaded && found != serviceRights.end() && found->second != 0 ? 0 : 1;
 }

@@ -49,6 +49,10 @@ struct InfoItemKey {
     char text[40];
 
     void Reset();
+    // Reset, then the kind and the first 20 and 40 bytes of the texts (a
+    // double-byte character may be cut, as the stored form is).
+    void Set(uint8_t keyKind, const std::string& idText, const std::string& keyText);
+    std::string ToString() const { return std::string(reinterpret_cast<const char*>(this), sizeof *this); }
     bool HasTag() const;
 };
 #pragma pack(pop)
@@ -60,6 +64,7 @@ struct InfoAttachment {
     int32_t stamp = 0;
     uint8_t flags = 0;  // bit 7: data not held; bits 0-6: 1-based number
     std::string name;   // at most 80 bytes
+    std::vector<uint8_t> data;  // empty while not held
 };
 using InfoAttachments = std::vector<std::unique_ptr<InfoAttachment>>;
 

@@ -26,11 +26,24 @@ std::string FormatServiceRequest(const char* format, ...)
     return text;
 }
 
+std::string RequestTextValue(const std::string& value)
+{
+    std::string safe;
+    safe.reserve(value.size());
+    for (size_t i = 0; i < value.size(); i += kx::CharLength(value, i)) {
+        if (value[i] == ',' || value[i] == '\x01')
+            safe += "，";
+        else
+            safe.append(value, i, kx::CharLength(value, i));
+    }
+    return safe;
+}
+
 std::string FormatReadLogRequest(int32_t indexNumber, const std::string& date, int32_t serviceNumber,
                                  const std::string& title)
 {
     return FormatServiceRequest("4,1,l_index_no,l_send_date,l_service_no,vc_zx_title,%d,%s,%d,%s,", indexNumber,
-                                date.c_str(), serviceNumber, title.c_str());
+                                RequestTextValue(date).c_str(), serviceNumber, RequestTextValue(title).c_str());
 }
 
 std::vector<uint8_t> MakeInfoServiceRequest(const std::string& text, int16_t function, int32_t requester)

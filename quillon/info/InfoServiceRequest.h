@@ -13,6 +13,9 @@ constexpr int16_t kReadLogFunction = 20096;
 // Formats the values into the function's format and turns every "," into the
 // byte 0x01, stepping over double-byte characters.
 std::string FormatServiceRequest(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// A text value as it may stand in a request: its "," and 0x01 would split it
+// into further items, so each becomes the full-width comma.
+std::string RequestTextValue(const std::string& value);
 std::string FormatReadLogRequest(int32_t indexNumber, const std::string& date, int32_t serviceNumber,
                                  const std::string& title);
 

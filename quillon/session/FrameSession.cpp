@@ -209,7 +209,7 @@ LRESULT CKxChildFrame::OnCompileData(WPARAM code, LPARAM argument)
         PageBlockAnalyse().Answer(code, argument, answer) || AnswerBlockDialogRequest(code, argument, answer) ||
         AnswerTickerHostRequest(code, argument, answer))
         return answer;
-    AnswerSystemTestRequest(code, argument, answer);
+    AnswerSystemTestRequest(code, argument, answer, [this] { return GetCurrentStock(); });
     return answer;
 }
 LRESULT CKxChildFrame::OnWindowDataExchange(WPARAM, LPARAM) { return 0; }

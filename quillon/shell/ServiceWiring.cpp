@@ -4,7 +4,9 @@
 #include "FormixModule.h"
 #include "FrameSeams.h"
 #include "FrameServices.h"
+#include "InfoCommands.h"
 #include "KxChildFrame.h"
+#include "MainCommands.h"
 #include "MainFrame.h"
 #include "SharedWindows.h"
 #include "ShellIds.h"
@@ -14,12 +16,29 @@
 #include <MoveCost.h>
 
 #include <BarServices.h>
+#include <TableBaseWnd.h>
+#include <ViewCutPage.h>
+#include <BlockSubTypeSelect.h>
+#include <DlgSelectRange.h>
+#include <GridBlockReport.h>
+#include <DlgColumnFormat.h>
+#include <DlgDisplayFields.h>
+#include <FieldDialogResources.h>
+#include <GridTableKeys.h>
+#include <GridTableReport.h>
+#include <ReportFieldDictionary.h>
+#include <PageServices.h>
 #include <ControlBarFactory.h>
+#include <DlgFqZiXunInfo.h>
 #include <HtmlServices.h>
+#include <InfoSend.h>
+#include <InfoBrowserServices.h>
 #include <LongJobState.h>
 #include <RegisteredMessages.h>
 #include <SettingsSheetServices.h>
+#include <ServerSession.h>
 #include <SettingsTemplates.h>
+#include <ZiXunUserGrade.h>
 
 #include <kxplat/DialogBar.h>
 #include <kxplat/Frame.h>
@@ -121,6 +140,61 @@ void ConnectSettingsSheetServices()
     };
 }
 
+// The information windows send through the page frame's sender and hear the
+// frame's broadcast; the grade wizard, the reservation form and the
+// publishing dialog open from the frame's commands and the information-mine
+// browser.
+void ConnectInfoServiceWindows();
+
+// The hot-block ranking reaches the connections, the category dialog and
+// the range's stock list through these.
+void ConnectReportServices()
+{
+    BlockReportHooks& hooks = GetBlockReportHooks();
+    hooks.connectionCount = &GetConnectionCount;
+    hooks.selectCategory = [](CWnd* owner, std::string& category) {
+        CBlockSubTypeSelect dialog(owner);
+        if (dialog.DoModal() != IDOK)
+            return false;
+        category = dialog.m_strChosen;
+        return true;
+    };
+    hooks.uniqueStocks = [](const RangeList& blocks) {
+        BuildUniqueStockList(blocks);
+        return GetCalcStockList();
+    };
+    hooks.placeByMainFrame = [](CWnd* window) { PlaceWindowByMainFrame(window, 1); };
+    // The report-table windows make the quote table by its class name.
+    static_cast<void>(RUNTIME_CLASS(CGridTableReport));
+
+    // The display-fields dialog starts with the set of the page's table.
+    GetDisplayFieldsHooks().currentColumnSet = [] {
+        CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+        auto* page = frame ? dynamic_cast<CViewCutPage*>(frame->GetCurrentView()) : nullptr;
+        auto* table = page ? dynamic_cast<CTableBaseWnd*>(page->GetTableWindow()) : nullptr;
+        std::string name;
+        if (CKxGridTable* grid = table ? table->GetGrid() : nullptr)
+            grid->GetColumnSetName(name);
+        return name;
+    };
+
+    TableKeyHooks& keys = GetTableKeyHooks();
+    keys.displayFieldsDialog = [](CKxGridTable* table) {
+        CDlgDisplayFields dialog(table, IDD_DISPLAY_FIELDS);
+        return dialog.DoModal();
+    };
+    keys.columnFormatDialog = [](CKxGridTable* table, int col) -> INT_PTR {
+        const ReportColumn* column = table ? table->GetColumnInfo(col) : nullptr;
+        if (!column)
+            return IDCANCEL;
+        CDlgColumnFormat dialog(table);
+        dialog.m_strGroup = GetReportFieldGroupName(column->m_nFieldId);
+        dialog.m_strField = column->strText;
+        dialog.m_pColumns = &table->m_arColumns;
+        return dialog.DoModal();
+    };
+}
+
 }  // namespace
 
 void ConnectShellServices()
@@ -132,6 +206,38 @@ void ConnectShellServices()
     ConnectSettingsSheetServices();
     ConnectHtmlServices();
     ConnectStatusAndAlarmServices();
+    ConnectReportServices();
+    ConnectInfoServiceWindows();
     CurrentStartupServices().initLevelColors = &InitLevelColors;
     CurrentStartupServices().loadMoveCostSettings = [] { LoadMoveCostSettings(); };
 }
+
+namespace {
+
+constexpr UINT kReservationFormCommand = 30277;
+
+void RunReservationForm(int column)
+{
+    CDlgFqZiXunInfo form(nullptr);
+    form.m_nFormMode = CDlgFqZiXunInfo::kReservation;
+    form.m_nColumnNumber = column;
+    form.DoModal();
+}
+
+void ConnectInfoServiceWindows()
+{
+    InfoBrowserHooks& hooks = GetInfoBrowserHooks();
+    hooks.sendServerRequest = &SendServerRequest;
+    hooks.registerCommDataWindow = &RegisterCommDataWindow;
+    hooks.unregisterCommDataWindow = &UnregisterCommDataWindow;
+    hooks.openGradeWizard = [] { CZiXunUserGrade(nullptr).RunModal(nullptr, nullptr); };
+    hooks.openReservation = &RunReservationForm;
+    CurrentFrameSeams().runUserGradeWizard = hooks.openGradeWizard;
+    CurrentMainCommandSeams().dialogs[kReservationFormCommand] = [](CKxChildFrame&) {
+        RunReservationForm(-1);
+        return 1;
+    };
+    CurrentInfoMenuSeams().openInfoSend = [](CWnd* mainWindow) { OpenInfoSendDialog(mainWindow); };
+}
+
+}  // namespace

@@ -106,18 +106,7 @@ using namespace tablemenus;
 
 // ---------------------------------------------------------------- rankings
 
-std::vector<RankingMenuItem> ReadRankingRecords()
-{
-    std::vector<RankingMenuItem> records;
-    std::vector<std::string> keys;
-    ReadIniKeys(kRankingSection, keys);
-    for (const std::string& key : keys) {
-        RankingMenuItem record{};
-        if (ReadProfileStruct(kRankingSection, key.c_str(), &record, sizeof record, GetMainSettingsFile().c_str()) > 0)
-            records.push_back(record);
-    }
-    return records;
-}
+std::vector<RankingMenuItem> ReadRankingRecords() { return ReadRankMenuItems(); }
 
 int FindRankingCommand(int fieldId, const std::vector<RankingMenuItem>& records)
 {

@@ -4,6 +4,8 @@
 // of STockMenu.ini.
 #pragma once
 
+#include <RankMenuItem.h>
+
 #include <kxplat/Types.h>
 
 #include <cstdint>
@@ -14,19 +16,9 @@ class CCmdUI;
 class CMenu;
 class CWnd;
 
-#pragma pack(push, 1)
-// One user ranking of "排名菜单项目", stored two letters per byte.
-struct RankingMenuItem {
-    int32_t fieldId;
-    int32_t descendingCommand;
-    int32_t ascendingCommand;
-    char descendingText[32];
-    char ascendingText[32];
-};
-#pragma pack(pop)
-static_assert(sizeof(RankingMenuItem) == 76);
-
-inline constexpr char kRankingSection[] = "排名菜单项目";
+// One user ranking of "排名菜单项目".
+using RankingMenuItem = RankMenuItem;
+inline constexpr const char* kRankingSection = kRankMenuSection;
 inline constexpr UINT kIndicatorMenuFirst = 28858;
 inline constexpr UINT kStockMenuFirst = 28953;
 inline constexpr UINT kUserBlockMenuFirst = 26237;

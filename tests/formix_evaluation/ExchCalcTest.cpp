@@ -9,8 +9,11 @@
 #include <Value.h>
 
 #include <kxplat/FileSystem.h>
+#include <kxplat/ListCtrl.h>
 #include <kxplat/MessageLoop.h>
 #include <kxplat/Sync.h>
+
+#include <GuiTestSupport.h>
 
 #include <gtest/gtest.h>
 
@@ -417,6 +420,12 @@ TEST_F(ExchCalcTest, BatchKeepsTheBestRunOfEachFormula)
         batch.candidates.push_back(&formulas[i]);
         batch.checked.push_back(&formulas[i]);
     }
+    kxtest::LoggingWnd parent;
+    ASSERT_TRUE(parent.CreateAt(CRect(0, 0, 600, 200)));
+    CListCtrl list;
+    ASSERT_TRUE(list.Create(WS_CHILD | LVS_REPORT, CRect(0, 0, 600, 200), &parent, 1104));
+    batch.SetListCtrl(&list);
+    batch.FillList(list);
     host.notes.clear();
     ASSERT_EQ(batch.Start(), 0);
     for (int i = 0; i < 3; ++i) {
@@ -433,6 +442,13 @@ TEST_F(ExchCalcTest, BatchKeepsTheBestRunOfEachFormula)
         ASSERT_NE(best, nullptr) << name;
         EXPECT_EQ(best->results.stocks.size(), 1u);
     }
+    // Each finished formula's row shows its best run.
+    const ExchRun* a = batch.BestRunOf("A");
+    EXPECT_EQ(list.GetItemText(0, 1), RunValueText(a));
+    char profitRate[32];
+    std::snprintf(profitRate, sizeof profitRate, "%.02f", a->results.summary.profitRate);
+    EXPECT_EQ(list.GetItemText(0, 2), profitRate);
+    EXPECT_EQ(list.GetItemText(2, 5), std::to_string(batch.BestRunOf("C")->results.summary.trades) + ".00");
     EXPECT_EQ(CExchBatchCalc::BatchFlag(), -1);
 }
 
@@ -469,6 +485,28 @@ TEST_F(ExchCalcTest, ParameterTexts)
     EXPECT_EQ(RunValueText(nullptr), "无参数");
     const ExchRun withoutValues;
     EXPECT_EQ(RunValueText(&withoutValues), "无参数");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ExchCalcTest, WindowsThatAreGoneAnswerAsNoneAndHearNothing)
+{
+    kxtest::LoggingWnd gone;
+    ASSERT_TRUE(gone.CreateAt(CRect(0, 0, 10, 10)));
+    const HWND handle = gone.m_hWnd;
+    gone.DestroyWindow();
+    calc->SetHostWindow(handle);
+    calc->SetNotifyWindow(handle);
+    host.series["600000"] = {{1000, 1100, 1200}, {10, 10, 10}, {}};
+    calc->Settings().test.stocks = {MakeStock(stocks, "600000")};
+    EXPECT_EQ(calc->CaclMain(), kExchRunOk);
+    const ExchRun* run = calc->FindRun(-1);
+    ASSERT_NE(run, nullptr);
+    ASSERT_EQ(run->results.stocks.size(), 1u);
+    EXPECT_TRUE(run->results.stocks.front().trades.empty());  // 66 answered 1: no bars
+    EXPECT_TRUE(host.notes.empty());
 }
 
 }  // namespace

@@ -198,7 +198,7 @@ TEST(InfoReadingRecord, TextRecordAndPacket)
 {
     const std::string text = FormatReadLogRequest(7, "20240102", 12, "标题,甲");
     EXPECT_EQ(text, "4\x01" "1\x01l_index_no\x01l_send_date\x01l_service_no\x01vc_zx_title\x01" "7\x01" "20240102\x01"
-                    "12\x01标题\x01甲\x01");
+                    "12\x01标题，甲\x01");
     const std::vector<uint8_t> record = MakeInfoServiceRequest(text, kReadLogFunction, 0);
     ASSERT_EQ(record.size(), 19 + text.size());
     EXPECT_EQ(record[0], 1);

@@ -1,5 +1,7 @@
 #include "DetailTestSupport.h"
 
+#include <zlib.h>
+
 #include <RunLog.h>
 #include <StockManager.h>
 
@@ -107,4 +109,20 @@ std::string ReadRunLog()
     std::string log;
     kx::ReadWholeFile(GetRunLogPath(), log);
     return log;
+}
+
+void InflateQuoteFrame(std::string& frame)
+{
+    if (frame.size() < 12 || static_cast<uint8_t>(frame[0]) != 0x01 || static_cast<uint8_t>(frame[1]) != 0x80)
+        return;
+    int32_t compressed = 0, original = 0;
+    std::memcpy(&compressed, frame.data() + 4, 4);
+    std::memcpy(&original, frame.data() + 8, 4);
+    if (compressed <= 0 || original <= 0 || static_cast<size_t>(compressed) + 12 > frame.size())
+        return;
+    std::string bytes(static_cast<size_t>(original), '\0');
+    uLongf length = static_cast<uLongf>(original);
+    if (uncompress(reinterpret_cast<Bytef*>(bytes.data()), &length, reinterpret_cast<const Bytef*>(frame.data() + 12),
+                   static_cast<uLong>(compressed)) == Z_OK)
+        frame = bytes.substr(0, length);
 }

@@ -68,6 +68,10 @@ std::vector<uint8_t> HongKongTickPush(const StockCode& code, const std::vector<T
 // The texts of one column's data rows.
 std::vector<std::string> ColumnTexts(CKxGridTable& table, int field);
 
+// A compressed frame (0x8001 head) as the quote server reads it becomes its
+// original bytes; any other frame stays as it is.
+void InflateQuoteFrame(std::string& frame);
+
 // Empties the run log and reads it back.
 void ClearRunLog();
 std::string ReadRunLog();

@@ -2,6 +2,7 @@
 // the real communication library to a loopback quote server: requests built
 // through "QUOR_PARENT_MSG", answers broadcast back to the windows.
 #include "DefMassData.h"
+#include "DetailTestSupport.h"
 #include "DefRightBase.h"
 #include "DlgBrokerList.h"
 #include "GridBuySellOrder.h"
@@ -23,8 +24,6 @@
 #include <kxplat/FileSystem.h>
 #include <kxplat/MessageLoop.h>
 #include <kxplat/Profile.h>
-
-#include <zlib.h>
 
 #include <atomic>
 #include <cstring>
@@ -64,23 +63,6 @@ public:
 private:
     const std::vector<HWND>& m_windows;
 };
-
-// A compressed frame (0x8001 head) becomes its original bytes.
-void InflatePanelFrame(std::string& frame)
-{
-    if (frame.size() < 12 || static_cast<uint8_t>(frame[0]) != 0x01 || static_cast<uint8_t>(frame[1]) != 0x80)
-        return;
-    int32_t compressed = 0, original = 0;
-    std::memcpy(&compressed, frame.data() + 4, 4);
-    std::memcpy(&original, frame.data() + 8, 4);
-    if (compressed <= 0 || original <= 0 || static_cast<size_t>(compressed) + 12 > frame.size())
-        return;
-    std::string bytes(static_cast<size_t>(original), '\0');
-    uLongf length = static_cast<uLongf>(original);
-    if (uncompress(reinterpret_cast<Bytef*>(bytes.data()), &length, reinterpret_cast<const Bytef*>(frame.data() + 12),
-                   static_cast<uLong>(compressed)) == Z_OK)
-        frame = bytes.substr(0, length);
-}
 
 // What the quote server answers: the order book, the big orders and the
 // broker queues, each to the requester that asked.
@@ -153,7 +135,7 @@ TEST_F(PanelEndToEndTest, TabsAndBrokerSeatsThroughTheLibrary)
             auto frame = c.readFrame(50ms);
             if (!frame || frame->size() < 2)
                 continue;
-            InflatePanelFrame(*frame);
+            InflateQuoteFrame(*frame);
             std::vector<std::vector<uint8_t>> answers;
             const auto take = [&](const uint8_t* sub, int length) {
                 if (length < 16)

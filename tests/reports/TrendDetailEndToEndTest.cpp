@@ -14,8 +14,6 @@
 
 #include <kxplat/MessageLoop.h>
 
-#include <zlib.h>
-
 #include <atomic>
 #include <mutex>
 #include <set>
@@ -50,23 +48,6 @@ private:
     CKxGridTable& m_table;
 };
 
-// A compressed frame (0x8001 head) becomes its original bytes.
-void InflateFrame(std::string& frame)
-{
-    if (frame.size() < 12 || static_cast<uint8_t>(frame[0]) != 0x01 || static_cast<uint8_t>(frame[1]) != 0x80)
-        return;
-    int32_t compressed = 0, original = 0;
-    std::memcpy(&compressed, frame.data() + 4, 4);
-    std::memcpy(&original, frame.data() + 8, 4);
-    if (compressed <= 0 || original <= 0 || static_cast<size_t>(compressed) + 12 > frame.size())
-        return;
-    std::string bytes(static_cast<size_t>(original), '\0');
-    uLongf length = static_cast<uLongf>(original);
-    if (uncompress(reinterpret_cast<Bytef*>(bytes.data()), &length, reinterpret_cast<const Bytef*>(frame.data() + 12),
-                   static_cast<uLong>(compressed)) == Z_OK)
-        frame = bytes.substr(0, length);
-}
-
 std::vector<TickRecord> DayTicks()
 {
     std::vector<TickRecord> ticks;
@@ -99,7 +80,7 @@ TEST(TrendDetailEndToEnd, TicksAndAPushThroughTheLibrary)
             auto frame = c.readFrame(50ms);
             if (!frame)
                 continue;
-            InflateFrame(*frame);
+            InflateQuoteFrame(*frame);
             std::string tickRequest;
             ForEachSubPacket(frame->data(), static_cast<int>(frame->size()), [&](const uint8_t* sub, int length) {
                 if (length >= 28 && sub[0] == 0x01 && sub[1] == 0x06)

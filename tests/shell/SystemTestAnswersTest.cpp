@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(SystemTestAnswers, NameRecordAndPriceUnitsWithoutMarkets)
+TEST(SystemTestAnswers, NameRecordCalculationAndPriceUnitsWithoutMarkets)
 {
     struct Case {
         WPARAM code;
@@ -18,6 +18,8 @@ TEST(SystemTestAnswers, NameRecordAndPriceUnitsWithoutMarkets)
         {68, 0x7F00, true, 1},
         {0x10002, reinterpret_cast<LPARAM>(&unknown), true, 1},
         {0x10002, 0, true, 1},
+        {66, 0, true, 101},  // no request
+        {71, 0, true, 0},    // no page stock
         {7, 0, false, -5},
     };
     for (const Case& c : cases) {
@@ -26,4 +28,12 @@ TEST(SystemTestAnswers, NameRecordAndPriceUnitsWithoutMarkets)
         EXPECT_EQ(AnswerSystemTestRequest(c.code, c.argument, answer), c.handled);
         EXPECT_EQ(answer, c.answer);
     }
+}
+
+TEST(SystemTestAnswers, PageStockComesFromTheActivePage)
+{
+    StockCodeInfo stock{};
+    LRESULT answer = 0;
+    EXPECT_TRUE(AnswerSystemTestRequest(71, 0, answer, [&] { return &stock; }));
+    EXPECT_EQ(answer, reinterpret_cast<LRESULT>(&stock));
 }

@@ -6,6 +6,7 @@
 // count characters, a line break as one.
 #pragma once
 
+#include <algorithm>
 #include <string>
 
 #include "kxplat/ControlWnd.h"
@@ -61,6 +62,34 @@ public:
     int GetFirstVisibleLine() const { return int(SendMessage(EM_GETFIRSTVISIBLELINE)); }
     BOOL LineScroll(int nLines, int nChars = 0) { return BOOL(SendMessage(EM_LINESCROLL, WPARAM(nChars), LPARAM(nLines))); }
     BOOL SetReadOnly(BOOL bReadOnly = TRUE) { return BOOL(SendMessage(EM_SETREADONLY, bReadOnly)); }
+    // Client position of a character's top left; (0, 0) past the end.
+    CPoint PosFromChar(UINT nChar) const
+    {
+        POINT point{0, 0};
+        SendMessage(EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&point), LPARAM(nChar));
+        return CPoint(point.x, point.y);
+    }
+    // The character nearest a client point.
+    int CharFromPos(CPoint pt) const
+    {
+        POINT point{pt.x, pt.y};
+        return int(SendMessage(EM_CHARFROMPOS, 0, reinterpret_cast<LPARAM>(&point)));
+    }
+    // First character of a line (-1: the caret's line); -1 past the last line.
+    int LineIndex(int nLine = -1) const { return int(SendMessage(EM_LINEINDEX, WPARAM(nLine))); }
+    int LineFromChar(long nIndex = -1) const { return int(SendMessage(EM_LINEFROMCHAR, WPARAM(nIndex))); }
+    // Copies at most nMaxLength bytes of a line (whole characters, no line
+    // break, no NUL) and returns the count.
+    int GetLine(int nIndex, LPSTR lpszBuffer, int nMaxLength) const
+    {
+        if (!lpszBuffer || nMaxLength < 2)
+            return 0;
+        *reinterpret_cast<WORD*>(lpszBuffer) = WORD(std::min(nMaxLength, 0xFFFF));
+        return int(SendMessage(EM_GETLINE, WPARAM(nIndex), reinterpret_cast<LPARAM>(lpszBuffer)));
+    }
+    // ECO_AUTOHSCROLL: edits by program scroll the view sideways to the caret.
+    void SetOptions(WORD wOp, DWORD dwFlags) { SendMessage(EM_SETOPTIONS, WPARAM(wOp), LPARAM(dwFlags)); }
+    DWORD GetOptions() const { return DWORD(SendMessage(EM_GETOPTIONS)); }
 };
 
 #pragma GCC visibility pop

@@ -35,4 +35,11 @@ BOOL KxStartProgram(const std::string& path);
 using KxProgramStarter = std::function<bool(const std::string& path)>;
 KxProgramStarter KxSetProgramStarter(KxProgramStarter starter);
 
+// Whether the desktop names a default application for the MIME type that a
+// file of the extension ("pdf", without the dot) has; nothing is run.
+bool KxHasDefaultApplication(const std::string& extension);
+// Tests answer for the desktop (the MIME type's name is given); null restores it.
+using KxDefaultApplicationQuery = std::function<bool(const std::string& mimeType)>;
+KxDefaultApplicationQuery KxSetDefaultApplicationQuery(KxDefaultApplicationQuery query);
+
 #pragma GCC visibility pop

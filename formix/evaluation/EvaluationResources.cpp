@@ -1,0 +1,140 @@
+#include "EvaluationResources.h"
+
+#include <kxplat/Button.h>
+#include <kxplat/CommCtrl.h>
+#include <kxplat/WidgetWindow.h>
+
+namespace evaluation_resources {
+
+constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
+constexpr DWORD kPush = kChild | WS_TABSTOP | BS_PUSHBUTTON;
+constexpr DWORD kCheck = kChild | WS_TABSTOP | BS_AUTOCHECKBOX;
+constexpr DWORD kField = kChild | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
+
+// Four rows of a check box and the minimum, maximum and step of a parameter.
+KxDialogResource ParamSetTemplate()
+{
+    KxDialogResource d;
+    d.id = 7122;
+    d.caption = "参数优选设置";
+    d.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    d.fontFace = "宋体";
+    d.cx = 296;
+    d.cy = 138;
+    for (UINT row = 0; row < 4; ++row) {
+        const short y = short(10 + 22 * row);
+        d.items.push_back({"Button", 7082 + row, "PARAM1", 7, y, 62, 10, kCheck});
+        const struct {
+            const char* label;
+            short x;
+            short labelWidth;
+        } fields[] = {{"最小值", 72, 26}, {"最大值", 146, 26}, {"测试步长", 220, 34}};
+        for (UINT f = 0; f < 3; ++f) {
+            d.items.push_back({"Static", 50011 + 10 * row + f, fields[f].label, fields[f].x, short(y + 1),
+                               fields[f].labelWidth, 8, kChild});
+            d.items.push_back({"Edit", 40011 + 10 * row + f, "", short(fields[f].x + fields[f].labelWidth + 2),
+                               short(y - 1), 36, 12, kField});
+        }
+    }
+    d.items.push_back({"Static", 1416, "计算次数统计", 7, 98, 200, 10, kChild});
+    d.items.push_back({"Button", 3, "确定", 180, 116, 50, 14, kChild | WS_TABSTOP | BS_DEFPUSHBUTTON});
+    d.items.push_back({"Button", IDCANCEL, "取消", 238, 116, 50, 14, kPush});
+    return d;
+}
+
+// The result of one run: five tabs over the report or the trades, the
+// stocks' results below, the buttons beside the tabs.
+KxDialogResource SingleResultTemplate()
+{
+    KxDialogResource d;
+    d.id = 7120;
+    d.caption = "评测结果";
+    d.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
+    d.fontFace = "宋体";
+    d.cx = 420;
+    d.cy = 300;
+    const DWORD list = kChild | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS;
+    d.items = {
+        {"SysTabControl32", 7038, "", 7, 5, 280, 14, kChild | WS_TABSTOP},
+        {"Button", 7056, "保存结果", 298, 4, 56, 14, kPush},
+        {"Button", 7087, "关闭窗口", 358, 4, 56, 14, kPush},
+        {"SysListView32", 7088, "", 7, 22, 406, 180, list},
+        {"SysListView32", 7089, "", 7, 208, 406, 86, list},
+    };
+    return d;
+}
+
+// The optimiser: candidate trading systems on the left, the test strategy,
+// period, target and dates on the right, progress and the hint below.
+KxDialogResource OptimizeTemplate()
+{
+    KxDialogResource d;
+    d.id = 7124;
+    d.caption = "交易优选";
+    d.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    d.fontFace = "宋体";
+    d.cx = 330;
+    d.cy = 236;
+    const DWORD picker = kChild | WS_TABSTOP;
+    d.items = {
+        {"SysListView32", 1104, "", 7, 7, 220, 190, kChild | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS},
+        {"Button", 7106, "缺省测试策略", 234, 7, 90, 10, kChild | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON},
+        {"Button", 7107, "自定测试策略", 234, 20, 90, 10, kChild | BS_AUTORADIOBUTTON},
+        {"Button", 7115, "全部选中", 234, 36, 90, 10, kCheck},
+        {"Static", 0xFFFF, "计算周期:", 234, 54, 38, 8, kChild},
+        {"ComboBox", 7108, "", 274, 52, 50, 60, kChild | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST},
+        {"Static", 0xFFFF, "测试目标:", 234, 72, 38, 8, kChild},
+        {"ComboBox", 7111, "", 274, 70, 50, 80, kChild | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST},
+        {"Static", 0xFFFF, "测试时段:", 234, 90, 60, 8, kChild},
+        {"SysDateTimePick32", 7109, "", 234, 101, 90, 13, picker},
+        {"Static", 0xFFFF, "-到-", 270, 117, 20, 8, kChild},
+        {"SysDateTimePick32", 7110, "", 234, 127, 90, 13, picker},
+        {"Button", 7114, "本地全部数据", 234, 146, 90, 10, kCheck},
+        {"msctls_progress32", 7113, "", 7, 203, 220, 10, kChild | WS_BORDER},
+        {"Static", 7116, "测试前，请保证盘后数据完整", 7, 203, 220, 10, kChild},
+        {"Button", IDOK, "开始测试", 212, 216, 52, 14, kChild | WS_TABSTOP | BS_DEFPUSHBUTTON},
+        {"Button", IDCANCEL, "退出", 272, 216, 52, 14, kPush},
+    };
+    return d;
+}
+
+// The test stocks of the optimiser's own strategy.
+KxDialogResource StockListTemplate()
+{
+    KxDialogResource d;
+    d.id = 7125;
+    d.caption = "测试股票";
+    d.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    d.fontFace = "宋体";
+    d.cx = 200;
+    d.cy = 170;
+    d.items = {
+        {"SysListView32", 7040, "", 7, 7, 130, 156,
+         kChild | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS},
+        {"Button", IDOK, "确定", 143, 7, 50, 14, kChild | WS_TABSTOP | BS_DEFPUSHBUTTON},
+        {"Button", IDCANCEL, "加入", 143, 25, 50, 14, kPush},
+        {"Button", 3, "删除", 143, 43, 50, 14, kPush},
+        {"Button", 6, "取消", 143, 149, 50, 14, kPush},
+    };
+    return d;
+}
+
+}  // namespace evaluation_resources
+
+const KxResourceTable& EvaluationResourceTable()
+{
+    static const KxResourceTable table{"Formix", {evaluation_resources::ParamSetTemplate(),
+                                                 evaluation_resources::SingleResultTemplate(),
+                                                 evaluation_resources::OptimizeTemplate(),
+                                                 evaluation_resources::StockListTemplate()}, {}, {}, {}, {}, {}, {}, {}};
+    return table;
+}
+
+void RegisterEvaluationResources()
+{
+    static const bool registered = [] {
+        KxRegisterResources(&EvaluationResourceTable());
+        return true;
+    }();
+    (void)registered;
+}
