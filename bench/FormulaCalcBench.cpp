@@ -1,11 +1,11 @@
 // A condition selection (MA 5 crossing above MA 20 on the last bar) over a
 // generated local store of 5,000 securities x 2,500 day bars: one worker,
 // and the stock list split over 2 and 4 workers by this harness.
+#include "BenchDayStore.h"
+
 #include <BuiltinLibrary.h>
 #include <CalcProcedures.h>
-#include <DayRecord.h>
 #include <ExpressionMap.h>
-#include <LocalDataFiles.h>
 #include <SharedObjects.h>
 #include <TypedHooks.h>
 #include <UnionCondition.h>
@@ -24,28 +24,6 @@
 namespace {
 constexpr int kSecurities = 5000;
 constexpr int kBars = 2500;
-
-// Day dates from 2014-01-01 on, weekdays only.
-std::vector<int32_t> TradingDates()
-{
-    std::vector<int32_t> dates;
-    static const int kDaysIn[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    int year = 2014, month = 1, day = 1, weekday = 3;  // 2014-01-01 was a Wednesday
-    while (int(dates.size()) < kBars) {
-        if (weekday < 5)
-            dates.push_back(year * 10000 + month * 100 + day);
-        weekday = (weekday + 1) % 7;
-        const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-        if (++day > kDaysIn[month - 1] + (month == 2 && leap)) {
-            day = 1;
-            if (++month > 12) {
-                month = 1;
-                ++year;
-            }
-        }
-    }
-    return dates;
-}
 
 class SelectionBenchState {
 public:
@@ -100,32 +78,11 @@ public:
     }
 
 private:
-    // The day files, written once and kept between runs of the benchmark.
     void MakeStore()
     {
-        const std::vector<int32_t> dates = TradingDates();
-        const int16_t dayUnits = 1;
-        uint32_t seed = 2024;
-        for (int s = 0; s < kSecurities; ++s) {
-            auto& stock = m_records.emplace_back(std::make_unique<StockCodeInfo>());
-            stock->code.marketType = 0x1101;
-            const std::string code = std::to_string(600000 + s);
-            std::memcpy(stock->code.code, code.data(), 6);
-            m_stocks.push_back(stock.get());
-            const std::string path = GetLocalDataPath(&stock->code, kDayKLine, 0, {}, &dayUnits);
-            const int64_t bytes = int64_t(kBars) * int64_t(sizeof(DayRecord));
-            if (GetLocalFileSize(path) == bytes)
-                continue;
-            std::vector<DayRecord> days(kBars);
-            int32_t price = 10000;
-            for (int i = 0; i < kBars; ++i) {
-                seed = seed * 1664525u + 1013904223u;
-                price = std::max(100, price + int32_t(seed >> 24) % 201 - 100);
-                days[size_t(i)] = DayRecord{dates[size_t(i)], price, price + 50, price - 50, price, 100000, 1000000,
-                                            kNoExtraPrice, 0, 0, 0};
-            }
-            WriteLocalDataFile(path, days.data(), days.size() * sizeof(DayRecord));
-        }
+        m_records = MakeBenchDayStore(kSecurities, kBars);
+        for (const auto& record : m_records)
+            m_stocks.push_back(record.get());
     }
 
     CExpressionMap m_formulas, m_namedValues, m_functions;

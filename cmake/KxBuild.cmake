@@ -85,13 +85,18 @@ function(kx_test_program_folder target)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/testbin/${target})
 endfunction()
 
-# The same, with a copy of the communication library beside the program, for
-# tests that bind it from the program folder as the program does.
-function(kx_test_program_folder_with_commlet target)
+# The same, with a copy of one of our libraries beside the program, for tests
+# that bind it from the program folder as the program does; the copy follows
+# every rebuild of the library.
+function(kx_test_program_folder_with_library target library file)
   set(folder ${CMAKE_BINARY_DIR}/testbin/${target})
-  add_custom_command(OUTPUT ${folder}/libCommlet.so
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:Commlet> ${folder}/libCommlet.so
-    DEPENDS Commlet)
-  add_custom_target(${target}_commlet DEPENDS ${folder}/libCommlet.so)
-  add_dependencies(${target} ${target}_commlet)
+  add_custom_command(OUTPUT ${folder}/${file}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:${library}> ${folder}/${file}
+    DEPENDS ${library})
+  add_custom_target(${target}_${library} DEPENDS ${folder}/${file})
+  add_dependencies(${target} ${target}_${library})
+endfunction()
+
+function(kx_test_program_folder_with_commlet target)
+  kx_test_program_folder_with_library(${target} Commlet libCommlet.so)
 endfunction()

@@ -2,7 +2,10 @@
 
 #include <kxplat/CommCtrl.h>
 #include <kxplat/Input.h>
+#include <kxplat/Text.h>
 #include <kxplat/WindowDc.h>
+
+#include <utility>
 
 BEGIN_MESSAGE_MAP(CGridInPlaceEdit, CQuorEdit)
     ON_WM_KEYDOWN()
@@ -14,6 +17,7 @@ END_MESSAGE_MAP()
 BOOL CGridInPlaceEdit::Create(CWnd* parent, const RECT& rect, DWORD style, UINT id, int row, int col,
                               const std::string& initial, UINT firstChar)
 {
+    m_nMode = kCellMode;
     m_nRow = row;
     m_nCol = col;
     m_strInitial = initial;
@@ -28,14 +32,32 @@ BOOL CGridInPlaceEdit::Create(CWnd* parent, const RECT& rect, DWORD style, UINT 
         SetSel(end, end);
     } else if (firstChar == VK_BACK) {
         SetSel(end, end);
-        SendMessage(WM_CHAR, VK_BACK, 0);
+        TypeOpeningCharacter(VK_BACK);
     } else if (firstChar >= 32 && firstChar <= 40) {
         SetSel(0, -1);
     } else {
         SetSel(0, -1);
-        SendMessage(WM_CHAR, firstChar, 0);
+        TypeOpeningCharacter(firstChar);
     }
     return TRUE;
+}
+
+void CGridInPlaceEdit::TypeOpeningCharacter(UINT ch)
+{
+    // The layer's edit takes typed text from its widget, never from WM_CHAR,
+    // so the character that opened the edit is put in as typing would.
+    if (ch == VK_BACK) {
+        std::string text;
+        GetWindowText(text);
+        size_t last = 0;
+        for (size_t at = 0; at < text.size(); at += kx::CharLength(text, at))
+            last = at;
+        SetSel(static_cast<int>(last), static_cast<int>(text.size()));
+        ReplaceSel("");
+    } else {
+        ReplaceSel(std::string(1, static_cast<char>(ch)).c_str());
+    }
+    WidenToText();
 }
 
 BOOL CGridInPlaceEdit::PreTranslateMessage(MSG* msg)
@@ -47,8 +69,38 @@ BOOL CGridInPlaceEdit::PreTranslateMessage(MSG* msg)
     return msg->message == WM_SYSCHAR ? TRUE : CQuorEdit::PreTranslateMessage(msg);
 }
 
+void CGridInPlaceEdit::PostNcDestroy()
+{
+    // The keyboard window owns its input line; a cell editor owns itself.
+    if (m_nMode == kCellMode)
+        delete this;
+}
+
+void CGridInPlaceEdit::OnKeyboardKeyDown(UINT key, UINT repeat, UINT flags)
+{
+    CWnd* keyboard = GetParent();
+    const bool caretKey = key == VK_END || key == VK_HOME || key == VK_LEFT || key == VK_RIGHT || key == VK_DELETE;
+    if (caretKey || !keyboard) {
+        CQuorEdit::OnKeyDown(key, repeat, flags);
+        return;
+    }
+    if (key == VK_BACK && GetWindowTextLength() == 0) {
+        keyboard->ShowWindow(SW_HIDE);
+        if (::IsWindow(m_hTarget))
+            ::SetFocus(m_hTarget);
+        return;
+    }
+    keyboard->SendMessage(kInPlaceEditKeyMessage, key, reinterpret_cast<LPARAM>(this));
+    // The character of this Enter follows the key; the line takes no break.
+    m_bDropEnterChar = key == VK_RETURN;
+}
+
 void CGridInPlaceEdit::OnKeyDown(UINT key, UINT repeat, UINT flags)
 {
+    if (m_nMode == kKeyboardMode) {
+        OnKeyboardKeyDown(key, repeat, flags);
+        return;
+    }
     switch (key) {
     case VK_PRIOR:
     case VK_NEXT:
@@ -72,7 +124,7 @@ void CGridInPlaceEdit::OnKeyDown(UINT key, UINT repeat, UINT flags)
 
 void CGridInPlaceEdit::OnKeyUp(UINT key, UINT repeat, UINT flags)
 {
-    if (key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE)
+    if (m_nMode == kCellMode && (key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE))
         EndEdit(key);
     else
         CQuorEdit::OnKeyUp(key, repeat, flags);
@@ -80,7 +132,17 @@ void CGridInPlaceEdit::OnKeyUp(UINT key, UINT repeat, UINT flags)
 
 void CGridInPlaceEdit::OnChar(UINT ch, UINT repeat, UINT flags)
 {
+    if (m_nMode == kKeyboardMode) {
+        if (!std::exchange(m_bDropEnterChar, false) || ch != VK_RETURN)
+            CQuorEdit::OnChar(ch, repeat, flags);
+        return;
+    }
     CQuorEdit::OnChar(ch, repeat, flags);
+    WidenToText();
+}
+
+void CGridInPlaceEdit::WidenToText()
+{
     std::string text;
     GetWindowText(text);
     CWnd* parent = GetParent();
@@ -110,7 +172,7 @@ void CGridInPlaceEdit::EndEdit(UINT key)
 void CGridInPlaceEdit::OnKillFocus(CWnd* newWnd)
 {
     CQuorEdit::OnKillFocus(newWnd);
-    if (m_bEnded)
+    if (m_bEnded || m_nMode != kCellMode)
         return;
     m_bEnded = true;
     InPlaceEditEnd end;

@@ -12,11 +12,14 @@
 #include "ParamGrid.h"
 #include "ScriptEditViewFormula.h"
 
+#include <CharClass.h>
 #include <CompileError.h>
 #include <Expression.h>
 #include <ExpressionMap.h>
 #include <TextTools.h>
 #include <Value.h>
+
+#include <KxDataTip.h>
 
 #include <kxplat/MessageBox.h>
 #include <kxplat/Text.h>
@@ -24,6 +27,7 @@
 #include <cctype>
 #include <cstdio>
 #include <utility>
+#include <vector>
 
 CExpression* const CCompileEditView::kNoText = reinterpret_cast<CExpression*>(~uintptr_t(0));
 
@@ -77,6 +81,66 @@ void CCompileEditView::OnClipboardCommand(UINT id)
 }
 CCompileEditView::~CCompileEditView() = default;
 
+// ---- hover help --------------------------------------------------------------------------
+
+void CCompileEditView::OnMouseMove(UINT nFlags, CPoint point)
+{
+    if (!(nFlags & (MK_LBUTTON | MK_RBUTTON | MK_MBUTTON))) {
+        if (!m_pTip) {
+            auto tip = std::make_unique<CKxDataTip>();
+            if (tip->Create(this, 0))
+                m_pTip = std::move(tip);
+        }
+        std::string word;
+        int32_t start = 0, end = 0;
+        const std::string help = GetTipText(point, 0, word, start, end);
+        if (m_pTip && !help.empty())
+            m_pTip->ShowTip(-1, -1, word, help, this, 0);
+    }
+    CRichEditCtrl::OnMouseMove(nFlags, point);
+}
+
+std::string CCompileEditView::GetTipText(CPoint, int, std::string&, int32_t&, int32_t&) { return "没有帮助!"; }
+
+std::string CCompileEditView::GetFunctionHelp(const std::string& word) const
+{
+    CValue* function = m_pFunctionMap && !word.empty() ? m_pFunctionMap->Lookup(kx::ToUpperAscii(word)) : nullptr;
+    return function ? function->GetHelpText() : std::string();
+}
+
+std::string CCompileEditView::GetWordAtColumn(const std::string& line, size_t column)
+{
+    // Character starts, so that the scan never splits a double-byte character.
+    struct Character {
+        size_t at;
+        size_t length;
+        bool identifier;
+    };
+    std::vector<Character> characters;
+    size_t columnIndex = std::string::npos;
+    for (size_t at = 0; at < line.size(); at += characters.back().length) {
+        const size_t length = kx::CharLength(line, at);
+        const bool identifier = length == 2 ? IsIdentifierDbcs(line, int32_t(at)) != 0
+                                            : std::isalnum(static_cast<unsigned char>(line[at])) || line[at] == '_';
+        if (at <= column && column < at + length)
+            columnIndex = characters.size();
+        characters.push_back({at, length, identifier});
+    }
+    if (columnIndex == std::string::npos)
+        columnIndex = characters.size();
+    size_t first = columnIndex;
+    while (first > 0 && characters[first - 1].identifier)
+        --first;
+    size_t last = columnIndex;
+    while (last < characters.size() && (characters[last].identifier || line[characters[last].at] == '.'))
+        ++last;
+    if (first == last)
+        return {};
+    const size_t from = characters[first].at;
+    const size_t to = last < characters.size() ? characters[last].at : line.size();
+    return line.substr(from, to - from);
+}
+
 CCompletionList* CCompileEditView::GetCompletionList()
 {
     if (!m_pCompletion) {
@@ -86,7 +150,7 @@ CCompletionList* CCompileEditView::GetCompletionList()
     return m_pCompletion.get();
 }
 
-void CCompileEditView::ShowCompletion(const std::string& word, bool wordGiven, int start, int end)
+void CCompileEditView::ShowCompletion(const std::string& word, bool wordGiven, int start, int end, int showCommand)
 {
     CCompletionList* list = GetCompletionList();
     if (list->Fill(word, wordGiven, start, end) == 0) {
@@ -97,23 +161,29 @@ void CCompileEditView::ShowCompletion(const std::string& word, bool wordGiven, i
     GetWindowRect(&view);
     list->SetWindowPos(nullptr, view.left, view.top + 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     if (!list->IsWindowVisible())
-        list->ShowWindow(SW_SHOW);
+        list->ShowWindow(showCommand);
 }
 
-void CCompileEditView::OnCompleteWord()
+std::string CCompileEditView::WordBeforeCaret(long& start, long& caret) const
 {
-    long start = 0, caret = 0;
     GetSel(start, caret);
     std::string text;
     GetWindowText(text);
-    // The identifier (with dots) that ends at the caret.
-    const size_t caretByte = ByteOfPosition(text, caret);
+    const size_t caretByte = ByteOfPosition(text, int32_t(caret));
     size_t from = caretByte;
     while (from > 0 && (std::isalnum(static_cast<unsigned char>(text[from - 1])) || text[from - 1] == '_' ||
                         text[from - 1] == '.'))
         --from;
     const std::string word = text.substr(from, caretByte - from);
-    ShowCompletion(word, false, int(caret - long(word.size())), int(caret));
+    start = caret - long(word.size());
+    return word;
+}
+
+void CCompileEditView::OnCompleteWord()
+{
+    long start = 0, caret = 0;
+    const std::string word = WordBeforeCaret(start, caret);
+    ShowCompletion(word, false, int(start), int(caret));
 }
 
 void CCompileEditView::OpenPeriodDialog()

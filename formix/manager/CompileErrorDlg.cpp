@@ -3,6 +3,8 @@
 #include <CompileError.h>
 #include <TextScan.h>
 
+#include <kxplat/ScrollBar.h>
+
 #include "ScriptEditViewFormula.h"
 
 #include <cstdio>
@@ -50,6 +52,9 @@ BOOL CCompileErrorDlg::OnInitDialog()
     std::snprintf(title, sizeof title, "aa%i", 0);
     m_list.InsertColumn(0, title, LVCFMT_CENTER, 10000);
     m_list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
+    // The one wide column only keeps long rows whole; no sideways scrolling.
+    ShowScrollBar(m_list.m_hWnd, SB_HORZ, FALSE);
+    ShowScrollBar(m_list.m_hWnd, SB_VERT, TRUE);
     CRect client;
     GetClientRect(&client);
     m_list.MoveWindow(0, 0, client.Width(), client.Height());

@@ -3,10 +3,12 @@
 #include "CompileErrorDlg.h"
 #include "CompletionList.h"
 #include "DlgFormulaMan.h"
+#include "DlgParamWizard.h"
 #include "FormixState.h"
 #include "FormulaPeriodDlg.h"
 #include "FormulaPrompt.h"
 #include "FormulaTree.h"
+#include "FunctionPickerDlg.h"
 #include "ParamGrid.h"
 #include "ScriptEditViewFormula.h"
 
@@ -143,6 +145,12 @@ BEGIN_MESSAGE_MAP(CDlgFormulaEdit, CQuorBaseDialog)
     ON_COMMAND(kInsertFunction, &CDlgFormulaEdit::OnInsertFunction)
     ON_COMMAND(kMenuInsertFunction, &CDlgFormulaEdit::OnInsertFunction)
     ON_COMMAND(kInsertFormula, &CDlgFormulaEdit::OnInsertFormula)
+    ON_COMMAND(kFunctionManager, &CDlgFormulaEdit::OnFunctionPicker)
+    ON_COMMAND(kMenuFunctionManager, &CDlgFormulaEdit::OnFunctionPicker)
+    ON_COMMAND(kUsage, &CDlgFormulaEdit::OnShowUsage)
+    ON_COMMAND(kMenuUsage, &CDlgFormulaEdit::OnShowUsage)
+    ON_COMMAND(kWizard, &CDlgFormulaEdit::OnShowWizardText)
+    ON_COMMAND(kMenuWizard, &CDlgFormulaEdit::OnShowWizardText)
     ON_MESSAGE(CCompileEditView::kInsertMessage, &CDlgFormulaEdit::OnInsertItem)
     ON_CONTROL(EN_KILLFOCUS, kPassword, &CDlgFormulaEdit::OnPasswordKillFocus)
     ON_WM_DESTROY()
@@ -188,6 +196,13 @@ BOOL CDlgFormulaEdit::OnInitDialog()
     CurrentFormulaEditor() = this;
     Formix().editorView = m_pView->m_hWnd;
 
+    m_pWizardWindow = std::make_unique<CDlgParamWizard>(CDlgParamWizard::kModeWizardText);
+    if (!m_pWizardWindow->CreateWizard(this))
+        m_pWizardWindow.reset();
+    m_pUsageWindow = std::make_unique<CDlgParamWizard>(CDlgParamWizard::kModeUsage);
+    if (!m_pUsageWindow->CreateWizard(this))
+        m_pUsageWindow.reset();
+
     m_pErrorList = std::make_unique<CCompileErrorDlg>(this, m_pView.get());
     m_pView->SetErrorList(m_pErrorList.get());
 
@@ -206,6 +221,10 @@ void CDlgFormulaEdit::OnDestroy()
     if (m_pView)
         m_pView->SetErrorList(nullptr);
     m_pErrorList.reset();
+    m_pUsageWindow.reset();
+    m_pWizardWindow.reset();
+    if (m_pFunctionPicker)
+        m_pFunctionPicker->DestroyWindow();  // frees itself and clears the pointer
     if (m_pInsertTree && m_pInsertTree->m_hWnd)
         m_pInsertTree->DestroyWindow();
     if (m_pView && m_pView->m_hWnd)
@@ -293,6 +312,16 @@ void CDlgFormulaEdit::SelectNameField()
 
 std::string CDlgFormulaEdit::GetDescriptionText() const { return FieldText(kDescription); }
 
+std::optional<std::string> CDlgFormulaEdit::GetNotesText() const
+{
+    return m_pUsageWindow ? std::optional(m_pUsageWindow->GetText()) : std::nullopt;
+}
+
+std::optional<std::string> CDlgFormulaEdit::GetWizardText() const
+{
+    return m_pWizardWindow ? std::optional(m_pWizardWindow->GetText()) : std::nullopt;
+}
+
 std::optional<CFormulaEditFields::PasswordEdit> CDlgFormulaEdit::GetPasswordEdit() const
 {
     const CWnd* field = GetDlgItem(kPassword);
@@ -344,8 +373,9 @@ void CDlgFormulaEdit::ResetForNew()
     flagWord = 0;
     SetPasswordState(false);
     SetDlgItemText(kDescription, "");
-    m_notes.clear();
-    m_wizardText.clear();
+    for (CDlgParamWizard* window : {m_pUsageWindow.get(), m_pWizardWindow.get()})
+        if (window)
+            window->Clear();
     FillParams(*m_pGrid, nullptr, false);
     if (CFormulaPeriodDlg* periods = m_pView->GetPeriodDialog())
         periods->Reset();
@@ -370,8 +400,10 @@ int CDlgFormulaEdit::LoadFormula(CExpression* formula)
     flagWord = formula->GetFlags();
     SetPasswordState(formula->HasPassword());
     SetDlgItemText(kDescription, formula->GetDescription().c_str());
-    m_notes = formula->GetNotes();
-    m_wizardText = formula->GetExtraText();
+    if (m_pUsageWindow)
+        m_pUsageWindow->ShowUsage(formula->GetNotes(), formula->GetName());
+    if (m_pWizardWindow)
+        m_pWizardWindow->ShowWizardText(formula->GetExtraText(), formula->GetName());
     FillParams(*m_pGrid, formula->GetOwnParams(), false);
 
     const std::string source = formula->GetSource().c_str();  // without the held trailing NULs
@@ -452,12 +484,22 @@ void CDlgFormulaEdit::ReportToHost(CExpression* formula)
         ::SendMessage(host, g_msgCompileDragData, 0x1003, reinterpret_cast<LPARAM>(formula));
 }
 
+void CDlgFormulaEdit::HideParamWindows()
+{
+    for (CDlgParamWizard* window : {m_pUsageWindow.get(), m_pWizardWindow.get()})
+        if (window && window->IsWindowVisible())
+            window->ShowWizard(SW_HIDE);
+    if (m_pFunctionPicker)
+        m_pFunctionPicker->ShowWindow(SW_HIDE);
+}
+
 void CDlgFormulaEdit::HideAndActivate()
 {
-    if (m_pManager) {
+    if (m_pManager)
         m_pManager->SaveTrees();
+    HideParamWindows();
+    if (m_pManager)
         m_pManager->UpdateButtons(TRUE);
-    }
     ShowWindow(SW_HIDE);
     ActivateHostOrManager(this);
 }
@@ -474,6 +516,7 @@ void CDlgFormulaEdit::OnOK()
 void CDlgFormulaEdit::OnCancel()
 {
     m_saved = 0;
+    HideParamWindows();
     if (m_pManager)
         m_pManager->UpdateButtons(TRUE);
     ShowWindow(SW_HIDE);
@@ -537,6 +580,34 @@ void CDlgFormulaEdit::OnOptions()
     CRect button;
     GetDlgItem(kOptions)->GetWindowRect(&button);
     ::TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_RIGHTBUTTON, button.left, button.bottom, 0, m_hWnd, nullptr);
+}
+
+void CDlgFormulaEdit::OnShowUsage()
+{
+    if (m_pUsageWindow)
+        m_pUsageWindow->ShowWizard(SW_SHOW);
+}
+
+void CDlgFormulaEdit::OnShowWizardText()
+{
+    if (m_pWizardWindow)
+        m_pWizardWindow->ShowWizard(SW_SHOW);
+}
+
+void CDlgFormulaEdit::OnFunctionPicker()
+{
+    if (!m_pFunctionPicker) {
+        const SharedFormulaMaps& maps = GetSharedMaps();
+        auto* picker = new CFunctionPickerDlg(this, maps.functions, maps.formulas, &m_pFunctionPicker);
+        m_pFunctionPicker = picker;
+        if (!picker->Create(CFunctionPickerDlg::IDD, this)) {
+            m_pFunctionPicker = nullptr;
+            delete picker;
+            return;
+        }
+    }
+    // Modeless: shown, not run in a loop of its own.
+    m_pFunctionPicker->AnimateShowWindow(SW_SHOWNORMAL);
 }
 
 void CDlgFormulaEdit::OnFocusView() { m_pView->SetFocus(); }
@@ -688,6 +759,22 @@ CDlgFormulaEdit* GetFormulaEditor(CDlgFormulaMan* manager, CExpression* formula)
     return editor.get();
 }
 
+CDlgFormulaEdit* OpenNewFormula(CDlgFormulaMan& manager, int kind, int mode)
+{
+    CDlgFormulaEdit* editor = GetFormulaEditor(&manager);
+    if (!editor)
+        return nullptr;
+    editor->SetTitle(kind, "新建");
+    editor->kind = kind;
+    editor->ResetForNew();
+    editor->mode = mode;
+    manager.UpdateButtons(FALSE);
+    manager.ShowTree(manager.GetTreeByType(kind), true);
+    editor->FillGroups(nullptr);
+    editor->ShowWindow(SW_SHOW);
+    return editor;
+}
+
 void InstallFormulaEditorSeams()
 {
     FormixSeams& seams = Seams();
@@ -712,5 +799,8 @@ void InstallFormulaEditorSeams()
         editor->ShowWindow(SW_SHOW);
         return 1;
     };
-    seams.releaseWindows = [] { formula_edit::EditorInstance().reset(); };
+    seams.releaseWindows = [] {
+        formula_edit::EditorInstance().reset();
+        ReleaseParamWizards();
+    };
 }

@@ -17,6 +17,7 @@
 
 class CCompileErrorDlg;
 class CDlgFormulaMan;
+class CDlgParamWizard;
 class CExpression;
 class CFormulaTree;
 class CGridCtrl;
@@ -111,18 +112,19 @@ public:
     const FormulaDefaultEntry& GetDefaultEntry() const { return m_defaultEntry; }
     CComboBox& GetGroupBox() { return m_group; }
     int GetSavedFlag() const { return m_saved; }
-    // Notes and wizard text kept for the compile until their windows exist.
-    void SetUsageNotes(const std::string& text) { m_notes = text; }
-    void SetWizardText(const std::string& text) { m_wizardText = text; }
+    CDlgParamWizard* GetUsageWindow() const { return m_pUsageWindow.get(); }
+    CDlgParamWizard* GetWizardWindow() const { return m_pWizardWindow.get(); }
 
     // The editor's fields as a compile reads them.
     std::string GetNameText() const override;
     void SelectNameField() override;
     std::string GetDescriptionText() const override;
     std::optional<PasswordEdit> GetPasswordEdit() const override;
-    std::optional<std::string> GetNotesText() const override { return m_notes; }
-    std::optional<std::string> GetWizardText() const override { return m_wizardText; }
+    std::optional<std::string> GetNotesText() const override;
+    std::optional<std::string> GetWizardText() const override;
     CGridCtrl* GetParamGrid() override { return m_pGrid.get(); }
+    // The function picker while it is open (commands 1014 and 10026).
+    CQuorBaseDialog* GetFunctionPicker() const { return m_pFunctionPicker; }
     void SelectResultTab(int tab) override;
     void SetTitle(int kind, const std::string& text) override;
 
@@ -144,6 +146,9 @@ protected:
     void OnPeriods();
     void OnInsertFunction();
     void OnInsertFormula();
+    void OnShowUsage();
+    void OnShowWizardText();
+    void OnFunctionPicker();
     // WM_USER+103 from the insert tree: 4 a function's caption, 5 a formula.
     LRESULT OnInsertItem(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
@@ -152,6 +157,7 @@ private:
     void SetChartPosition(bool subChart);
     void SetPasswordState(bool protectedFormula);
     void HideAndActivate();
+    void HideParamWindows();
     void MoveToChosenGroup(CExpression* formula);
     void ReportToHost(CExpression* formula);
     void LayOut(int cx, int cy);
@@ -170,13 +176,17 @@ private:
     CRect m_viewPlace;
     std::string m_confirmedPassword;
     FormulaDefaultEntry m_defaultEntry;
-    std::string m_notes;
-    std::string m_wizardText;
+    CQuorBaseDialog* m_pFunctionPicker = nullptr;  // frees itself, clearing this
+    std::unique_ptr<CDlgParamWizard> m_pUsageWindow;
+    std::unique_ptr<CDlgParamWizard> m_pWizardWindow;
     int m_saved = 0;
 };
 
 // The process's editor, made on first use with the manager as parent; none
 // for a formula that may not be edited (flag 0x8000).
 CDlgFormulaEdit* GetFormulaEditor(CDlgFormulaMan* manager, CExpression* formula = nullptr);
+// A new formula of the kind in the editor, shown; the open mode given (12: a
+// new formula the host asked for, reported to it when saved).
+CDlgFormulaEdit* OpenNewFormula(CDlgFormulaMan& manager, int kind, int mode);
 // Points the manager's "新建", "修改" and open at the editor.
 void InstallFormulaEditorSeams();

@@ -353,10 +353,73 @@ int CDlgFormulaMan::ImportFormula(FormulaExportItem& record, int flags)
     return Seams().importFormula ? Seams().importFormula(*this, record, flags) : 0;
 }
 
-void CDlgFormulaMan::RefreshPickers()
+namespace formula_man {
+
+constexpr int kTreeKinds[] = {1, 2, 4, 8};
+constexpr uint32_t kCopyForHost = 0x10000;
+constexpr uint32_t kCopyWithOptions = 0x90008;
+constexpr uint32_t kCopyDropBlanks = 0x200000;
+
+// The copy filter of a request: formulas with their options when asked
+// (0x10 in the type); a filter value above 24 bits drops 0x80000 and makes
+// the copy clear the tree first and leave no childless item.
+uint32_t CopyFilterOf(int32_t requestType, int32_t filterValue)
+{
+    uint32_t filter = (requestType & 0xF0) == 0x10 ? kCopyWithOptions : kCopyForHost;
+    if (uint32_t(filterValue) > 0xFFFFFF)
+        filter = (filter & ~0x80000u) | 0x220000;
+    return filter;
+}
+
+}  // namespace formula_man
+
+void CDlgFormulaMan::FillEmbeddedTree(CFormulaTree& tree, const EmbeddedTreeRecord& record, int filler)
+{
+    if (record.requestType & 0xF) {
+        for (int kind : formula_man::kTreeKinds)
+            if (record.requestType & kind)
+                tree.CopyFrom(GetTreeByType(kind), int(record.copyFilter), nullptr);
+    } else {
+        FillTree(&tree, filler);
+    }
+    if (record.copyFilter & formula_man::kCopyDropBlanks)
+        tree.RemoveChildlessItems(HTREEITEM());
+}
+
+void CDlgFormulaMan::GiveTreeImages(CFormulaTree& tree)
+{
+    formula_man::ManagerImages& images = formula_man::Images();
+    images.Make();
+    tree.SetImageList(images.icons, TVSIL_NORMAL);
+    tree.SetImageList(&images.states, TVSIL_STATE);
+}
+
+void CDlgFormulaMan::RefreshEmbeddedTrees()
 {
     for (const auto& [tree, record] : m_embeddedTrees)
-        FillTree(tree, record.filter ? record.filter : 0x10000);
+        FillEmbeddedTree(*tree, record, int(record.copyFilter));
+}
+
+CFormulaTree* CDlgFormulaMan::OpenEmbeddedTree(CWnd* window, int32_t requestType, int32_t filterValue)
+{
+    if (!window || !window->m_hWnd)
+        return nullptr;
+    auto tree = std::make_unique<CFormulaTree>("");
+    CRect client;
+    window->GetClientRect(&client);
+    if (!tree->Create(WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_HASLINES | TVS_SHOWSELALWAYS, client, window, 1001))
+        return nullptr;
+    EmbeddedTreeRecord record{formula_man::CopyFilterOf(requestType, filterValue), 0, 0};
+    if (requestType & 0xF)
+        record.filterValue = filterValue, record.requestType = requestType;
+    tree->SetImageList(formula_man::Images().icons, TVSIL_NORMAL);  // made with the manager
+    tree->SetOwner(this);
+    tree->SetMode(CFormulaTree::kModeHostPicker);
+    // Made once, it is filled from every tree with the host copy filter.
+    FillEmbeddedTree(*tree, record, int(formula_man::kCopyForHost));
+    CFormulaTree* made = tree.release();
+    m_embeddedTrees[made] = record;
+    return made;
 }
 
 void CDlgFormulaMan::SaveTrees()

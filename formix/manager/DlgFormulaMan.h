@@ -8,6 +8,7 @@
 
 #include "QuorTabCtrl.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -21,10 +22,12 @@ class CFormulaTree;
 struct ExpressRequest;
 struct FormulaExportItem;
 
-// A tree the manager made for a host window (formula pickers).
+// A tree the manager made for a host window (formula pickers): how it was
+// filled, so that it can be filled again after the manager's trees change.
 struct EmbeddedTreeRecord {
-    HWND host;
-    int filter = 0;
+    uint32_t copyFilter = 0;
+    int32_t filterValue = 0;
+    int32_t requestType = 0;  // its kind bits name the trees copied; none: all
 };
 
 // Where the manager reaches the windows that later parts of the library add
@@ -98,8 +101,13 @@ public:
     CExpression* ShowExpression(const std::string& name);
     // One record of a tree handed over for import.
     int ImportFormula(FormulaExportItem& record, int flags);
-    // Copies the trees into every embedded picker again.
-    void RefreshPickers();
+    // The library's formula icons and check-box states for a tree of its own.
+    static void GiveTreeImages(CFormulaTree& tree);
+    // Fills every embedded tree again from the manager's trees.
+    void RefreshEmbeddedTrees();
+    // A formula tree filling the host window, filled for the request's kinds
+    // (request type 0x400); null without a window.
+    CFormulaTree* OpenEmbeddedTree(CWnd* window, int32_t requestType, int32_t filterValue);
     // Ctrl+Left / Ctrl+Right from a tree step through the tabs; true when taken.
     bool StepTab(UINT key);
     void LayoutControls();
@@ -136,6 +144,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    void FillEmbeddedTree(CFormulaTree& tree, const EmbeddedTreeRecord& record, int filler);
     void BuildTabsAndTrees();
     void ReleaseAll();
     CExpression* SelectedFormula() const;

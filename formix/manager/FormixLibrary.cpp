@@ -5,6 +5,8 @@
 #include "FormulaLibExports.h"
 
 #include <RunLog.h>
+#include <SelectionDialogs.h>
+#include <SelectionResources.h>
 
 #include <exception>
 
@@ -15,8 +17,16 @@ namespace {
 // Registers the resources when the library loads; unloading deletes a
 // manager left over and withdraws the resources.
 struct FormixLifetime {
-    FormixLifetime() { RegisterFormixResources(); }
-    ~FormixLifetime() { KxUnregisterResources(&FormixResourceTable()); }
+    FormixLifetime()
+    {
+        RegisterFormixResources();
+        InstallSelectionDialogs();
+    }
+    ~FormixLifetime()
+    {
+        KxUnregisterResources(&SelectionResourceTable());
+        KxUnregisterResources(&FormixResourceTable());
+    }
     CFormulaLibExports exports;
 };
 const FormixLifetime g_formix;

@@ -281,6 +281,135 @@ KxDialogResource EditorTemplate()
     return d;
 }
 
+// Template 239: a formula's usage notes, wizard text or parameter form; the
+// window places its buttons and the shown control itself.
+KxDialogResource ParamWizardTemplate()
+{
+    KxDialogResource d;
+    d.id = 239;
+    d.caption = "指标说明";
+    d.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | DS_CENTER;
+    d.fontFace = "宋体";
+    d.cx = 200;
+    d.cy = 99;
+    d.items = {
+        {"Edit", 1199, "", 23, 12, 137, 47,
+         kChild | WS_BORDER | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN},
+        {"Button", IDCANCEL, "关闭", 155, 83, 43, 14, kPush},
+        {"Button", IDOK, "保存", 109, 83, 43, 14, kPush},
+    };
+    return d;
+}
+
+// Template 7073: the formula search.
+KxDialogResource FormulaFindTemplate()
+{
+    KxDialogResource d;
+    d.id = 7073;
+    d.caption = "公式查找";
+    d.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    d.fontFace = "宋体";
+    d.cx = 282;
+    d.cy = 137;
+    constexpr DWORD check = kChild | WS_TABSTOP | BS_AUTOCHECKBOX;
+    d.items = {
+        {"Static", 0xFFFF, "搜索关键字:", 7, 7, 60, 10, kChild},
+        {"ComboBox", 7057, "", 7, 18, 150, 80, kChild | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL},
+        {"Button", 7055, "搜索", 165, 17, 50, 14, kPush},
+        {"Button", 7059, "停止", 222, 17, 50, 14, kPush},
+        {"Button", 0xFFFF, "范围", 7, 35, 268, 28, kChild | BS_GROUPBOX},
+        {"Button", 7066, "公式名称", 13, 47, 42, 10, check},
+        {"Button", 1453, "公式描述", 57, 47, 42, 10, check},
+        {"Button", 1454, "公式注释", 101, 47, 42, 10, check},
+        {"Button", 1455, "参数精灵", 145, 47, 42, 10, check},
+        {"Button", 1456, "公式内容", 189, 47, 42, 10, check},
+        {"Button", 1457, "以上全部", 233, 47, 40, 10, check},
+        {"Static", 0xFFFF, "搜索结果:", 7, 67, 50, 10, kChild},
+        {"Static", 7065, "", 120, 67, 155, 10, kChild | SS_RIGHT},
+        {"SysListView32", 7062, "", 7, 78, 268, 38,
+         kChild | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS},
+        {"msctls_progress32", 7061, "", 7, 121, 60, 9, kChild},
+        {"Button", IDCANCEL, "关闭", 225, 119, 50, 14, kPush},
+    };
+    return d;
+}
+
+// Template 307: formulas picked for an export file or from one. The tree
+// goes where its frame is; the options past the buttons stay hidden.
+KxDialogResource FormulaSelectTemplate()
+{
+    KxDialogResource d;
+    d.id = 307;
+    d.caption = "引入公式";
+    d.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    d.fontFace = "宋体";
+    d.cx = 300;
+    d.cy = 180;
+    constexpr DWORD readOnlyText = kChild | WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL;
+    constexpr DWORD hidden = WS_CHILD | WS_TABSTOP;
+    d.items = {
+        {"Static", 1557, "", 7, 7, 130, 148, WS_CHILD},
+        {"Static", 0xFFFF, "公式描述:", 145, 7, 40, 10, kChild},
+        {"Static", 1089, "", 186, 7, 107, 10, kChild},
+        {"Static", 0xFFFF, "公式注释:", 145, 20, 40, 10, kChild},
+        {"Edit", 1004, "", 145, 31, 148, 38, readOnlyText},
+        {"Static", 0xFFFF, "公式内容:", 145, 73, 40, 10, kChild},
+        {"Edit", 1053, "", 145, 84, 148, 71, readOnlyText},
+        {"Static", 1566, "", 7, 162, 175, 10, kChild},
+        {"Button", IDOK, "确定", 188, 159, 50, 14, kChild | WS_TABSTOP | BS_PUSHBUTTON},
+        {"Button", IDCANCEL, "取消", 243, 159, 50, 14, kPush},
+        {"Button", 1240, "完全型加密", 310, 7, 50, 10, hidden | BS_AUTOCHECKBOX},
+        {"Button", 1242, "定向加密", 310, 20, 50, 10, hidden | BS_AUTOCHECKBOX},
+        {"Button", 1243, "同名公式内容", 310, 33, 50, 14, hidden | BS_AUTOCHECKBOX | BS_PUSHLIKE},
+        {"Edit", 1241, "", 310, 50, 50, 12, hidden | WS_BORDER},
+    };
+    return d;
+}
+
+// Template 339: the function picker.
+KxDialogResource FunctionPickerTemplate()
+{
+    KxDialogResource d;
+    d.id = 339;
+    d.caption = "函数管理";
+    d.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    d.fontFace = "宋体";
+    d.cx = 252;
+    d.cy = 172;
+    constexpr DWORD list = kChild | WS_BORDER | WS_TABSTOP | LVS_SINGLESEL | LVS_SHOWSELALWAYS;
+    d.items = {
+        {"Static", 0xFFFF, "函数类型", 7, 5, 60, 10, kChild},
+        {"SysListView32", 1308, "", 7, 16, 72, 130, list | LVS_SMALLICON},
+        {"Static", 0xFFFF, "函数名称", 86, 5, 60, 10, kChild},
+        {"SysListView32", 1309, "", 86, 16, 159, 96, list | LVS_REPORT},
+        {"Edit", 1023, "", 86, 116, 159, 30, kChild | WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL},
+        {"Button", 1094, "插入", 140, 152, 50, 14, kPush},
+        {"Button", IDCANCEL, "关闭", 195, 152, 50, 14, kPush},
+        {"Button", 1069, "新建", 7, 152, 40, 14, WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON},
+        {"Button", 1073, "修改", 50, 152, 40, 14, WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON},
+    };
+    return d;
+}
+
+// Template 223: the name of a combination condition.
+KxDialogResource CombinationNameTemplate()
+{
+    KxDialogResource d;
+    d.id = 223;
+    d.caption = "保存组合条件";
+    d.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    d.fontFace = "宋体";
+    d.cx = 180;
+    d.cy = 62;
+    d.items = {
+        {"Static", 0xFFFF, "请输入组合条件名：", 10, 8, 160, 10, kChild},
+        {"Edit", 1177, "", 10, 21, 160, 13, kChild | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL},
+        {"Button", IDOK, "确认", 64, 41, 50, 14, kChild | WS_TABSTOP | BS_DEFPUSHBUTTON},
+        {"Button", IDCANCEL, "取消", 120, 41, 50, 14, kPush},
+    };
+    return d;
+}
+
 // Menu 130: the formula source view's context menu.
 KxMenuResource SourceViewMenu()
 {
@@ -307,6 +436,17 @@ KxMenuResource EditorOptionsMenu()
     return KxMenuResource{7125, {popup}};
 }
 
+// Bitmap 133: the function categories, one page of its own colour each.
+void DrawFunctionCategoryImages(CDC& dc, int width, int height)
+{
+    FillMask(dc, width, height, RGB(128, 128, 0));
+    const COLORREF colours[] = {RGB(0, 0, 160),   RGB(200, 0, 0),   RGB(0, 128, 128), RGB(128, 0, 128),
+                                RGB(0, 128, 0),   RGB(160, 96, 0),  RGB(0, 96, 192),  RGB(192, 0, 96),
+                                RGB(96, 96, 0),   RGB(0, 0, 0),     RGB(128, 64, 0),  RGB(0, 160, 64)};
+    for (int i = 0; i < width / 16 && i < 12; ++i)
+        Page(dc, i * 16, colours[i]);
+}
+
 // Bitmap 134: image 0 marks a compile error (a red cross), 1 success (a tick).
 void DrawCompileResultImages(CDC& dc, int width, int height)
 {
@@ -331,7 +471,9 @@ const KxResourceTable& Table()
         KxResourceTable t;
         t.module = "Formix";
         t.dialogs = {ManagerTemplate(), PromptTemplate(), ImportConflictTemplate(), CompileErrorTemplate(),
-                     PeriodTemplate(), EditorTemplate()};
+                     PeriodTemplate(), EditorTemplate(), ParamWizardTemplate(),
+                     FormulaFindTemplate(), FormulaSelectTemplate(), FunctionPickerTemplate(),
+                     CombinationNameTemplate()};
         t.menus = {TreeMenu(), SourceViewMenu(), EditorOptionsMenu()};
         KxPictureResource tabs{264};
         tabs.draw = DrawTabImages, tabs.width = 64, tabs.height = 16;
@@ -341,7 +483,9 @@ const KxResourceTable& Table()
         icons.draw = DrawTreeImages, icons.width = 30 * 16, icons.height = 16;
         KxPictureResource compileResults{134};
         compileResults.draw = DrawCompileResultImages, compileResults.width = 32, compileResults.height = 16;
-        t.bitmaps = {tabs, states, icons, compileResults};
+        KxPictureResource categories{133};
+        categories.draw = DrawFunctionCategoryImages, categories.width = 12 * 16, categories.height = 16;
+        t.bitmaps = {tabs, states, icons, compileResults, categories};
         KxPictureResource cursor{28548};
         cursor.draw = DrawDragOutCursor, cursor.width = 32, cursor.height = 32;
         cursor.transparent = RGB(255, 0, 255);

@@ -1,9 +1,13 @@
 #include "FormulaLibExports.h"
 
 #include "DlgFormulaEdit.h"
+#include "DlgFormulaFind.h"
 #include "DlgFormulaMan.h"
+#include "DlgParamWizard.h"
 #include "FormixResources.h"
 #include "FormixState.h"
+#include "FormulaFileImport.h"
+#include "OpenRequests.h"
 
 #include <RunLog.h>
 #include <SkinScheme.h>
@@ -23,6 +27,10 @@ CDlgFormulaMan* CreateManagerWindow()
     FormulaLibApp().InitInstance();
     RegisterFormixResources();
     InstallFormulaEditorSeams();
+    InstallParamWizardSeams();
+    InstallFormulaFindSeams();
+    InstallOpenRequestSeams();
+    InstallFormulaFileSeams();
     const KxDialogResource* base = KxFindDialog(CDlgFormulaMan::IDD);
     if (!base)
         return nullptr;

@@ -226,7 +226,7 @@ void CFormulaTree::AskDelete(bool group)
         return;
     DeleteItem(item, !inBin);
     if (m_pManager)
-        m_pManager->RefreshPickers();
+        m_pManager->RefreshEmbeddedTrees();
 }
 
 void CFormulaTree::NewGroup()
@@ -249,7 +249,7 @@ void CFormulaTree::NewGroup()
     AttachRecord(item, FormulaTreeItem::kSubGroup, nullptr);
     Expand(target, TVE_EXPAND);
     if (m_pManager)
-        m_pManager->RefreshPickers();
+        m_pManager->RefreshEmbeddedTrees();
 }
 
 void CFormulaTree::ToggleCommonIndicator(HTREEITEM item)
@@ -267,7 +267,7 @@ void CFormulaTree::ToggleCommonIndicator(HTREEITEM item)
     NotifyHostFormula(formula, set ? 43 : 45);
     // Pickers that list common indicators follow at once.
     if (m_pManager)
-        m_pManager->RefreshPickers();
+        m_pManager->RefreshEmbeddedTrees();
 }
 
 void CFormulaTree::DeleteCombination()

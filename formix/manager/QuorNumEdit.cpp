@@ -5,6 +5,7 @@
 #include <kxplat/CommCtrl.h>
 #include <kxplat/Dc.h>
 #include <kxplat/Input.h>
+#include <kxplat/SystemMetrics.h>
 
 #include <algorithm>
 #include <cctype>
@@ -63,7 +64,12 @@ std::string CQuorNumEdit::FormatValue(double value, int decimals)
     std::snprintf(format, sizeof format, "%%0.%df", decimals);
     char text[64];
     std::snprintf(text, sizeof text, format, value + 0.5 / std::pow(10.0, decimals + 1));
-    const std::string trimmed = TrimNumberText(text);
+    return DisplayText(text);
+}
+
+std::string CQuorNumEdit::DisplayText(const std::string& formatted)
+{
+    const std::string trimmed = TrimNumberText(formatted);
     return trimmed == "0" ? std::string() : trimmed;
 }
 
@@ -211,7 +217,7 @@ void CQuorNumSpinEdit::SetRangeAndValue(double lower, double upper, double value
     m_pEdit->SetRange(lower, upper);
     m_pEdit->SetWrap(wrap);
     m_pSpin->SetRange(short(int(lower) - 1), short(int(upper) + 1));
-    m_pEdit->SetWindowText(TrimNumberText(text).c_str());
+    m_pEdit->SetWindowText(CQuorNumEdit::DisplayText(text).c_str());
 }
 
 void CQuorNumSpinEdit::OnSetFocus(CWnd* oldWnd)
@@ -229,9 +235,11 @@ LRESULT CQuorNumSpinEdit::OnEditUpdateMessage(WPARAM wParam, LPARAM lParam) { re
 
 HBRUSH CQuorNumSpinEdit::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
 {
-    if (pWnd == m_pEdit && nCtlColor == CTLCOLOR_EDIT)
-        pDC->SetTextColor(m_crText);
-    return HBRUSH();
+    if (pWnd != m_pEdit || nCtlColor != CTLCOLOR_EDIT)
+        return HBRUSH();
+    // The edit's default background with the composite's text colour.
+    pDC->SetTextColor(m_crText);
+    return GetSysColorBrush(COLOR_WINDOW);
 }
 
 bool CQuorNumSpinEdit::StepByPageKey(UINT key)

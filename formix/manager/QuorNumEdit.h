@@ -27,6 +27,8 @@ public:
     static bool IsValidNumber(const std::string& text);
     // value with `decimals` places, rounded half up, trailing zeros dropped.
     static std::string FormatValue(double value, int decimals);
+    // A formatted number less its trailing zeros; a zero shows as nothing.
+    static std::string DisplayText(const std::string& formatted);
 
 protected:
     void OnKillFocus(CWnd* pNewWnd) override;

@@ -3,11 +3,16 @@
 #include <ExpressionMap.h>
 #include <FunExpresion.h>
 
+#include "CompletionList.h"
+#include "FormulaEditFields.h"
+
 #include <kxplat/Input.h>
+#include <kxplat/WindowDc.h>
 
 #include <algorithm>
 #include <cctype>
 #include <string_view>
+#include <utility>
 
 IMPLEMENT_DYNAMIC(CCompileEditView, CRichEditCtrl)
 IMPLEMENT_DYNAMIC(CScriptEditViewFormula, CCompileEditView)
@@ -120,7 +125,7 @@ void CCompileEditView::LoadFunctionKeywords()
 // --- CScriptEditViewFormula ----------------------------------------------------
 
 BEGIN_MESSAGE_MAP(CScriptEditViewFormula, CCompileEditView)
-    ON_CONTROL_REFLECT(EN_CHANGE, &CScriptEditViewFormula::OnTextChange)
+    ON_CONTROL_REFLECT(EN_CHANGE, &CScriptEditViewFormula::OnUserEdit)
     ON_COMMAND(1006, &CScriptEditViewFormula::OnCompileCommand)
     ON_COMMAND(1007, &CScriptEditViewFormula::OpenPeriodDialog)
     ON_COMMAND_RANGE(1124, 1135, &CScriptEditViewFormula::OnOperatorButton)
@@ -145,7 +150,10 @@ BOOL CScriptEditViewFormula::Create(DWORD style, const RECT& rect, CWnd* parent,
     format.dwEffects = CFE_BOLD;
     std::snprintf(format.szFaceName, sizeof format.szFaceName, "%s", "宋体");
     SetDefaultCharFormat(format);
-    SetEventMask(ENM_CHANGE | ENM_SELCHANGE);
+    SetEventMask(ENM_CHANGE | ENM_SELCHANGE | ENM_MOUSEEVENTS);
+    // Text dragged in from elsewhere is refused: the source is typed, inserted
+    // or pasted only.
+    m_dropRefusal.Register(this);
     return TRUE;
 }
 
@@ -261,8 +269,12 @@ void CScriptEditViewFormula::ApplyRun(const ColourRun& run, int32_t offset)
 
 void CScriptEditViewFormula::Colorize(int32_t start, int32_t end, bool wholeText)
 {
-    if (start >= end)
+    if (start >= end) {
+        m_bTyped = false;
+        if (m_pCompletion && m_pCompletion->m_hWnd)
+            m_pCompletion->ShowWindow(SW_HIDE);
         return;
+    }
     long savedStart = 0, savedEnd = 0;
     GetSel(savedStart, savedEnd);
     m_bBusy = true;
@@ -283,6 +295,77 @@ void CScriptEditViewFormula::Colorize(int32_t start, int32_t end, bool wholeText
     m_bBusy = false;
     if (scan.wantsWholeText)
         Colorize(0, int32_t(GetTextLength()), true);
+    else if (std::exchange(m_bTyped, false))
+        OfferCompletion();
+}
+
+int32_t CScriptEditViewFormula::CharacterAt(CPoint point) const
+{
+    CClientDC dc(const_cast<CScriptEditViewFormula*>(this));
+    CFont* font = GetFont();
+    CFont* old = font ? dc.SelectObject(font) : nullptr;
+    const CSize box = dc.GetTextExtent("A");
+    if (old)
+        dc.SelectObject(old);
+    // The nearest position may be the boundary after the character pointed at.
+    const int32_t nearest = CharFromPos(point);
+    for (const int32_t position : {nearest, nearest - 1}) {
+        if (position < 0 || position >= GetTextLength())
+            continue;
+        const CPoint corner = PosFromChar(UINT(position));
+        if (CRect(corner, box).PtInRect(point))
+            return position;
+    }
+    return -1;
+}
+
+std::string CScriptEditViewFormula::GetTipText(CPoint point, int mode, std::string& word, int32_t& start,
+                                               int32_t& end)
+{
+    word.clear();
+    const int32_t position = CharacterAt(point);
+    if (position < 0)
+        return {};
+    std::string text;
+    GetWindowText(text);
+    const size_t byte = ByteOfPosition(text, position);
+    const size_t lineStart = text.find_last_of("\r\n", byte == 0 ? std::string::npos : byte - 1);
+    const size_t from = lineStart == std::string::npos || byte == 0 ? 0 : lineStart + 1;
+    const size_t lineEnd = std::min(text.find_first_of("\r\n", from), text.size());
+    word = GetWordAtColumn(text.substr(from, lineEnd - from), byte - from);
+    if (mode == 2) {
+        start = position;
+        end = position + int32_t(word.size());
+        return word;
+    }
+    return GetFunctionHelp(word);
+}
+
+void CScriptEditViewFormula::OfferCompletion()
+{
+    long start = 0, caret = 0;
+    const std::string word = WordBeforeCaret(start, caret);
+    // Shown without taking the focus: typing goes on in the view.
+    ShowCompletion(word, true, int(start), int(caret), SW_SHOWNA);
+}
+
+void CScriptEditViewFormula::OnUserEdit()
+{
+    if (m_bBusy)
+        return;
+    const long length = GetTextLength();
+    long start = 0, caret = 0;
+    GetSel(start, caret);
+    std::string text;
+    GetWindowText(text);
+    const size_t caretByte = ByteOfPosition(text, int32_t(caret));
+    const bool lineBreak = caretByte > 0 && (text[caretByte - 1] == '\n' || text[caretByte - 1] == '\r');
+    const bool typedCharacter = length >= m_nKnownLength && caretByte > 0 && !lineBreak;
+    const bool listShown = m_pCompletion && m_pCompletion->m_hWnd && m_pCompletion->IsWindowVisible();
+    m_bTyped = typedCharacter || listShown;
+    if (CFormulaEditFields* editor = CurrentFormulaEditor())
+        editor->SelectResultTab(0);
+    OnTextChange();
 }
 
 void CScriptEditViewFormula::NoteChange(TextChangeKind kind, int32_t start, int32_t end)
@@ -365,6 +448,8 @@ LRESULT CScriptEditViewFormula::WindowProc(UINT message, WPARAM wParam, LPARAM l
     // The control reports no change for edits made by message; colour them here.
     if (message == EM_REPLACESEL || message == WM_CUT || message == WM_PASTE)
         OnTextChange();
+    else if (message == WM_SETTEXT)
+        m_nKnownLength = GetTextLength();
     return result;
 }
 
@@ -379,4 +464,5 @@ void CScriptEditViewFormula::OnTextChange()
     const auto [from, to] = RecolourRange(start, end);
     m_changeKind = TextChangeKind::None;
     Colorize(from, to, false);
+    m_nKnownLength = GetTextLength();
 }

@@ -4,6 +4,7 @@
 // double-byte character and a line break count one).
 #pragma once
 
+#include <kxplat/DragDrop.h>
 #include <kxplat/Menu.h>
 #include <kxplat/RichEdit.h>
 
@@ -14,6 +15,7 @@
 
 class CCompileErrorDlg;
 class CCompletionList;
+class CKxDataTip;
 class CExpression;
 class CExpressionMap;
 class CFormulaEditFields;
@@ -51,12 +53,24 @@ public:
     CCompletionList* GetCompletionList();
     // Fills the list for word (or, not given, the word before the caret) and
     // shows it when it has rows, else hides it.
-    void ShowCompletion(const std::string& word, bool wordGiven, int start, int end);
+    void ShowCompletion(const std::string& word, bool wordGiven, int start, int end, int showCommand = SW_SHOW);
     // Command 32774 (Ctrl+Space): completion for the word before the caret.
     void OnCompleteWord();
+    // The identifier (dots included) that ends at the caret, and its range.
+    std::string WordBeforeCaret(long& start, long& caret) const;
 
     virtual void SetKeywords(const std::string&) {}
     virtual void ClearKeywords() {}
+    // Mode 0: the help text for the word under the client point (word set);
+    // mode 2: the word itself, start the position under the point and end
+    // start plus the word's length.
+    virtual std::string GetTipText(CPoint point, int mode, std::string& word, int32_t& start, int32_t& end);
+    // The help text of the built-in function named word; empty for none.
+    std::string GetFunctionHelp(const std::string& word) const;
+    // The identifier touching a byte column of a line: identifier characters
+    // left of it, and from it on identifier characters or dots.
+    static std::string GetWordAtColumn(const std::string& line, size_t column);
+    CKxDataTip* GetTip() const { return m_pTip.get(); }
 
     // Every built-in function of the function map as a keyword.
     void LoadFunctionKeywords();
@@ -76,6 +90,8 @@ public:
 protected:
     // Menu 130 ("剪切", "复制", "粘贴", "全选") at the click.
     void OnRButtonDown(UINT nFlags, CPoint point) override;
+    // The help of the function under the mouse, as a tip.
+    void OnMouseMove(UINT nFlags, CPoint point) override;
     void OnClipboardCommand(UINT id);
     LRESULT OnInsert(WPARAM wParam, LPARAM lParam);
     LRESULT OnReleaseFormula(WPARAM wParam, LPARAM lParam);
@@ -94,6 +110,7 @@ protected:
     std::unique_ptr<CFormulaPeriodDlg> m_pPeriodDlg;
     std::unique_ptr<CCompletionList> m_pCompletion;
     std::unique_ptr<CMenu> m_pContextMenu;
+    std::unique_ptr<CKxDataTip> m_pTip;
 };
 
 // The editor dialog whose fields compiles take when none is given.
@@ -140,10 +157,16 @@ public:
 
     // Records what is about to change the text (before the change).
     void NoteChange(TextChangeKind kind, int32_t start, int32_t end);
+    // A change the user made: typing a character (not a line break) sets the
+    // typed flag, so the colouring pass offers completion for the word before
+    // the caret; deleting and Enter set it only while the list is shown.
+    void OnUserEdit();
+    bool IsTyped() const { return m_bTyped; }
     // The range to recolour after a change of the noted kind.
     std::pair<int32_t, int32_t> RecolourRange(int32_t selStart, int32_t selEnd) const;
 
     static COLORREF ColourOf(TokenKind kind);
+    std::string GetTipText(CPoint point, int mode, std::string& word, int32_t& start, int32_t& end) override;
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -156,6 +179,10 @@ private:
     // Finds the keyword list's spelling of identifier; empty when none.
     std::string KeywordForm(const std::string& identifier) const;
     void ApplyRun(const ColourRun& run, int32_t offset);
+    void OfferCompletion();
+    // The position of the character whose box (the size of "A") holds the
+    // client point; -1 when none does.
+    int32_t CharacterAt(CPoint point) const;
     static TextChangeKind ChangeKindOf(UINT message, WPARAM wParam);
     std::pair<int32_t, int32_t> LinesOf(int32_t from, int32_t to) const;
 
@@ -168,7 +195,10 @@ private:
     std::string m_strKeywords;
     std::string m_strKeywordsLower;
     bool m_bBusy = false;
+    bool m_bTyped = false;
+    long m_nKnownLength = 0;  // the text's length after the last change seen
     TextChangeKind m_changeKind = TextChangeKind::None;
     int32_t m_nChangeStart = 0;
     int32_t m_nChangeEnd = 0;
+    COleDropTarget m_dropRefusal;  // accepts nothing
 };

@@ -125,6 +125,120 @@ KxDialogResource IntelligentTemplate()
     return d;
 }
 
+
+// The criterion controls shared by the selection dialogs, placed from (x, y).
+void AddCriterionControls(KxDialogResource& d, short x, short y, bool withPeriod)
+{
+    constexpr DWORD kDropList = kChild | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
+    constexpr DWORD kDropDown = kChild | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL;
+    if (withPeriod) {
+        d.items.push_back({"Static", 1590, "分析周期", x, short(y + 2), 40, 10, kChild});
+        d.items.push_back({"ComboBox", 1194, "", short(x + 44), y, 80, 120, kDropList});
+    }
+    d.items.push_back({"Static", 1812, "指标线", x, short(y + 20), 40, 10, kChild});
+    d.items.push_back({"ComboBox", 1351, "", short(x + 44), short(y + 18), 130, 160, kDropList});
+    d.items.push_back({"Static", 7016, "满足下面条件", x, short(y + 38), 80, 10, kChild});
+    d.items.push_back({"ComboBox", 1465, "", x, short(y + 52), 40, 120, kDropList});
+    d.items.push_back({"ComboBox", 1258, "", short(x + 44), short(y + 52), 52, 120, kDropDown});
+    d.items.push_back({"Static", 1805, "与", short(x + 99), short(y + 54), 10, 10, kChild});
+    d.items.push_back({"ComboBox", 1278, "", short(x + 111), short(y + 52), 52, 120, kDropDown});
+    d.items.push_back({"Static", 7015, "之间", short(x + 166), short(y + 54), 20, 10, kChild});
+}
+
+KxDialogResource ConditionSelectionTemplate(UINT id)
+{
+    KxDialogResource d;
+    d.id = id;
+    d.caption = "综合选股";
+    d.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    d.fontFace = "宋体";
+    d.cx = 400;
+    d.cy = 238;
+    d.items = {
+        {"SysTabControl32", 1080, "", 7, 7, 150, 224, kChild | WS_TABSTOP},
+        {"Static", 1023, "说明", 165, 7, 228, 10, kChild},
+        {"Button", 7028, "", 165, 18, 228, 98, kChild | BS_GROUPBOX},
+        {"Edit", 7030, "", 171, 30, 216, 80, kChild | WS_BORDER | ES_MULTILINE | ES_READONLY | WS_VSCROLL},
+    };
+    AddCriterionControls(d, 172, 28, true);
+    const std::initializer_list<KxDialogItem> rest = {
+        {"Button", 1396, "新建组合&N", 172, 96, 54, 14, kPush},
+        {"Button", 1395, "修改组合&G", 230, 96, 54, 14, kPush},
+        {"Button", 7025, "修改公式&X", 165, 122, 54, 14, kPush},
+        {"Button", 7024, "修改参数&C", 223, 122, 54, 14, kPush},
+        {"Button", 1393, "用法注释&Y", 281, 122, 54, 14, kPush},
+        {"Button", 7003, "查找公式&F", 339, 122, 54, 14, kPush},
+        {"msctls_progress32", 1000, "", 165, 144, 228, 10, kChild | WS_BORDER},
+        {"Static", 7117, "", 165, 158, 228, 20, kChild},
+        {"Button", IDOK, "执行选股&Z", 165, 196, 54, 14, kChild | WS_TABSTOP | BS_DEFPUSHBUTTON},
+        {"Button", 1156, "设置&S...", 223, 196, 54, 14, kPush},
+        {"Button", 1811, "选股至板块&B", 281, 196, 54, 14, kPush},
+        {"Button", 1813, "更新行情数据&U", 339, 196, 54, 14, kPush},
+        {"Button", IDCANCEL, "退出&T", 339, 216, 54, 14, kPush},
+    };
+    d.items.insert(d.items.end(), rest.begin(), rest.end());
+    if (id == 7126)
+        d.items.push_back({"Button", 3, "自动执行", 165, 218, 60, 10, kCheck});
+    return d;
+}
+
+KxDialogResource SelectConditionTemplate()
+{
+    KxDialogResource d;
+    d.id = 7003;
+    d.caption = "选择指标";
+    d.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    d.fontFace = "宋体";
+    d.cx = 360;
+    d.cy = 200;
+    d.items = {
+        {"SysTabControl32", 1080, "", 7, 7, 140, 186, kChild | WS_TABSTOP},
+    };
+    AddCriterionControls(d, 155, 7, true);
+    const std::initializer_list<KxDialogItem> rest = {
+        {"Static", 0xFFFF, "在此修改公式参数:", 155, 80, 100, 10, kChild},
+        {"Static", 1093, "", 155, 92, 198, 76, kChild | WS_BORDER},
+        {"Button", 7003, "查找&F", 155, 176, 46, 14, kPush},
+        {"Button", 1073, "修改&U", 205, 176, 46, 14, kPush},
+        {"Button", 1077, "注释&E", 255, 176, 46, 14, kPush},
+        {"Button", IDOK, "确定&Q", 307, 158, 46, 14, kChild | WS_TABSTOP | BS_DEFPUSHBUTTON},
+        {"Button", IDCANCEL, "取消&T", 307, 176, 46, 14, kPush},
+    };
+    d.items.insert(d.items.end(), rest.begin(), rest.end());
+    return d;
+}
+
+KxDialogResource IndicatorSelectionTemplate()
+{
+    KxDialogResource d;
+    d.id = 7081;
+    d.caption = "指标选股";
+    d.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    d.fontFace = "宋体";
+    d.cx = 420;
+    d.cy = 250;
+    d.items = {
+        {"SysTabControl32", 1080, "", 7, 7, 140, 236, kChild | WS_TABSTOP},
+    };
+    AddCriterionControls(d, 155, -11, false);
+    const std::initializer_list<KxDialogItem> rest = {
+        {"Static", 7068, "", 155, 62, 258, 120, kChild},
+        {"Static", 1364, "", 155, 188, 200, 20, kChild},
+        {"Button", 7106, "精确除权", 155, 212, 60, 10, kCheck},
+        {"Static", 0xFFFF, "选中数", 0, 0, 1, 1, WS_CHILD},
+        {"Static", 7069, "", 0, 0, 1, 1, WS_CHILD},
+        {"Static", 0xFFFF, "股票数", 0, 0, 1, 1, WS_CHILD},
+        {"Static", 7032, "", 0, 0, 1, 1, WS_CHILD},
+        {"Button", 1156, "范围", 359, 188, 54, 14, kPush},
+        {"Button", 1811, "选股至板块", 239, 229, 54, 14, kPush},
+        {"Button", 7003, "查找&F", 299, 229, 54, 14, kPush},
+        {"Button", IDOK, "执行", 359, 211, 54, 14, kChild | WS_TABSTOP | BS_DEFPUSHBUTTON},
+        {"Button", IDCANCEL, "关闭", 359, 229, 54, 14, kPush},
+    };
+    d.items.insert(d.items.end(), rest.begin(), rest.end());
+    return d;
+}
+
 }  // namespace selection_resources
 
 const KxResourceTable& SelectionResourceTable()
@@ -132,7 +246,11 @@ const KxResourceTable& SelectionResourceTable()
     static const KxResourceTable table{"Formix", {selection_resources::SettingTemplate(), selection_resources::UnionListTemplate(),
                                              selection_resources::SelUnionTemplate(),
                                              selection_resources::UnionEditTemplate(),
-                                             selection_resources::IntelligentTemplate()}, {}, {}, {}, {}, {}, {}, {}};
+                                             selection_resources::IntelligentTemplate(),
+                                             selection_resources::ConditionSelectionTemplate(175),
+                                             selection_resources::ConditionSelectionTemplate(7126),
+                                             selection_resources::SelectConditionTemplate(),
+                                             selection_resources::IndicatorSelectionTemplate()}, {}, {}, {}, {}, {}, {}, {}};
     return table;
 }
 

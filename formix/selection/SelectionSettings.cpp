@@ -1,10 +1,12 @@
 #include "SelectionSettings.h"
 
+#include <SysPath.h>
 #include <TextTools.h>
 #include <WriteReadStandardConfig.h>
 #include <kxplat/Profile.h>
 #include <kxplat/Text.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace selection_settings {
@@ -12,6 +14,9 @@ constexpr char kKeyTime[] = "时间";
 constexpr char kKeyRange[] = "股票范围";
 constexpr char kKeyFlags[] = "选项";
 constexpr int kDefaultFlags = kCalcMarkHits;
+constexpr char kKeyBetweenConditions[] = "选股之间间隔时间";
+constexpr char kKeyNextCycle[] = "下次自动选股间隔时间";
+constexpr char kKeyResultFolder[] = "选股结果路径";
 
 std::vector<std::string> NonEmptyParts(const std::string& text, const char* separator)
 {
@@ -61,6 +66,24 @@ void SaveSelectionSettings(const std::string& profile, const CalcRequest& reques
                               kx::Format("%d;%d", request.startDate, request.endDate).c_str(), file);
     WritePrivateProfileString(kSelectionSettingsSection, kKeyRange, rangeText.c_str(), file);
     WritePrivateProfileString(kSelectionSettingsSection, kKeyFlags, std::to_string(request.flags).c_str(), file);
+}
+
+SelectionOutputSettings LoadSelectionOutputSettings(const std::string& profile)
+{
+    using namespace selection_settings;
+    const char* const file = profile.c_str();
+    SelectionOutputSettings settings;
+    settings.betweenConditionsMs = uint32_t(std::max(
+        0, int(GetProfileIntFrom(kSelectionSettingsSection, kKeyBetweenConditions, 60000, file))));
+    settings.nextCycleMs =
+        uint32_t(std::max(0, int(GetProfileIntFrom(kSelectionSettingsSection, kKeyNextCycle, 300000, file))));
+    settings.resultFolder = ReadProfileStringGrow(kSelectionSettingsSection, kKeyResultFolder, "", file);
+    if (settings.resultFolder.empty())
+        settings.resultFolder = GetSysPath(SysPathBlock);
+    if (settings.resultFolder.back() != '\\' && settings.resultFolder.back() != '/')
+        settings.resultFolder += '\\';
+    EnsureDirectory(settings.resultFolder, true);
+    return settings;
 }
 
 bool StoreSelectionDates(CalcRequest& request, int32_t startDate, int32_t endDate)

@@ -14,6 +14,15 @@ inline constexpr char kSelectionSettingsSection[] = "选股-时间-股票范围-
 void LoadSelectionSettings(const std::string& profile, CalcRequest& request, RangeList& ranges);
 void SaveSelectionSettings(const std::string& profile, const CalcRequest& request, const RangeList& ranges);
 
+// Where the condition selection writes its blocks and how its automatic
+// variant paces itself.
+struct SelectionOutputSettings {
+    uint32_t betweenConditionsMs = 60000;
+    uint32_t nextCycleMs = 300000;
+    std::string resultFolder;  // with a trailing separator, created when missing
+};
+SelectionOutputSettings LoadSelectionOutputSettings(const std::string& profile);
+
 // Stores the end date, and the start date only with the history flag. False
 // (start date untouched) when the start lies after the end.
 bool StoreSelectionDates(CalcRequest& request, int32_t startDate, int32_t endDate);

@@ -3,6 +3,7 @@
 // colours and the notifications to the parent.
 #include "kxplat/ControlWnd.h"
 
+#include <QAbstractScrollArea>
 #include <QEvent>
 #include <QPalette>
 
@@ -410,6 +411,22 @@ void CControlWnd::PostNcDestroy()
 {
     if (m_autoDelete)
         delete this;
+}
+
+// ------------------------------------------------------------------ scroll bars
+
+BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show)
+{
+    const auto* peer = kx::controls::ControlPeer::Of(hwnd);
+    auto* area = peer ? qobject_cast<QAbstractScrollArea*>(peer->view()) : nullptr;
+    if (!area)
+        return FALSE;
+    const Qt::ScrollBarPolicy policy = show ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
+    if (bar == SB_HORZ || bar == SB_BOTH)
+        area->setHorizontalScrollBarPolicy(policy);
+    if (bar == SB_VERT || bar == SB_BOTH)
+        area->setVerticalScrollBarPolicy(policy);
+    return TRUE;
 }
 
 // ------------------------------------------------------------------ notifications

@@ -4,11 +4,13 @@
 #include <QApplication>
 #include <QDrag>
 #include <QDropEvent>
+#include <QWidget>
 #include <QMimeData>
 #include <QUrl>
 
 #include <unordered_map>
 
+#include "ControlPeer.h"
 #include "WidgetBackend.h"
 #include "kxplat/FileSystem.h"
 #include "kxplat/Input.h"
@@ -170,6 +172,13 @@ BOOL COleDropTarget::Register(CWnd* pWnd)
         return FALSE;
     m_filter = new Filter(*this, pWnd->m_hWnd, widget);  // the widget owns it
     widget->setAcceptDrops(true);
+    // A control's own widgets (a text view takes dropped text by itself) leave
+    // every drag over the control to the target.
+    if (const auto* peer = kx::controls::ControlPeer::Of(pWnd->m_hWnd); peer && peer->view()) {
+        peer->view()->setAcceptDrops(false);
+        for (QWidget* part : peer->view()->findChildren<QWidget*>())
+            part->setAcceptDrops(false);
+    }
     widget->installEventFilter(m_filter);
     m_hWnd = pWnd->m_hWnd;
     DropTargets()[m_hWnd.id] = this;

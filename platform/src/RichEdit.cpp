@@ -7,8 +7,10 @@
 #include <QTextBlock>
 #include <QTextEdit>
 
+#include <algorithm>
 #include <cstring>
 
+#include "ControlInput.h"
 #include "ControlPeer.h"
 #include "GdiTable.h"
 #include "kxplat/Input.h"
@@ -59,6 +61,10 @@ public:
 
     bool Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override
     {
+        if (input_.Replay(message)) {
+            *result = 0;
+            return true;
+        }
         switch (message) {
         case EM_EXSETSEL: {
             const auto* range = reinterpret_cast<const CHARRANGE*>(lParam);
@@ -331,6 +337,10 @@ private:
             for (const auto& entry : kMouse)
                 if (event->type() == entry.type && static_cast<QMouseEvent*>(event)->button() == entry.button)
                     return Link(static_cast<QMouseEvent*>(event), entry.message);
+        // Moves reach the window above already; the buttons go there first too.
+        if (view() && (mask_ & ENM_MOUSEEVENTS) && event->type() != QEvent::MouseMove &&
+            input_.Forward(watched, event, Edit()->viewport(), nullptr))
+            return true;
         return ControlPeer::eventFilter(watched, event);
     }
 
@@ -366,6 +376,7 @@ private:
     DWORD mask_ = ENM_NONE;
     bool quiet_ = false;
     bool autoScrollX_;
+    ControlInputForwarder input_{hwnd};
     QPalette selection_;
 };
 

@@ -4,6 +4,7 @@
 #include "ServerSession.h"
 #include "BlockAnalyseHost.h"
 #include "FormulaAlarmHost.h"
+#include "SelectionHostAnswers.h"
 #include "SystemTestAnswers.h"
 
 #include "../shell/BlockDialogSeams.h"
@@ -13,6 +14,7 @@
 #include "../shell/StatusAlarmFrame.h"
 #include "../shell/TickerWiring.h"
 #include "../shell/TrayIcons.h"
+#include "../reports/GridReportAnalysisBase.h"
 
 #include <CommConnection.h>
 #include <CompressedPacket.h>
@@ -208,6 +210,12 @@ LRESULT CKxChildFrame::OnCompileData(WPARAM code, LPARAM argument)
     if (PageFormulaAlarms().Answer(code, argument, answer, {this, [this] { return GetCurrentStock(); }}) ||
         PageBlockAnalyse().Answer(code, argument, answer) || AnswerBlockDialogRequest(code, argument, answer) ||
         AnswerTickerHostRequest(code, argument, answer))
+        return answer;
+    const CWnd* selection = OpenSelectionDialog();
+    const SelectionHostServices services{
+        [](const void* packet, int length) { return SendServerRequest(packet, length, 0, 1); },
+        &RegisterCommDataWindow, &UnregisterCommDataWindow};
+    if (AnswerSelectionRequest(code, argument, selection ? selection->m_hWnd : HWND(), services, answer))
         return answer;
     AnswerSystemTestRequest(code, argument, answer, [this] { return GetCurrentStock(); });
     return answer;

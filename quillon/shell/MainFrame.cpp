@@ -140,7 +140,8 @@ LRESULT CMainFrame::OnCompileData(WPARAM wParam, LPARAM lParam)
 {
     if (wParam == kCompileDataSharedObjects) {
         CPublicData* settings = GetPublicData();
-        return settings ? reinterpret_cast<LRESULT>(settings->m_sharedObjects.data()) : 0;
+        // The formula library reads the array itself, size included.
+        return settings ? reinterpret_cast<LRESULT>(&settings->m_sharedObjects) : 0;
     }
     return ForwardToActivePage(g_msgCompileData, wParam, lParam);
 }

@@ -70,9 +70,8 @@ TEST_F(ManagerTest, OpenExpressCreatesTheManagerHidden)
 {
     EXPECT_EQ(CFormulaLibExports::OpenExpress(0, nullptr), 0);
     EXPECT_FALSE(Formix().manager);
-    Seams().openExpress = [](int, ExpressRequest& request) { return LRESULT(request.requestType); };
-    ExpressRequest request(0x200);
-    EXPECT_EQ(CFormulaLibExports::OpenExpress(1, &request), 0x200);
+    ExpressRequest request(0x3000);  // a request that opens nothing
+    EXPECT_EQ(CFormulaLibExports::OpenExpress(1, &request), 0);
     ASSERT_TRUE(Formix().manager);
     EXPECT_FALSE(Formix().manager->IsWindowVisible());
 }

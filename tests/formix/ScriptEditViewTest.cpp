@@ -56,6 +56,26 @@ TEST(FormulaColourScan, TokensAndKeywordFixesCountCharactersNotBytes)
     EXPECT_FALSE(view.ScanColours("x // { y", false).wantsWholeText);
 }
 
+TEST(FormulaColourScan, TheWordAtAColumnJoinsBothSidesAndTakesDotsForward)
+{
+    const struct {
+        const char* line;
+        size_t column;
+        const char* word;
+    } cases[] = {
+        {"MA5:=MA(CLOSE,5);", 10, "CLOSE"},
+        {"MA5:=MA(CLOSE,5);", 8, "CLOSE"},  // at its first character
+        {"MA5:=MA(CLOSE,5);", 16, ""},      // on the semicolon after a bracket
+        {"X:=MACD.DIF;", 4, "MACD.DIF"},
+        {"X:=MACD.DIF;", 9, "DIF"},         // backwards stops at the dot
+        {"均线:=MA(C,5);", 2, "均线"},       // a name of double-byte characters
+        {"均线，MA", 6, "MA"},               // full-width punctuation is no name
+        {"AB", 2, "AB"},                    // the column after the line's end
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CCompileEditView::GetWordAtColumn(c.line, c.column), c.word) << c.line << " @" << c.column;
+}
+
 TEST(FormulaColourScan, CompilerByteOffsetsBecomeViewPositions)
 {
     const struct { const char* text; int32_t byte; int32_t position; } cases[] = {

@@ -38,7 +38,8 @@ public:
     COleDropTarget(const COleDropTarget&) = delete;
     COleDropTarget& operator=(const COleDropTarget&) = delete;
 
-    // The window is asked about drags over it until Revoke (or its end).
+    // The window is asked about drags over it (over a control's own text
+    // too) until Revoke (or its end).
     BOOL Register(CWnd* pWnd);
     void Revoke();
 

@@ -2,8 +2,10 @@
 // by putting the caret at the end (SetSel(-1, -1)), setting the selection's
 // format and replacing the empty selection. Runs formatted with CFE_LINK are
 // links: with ENM_LINK in the event mask, mouse messages over them reach the
-// parent as EN_LINK records carrying the link's character range. Positions
-// count characters, a line break as one.
+// parent as EN_LINK records carrying the link's character range. Mouse moves
+// over the text reach the control's window; with ENM_MOUSEEVENTS its button
+// messages do too, before the text takes them. Positions count characters, a
+// line break as one.
 #pragma once
 
 #include <algorithm>
@@ -12,6 +14,8 @@
 #include "kxplat/ControlWnd.h"
 
 #pragma GCC visibility push(default)
+
+enum : DWORD { ENM_MOUSEEVENTS = 0x00020000 };
 
 class CRichEditCtrl : public CControlWnd {
     DECLARE_DYNAMIC(CRichEditCtrl)

@@ -37,4 +37,8 @@ public:
     int GetScrollLimit() const;
 };
 
+// The scroll bars a control shows itself (list, edit): SB_HORZ, SB_VERT or
+// SB_BOTH always shown, or never; FALSE for a window without such bars.
+BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show);
+
 #pragma GCC visibility pop

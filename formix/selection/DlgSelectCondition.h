@@ -1,0 +1,80 @@
+// The condition picker "选择条件": in request mode it hands the program (or
+// its caller) a formula of the requested kinds; in item-edit mode it edits
+// one condition item of a combination with the selection's criterion
+// controls.
+#pragma once
+
+#include "ConditionControls.h"
+#include "FormulaSelTab.h"
+
+#include <QuorBaseDialog.h>
+#include <UnionCondition.h>
+#include <kxplat/Edit.h>
+
+#include <string>
+
+class CExpression;
+struct ExpressRequest;
+
+class CDlgSelectCondition : public CQuorBaseDialog {
+public:
+    enum {
+        IDD = 7003,
+        kTabs = 1080,
+        kParameterArea = 1093,
+        kParameterEdit = 1001,
+        kFind = 7003,
+        kModify = 1073,
+        kNotes = 1077,
+    };
+    enum Mode : int { kRequestMode = 0, kItemEditMode = 1 };
+    // What a request does with the chosen formula (type bits 4-7).
+    enum HostCode : WPARAM { kRankingIndicator = 30080, kAddedIndicator = 30081 };
+    static constexpr WPARAM kApplyFormula = 4099;
+    static constexpr WPARAM kApplyFormulaAlt = 4100;
+    static constexpr LPARAM kCancelled = -12;
+    static constexpr UINT kTreeNotify = WM_USER + 104;
+
+    // A null request means item-edit mode on `m_item`.
+    CDlgSelectCondition(CWnd* parent, ExpressRequest* request);
+
+    int m_mode;
+    UnionItem m_item;
+
+    CFormulaSelTab& Tabs() { return m_tabs; }
+    CExpression* ChosenFormula() const { return m_formula; }
+    // The tree filter the request asks for.
+    static int RequestFilter(const ExpressRequest& request);
+
+protected:
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
+    afx_msg void OnCompareChange();
+    afx_msg void OnFind();
+    afx_msg void OnModify();
+    afx_msg void OnNotes();
+    afx_msg LRESULT OnTreeNotify(WPARAM code, LPARAM argument);
+    afx_msg LRESULT OnCompileDragData(WPARAM code, LPARAM argument);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void InitRequestMode();
+    void InitItemEditMode();
+    void ChooseFormula(CExpression* formula);
+    void ChooseFieldRoot();
+    void HandToHost(CExpression* formula);
+    LRESULT SendHost(UINT message, WPARAM code, LPARAM argument) const;
+
+    ExpressRequest* m_request;
+    HWND m_host;
+    int32_t m_kind = 0;
+    std::string m_name;
+    CExpression* m_formula = nullptr;
+    CFormulaSelTab m_tabs;
+    ConditionControls m_controls{*this};
+    CEdit m_parameters;
+};
+
+// Edits a combination's condition item with the picker; true on OK.
+bool EditConditionItem(CWnd* parent, UnionItem& item);
