@@ -206,6 +206,12 @@ void StockCodeInfoEx::FromImage(const StockRecordImageEx& image)
 
 MarketInfo::MarketInfo() : MarketInfoFixed{} {}
 
+bool IsIndexMarketType(uint16_t type)
+{
+    const uint16_t nibble = type & 0xF;
+    return type >= 0x1000 && type <= 0x1FFF && (type & 0x0F00) != 0 && (nibble == 0 || nibble == 0xE);
+}
+
 bool IsMarketClass(uint16_t a, uint16_t b)
 {
     return (static_cast<int16_t>(a) >> 12) == (static_cast<int16_t>(b) >> 12);

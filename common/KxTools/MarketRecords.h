@@ -222,6 +222,9 @@ struct MarketInfo : MarketInfoFixed {
 
 // True when both types are of one class (top nibble as signed 16-bit values).
 bool IsMarketClass(uint16_t a, uint16_t b);
+// A market type of an index: class 0x1000 with exchange bits and a kind
+// nibble of 0 or 0xE.
+bool IsIndexMarketType(uint16_t marketType);
 // Connection class of a code's market class; -1 for null or no class.
 int GetMarketKeyOfCode(const StockCode* code);
 // Base command id of a class's sub-market menu entries, -1 when none.

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QLineEdit>
+#include <QStylePainter>
 
 #include "ControlOwnerDraw.h"
 #include "ControlStrings.h"
@@ -38,6 +39,12 @@ public:
     void showPopup() override;
     void hidePopup() override;
     bool dropped = false;
+    // A drop-down list whose parent draws its items draws the chosen one
+    // in its face too.
+    bool ownerDrawnFace = false;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     ComboPeer* peer_;
@@ -52,8 +59,10 @@ public:
         auto* combo = new ComboWidget(this);
         model_->setParent(combo);
         combo->setModel(model_);
-        if (OwnerDrawn(style))
+        if (OwnerDrawn(style)) {
             combo->setItemDelegate(new OwnerDrawDelegate(hwnd, ODT_COMBOBOX, style & CBS_OWNERDRAWVARIABLE, combo));
+            combo->ownerDrawnFace = (style & CBS_TYPEMASK) == CBS_DROPDOWNLIST;
+        }
         combo->setEditable((style & CBS_TYPEMASK) != CBS_DROPDOWNLIST);
         combo->setInsertPolicy(QComboBox::NoInsert);
         combo->setCurrentIndex(-1);
@@ -158,6 +167,25 @@ void ComboWidget::showPopup()
 {
     peer_->DroppedDown(true);
     QComboBox::showPopup();
+}
+
+void ComboWidget::paintEvent(QPaintEvent* event)
+{
+    if (!ownerDrawnFace || currentIndex() < 0) {
+        QComboBox::paintEvent(event);
+        return;
+    }
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    option.currentText.clear();
+    option.currentIcon = QIcon();
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    QStyleOptionViewItem item;
+    item.rect = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    item.palette = palette();
+    item.state = isEnabled() ? QStyle::State_Enabled : QStyle::State_None;
+    itemDelegate()->paint(&painter, item, model()->index(currentIndex(), modelColumn(), rootModelIndex()));
 }
 
 void ComboWidget::hidePopup()

@@ -329,13 +329,15 @@ void CToolBar::Notify(UINT code, NMHDR& header)
 
 void CToolBar::SendCommand(UINT id)
 {
-    if (!m_pDockSite)
+    // A bar inside a dialog sends its commands to the dialog.
+    CWnd* target = m_pDockSite ? static_cast<CWnd*>(m_pDockSite) : GetParent();
+    if (!target)
         return;
     // A program that takes over command delivery gets the tool bar's commands too.
-    if (const KxCommandDeliveryHook hook = KxCommandDelivery())
+    if (const KxCommandDeliveryHook hook = KxCommandDelivery(); hook && m_pDockSite)
         hook(m_pDockSite->m_hWnd, id, std::string());
     else
-        m_pDockSite->SendMessage(WM_COMMAND, MAKELONG(WORD(id), 0), static_cast<LPARAM>(m_hWnd.id));
+        target->SendMessage(WM_COMMAND, MAKELONG(WORD(id), 0), static_cast<LPARAM>(m_hWnd.id));
 }
 
 void CToolBar::OnLButtonDown(UINT nFlags, CPoint point)

@@ -8,6 +8,7 @@
 #include "SystemTestAnswers.h"
 
 #include "../shell/BlockDialogSeams.h"
+#include "../shell/ChartToolWiring.h"
 #include "../shell/HistoryWindow.h"
 #include "../shell/KxChildFrame.h"
 #include "../shell/KxControlApp.h"
@@ -209,7 +210,7 @@ LRESULT CKxChildFrame::OnCompileData(WPARAM code, LPARAM argument)
     LRESULT answer = 0;
     if (PageFormulaAlarms().Answer(code, argument, answer, {this, [this] { return GetCurrentStock(); }}) ||
         PageBlockAnalyse().Answer(code, argument, answer) || AnswerBlockDialogRequest(code, argument, answer) ||
-        AnswerTickerHostRequest(code, argument, answer))
+        AnswerTickerHostRequest(code, argument, answer) || AnswerPeriodRankingRequest(*this, code, argument))
         return answer;
     const CWnd* selection = OpenSelectionDialog();
     const SelectionHostServices services{

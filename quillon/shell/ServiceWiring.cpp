@@ -1,5 +1,6 @@
 #include "ServiceWiring.h"
 
+#include "ChartToolWiring.h"
 #include "DataJobWorker.h"
 #include "FormixModule.h"
 #include "FrameSeams.h"
@@ -207,6 +208,7 @@ void ConnectShellServices()
     ConnectHtmlServices();
     ConnectStatusAndAlarmServices();
     ConnectReportServices();
+    ConnectChartToolServices();
     ConnectInfoServiceWindows();
     CurrentStartupServices().initLevelColors = &InitLevelColors;
     CurrentStartupServices().loadMoveCostSettings = [] { LoadMoveCostSettings(); };

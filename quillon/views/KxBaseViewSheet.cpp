@@ -1,7 +1,7 @@
 // The "属性" sheet a drawn object opens through its page view.
 #include "KxBaseView.h"
 
-#include "LinePropertyPages.h"
+#include <LinePropertyPages.h>
 #include "ViewResources.h"
 
 #include <KxPropertySheetBase.h>

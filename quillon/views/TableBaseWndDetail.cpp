@@ -5,6 +5,7 @@
 #include "TableWindowHooks.h"
 
 #include <KxGridTable.h>
+#include <MarketRecords.h>
 #include <QuorMessageBox.h>
 #include <RunLog.h>
 #include <kxplat/Menu.h>
@@ -121,12 +122,6 @@ constexpr std::array<int32_t, kIntervalCount> kDefaultIntervals{3, 5, 10, 20, 60
 }  // namespace tablewindetail
 
 using namespace tablewindetail;
-
-bool IsIndexMarketType(uint16_t type)
-{
-    const uint16_t nibble = type & 0xF;
-    return type >= 0x1000 && type <= 0x1FFF && (type & 0x0F00) != 0 && (nibble == 0 || nibble == 0xE);
-}
 
 int DetailKindForKey(PageItem* item, UINT key)
 {

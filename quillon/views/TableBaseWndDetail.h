@@ -15,9 +15,6 @@
 // Sets the item's detail kind for a hot key (112 F1, 113 F2, others); 0 for
 // a null item and for kind 144, else 1.
 int DetailKindForKey(PageItem* item, UINT key);
-// A market type of an index: class 0x1000 with exchange bits and a kind
-// nibble of 0 or 0xE.
-bool IsIndexMarketType(uint16_t marketType);
 
 class CTableBaseWndDetail : public CTableBaseWnd {
     DECLARE_DYNCREATE(CTableBaseWndDetail)

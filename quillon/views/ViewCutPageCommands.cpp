@@ -7,9 +7,11 @@
 #include "TableBaseWnd.h"
 
 #include <ChartServices.h>
+#include <ChartToolWiring.h>
 #include <CutBase.h>
 #include <CutRBottom.h>
 #include <CutTechAnalysis.h>
+#include <DrawLinesListDlg.h>
 #include <DrawHelpers.h>
 #include <KxBase.h>
 #include <KxChildFrame.h>
@@ -29,6 +31,7 @@
 namespace {
 
 enum ViewObjectCommand : UINT {
+    kCommandIntervalStatistics = 28716,
     kCommandRightPanelOptions = 28741,
     kCommandShowTip = 30220,
     kCommandTradingWindowRect = 30228,
@@ -108,7 +111,6 @@ void ApplyHtmlWindowAction(const PanelCommandRecord* record)
 
 int CViewCutPage::ExecuteCommand(UINT command, CKxBase* sender, void* data)
 {
-    (void)sender;
     if (command == g_msgOpenDetailReport)
         return data ? 1 : 0;
     switch (command) {
@@ -124,6 +126,13 @@ int CViewCutPage::ExecuteCommand(UINT command, CKxBase* sender, void* data)
     case kCommandHtmlWindow:
         ApplyHtmlWindowAction(static_cast<const PanelCommandRecord*>(data));
         return 0;
+    case kCommandIntervalStatistics:
+        return RunChartIntervalStatistics(this, sender) ? 1 : 0;
+    case kToolSettingsCommand: {
+        CDrawLinesListDlg dialog(dynamic_cast<CKxMinuteFigure*>(sender), this, this);
+        dialog.DoModal();
+        return 1;
+    }
     default:
         return 0;
     }

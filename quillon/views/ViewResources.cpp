@@ -1,7 +1,5 @@
 #include "ViewResources.h"
 
-#include "LinePropertyPages.h"
-
 #include <kxplat/Resources.h>
 
 #include <iterator>
@@ -10,18 +8,6 @@
 namespace {
 
 KxMenuItem ViewMenuItem(UINT id, const char* text) { return KxMenuItem{id, text, MF_STRING, {}}; }
-
-KxDialogResource LinePageTemplate(UINT id, const char* caption)
-{
-    KxDialogResource dialog;
-    dialog.id = id;
-    dialog.caption = caption;
-    dialog.style = WS_CHILD | WS_CAPTION;
-    dialog.fontFace = "宋体";
-    dialog.cx = 220;
-    dialog.cy = 140;
-    return dialog;
-}
 
 KxMenuItem Separator() { return KxMenuItem{0, "", MF_SEPARATOR, {}}; }
 KxMenuItem Popup(const char* text, std::vector<KxMenuItem> items) { return KxMenuItem{0, text, MF_POPUP, std::move(items)}; }
@@ -191,8 +177,6 @@ KxResourceTable MakeViewResources()
                                                 AddToBlockPopup()}));
     table.menus.push_back(Menu(kMenuEmbeddedTab, {ViewMenuItem(30219, "返回\tEsc")}));
     table.menus.push_back(MainMenu());
-    table.dialogs = {LinePageTemplate(kLineStylePageTemplate, "线条风格"),
-                     LinePageTemplate(kLineStatPageTemplate, "直线状态")};
     return table;
 }
 

@@ -1,0 +1,7 @@
+#include "ChartToolServices.h"
+
+ChartToolServices& ChartToolServices::Get()
+{
+    static ChartToolServices services;
+    return services;
+}
