@@ -211,7 +211,6 @@ void ConnectShellServices()
     ConnectChartToolServices();
     ConnectInfoServiceWindows();
     CurrentStartupServices().initLevelColors = &InitLevelColors;
-    CurrentStartupServices().loadMoveCostSettings = [] { LoadMoveCostSettings(); };
 }
 
 namespace {
