@@ -175,8 +175,9 @@ int FilterInfoRecordsByKeywords(const InfoRecord* records, int32_t count, std::v
         return 0;
     return FilterRecords(records, count, out, stopFlag, [&](const InfoRecord& r) {
         const std::string title = r.Title();
+        // An empty piece (blanks between two "+") is in every title.
         for (const std::string& keyword : keywords)
-            if (keyword.empty() || FindText(title, keyword) == std::string::npos)
+            if (FindText(title, keyword) == std::string::npos)
                 return false;
         return true;
     });

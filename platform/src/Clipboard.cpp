@@ -56,6 +56,21 @@ QString MimeOf(UINT format)
     return QStringLiteral("application/x-kx-clipboard-") + QString::fromLatin1(name.toHex());
 }
 
+// "HTML Format" goes on byte for byte; its fragment is offered to other
+// programs as text/html too.
+void OfferHtmlFragment(UINT format, const QByteArray& bytes, QMimeData& data)
+{
+    if (format != RegisterClipboardFormat("HTML Format"))
+        return;
+    const qsizetype start = bytes.indexOf("<!--StartFragment");
+    const qsizetype end = bytes.indexOf("<!--EndFragment");
+    if (start < 0 || end < start)
+        return;
+    const qsizetype body = bytes.indexOf("-->", start) + 3;
+    const QByteArray fragment = bytes.mid(body, end - body).trimmed();
+    data.setHtml(QString::fromStdString(kx::GbkToUtf8(std::string_view(fragment.constData(), size_t(fragment.size())))));
+}
+
 // The bytes of a global block, at most up to its size.
 QByteArray BlockBytes(HGLOBAL memory)
 {
@@ -152,6 +167,7 @@ HGLOBAL SetClipboardData(UINT format, HGLOBAL memory)
         s.pending->setText(QString::fromUtf16(units, qsizetype(count)));
     } else if (const QString mime = MimeOf(format); !mime.isEmpty()) {
         s.pending->setData(mime, bytes);
+        OfferHtmlFragment(format, bytes, *s.pending);
     } else {
         known = false;
     }

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QStylePainter>
 
+#include "ControlInput.h"
 #include "ControlOwnerDraw.h"
 #include "ControlStrings.h"
 
@@ -70,6 +71,9 @@ public:
         if (QLineEdit* edit = combo->lineEdit())
             QObject::connect(edit, &QLineEdit::textEdited, edit, [this] { Command(CBN_EDITCHANGE); });
         SetView(combo);
+        // Keys typed into the field reach the window (and its subclass) first.
+        if (QLineEdit* edit = combo->lineEdit())
+            edit->installEventFilter(this);
         CRect window;
         ::GetWindowRect(hwnd, &window);
         listHeight_ = window.Height();
@@ -78,6 +82,10 @@ public:
 
     bool Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override
     {
+        if (input_.Replay(message)) {
+            *result = 0;
+            return true;
+        }
         if (items_.Handle(kComboMessages, message, wParam, lParam, result))
             return true;
         switch (message) {
@@ -111,6 +119,14 @@ public:
     {
         Combo()->dropped = dropped;
         Command(dropped ? CBN_DROPDOWN : CBN_CLOSEUP);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        QLineEdit* edit = view() ? Combo()->lineEdit() : nullptr;
+        if (edit && input_.Forward(watched, event, nullptr, edit))
+            return true;
+        return ControlPeer::eventFilter(watched, event);
     }
 
 private:
@@ -158,6 +174,7 @@ private:
 
     void FontChanged() override { FitHeight(); }
 
+    ControlInputForwarder input_{hwnd};
     QStandardItemModel* model_;
     StringItems items_;
     int listHeight_ = 0;

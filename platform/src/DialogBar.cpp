@@ -16,6 +16,8 @@ public:
 
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
     {
+        if (bar_.OnFaceCommand(wParam, lParam))
+            return TRUE;
         CFrameWnd* frame = bar_.GetDockingFrame();
         if (!frame)
             return FALSE;
@@ -90,6 +92,8 @@ void CDialogBar::OnSize(UINT nType, int cx, int cy)
     if (m_face && m_face->m_hWnd)
         m_face->MoveWindow(0, 0, cx, cy);
 }
+
+BOOL CDialogBar::OnFaceCommand(WPARAM, LPARAM) { return FALSE; }
 
 CWnd* CDialogBar::GetDlgItem(int nID) const { return m_face ? m_face->GetDlgItem(nID) : nullptr; }
 

@@ -64,9 +64,13 @@ std::string LibraryFileName(const std::string& moduleName) {
 
 }  // namespace kx
 
+// Modules whose work the layer does itself: they load as the process.
+static bool IsBuiltInModule(const std::string& name) { return kx::EqualsNoCase(name, "RICHED20.DLL"); }
+
 HMODULE LoadLibrary(LPCSTR fileName) {
     std::string name = fileName ? fileName : "";
     std::string file = kx::LibraryFileName(name);
+    const bool builtIn = IsBuiltInModule(name);
     if (file.empty()) {
         t_lastError = kx::Format("LoadLibrary(\"%s\"): refused, only a file name of the program folder is allowed",
                                  name.c_str());
@@ -75,7 +79,7 @@ HMODULE LoadLibrary(LPCSTR fileName) {
     std::string windowsPath = kx::GetProgramFolder() + file;
     std::string native = kx::ResolveNativePath(windowsPath);
     struct stat st;
-    if (::stat(native.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (!builtIn && (::stat(native.c_str(), &st) != 0 || !S_ISREG(st.st_mode))) {
         t_lastError = kx::Format("LoadLibrary(\"%s\"): %s not found in %s", name.c_str(), file.c_str(),
                                  kx::GetProgramFolder().c_str());
         return HMODULE();
@@ -84,7 +88,7 @@ HMODULE LoadLibrary(LPCSTR fileName) {
     ModuleTable& table = Modules();
     std::lock_guard lock(table.mutex);
     ::dlerror();
-    void* handle = ::dlopen(native.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* handle = ::dlopen(builtIn ? nullptr : native.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         const char* why = ::dlerror();
         t_lastError = kx::Format("LoadLibrary(\"%s\"): cannot load %s: %s", name.c_str(), file.c_str(),

@@ -2,6 +2,8 @@
 // resources, the web through Qt Network), history, and the canvas.
 #include "HtmlBrowser.h"
 
+#include "kxplat/UrlHistory.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QCheckBox>
@@ -74,6 +76,27 @@ std::string LocalPathOf(const std::string& url)
     if (query != std::string::npos)
         path.resize(query);
     return ResolveNativePath(path);
+}
+
+// A local ".txt" file shows as plain text, never as markup.
+bool IsPlainTextFile(const std::string& url)
+{
+    const std::string path = url.substr(0, url.find_first_of("?#"));
+    return path.size() > 4 && EqualsNoCase(std::string_view(path).substr(path.size() - 4), ".txt");
+}
+
+std::string PlainTextPage(const std::string& text)
+{
+    std::string page = "<html><body><pre>";
+    for (const char c : text) {
+        switch (c) {
+        case '&': page += "&amp;"; break;
+        case '<': page += "&lt;"; break;
+        case '>': page += "&gt;"; break;
+        default: page += c; break;
+        }
+    }
+    return page + "</pre></body></html>";
 }
 
 std::string ResourceNumberOf(const std::string& url)
@@ -325,6 +348,8 @@ void Browser::LoadLocal(const std::string& url, bool addToHistory)
         if (!ReadLocal(url, bytes))
             return Fail(url, LowerScheme(url) == "file" || LowerScheme(url).empty() ? INET_E_SECURITY_PROBLEM
                                                                                     : INET_E_RESOURCE_NOT_FOUND);
+        if (IsPlainTextFile(url))
+            bytes = PlainTextPage(bytes);
         Show(url, bytes, {}, addToHistory);
     });
 }
@@ -385,6 +410,7 @@ void Browser::Show(const std::string& url, const std::string& bytes, const std::
     CommandStates();
     m_view.OnNavigateComplete2(url.c_str());
     const std::string title = m_document ? m_document->Title() : std::string();
+    KxAddUrlHistory(url, title);
     m_view.OnTitleChange((title.empty() ? url : title).c_str());
     m_view.OnDocumentComplete(url.c_str());
 }

@@ -75,7 +75,8 @@ std::unique_ptr<Node> ConvertGumboNode(const GumboNode& source)
     }
     case GUMBO_NODE_TEXT:
     case GUMBO_NODE_CDATA:
-    case GUMBO_NODE_WHITESPACE: return std::make_unique<Node>(NodeType::Text, Utf8ToGbk(source.v.text.text));
+    // GB18030 keeps what GBK cannot hold, such as the non-breaking space.
+    case GUMBO_NODE_WHITESPACE: return std::make_unique<Node>(NodeType::Text, Utf8ToGb18030(source.v.text.text));
     case GUMBO_NODE_COMMENT: return std::make_unique<Node>(NodeType::Comment, Utf8ToGbk(source.v.text.text));
     default: return nullptr;
     }

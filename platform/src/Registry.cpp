@@ -1,4 +1,5 @@
 #include <kxplat/Registry.h>
+#include <kxplat/ShellFolders.h>
 #include <kxplat/FileSystem.h>
 #include <kxplat/HandleTable.h>
 #include <kxplat/Text.h>
@@ -447,6 +448,18 @@ LONG CopyData(const Value& v, DWORD* type, BYTE* data, DWORD* size) {
     return ERROR_SUCCESS;
 }
 
+// Values the layer answers while the file holds none: the desktop's shell folders.
+constexpr char kUserShellFolders[] =
+    "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+
+std::optional<Value> LayerDefaultValue(std::string_view path, std::string_view name) {
+    if (!kx::EqualsNoCase(path, kUserShellFolders) || !kx::EqualsNoCase(name, "Favorites"))
+        return std::nullopt;
+    return Value{"Favorites", REG_EXPAND_SZ, kx::FavoritesFolderPath() + '\0'};
+}
+
+bool HasLayerDefaults(std::string_view path) { return kx::EqualsNoCase(path, kUserShellFolders); }
+
 LONG CopyName(std::string_view name, LPSTR out, DWORD* length) {
     if (!out || !length)
         return ERROR_INVALID_PARAMETER;
@@ -466,7 +479,7 @@ LONG RegOpenKeyEx(HKEY key, LPCSTR subKey, DWORD, REGSAM, PHKEY result) {
     *result = HKEY();
     return WithKey(key, [&](Registry& reg, const std::string& base) -> LONG {
         std::string path = Join(base, subKey);
-        if (!reg.Exists(path))
+        if (!reg.Exists(path) && !HasLayerDefaults(path))
             return ERROR_FILE_NOT_FOUND;
         if (IsRootPath(path) && RootName(key) && path == base) {
             *result = key;
@@ -514,9 +527,10 @@ LONG RegQueryValueEx(HKEY key, LPCSTR valueName, DWORD*, DWORD* type, BYTE* data
     return WithKey(key, [&](Registry& reg, const std::string& path) -> LONG {
         Key* k = reg.Find(path);
         Value* v = k ? k->FindValue(valueName ? valueName : "") : nullptr;
-        if (!v)
-            return ERROR_FILE_NOT_FOUND;
-        return CopyData(*v, type, data, size);
+        if (v)
+            return CopyData(*v, type, data, size);
+        const std::optional<Value> fallback = LayerDefaultValue(path, valueName ? valueName : "");
+        return fallback ? CopyData(*fallback, type, data, size) : ERROR_FILE_NOT_FOUND;
     });
 }
 

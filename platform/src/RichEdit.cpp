@@ -331,9 +331,13 @@ private:
             {QEvent::MouseButtonDblClick, Qt::LeftButton, WM_LBUTTONDBLCLK}, {QEvent::MouseButtonPress, Qt::RightButton, WM_RBUTTONDOWN},
             {QEvent::MouseButtonRelease, Qt::RightButton, WM_RBUTTONUP}, {QEvent::MouseMove, Qt::NoButton, WM_MOUSEMOVE},
         };
-        if (view() && watched == Edit()->viewport() && event->type() == QEvent::MouseMove)
+        // While the edit is being destroyed its viewport still reports
+        // (focus out, hide), and it is no QTextEdit any more.
+        const QTextEdit* edit = qobject_cast<const QTextEdit*>(view());
+        const bool onViewport = edit && watched == edit->viewport();
+        if (onViewport && event->type() == QEvent::MouseMove)
             ForwardMouseMove(*static_cast<QMouseEvent*>(event));
-        if (view() && watched == Edit()->viewport() && (mask_ & ENM_LINK))
+        if (onViewport && (mask_ & ENM_LINK))
             for (const auto& entry : kMouse)
                 if (event->type() == entry.type && static_cast<QMouseEvent*>(event)->button() == entry.button)
                     return Link(static_cast<QMouseEvent*>(event), entry.message);

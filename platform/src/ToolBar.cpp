@@ -212,7 +212,9 @@ void CToolBar::PlaceButtons()
     for (size_t i = 0; i < m_buttons.size(); ++i) {
         const Button& b = m_buttons[i];
         const UINT style = GetLayoutStyle(int(i));
-        int width = (style & TBBS_SEPARATOR) ? kSeparatorWidth : m_sizeButton.cx;
+        // A separator's image is its width when set (the place of a control in the bar).
+        const int separatorWidth = b.image > 0 ? b.image : kSeparatorWidth;
+        int width = (style & TBBS_SEPARATOR) ? separatorWidth : m_sizeButton.cx;
         if (!b.text.empty() && dc)
             width = std::max(width, int(dc->GetTextExtent(b.text).cx) + 8);
         if (style & TBBS_DROPDOWN)

@@ -104,7 +104,7 @@ BEGIN_MESSAGE_MAP(CDlgDownloadAttachFile, CQuorBaseDialog)
     ON_CONTROL(BN_CLICKED, IDC_DOWNLOAD_OPEN, &CDlgDownloadAttachFile::OnOpenKeptFile)
     ON_WM_CTLCOLOR()
     ON_REGISTERED_MESSAGE(g_msgQuorCommData, &CDlgDownloadAttachFile::OnCommData)
-    ON_REGISTERED_MESSAGE(InfoClickUrlMessage(), &CDlgDownloadAttachFile::OnAnswerOne)
+    ON_REGISTERED_MESSAGE(InfoClickUrlMessage(), &CDlgDownloadAttachFile::OnClickedAddress)
     ON_REGISTERED_MESSAGE(DownloadFileMessage(), &CDlgDownloadAttachFile::OnAnswerOne)
 END_MESSAGE_MAP()
 
@@ -246,6 +246,13 @@ void CDlgDownloadAttachFile::Close()
 }
 
 LRESULT CDlgDownloadAttachFile::OnAnswerOne(WPARAM, LPARAM) { return 1; }
+
+LRESULT CDlgDownloadAttachFile::OnClickedAddress(WPARAM, LPARAM lParam)
+{
+    if (lParam)
+        m_strClickedAddress = reinterpret_cast<const char*>(lParam);
+    return 1;
+}
 
 HBRUSH CDlgDownloadAttachFile::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
 {

@@ -73,11 +73,14 @@ public:
     const ExplicitLogin& LoginRecord() const { return m_login; }
     bool HasKeptFile() const { return !m_keptFile.empty(); }
     const std::vector<uint8_t>& Request() const { return m_request; }
+    // The address a page handed over with "HTML_MSG_CLICKURL".
+    const std::string& ClickedAddress() const { return m_strClickedAddress; }
 
 protected:
     void OnTimer(UINT_PTR nIDEvent) override;
     afx_msg void OnOpenKeptFile();
     afx_msg LRESULT OnAnswerOne(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnClickedAddress(WPARAM wParam, LPARAM lParam);
     afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
     DECLARE_MESSAGE_MAP()
 
@@ -102,6 +105,7 @@ private:
     ExplicitLogin m_login{};
     std::vector<uint8_t> m_request;
     std::vector<uint8_t> m_keptFile;
+    std::string m_strClickedAddress;
 };
 
 // The progress message's started flag (process-wide).

@@ -76,6 +76,9 @@ public:
     int m_bHasRight = 1;
     int m_bFirstLayout = 0;
     CWnd* m_pHostView = nullptr;
+    // The column an information-window link named, and its source line.
+    int32_t m_nColumnNumber = -1;
+    std::string m_strSourceLine;
 
     CQuorListCtrlBase m_list;
     CQuorStatic m_title;

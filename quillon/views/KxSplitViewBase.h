@@ -4,24 +4,79 @@
 
 #include "ViewCutPage.h"
 
+#include <kxplat/TabCtrl.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
 // Enlarges or shrinks one unit of a split page.
 inline constexpr UINT kUnitZoomCommand = 30197;
 
-// A page view that hosts child page views, one per tab.
+// A page view that hosts child views, one per tab, over a strip of tabs that
+// shows while view option 16 is on.
 class CKxTabManagerView : public CViewCutPage {
     DECLARE_DYNCREATE(CKxTabManagerView)
 public:
+    static constexpr uint32_t kTabStripOption = 16;
+    static constexpr UINT kTabStripId = 30879;
+
+    CKxTabManagerView();
+    ~CKxTabManagerView() override;
+
     // A new child view of the class over the whole view; it becomes the
     // current tab. Null when the class makes no cut page.
     CViewCutPage* CreateChildView(CRuntimeClass* viewClass, const std::string& text, int flag, int value) override;
-    CViewCutPage* GetCurrentTabView() const { return m_currentTab; }
-    CViewCutPage* GetContentView() override { return m_currentTab; }
+    // A new tab of a view of the class with the caption, made current when
+    // activate is set; null when the class makes no view or it fails.
+    CWnd* CreateTabView(CRuntimeClass* viewClass, const std::string& caption, BOOL activate);
+    // Closes and destroys the current tab; FALSE for the last one.
+    BOOL CloseCurrentTab();
+    CWnd* GetCurrentTabView() const;
+    CViewCutPage* GetContentView() override { return dynamic_cast<CViewCutPage*>(GetCurrentTabView()); }
+    int GetCurrentTab() const { return m_current; }
+    int GetTabCount() const { return int(m_tabs.size()); }
+    CWnd* GetTabView(int index) const;
+    const std::string& GetTabText(int index) const;
+    BOOL ActivateTab(int index);
+    // Brings the view's tab to the front.
+    BOOL SelectViewTab(CWnd* view);
+    BOOL SetViewTabText(const std::string& text, CWnd* view);
+
+    // "总是激活最后一个窗口": new tabs always become current.
+    BOOL IsActivateNewTab() const { return m_bActivateNewTab; }
+    void SetActivateNewTab(BOOL on);
+
+    // The tab manager's own page menu, tried before a derived view's; TRUE
+    // when it handled the request. It has none of its own yet.
+    virtual BOOL ShowTabPageMenu(CPoint screenPoint);
+    // The user chose a tab on the strip; it is the current one already.
+    virtual void OnTabChosen(int index) { (void)index; }
 
 protected:
+    // Places the strip at the top of the rectangle (hidden while option 16
+    // is off); the height it takes.
+    int LayoutTabStrip(const CRect& rect);
+    // Lays the strip and the current tab out over the client area.
+    virtual void LayoutTabPages();
     void OnSize(UINT nType, int cx, int cy) override;
+    void OnDestroy() override;
+    afx_msg void OnTabSelChange(NMHDR* notify, LRESULT* result);
     DECLARE_MESSAGE_MAP()
 
-    CViewCutPage* m_currentTab = nullptr;
+private:
+    struct TabPage {
+        CWnd* view = nullptr;
+        std::string text;
+    };
+    int AddTab(CWnd* view, const std::string& caption, BOOL activate);
+    int FindTab(const CWnd* view) const;
+    void EnsureTabStrip();
+
+    std::vector<TabPage> m_tabs;
+    int m_current = -1;
+    BOOL m_bActivateNewTab = FALSE;
+    std::unique_ptr<CTabCtrl> m_strip;
 };
 
 class CKxSplitViewBase : public CKxTabManagerView {

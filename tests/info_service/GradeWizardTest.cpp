@@ -137,7 +137,9 @@ TEST_F(GradeWizardTest, AnswersBringTheServicesThenTheFees)
         [&] {
             loadingShown = loadingShown || ItemText(wizard, IDC_GRADE_STEP_TITLE) == "正在下载...等级对应服务明细表";
             server.Deliver();
-            return wizard.StepNumber() == 0 && wizard.GetDlgItem(IDC_GRADE_NEXT)->IsWindowEnabled();
+            // Shown first: a child of a dialog not yet shown counts as hidden.
+            return wizard.IsWindowVisible() && wizard.StepNumber() == 0 &&
+                   wizard.GetDlgItem(IDC_GRADE_NEXT)->IsWindowEnabled();
         },
         [&] {
             key = wizard.RequesterKey();
@@ -214,7 +216,9 @@ TEST_F(GradeWizardTest, WithoutAModeNextStaysAtStepOne)
     kxtest::ModalLoopDriver driver(
         [&] {
             server.Deliver();
-            return wizard.StepNumber() == 0 && wizard.GetDlgItem(IDC_GRADE_NEXT)->IsWindowEnabled();
+            // Shown first: a child of a dialog not yet shown counts as hidden.
+            return wizard.IsWindowVisible() && wizard.StepNumber() == 0 &&
+                   wizard.GetDlgItem(IDC_GRADE_NEXT)->IsWindowEnabled();
         },
         [&] {
             EXPECT_EQ(ItemText(wizard, IDC_GRADE_HIGHEST), "您可申请最高等级：");
@@ -239,7 +243,9 @@ TEST_F(GradeWizardTest, AssetsModeAppliesWithoutAFee)
     kxtest::ModalLoopDriver driver(
         [&] {
             server.Deliver();
-            return wizard.StepNumber() == 0 && wizard.GetDlgItem(IDC_GRADE_NEXT)->IsWindowEnabled();
+            // Shown first: a child of a dialog not yet shown counts as hidden.
+            return wizard.IsWindowVisible() && wizard.StepNumber() == 0 &&
+                   wizard.GetDlgItem(IDC_GRADE_NEXT)->IsWindowEnabled();
         },
         [&] {
             ClickControl(wizard, IDC_GRADE_NEXT);
@@ -361,7 +367,10 @@ TEST_F(GradeWizardTest, ApplicationReachesTheServerThroughTheLibrary)
         CZiXunUserGrade wizard(nullptr);
         std::unique_ptr<kxtest::ModalLoopDriver> agreement;
         kxtest::ModalLoopDriver driver(
-            [&] { return wizard.StepNumber() == 0 && wizard.GetDlgItem(IDC_GRADE_NEXT)->IsWindowEnabled(); },
+            [&] {
+                return wizard.IsWindowVisible() && wizard.StepNumber() == 0 &&
+                       wizard.GetDlgItem(IDC_GRADE_NEXT)->IsWindowEnabled();
+            },
             [&] {
                 ClickControl(wizard, IDC_GRADE_NEXT);
                 EXPECT_EQ(wizard.StepNumber(), 1);

@@ -3,6 +3,7 @@
 #include <ServerSession.h>
 
 #include <ShellResources.h>
+#include <SysPath.h>
 
 #include <kxplat/ByteAccess.h>
 #include <kxplat/FileSystem.h>
@@ -41,10 +42,28 @@ ProgramUnderTest::ProgramUnderTest(const std::function<void(CKxControlApp&)>& ad
 
 ProgramUnderTest::~ProgramUnderTest()
 {
-    if (CWnd* main = CWnd::FromHandle(m_main))
+    if (CWnd* main = CWnd::FromHandle(m_main)) {
+        // A test that stopped before running the program to its end: the
+        // main window's end posts the quit that the program's loop takes.
         main->DestroyWindow();
+        MSG quit;
+        while (::PeekMessage(&quit, HWND(), WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        }
+    }
     m_app->m_pMainWnd = nullptr;
 }
+
+namespace {
+void RemoveProgramFolderState()
+{
+    kx::RemoveFolderTree(GetSysPath(SysPathInitDat));
+    kx::RemoveFolderTree(GetSysPath(SysPathSetting));
+}
+}  // namespace
+
+ProgramFolderReset::ProgramFolderReset() { RemoveProgramFolderState(); }
+
+ProgramFolderReset::~ProgramFolderReset() { RemoveProgramFolderState(); }
 
 CMainFrame* ProgramUnderTest::Main() const { return DYNAMIC_DOWNCAST(CMainFrame, CWnd::FromHandle(m_main)); }
 

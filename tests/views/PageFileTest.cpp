@@ -225,7 +225,7 @@ TEST(PageFileRecord, ALinkedViewRecordMakesItsTabViewAndAnUnknownNameStaysInStep
     });
     auto* manager = MakeView<CKxTabManagerView>(host);
     EXPECT_EQ(LoadThenMarker(known, [&](CArchive& ar) { manager->SerializeLinkedView(ar); }), 0x0101);
-    CViewCutPage* tab = manager->GetCurrentTabView();
+    auto* tab = dynamic_cast<CViewCutPage*>(manager->GetCurrentTabView());
     ASSERT_NE(dynamic_cast<CKxSplitViewBase*>(tab), nullptr);
     EXPECT_EQ(tab->GetTabId(), 5);
     EXPECT_TRUE(tab->TestViewFlags(2));

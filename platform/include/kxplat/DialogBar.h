@@ -27,6 +27,9 @@ public:
     void SetDlgItemText(int nID, LPCSTR lpszString);
     int GetDlgItemText(int nID, std::string& rString) const;
 
+    // A command of a face control, offered to the bar before the frame;
+    // TRUE when the bar took it.
+    virtual BOOL OnFaceCommand(WPARAM wParam, LPARAM lParam);
     CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
     void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
 

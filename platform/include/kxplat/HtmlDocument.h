@@ -107,6 +107,8 @@ public:
     void Forget(const Node& subtree);
 
     const std::string& Charset() const { return m_charset; }
+    // The character set the document reports; its text is not decoded again.
+    void SetCharset(std::string charset) { m_charset = std::move(charset); }
 
 private:
     std::unique_ptr<Node> m_root;

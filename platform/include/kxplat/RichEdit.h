@@ -15,6 +15,8 @@
 
 #pragma GCC visibility push(default)
 
+// Scroll bars stay shown, disabled, when there is nothing to scroll.
+inline constexpr DWORD ES_DISABLENOSCROLL = 0x2000;
 enum : DWORD { ENM_MOUSEEVENTS = 0x00020000 };
 
 class CRichEditCtrl : public CControlWnd {

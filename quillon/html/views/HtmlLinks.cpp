@@ -254,11 +254,11 @@ void SetKeptLogin(const std::string& user, const std::string& password)
 const std::string& GetKeptLoginUser() { return g_keptUser; }
 const std::string& GetKeptLoginPassword() { return g_keptPassword; }
 
-std::string BuildHomePageAddress()
+std::string PercentEncodeText(std::string_view text)
 {
-    std::string encoded;
     static constexpr char kHex[] = "0123456789ABCDEF";
-    for (const char c : g_keptUser) {
+    std::string encoded;
+    for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
         if (std::isalnum(byte) || c == '-' || c == '_' || c == '.' || c == '~') {
             encoded += c;
@@ -268,7 +268,12 @@ std::string BuildHomePageAddress()
             encoded += kHex[byte & 0xF];
         }
     }
-    return GetInfoSiteBase() + "/softHtm/index?yn=" + encoded + "&pn=" + MD5HexDigest(g_keptPassword.c_str());
+    return encoded;
+}
+
+std::string BuildHomePageAddress()
+{
+    return GetInfoSiteBase() + "/softHtm/index?yn=" + PercentEncodeText(g_keptUser) + "&pn=" + MD5HexDigest(g_keptPassword.c_str());
 }
 
 std::string AddressForLog(std::string_view address)

@@ -62,6 +62,9 @@ void SetKeptLogin(const std::string& user, const std::string& password);
 const std::string& GetKeptLoginUser();
 const std::string& GetKeptLoginPassword();
 
+// Every byte but ASCII letters, digits and "-_.~" as "%XX".
+std::string PercentEncodeText(std::string_view text);
+
 // The home page of the logged-in user: the site base, "/softHtm/index?yn=",
 // the percent-encoded user name, "&pn=" and the MD5 of the password.
 std::string BuildHomePageAddress();

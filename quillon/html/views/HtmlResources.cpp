@@ -45,12 +45,20 @@ KxResourceTable MakeHtmlResources()
     tabbed.items = {KxDialogItem{"SysTabControl32", CKxHtmlDlg::kTabId, "", 0, 0, 317, 204, WS_CHILD | WS_VISIBLE, 0}};
     KxDialogResource popup;
     popup.id = CDlgHtmlShow::IDD;
+    popup.caption = "Dialog";
     popup.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
     popup.fontFace = "宋体";
-    popup.cx = 300;
-    popup.cy = 200;
-    popup.items = {KxDialogItem{"Static", CDlgHtmlShow::kPlaceholderId, "", 0, 0, 300, 200, WS_CHILD | WS_VISIBLE, 0}};
-    table.dialogs = {tabbed, popup};
+    popup.cx = 463;
+    popup.cy = 303;
+    popup.items = {KxDialogItem{"Static", CDlgHtmlShow::kPlaceholderId, "", 1, 2, 462, 300, WS_CHILD | WS_VISIBLE, 0}};
+    KxDialogResource strip;
+    strip.id = CDlgHtmlShow::kStripTemplate;
+    strip.style = WS_CHILD;
+    strip.fontFace = "宋体";
+    strip.cx = 1265;
+    strip.cy = 90;
+    strip.items = {KxDialogItem{"Static", CDlgHtmlShow::kPlaceholderId, "静态", 0, 0, 1265, 90, WS_CHILD | WS_VISIBLE, 0}};
+    table.dialogs = {tabbed, popup, strip};
     table.htmls = {KxStringResource{CKxHtmlDlg::kAddUserPage, kAddUserPage}};
     return table;
 }

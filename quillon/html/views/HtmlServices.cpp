@@ -1,8 +1,10 @@
 #include "HtmlServices.h"
 
+#include <InfoCommands.h>
 #include <KxChildFrame.h>
 #include <MainCommands.h>
 
+#include "KxDlgZiXunSetting.h"
 #include "KxHtmlDlg.h"
 #include "KxHtmlView.h"
 
@@ -19,4 +21,5 @@ void ConnectHtmlServices()
         CKxHtmlView opener;
         opener.OpenPageLink(link);
     };
+    CurrentInfoMenuSeams().showProviderSettings = [] { ShowZiXunSettingDlg(AfxGetMainWnd()); };
 }

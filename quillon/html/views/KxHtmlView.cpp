@@ -117,13 +117,13 @@ HtmlViewSeams& CurrentHtmlViewSeams()
     return seams;
 }
 
-UINT HtmlClickUrlMessage()
+const UINT& HtmlClickUrlMessage()
 {
     static const UINT message = RegisterWindowMessage("HTML_MSG_CLICKURL");
     return message;
 }
 
-UINT HtmlTitleChangeMessage()
+const UINT& HtmlTitleChangeMessage()
 {
     static const UINT message = RegisterWindowMessage("OnTitleChange");
     return message;
@@ -328,25 +328,12 @@ BOOL CKxHtmlView::HandleLinkCommand(const std::string& address)
     return TRUE;
 }
 
-void CKxHtmlView::OnNewWindow2(LPCSTR lpszURL, BOOL* pbCancel)
-{
-    *pbCancel = TRUE;
-    kx::html::Document* document = GetHtmlDocument();
-    kx::html::Node* active = document ? document->ActiveElement() : nullptr;
-    if (!active || !active->HasAttribute("href"))
-        return;
-    const std::string href = active->GetAttribute("href");
-    if (href.empty())
-        return;
-    std::string title = active->GetAttribute("title");
-    if (title.empty())
-        title = kHtmlPopupTitle;
-    // Any other link opens in this view, still as a navigation of its page.
-    if (!ShowSizedPopup(href, lpszURL ? lpszURL : href, title))
-        *pbCancel = FALSE;
-}
+void CKxHtmlView::OnNewWindow2(LPCSTR lpszURL, BOOL* pbCancel) { OpenNewWindowLink(*this, lpszURL, pbCancel, g_popup); }
 
-bool CKxHtmlView::ShowSizedPopup(const std::string& href, const std::string& address, const std::string& title)
+namespace {
+
+bool ShowSizedPopup(CHtmlView& view, const std::string& href, const std::string& address, const std::string& title,
+                    CDlgHtmlShow*& popupHolder)
 {
     const std::string upper = UpperAscii(href);
     if (upper.find("BLANK") == std::string::npos || upper.find("FORMTOP") == std::string::npos)
@@ -362,19 +349,39 @@ bool CKxHtmlView::ShowSizedPopup(const std::string& href, const std::string& add
     if (CWnd* mainWnd = AfxGetMainWnd())
         mainWnd->GetWindowRect(&main);
     const CRect rect(number(3), number(1), main.Width() - number(4), main.Height() - number(2));
-    if (g_popup && g_popup->GetSafeHwnd())
-        g_popup->DestroyWindow();
-    delete std::exchange(g_popup, nullptr);
+    if (popupHolder && popupHolder->GetSafeHwnd())
+        popupHolder->DestroyWindow();
+    delete std::exchange(popupHolder, nullptr);
     auto popup = std::make_unique<CDlgHtmlShow>(nullptr);
-    if (!popup->Create(CDlgHtmlShow::IDD, this))
+    if (!popup->Create(CDlgHtmlShow::IDD, &view))
         return true;
-    g_popup = popup.release();
-    g_popup->SetWindowText(title.c_str());
-    g_popup->MoveWindow(rect, TRUE);
+    popupHolder = popup.release();
+    popupHolder->SetWindowText(title.c_str());
+    popupHolder->MoveWindow(rect, TRUE);
     // The address as the page wrote it: upper-casing would change its path and query.
-    g_popup->Navigate(address);
-    g_popup->AnimateShowWindow(SW_SHOWNORMAL);
+    popupHolder->Navigate(address);
+    popupHolder->AnimateShowWindow(SW_SHOWNORMAL);
     return true;
+}
+
+}  // namespace
+
+void OpenNewWindowLink(CHtmlView& view, LPCSTR lpszURL, BOOL* pbCancel, CDlgHtmlShow*& popupHolder)
+{
+    *pbCancel = TRUE;
+    kx::html::Document* document = view.GetHtmlDocument();
+    kx::html::Node* active = document ? document->ActiveElement() : nullptr;
+    if (!active || !active->HasAttribute("href"))
+        return;
+    const std::string href = active->GetAttribute("href");
+    if (href.empty())
+        return;
+    std::string title = active->GetAttribute("title");
+    if (title.empty())
+        title = kHtmlPopupTitle;
+    // Any other link opens in this view, still as a navigation of its page.
+    if (!ShowSizedPopup(view, href, lpszURL ? lpszURL : href, title, popupHolder))
+        *pbCancel = FALSE;
 }
 
 BOOL CKxHtmlView::ShowLinkItem(PageItem& item, int pageType)

@@ -37,8 +37,13 @@ struct HtmlViewSeams {
 HtmlViewSeams& CurrentHtmlViewSeams();
 
 // The registered messages of the HTML views.
-UINT HtmlClickUrlMessage();    // "HTML_MSG_CLICKURL"
-UINT HtmlTitleChangeMessage(); // "OnTitleChange"
+const UINT& HtmlClickUrlMessage();    // "HTML_MSG_CLICKURL"
+const UINT& HtmlTitleChangeMessage(); // "OnTitleChange"
+
+// A link or form aimed at another window: a sized pop-up link ("BLANK" and
+// "FORMTOP" in its href) opens in the holder's pop-up, made anew; any other
+// goes ahead in the view.
+void OpenNewWindowLink(CHtmlView& view, LPCSTR lpszURL, BOOL* pbCancel, CDlgHtmlShow*& popupHolder);
 
 // The shared home address text.
 std::string& HomeAddressText();
@@ -83,6 +88,5 @@ protected:
 private:
     void SendExpressRequest(const std::string& argument);
     void SendAddUserRequest(const std::string& query);
-    bool ShowSizedPopup(const std::string& href, const std::string& address, const std::string& title);
     BOOL ShowLinkItem(PageItem& item, int pageType);
 };

@@ -5,9 +5,12 @@
 #include "ShellTestSupport.h"
 #include "StocksTestSupport.h"
 
+#include <InfoBrowserServices.h>
 #include <InfoPath.h>
 #include <InfoRecords.h>
 #include <InfoTextCtrl.h>
+#include <InfoTreeDisp.h>
+#include <NewsTreeCtrl.h>
 #include <ViewInfo.h>
 
 #include <ChildFrame.h>
@@ -211,6 +214,117 @@ TEST(InfoPageEndToEnd, IndexAndFirstContentFromTheServer)
     GetViewHostHooks() = savedHooks;
     CurrentStartupServices() = saved;
     SetInfoVendor("", false);
+}
+
+// A column item of the information tree: its index request through the real
+// library to the loopback server, and the answer listed in the tree page.
+class TreePageReceiver : public CommNotifyReceiver {
+public:
+    int OnQuoteNotify(WPARAM, CommNotify* notify) override
+    {
+        if (notify->kind == kNotifyLoginAccepted)
+            ++logins;
+        else if (notify->kind == kNotifyReceived && notify->event == kEventComplete && notify->data && page)
+            page->HandlePageData(0, notify);
+        return 0;
+    }
+    int OnInfoNotify(WPARAM, CommNotify*) override { return 0; }
+    std::atomic<int> logins{0};
+    CInfoTreeDisp* page = nullptr;
+};
+
+TEST(InfoTreeEndToEnd, AColumnItemListsItsIndexInTheTreePage)
+{
+    const std::string infoTree = GetSysPath(SysPathSetting) + "InfoTree.ini";
+    WritePrivateProfileString("公司新闻", "最新资讯", "idx/news.txt;c/%s", infoTree.c_str());
+    std::mutex mutex;
+    std::vector<std::string> received;
+    std::atomic<bool> done{false};
+    kxtest::QuoteServer server([&](kxtest::QuoteConnection& c) {
+        c.readLogin(5s);
+        c.answerLogin(kxtest::QuoteHeartbeatAnswer());
+        while (!done) {
+            auto frame = c.readFrame(50ms);
+            std::vector<uint8_t> expanded;
+            if (frame && ExpandCompressedPacket(reinterpret_cast<const uint8_t*>(frame->data()), frame->size(), expanded))
+                frame = std::string(expanded.begin(), expanded.end());
+            if (!frame || frame->size() < 420)
+                continue;
+            {
+                std::lock_guard lock(mutex);
+                received.push_back(*frame);
+            }
+            if (kx::ReadAt<uint16_t>(frame->data(), 0) == 0x0502)
+                c.sendFrame(IndexAnswer(*frame));
+        }
+    });
+    struct StopOnExit {
+        std::atomic<bool>& done;
+        ~StopOnExit() { done = true; }
+    } stopOnExit{done};
+    ASSERT_TRUE(kxtest::WriteSingleQuoteServerSettings(server.port()));
+    ProgramSiteRecord() = SiteCommonRecord{};
+
+    kxshelltest::StartupRecord record;
+    ResetClientStartupForTests();
+    const StartupServices saved = CurrentStartupServices();
+    CurrentStartupServices() = kxshelltest::RecordingStartupServices(record);
+    SetCommTimerService(&kInfoCommTimers);
+    {
+        kxshelltest::ProgramUnderTest program([](CKxControlApp& app) {
+            app.GetDocManager().AddDocTemplate(new CKxMultiDocTemplate(kInfoTreePageType, IDR_MENU_REPORT, RUNTIME_CLASS(CKxDoc),
+                                                                       RUNTIME_CLASS(ConnectedFrame), RUNTIME_CLASS(CInfoTreeDisp)));
+        });
+        ConnectInfoTreeServices();
+        GetInfoBrowserHooks().sendServerRequest = [](const void* packet, int length, int, int) {
+            return ConnectedFrame::connection ? ConnectedFrame::connection->SendData(packet, length) : 0;
+        };
+        CCommDataManager connections;
+        TreePageReceiver receiver;
+        kxtest::CommRoutingWindow window(connections, receiver);
+        ASSERT_EQ(
+            connections.OpenMarketConnections(window.m_hWnd, true, false, false, false, false, false, false, nullptr),
+            1);
+        CommThreadData* entry = nullptr;
+        ConnectedFrame::connection = connections.GetConnection(1, &entry);
+        ASSERT_NE(ConnectedFrame::connection, nullptr) << "the library did not load";
+        CommThreadData::TimerProc(window.m_hWnd, WM_TIMER, reinterpret_cast<UINT_PTR>(entry), 0);
+        ASSERT_TRUE(KxPumpMessagesUntil([&] { return receiver.logins == 1; }, 10000));
+
+        CWnd host;
+        ASSERT_TRUE(host.CreateEx(0, nullptr, "bar", WS_POPUP, CRect(0, 0, 200, 300), nullptr, 0));
+        CNewsTreeCtrl tree;
+        ASSERT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 300), &host, 1));
+        HTREEITEM item = tree.InsertItem("最新资讯");
+        tree.AttachNode(item, MakeTreeFileNode("公司新闻", "idx/news.txt;c/%s"));
+        ASSERT_NE(OpenPageByType(kInfoTreePageType, TRUE), nullptr);  // the program always has a page
+        tree.OpenItem(item);
+        CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+        ASSERT_NE(frame, nullptr);
+        receiver.page = dynamic_cast<CInfoTreeDisp*>(frame->GetCurrentCutPage());
+        ASSERT_NE(receiver.page, nullptr);
+        CDlgKxInfoDataBrowse* browser = receiver.page->GetBrowser();
+        ASSERT_NE(browser, nullptr);
+        EXPECT_TRUE(KxPumpMessagesUntil([&] { return browser->m_list.GetItemCount() > 0; }, 10000));
+        EXPECT_GE(browser->m_list.GetItemCount(), int(kTitles.size()));
+        {
+            std::lock_guard lock(mutex);
+            ASSERT_GE(received.size(), 1u);
+            const std::string& index = received[0];
+            EXPECT_EQ(kx::ReadAt<uint16_t>(index.data(), 0), 0x0502);
+            EXPECT_EQ(uint8_t(index[3]), 4);
+            EXPECT_EQ(kx::ReadAt<uint32_t>(index.data(), 4), receiver.page->RequesterKey());
+            EXPECT_STREQ(index.data() + 36, "%s特色资讯路径;公司新闻;最新资讯;InfoTree.ini");
+        }
+        host.DestroyWindow();
+        done = true;
+        ConnectedFrame::connection = nullptr;
+        connections.CloseAll();
+    }
+    GetInfoBrowserHooks() = {};
+    GetNewsTreeHooks() = {};
+    SetCommTimerService(nullptr);
+    CurrentStartupServices() = saved;
 }
 
 }  // namespace

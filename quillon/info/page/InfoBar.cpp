@@ -1,0 +1,161 @@
+#include "InfoBar.h"
+
+#include <KxChildFrame.h>
+#include <PublicData.h>
+#include <RegisteredMessages.h>
+#include <TextTools.h>
+#include <WriteReadStandardConfig.h>
+
+#include <kxplat/Dc.h>
+#include <kxplat/SystemMetrics.h>
+#include <kxplat/WinApp.h>
+
+#include "ViewInfo.h"
+
+IMPLEMENT_DYNCREATE(CQuorSplitViewInfo, CKxSplitViewBase)
+
+namespace {
+
+constexpr int32_t kInfoPageKind = 80;
+constexpr int32_t kInfoMineSubPage = 101;
+constexpr int32_t kCategorySubPage = 96;
+constexpr int32_t kInfoMineCommand = 30085;
+constexpr int kConfiguredPageType = 3;
+constexpr int16_t kInfoBarFont = 2009;
+constexpr uint32_t kStockChangeRefresh = 0x10001;
+constexpr char kInfoTabSection[] = "InfoTabPage";
+
+InfoTabPageDescriptor InfoPageDescriptor(const std::string& title, int32_t subPage, int32_t command)
+{
+    InfoTabPageDescriptor page;
+    page.title = title;
+    page.item.value0 = kInfoPageKind;
+    page.item.value1 = subPage;
+    page.command = command;
+    page.viewClass = RUNTIME_CLASS(CViewInfo);
+    return page;
+}
+
+}  // namespace
+
+CQuorSplitViewInfo::CQuorSplitViewInfo() { SetViewFlags(kTabStripOption, false); }
+
+CViewCutPage* CQuorSplitViewInfo::AddPage(const InfoTabPageDescriptor& page, BOOL select)
+{
+    if (!page.viewClass || page.title.empty())
+        return nullptr;
+    auto* view = dynamic_cast<CViewCutPage*>(CreateTabView(page.viewClass, page.title, select));
+    if (!view)
+        return nullptr;
+    view->SetPageItem(&page.item);
+    view->ShowStockPage(&page.item, true, true, 0, 0, false);
+    LayoutTabPages();
+    return view;
+}
+
+void CQuorSplitViewInfo::OnTabChosen(int index)
+{
+    auto* tab = dynamic_cast<CViewCutPage*>(GetTabView(index));
+    const StockCodeInfo* stock = tab ? tab->GetCurrentStock() : nullptr;
+    if (!stock || !GetActiveChildFrame(nullptr))
+        return;
+    PageItem own = *GetPageItem();
+    own.code = stock->code;
+    SetPageItem(&own);
+    if (auto* info = dynamic_cast<CViewInfo*>(tab)) {
+        PageItem source = m_pSourceView ? *m_pSourceView->GetPageItem() : PageItem{};
+        info->ChangeStock(stock, BOOL(kStockChangeRefresh), m_pSourceView ? &source : nullptr);
+    }
+}
+
+void CQuorSplitViewInfo::ShowPageMenu(int, int, UINT) {}
+
+BEGIN_MESSAGE_MAP(CDialogBarBaseEx, CDlgToolBarBase)
+    ON_REGISTERED_MESSAGE(g_msgQuorCommData, &CDialogBarBaseEx::OnCommData)
+END_MESSAGE_MAP()
+
+CDialogBarBaseEx::CDialogBarBaseEx() = default;
+
+BOOL CDialogBarBaseEx::Create(CWnd* pParentWnd, UINT nIDTemplate, UINT nStyle, UINT nID)
+{
+    if (!CDlgToolBarBase::Create(pParentWnd, nIDTemplate, nStyle, nID))
+        return FALSE;
+    auto* split = new CQuorSplitViewInfo;
+    CRect client;
+    GetClientRect(&client);
+    if (!split->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, client, this, kSplitViewId, nullptr)) {
+        if (!split->GetSafeHwnd())
+            delete split;
+        return TRUE;
+    }
+    m_pSplitView = split;
+    CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+    if (auto* source = frame ? dynamic_cast<CKxView*>(frame->GetCurrentCutPage()) : nullptr) {
+        split->SetSourceView(source);
+        const PageItem code = source->GetCurrentCode();
+        split->SetPageItem(&code);
+    }
+    CViewCutPage* first = split->AddPage(InfoPageDescriptor("信息地雷", kInfoMineSubPage, kInfoMineCommand), TRUE);
+    split->AddPage(InfoPageDescriptor("分类资料", kCategorySubPage, -1), FALSE);
+    AddProfilePages();
+    split->ActivateTab(0);
+    if (first)
+        first->RequestAll();
+    if (CPublicData* settings = GetPublicData())
+        if (FontItem* font = settings->GetFontItem(kInfoBarFont); font && font->m_font)
+            SetFont(font->m_font.get());
+    LayoutChildren();
+    return TRUE;
+}
+
+// Each "title;3;address" of the profile section is a browser page.
+void CDialogBarBaseEx::AddProfilePages()
+{
+    CWinApp* app = AfxGetApp();
+    if (!app || !app->m_pszProfileName)
+        return;
+    std::vector<std::string> keys;
+    ReadProfileSectionNames(kInfoTabSection, keys, app->m_pszProfileName);
+    for (const std::string& key : keys) {
+        std::vector<std::string> fields;
+        SplitString(app->GetProfileString(kInfoTabSection, key.c_str(), ""), ";", fields);
+        if (fields.size() < 2 || atoi(fields[1].c_str()) != kConfiguredPageType)
+            continue;
+        InfoTabPageDescriptor page = InfoPageDescriptor(fields[0], kInfoBrowserSubPage, -1);
+        page.url = fields.size() > 2 ? fields[2] : std::string();
+        if (auto* info = dynamic_cast<CViewInfo*>(m_pSplitView->AddPage(page, FALSE))) {
+            info->SetAddressBar(0);
+            info->SetUrlTemplate(page.url);
+        }
+    }
+}
+
+void CDialogBarBaseEx::LayoutChildren()
+{
+    if (!m_pSplitView || !m_pSplitView->GetSafeHwnd())
+        return;
+    CRect client;
+    GetClientRect(&client);
+    m_pSplitView->MoveWindow(client);
+}
+
+void CDialogBarBaseEx::ReleaseChildren()
+{
+    CQuorSplitViewInfo* split = std::exchange(m_pSplitView, nullptr);
+    if (split && split->GetSafeHwnd())
+        split->DestroyWindow();  // the view deletes itself
+}
+
+void CDialogBarBaseEx::DrawBackground(CDC* pDC)
+{
+    CRect client;
+    GetClientRect(&client);
+    pDC->FillSolidRect(&client, RGB(192, 192, 192));
+    if (client.Height() > 1)
+        pDC->Draw3dRect(&client, GetSysColor(COLOR_3DHILIGHT), GetSysColor(COLOR_3DSHADOW));
+}
+
+LRESULT CDialogBarBaseEx::OnCommData(WPARAM wParam, LPARAM lParam)
+{
+    return m_pSplitView && m_pSplitView->GetSafeHwnd() ? m_pSplitView->SendMessage(g_msgQuorCommData, wParam, lParam) : 0;
+}
