@@ -12,6 +12,9 @@
 #include "SharedWindows.h"
 #include "ShellIds.h"
 #include "StatusAlarmFrame.h"
+#include "ClientStartup.h"
+
+#include <MoveCost.h>
 
 #include <BarServices.h>
 #include <DlgFuturesCalc.h>
@@ -313,6 +316,7 @@ void ConnectShellServices()
     ConnectChartToolServices();
     ConnectInfoServiceWindows();
     ConnectCalculators();
+    CurrentStartupServices().initLevelColors = &InitLevelColors;
 }
 
 namespace {
