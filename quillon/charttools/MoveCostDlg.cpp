@@ -32,7 +32,7 @@ constexpr uint32_t kOptionShiftColours = 1u << 24;
 constexpr int16_t kFireColourId = 81;
 constexpr int16_t kActivityColourId = 82;
 
-const KxResourceTable& MoveCostTable()
+const KxResourceTable& MoveCostDialogResources()
 {
     static const KxResourceTable table = [] {
         constexpr DWORD child = WS_CHILD | WS_VISIBLE;
@@ -69,7 +69,7 @@ const KxResourceTable& MoveCostTable()
 }
 
 struct MoveCostList {
-    int32_t (&days)[MoveCostSettings::kMaxDays];
+    int32_t (&days)[kMoveCostListSize];
     int32_t& count;
     const char* word;
     int16_t colourId;
@@ -79,8 +79,8 @@ MoveCostList ListOfStyle(CMoveCostDlg::Style style)
 {
     MoveCostSettings& settings = GetMoveCostSettings();
     if (style == CMoveCostDlg::kFire)
-        return {settings.fireDays, settings.fireCount, "前", kFireColourId};
-    return {settings.activityDays, settings.activityCount, "内", kActivityColourId};
+        return {settings.before, settings.beforeCount, "前", kFireColourId};
+    return {settings.within, settings.withinCount, "内", kActivityColourId};
 }
 
 uint32_t MoveCostOptions()
@@ -117,7 +117,7 @@ END_MESSAGE_MAP()
 
 CMoveCostDlg::CMoveCostDlg(CWnd* pParent) : CQuorBaseDialog(IDD_MOVE_COST, pParent)
 {
-    static const bool registered = (KxRegisterResources(&MoveCostTable()), true);
+    static const bool registered = (KxRegisterResources(&MoveCostDialogResources()), true);
     (void)registered;
 }
 
@@ -147,7 +147,7 @@ void CMoveCostDlg::FillList(Style style)
 {
     m_list.RemoveAll();
     const MoveCostList list = ListOfStyle(style);
-    for (int i = 0; i < std::min(list.count, int32_t(MoveCostSettings::kMaxDays)); ++i) {
+    for (int i = 0; i < std::min(list.count, int32_t(kMoveCostListSize)); ++i) {
         if (list.days[i] < 0)
             continue;
         SettingsItem item;

@@ -1,19 +1,13 @@
 #include "MoveCostSettings.h"
 
-#include <ApplicationProfile.h>
-
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 namespace {
 
-constexpr char kMoveCostSection[] = "UserData";
-constexpr char kMoveCostValue[] = "MoveCostData";
-
 // Sorts ascending with the -1 entries first, then moves the used entries to
 // the front and -1 after them.
-void CompactMoveCostDays(int32_t (&days)[MoveCostSettings::kMaxDays], int32_t count)
+void CompactMoveCostDays(int32_t (&days)[kMoveCostListSize], int32_t count)
 {
     std::sort(std::begin(days), std::end(days));
     std::vector<int32_t> used;
@@ -26,40 +20,10 @@ void CompactMoveCostDays(int32_t (&days)[MoveCostSettings::kMaxDays], int32_t co
 
 }  // namespace
 
-MoveCostSettings MoveCostSettings::Defaults()
+int AddMoveCostDays(int32_t (&days)[kMoveCostListSize], int32_t& count, int32_t value)
 {
-    MoveCostSettings settings{};
-    settings.algorithm = 1;
-    std::fill(std::begin(settings.fireDays), std::end(settings.fireDays), -1);
-    std::fill(std::begin(settings.activityDays), std::end(settings.activityDays), -1);
-    return settings;
-}
-
-MoveCostSettings& GetMoveCostSettings()
-{
-    static MoveCostSettings settings = MoveCostSettings::Defaults();
-    return settings;
-}
-
-void LoadMoveCostSettings()
-{
-    ApplicationProfile* profile = GetApplicationProfile();
-    std::vector<uint8_t> bytes;
-    if (profile && profile->GetProfileBinary(kMoveCostSection, kMoveCostValue, bytes) &&
-        bytes.size() == sizeof(MoveCostSettings))
-        std::memcpy(&GetMoveCostSettings(), bytes.data(), sizeof(MoveCostSettings));
-}
-
-void SaveMoveCostSettings()
-{
-    if (ApplicationProfile* profile = GetApplicationProfile())
-        profile->WriteProfileBinary(kMoveCostSection, kMoveCostValue, &GetMoveCostSettings(), sizeof(MoveCostSettings));
-}
-
-int AddMoveCostDays(int32_t (&days)[MoveCostSettings::kMaxDays], int32_t& count, int32_t value)
-{
-    count = std::clamp(count, 0, MoveCostSettings::kMaxDays);
-    if (count >= MoveCostSettings::kMaxDays)
+    count = std::clamp(count, 0, kMoveCostListSize);
+    if (count >= kMoveCostListSize)
         return -1;
     if (std::find(days, days + count, value) != days + count)
         return 0;
@@ -69,9 +33,9 @@ int AddMoveCostDays(int32_t (&days)[MoveCostSettings::kMaxDays], int32_t& count,
     return 1;
 }
 
-bool RemoveMoveCostDays(int32_t (&days)[MoveCostSettings::kMaxDays], int32_t& count, int index)
+bool RemoveMoveCostDays(int32_t (&days)[kMoveCostListSize], int32_t& count, int index)
 {
-    if (index < 0 || index >= MoveCostSettings::kMaxDays)
+    if (index < 0 || index >= kMoveCostListSize)
         return false;
     days[index] = -1;
     count = std::max(count - 1, 0);

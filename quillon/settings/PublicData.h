@@ -174,6 +174,11 @@ public:
     uint8_t m_nKLineParamLimit = 0;
     uint32_t m_dwOptions = 0;
     uint32_t m_dwOptions2 = 0;
+    // The list object's alternate, marked-text and marked-background colours;
+    // they are not among the colour settings users edit.
+    COLORREF m_listAlternateColour = 0xFFFFFF;
+    COLORREF m_listMarkedTextColour = 0xFFFFFF;
+    COLORREF m_listMarkedBackColour = 0xFFFFFF;
     CFont m_linkFont;
 
     std::vector<ColorItem*> m_colorItems;

@@ -15,6 +15,7 @@
 #include <BlockLists.h>
 #include <ChartServices.h>
 #include <CommDataManager.h>
+#include <CutGannAnalysis.h>
 #include <CutStockTrend.h>
 #include <IndexCutFactories.h>
 #include <TextTool.h>
@@ -98,6 +99,7 @@ StartupServices DefaultStartupServices()
         InitChartFramework(&SendServerRequest);
         RegisterStockTrendCut();
         RegisterIndexCuts();
+        RegisterGannAnalysisCut();
         InitRightPanelTables();
         InstallDrawingTools();
         // The character that ends a text tool's edit must not open the keyboard wizard.

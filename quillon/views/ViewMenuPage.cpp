@@ -202,10 +202,11 @@ void CViewMenuPage::BuildMenuList(int selection)
     }
     CRect area = client;
     area.top += titleHeight + kTitleGap;
+    // The list keeps the colour by reference, so a changed setting shows.
+    static const COLORREF fallbackColour = RGB(0, 255, 255);
     ColorItem* colour = settings ? settings->ColorMember(kListColour) : nullptr;
-    const COLORREF listColour = colour ? colour->GetColor() : RGB(0, 255, 255);
     m_pList = new CDrawList(area, header.columns, header.rows, settings ? settings->FontMember(kListFont) : nullptr,
-                            &listColour, header.style);
+                            colour ? &colour->m_color : &fallbackColour, header.style);
     std::vector<std::string> texts;
     const int count = ::GetMenuItemCount(m_CurMenu);
     for (int position = 1; position < count; ++position) {
@@ -213,8 +214,8 @@ void CViewMenuPage::BuildMenuList(int selection)
         texts.push_back(SplitMenuText(text));
     }
     RegisterObject(m_pList);
-    m_pList->SetTexts(texts, this);
-    m_pList->Select(selection, this);
+    m_pList->AddItems(texts, this);
+    m_pList->SelectItem(selection, this);
 }
 
 void CViewMenuPage::DrawCaption(CDC* dc, CRect area)
@@ -299,7 +300,7 @@ void CViewMenuPage::OnPageCommand(UINT id) { RunPageCommand(id); }
 int CViewMenuPage::ExecuteSelected()
 {
     using namespace menupage;
-    const int selected = m_pList ? m_pList->GetSelected() : -1;
+    const int selected = m_pList ? m_pList->GetCurSel() : -1;
     if (selected < 0 || !m_CurMenu)
         return 0;
     const int position = selected + 1;

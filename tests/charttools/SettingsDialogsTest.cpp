@@ -255,12 +255,22 @@ TEST(SetLineStyle, OkWritesTheSelectedPenAndWidthOfTheColourItem)
 
 // ---------------------------------------------------------------- cost distribution
 
+// Triangle spreading and two empty lists.
+MoveCostSettings EmptyMoveCostSettings()
+{
+    MoveCostSettings settings{};
+    settings.algorithm = kCostTriangle;
+    std::fill(std::begin(settings.before), std::end(settings.before), -1);
+    std::fill(std::begin(settings.within), std::end(settings.within), -1);
+    return settings;
+}
+
 class MoveCostTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         UseEmptyProfile();
-        GetMoveCostSettings() = MoveCostSettings::Defaults();
+        GetMoveCostSettings() = EmptyMoveCostSettings();
         saved = ChartToolServices::Get();
         ChartToolServices::Get().promptInputText = [this](const std::string&, const std::string&) {
             const std::string next = answers.empty() ? std::string() : answers.front();
@@ -296,18 +306,20 @@ TEST_F(MoveCostTest, DaysAreListedInOrderTheEleventhIsRefusedAndTheRecordIsSaved
     EXPECT_EQ(rows, (std::vector<std::string>{"5天前成本分布", "10天前成本分布", "20天前成本分布"}));
     EXPECT_EQ(boxes.texts, std::vector<std::string>{"现在最多只能设置10组数据"});
     const MoveCostSettings& settings = GetMoveCostSettings();
-    EXPECT_EQ(settings.fireCount, 10);
-    EXPECT_EQ(settings.fireDays[0], 5);
-    EXPECT_EQ(settings.fireDays[9], 90);
+    EXPECT_EQ(settings.beforeCount, 10);
+    EXPECT_EQ(settings.before[0], 5);
+    EXPECT_EQ(settings.before[9], 90);
 
-    // The saved block: algorithm 1, the fire days, the empty activity list.
+    // The saved block: algorithm 1, the fire days at 60, the empty activity
+    // list at 100, the counts at 140 and 144.
     std::vector<uint8_t> fixture(148, 0);
-    const int32_t head[] = {1, 5, 10, 20, 30, 40, 50, 60, 70, 80, 90};
-    std::memcpy(fixture.data(), head, sizeof head);
-    const int32_t empty = -1, ten = 10;
+    const int32_t one = 1, empty = -1, ten = 10;
+    const int32_t fire[] = {5, 10, 20, 30, 40, 50, 60, 70, 80, 90};
+    std::memcpy(fixture.data(), &one, 4);
+    std::memcpy(fixture.data() + 60, fire, sizeof fire);
     for (int i = 0; i < 10; ++i)
-        std::memcpy(fixture.data() + 44 + i * 4, &empty, 4);
-    std::memcpy(fixture.data() + 84, &ten, 4);
+        std::memcpy(fixture.data() + 100 + i * 4, &empty, 4);
+    std::memcpy(fixture.data() + 140, &ten, 4);
     std::vector<uint8_t> saved;
     ASSERT_TRUE(GetApplicationProfile()->GetProfileBinary("UserData", "MoveCostData", saved));
     EXPECT_EQ(saved, fixture);
@@ -315,9 +327,9 @@ TEST_F(MoveCostTest, DaysAreListedInOrderTheEleventhIsRefusedAndTheRecordIsSaved
 
 TEST_F(MoveCostTest, DeletingTheFirstRowKeepsRowZeroAndTheRadioSavesAtOnce)
 {
-    GetMoveCostSettings().activityCount = 2;
-    GetMoveCostSettings().activityDays[0] = 3;
-    GetMoveCostSettings().activityDays[1] = 8;
+    GetMoveCostSettings().withinCount = 2;
+    GetMoveCostSettings().within[0] = 3;
+    GetMoveCostSettings().within[1] = 8;
     CMoveCostDlg dialog;
     std::vector<std::string> rows;
     int selected = -1;
@@ -335,10 +347,10 @@ TEST_F(MoveCostTest, DeletingTheFirstRowKeepsRowZeroAndTheRadioSavesAtOnce)
     EXPECT_EQ(rows, std::vector<std::string>{"8天内成本分布"});
     EXPECT_EQ(selected, 0);
     MoveCostSettings& settings = GetMoveCostSettings();
-    settings = MoveCostSettings::Defaults();
+    settings = EmptyMoveCostSettings();
     LoadMoveCostSettings();
     EXPECT_EQ(settings.algorithm, 2);
-    EXPECT_EQ(settings.activityCount, 1);
+    EXPECT_EQ(settings.withinCount, 1);
 }
 
 // ---------------------------------------------------------------- drawn lines

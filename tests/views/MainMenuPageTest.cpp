@@ -81,7 +81,7 @@ protected:
     }
     void Choose(int entry)
     {
-        menu->GetList()->Select(entry, menu);
+        menu->GetList()->SelectItem(entry, menu);
         ASSERT_EQ(menu->ExecuteSelected(), 1);
     }
     static const PageItem* ShownOn(int32_t pageType)
@@ -111,21 +111,17 @@ TEST_F(MainMenuPage, EnterOpensALevelAndEscReturnsWithItsEntrySelected)
     menu->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
     EXPECT_TRUE(menu->IsAtTopLevel());
     EXPECT_EQ(menu->GetTitle(), "Pellavo行情分析系统");
-    EXPECT_EQ(menu->GetList()->GetSelected(), 3);
+    EXPECT_EQ(menu->GetList()->GetCurSel(), 3);
 }
 
 TEST_F(MainMenuPage, TheIndexLevelRunsDownTwoColumnsOfTenRows)
 {
     Choose(0);
     CDrawList* list = menu->GetList();
-    EXPECT_EQ(list->GetColumns(), 2);
-    EXPECT_EQ(list->GetRows(), 10);
+    EXPECT_EQ(list->ColumnCount(), 2);
+    EXPECT_EQ(list->RowCount(), 10);
     EXPECT_EQ(list->GetTexts().size(), 19u);
-    int column = 0;
-    int row = 0;
-    list->CellOf(18, column, row);
-    EXPECT_EQ(column, 1);
-    EXPECT_EQ(row, 8);
+    EXPECT_EQ(list->IndexToCell(18), (ListCell{1, 8}));
 }
 
 TEST_F(MainMenuPage, ASecurityEntryAsksForTheSecurityAndCancellingShowsNothing)

@@ -29,6 +29,7 @@ struct BarPosition;
 struct DayRecord;
 struct FigureTextSet;
 struct FormulaLine;
+struct MoveCostState;
 
 // Style bits of the painter.
 enum PainterStyle : uint32_t {
@@ -428,6 +429,11 @@ public:
     // it on x widened by the mode's high word.
     bool DrawBitmapFile(CDC* dc, int x, int y, const std::string& file, int face, uint32_t mode);
     bool DrawNumberedBitmap(CDC* dc, int x, int y, int number, int face, uint32_t mode);
+
+    // ------------------------------------------------------------ cost distribution
+    // The computed distribution beside the bars, with its text box in the
+    // corner of textRect; 0 when nothing was drawn.
+    int DrawCostDistribution(const MoveCostState& state, const RECT& textRect, const CKxBase* figure);
 
     // ------------------------------------------------------------ scales and number text
     static std::string FormatNumber(int decimals, double value);

@@ -148,6 +148,8 @@ public:
     }
     // A command run for a chart object (tool settings, information tips).
     virtual int ExecuteCommand(UINT command, CKxBase* sender, void* data) { (void)command, (void)sender, (void)data; return 0; }
+    // The parameter dialog of an object kind over its record; 0 when cancelled.
+    virtual int EditObjectParams(int kind, void* record) { (void)kind, (void)record; return 0; }
 
     // ---------------------------------------------------------------- code list
     virtual std::vector<StockCodeInfo*>& GetCodeList();
