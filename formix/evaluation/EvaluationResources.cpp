@@ -119,6 +119,27 @@ KxDialogResource StockListTemplate()
     return d;
 }
 
+// The sheet: the page area above, the numbered tabs or the progress and the
+// four buttons below.
+KxDialogResource SheetTemplate()
+{
+    KxDialogResource d;
+    d.id = 392;
+    d.caption = "系统测试平台";
+    d.style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+    d.fontFace = "宋体";
+    d.cx = 291;
+    d.cy = 225;
+    d.items = {
+        {"Button", 12323, "<上一步(&B)", 87, 206, 48, 14, kPush | WS_DISABLED},
+        {"Button", 12324, "下一步(&N)>", 137, 206, 48, 14, kPush},
+        {"Button", 12325, "执行", 187, 206, 48, 14, kPush},
+        {"Button", 7047, "关闭(&C)", 239, 206, 48, 14, kPush},
+        {"Static", 10040, "", 0, 1, 289, 201, WS_CHILD},
+    };
+    return d;
+}
+
 }  // namespace evaluation_resources
 
 const KxResourceTable& EvaluationResourceTable()
@@ -126,7 +147,8 @@ const KxResourceTable& EvaluationResourceTable()
     static const KxResourceTable table{"Formix", {evaluation_resources::ParamSetTemplate(),
                                                  evaluation_resources::SingleResultTemplate(),
                                                  evaluation_resources::OptimizeTemplate(),
-                                                 evaluation_resources::StockListTemplate()}, {}, {}, {}, {}, {}, {}, {}};
+                                                 evaluation_resources::StockListTemplate(),
+                                                 evaluation_resources::SheetTemplate()}, {}, {}, {}, {}, {}, {}, {}, {}};
     return table;
 }
 

@@ -40,6 +40,7 @@ enum ExchRunCode : int {
 enum ExchMessageCode : uint32_t {
     kExchNotifyProgress = 7770, kExchNotifyStarted = 7771, kExchNotifyFailed = 7773, kExchNotifyEnded = 7774,
     kExchNotifyBatchStart = 7775, kExchNotifyBatchStopped = 7776, kExchNotifyBatchEnded = 7778,
+    kExchPickedFormula = 7779,
     kExchAskLookupStock = 19, kExchAskStockName = 29, kExchAskCalc = 66, kExchAskMarketUnit = 68,
     kExchAskStockUnit = 0x10002,
 };
