@@ -97,7 +97,9 @@ void CSheetExchMain::PlaceButtonRowControls()
         row = CRect(client.left + 4, button.top + 1, button.left - 8, button.bottom - 1);
     }
     m_progress.MoveWindow(row);
-    m_tabs.Layout(row);
+    m_tabs.MoveWindow(row);
+    m_tabs.Layout();
+    m_tabs.ShowWindow(SW_SHOW);
 }
 
 std::string CSheetExchMain::RunText() const
