@@ -140,6 +140,47 @@ KxDialogResource SheetTemplate()
     return d;
 }
 
+// Page ③: five closing rules, each a check box with its edits between texts.
+KxDialogResource ClosePageTemplate()
+{
+    KxDialogResource d;
+    d.id = 136;
+    d.style = WS_CHILD;
+    d.fontFace = "宋体";
+    d.cx = 289;
+    d.cy = 196;
+    d.items.push_back({"Button", 0xFFFF, "平仓条件(满足下列条件时按照收盘价全部平仓)", 7, 7, 275, 130,
+                       kChild | BS_GROUPBOX});
+    // Each row: the check box, then edits and texts alternating.
+    const struct {
+        UINT check;
+        const char* lead;
+        short leadWidth;
+        UINT edits[2];
+        const char* tails[2];
+        short tailWidths[2];
+    } rows[] = {
+        {1194, "买入", 30, {1195, 0}, {"个周期后，无论涨跌都平仓 (目标周期平仓)", nullptr}, {170, 0}},
+        {1185, "与买入价相比利润率达到", 100, {1189, 0}, {"%  (目标利润止赢)", nullptr}, {100, 0}},
+        {1184, "与买入价相比损失率达到", 100, {1188, 0}, {"%  (最大损失止损)", nullptr}, {100, 0}},
+        {1186, "回落平仓，与最高价相比", 100, {1190, 1191}, {"天内股价回落达", "%"}, {60, 10}},
+        {1187, "横盘平仓，与买入价比在", 100, {1192, 1193}, {"天内涨幅小于", "%"}, {60, 10}},
+    };
+    short y = 24;
+    for (const auto& row : rows) {
+        d.items.push_back({"Button", row.check, row.lead, 14, y, row.leadWidth, 10, kCheck});
+        short x = short(16 + row.leadWidth);
+        for (int i = 0; i < 2 && row.edits[i]; ++i) {
+            d.items.push_back({"Edit", row.edits[i], "", x, short(y - 1), 24, 12, kField});
+            x = short(x + 26);
+            d.items.push_back({"Static", 0xFFFF, row.tails[i], x, short(y + 1), row.tailWidths[i], 8, kChild});
+            x = short(x + row.tailWidths[i] + 2);
+        }
+        y = short(y + 22);
+    }
+    return d;
+}
+
 }  // namespace evaluation_resources
 
 const KxResourceTable& EvaluationResourceTable()
@@ -148,7 +189,8 @@ const KxResourceTable& EvaluationResourceTable()
                                                  evaluation_resources::SingleResultTemplate(),
                                                  evaluation_resources::OptimizeTemplate(),
                                                  evaluation_resources::StockListTemplate(),
-                                                 evaluation_resources::SheetTemplate()}, {}, {}, {}, {}, {}, {}, {}, {}};
+                                                 evaluation_resources::SheetTemplate(),
+                                                 evaluation_resources::ClosePageTemplate()}, {}, {}, {}, {}, {}, {}, {}, {}};
     return table;
 }
 

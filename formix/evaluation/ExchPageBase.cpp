@@ -7,9 +7,12 @@
 
 #include <Expression.h>
 
-int CExchPageBase::Apply()
+#include <kxplat/MessageBox.h>
+
+int CExchPageBase::Apply(CExchCalcMain* calc)
 {
-    CExchCalcMain* calc = Calc();
+    if (!calc)
+        calc = Calc();
     const ExchSettingsRecord* record = Record();
     return calc && record ? calc->SetSettings(record) : 0;
 }
@@ -27,4 +30,16 @@ BOOL CExchPageBase::PreTranslateMessage(MSG* pMsg)
     if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN && m_pSheet)
         return m_pSheet->PreTranslateMessage(pMsg);
     return CPageBaseDialog::PreTranslateMessage(pMsg);
+}
+
+void CExchPageBase::ShowCaption(const std::string& title)
+{
+    if (m_pSheet)
+        m_pSheet->SetWindowText(CaptionFor(Calc(), title).c_str());
+}
+
+int CExchPageBase::Warn(const char* text)
+{
+    ::MessageBox(m_hWnd, text, "评测系统提示", MB_OK | MB_ICONWARNING);
+    return 0;
 }

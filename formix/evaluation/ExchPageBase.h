@@ -13,14 +13,14 @@ class CExchPageBase : public CPageBaseDialog {
 public:
     CExchPageBase(UINT templateId, CWnd* parent) : CPageBaseDialog(templateId, parent) {}
 
-    // Stores the controls into the page's record.
-    virtual void SaveControls() {}
-    // Takes a record into the page and its controls.
-    virtual void SetRecord(const ExchSettingsRecord*) {}
-    // Hands the page's record to the calculation; 0 when it refuses it.
-    virtual int Apply();
+    // Reads, checks and stores the controls, then applies; nonzero on success.
+    virtual int SaveControls() { return 0; }
+    // Takes a copy of a record of the page's kind; 1 when taken.
+    virtual int SetRecord(const ExchSettingsRecord*) { return 0; }
+    // Hands the page's record to calc, null meaning the current calculation; 0 without one.
+    virtual int Apply(CExchCalcMain* calc = nullptr);
     // As Apply, and the optimisation table follows a changed formula.
-    virtual int ApplyAndRebuildParams() { return Apply(); }
+    virtual int ApplyAndRebuildParams(CExchCalcMain* calc = nullptr) { return Apply(calc); }
     // The record the page edits; null while it has none.
     virtual const ExchSettingsRecord* Record() const { return nullptr; }
 
@@ -29,6 +29,10 @@ public:
 
 protected:
     CExchCalcMain* Calc() const;
+    // The caption of the sheet while the page is shown.
+    void ShowCaption(const std::string& title);
+    // A warning box titled "评测系统提示"; gives 0 for the caller to return.
+    int Warn(const char* text);
     // Enter goes to the sheet, so that it steps on or runs.
     BOOL PreTranslateMessage(MSG* pMsg) override;
 };

@@ -2,6 +2,7 @@
 
 #include "DlgSingleExchCalcResult.h"
 #include "EvaluationResources.h"
+#include "ExchClosePage.h"
 #include "ExchPageBase.h"
 
 #include <RegisteredMessages.h>
@@ -59,7 +60,13 @@ CSheetExchMain::~CSheetExchMain()
         DestroyWindow();
 }
 
-CExchPageBase* CSheetExchMain::CreatePage(UINT) { return nullptr; }
+CExchPageBase* CSheetExchMain::CreatePage(UINT templateId)
+{
+    switch (templateId) {
+    case CExchClosePage::IDD: return new CExchClosePage(this);
+    default: return nullptr;
+    }
+}
 
 CExchPageBase* CSheetExchMain::CreateResultPage() { return nullptr; }
 

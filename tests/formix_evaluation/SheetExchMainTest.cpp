@@ -57,8 +57,8 @@ public:
         killDirections.push_back(direction);
         return refuseLeaving ? 0 : 1;
     }
-    void SetRecord(const ExchSettingsRecord* record) override { taken = record; }
-    void SaveControls() override { ++saved; }
+    int SetRecord(const ExchSettingsRecord* record) override { return taken = record, 1; }
+    int SaveControls() override { return ++saved; }
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
