@@ -140,6 +140,46 @@ KxDialogResource SheetTemplate()
     return d;
 }
 
+// Page ②: the test period, the buy condition, the amount and repeated signals.
+KxDialogResource BuyPageTemplate()
+{
+    KxDialogResource d;
+    d.id = 135;
+    d.style = WS_CHILD;
+    d.fontFace = "宋体";
+    d.cx = 289;
+    d.cy = 201;
+    const DWORD dropList = kChild | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST;
+    const DWORD editable = kChild | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL;
+    d.items = {
+        {"Static", 0xFFFF, "测试时间段", 7, 10, 44, 8, kChild},
+        {"SysDateTimePick32", 1019, "", 52, 7, 104, 13, kChild | WS_TABSTOP},
+        {"Static", 0xFFFF, "到", 160, 10, 10, 8, kChild},
+        {"SysDateTimePick32", 1020, "", 172, 7, 104, 13, kChild | WS_TABSTOP},
+        {"Button", 1838, "强制平仓盈亏不计入测试结果", 7, 28, 200, 10, kCheck},
+        {"Static", 0xFFFF, "条件", 7, 50, 20, 8, kChild},
+        {"ComboBox", 1351, "", 28, 48, 80, 100, dropList},
+        {"ComboBox", 1465, "", 112, 48, 48, 100, dropList},
+        {"ComboBox", 1258, "", 164, 48, 80, 100, editable},
+        {"Static", 1805, "与", 112, 68, 48, 8, WS_CHILD},
+        {"ComboBox", 1278, "", 164, 66, 80, 100, editable & ~WS_VISIBLE},
+        {"Static", 1806, "之间", 248, 68, 24, 8, WS_CHILD},
+        {"Static", 0xFFFF, "满足时，使用", 7, 92, 50, 8, kChild},
+        {"ComboBox", 1407, "", 58, 90, 70, 100, dropList},
+        {"Static", 1835, "每次投入", 134, 92, 34, 8, kChild},
+        {"Edit", 1834, "", 170, 90, 40, 12, kField},
+        {"Static", 1836, "资金", 214, 92, 64, 8, kChild},
+        {"Static", 0xFFFF, "出现连续信号时", 7, 114, 60, 8, kChild},
+        {"ComboBox", 1839, "", 68, 112, 60, 100, dropList},
+        {"Static", 1871, "较上一次递减百分之", 134, 114, 76, 8, kChild},
+        {"Edit", 1841, "", 212, 112, 40, 12, kField},
+        {"Button", 1847, "忽略", 7, 134, 30, 10, kCheck},
+        {"Edit", 1840, "", 40, 133, 30, 12, kField | ES_NUMBER},
+        {"Static", 1872, "周期内发出的连续信号", 74, 135, 100, 8, kChild},
+    };
+    return d;
+}
+
 // Page ③: five closing rules, each a check box with its edits between texts.
 KxDialogResource ClosePageTemplate()
 {
@@ -190,7 +230,8 @@ const KxResourceTable& EvaluationResourceTable()
                                                  evaluation_resources::OptimizeTemplate(),
                                                  evaluation_resources::StockListTemplate(),
                                                  evaluation_resources::SheetTemplate(),
-                                                 evaluation_resources::ClosePageTemplate()}, {}, {}, {}, {}, {}, {}, {}, {}};
+                                                 evaluation_resources::ClosePageTemplate(),
+                                                 evaluation_resources::BuyPageTemplate()}, {}, {}, {}, {}, {}, {}, {}, {}};
     return table;
 }
 

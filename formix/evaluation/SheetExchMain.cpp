@@ -2,6 +2,7 @@
 
 #include "DlgSingleExchCalcResult.h"
 #include "EvaluationResources.h"
+#include "ExchBuyPage.h"
 #include "ExchClosePage.h"
 #include "ExchPageBase.h"
 
@@ -63,6 +64,7 @@ CSheetExchMain::~CSheetExchMain()
 CExchPageBase* CSheetExchMain::CreatePage(UINT templateId)
 {
     switch (templateId) {
+    case CExchBuyPage::IDD: return new CExchBuyPage(this);
     case CExchClosePage::IDD: return new CExchClosePage(this);
     default: return nullptr;
     }

@@ -1,10 +1,12 @@
 #include "SheetExchMain.h"
 
+#include "ExchBuyPage.h"
 #include "ExchPageBase.h"
 
 #include <Expression.h>
 #include <RegisteredMessages.h>
 
+#include <kxplat/ComboBox.h>
 #include <kxplat/CommonDialog.h>
 #include <kxplat/FileSystem.h>
 #include <kxplat/MessageLoop.h>
@@ -75,7 +77,12 @@ public:
     RecordingPage* Page(UINT id) const { return static_cast<RecordingPage*>(FindPageById(id)); }
 
 protected:
-    CExchPageBase* CreatePage(UINT id) override { return new RecordingPage(id); }
+    // The built pages where they exist.
+    CExchPageBase* CreatePage(UINT id) override
+    {
+        CExchPageBase* page = id == CExchBuyPage::IDD ? CSheetExchMain::CreatePage(id) : nullptr;
+        return page ? page : new RecordingPage(id);
+    }
     CExchPageBase* CreateResultPage() override { return new RecordingPage(kResultPage); }
 };
 
@@ -230,7 +237,7 @@ TEST_F(SheetExchMainTest, ChosenFormulaResetsTheBuyCondition)
     EXPECT_EQ(buy.condition.operand1, "5");
     EXPECT_EQ(buy.condition.operand2, "5");
     EXPECT_EQ(buy.lineName, "第1条指标线");
-    EXPECT_EQ(sheet.Page(135)->taken, &buy);
+    EXPECT_EQ(static_cast<CExchBuyPage*>(sheet.FindPageById(135))->Settings().lineName, "第1条指标线");
     EXPECT_EQ(sheet.Page(134)->relayed.size(), 1u);
 }
 
@@ -245,10 +252,29 @@ TEST_F(SheetExchMainTest, EnterOnTheLastPageRuns)
 
     sheet.ShowWindow(SW_SHOW);
     KxPumpMessagesUntil([] { return false; }, 100);
+}
+
+TEST_F(SheetExchMainTest, BuyPageWithBetween)
+{
+    formulas[0].SetName("MACD");
+    formulas[0].SetKind(CExpression::kTech);
+    sheet.Calc().Settings().header.formula = &formulas[0];
+    ClickTab(1);
+    ASSERT_EQ(ActiveId(), 135u);
+    CWnd* page = sheet.GetActivePage();
+    std::string caption;
+    sheet.GetWindowText(caption);
+    EXPECT_EQ(caption, "系统评测-MACD-买入设置");
+    static_cast<CComboBox*>(page->GetDlgItem(CExchBuyPage::kOperator))->SetCurSel(UnionCompare::kBetween);
+    page->SendMessage(WM_COMMAND, MAKEWPARAM(CExchBuyPage::kOperator, CBN_SELCHANGE), 0);
+
+    sheet.ShowWindow(SW_SHOW);
+    KxPumpMessagesUntil([] { return false; }, 100);
     const auto shot = kxtest::CaptureWindow(sheet.m_hWnd);
     ASSERT_NE(shot, nullptr);
-    EXPECT_TRUE(KxSavePictureFile(shot->bitmap, (kx::GetProgramFolder() + "system-test-sheet-frame.png").c_str(),
+    EXPECT_TRUE(KxSavePictureFile(shot->bitmap, (kx::GetProgramFolder() + "system-test-sheet.png").c_str(),
                                   KxPictureFormat::Png));
+    sheet.Calc().Settings().header.formula = nullptr;
 }
 
 }  // namespace
