@@ -140,6 +140,28 @@ KxDialogResource SheetTemplate()
     return d;
 }
 
+// Page ①: the formula tree on the left, period, rights and parameters on the right.
+KxDialogResource MethodPageTemplate()
+{
+    KxDialogResource d;
+    d.id = 134;
+    d.style = WS_CHILD;
+    d.fontFace = "宋体";
+    d.cx = 289;
+    d.cy = 201;
+    d.items = {
+        {"SysTabControl32", 1080, "", 4, 4, 130, 192, kChild | WS_TABSTOP},
+        {"Static", 0xFFFF, "分析周期", 140, 8, 36, 8, kChild},
+        {"ComboBox", 32796, "", 178, 6, 60, 120, kChild | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST},
+        {"Button", 7118, "精确除权", 242, 7, 44, 10, kCheck},
+        {"Static", 1093, "", 140, 24, 145, 150, WS_CHILD | SS_ETCHEDFRAME},
+        {"Button", 1640, "公式查找", 140, 180, 50, 14, kPush},
+        {"Button", 1639, "参数指引", 194, 180, 50, 14, WS_CHILD | BS_OWNERDRAW},
+        {"Static", 1895, "", 250, 182, 36, 8, kChild},
+    };
+    return d;
+}
+
 // Page ②: the test period, the buy condition, the amount and repeated signals.
 KxDialogResource BuyPageTemplate()
 {
@@ -231,7 +253,8 @@ const KxResourceTable& EvaluationResourceTable()
                                                  evaluation_resources::StockListTemplate(),
                                                  evaluation_resources::SheetTemplate(),
                                                  evaluation_resources::ClosePageTemplate(),
-                                                 evaluation_resources::BuyPageTemplate()}, {}, {}, {}, {}, {}, {}, {}, {}};
+                                                 evaluation_resources::BuyPageTemplate(),
+                                                 evaluation_resources::MethodPageTemplate()}, {}, {}, {}, {}, {}, {}, {}, {}};
     return table;
 }
 

@@ -4,6 +4,7 @@
 #include "EvaluationResources.h"
 #include "ExchBuyPage.h"
 #include "ExchClosePage.h"
+#include "ExchMethodPage.h"
 #include "ExchPageBase.h"
 
 #include <RegisteredMessages.h>
@@ -64,6 +65,7 @@ CSheetExchMain::~CSheetExchMain()
 CExchPageBase* CSheetExchMain::CreatePage(UINT templateId)
 {
     switch (templateId) {
+    case CExchMethodPage::IDD: return new CExchMethodPage(this);
     case CExchBuyPage::IDD: return new CExchBuyPage(this);
     case CExchClosePage::IDD: return new CExchClosePage(this);
     default: return nullptr;
