@@ -140,6 +140,24 @@ KxDialogResource SheetTemplate()
     return d;
 }
 
+// The runs of an optimising test.
+KxDialogResource OptResultPageTemplate()
+{
+    KxDialogResource d;
+    d.id = 7121;
+    d.style = WS_CHILD;
+    d.fontFace = "宋体";
+    d.cx = 289;
+    d.cy = 201;
+    d.items = {
+        {"SysListView32", 7040, "", 4, 4, 281, 174,
+         kChild | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS},
+        {"Button", 7092, "重新优化", 180, 183, 50, 14, kPush},
+        {"Button", 7093, "保存", 235, 183, 50, 14, WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON},
+    };
+    return d;
+}
+
 // Page ①: the formula tree on the left, period, rights and parameters on the right.
 KxDialogResource MethodPageTemplate()
 {
@@ -254,7 +272,8 @@ const KxResourceTable& EvaluationResourceTable()
                                                  evaluation_resources::SheetTemplate(),
                                                  evaluation_resources::ClosePageTemplate(),
                                                  evaluation_resources::BuyPageTemplate(),
-                                                 evaluation_resources::MethodPageTemplate()}, {}, {}, {}, {}, {}, {}, {}, {}};
+                                                 evaluation_resources::MethodPageTemplate(),
+                                                 evaluation_resources::OptResultPageTemplate()}, {}, {}, {}, {}, {}, {}, {}, {}};
     return table;
 }
 

@@ -5,6 +5,7 @@
 #include "ExchBuyPage.h"
 #include "ExchClosePage.h"
 #include "ExchMethodPage.h"
+#include "ExchOptResultPage.h"
 #include "ExchPageBase.h"
 
 #include <RegisteredMessages.h>
@@ -72,7 +73,7 @@ CExchPageBase* CSheetExchMain::CreatePage(UINT templateId)
     }
 }
 
-CExchPageBase* CSheetExchMain::CreateResultPage() { return nullptr; }
+CExchPageBase* CSheetExchMain::CreateResultPage() { return new CExchOptResultPage(this); }
 
 BOOL CSheetExchMain::OnInitDialog()
 {
@@ -280,6 +281,11 @@ bool CSheetExchMain::ShowResultPage()
     }
     if (!ActivatePage(page, CPageBaseDialog::kJump))
         return false;
+    if (auto* results = dynamic_cast<CExchOptResultPage*>(page)) {
+        if (!results->SetupColumns(&Calc()))
+            return false;
+        results->FillRows(&Calc());
+    }
     page->Invalidate();
     return true;
 }
