@@ -140,6 +140,23 @@ KxDialogResource SheetTemplate()
     return d;
 }
 
+// Page ⑤: the settings report and the optimisation ranges.
+KxDialogResource SettingsPageTemplate()
+{
+    KxDialogResource d;
+    d.id = 138;
+    d.style = WS_CHILD;
+    d.fontFace = "宋体";
+    d.cx = 289;
+    d.cy = 201;
+    d.items = {
+        {"Static", 1409, "", 4, 4, 281, 174, WS_CHILD},
+        {"Button", 1403, "优化参数", 180, 183, 50, 14, kPush},
+        {"Button", 1334, "保存为默认设置", 100, 183, 70, 14, WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON},
+    };
+    return d;
+}
+
 // The runs of an optimising test.
 KxDialogResource OptResultPageTemplate()
 {
@@ -273,7 +290,8 @@ const KxResourceTable& EvaluationResourceTable()
                                                  evaluation_resources::ClosePageTemplate(),
                                                  evaluation_resources::BuyPageTemplate(),
                                                  evaluation_resources::MethodPageTemplate(),
-                                                 evaluation_resources::OptResultPageTemplate()}, {}, {}, {}, {}, {}, {}, {}, {}};
+                                                 evaluation_resources::OptResultPageTemplate(),
+                                                 evaluation_resources::SettingsPageTemplate()}, {}, {}, {}, {}, {}, {}, {}, {}};
     return table;
 }
 

@@ -6,6 +6,7 @@
 #include "ExchClosePage.h"
 #include "ExchMethodPage.h"
 #include "ExchOptResultPage.h"
+#include "ExchSettingsPage.h"
 #include "ExchPageBase.h"
 
 #include <RegisteredMessages.h>
@@ -69,6 +70,7 @@ CExchPageBase* CSheetExchMain::CreatePage(UINT templateId)
     case CExchMethodPage::IDD: return new CExchMethodPage(this);
     case CExchBuyPage::IDD: return new CExchBuyPage(this);
     case CExchClosePage::IDD: return new CExchClosePage(this);
+    case CExchSettingsPage::IDD: return new CExchSettingsPage(this);
     default: return nullptr;
     }
 }
