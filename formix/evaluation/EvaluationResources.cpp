@@ -140,6 +140,52 @@ KxDialogResource SheetTemplate()
     return d;
 }
 
+// Page ④: the model and its limits on the left, the test stocks on the right.
+KxDialogResource ModelPageTemplate()
+{
+    KxDialogResource d;
+    d.id = 137;
+    d.style = WS_CHILD;
+    d.fontFace = "宋体";
+    d.cx = 289;
+    d.cy = 201;
+    const DWORD firstRadio = kChild | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON;
+    const DWORD radio = kChild | BS_AUTORADIOBUTTON;
+    const DWORD hiddenRadio = WS_CHILD | BS_AUTORADIOBUTTON;
+    d.items = {
+        {"Button", 1842, "单股票测试", 7, 6, 60, 10, firstRadio},
+        {"Button", 1843, "全市场测试", 72, 6, 60, 10, radio},
+        {"Static", 1888, "限制最多同时持有", 7, 24, 66, 8, kChild},
+        {"Edit", 1847, "", 74, 22, 24, 12, kField | ES_NUMBER},
+        {"Static", 1889, "只股票", 100, 24, 30, 8, kChild},
+        {"Button", 1890, "多只股票同时满足买入条件时", 4, 38, 150, 62, kChild | BS_GROUPBOX},
+        {"Button", 1166, "全部买入", 10, 50, 50, 10, firstRadio},
+        {"Button", 1845, "最多同时买入", 10, 64, 56, 10, radio},
+        {"Edit", 1846, "", 68, 62, 24, 12, kField | ES_NUMBER},
+        {"Static", 1892, "只股票", 94, 64, 30, 8, kChild},
+        {"Static", 1891, "满足条件股票数超过限制时", 10, 78, 100, 8, WS_CHILD},
+        {"Button", 1856, "随机买入", 10, 88, 50, 10, hiddenRadio | WS_GROUP},
+        {"Button", 106, "按指标数值排序", 64, 88, 70, 10, hiddenRadio},
+        {"Button", 1874, "从大到小", 10, 100, 50, 10, hiddenRadio | WS_GROUP},
+        {"Button", 1794, "从小到大", 64, 100, 50, 10, hiddenRadio},
+        {"Static", 1873, "", 10, 112, 140, 8, WS_CHILD},
+        {"Button", 1893, "其它参数", 4, 124, 150, 46, kChild | BS_GROUPBOX},
+        {"Static", 1372, "每只股票投入资金:", 10, 138, 76, 8, kChild},
+        {"Edit", 1163, "", 88, 136, 46, 12, kField | ES_NUMBER},
+        {"Static", 32804, "元", 136, 138, 10, 8, kChild},
+        {"Static", 1373, "手续费率:", 10, 154, 40, 8, kChild},
+        {"Edit", 1164, "", 52, 152, 46, 12, kField},
+        {"Static", 0xFFFF, "测试对象", 160, 6, 40, 8, kChild},
+        {"SysListView32", 1335, "", 160, 16, 125, 150,
+         kChild | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS},
+        {"Button", 1014, "加入股票", 160, 172, 50, 14, kPush},
+        {"Button", 1016, "删除股票", 216, 172, 50, 14, kPush},
+        {"Button", 1654, "测试组", 7, 176, 40, 14, WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON},
+        {"Static", 1364, "", 50, 178, 100, 8, WS_CHILD},
+    };
+    return d;
+}
+
 // Page ⑤: the settings report and the optimisation ranges.
 KxDialogResource SettingsPageTemplate()
 {
@@ -291,7 +337,8 @@ const KxResourceTable& EvaluationResourceTable()
                                                  evaluation_resources::BuyPageTemplate(),
                                                  evaluation_resources::MethodPageTemplate(),
                                                  evaluation_resources::OptResultPageTemplate(),
-                                                 evaluation_resources::SettingsPageTemplate()}, {}, {}, {}, {}, {}, {}, {}, {}};
+                                                 evaluation_resources::SettingsPageTemplate(),
+                                                 evaluation_resources::ModelPageTemplate()}, {}, {}, {}, {}, {}, {}, {}, {}};
     return table;
 }
 

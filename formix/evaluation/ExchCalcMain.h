@@ -72,6 +72,7 @@ public:
     // The same by "Compile Data" sent to windows; a window that is gone
     // answers as none (and hears nothing).
     void SetHostWindow(HWND host);
+    HWND HostWindow() const { return m_hostWindow; }
     void SetNotifyWindow(HWND window);
 
     ExchSettingsSet& Settings() { return m_settings; }

@@ -5,6 +5,7 @@
 #include "ExchBuyPage.h"
 #include "ExchClosePage.h"
 #include "ExchMethodPage.h"
+#include "ExchModelPage.h"
 #include "ExchOptResultPage.h"
 #include "ExchSettingsPage.h"
 #include "ExchPageBase.h"
@@ -70,6 +71,7 @@ CExchPageBase* CSheetExchMain::CreatePage(UINT templateId)
     case CExchMethodPage::IDD: return new CExchMethodPage(this);
     case CExchBuyPage::IDD: return new CExchBuyPage(this);
     case CExchClosePage::IDD: return new CExchClosePage(this);
+    case CExchModelPage::IDD: return new CExchModelPage(this);
     case CExchSettingsPage::IDD: return new CExchSettingsPage(this);
     default: return nullptr;
     }
