@@ -42,6 +42,13 @@ struct ExpressRequest {
     explicit ExpressRequest(int32_t type) : requestType(type) {}
 };
 
+// The object of an open request that imports a formula file at once (type
+// 0x910): the file and the import flags.
+struct FormulaImportRequest {
+    std::string path;
+    uint16_t flags = 0;
+};
+
 struct DialogColorEntry {
     int32_t value1 = 0;
     int32_t value2 = 0;

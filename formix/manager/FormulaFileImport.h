@@ -62,12 +62,6 @@ void ImportFormulas(CDlgFormulaMan& manager, const std::string& path = {});
 // The host's request to import a named file without a dialog.
 void ImportFormulasAtOnce(CDlgFormulaMan& manager, const std::string& path, uint16_t flags);
 
-// The request object of an import at once (request type 0x910).
-struct FormulaImportRequest {
-    std::string path;
-    uint16_t flags = 0;
-};
-
 // Points the manager's file buttons and import at these, and registers the
 // import at once with the requests.
 void InstallFormulaFileSeams();

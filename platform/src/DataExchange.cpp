@@ -95,14 +95,18 @@ void DDX_Text(CDataExchange* pDX, int nIDC, int& value) { ExchangeNumber(pDX, nI
 void DDX_Text(CDataExchange* pDX, int nIDC, UINT& value) { ExchangeNumber(pDX, nIDC, value, kEnterWholeNumber); }
 void DDX_Text(CDataExchange* pDX, int nIDC, long& value) { ExchangeNumber(pDX, nIDC, value, kEnterInteger); }
 
-void DDX_Text(CDataExchange* pDX, int nIDC, double& value)
+namespace {
+
+// A floating-point field shown with the type's significant digits.
+template <class T>
+void ExchangeFloating(CDataExchange* pDX, int nIDC, T& value, const char* format)
 {
     const HWND control = pDX->PrepareEditCtrl(nIDC);
     if (pDX->m_failed)
         return;
     if (!pDX->m_bSaveAndValidate) {
         char text[64];
-        std::snprintf(text, sizeof text, "%.15g", value);
+        std::snprintf(text, sizeof text, format, double(value));
         ::SetWindowText(control, text);
         return;
     }
@@ -113,8 +117,14 @@ void DDX_Text(CDataExchange* pDX, int nIDC, double& value)
         pDX->Fail("请输入一个数字。");
         return;
     }
-    value = parsed;
+    value = T(parsed);
 }
+
+}  // namespace
+
+void DDX_Text(CDataExchange* pDX, int nIDC, double& value) { ExchangeFloating(pDX, nIDC, value, "%.15g"); }
+
+void DDX_Text(CDataExchange* pDX, int nIDC, float& value) { ExchangeFloating(pDX, nIDC, value, "%.6g"); }
 
 void DDX_Check(CDataExchange* pDX, int nIDC, int& value)
 {

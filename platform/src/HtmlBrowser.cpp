@@ -218,6 +218,25 @@ private:
     std::function<void()> m_sized;
 };
 
+void MarkersToNodeProperty(QTextDocument* text, int property)
+{
+    const QString marker = QString::fromLatin1(kNodeMarker);
+    for (QTextBlock block = text->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QString tip = fragment.charFormat().toolTip();
+            if (!tip.startsWith(marker))
+                continue;
+            QTextCharFormat format;
+            format.setProperty(property, tip.mid(marker.size()).toInt());
+            format.setToolTip(QString());
+            QTextCursor cursor(text);
+            cursor.setPosition(fragment.position());
+            cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+            cursor.mergeCharFormat(format);
+        }
+}
+
 Browser::Browser(CHtmlView& view) : m_view(view) {}
 
 Browser::~Browser() { Destroy(); }
@@ -493,22 +512,7 @@ void Browser::Relayout()
         text->addResource(QTextDocument::ImageResource, QUrl(QString(kFieldScheme) + QString::number(i)), empty);
     }
     text->setHtml(QString::fromStdString(m_layout.richText));
-    // Turn the run markers into node properties.
-    const QString marker = QString::fromLatin1(kNodeMarker);
-    for (QTextBlock block = text->begin(); block.isValid(); block = block.next())
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            const QString tip = fragment.charFormat().toolTip();
-            if (!tip.startsWith(marker))
-                continue;
-            QTextCharFormat format;
-            format.setProperty(kNodeProperty, tip.mid(marker.size()).toInt());
-            format.setToolTip(QString());
-            QTextCursor cursor(text);
-            cursor.setPosition(fragment.position());
-            cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
-            cursor.mergeCharFormat(format);
-        }
+    MarkersToNodeProperty(text, kNodeProperty);
     for (Node* field : m_layout.fields)
         if (QWidget* widget = MakeField(*field))
             m_fieldWidgets[field] = widget;

@@ -14,6 +14,7 @@
 #include "kxplat/HtmlView.h"
 
 class QNetworkAccessManager;
+class QTextDocument;
 class QNetworkReply;
 
 namespace kx::html {
@@ -37,6 +38,10 @@ inline constexpr char kNodeMarker[] = "\x1Fkx:";
 inline constexpr char kLinkScheme[] = "kxlink:";
 inline constexpr char kFieldScheme[] = "kxfield:";
 inline constexpr char kImageScheme[] = "kximg:";
+
+// Turns the node markers of the document's runs into the given character
+// property holding the node's index, so a position finds its node.
+void MarkersToNodeProperty(QTextDocument* text, int property);
 
 class Browser final : public QObject {
 public:

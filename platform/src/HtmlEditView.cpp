@@ -97,22 +97,8 @@ public:
         text->setDefaultStyleSheet(QString::fromStdString(layout.styleSheet));
         text->setHtml(QString::fromStdString(layout.richText));
         m_nodes = layout.nodes;
-        // The runs' markers become properties, so a click finds its text node.
-        const QString marker = QString::fromLatin1(kNodeMarker);
-        for (QTextBlock block = text->begin(); block.isValid(); block = block.next())
-            for (auto it = block.begin(); !it.atEnd(); ++it) {
-                const QTextFragment fragment = it.fragment();
-                const QString tip = fragment.charFormat().toolTip();
-                if (!tip.startsWith(marker))
-                    continue;
-                QTextCharFormat format;
-                format.setProperty(kSurfaceNodeProperty, tip.mid(marker.size()).toInt());
-                format.setToolTip(QString());
-                QTextCursor cursor(text);
-                cursor.setPosition(fragment.position());
-                cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
-                cursor.mergeCharFormat(format);
-            }
+        // A click finds its text node by the runs' properties.
+        MarkersToNodeProperty(text, kSurfaceNodeProperty);
         PlaceCaret();
     }
 

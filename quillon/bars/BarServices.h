@@ -10,13 +10,16 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <string>
 
 class CControlBar;
 class CDlgToolBarBase;
 class CFrameWnd;
+class CMenu;
 class CWnd;
 class StatusIndexTable;
 struct StockCode;
+class StockCodeInfo;
 
 using ControlBarMap = std::map<uint16_t, CControlBar*>;
 
@@ -52,8 +55,6 @@ struct BarServices {
     std::function<CWnd*(CWnd* bar, DWORD styleBits)> createCoolTab;
     // The tabbed information bar (kind 0x1001), not yet created.
     std::function<CDlgToolBarBase*()> makeInformationBar;
-    // The information tree and trading container bars, created and docked.
-    std::function<CControlBar*(CFrameWnd* frame, const DockingBarDef& def)> createDockingBar;
 
     // What the status window asks of the shell: the active page frame (null
     // when none), the page opened or activated for a security chosen on the
@@ -70,6 +71,44 @@ struct BarServices {
     std::function<void()> showPromptList;
     std::function<void()> sendStatusIndexRequests;
     std::function<bool()> isShuttingDown;
+
+    // The window of a navigation bar folder by its kind (null when none).
+    std::function<CWnd*(int folderKind)> navigationBarItem;
+
+    // What the trading bar asks: to get (add) or no longer get every answer
+    // and push ("QUOR Comm Data"); the keyboard wizard for the module's
+    // window at a place, with a code typed and a market class filter (0:
+    // none); the active page's current view to run a page command and then
+    // show the security.
+    std::function<void(HWND window, bool add)> commDataWindow;
+    std::function<void(HWND owner, const CRect& rect, const std::string& code, uint16_t marketClass)>
+        openKeyboardWizard;
+    std::function<void(StockCodeInfo* stock, UINT pageCommand)> showStockPage;
+
+    // What the navigation bar asks: the shell's show command for it, a
+    // market's menu of sub-markets, and a user block opened by its name.
+    std::function<void(bool show)> showNavigationBar;
+    std::function<void(CMenu& menu, uint16_t marketType)> appendMarketMenu;
+    std::function<void(const std::string& block)> openUserBlock;
+
+    // What the information tree bar asks: the formula library's tree as a
+    // child of parent (null without the library); whether the information
+    // service's prompts are on, the prompt specification "%d,%d,%s" of an
+    // item's text (empty when none), and the notice window that shows a
+    // prompt text (owned by the bar).
+    std::function<CWnd*(CWnd* parent)> createFormulaTree;
+    std::function<bool()> infoPromptsOn;
+    std::function<std::string(const std::string& itemText)> infoPromptSpec;
+    std::function<CWnd*(CWnd* owner, const std::string& promptText)> makePromptWindow;
+};
+
+// The navigation bar's folder kinds.
+enum NavigationFolder : int {
+    kNavigationFunctionsFolder = 1,
+    kNavigationFormulaFolder = 2,
+    kNavigationStocksFolder = 3,
+    kNavigationFavoritesFolder = 4,
+    kNavigationInfoFolder = 5,
 };
 
 BarServices& GetBarServices();

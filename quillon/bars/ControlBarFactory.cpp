@@ -1,6 +1,8 @@
 #include "ControlBarFactory.h"
 
 #include "BarResources.h"
+#include "DlgToolBarInfoTree.h"
+#include "DlgToolBarInfoXiaDan.h"
 #include "DlgToolBars.h"
 
 #include <kxplat/Frame.h>
@@ -42,6 +44,21 @@ CControlBar* CreateDialogBarOfKind(const DialogBarKind& entry, CFrameWnd* frame,
         page->CreateTabStrip();
     if (auto* right = DYNAMIC_DOWNCAST(CDlgToolBarRight, bar); right && parameter && GetBarServices().linkViews)
         GetBarServices().linkViews(parameter, right->m_pRightView);
+    return bar;
+}
+
+// The information tree and trading bars, docked as their kinds say.
+CControlBar* CreateKitBar(CFrameWnd* frame, uint16_t kind)
+{
+    CExtControlBarQuor* bar = nullptr;
+    if (kind == kBarKindTrading)
+        bar = new CDlgToolBarInfoXiaDan;
+    else
+        bar = new CDlgToolBarInfoTree;
+    if (!bar->CreateDockingBar(frame, DockingBarSpecOf(kind, frame))) {
+        delete bar;
+        return nullptr;
+    }
     return bar;
 }
 
@@ -98,8 +115,8 @@ CControlBar* CreateDialogToolBar(ControlBarMap* bars, CFrameWnd* frame, CWnd* pa
     CControlBar* bar = nullptr;
     if (const DialogBarKind* entry = DialogBarKindOf(kind))
         bar = CreateDialogBarOfKind(*entry, frame, parameter);
-    else if ((kind == kBarKindInfoTree || kind == kBarKindTrading) && GetBarServices().createDockingBar)
-        bar = GetBarServices().createDockingBar(frame, DockingBarSpecOf(kind, frame));
+    else if (kind == kBarKindInfoTree || kind == kBarKindTrading)
+        bar = CreateKitBar(frame, kind);
     if (!bar)
         return nullptr;
     (*bars)[kind] = bar;

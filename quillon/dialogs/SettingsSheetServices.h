@@ -6,6 +6,7 @@
 
 #include <kxplat/Types.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -30,6 +31,9 @@ struct SettingsSheetServices {
     std::function<void(WPARAM code, CExpression* formula)> notifyFormulaLibrary;
     // The formula library's open request of the type.
     std::function<void(int type, ExpressRequest* request)> callOpenExpress;
+    // The formula library's picker over the formula kinds of the mask; the
+    // chosen formula, or null.
+    std::function<CExpression*(uint32_t kindMask)> pickFormula;
 
     static SettingsSheetServices& Get();
 };

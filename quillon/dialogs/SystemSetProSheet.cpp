@@ -8,6 +8,7 @@
 #include "SettingsSheetResources.h"
 #include "SettingsTemplates.h"
 #include "SystemSetPage.h"
+#include "TechUnionDlg.h"
 
 #include <kxplat/CommCtrl.h>
 #include <kxplat/PropertyPage.h>
@@ -68,6 +69,7 @@ std::unique_ptr<CPropertyPage> MakeSystemSettingsPage(UINT templateId, CWnd* par
     case IDD_REALTIME_INFO: return std::make_unique<CDlgRealTimeInfoSetting>(parent);
     case IDD_EXTERNAL_PROGRAMS: return std::make_unique<CDlgAddExpPro>(parent);
     case IDD_COMMON_INDICATORS: return std::make_unique<CCommonTechSetDlg>(parent);
+    case IDD_INDICATOR_COMBINATIONS: return std::make_unique<CTechUnionDlg>(parent);
     case IDD_KEYBOARD_SET: return std::make_unique<CKeyboardSet>();
     default: return nullptr;
     }

@@ -8,6 +8,7 @@
 #include <BlockLists.h>
 #include <CompressedPacket.h>
 #include <ExRights.h>
+#include <ExchangeRecords.h>
 #include <FinanceData.h>
 #include <ServerSession.h>
 #include <SettingsLogs.h>
@@ -24,7 +25,7 @@ namespace {
 
 constexpr uint16_t kBlockMarket = 0x1400;
 constexpr int32_t kOpenFormulaTextRequest = 2320;
-constexpr int32_t kFormulaTextKind = 18;
+constexpr uint16_t kFormulaTextImport = 18;
 constexpr uint8_t kFinanceHistoryKind = 3;
 
 enum NoticeAction : WPARAM {
@@ -56,9 +57,9 @@ LRESULT OpenFormulaText(const char* text)
 {
     if (!text)
         return 0;
+    FormulaImportRequest file{text, kFormulaTextImport};
     ExpressRequest request(kOpenFormulaTextRequest);
-    request.pObject = const_cast<char*>(text);
-    request.extra1 = kFormulaTextKind;
+    request.pSecond = &file;
     CallOpenExpress(0, &request);
     return 0;
 }

@@ -393,10 +393,12 @@ int CKxChildFrame::OnObjectCommand(UINT command, LPARAM object)
         return 1;
     for (const auto& r : requests)
         if (r.command == command) {
+            // The library takes the formula from the second pointer; the
+            // edit request also carries the reference in the first.
             ExpressRequest request(r.request);
-            request.pObject = formula;
+            request.pSecond = formula;
             if (r.request == 256)
-                request.pSecond = reference;
+                request.pObject = reference;
             CallOpenExpress(0, &request);
             return 1;
         }

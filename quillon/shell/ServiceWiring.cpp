@@ -14,6 +14,14 @@
 #include "StatusAlarmFrame.h"
 
 #include <BarServices.h>
+#include <DlgFuturesCalc.h>
+#include <DlgInvestCalc.h>
+#include <DlgToolBarInfoTree.h>
+#include <DlgToolBarInfoXiaDan.h>
+#include <DlgToolBarNavigate.h>
+#include <TableWndMenus.h>
+#include <ExchangeRecords.h>
+#include <ServerSession.h>
 #include <TableBaseWnd.h>
 #include <ViewCutPage.h>
 #include <BlockSubTypeSelect.h>
@@ -57,6 +65,13 @@
 
 namespace {
 
+constexpr UINT kStockCalculatorCommand = 30025;
+constexpr UINT kFuturesCalculatorCommand = 30028;
+// The formula library's tree for a window of the program.
+constexpr int32_t kFormulaTreeRequest = 1024;
+// "Compile Drag Data" with this command opens the record's security in the page.
+constexpr WPARAM kOpenStockDragCommand = 4096;
+
 void SendToActivePageFrame(UINT command)
 {
     if (CKxChildFrame* frame = GetActiveChildFrame(nullptr))
@@ -96,20 +111,67 @@ CWnd* CreateRightCutPage(CWnd* bar, UINT id)
     return view;
 }
 
-// The information-tree and trading-container bars have no content yet: an
-// empty bar holds their place on the side they dock on.
-CControlBar* CreatePlaceholderDockingBar(CFrameWnd* frame, const DockingBarDef& def)
+// The page view runs its page command, then the page frame opens the security.
+void ShowStockInActivePage(StockCodeInfo* stock, UINT pageCommand)
 {
-    if (!frame)
+    CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+    CWnd* view = frame ? ActivateActivePageView() : nullptr;
+    if (!view || !stock)
+        return;
+    view->SendMessage(WM_COMMAND, pageCommand, 0);
+    DragDataRecord record;
+    record.command = kOpenStockDragCommand;
+    record.stock = stock->code;
+    frame->SendMessage(g_msgCompileDragData, kOpenStockDragCommand, reinterpret_cast<LPARAM>(&record));
+}
+
+// The trading bar's securities while it shows.
+void CollectTradingBarItems(std::vector<StockCodeInfo*>& items)
+{
+    auto* main = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+    auto* bar = main ? dynamic_cast<CDlgToolBarInfoXiaDan*>(FindControlBarByID(&main->ControlBars(), kBarKindTrading))
+                     : nullptr;
+    if (bar && bar->IsVisible())
+        bar->CollectListItems(items, 0);
+}
+
+// The navigation bar's folders, its show command and the menus it shows.
+void ConnectNavigationBar(BarServices& services)
+{
+    FrameSeams& seams = CurrentFrameSeams();
+    seams.fillNavigationBar = [](CDialogBar& bar, const std::function<LRESULT(CWnd* parent)>& openFormulaTree) {
+        if (auto* navigation = dynamic_cast<CDlgToolBarNavigate*>(&bar))
+            navigation->FillFolders([&openFormulaTree](CWnd* outBar) { openFormulaTree(outBar); });
+    };
+    seams.navigationBarItem = [](CDialogBar& bar, int item) -> CWnd* {
+        auto* navigation = dynamic_cast<CDlgToolBarNavigate*>(&bar);
+        return navigation ? navigation->FindOutBarItemWnd(item) : nullptr;
+    };
+    services.navigationBarItem = [](int item) { return GetNavigationBarItem(item); };
+    services.showNavigationBar = [](bool show) { ShowNavigationBar(show ? kShowCommand : SW_HIDE); };
+    services.appendMarketMenu = [](CMenu& menu, uint16_t marketType) { AppendSubMarketMenu(menu, marketType, 0, {}); };
+}
+
+// The information tree bar's formula tab and the commands that pick its tab.
+void ConnectInfoTreeBar(BarServices& services)
+{
+    services.createFormulaTree = [](CWnd* parent) -> CWnd* {
+        ExpressRequest request(kFormulaTreeRequest);
+        request.pObject = parent;
+        CallOpenExpress(0, &request);
+        // The library's tree is the child it made under the bar.
+        for (CWnd* child = parent->GetWindow(GW_CHILD); child; child = child->GetNextWindow())
+            if (child->GetDlgCtrlID() != int(CDlgToolBarInfoTree::kInfoTreeId) &&
+                child->GetDlgCtrlID() != int(CDlgToolBarInfoTree::kTabStripId))
+                return child;
         return nullptr;
-    auto* bar = new CDialogBar;
-    const UINT side = def.kind == kBarKindInfoTree ? CBRS_LEFT : CBRS_TOP;
-    if (!bar->Create(frame, IDD_EMPTY_BAR, side, def.kind)) {
-        delete bar;
-        return nullptr;
-    }
-    bar->m_bAutoDelete = TRUE;
-    return bar;
+    };
+    CurrentInfoMenuSeams().selectInfoTree = [](CControlBar* bar, int tree) {
+        if (auto* infoTree = dynamic_cast<CDlgToolBarInfoTree*>(bar)) {
+            infoTree->SelectTreeByID(tree);
+            infoTree->PostMessage(g_msgQuorCommData, g_msgQuorCommData, 0);
+        }
+    };
 }
 
 void ConnectBarServices()
@@ -119,7 +181,13 @@ void ConnectBarServices()
     services.activatePageView = &ActivateActivePageView;
     services.pageFrameCommand = &SendToActivePageFrame;
     services.createRightView = &CreateRightCutPage;
-    services.createDockingBar = &CreatePlaceholderDockingBar;
+    services.commDataWindow = [](HWND window, bool add) {
+        add ? RegisterCommDataWindow(window) : UnregisterCommDataWindow(window);
+    };
+    services.showStockPage = &ShowStockInActivePage;
+    CurrentFrameSeams().collectTradingBarItems = &CollectTradingBarItems;
+    ConnectNavigationBar(services);
+    ConnectInfoTreeBar(services);
 }
 
 // The settings sheet's pages reach the frames, the input prompt and the
@@ -206,6 +274,31 @@ void ConnectReportServices()
 
 }  // namespace
 
+namespace {
+
+// The stock calculator: one window at a time, shown again while it lives;
+// the futures calculator runs modally.
+void ConnectCalculators()
+{
+    CurrentMainCommandSeams().dialogs[kStockCalculatorCommand] = [](CKxChildFrame& frame) {
+        static CDlgInvestCalc* calculator = nullptr;
+        if (!calculator) {
+            new CDlgInvestCalc(&frame, &calculator);
+        } else {
+            calculator->ShowWindow(SW_SHOW);
+            calculator->BringWindowToTop();
+        }
+        return 1;
+    };
+    CurrentMainCommandSeams().dialogs[kFuturesCalculatorCommand] = [](CKxChildFrame&) {
+        CDlgFuturesCalc dialog(nullptr);
+        dialog.DoModal();
+        return 1;
+    };
+}
+
+}  // namespace
+
 void ConnectShellServices()
 {
     // The wait dialog's stop asks the running data job to end.
@@ -219,6 +312,7 @@ void ConnectShellServices()
     ConnectReportServices();
     ConnectChartToolServices();
     ConnectInfoServiceWindows();
+    ConnectCalculators();
 }
 
 namespace {

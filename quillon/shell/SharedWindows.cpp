@@ -7,6 +7,7 @@
 #include "MainFrame.h"
 
 #include <DlgPublicInput.h>
+#include <DlgToolBarNavigate.h>
 #include <KeyboardEntries.h>
 #include <QuorControls.h>
 
@@ -44,7 +45,7 @@ std::unique_ptr<SharedAnalysisDialog>& UniteAnalysisDialog()
 LRESULT OpenFormulaTree(CWnd* parent)
 {
     ExpressRequest request(kEmbeddedViewRequest);
-    request.pObject = parent;
+    request.pSecond = parent;
     return CallOpenExpress(0, &request);
 }
 
@@ -74,7 +75,7 @@ CDialogBar* GetNavigationBar(bool create)
     auto* main = DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd());
     if (!main)
         return nullptr;
-    auto made = std::make_unique<CDialogBar>();
+    auto made = std::make_unique<CDlgToolBarNavigate>();
     if (!made->Create(main, kNavigationBarTemplate, kNavigationBarStyle, kNavigationBarId))
         return nullptr;
     bar = std::move(made);

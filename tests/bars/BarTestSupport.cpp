@@ -67,10 +67,6 @@ void BarFrameTest::SetUp()
         return tabs;
     };
     services.makeInformationBar = [] { return new CDlgToolBarBase; };
-    services.createDockingBar = [this](CFrameWnd*, const DockingBarDef& def) -> CControlBar* {
-        dockingRequests.push_back(def);
-        return nullptr;
-    };
 }
 
 void BarFrameTest::TearDown()

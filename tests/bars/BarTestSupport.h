@@ -47,7 +47,6 @@ protected:
     CFrameWnd* frame = nullptr;
     ControlBarMap bars;
     uint16_t rightViewMarket = 0;
-    std::vector<DockingBarDef> dockingRequests;
     CWnd* statusSlot = nullptr;
 };
 

@@ -53,18 +53,17 @@ TEST_F(DialogBarsTest, EachKindHasItsClassAndStyle)
     EXPECT_EQ(FindControlBarByID(nullptr, kBarKindRight), nullptr);
 }
 
-TEST_F(DialogBarsTest, KitBarsAreAskedForWithTheirSizesAndStyles)
+TEST_F(DialogBarsTest, KitBarsAreMadeWithTheirSizesAndStyles)
 {
-    EXPECT_EQ(CreateDialogToolBar(&bars, frame, nullptr, kBarKindInfoTree), nullptr);
-    EXPECT_EQ(CreateDialogToolBar(&bars, frame, nullptr, kBarKindTrading), nullptr);
-    ASSERT_EQ(dockingRequests.size(), 2u);
-    EXPECT_EQ(dockingRequests[0].style, 0x5040143Cu);
-    EXPECT_EQ(dockingRequests[0].floating, CSize(180, 900));
-    EXPECT_EQ(dockingRequests[1].style, 0x5000823Cu);
-    EXPECT_EQ(dockingRequests[1].dockedHorz, CSize(200, 600 / 8 * 3));
-    EXPECT_EQ(dockingRequests[1].floating, CSize(402, 300));
-    EXPECT_EQ(dockingRequests[1].dockSides, DWORD(0xA000));
-    EXPECT_TRUE(bars.empty());
+    const DockingBarDef tree = DockingBarSpecOf(kBarKindInfoTree, frame);
+    EXPECT_EQ(tree.style, 0x5040143Cu);
+    EXPECT_EQ(tree.floating, CSize(180, 900));
+    EXPECT_EQ(tree.dockSides, 0u);
+    const DockingBarDef trading = DockingBarSpecOf(kBarKindTrading, frame);
+    EXPECT_EQ(trading.style, 0x5000823Cu);
+    EXPECT_EQ(trading.dockedHorz, CSize(200, 600 / 8 * 3));
+    EXPECT_EQ(trading.floating, CSize(402, 300));
+    EXPECT_EQ(trading.dockSides, DWORD(0xA000));
 }
 
 TEST_F(DialogBarsTest, AnEntryWithoutWindowIsMadeAgainUnderItsKey)

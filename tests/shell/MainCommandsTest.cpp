@@ -374,7 +374,7 @@ TEST_F(MainCommandTest, TheSheetsPagesAreMadeAndTheMainWindowTakesTheTipOptions)
     const SettingsSeams seams = DefaultSettingsSeams();
     for (const SystemSettingsPage& page : SystemSettingsPages()) {
         const std::unique_ptr<CPropertyPage> made = seams.makePage(page, nullptr);
-        EXPECT_EQ(made != nullptr, page.templateId != 10091) << page.templateId;
+        EXPECT_NE(made, nullptr) << page.templateId;
         if (made)
             EXPECT_EQ(made->GetTemplateId(), page.templateId);
     }

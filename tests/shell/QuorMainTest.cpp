@@ -361,6 +361,14 @@ TEST_F(QuorMainTest, TheNavigationBarIsMadeOnceAndFilledOnce)
     EXPECT_EQ(GetNavigationBar(false), nullptr);
 }
 
+TEST_F(QuorMainTest, ADownloadedFormulaFileIsImportedAtOnceByTheLibrary)
+{
+    fake.TakeCalls();
+    const std::string path = "下载/公式.exp";
+    EXPECT_EQ(frame->SendMessage(g_msgDownloadKx, 3, reinterpret_cast<LPARAM>(path.c_str())), 0);
+    EXPECT_EQ(fake.TakeCalls(), Calls{"OpenExpress 0 910 '下载/公式.exp' flags 12"});
+}
+
 TEST_F(QuorMainTest, TheAnalysisDialogsAreMadeOnceAndReused)
 {
     std::vector<std::string> log;

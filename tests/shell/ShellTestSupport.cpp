@@ -3,6 +3,7 @@
 #include <ServerSession.h>
 
 #include <ShellResources.h>
+#include <SysPath.h>
 
 #include <kxplat/ByteAccess.h>
 #include <kxplat/FileSystem.h>
@@ -45,6 +46,18 @@ ProgramUnderTest::~ProgramUnderTest()
         main->DestroyWindow();
     m_app->m_pMainWnd = nullptr;
 }
+
+namespace {
+void RemoveProgramFolderState()
+{
+    kx::RemoveFolderTree(GetSysPath(SysPathInitDat));
+    kx::RemoveFolderTree(GetSysPath(SysPathSetting));
+}
+}  // namespace
+
+ProgramFolderReset::ProgramFolderReset() { RemoveProgramFolderState(); }
+
+ProgramFolderReset::~ProgramFolderReset() { RemoveProgramFolderState(); }
 
 CMainFrame* ProgramUnderTest::Main() const { return DYNAMIC_DOWNCAST(CMainFrame, CWnd::FromHandle(m_main)); }
 

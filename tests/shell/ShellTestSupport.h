@@ -23,7 +23,8 @@ public:
     void OnDraw(CDC* pDC) override;
 };
 
-// The application with its main window; the window goes with the object.
+// The application with its main window; the window goes with the object,
+// leaving no quit message behind for the next test's loops.
 class ProgramUnderTest {
 public:
     ProgramUnderTest();
@@ -36,6 +37,17 @@ public:
 private:
     std::unique_ptr<CKxControlApp> m_app;
     HWND m_main;
+};
+
+// The program folder's market tables and settings, removed when made and
+// again when it goes: a run that failed half-way leaves cached markets
+// (which would spare the next run its login) and formula trees behind.
+class ProgramFolderReset {
+public:
+    ProgramFolderReset();
+    ~ProgramFolderReset();
+    ProgramFolderReset(const ProgramFolderReset&) = delete;
+    ProgramFolderReset& operator=(const ProgramFolderReset&) = delete;
 };
 
 // The start-up steps seen, by name, with the arguments that matter.

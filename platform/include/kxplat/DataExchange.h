@@ -32,6 +32,7 @@ void DDX_Text(CDataExchange* pDX, int nIDC, int& value);
 void DDX_Text(CDataExchange* pDX, int nIDC, UINT& value);
 void DDX_Text(CDataExchange* pDX, int nIDC, long& value);
 void DDX_Text(CDataExchange* pDX, int nIDC, double& value);
+void DDX_Text(CDataExchange* pDX, int nIDC, float& value);
 // A fixed character buffer: text longer than nMaxLen - 1 bytes is cut on a
 // whole GBK character.
 void DDX_Text(CDataExchange* pDX, int nIDC, LPSTR value, int nMaxLen);

@@ -19,7 +19,6 @@
 
 #include <kxplat/ByteAccess.h>
 #include <kxplat/CommCtrl.h>
-#include <kxplat/FileSystem.h>
 #include <kxplat/MessageLoop.h>
 #include <kxplat/Profile.h>
 
@@ -62,6 +61,7 @@ CWnd* SelectionDialog()
 
 TEST(QuoteUpdateEndToEnd, TheServersAnswersFillTheBar)
 {
+    const kxshelltest::ProgramFolderReset folder;
     ReleaseAllMarkets();
     std::atomic<bool> done{false};
     std::mutex lock;
@@ -140,8 +140,6 @@ TEST(QuoteUpdateEndToEnd, TheServersAnswersFillTheBar)
     done = true;
     program.Main()->PostMessage(WM_CLOSE);
     EXPECT_EQ(program.App().Run(), 0);
-    kx::RemoveFolderTree(GetSysPath(SysPathInitDat));
-    kx::RemoveFolderTree(GetSysPath(SysPathSetting));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // QuorOpenExpress (0x900) by a host that runs the program's calculation over
 // a generated local store: the block the window writes holds exactly the
 // hits the calculation reports for the same request.
+#include "ShellTestSupport.h"
+
 #include <BuiltinLibrary.h>
 #include <CalcProcedures.h>
 #include <DayRecord.h>
@@ -145,6 +147,8 @@ CWnd* SelectionDialog()
 
 TEST(SelectionRunEndToEnd, TheBlockHoldsTheCalculationsHits)
 {
+    // The trees the library saved last time would replace the host's formula.
+    const kxshelltest::ProgramFolderReset folder;
     const std::string block = GetSysPath(SysPathBlock) + "条件选股.blk";
     kx::DeleteFilePath(block);
     CalculationHost host;

@@ -13,6 +13,7 @@
 namespace {
 
 using fakecalls::Report;
+constexpr int32_t kImportAtOnceRequest = 0x910;
 fakecalls::LifetimeReport g_lifetime;
 
 std::string Hex(unsigned value)
@@ -34,6 +35,9 @@ std::string DescribeRequest(int command, const ExpressRequest& request)
         const auto* place = static_cast<const KeyboardWizardPlace*>(request.pSecond);
         text += std::string(" '") + static_cast<const char*>(request.pObject) + "' flags " + Hex(place->flags) +
                 (place->owner ? " owned" : " placed");
+    } else if (request.requestType == kImportAtOnceRequest) {
+        const auto* file = static_cast<const FormulaImportRequest*>(request.pSecond);
+        text += file ? " '" + file->path + "' flags " + Hex(file->flags) : std::string(" no file");
     }
     return text;
 }
