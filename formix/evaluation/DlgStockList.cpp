@@ -18,11 +18,12 @@ constexpr int kColumnWidth = 180;
 
 std::string NameOf(const StockCodeInfo& stock) { return std::string(stock.name, strnlen(stock.name, sizeof stock.name)); }
 
-bool SameCode(const StockCodeInfo& a, const StockCodeInfo& b)
+}  // namespace exch_stock_list
+
+bool SameStockCode(const StockCodeInfo& a, const StockCodeInfo& b)
 {
     return std::memcmp(a.code.code, b.code.code, sizeof a.code.code) == 0;
 }
-}  // namespace exch_stock_list
 
 BEGIN_MESSAGE_MAP(CDlgStockList, CQuorBaseDialog)
     ON_COMMAND(CDlgStockList::kRemove, &CDlgStockList::OnRemove)
@@ -98,7 +99,7 @@ LRESULT CDlgStockList::OnDragData(WPARAM, LPARAM lParam)
     auto* stock = reinterpret_cast<StockCodeInfo*>(SendCompileDataTo(m_host, kFindStock, intptr_t(&record->stock)));
     if (!stock)
         return 0;
-    const auto same = [&](const StockCodeInfo* listed) { return listed && exch_stock_list::SameCode(*listed, *stock); };
+    const auto same = [&](const StockCodeInfo* listed) { return listed && SameStockCode(*listed, *stock); };
     if (same(fixedStock) || std::any_of(stocks.begin(), stocks.end(), same)) {
         ::MessageBox(m_hWnd, "重复加入", "提示", MB_OK | MB_ICONWARNING);
         return 0;

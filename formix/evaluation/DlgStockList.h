@@ -10,6 +10,9 @@
 
 class CListCtrl;
 
+// Test stocks are told apart by their six code characters alone, whatever the market.
+bool SameStockCode(const StockCodeInfo& a, const StockCodeInfo& b);
+
 // What the host's keyboard stock picker reads with "Compile Data" 23.
 struct ExchKeyRequest {
     CWnd* window;

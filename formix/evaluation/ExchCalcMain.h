@@ -40,6 +40,7 @@ enum ExchRunCode : int {
 enum ExchMessageCode : uint32_t {
     kExchNotifyProgress = 7770, kExchNotifyStarted = 7771, kExchNotifyFailed = 7773, kExchNotifyEnded = 7774,
     kExchNotifyBatchStart = 7775, kExchNotifyBatchStopped = 7776, kExchNotifyBatchEnded = 7778,
+    kExchPickedFormula = 7779,
     kExchAskLookupStock = 19, kExchAskStockName = 29, kExchAskCalc = 66, kExchAskMarketUnit = 68,
     kExchAskStockUnit = 0x10002,
 };
@@ -71,6 +72,7 @@ public:
     // The same by "Compile Data" sent to windows; a window that is gone
     // answers as none (and hears nothing).
     void SetHostWindow(HWND host);
+    HWND HostWindow() const { return m_hostWindow; }
     void SetNotifyWindow(HWND window);
 
     ExchSettingsSet& Settings() { return m_settings; }

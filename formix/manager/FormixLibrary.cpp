@@ -4,6 +4,7 @@
 #include "FormixState.h"
 #include "FormulaLibExports.h"
 
+#include <EvaluationDialogs.h>
 #include <RunLog.h>
 #include <SelectionDialogs.h>
 #include <SelectionResources.h>
@@ -21,6 +22,7 @@ struct FormixLifetime {
     {
         RegisterFormixResources();
         InstallSelectionDialogs();
+        InstallEvaluationDialogs();
     }
     ~FormixLifetime()
     {

@@ -40,6 +40,13 @@ void CSheetBaseDialog::AddPage(CPageBaseDialog* page, UINT templateId)
     m_pages.emplace_back(page);
 }
 
+std::unique_ptr<CPageBaseDialog> CSheetBaseDialog::TakePage(int index)
+{
+    std::unique_ptr<CPageBaseDialog> page = std::move(m_pages[size_t(index)]);
+    m_pages.erase(m_pages.begin() + index);
+    return page;
+}
+
 void CSheetBaseDialog::EnableButton(UINT id, BOOL enable)
 {
     if (CWnd* button = GetDlgItem(int(id)))

@@ -56,6 +56,8 @@ public:
     void SetPlaceholderId(UINT id) { m_placeholderId = id; }
     // The sheet takes the page over.
     void AddPage(CPageBaseDialog* page, UINT templateId);
+    // Hands a page back to the caller, out of the page list.
+    std::unique_ptr<CPageBaseDialog> TakePage(int index);
     void EnableRun(BOOL enable) { EnableButton(kRun, enable); }
     void EnableBack(BOOL enable) { EnableButton(kBack, enable); }
     void EnableNext(BOOL enable) { EnableButton(kNext, enable); }
