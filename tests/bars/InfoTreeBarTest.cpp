@@ -222,7 +222,7 @@ TEST_F(InfoTreeBarTest, APromptShowsOnlyAfterTheMouseRestedOnOneItem)
     cursorOn(report);
     timerFires();
     ASSERT_EQ(prompts.size(), 1u);
-    // The size stays on the screen; the specification's text follows.
+    // The size stays on the screen; the layout's text follows.
     const int screen = GetSystemMetrics(SM_CXSCREEN);
     EXPECT_EQ(prompts[0], ";" + std::to_string(screen) + ";120;研报研究报告");
     ASSERT_NE(bar->m_pPromptWnd, nullptr);
