@@ -72,7 +72,7 @@ protected:
         bartest::WriteWholeFile(GetInfoDataPath() + "Favorites\\季报.txt", "x");
         BarServices& services = GetBarServices();
         services.infoPromptsOn = [this] { return promptsOn; };
-        services.infoPromptSpec = [](const std::string& text) { return text == "研报" ? "5000,120,研究报告" : ""; };
+        services.infoPromptLayout = [](const std::string& text) { return text == "研报" ? "5000,120,研究报告" : ""; };
         services.makePromptWindow = [this](CWnd* owner, const std::string& text) -> CWnd* {
             prompts.push_back(text);
             auto* window = new kxtest::LoggingWnd;
