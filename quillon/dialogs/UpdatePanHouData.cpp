@@ -1,5 +1,6 @@
 #include "UpdatePanHouData.h"
 
+#include <BarServices.h>
 #include <ExchangeRecords.h>
 #include <RegisteredMessages.h>
 #include <StockManager.h>
@@ -152,6 +153,21 @@ BOOL CUpdatePanHouData::OnInitDialog()
     for (size_t i = 0; i < std::size(m_fields); ++i)
         m_fields[i].SubclassDlgItem(serverdata::kFieldIds[i], this);
     return TRUE;
+}
+
+// Typing a code in the code edit goes to the keyboard wizard, whose answer
+// comes back as "Compile Drag Data".
+BOOL CUpdatePanHouData::PreTranslateMessage(MSG* pMsg)
+{
+    const bool key = pMsg->message == WM_KEYDOWN || pMsg->message == WM_CHAR;
+    if (key && pMsg->wParam != VK_SPACE && pMsg->hwnd == m_codeEdit.m_hWnd) {
+        const auto& active = GetBarServices().activePageFrame;
+        KeyboardWizardRequest request{this, pMsg};
+        if (CWnd* frame = active ? active() : nullptr;
+            frame && frame->SendMessage(g_msgCompileData, kCompileDataKeyboardWizard, reinterpret_cast<LPARAM>(&request)))
+            return TRUE;
+    }
+    return CQuorBaseDialog::PreTranslateMessage(pMsg);
 }
 
 void CUpdatePanHouData::OnCancel()

@@ -37,6 +37,7 @@ public:
                       CWnd* parent = nullptr);
 
     BOOL OnInitDialog() override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
     void OnCancel() override;
 
     CQuorEdit m_codeEdit;
