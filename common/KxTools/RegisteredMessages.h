@@ -28,6 +28,17 @@ extern const UINT g_msgWindowDataExchange;       // "QUOR WINDOW DATA EXCHANGE"
 extern const UINT g_msgQuorAllMsgData;           // "QUOR_ALL_MSG_DATA"
 extern const UINT g_msgKxMenuSelect;             // "KX_MENU_SELECT_MSG"
 
+class CWnd;
+struct MSG;
+
+// "Compile Data" 23 to the page frame: offer a key to the keyboard wizard
+// on behalf of the window.
+inline constexpr UINT kCompileDataKeyboardWizard = 23;
+struct KeyboardWizardRequest {
+    CWnd* window;
+    MSG* message;
+};
+
 // The names as registered, in the order above.
 extern const char* const kRegisteredMessageNames[20];
 

@@ -24,7 +24,6 @@ IMPLEMENT_DYNAMIC(CDlgHQAlarmParam, CQuorBaseDialog)
 
 namespace {
 
-constexpr UINT kCompileDataKeyboardWizard = 23;
 constexpr double kNewEntryMargin = 0.05;
 constexpr int kStockColumnWidth = 80;
 constexpr const char* kStockColumns[] = {"代  码", "名  称", "上破价", "下破价"};

@@ -9,6 +9,7 @@
 #include <KxPropertySheetBase.h>
 #include <QuorBaseDialog.h>
 #include <QuorPropertyPage.h>
+#include <RegisteredMessages.h>
 
 #include <kxplat/ImageList.h>
 #include <kxplat/ListCtrl.h>
@@ -17,13 +18,6 @@
 #include <vector>
 
 struct tagMSG;
-
-// "Compile Data" 23 to the page frame: offer a key to the keyboard wizard
-// on behalf of the window.
-struct KeyboardWizardRequest {
-    CWnd* window;
-    MSG* message;
-};
 
 // True when every character is a digit, at most one "." or a leading "-";
 // an empty text passes.

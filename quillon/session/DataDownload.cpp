@@ -2,6 +2,8 @@
 
 #include <RegisteredMessages.h>
 
+#include <CommConnection.h>
+
 #include <commlet/Commlet.h>
 #include <kxplat/CommCtrl.h>
 #include <kxplat/Resources.h>
@@ -9,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <iterator>
 #include <memory>
 
@@ -23,6 +26,9 @@ constexpr UINT kShowDialogMessage = WM_USER + 0x121;
 constexpr UINT kDeleteDialogMessage = WM_USER + 0x122;
 
 std::atomic<int> g_threadsRunning{0};
+
+// A maintainer's corrected day bars for the quote server.
+constexpr uint16_t kDayRecordPacketType = 1027;
 
 const char* MarketName(int key)
 {
@@ -125,6 +131,7 @@ KxDialogResource DataDownloadTemplate()
     dialog.items = {
         {"Static", 0xFFFF, "下载连接：", 8, 8, 120, 10, child | SS_LEFT, 0},
         {"ListBox", IDC_DOWNLOAD_MARKETS, "", 8, 20, 184, 74, child | WS_BORDER | WS_VSCROLL | LBS_NOINTEGRALHEIGHT, 0},
+        {"Static", IDC_DOWNLOAD_STATUS, "", 8, 101, 130, 10, child | SS_LEFT, 0},
         {"Button", IDCANCEL, "关闭", 142, 99, 50, 14, child | WS_TABSTOP | BS_PUSHBUTTON, 0},
     };
     return dialog;
@@ -202,6 +209,38 @@ LRESULT CDataDownload::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     return CQuorBaseDialog::WindowProc(message, wParam, lParam);
+}
+
+std::vector<uint8_t> CDataDownload::BuildDayRecordPacket(int periodKind, const StockCode& code,
+                                                         const DayRecord* records, int count)
+{
+    if (periodKind < 109 || periodKind > 111 || !records || count <= 0 || count > 0xFFFF)
+        return {};
+    constexpr size_t kHead = sizeof(PacketHeader) + 4;
+    std::vector<uint8_t> packet(kHead + sizeof(DayRecord) * size_t(count), 0);
+    PacketHeader header{};
+    header.type = datadownload::kDayRecordPacketType;
+    header.code = code;
+    const auto recordCount = uint16_t(count), period = uint16_t(periodKind);
+    std::memcpy(packet.data(), &header, sizeof header);
+    std::memcpy(packet.data() + sizeof header, &recordCount, 2);
+    std::memcpy(packet.data() + sizeof header + 2, &period, 2);
+    std::memcpy(packet.data() + kHead, records, sizeof(DayRecord) * size_t(count));
+    return packet;
+}
+
+void CDataDownload::SubmitDayRecords(int periodKind, const StockCode& code, const DayRecord* records, int count)
+{
+    CCommConnection* connection = m_connections.FindLiveConnection(QuoteMarketKey);
+    if (!connection) {
+        SetDlgItemText(IDC_DOWNLOAD_STATUS, "没有连接服务器，请关闭重新打开!");
+        return;
+    }
+    if (AfxMessageBox("您执行了修改服务器数据的操作，确认是否继续?", MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION) != IDYES)
+        return;
+    const std::vector<uint8_t> packet = BuildDayRecordPacket(periodKind, code, records, count);
+    if (!packet.empty())
+        connection->SendData(packet.data(), int(packet.size()));
 }
 
 void CDataDownload::OnOK() { Close(); }

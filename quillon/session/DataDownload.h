@@ -6,18 +6,20 @@
 
 #include <CommDataManager.h>
 #include <QuorBaseDialog.h>
+#include <UpdatePanHouData.h>
 
 #include <kxplat/ListBox.h>
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
 struct KxDialogResource;
 
-enum : UINT { IDD_DATA_DOWNLOAD = 30895, IDC_DOWNLOAD_MARKETS = 1001 };
+enum : UINT { IDD_DATA_DOWNLOAD = 30895, IDC_DOWNLOAD_MARKETS = 1001, IDC_DOWNLOAD_STATUS = 1002 };
 
-class CDataDownload : public CQuorBaseDialog, public CommNotifyReceiver {
+class CDataDownload : public CQuorBaseDialog, public CommNotifyReceiver, public DayRecordSubmitter {
     DECLARE_DYNAMIC(CDataDownload)
 public:
     CDataDownload();
@@ -35,6 +37,14 @@ public:
     // The download thread hears of its connections here and tells the window.
     int OnQuoteNotify(WPARAM wParam, CommNotify* notify) override;
     int OnInfoNotify(WPARAM wParam, CommNotify* notify) override;
+
+    // Day bars corrected by a maintainer (period kinds 109 to 111) go to the
+    // quote server after a confirmation; without a connection the status
+    // line says so.
+    void SubmitDayRecords(int periodKind, const StockCode& code, const DayRecord* records, int count) override;
+    // The packet of type 1027 that carries the records; empty for another period kind.
+    static std::vector<uint8_t> BuildDayRecordPacket(int periodKind, const StockCode& code, const DayRecord* records,
+                                                     int count);
 
     BOOL OnInitDialog() override;
     void OnOK() override;

@@ -13,12 +13,17 @@
 #include <QuoteServer.h>
 #include <QuoteSiteFixture.h>
 
+#include <kxplat/CommonDialog.h>
 #include <kxplat/ListBox.h>
+#include <kxplat/MessageBox.h>
 #include <kxplat/MessageLoop.h>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
+#include <mutex>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -90,6 +95,94 @@ TEST(DataDownloadEndToEnd, TheDialogLogsInOnItsOwnThreadBesideTheProgramsConnect
         5000));
     if (CWnd* monitor = CWnd::GetActiveWindow(); monitor && caption == "通信状态")
         monitor->SendMessage(WM_CLOSE);
+}
+
+// A maintainer's day bar reaches the server only after "Yes"; No, the
+// default, and a period kind outside 109 to 111 send nothing.
+TEST(DataDownloadEndToEnd, ACorrectedDayBarIsSentAfterConfirmation)
+{
+    std::atomic<bool> done{false};
+    std::mutex lock;
+    std::vector<std::string> dayPackets;
+    kxtest::QuoteServer server([&](kxtest::QuoteConnection& c) {
+        if (c.readLogin(10s).form == kxtest::QuoteLoginForm::None)
+            return;
+        c.answerLogin(kxtest::QuoteHeartbeatAnswer());
+        while (!done && !c.raw().peerClosed())
+            if (auto frame = c.readFrame(50ms); frame && frame->size() >= 2 && frame->substr(0, 2) == "\x03\x04") {
+                std::lock_guard<std::mutex> guard(lock);
+                dayPackets.push_back(*frame);
+            }
+    });
+    struct StopServer {
+        std::atomic<bool>& done;
+        ~StopServer() { done = true; }
+    } stopServer{done};
+    ASSERT_TRUE(kxtest::WriteSingleQuoteServerSettings(server.port()));
+    ProgramSiteRecord() = SiteCommonRecord{};
+    ResetClientStartupForTests();
+    kxshelltest::ProgramUnderTest program;
+    ASSERT_NE(program.Main(), nullptr);
+
+    auto* dialog = new CDataDownload;
+    ASSERT_TRUE(StartDataDownloadThread(dialog));
+    ASSERT_TRUE(KxPumpMessagesUntil([&] { return dialog->m_hWnd && FirstMarketLine(*dialog) == "沪深行情：已连接"; },
+                                    20000))
+        << FirstMarketLine(*dialog);
+
+    std::vector<UINT> asked;
+    int answer = IDNO;
+    KxCommonDialogHookScope answers([&](KxCommonDialogRequest& request) {
+        if (request.text == "您执行了修改服务器数据的操作，确认是否继续?")
+            asked.push_back(request.style);
+        return answer;
+    });
+    const StockCode code{0x1101, {'6', '0', '0', '0', '0', '0'}};
+    DayRecord bar{};
+    bar.date = 20060412;
+    bar.open = 10005;
+    bar.amount = 123;
+    bar.volume = 98765432;
+    dialog->SubmitDayRecords(110, code, &bar, 1);
+    answer = IDYES;
+    dialog->SubmitDayRecords(112, code, &bar, 1);
+    dialog->SubmitDayRecords(110, code, &bar, 1);
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_EQ(asked[0] & MB_DEFMASK, UINT(MB_DEFBUTTON2));
+    ASSERT_TRUE(KxPumpMessagesUntil(
+        [&] {
+            std::lock_guard<std::mutex> guard(lock);
+            return !dayPackets.empty();
+        },
+        10000));
+    KxPumpMessagesFor(200);
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        ASSERT_EQ(dayPackets.size(), 1u);
+        const std::string& packet = dayPackets[0];
+        ASSERT_EQ(packet.size(), 20u + sizeof(DayRecord));
+        EXPECT_EQ(packet.substr(8, 8), std::string("\x01\x11" "600000", 8));
+        EXPECT_EQ(packet.substr(16, 4), std::string("\x01\0\x6E\0", 4));  // one record, period kind 110
+        EXPECT_EQ(packet.substr(20), std::string(reinterpret_cast<const char*>(&bar), sizeof bar));
+    }
+
+    dialog->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    EXPECT_TRUE(KxPumpMessagesUntil([] { return DataDownloadThreadsRunning() == 0; }, 10000));
+}
+
+TEST(DataDownloadEndToEnd, WithoutAConnectionTheStatusLineSaysSo)
+{
+    CDataDownload dialog;
+    ASSERT_TRUE(dialog.Create(IDD_DATA_DOWNLOAD, nullptr));
+    int asked = 0;
+    KxCommonDialogHookScope answers([&](KxCommonDialogRequest&) { return ++asked, IDYES; });
+    DayRecord bar{};
+    dialog.SubmitDayRecords(109, StockCode{0x1101, {'6', '0', '0', '0', '0', '0'}}, &bar, 1);
+    std::string status;
+    dialog.GetDlgItemText(IDC_DOWNLOAD_STATUS, status);
+    EXPECT_EQ(status, "没有连接服务器，请关闭重新打开!");
+    EXPECT_EQ(asked, 0);
+    dialog.DestroyWindow();
 }
 
 }  // namespace
