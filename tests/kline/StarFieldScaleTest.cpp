@@ -1,9 +1,15 @@
+#include "FigureTestSupport.h"
+#include "StarIcons.h"
 #include "StarRecord.h"
 
 #include <FormulaTypes.h>
 
+#include <kxplat/FileSystem.h>
+#include <kxplat/Picture.h>
+
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -138,6 +144,50 @@ TEST(StarFieldScaleTest, FindsNearStarsOnlyInsideThePlot)
     const CPoint nearThird = scale.ValuesToPoint(43.5, 22);
     EXPECT_EQ(scale.FindNearestStarAt(stars.data(), 4, nearThird.x, nearThird.y), &stars[2]);
     EXPECT_EQ(scale.FindNearestStarAt(stars.data(), 4, 150, 40), nullptr);
+}
+
+// Thirty securities of a market: up ones red, down ones green, unchanged ones
+// white, one selected and framed.
+TEST(StarFieldPicture, MarketOfThirty)
+{
+    std::vector<StarRecord> stars;
+    for (int i = 0; i < 30; ++i) {
+        double change = (i % 10 == 0) ? 0.0 : ((i * 53) % 190 - 95) / 10.0;
+        if (i == 28 || i == 29)
+            change = i == 28 ? -14.0 : 15.0;  // beyond the cap, drawn on the edge
+        const uint8_t colourClass = change > 0 ? 0 : (change < 0 ? 1 : 2);
+        stars.push_back(MakeStar((i * 37) % 100 + 1, change, colourClass));
+    }
+    StarRecord& selected = stars[7];
+    selected.flags = StarRecord::kSelected;
+    const StarRecord chosen = selected;
+    const CRect plot(40, 30, 560, 370);
+    StarFieldScale scale;
+    scale.SetFields(11157, 10057);
+    scale.SetPlotRect(plot);
+    SortStarsByX(stars.data(), 30);
+    scale.CalcRanges(stars.data(), 30, -1, -1);
+
+    kxfigtest::Canvas canvas(600, 400);
+    canvas.dc.Draw3dRect(&plot, RGB(160, 0, 0), RGB(160, 0, 0));
+    DrawStars(&canvas.dc, scale, stars.data(), 30);
+
+    for (const StarRecord& star : stars) {
+        CPoint origin;
+        ASSERT_TRUE(scale.StarIconOrigin(star, &origin));
+        // Stars beyond the capped 涨幅% sit centred on the plot's edge.
+        EXPECT_GE(origin.x + 8, plot.left);
+        EXPECT_LE(origin.x + 8, plot.right);
+        EXPECT_GE(origin.y + 8, plot.top);
+        EXPECT_LE(origin.y + 8, plot.bottom);
+    }
+    CPoint origin;
+    ASSERT_TRUE(scale.StarIconOrigin(chosen, &origin));
+    EXPECT_EQ(canvas.At(origin.x, origin.y), RGB(255, 255, 0));  // the selected frame
+    const COLORREF colours[] = {RGB(255, 60, 60), RGB(0, 210, 0), RGB(235, 235, 235)};
+    EXPECT_EQ(canvas.At(origin.x + 7, origin.y + 8), colours[chosen.colourClass]);
+    const std::string path = kx::GetProgramFolder() + "star-field.png";
+    ASSERT_TRUE(KxSavePictureFile(canvas.Bitmap(), path.c_str(), KxPictureFormat::Png));
 }
 
 } // namespace
