@@ -3,12 +3,16 @@
 #include "StarRecord.h"
 
 #include <FormulaTypes.h>
+#include <MarketRecords.h>
+#include <QuoteRecord.h>
+#include <TradingSessions.h>
 
 #include <kxplat/FileSystem.h>
 #include <kxplat/Picture.h>
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -42,6 +46,33 @@ TEST(StarFieldScaleTest, IconsFollowColourClassAndSelection)
     for (const auto& c : cases)
         EXPECT_EQ(MakeStar(0, 0, c.colourClass, c.flags).GetIconIndex(), c.icon)
             << int(c.colourClass) << "/" << int(c.flags);
+}
+
+TEST(StarFieldScaleTest, ComputeStarColoursAgainstThePreviousClose)
+{
+    StockCodeInfo stock;
+    stock.code.marketType = 0x1101;
+    std::memcpy(stock.code.code, "600001", 6);
+    stock.prevClose = 10000;
+    QuoteExtra extra{};
+    const struct { int32_t last; uint8_t colourClass; } cases[] = {{10500, 0}, {9500, 1}, {10000, 2}};
+    for (const auto& c : cases) {
+        RealTimeQuote quote{};
+        quote.last = c.last;
+        quote.handUnitValue = 100;
+        StarRecord star{};
+        ComputeStar(&star, &quote, &extra, &stock, 10049, 10049);
+        EXPECT_EQ(+star.colourClass, c.colourClass) << c.last;
+        EXPECT_EQ(static_cast<StockCodeInfo*>(star.stock), &stock);
+        EXPECT_DOUBLE_EQ(star.xValue, c.last / static_cast<double>(GetStockPriceUnit(&stock.code)));
+    }
+    // Before any quote: class 0, the values of two capital fields still come.
+    StarRecord star{1, 1, 1, 0, nullptr};
+    ComputeStar(&star, nullptr, nullptr, &stock, 11157, 11151);
+    EXPECT_EQ(+star.colourClass, 0);
+    EXPECT_EQ(static_cast<StockCodeInfo*>(star.stock), &stock);
+    ComputeStar(&star, nullptr, nullptr, nullptr, 11157, 11151);  // no stock: untouched
+    EXPECT_EQ(static_cast<StockCodeInfo*>(star.stock), &stock);
 }
 
 TEST(StarFieldScaleTest, RangesSortAndEqualEnds)

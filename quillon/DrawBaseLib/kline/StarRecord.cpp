@@ -3,6 +3,10 @@
 #include "FormulaTypes.h"
 #include "RecordSort.h"
 
+#include <MarketRecords.h>
+#include <QuoteFieldValues.h>
+#include <TradingSessions.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -34,6 +38,21 @@ int32_t StarRecord::GetIconIndex() const
     if (colourClass > 2)
         return starfield::kIconPlain;
     return (IsSelected() ? starfield::kIconSelected : starfield::kIconPlain) + colourClass;
+}
+
+void ComputeStar(StarRecord* star, const RealTimeQuote* quote, const QuoteExtra* extra, StockCodeInfo* stock,
+                 uint16_t xField, uint16_t yField)
+{
+    if (!star || !stock)
+        return;
+    star->colourClass = 0;
+    if (quote)
+        star->colourClass = quote->last < stock->prevClose ? 1 : (quote->last == stock->prevClose ? 2 : 0);
+    const int priceUnit = GetStockPriceUnit(&stock->code);
+    const int decimals = GetCodeDecimals(&stock->code);
+    star->xValue = GetQuoteFieldValue(quote, extra, stock, priceUnit, decimals, xField);
+    star->yValue = GetQuoteFieldValue(quote, extra, stock, priceUnit, decimals, yField);
+    star->stock = stock;
 }
 
 void SortStarsByX(StarRecord* stars, int32_t count)

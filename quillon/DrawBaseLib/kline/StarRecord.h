@@ -8,6 +8,8 @@
 #include <vector>
 
 class StockCodeInfo;
+struct QuoteExtra;
+struct RealTimeQuote;
 
 #pragma pack(push, 1)
 struct StarRecord {
@@ -25,6 +27,12 @@ struct StarRecord {
 };
 #pragma pack(pop)
 static_assert(sizeof(StarRecord) == 18 + sizeof(StockCodeInfo*), "StarRecord is byte-packed");
+
+// Fills the star of a security from its quote (none before the first reply):
+// the colour class against the previous close and the values of the two
+// fields. Nothing without a record or a stock.
+void ComputeStar(StarRecord* star, const RealTimeQuote* quote, const QuoteExtra* extra, StockCodeInfo* stock,
+                 uint16_t xField, uint16_t yField);
 
 // Keeps the stars ascending by X value, as every lookup relies on it.
 void SortStarsByX(StarRecord* stars, int32_t count);
