@@ -216,6 +216,25 @@ const StarRecord* StarFieldScale::FindNearestStarAt(const StarRecord* stars, int
                              [&](const StarRecord* a, const StarRecord* b) { return distance(a) < distance(b); });
 }
 
+CPoint StarFieldScale::StepCursor(CPoint cursor, uint32_t key, bool shift) const
+{
+    enum : uint32_t { kEnd = 35, kHome = 36, kLeft = 37, kUp = 38, kRight = 39, kDown = 40 };
+    const CRect plot = GetInsetPlot();
+    const int32_t step = shift ? 80 : 1;
+    switch (key) {
+    case kEnd: cursor.x = plot.right; break;
+    case kHome: cursor.x = plot.left; break;
+    case kLeft: cursor.x -= step; break;
+    case kRight: cursor.x += step; break;
+    case kUp: cursor.y -= step; break;
+    case kDown: cursor.y += step; break;
+    default: return cursor;
+    }
+    cursor.x = std::clamp<int32_t>(cursor.x, plot.left, std::max(plot.left, plot.right));
+    cursor.y = std::clamp<int32_t>(cursor.y, plot.top, std::max(plot.top, plot.bottom));
+    return cursor;
+}
+
 bool StarFieldScale::StarIconOrigin(const StarRecord& star, CPoint* origin) const
 {
     if (!starfield::IsDrawableValue(star.xValue) || !starfield::IsDrawableValue(star.yValue))

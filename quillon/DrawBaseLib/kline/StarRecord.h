@@ -78,6 +78,11 @@ public:
     // when none is near it.
     const StarRecord* FindNearestStarAt(const StarRecord* stars, int32_t count, int32_t x, int32_t y) const;
 
+    // The cross cursor after a key: End and Home jump to the right and left
+    // edge, the arrows move 1 pixel (80 with Shift); the result stays in the
+    // inset plot. Other keys leave it where it is.
+    CPoint StepCursor(CPoint cursor, uint32_t key, bool shift) const;
+
     // Top-left corner of a star's 16 x 16 icon, or false when a value is the
     // invalid marker. Stars outside the range sit on the plot's edge.
     bool StarIconOrigin(const StarRecord& star, CPoint* origin) const;
