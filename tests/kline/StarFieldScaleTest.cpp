@@ -1,4 +1,5 @@
 #include "FigureTestSupport.h"
+#include "StarFieldTexts.h"
 #include "StarIcons.h"
 #include "StarRecord.h"
 
@@ -217,6 +218,36 @@ TEST(StarFieldPicture, MarketOfThirty)
     EXPECT_EQ(canvas.At(origin.x, origin.y), RGB(255, 255, 0));  // the selected frame
     const COLORREF colours[] = {RGB(255, 60, 60), RGB(0, 210, 0), RGB(235, 235, 235)};
     EXPECT_EQ(canvas.At(origin.x + 7, origin.y + 8), colours[chosen.colourClass]);
+    // The cross cursor erases itself when drawn twice at one point.
+    const CPoint cursor(origin.x + 8, origin.y + 8);
+    const COLORREF before = canvas.At(cursor.x, plot.bottom - 20);
+    DrawStarCursor(&canvas.dc, plot, cursor);
+    DrawStarCursor(&canvas.dc, plot, cursor);
+    EXPECT_EQ(canvas.At(cursor.x, plot.bottom - 20), before);
+    DrawStarCursor(&canvas.dc, plot, cursor);
+    EXPECT_NE(canvas.At(cursor.x, plot.bottom - 20), before);
+
+    // The tip the view shows for the cursor, boxed beside it as the view would.
+    StockCodeInfo named;
+    named.code.marketType = 0x1101;
+    std::memcpy(named.code.code, "600007", 6);
+    std::strcpy(named.name, "示例股份");
+    for (StarRecord& star : stars)
+        if (star.IsSelected())
+            star.stock = &named;
+    const StarTip tip = MakeStarTip(scale, stars.data(), 30, cursor, 2);
+    ASSERT_FALSE(tip.text.empty());
+    const CRect box(cursor.x + 12, cursor.y + 12, cursor.x + 132, cursor.y + 84);
+    canvas.dc.FillSolidRect(&box, RGB(255, 255, 225));
+    canvas.dc.Draw3dRect(&box, RGB(0, 0, 0), RGB(0, 0, 0));
+    canvas.dc.SetBkMode(TRANSPARENT);
+    canvas.dc.SetTextColor(RGB(0, 0, 0));
+    int line = 0;
+    for (size_t start = 0; start < tip.text.size(); ++line) {
+        const size_t end = tip.text.find("\r\n", start);
+        canvas.dc.TextOut(box.left + 4, box.top + 3 + line * 16, tip.text.substr(start, end - start));
+        start = end + 2;
+    }
     const std::string path = kx::GetProgramFolder() + "star-field.png";
     ASSERT_TRUE(KxSavePictureFile(canvas.Bitmap(), path.c_str(), KxPictureFormat::Png));
 }

@@ -1,6 +1,7 @@
 #include "StarIcons.h"
 
 #include <DrawHelpers.h>
+#include <FigurePainter.h>
 #include <PainterTools.h>
 #include <PublicData.h>
 
@@ -18,6 +19,7 @@ constexpr int32_t kFirstSelectedIcon = 94;
 constexpr int32_t kIconSize = 16;
 constexpr COLORREF kStarColours[] = {RGB(255, 60, 60), RGB(0, 210, 0), RGB(235, 235, 235)};
 constexpr COLORREF kSelectedFrame = RGB(255, 255, 0);
+constexpr int kCursorLineItem = 55;  // 移动光标线
 
 CImageList* ChartIconsHolding(int32_t icon)
 {
@@ -81,4 +83,19 @@ void DrawStars(CDC* dc, const StarFieldScale& scale, const StarRecord* stars, in
         if (scale.StarIconOrigin(stars[i], &origin))
             DrawStarIcon(dc, stars[i].GetIconIndex(), origin.x, origin.y);
     }
+}
+
+void DrawStarCursor(CDC* dc, const CRect& plot, CPoint point)
+{
+    if (!dc || !plot.PtInRect(point))
+        return;
+    const ColorItem* item = GetChartColorItem(staricons::kCursorLineItem);
+    const ColorItem fallback(RGB(128, 128, 128), PS_SOLID, 1);
+    kxpaint::ScopedNewPen pen(dc, item ? *item : fallback);
+    const int oldMode = dc->SetROP2(R2_XORPEN);
+    dc->MoveTo(point.x, plot.top + 1);
+    dc->LineTo(point.x, plot.bottom - 1);
+    dc->MoveTo(plot.left + 1, point.y);
+    dc->LineTo(plot.right - 1, point.y);
+    dc->SetROP2(oldMode);
 }

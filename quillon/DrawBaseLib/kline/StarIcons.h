@@ -12,3 +12,7 @@ void DrawStarIcon(CDC* dc, int32_t icon, int32_t x, int32_t y);
 // Draws every star that has both values, placed by the scale; nothing without
 // stars.
 void DrawStars(CDC* dc, const StarFieldScale& scale, const StarRecord* stars, int32_t count);
+
+// The cross cursor through the point, drawn with XOR so that a second call at
+// the same point erases it; nothing when the point lies outside the plot.
+void DrawStarCursor(CDC* dc, const CRect& plot, CPoint point);
