@@ -204,3 +204,5 @@ void RegisterControlResources()
     static const bool registered = (KxRegisterResources(&controlresources::Table()), true);
     (void)registered;
 }
+
+void UnregisterControlResources() { KxUnregisterResources(&controlresources::Table()); }

@@ -22,3 +22,6 @@ enum : UINT {
 
 // Registers the library's resource table once (later calls do nothing).
 void RegisterControlResources();
+// Withdraws it: a shared library holding its own copy of this code calls it
+// as it unloads, so no table of unloaded memory stays registered.
+void UnregisterControlResources();

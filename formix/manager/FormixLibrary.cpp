@@ -4,7 +4,10 @@
 #include "FormixState.h"
 #include "FormulaLibExports.h"
 
+#include <AlarmBlockResources.h>
+#include <ControlResources.h>
 #include <EvaluationDialogs.h>
+#include <EvaluationResources.h>
 #include <RunLog.h>
 #include <SelectionDialogs.h>
 #include <SelectionResources.h>
@@ -26,8 +29,12 @@ struct FormixLifetime {
     }
     ~FormixLifetime()
     {
+        // Every table of this library's memory goes before the library does.
+        KxUnregisterResources(&EvaluationResourceTable());
+        KxUnregisterResources(&AlarmBlockResourceTable());
         KxUnregisterResources(&SelectionResourceTable());
         KxUnregisterResources(&FormixResourceTable());
+        UnregisterControlResources();
     }
     CFormulaLibExports exports;
 };

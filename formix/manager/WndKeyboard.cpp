@@ -1,5 +1,7 @@
 #include "WndKeyboard.h"
 
+#include <ControlResources.h>
+
 #include <kxplat/Dc.h>
 #include <cctype>
 #include <kxplat/Input.h>
@@ -9,6 +11,12 @@
 namespace wnd_keyboard {
 constexpr COLORREF kTitleColour = 0xFF0000;
 constexpr char kTitle[] = "键盘精灵";
+constexpr char kPinTip[] = "总是显示";
+constexpr char kCloseTip[] = "关闭";
+// The data tip's lock and close pictures serve the pin and close buttons.
+constexpr UINT kPinnedBitmapId = kTipLockedBitmapId;
+constexpr UINT kUnpinnedBitmapId = kTipUnlockedBitmapId;
+constexpr UINT kCloseBitmapId = kTipCloseBitmapId;
 }  // namespace wnd_keyboard
 
 CWndKeyboard::CWndKeyboard(int extraFlags, const std::string& settingFolder)
@@ -25,6 +33,7 @@ CWndKeyboard::~CWndKeyboard()
 
 BOOL CWndKeyboard::Create(CWnd* parent, int left, int top, int right, int bottom)
 {
+    RegisterControlResources();
     const LPCSTR windowClass = AfxRegisterWndClass(CS_DBLCLKS | CS_SAVEBITS, nullptr, GetSysColorBrush(COLOR_BTNFACE));
     if (!CreateEx(WS_EX_TOOLWINDOW, windowClass, "", WS_POPUP | WS_BORDER | WS_THICKFRAME,
                   CRect(left, top, right, bottom), parent, 0))
@@ -35,8 +44,18 @@ BOOL CWndKeyboard::Create(CWnd* parent, int left, int top, int right, int bottom
     return TRUE;
 }
 
+void CWndKeyboard::CreateButton(CQuorButton& button, UINT id, UINT bitmapId, LPCSTR tip)
+{
+    button.Create("", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(0, 0, kPinSide, kPinSide), this, id);
+    button.m_nBorderStyle = kButtonFlat;
+    button.SetBitmapIDs(bitmapId, 0);
+    button.SetTooltipText(tip);
+}
+
 void CWndKeyboard::OnCreated()
 {
+    CreateButton(m_pin, kPinId, wnd_keyboard::kUnpinnedBitmapId, wnd_keyboard::kPinTip);
+    CreateButton(m_close, kCloseId, wnd_keyboard::kCloseBitmapId, wnd_keyboard::kCloseTip);
     if (!(m_flags & kKeyboardLayout))
         return;
     m_list.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOINTEGRALHEIGHT | WS_TABSTOP | LBS_HASSTRINGS |
@@ -63,6 +82,7 @@ void CWndKeyboard::Layout()
     GetClientRect(&client);
     m_list.MoveWindow(0, kTitleHeight, client.Width(), std::max(0, client.Height() - kTitleHeight - kInputHeight));
     m_input.MoveWindow(0, client.bottom - kInputHeight + 1, client.Width(), kInputHeight - 1);
+    m_close.MoveWindow(client.right - kCloseSide, client.top, kCloseSide, kCloseSide);
 }
 
 void CWndKeyboard::PaintTitle()
@@ -116,6 +136,29 @@ void CWndKeyboard::SetAlwaysShow(bool on)
 {
     m_flags = on ? m_flags | kAlwaysShow : m_flags & ~kAlwaysShow;
     m_list.SetAlwaysShow(on);
+    if (m_pin.m_hWnd) {
+        m_pin.SetBitmapIDs(on ? wnd_keyboard::kPinnedBitmapId : wnd_keyboard::kUnpinnedBitmapId, 0);
+        m_pin.Invalidate();
+    }
+}
+
+void CWndKeyboard::OnAlwaysShow()
+{
+    if (m_flags & kAlwaysShow) {
+        SetAlwaysShow(false);
+        ShowKeyboard(SW_HIDE);
+    } else {
+        SetAlwaysShow(true);
+    }
+    m_input.SetFocus();
+}
+
+void CWndKeyboard::OnCloseButton()
+{
+    if (m_flags & kKeyboardLayout)
+        ShowKeyboard(SW_HIDE);
+    GiveFocusBack();
+    SetAlwaysShow(false);
 }
 
 void CWndKeyboard::TakeCharacter(UINT ch)
@@ -203,8 +246,10 @@ void CWndKeyboard::OnFocusTimer()
     if (!(m_flags & kKeyboardLayout) || !(m_flags & kCloseOnFocusLoss) || (m_flags & kAlwaysShow))
         return;
     const HWND focus = ::GetFocus();
-    if (focus != m_hWnd && focus != m_list.m_hWnd && focus != m_input.m_hWnd)
-        ShowKeyboard(SW_HIDE);
+    for (const HWND own : {m_hWnd, m_list.m_hWnd, m_input.m_hWnd, m_pin.m_hWnd, m_close.m_hWnd})
+        if (focus == own)
+            return;
+    ShowKeyboard(SW_HIDE);
 }
 
 LRESULT CWndKeyboard::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
@@ -215,6 +260,14 @@ LRESULT CWndKeyboard::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_COMMAND:
         if (LOWORD(wParam) == kInputId && HIWORD(wParam) == EN_CHANGE) {
             OnEditChange();
+            return 0;
+        }
+        if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == kPinId) {
+            OnAlwaysShow();
+            return 0;
+        }
+        if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == kCloseId) {
+            OnCloseButton();
             return 0;
         }
         break;

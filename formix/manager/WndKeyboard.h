@@ -6,6 +6,7 @@
 #include "KeyboardListBox.h"
 
 #include <GridInPlaceEdit.h>
+#include <QuorButton.h>
 
 #include <kxplat/Window.h>
 
@@ -21,6 +22,10 @@ public:
     static constexpr int kManagerFlags = 0x220;
     static constexpr UINT kListId = 101;
     static constexpr UINT kInputId = 102;
+    static constexpr UINT kPinId = 103;
+    static constexpr UINT kCloseId = 104;
+    static constexpr int kPinSide = 14;
+    static constexpr int kCloseSide = 15;
     static constexpr int kTitleHeight = 15;
     static constexpr int kInputHeight = 22;
     static constexpr UINT kFocusTimer = 1;
@@ -40,14 +45,19 @@ public:
 
     CKeyboardListBox& List() { return m_list; }
     CGridInPlaceEdit& InputLine() { return m_input; }
+    CQuorButton& PinButton() { return m_pin; }
+    CQuorButton& CloseButton() { return m_close; }
     int Flags() const { return m_flags; }
     void OnFocusTimer();
+    void OnAlwaysShow();
+    void OnCloseButton();
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
     void OnCreated();
+    void CreateButton(CQuorButton& button, UINT id, UINT bitmapId, LPCSTR tip);
     void Layout();
     void PaintTitle();
     void OnEditChange();
@@ -59,6 +69,8 @@ private:
     int m_flags = kCloseOnFocusLoss;
     CKeyboardListBox m_list;
     CGridInPlaceEdit m_input{CGridInPlaceEdit::kKeyboardMode};
+    CQuorButton m_pin;
+    CQuorButton m_close;
     HWND m_host = nullptr;
     char m_leadByte = 0;  // first half of a double-byte character typed into the list
 };

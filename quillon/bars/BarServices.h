@@ -93,12 +93,12 @@ struct BarServices {
 
     // What the information tree bar asks: the formula library's tree as a
     // child of parent (null without the library); whether the information
-    // service's prompts are on, the prompt specification "%d,%d,%s" of an
+    // service's prompts are on, the prompt layout "%d,%d,%s" of an
     // item's text (empty when none), and the notice window that shows a
     // prompt text (owned by the bar).
     std::function<CWnd*(CWnd* parent)> createFormulaTree;
     std::function<bool()> infoPromptsOn;
-    std::function<std::string(const std::string& itemText)> infoPromptSpec;
+    std::function<std::string(const std::string& itemText)> infoPromptLayout;
     std::function<CWnd*(CWnd* owner, const std::string& promptText)> makePromptWindow;
 };
 

@@ -63,23 +63,23 @@ HTREEITEM FindTreeChild(const CTreeCtrl& tree, HTREEITEM parent, const std::stri
 }
 
 // "%d,%d,%s": width, height and text, the size kept on the screen.
-struct PromptSpec {
+struct PromptLayout {
     int width = kDefaultPromptWidth;
     int height = kDefaultPromptHeight;
     std::string text;
 };
 
-PromptSpec ParsePromptSpec(const std::string& spec)
+PromptLayout ParsePromptLayout(const std::string& layout)
 {
-    PromptSpec parsed;
+    PromptLayout parsed;
     std::vector<std::string> fields;
-    SplitString(spec, ",", fields);
+    SplitString(layout, ",", fields);
     if (fields.size() >= 3) {
         parsed.width = std::atoi(fields[0].c_str());
         parsed.height = std::atoi(fields[1].c_str());
-        parsed.text = spec.substr(fields[0].size() + fields[1].size() + 2);
+        parsed.text = layout.substr(fields[0].size() + fields[1].size() + 2);
     } else {
-        parsed.text = spec;
+        parsed.text = layout;
     }
     parsed.width = std::clamp(parsed.width, 1, std::max(GetSystemMetrics(SM_CXSCREEN), 1));
     parsed.height = std::clamp(parsed.height, 1, std::max(GetSystemMetrics(SM_CYSCREEN), 1));
@@ -401,11 +401,11 @@ void CDlgToolBarInfoTree::OnTreeHover(HTREEITEM item)
     if (m_hHoverItem)
         StopHover();
     const std::string text = m_infoTree.GetItemText(item);
-    const std::string spec = services.infoPromptSpec ? services.infoPromptSpec(text) : std::string();
-    const PromptSpec parsed = ParsePromptSpec(spec);
+    const std::string layout = services.infoPromptLayout ? services.infoPromptLayout(text) : std::string();
+    const PromptLayout parsed = ParsePromptLayout(layout);
     char head[48];
     std::snprintf(head, sizeof head, ";%d;%d;", parsed.width, parsed.height);
-    m_strPromptText = head + text + (spec.empty() ? text : parsed.text);
+    m_strPromptText = head + text + (layout.empty() ? text : parsed.text);
     m_hHoverItem = item;
     m_strHoverText = text;
     m_nHoverTimer = SetTimer(kHoverTimer, kHoverDelayMs, nullptr);

@@ -72,7 +72,7 @@ protected:
         bartest::WriteWholeFile(GetInfoDataPath() + "Favorites\\季报.txt", "x");
         BarServices& services = GetBarServices();
         services.infoPromptsOn = [this] { return promptsOn; };
-        services.infoPromptSpec = [](const std::string& text) { return text == "研报" ? "5000,120,研究报告" : ""; };
+        services.infoPromptLayout = [](const std::string& text) { return text == "研报" ? "5000,120,研究报告" : ""; };
         services.makePromptWindow = [this](CWnd* owner, const std::string& text) -> CWnd* {
             prompts.push_back(text);
             auto* window = new kxtest::LoggingWnd;
@@ -222,7 +222,7 @@ TEST_F(InfoTreeBarTest, APromptShowsOnlyAfterTheMouseRestedOnOneItem)
     cursorOn(report);
     timerFires();
     ASSERT_EQ(prompts.size(), 1u);
-    // The size stays on the screen; the specification's text follows.
+    // The size stays on the screen; the layout's text follows.
     const int screen = GetSystemMetrics(SM_CXSCREEN);
     EXPECT_EQ(prompts[0], ";" + std::to_string(screen) + ";120;研报研究报告");
     ASSERT_NE(bar->m_pPromptWnd, nullptr);

@@ -1,10 +1,11 @@
 // The keyboard wizard's popup: characters typed into it reach the input line
 // upper-cased and at most six, arrows move between line and list, Esc and
-// focus loss close it unless pinned.
+// focus loss close it unless pinned; the pin and close buttons.
 #include "FormixTestSupport.h"
 
 #include <WndKeyboard.h>
 
+#include <ControlResources.h>
 #include <GuiTestSupport.h>
 #include <kxplat/Input.h>
 #include <kxplat/MessageLoop.h>
@@ -88,6 +89,80 @@ TEST_F(WndKeyboardTest, EscAndFocusLossCloseUnlessPinned)
     wizard->SetAlwaysShow(false);
     wizard->OnFocusTimer();
     EXPECT_FALSE(wizard->IsWindowVisible());
+}
+
+// The pixels of a button's picture, to tell pinned from unpinned.
+std::vector<uint32_t> PicturePixels(HBITMAP bitmap)
+{
+    BITMAP size{};
+    ::GetObject(bitmap, sizeof(size), &size);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = size.bmWidth;
+    info.bmiHeader.biHeight = -size.bmHeight;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    std::vector<uint32_t> bits(size_t(size.bmWidth) * size.bmHeight);
+    ::GetDIBits(HDC(), bitmap, 0, size.bmHeight, bits.data(), &info, DIB_RGB_COLORS);
+    return bits;
+}
+
+std::vector<uint32_t> ResourcePixels(UINT id)
+{
+    CBitmap bitmap;
+    bitmap.Attach(KxLoadBitmapResource(id));
+    return PicturePixels(HBITMAP(bitmap.GetSafeHandle()));
+}
+
+TEST_F(WndKeyboardTest, PinButtonTogglesAlwaysShowAndItsPicture)
+{
+    CQuorButton& pin = wizard->PinButton();
+    ASSERT_TRUE(pin.IsWindowVisible());  // a missing picture would hide it
+    EXPECT_EQ(PicturePixels(pin.m_hBitmapIn), ResourcePixels(kTipUnlockedBitmapId));
+
+    TypeIntoList("60");
+    pin.SendMessage(BM_CLICK);
+    EXPECT_TRUE(wizard->Flags() & CWndKeyboard::kAlwaysShow);
+    EXPECT_EQ(PicturePixels(pin.m_hBitmapIn), ResourcePixels(kTipLockedBitmapId));
+    EXPECT_EQ(::GetFocus(), wizard->InputLine().m_hWnd);
+    EXPECT_EQ(Input(), "60");
+    // Pinned: neither focus elsewhere nor Esc closes it.
+    host->SetFocus();
+    wizard->OnFocusTimer();
+    wizard->OnWizardChar(VK_ESCAPE, &wizard->InputLine());
+    EXPECT_TRUE(wizard->IsWindowVisible());
+
+    TypeIntoList("6");
+    pin.SendMessage(BM_CLICK);  // unpinning closes it
+    EXPECT_FALSE(wizard->Flags() & CWndKeyboard::kAlwaysShow);
+    EXPECT_FALSE(wizard->IsWindowVisible());
+    EXPECT_EQ(Input(), "");
+    EXPECT_EQ(PicturePixels(pin.m_hBitmapIn), ResourcePixels(kTipUnlockedBitmapId));
+}
+
+TEST_F(WndKeyboardTest, CloseButtonHidesUnpinsAndGivesTheFocusBack)
+{
+    CQuorButton& close = wizard->CloseButton();
+    ASSERT_TRUE(close.IsWindowVisible());
+    CRect client, button;
+    wizard->GetClientRect(&client);
+    close.GetWindowRect(&button);
+    wizard->ScreenToClient(&button);
+    EXPECT_EQ(button, CRect(client.right - 15, 0, client.right, 15));
+
+    // A focused button still counts as the popup.
+    close.SetFocus();
+    wizard->OnFocusTimer();
+    EXPECT_TRUE(wizard->IsWindowVisible());
+
+    wizard->PinButton().SendMessage(BM_CLICK);
+    TypeIntoList("PF");
+    close.SendMessage(BM_CLICK);
+    EXPECT_FALSE(wizard->IsWindowVisible());
+    EXPECT_FALSE(wizard->Flags() & CWndKeyboard::kAlwaysShow);
+    EXPECT_EQ(Input(), "");
+    EXPECT_EQ(::GetFocus(), host->m_hWnd);
+    EXPECT_EQ(PicturePixels(wizard->PinButton().m_hBitmapIn), ResourcePixels(kTipUnlockedBitmapId));
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ namespace {
 constexpr int32_t kUser = 4321;
 constexpr int32_t kDepartment = 10000;
 
-struct EntrySpec {
+struct EntryFields {
     int32_t date;
     int32_t time;
     std::string title;
@@ -53,30 +53,30 @@ struct EntrySpec {
     uint8_t state = 0;
 };
 
-InfoRecord Entry(const EntrySpec& spec, int32_t service)
+InfoRecord Entry(const EntryFields& fields, int32_t service)
 {
     InfoRecord entry{};
     entry.bytes[0] = 127;
-    entry.SetInt32(3, spec.date);
-    entry.SetInt32(7, spec.time);
-    std::memcpy(entry.bytes + 11, spec.title.data(), std::min<size_t>(spec.title.size(), 64));
+    entry.SetInt32(3, fields.date);
+    entry.SetInt32(7, fields.time);
+    std::memcpy(entry.bytes + 11, fields.title.data(), std::min<size_t>(fields.title.size(), 64));
     std::memcpy(entry.bytes + 75, "zx\\item.htm", 11);
     entry.SetInt32(159, 100);
     entry.SetInt32(199, service);
-    entry.SetInt32(203, spec.status);
-    for (size_t i = 0; i < spec.stamps.size(); ++i)
-        entry.SetInt32(211 + 4 * i, spec.stamps[i]);
-    entry.SetInt32(231, spec.department);
-    entry.SetInt32(235, spec.user);
-    entry.bytes[255] = spec.state;
+    entry.SetInt32(203, fields.status);
+    for (size_t i = 0; i < fields.stamps.size(); ++i)
+        entry.SetInt32(211 + 4 * i, fields.stamps[i]);
+    entry.SetInt32(231, fields.department);
+    entry.SetInt32(235, fields.user);
+    entry.bytes[255] = fields.state;
     return entry;
 }
 
-std::string IndexData(const std::vector<EntrySpec>& specs, int32_t service)
+std::string IndexData(const std::vector<EntryFields>& entries, int32_t service)
 {
     std::string data(16, '\0');
-    for (const EntrySpec& spec : specs) {
-        const InfoRecord entry = Entry(spec, service);
+    for (const EntryFields& fields : entries) {
+        const InfoRecord entry = Entry(fields, service);
         data.append(reinterpret_cast<const char*>(entry.bytes), sizeof entry.bytes);
     }
     return data;
