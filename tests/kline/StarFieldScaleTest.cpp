@@ -76,6 +76,27 @@ TEST(StarFieldScaleTest, ComputeStarColoursAgainstThePreviousClose)
     EXPECT_EQ(static_cast<StockCodeInfo*>(star.stock), &stock);
 }
 
+TEST(StarFieldScaleTest, SelectionFollowsTheCode)
+{
+    StockCodeInfo first;
+    StockCodeInfo second;
+    first.code.marketType = second.code.marketType = 0x1101;
+    std::memcpy(first.code.code, "600001", 6);
+    std::memcpy(second.code.code, "600002", 6);
+    StarRecord stars[] = {{1, 1, 0, 1, nullptr}, {2, 2, 0, 0, &second}, {3, 3, 0, 0, &first}, {4, 4, 0, 0, &second}};
+    StarRecord* found = FindStarByCode(stars, 4, second.code);
+    EXPECT_EQ(found, &stars[1]);  // the first in record order
+    MarkSelectedStar(stars, 4, found);
+    const uint8_t expected[] = {0, 1, 0, 0};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(stars[i].IsSelected(), expected[i] != 0) << i;
+    StockCode missing = first.code;
+    missing.code[5] = '9';
+    EXPECT_EQ(FindStarByCode(stars, 4, missing), nullptr);
+    MarkSelectedStar(stars, 4, nullptr);
+    EXPECT_FALSE(stars[1].IsSelected());
+}
+
 TEST(StarFieldScaleTest, RangesSortAndEqualEnds)
 {
     std::vector<StarRecord> stars{MakeStar(30, 5), MakeStar(10, 50), MakeStar(20, 0)};

@@ -55,6 +55,23 @@ void ComputeStar(StarRecord* star, const RealTimeQuote* quote, const QuoteExtra*
     star->stock = stock;
 }
 
+StarRecord* FindStarByCode(StarRecord* stars, int32_t count, const StockCode& code)
+{
+    for (int32_t i = 0; stars && i < count; ++i)
+        if (stars[i].stock && stars[i].stock->code == code)
+            return &stars[i];
+    return nullptr;
+}
+
+void MarkSelectedStar(StarRecord* stars, int32_t count, const StarRecord* selected)
+{
+    for (int32_t i = 0; stars && i < count; ++i) {
+        stars[i].flags &= static_cast<uint8_t>(~StarRecord::kSelected);
+        if (&stars[i] == selected)
+            stars[i].flags |= StarRecord::kSelected;
+    }
+}
+
 void SortStarsByX(StarRecord* stars, int32_t count)
 {
     if (!stars || count < 2)

@@ -8,6 +8,7 @@
 #include <vector>
 
 class StockCodeInfo;
+struct StockCode;
 struct QuoteExtra;
 struct RealTimeQuote;
 
@@ -33,6 +34,11 @@ static_assert(sizeof(StarRecord) == 18 + sizeof(StockCodeInfo*), "StarRecord is 
 // fields. Nothing without a record or a stock.
 void ComputeStar(StarRecord* star, const RealTimeQuote* quote, const QuoteExtra* extra, StockCodeInfo* stock,
                  uint16_t xField, uint16_t yField);
+
+// The first star, in record order, whose stock has the code; null when none.
+StarRecord* FindStarByCode(StarRecord* stars, int32_t count, const StockCode& code);
+// Moves the selected bit onto the star (none selected for a null star).
+void MarkSelectedStar(StarRecord* stars, int32_t count, const StarRecord* selected);
 
 // Keeps the stars ascending by X value, as every lookup relies on it.
 void SortStarsByX(StarRecord* stars, int32_t count);
