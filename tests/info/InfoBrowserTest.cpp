@@ -376,8 +376,11 @@ TEST_F(BrowserFixture, LinksOfTheContentAndTheAttachmentRequest)
     EXPECT_EQ(kx::ReadAt<uint32_t>(request.data(), 4), download->RequesterKey());
     EXPECT_NE(std::string(reinterpret_cast<const char*>(request.data() + 228)).find("7001"), std::string::npos);
 
+    // The new window may take the freed one's address: compare windows.
+    const HWND first = download->m_hWnd;
     EXPECT_EQ(browser.OnClickUrl(0, LPARAM("x&KXINFOATTATCH&2")), 1);
-    EXPECT_NE(AttachmentDownloadWindow(), download) << "each download replaces the window";
+    ASSERT_NE(AttachmentDownloadWindow(), nullptr);
+    EXPECT_NE(AttachmentDownloadWindow()->m_hWnd, first) << "each download replaces the window";
     EXPECT_EQ(AttachmentDownloadWindow()->m_strFileName, "b.txt");
     EXPECT_EQ(browser.DownloadAttachment(3), 0) << "outside the attachments";
 }
