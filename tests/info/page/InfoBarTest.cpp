@@ -39,6 +39,8 @@ protected:
                                                                        RUNTIME_CLASS(CInfoTreeDisp)));
         });
         CWinApp* app = AfxGetApp();
+        // A fresh program folder has no settings folder for the profile yet.
+        kx::CreateFolderChain(kx::GetProgramFolder() + "Setting\\");
         app->WriteProfileString("InfoTabPage", nullptr, nullptr);
         app->WriteProfileString("InfoTabPage", "研报", "研究报告;3;http://127.0.0.1:1/%s.htm");
         app->WriteProfileString("InfoTabPage", "其他", "其他;2;http://127.0.0.1:1/x.htm");
