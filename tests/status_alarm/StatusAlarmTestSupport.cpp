@@ -1,6 +1,7 @@
 #include "StatusAlarmTestSupport.h"
 
 #include <StockManager.h>
+#include <TestMarkets.h>
 
 #include <kxplat/ByteAccess.h>
 #include <kxplat/Text.h>
@@ -12,56 +13,6 @@
 namespace alarmtest {
 
 namespace {
-
-struct TestStock {
-    uint16_t type;
-    const char* code;
-    const char* name;
-    int32_t prevClose;
-    int32_t volumeBase;
-};
-
-void FillMarket(MarketRecord* market, uint16_t group, const char* name, int16_t priceUnit,
-                const std::vector<TestStock>& stocks)
-{
-    kx::CopyTruncated(market->name, sizeof market->name, name);
-    market->marketType = group;
-    market->ResizeStockList(int(stocks.size()));
-    int16_t places = 0;
-    for (size_t i = 0; i < stocks.size(); ++i) {
-        const TestStock& stock = stocks[i];
-        const size_t place = stock.type & 0xF;
-        SubMarketInfo& sub = market->subMarkets[place];
-        if (sub.stockCount == 0) {
-            sub.marketType = stock.type;
-            sub.firstStock = int16_t(i);
-            sub.priceUnit = priceUnit;
-            sub.totalMinutes = 240;
-            sub.sessions[0][0] = 570;
-            sub.sessions[0][1] = 690;
-            sub.sessions[1][0] = 780;
-            sub.sessions[1][1] = 900;
-            sub.sessions[2][0] = -1;
-            kx::CopyTruncated(sub.name, sizeof sub.name, name);
-        }
-        ++sub.stockCount;
-        places = std::max<int16_t>(places, int16_t(place + 1));
-        StockCodeInfo& record = *market->stocks[i];
-        record.code = Code(stock.type, stock.code);
-        kx::CopyTruncated(record.name, sizeof record.name, stock.name);
-        record.prevClose = stock.prevClose;
-        record.extra = stock.volumeBase;
-        market->AddStockToIndexes(stock.code, record.GetName(), "", int(i));
-    }
-    market->subMarketCount = places;
-}
-
-void AddMarket(uint16_t group, const char* name, int16_t priceUnit, const std::vector<TestStock>& stocks)
-{
-    auto market = std::make_unique<MarketRecord>(group);
-    FillMarket(market.get(), group, name, priceUnit, stocks);
-    AddMarketInfo(std::move(market));
-}
 
 template <class T>
 void Put(std::vector<uint8_t>& bytes, size_t at, T value)
@@ -89,15 +40,17 @@ void MakeStockTables()
 {
     ReleaseAllMarkets();
     CreateDefaultMarkets();
-    AddMarket(0x1100, "上海", 1000,
-              {{kShanghaiIndex, "1A0001", "上证指数", 3000000, 0},
-               {kShanghaiIndex, "1B0007", "上证180", 8000000, 0},
-               {kShares, "600000", "浦发银行", 10000, 1000},
-               {kShares, "600001", "邯郸钢铁", 0, 0}});
-    AddMarket(0x1200, "深圳", 1000,
-              {{kShenzhenIndex, "2A01", "深证成指", 10000000, 0}, {kShenzhenIndex, "2A02", "深证综指", 900000, 0}});
-    AddMarket(0x8100, "外汇", 10000, {{kForex, "EURUSD", "欧元美元", 12000, 0}});
-    FillMarket(GetMarketInfo(0x1400), 0x1400, "板块", 1000, {{kBlockMarket, "880001", "板块指数", 1000, 0}});
+    kxtest::AddTestMarket(0x1100, "上海", 1000,
+                          {{kShanghaiIndex, "1A0001", "上证指数", "", 3000000},
+                           {kShanghaiIndex, "1B0007", "上证180", "", 8000000},
+                           {kShares, "600000", "浦发银行", "", 10000, 1000},
+                           {kShares, "600001", "邯郸钢铁"}});
+    kxtest::AddTestMarket(
+        0x1200, "深圳", 1000,
+        {{kShenzhenIndex, "2A01", "深证成指", "", 10000000}, {kShenzhenIndex, "2A02", "深证综指", "", 900000}});
+    kxtest::AddTestMarket(0x8100, "外汇", 10000, {{kForex, "EURUSD", "欧元美元", "", 12000}});
+    kxtest::FillTestMarket(*GetMarketInfo(0x1400), 0x1400, "板块", 1000,
+                           {{kBlockMarket, "880001", "板块指数", "", 1000}});
 }
 
 std::vector<uint8_t> QuoteRecord::Bytes() const
