@@ -88,6 +88,8 @@ int UnregisterOpenPage(const std::string& name) { return OpenPages().erase(name)
 
 size_t OpenPageCount() { return OpenPages().size(); }
 
+void ForgetOpenPages() { OpenPages().clear(); }
+
 const std::vector<CKxChildFrame*>& AllChildFrames() { return LiveFrames(); }
 
 bool CanClosePage() { return CMainFrame::IsClosing() || CMainFrame::IsClosingAll() || OpenPageCount() > 1; }

@@ -280,6 +280,9 @@ CKxChildFrame* FindOpenPage(const std::string& name);
 CKxChildFrame* RegisterOpenPage(const std::string& name, CKxChildFrame* frame);
 int UnregisterOpenPage(const std::string& name);
 size_t OpenPageCount();
+// Empties the map once the main window has gone: its pages went with it,
+// unregistered, as a closing main window keeps their names.
+void ForgetOpenPages();
 
 // The main window's work area: its window rectangle less its frame, the
 // status bar and the left-hand tree bar when they show.

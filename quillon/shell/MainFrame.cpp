@@ -45,7 +45,10 @@ bool CMainFrame::IsClosingAll() { return g_closingAllPages; }
 CMainFrame::CMainFrame() = default;
 CMainFrame::~CMainFrame()
 {
-    g_mainWindowClosing = false;  // the window has gone: its close is over
+    // The window has gone: its close is over, and the names of the pages it
+    // closed would otherwise keep a later main window's pages from opening.
+    g_mainWindowClosing = false;
+    ForgetOpenPages();
 }
 
 int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
