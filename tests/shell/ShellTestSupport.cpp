@@ -45,6 +45,11 @@ ProgramUnderTest::~ProgramUnderTest()
     if (CWnd* main = CWnd::FromHandle(m_main))
         main->DestroyWindow();
     m_app->m_pMainWnd = nullptr;
+    // The main window's end posts the quit meant for the program's own loop;
+    // unless that loop ran and took it, it would end the next test's loops.
+    MSG quit;
+    while (::PeekMessage(&quit, HWND(), WM_QUIT, WM_QUIT, PM_REMOVE | PM_NOYIELD)) {
+    }
 }
 
 namespace {
