@@ -26,6 +26,7 @@ protected:
         page.view->SetMainObject(nullptr);
         page.view->UnregisterObject(&object);
         SetSiteRightRule(nullptr);
+        kxviewstest::FinishPendingRequests();
         ReleaseAllMarkets();
     }
     void ShowPage(int32_t kind, int32_t parameter, uint16_t marketType, const char* code)
@@ -68,6 +69,8 @@ TEST_F(ChartPageCommands, TheIndexCommandShowsTheDefaultIndexForAnIndex)
 
 TEST_F(ChartPageCommands, InTheViewItselfTheTrendKindStaysAndTheRootTakesItsFlag)
 {
+    // The test's object stays the root only where no trend region replaces it.
+    const kxviewstest::CutFactoryScope noTrendRegion(kCutStockTrend, nullptr);
     ShowPage(96, 0, 0x1101, "600000");
     page.view->SetMainObject(&object);
     object.AddFlags(0x200000);

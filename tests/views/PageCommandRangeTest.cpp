@@ -104,11 +104,7 @@ TEST_F(PageCommandRanges, IndexChartsShowInAPaneButAReportPageHandsThemToTheTech
 {
     // The page must stay empty to be split, whether or not an earlier test
     // started the program and so registered the index regions.
-    struct NoIndexRegion {
-        const CutFactory saved = GetCutFactory(kCutMajorIndexTrend);
-        NoIndexRegion() { SetCutFactory(kCutMajorIndexTrend, nullptr); }
-        ~NoIndexRegion() { SetCutFactory(kCutMajorIndexTrend, saved); }
-    } noIndexRegion;
+    const kxviewstest::CutFactoryScope noIndexRegion(kCutMajorIndexTrend, nullptr);
     ShowPage(96, 0, 0x1100, "000001");
     ASSERT_TRUE(page.view->SplitView(kSplitRows));
     CViewCutPage* pane = page.view->GetPane1();

@@ -129,6 +129,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 200), &host, 1, nullptr));
+        // The lists live in the settings folder, which an earlier test may have removed.
+        EnsureDirectory(GetSysPath(SysPathSetting), true);
         DeleteFile(GetAdvanceFilePath().c_str());
         strip = CQuorCoolTab::CreateCoolTab(view, 0);
         ASSERT_NE(strip, nullptr);

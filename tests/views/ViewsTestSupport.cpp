@@ -38,6 +38,7 @@ HostWindow::~HostWindow()
 }  // namespace kxviewstest
 
 #include <ChildFrame.h>
+#include <ClientStartup.h>
 #include <KxDocTemplate.h>
 #include <ServerSession.h>
 #include <ShellIds.h>
@@ -48,12 +49,34 @@ HostWindow::~HostWindow()
 #include <kxplat/FileSystem.h>
 
 namespace kxviewstest {
+namespace {
 
-OpenPage::OpenPage(CRuntimeClass* viewClass, CRuntimeClass* frameClass) : m_record(std::make_unique<kxshelltest::StartupRecord>())
+// The recording start-up services of every open page, shared: a test may
+// close its pages in any order, and only the last one to go puts back the
+// services the first one found.
+struct OpenPagesStartup {
+    kxshelltest::StartupRecord record;
+    StartupServices saved;
+    int openPages = 0;
+};
+
+OpenPagesStartup& SharedOpenPagesStartup()
 {
+    static OpenPagesStartup startup;
+    return startup;
+}
+
+}  // namespace
+
+OpenPage::OpenPage(CRuntimeClass* viewClass, CRuntimeClass* frameClass)
+{
+    OpenPagesStartup& startup = SharedOpenPagesStartup();
+    if (startup.openPages++ == 0) {
+        startup.saved = CurrentStartupServices();
+        startup.record = {};
+        CurrentStartupServices() = kxshelltest::RecordingStartupServices(startup.record);
+    }
     ResetClientStartupForTests();
-    m_saved = CurrentStartupServices();
-    CurrentStartupServices() = kxshelltest::RecordingStartupServices(*m_record);
     m_program = std::make_unique<kxshelltest::ProgramUnderTest>();
     // The program's profile lives in its settings folder, which a fresh test folder lacks.
     EnsureDirectory(kx::GetProgramFolder() + "Setting", true);
@@ -69,8 +92,11 @@ OpenPage::OpenPage(CRuntimeClass* viewClass, CRuntimeClass* frameClass) : m_reco
 OpenPage::~OpenPage()
 {
     m_program.reset();
-    CurrentStartupServices() = m_saved;
-    ClearLocalSessionHandle();
+    OpenPagesStartup& startup = SharedOpenPagesStartup();
+    if (--startup.openPages == 0) {
+        CurrentStartupServices() = startup.saved;
+        ClearLocalSessionHandle();
+    }
 }
 
 }  // namespace kxviewstest

@@ -4,6 +4,7 @@
 
 #include <KxBaseView.h>
 #include <KxDrawObj.h>
+#include <KxView.h>
 
 #include <string>
 #include <vector>
@@ -64,6 +65,24 @@ private:
 // message loop sends it after the markets it names are gone.
 void FinishPendingRequests();
 
+// Gives one region kind the factory for one test, and puts back the one it
+// had: the program's start-up registers the real regions for the rest of
+// the process.
+class CutFactoryScope {
+public:
+    CutFactoryScope(CutKind kind, CutFactory factory) : m_kind(kind), m_saved(GetCutFactory(kind))
+    {
+        SetCutFactory(kind, factory);
+    }
+    ~CutFactoryScope() { SetCutFactory(m_kind, m_saved); }
+    CutFactoryScope(const CutFactoryScope&) = delete;
+    CutFactoryScope& operator=(const CutFactoryScope&) = delete;
+
+private:
+    CutKind m_kind;
+    CutFactory m_saved;
+};
+
 // A top-level window that hosts the views of a test.
 class HostWindow : public CWnd {
 public:
@@ -73,15 +92,12 @@ public:
 
 }  // namespace kxviewstest
 
-#include <ClientStartup.h>
-
 #include <memory>
 
 class CKxChildFrame;
 class CViewCutPage;
 namespace kxshelltest {
 class ProgramUnderTest;
-struct StartupRecord;
 }  // namespace kxshelltest
 
 namespace kxviewstest {
@@ -100,8 +116,6 @@ public:
     CViewCutPage* view = nullptr;
 
 private:
-    std::unique_ptr<kxshelltest::StartupRecord> m_record;
-    StartupServices m_saved;
     std::unique_ptr<kxshelltest::ProgramUnderTest> m_program;
 };
 
