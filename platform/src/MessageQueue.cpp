@@ -380,9 +380,11 @@ void ThreadQueue::HandleQuit(int code)
         if (it->kind == LoopKind::Retrieve)
             break;
     }
-    const bool anyRetrieve = std::any_of(frames_.begin(), frames_.end(),
-                                         [](const LoopFrame& f) { return f.kind == LoopKind::Retrieve; });
-    if (!anyRetrieve && QCoreApplication::instance()
+    // Outside every loop of ours only a Qt loop of its own is running, and
+    // the application's exit is what ends it. A pump of ours is no such loop:
+    // the exit would only leave Qt's quit flag set, ending every later Qt loop
+    // the moment it starts, so the quit waits for the next loop instead.
+    if (frames_.empty() && QCoreApplication::instance()
         && QThread::currentThread() == QCoreApplication::instance()->thread()) {
         QCoreApplication::exit(code);
         return;

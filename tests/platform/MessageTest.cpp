@@ -326,6 +326,16 @@ TEST(MessageLoop, RunsUntilPostQuitMessageAndReturnsItsCode)
     EXPECT_EQ(wnd.Count(kAsk), 3u);
 }
 
+TEST(MessageLoop, AQuitAPumpTakesWaitsForTheNextLoopAndLeavesLaterQtLoopsAlone)
+{
+    PostQuitMessage(4);
+    KxPumpPendingMessages();
+    EXPECT_EQ(KxRunMessageLoop(), 4);
+    QEventLoop later;
+    QTimer::singleShot(0, &later, [&later] { later.exit(5); });
+    EXPECT_EQ(later.exec(), 5);
+}
+
 TEST(MessageLoop, PumpUntilReturnsFalseAfterTheTimeOut)
 {
     const DWORD start = GetTickCount();
