@@ -86,10 +86,6 @@ class SessionDialogsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // The quit an earlier program's main window left would end every modal loop at once.
-        MSG left;
-        while (::PeekMessage(&left, HWND(), WM_QUIT, WM_QUIT, PM_REMOVE)) {
-        }
         page = OpenPageByType(kPageTypeReport, TRUE);
         ASSERT_NE(page, nullptr);
         JobRecordingFrame::jobs.clear();
