@@ -182,6 +182,8 @@ TEST_F(PageFrameTest, TheLastPageStaysUntilTheMainWindowCloses)
 
     program->Main()->SendMessage(WM_CLOSE);  // the shutdown closes the last page too
     EXPECT_FALSE(IsWindow(onlyHwnd));
+    // The pages went with the window: a later main window may take their names.
+    EXPECT_EQ(OpenPageCount(), 0u);
 }
 
 TEST_F(PageFrameTest, AnHtmlViewCountsOnlyInsideItsManagerAndPrintFollowsTheCutPageClass)
