@@ -14,6 +14,7 @@
 #include <ObjectGroup.h>
 #include <QuoteFieldValues.h>
 #include <RequestBatch.h>
+#include <StockManager.h>
 #include <StockLookups.h>
 #include <TradingSessions.h>
 
@@ -331,7 +332,10 @@ void CCutStarField::RequestRightPanel(const StockCodeInfo& stock)
     }
     if (packets.empty())
         return;
-    CodeArray codes{m_stock.get() ? m_stock.get() : const_cast<StockCodeInfo*>(&stock)};
+    // The batch reads its codes when it leaves: they must be the stock tables' records.
+    CodeArray codes;
+    if (StockCodeInfo* listed = ::GetStock(&stock.code, false))
+        codes.push_back(listed);
     SendRequests(serial, packets, lengths, codes, kPanelRequestFlags);
 }
 
@@ -589,7 +593,8 @@ int CCutStarField::OnDragData(int, void* data)
     if (!record || record->kind != starcut::kDragStock || !record->stock)
         return 0;
     int32_t count = 0;
-    StarRecord* star = FindStarByCode(GetStars(&count), count, record->stock->code);
+    StarRecord* stars = GetStars(&count);
+    StarRecord* star = FindStarByCode(stars, count, record->stock->code);
     if (star)
         SelectStar(star->stock, star);
     return 1;

@@ -183,7 +183,8 @@ void CDrawTStarField::RecalAxisScalePos()
     if (!Cut() || !m_pPainter)
         return;
     CalcRanges(-1, -1);
-    m_pPainter->m_dwStyle = (m_pPainter->m_dwStyle & ~kStyleCleared) | kStyleSet;
+    // The X caption takes the right end of the bottom strip: no last X label under it.
+    m_pPainter->m_dwStyle = (m_pPainter->m_dwStyle & ~kStyleCleared) | kStyleSet | kPainterSkipLastTime;
     MeasureMargins();
     m_pPainter->SetBounds(m_rcChart);
     const CRect plot = GetPlotRect();
