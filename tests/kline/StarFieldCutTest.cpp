@@ -4,6 +4,12 @@
 // text export and the picture the figure paints.
 #include "KLineDataFixture.h"
 
+#include <CommDataManager.h>
+#include <CommRoutingWindow.h>
+#include <CompressedPacket.h>
+#include <QuoteServer.h>
+#include <QuoteSiteFixture.h>
+
 #include <CutStarField.h>
 #include <DrawTStarField.h>
 #include <FigureTestSupport.h>
@@ -16,6 +22,7 @@
 #include <WriteReadStandardConfig.h>
 
 #include <kxplat/FileSystem.h>
+#include <kxplat/ByteAccess.h>
 #include <kxplat/CommonDialog.h>
 #include <kxplat/Input.h>
 #include <kxplat/Menu.h>
@@ -26,11 +33,16 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <mutex>
+#include <set>
 #include <sstream>
+
+using namespace std::chrono_literals;
 
 namespace kxstartest {
 namespace {
@@ -609,6 +621,129 @@ TEST_F(StarFieldCutTest, Picture)
     }
     const std::string path = kx::GetProgramFolder() + "star-field.png";
     ASSERT_TRUE(KxSavePictureFile(canvas.Bitmap(), path.c_str(), KxPictureFormat::Png));
+}
+
+std::set<UINT_PTR> g_commTimers;
+const CommTimerService kManualCommTimers{
+    [](HWND, UINT_PTR id, UINT, TIMERPROC) -> UINT_PTR { return g_commTimers.insert(id), id; },
+    [](HWND, UINT_PTR id) -> BOOL { return g_commTimers.erase(id) != 0; },
+};
+
+// Stands in for the page frame: received packets go to the page's region.
+class StarReceiver : public CommNotifyReceiver {
+public:
+    int OnQuoteNotify(WPARAM, CommNotify* notify) override
+    {
+        logins += notify->kind == kNotifyLoginAccepted;
+        if (notify->kind == kNotifyReceived && region)
+            region->OnCommData(notify, view);
+        return 0;
+    }
+    int OnInfoNotify(WPARAM, CommNotify*) override { return 0; }
+    std::atomic<int> logins{0};
+    CCutStarField* region = nullptr;
+    CKxView* view = nullptr;
+};
+
+std::string Bytes(const std::vector<uint8_t>& packet)
+{
+    return std::string(packet.begin(), packet.end());
+}
+
+// The page asks through the real communication library; a loopback quote
+// server answers the 0x0202 request and then pushes a new price of one stock.
+TEST_F(StarFieldCutTest, StarsThroughTheLibraryAndAPushMovesOne)
+{
+    const auto quotes = MarketQuotes();
+    const StockCode moved = Listed("600003")->code;
+    std::mutex mutex;
+    std::string starRequest;
+    std::atomic<bool> push{false};
+    std::atomic<bool> done{false};
+    kxtest::QuoteServer server([&](kxtest::QuoteConnection& c) {
+        c.readLogin(5s);
+        c.answerLogin(kxtest::QuoteHeartbeatAnswer());
+        bool pushed = false;
+        while (!done) {
+            if (push && !pushed) {
+                c.sendFrame(Bytes(QuotePush(moved, 100, 0, 0, 0, 40000, 0, 0)));
+                pushed = true;
+            }
+            auto frame = c.readFrame(30ms);
+            if (!frame)
+                continue;
+            std::vector<uint8_t> payload(frame->begin(), frame->end());
+            if (std::vector<uint8_t> expanded; ExpandCompressedPacket(payload.data(), payload.size(), expanded))
+                payload = std::move(expanded);
+            std::string request;
+            ForEachSubPacket(payload.data(), int(payload.size()), [&](const uint8_t* sub, int length) {
+                if (length >= 32 && kx::ReadAt<uint16_t>(sub, 0) == 0x0202)
+                    request.assign(reinterpret_cast<const char*>(sub), size_t(length));
+            });
+            if (request.empty())
+                continue;
+            {
+                std::lock_guard lock(mutex);
+                starRequest = request;
+            }
+            c.sendFrame(Bytes(StarReply(kx::ReadAt<uint32_t>(request.data(), 4), quotes)));
+        }
+    });
+    ASSERT_TRUE(kxtest::WriteSingleQuoteServerSettings(server.port()));
+    ProgramSiteRecord() = SiteCommonRecord{};
+    SetCommTimerService(&kManualCommTimers);
+    {
+        CCommDataManager connections;
+        StarReceiver receiver;
+        kxtest::CommRoutingWindow window(connections, receiver);
+        ASSERT_EQ(connections.OpenMarketConnections(window.m_hWnd, true, false, false, false, false, false, false,
+                                                    nullptr),
+                  1);
+        CommThreadData* entry = nullptr;
+        ASSERT_NE(connections.GetConnection(1, &entry), nullptr) << "the library did not load";
+        CommThreadData::TimerProc(window.m_hWnd, WM_TIMER, reinterpret_cast<UINT_PTR>(entry), 0);
+        ASSERT_TRUE(KxPumpMessagesUntil([&] { return receiver.logins == 1; }, 10000));
+        const ServerRequestSender capture = SetServerRequestSender([&](const void* packet, int length, int, int kind) {
+            CCommConnection* connection = connections.FindLiveConnection(kind);
+            return connection ? connection->SendData(packet, length) : 0;
+        });
+
+        MakeCut(MarketCategory(), Listed("600005"));
+        receiver.region = cut.get();
+        receiver.view = page.get();
+        cut->RequestData();
+        ASSERT_TRUE(KxPumpMessagesUntil([&] { return Stars().size() == size_t(kStocks); }, 10000));
+        {
+            std::lock_guard lock(mutex);
+            ASSERT_EQ(starRequest.size(), 44u);
+            EXPECT_EQ(kx::ReadAt<uint16_t>(starRequest.data(), 28), kMarket);
+        }
+        EXPECT_TRUE(StarOf("600005")->IsSelected());
+
+        // The stars are drawn where the figure maps them.
+        kxfigtest::Canvas canvas(kPage.right, kPage.bottom, GetChartColorItem(4)->m_color);
+        CDrawTStarField& figure = *cut->GetFigure();
+        figure.Draw(&canvas.dc, nullptr);
+        const CRect plot = figure.GetPlotRect();
+        const auto drawnAt = [&](const StarRecord& star) {
+            CPoint origin;
+            StarIconOrigin(star, plot, figure.GetScale().XMin(), figure.GetScale().XMax(), figure.GetScale().YMin(),
+                           figure.GetScale().YMax(), &origin);
+            return canvas.At(origin.x + 7, origin.y + 8);
+        };
+        EXPECT_EQ(drawnAt(*StarOf("600003")), RGB(255, 60, 60));  // up: red
+
+        push = true;
+        ASSERT_TRUE(KxPumpMessagesUntil([&] { return StarOf("600003")->xValue == 40.0; }, 5000));
+        EXPECT_EQ(Stars().back(), StarOf("600003"));
+        EXPECT_DOUBLE_EQ(figure.GetScale().XMax(), 40.0);
+
+        receiver.region = nullptr;
+        SetServerRequestSender(capture);
+        done = true;
+        connections.CloseAll();
+    }
+    SetCommTimerService(nullptr);
 }
 
 }  // namespace
