@@ -179,6 +179,12 @@ TEST(StarFieldScaleTest, ChangePercentIsCappedAndEdgeStarsAreFound)
     EXPECT_EQ(scale.FindStarsAt(stars.data(), 3, atStar.x - 7, atStar.y + 15, &found), 1);
     EXPECT_EQ(found[0], &stars[2]);
     EXPECT_EQ(scale.FindStarsAt(stars.data(), 3, atStar.x - 30, atStar.y, &found), 0);
+
+    // A star right at the capped end is near by the edge rule and by distance:
+    // the tip lists it once.
+    std::vector<StarRecord> atCap{MakeStar(-3, 10), MakeStar(11.1, 30)};
+    StarFieldScale capped = MakeScale(atCap, StarFieldScale::kChangePercentField, 10049);
+    EXPECT_EQ(capped.FindStarsNear(atCap.data(), 2, 11.1, 30, &found), 1);
 }
 
 TEST(StarFieldScaleTest, FindsNearStarsOnlyInsideThePlot)

@@ -182,22 +182,24 @@ int32_t StarFieldScale::FindStarsNear(const StarRecord* stars, int32_t count, do
     for (int32_t i = 0; i < count; ++i) {
         const StarRecord& star = stars[i];
         // Stars beyond a capped 涨幅% end are drawn on that edge: find them there.
+        bool onEdge = false;
         if (m_xField == kChangePercentField) {
-            if (within(star.yValue, yValue - 2 * dy, yValue + 2 * dy)
-                && ((within(xValue, xMax - dx, xMax + dx) && star.xValue >= xMax)
-                    || (within(xValue, xMin - dx, xMin + dx) && star.xValue <= xMin)))
-                found->push_back(&star);
+            onEdge = within(star.yValue, yValue - 2 * dy, yValue + 2 * dy)
+                     && ((within(xValue, xMax - dx, xMax + dx) && star.xValue >= xMax)
+                         || (within(xValue, xMin - dx, xMin + dx) && star.xValue <= xMin));
         } else if (m_yField == kChangePercentField) {
-            if (within(star.xValue, xValue - 2 * dx, xValue + 2 * dx)
-                && ((within(yValue, m_yMax - 2 * dy, m_yMax + 2 * dy) && star.yValue >= m_yMax)
-                    || (within(yValue, m_yMin - dy, m_yMin + dy) && star.yValue <= m_yMin)))
-                found->push_back(&star);
+            onEdge = within(star.xValue, xValue - 2 * dx, xValue + 2 * dx)
+                     && ((within(yValue, m_yMax - 2 * dy, m_yMax + 2 * dy) && star.yValue >= m_yMax)
+                         || (within(yValue, m_yMin - dy, m_yMin + dy) && star.yValue <= m_yMin));
         }
+        if (onEdge)
+            found->push_back(&star);
         if (star.xValue < xValue - 2 * dx)
             continue;
         if (star.xValue > xValue + 2 * dx)
             break;
-        if (star.xValue > xValue - dx && star.xValue < xValue + dx && star.yValue > yValue - dy
+        // A star right on the edge is near by both rules: it is listed once.
+        if (!onEdge && star.xValue > xValue - dx && star.xValue < xValue + dx && star.yValue > yValue - dy
             && star.yValue < yValue + dy)
             found->push_back(&star);
     }
