@@ -208,8 +208,9 @@ void VlmDlgSrvCondition::OnConditionChanged(NMHDR* pNotify, LRESULT* pResult)
 {
     *pResult = 0;
     const auto* change = reinterpret_cast<const NMLISTVIEW*>(pNotify);
-    constexpr UINT chosen = LVIS_FOCUSED | LVIS_SELECTED;
-    if (change->iItem >= 0 && (change->uNewState & chosen) == chosen && (change->uOldState & chosen) != chosen)
+    // A row becomes the chosen one when it becomes selected; the focus
+    // follows the selection in this single-selection list.
+    if (change->iItem >= 0 && (change->uNewState & LVIS_SELECTED) && !(change->uOldState & LVIS_SELECTED))
         ChooseCondition(change->iItem);
 }
 

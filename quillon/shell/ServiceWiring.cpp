@@ -64,6 +64,10 @@
 #include <kxplat/WinApp.h>
 
 #include <HtmlInfoSendEditor.h>
+#include "CommandStates.h"
+#include <QuoteWindowServices.h>
+#include <Stock2HKDlg.h>
+#include <VlmDlgSrvCondition.h>
 #include <InfoSendEditor.h>
 
 namespace {
@@ -225,6 +229,8 @@ void ConnectSettingsSheetServices()
 // publishing dialog open from the frame's commands and the information-mine
 // browser.
 void ConnectInfoServiceWindows();
+// The server stock picks and the A/H comparison windows.
+void ConnectQuoteWindows();
 
 // The hot-block ranking reaches the connections, the category dialog and
 // the range's stock list through these.
@@ -316,6 +322,7 @@ void ConnectShellServices()
     ConnectChartToolServices();
     ConnectInfoServiceWindows();
     ConnectCalculators();
+    ConnectQuoteWindows();
     CurrentStartupServices().initLevelColors = &InitLevelColors;
 }
 
@@ -368,6 +375,35 @@ void ConnectInfoServiceWindows()
             memo->AddMemoFromText(title, text);
     };
     CurrentInfoSendEditorFactory() = &MakeHtmlInfoSendEditor;
+}
+
+}  // namespace
+
+namespace {
+
+constexpr UINT kServerPicksCommand = 27189;
+constexpr UINT kAHComparisonCommand = 28792;
+
+// One window of each at a time; a command while it lives does nothing.
+void ConnectQuoteWindows()
+{
+    QuoteWindowServices& services = QuoteWindowServices::Get();
+    services.sendServerRequest = &SendServerRequest;
+    services.statusIndexRequests = &BuildStatusIndexRequests;
+    CurrentCommandStateSeams().requestServerBlock = [](const std::string& condition, UINT requesterKey) {
+        RequestServerPicks(condition, requesterKey);
+    };
+    auto& dialogs = CurrentMainCommandSeams().dialogs;
+    dialogs[kServerPicksCommand] = [](CKxChildFrame& frame) {
+        if (!ServerConditionWindowPointer())
+            new VlmDlgSrvCondition(&frame, &ServerConditionWindowPointer());
+        return 1;
+    };
+    dialogs[kAHComparisonCommand] = [](CKxChildFrame& frame) {
+        if (!Stock2HKDlgPointer())
+            new CStock2HKDlg(&frame, &Stock2HKDlgPointer());
+        return 1;
+    };
 }
 
 }  // namespace
