@@ -30,7 +30,6 @@ namespace srvcondition {
 constexpr uint16_t kPushedQuotes = 2562;
 constexpr uint16_t kRealtimeQuotes = 513;
 constexpr int kQuoteConnection = 1;
-constexpr uint32_t kSubscribeFlags = kRequestNoCodeList | 0x1;
 constexpr size_t kAnswerLengthAt = 48;
 constexpr size_t kAnswerCodesAt = 56;
 constexpr uint32_t kCodesLengthBias = 4;
@@ -267,7 +266,7 @@ void VlmDlgSrvCondition::SubscribeListedStocks()
     PacketArray packets;
     packets.push_back(CKxGridTable::BuildRealtimeRequest(m_rowStocks, m_serial, &length, RequesterKey(), nullptr));
     LengthArray lengths{int16_t(length)};
-    SendRequests(m_serial, packets, lengths, m_rowStocks, srvcondition::kSubscribeFlags);
+    SendRequests(m_serial, packets, lengths, m_rowStocks, kQuoteWindowSendFlags);
 }
 
 void VlmDlgSrvCondition::ShowPrices(const StockCode& code, int32_t last, const int32_t* open)

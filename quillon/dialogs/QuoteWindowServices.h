@@ -11,6 +11,10 @@
 #include <functional>
 #include <optional>
 
+// How the quote windows' requests are sent: without a code-list
+// subscription (0x800), and heard by the local data session too (1).
+inline constexpr uint32_t kQuoteWindowSendFlags = 0x801;
+
 struct QuoteWindowServices {
     // The page frame's request sender (SendServerRequest): the packet,
     // its length, the send flags and the connection kind; 1 when sent.

@@ -31,7 +31,6 @@ namespace hacompare {
 
 constexpr uint16_t kQuoteTable = 0x0201;
 constexpr uint16_t kPushedQuotes = 0x0A02;
-constexpr uint32_t kSendFlags = kRequestNoCodeList | 0x1;
 constexpr char kListMode = 23;
 constexpr int kColumnWidth = 72;
 constexpr WPARAM kOpenStockInPage = 4096;
@@ -190,7 +189,7 @@ void CStock2HKDlg::SendQuoteRequests()
     }
     if (const auto& indexPushes = QuoteWindowServices::Get().statusIndexRequests)
         indexPushes(packets, lengths);
-    SendRequests(serial, packets, lengths, {}, hacompare::kSendFlags);
+    SendRequests(serial, packets, lengths, {}, kQuoteWindowSendFlags);
 }
 
 LRESULT CStock2HKDlg::OnCommData(WPARAM, LPARAM lParam)
