@@ -62,6 +62,7 @@ public:
     VlmDlgSrvCondition(CWnd* pageFrame, VlmDlgSrvCondition** slot);
 
     BOOL OnInitDialog() override;
+    // "关闭" and Esc: the window goes once the message at hand is over.
     void OnCancel() override;
 
     CTabCtrl& Tabs() { return m_tabs; }
@@ -81,6 +82,7 @@ protected:
     void OnTechnical();
     LRESULT OnListNotify(WPARAM wParam, LPARAM lParam);
     LRESULT OnCommData(WPARAM wParam, LPARAM lParam);
+    LRESULT OnCloseLater(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -2,6 +2,7 @@
 // window's tabs, conditions, listed picks and their live prices.
 #include "BlockDialogFixture.h"
 #include "DialogTestSupport.h"
+#include "GuiTestSupport.h"
 
 #include <BarServices.h>
 #include <CommDataManager.h>
@@ -28,6 +29,28 @@
 namespace {
 
 std::string Bytes(const void* data, size_t size) { return std::string(static_cast<const char*>(data), size); }
+
+CPoint RowPoint(const CListCtrl& list, int row)
+{
+    CRect rect;
+    list.GetItemRect(row, &rect, LVIR_BOUNDS);
+    return CPoint(rect.left + 20, rect.CenterPoint().y);
+}
+
+void ClickTab(CTabCtrl& tabs, int tab)
+{
+    CRect rect;
+    tabs.GetItemRect(tab, &rect);
+    kxtest::Click(tabs.m_hWnd, rect.CenterPoint());
+}
+
+void ClickButton(CWnd& dialog, UINT id)
+{
+    CWnd* button = dialog.GetDlgItem(int(id));
+    CRect rect;
+    button->GetClientRect(&rect);
+    kxtest::Click(button->m_hWnd, rect.CenterPoint());
+}
 
 TEST(ServerPicksRequestTest, ALongConditionNameIsCutAtThirtyTwoBytes)
 {
@@ -270,7 +293,7 @@ TEST_F(ServerPicksWindowTest, TabsFollowTheSectionsAndTheFirstConditionIsAsked)
     EXPECT_EQ(window->Explanation(), "成交量放大且股价突破前期高点");
 
     // A condition without an explanation asks nothing.
-    blocks::SelectRow(window->Conditions(), 1);
+    kxtest::Click(window->Conditions().m_hWnd, RowPoint(window->Conditions(), 1));
     EXPECT_EQ(direct.size(), 1u);
     EXPECT_EQ(window->Explanation(), "技术-均线多头");
     std::string shownText;
@@ -278,15 +301,13 @@ TEST_F(ServerPicksWindowTest, TabsFollowTheSectionsAndTheFirstConditionIsAsked)
     EXPECT_EQ(shownText, "技术-均线多头");
 
     // The other tab lists its own conditions and asks for the first.
-    window->Tabs().SetCurSel(1);
-    NMHDR change{window->Tabs().m_hWnd, VlmDlgSrvCondition::kTabs, TCN_SELCHANGE};
-    window->SendMessage(WM_NOTIFY, VlmDlgSrvCondition::kTabs, reinterpret_cast<LPARAM>(&change));
+    ClickTab(window->Tabs(), 1);
     ASSERT_EQ(window->Conditions().GetItemCount(), 1);
     ASSERT_EQ(direct.size(), 2u);
     EXPECT_EQ(direct[1].substr(24, 4), "双底");
 
-    window->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-    EXPECT_EQ(window, nullptr);
+    ClickButton(*window, IDCANCEL);
+    EXPECT_TRUE(KxPumpMessagesUntil([&] { return window == nullptr; }, 2000));
     EXPECT_EQ(receivers.back().second, false);
 }
 
@@ -330,21 +351,21 @@ TEST_F(ServerPicksWindowTest, PicksAreListedAndKeptCurrentByTheirQuotes)
     dialogtest::SaveWindowPicture(window->m_hWnd, "server-picks.png");
 
     // The buttons and a double click open the selected stock.
-    blocks::SelectRow(window->Stocks(), 1);
-    window->SendMessage(WM_COMMAND, MAKEWPARAM(VlmDlgSrvCondition::kTrend, BN_CLICKED), 0);
-    window->SendMessage(WM_COMMAND, MAKEWPARAM(VlmDlgSrvCondition::kTechnical, BN_CLICKED), 0);
+    kxtest::Click(window->Stocks().m_hWnd, RowPoint(window->Stocks(), 1));
+    ClickButton(*window, VlmDlgSrvCondition::kTrend);
+    ClickButton(*window, VlmDlgSrvCondition::kTechnical);
     EXPECT_EQ(shown, (std::vector<std::pair<std::string, UINT>>{{"600001", 30223}, {"600001", 30222}}));
-    window->SendMessage(WM_QUOR_LIST_NOTIFY, 2, LPARAM(window->Stocks().GetItemData(1)));
+    kxtest::DoubleClick(window->Stocks().m_hWnd, RowPoint(window->Stocks(), 1));
     const auto opened = frame.Of(g_msgCompileDragData);
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].wParam, WPARAM(4096));
     EXPECT_EQ(opened[0].code.GetCodeString(), "600001");
 
     // "说明" shows the explanation in place of the list, and back.
-    window->SendMessage(WM_COMMAND, MAKEWPARAM(VlmDlgSrvCondition::kExplanationSwitch, BN_CLICKED), 0);
+    ClickButton(*window, VlmDlgSrvCondition::kExplanationSwitch);
     EXPECT_FALSE(window->Stocks().IsWindowVisible());
     EXPECT_TRUE(window->GetDlgItem(VlmDlgSrvCondition::kExplanation)->IsWindowVisible());
-    window->SendMessage(WM_COMMAND, MAKEWPARAM(VlmDlgSrvCondition::kExplanationSwitch, BN_CLICKED), 0);
+    ClickButton(*window, VlmDlgSrvCondition::kExplanationSwitch);
     EXPECT_TRUE(window->Stocks().IsWindowVisible());
 }
 
@@ -355,15 +376,12 @@ TEST_F(ServerPicksWindowTest, AnAnswerWithoutCodesEmptiesTheListAndAsksNoQuotes)
     ASSERT_TRUE(KxPumpMessagesUntil([&] { return !batches.empty(); }, 2000));
     batches.clear();
     // Asked again (the answer to the first request is stale by now).
-    window->Tabs().SetCurSel(1);
-    NMHDR change{window->Tabs().m_hWnd, VlmDlgSrvCondition::kTabs, TCN_SELCHANGE};
-    window->SendMessage(WM_NOTIFY, VlmDlgSrvCondition::kTabs, reinterpret_cast<LPARAM>(&change));
+    ClickTab(window->Tabs(), 1);
     AnswerPicks({"600001"});
     EXPECT_EQ(window->Stocks().GetItemCount(), 1);
     ASSERT_TRUE(KxPumpMessagesUntil([&] { return !batches.empty(); }, 2000));
     batches.clear();
-    window->Tabs().SetCurSel(0);
-    window->SendMessage(WM_NOTIFY, VlmDlgSrvCondition::kTabs, reinterpret_cast<LPARAM>(&change));
+    ClickTab(window->Tabs(), 0);
     AnswerPicks({});
     EXPECT_EQ(window->Stocks().GetItemCount(), 0);
     KxPumpMessagesFor(400);

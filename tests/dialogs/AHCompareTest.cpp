@@ -210,7 +210,8 @@ TEST_F(AHCompareWindowTest, WithoutThePairFileNothingIsListedOrAsked)
     KxPumpMessagesFor(1100);
     EXPECT_TRUE(sent.empty());
     window->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-    EXPECT_EQ(window, nullptr);
+    EXPECT_NE(window, nullptr) << "not inside the message";
+    EXPECT_TRUE(KxPumpMessagesUntil([&] { return window == nullptr; }, 2000));
     EXPECT_EQ(receivers.back().second, false);
 }
 
@@ -256,10 +257,12 @@ TEST_F(AHCompareWindowTest, OneRequestAfterTheDelayThenPricesAndDifferences)
     EXPECT_EQ(Row(0), (std::vector<std::string>{"601939", "00939", "建设银行", "+7.350", "+7.00", "0.35", "5.00"}));
     dialogtest::SaveWindowPicture(window->m_hWnd, "ah-compare.png");
 
-    // A double click opens the A share over column 0, the H share over column 1.
-    window->OpenShareOfCell(1, CStock2HKDlg::kACode);
-    window->OpenShareOfCell(1, CStock2HKDlg::kHCode);
-    window->OpenShareOfCell(1, CStock2HKDlg::kCompany);
+    // A double click opens the A share over column 0, the H share over
+    // column 1, nothing elsewhere.
+    CRect second;
+    ASSERT_TRUE(window->List().GetItemRect(1, &second, LVIR_BOUNDS));
+    for (int column : {CStock2HKDlg::kACode, CStock2HKDlg::kHCode, CStock2HKDlg::kCompany})
+        kxtest::DoubleClick(window->List().m_hWnd, CPoint(second.left + 72 * column + 36, second.CenterPoint().y));
     EXPECT_EQ(frame.opened, (std::vector<std::pair<WPARAM, std::string>>{{4096, "601398"}, {4096, "01398"}}));
 }
 
