@@ -64,6 +64,8 @@ public:
     BOOL OnInitDialog() override;
     // "关闭" and Esc: the window goes once the message at hand is over.
     void OnCancel() override;
+    // The window has no default button: Enter closes nothing.
+    void OnOK() override {}
 
     CTabCtrl& Tabs() { return m_tabs; }
     CListCtrl& Conditions() { return m_conditions; }
