@@ -7,6 +7,7 @@
 #include "ProfitCalcDlg.h"
 #include "ProfitCalcQuotes.h"
 
+#include <BarServices.h>
 #include <ExchangeRecords.h>
 #include <RegisteredMessages.h>
 #include <StockManager.h>
@@ -423,10 +424,10 @@ TEST_F(ProfitCalcWindowTest, InputChecksAppendAndEnter)
     Type(1027, "10");
     Type(1034, "100");
     dialog->GetDlgItem(1027)->SetFocus();
-    dialog->SendMessage(WM_COMMAND, IDOK, 0);
+    kxtest::PressKey(dialog->GetDlgItem(1027)->m_hWnd, VK_RETURN);
     EXPECT_EQ(dialog->m_bookList.GetItemCount(), 1);
     dialog->GetDlgItem(1018)->SetFocus();
-    dialog->SendMessage(WM_COMMAND, IDOK, 0);
+    kxtest::PressKey(dialog->GetDlgItem(1018)->m_hWnd, VK_RETURN);
     EXPECT_EQ(dialog->m_bookList.GetItemCount(), 0);
     EXPECT_EQ(Text(1031), "-488") << "clearing keeps the capital";
 }
@@ -504,6 +505,16 @@ TEST_F(ProfitCalcWindowTest, HistoryFilesLoadSaveAndRefuseDamage)
     EXPECT_EQ(Text(1032), "89211.625");
     EXPECT_EQ(Text(1033), "千分之7.5");
     EXPECT_EQ(dialog->m_securityCombo.GetCount(), 3);
+    // A row clicked: the combo box follows with its line.
+    for (int clicked : {1, 2}) {
+        CRect row;
+        ASSERT_TRUE(dialog->m_bookList.GetItemRect(clicked, &row, LVIR_BOUNDS));
+        kxtest::Click(dialog->m_bookList.m_hWnd, row.CenterPoint());
+        EXPECT_EQ(dialog->m_securityCombo.GetCurSel(), clicked);
+    }
+    std::string caption;
+    dialog->GetWindowText(caption);
+    EXPECT_EQ(caption, "浮动盈亏计算器 [ 000001 平安银行 ] ");
 
     answer = copy;
     Click(1002);
@@ -532,6 +543,46 @@ TEST_F(ProfitCalcWindowTest, HistoryFilesLoadSaveAndRefuseDamage)
     EXPECT_EQ(dialog->HistoryPath(), copy);
     for (const std::string& path : {fixture, copy, answer})
         std::remove(kx::ResolveNativePath(path).c_str());
+}
+
+// Stands in for the page frame that runs the keyboard wizard.
+class WizardFrame : public CWnd {
+public:
+    std::vector<std::pair<CWnd*, UINT>> offered;  // requesting window, key
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message != g_msgCompileData || wParam != kCompileDataKeyboardWizard)
+            return CWnd::WindowProc(message, wParam, lParam);
+        const auto* request = reinterpret_cast<const KeyboardWizardRequest*>(lParam);
+        offered.push_back({request->window, UINT(request->message->wParam)});
+        return 1;
+    }
+};
+
+TEST_F(ProfitCalcWindowTest, KeysInTheSecurityBoxAndTheChooseButtonOpenTheKeyboardWizard)
+{
+    WizardFrame frame;
+    ASSERT_TRUE(frame.CreateMessageWindow("wizard"));
+    auto& active = GetBarServices().activePageFrame;
+    const auto saved = active;
+    active = [&frame]() -> CWnd* { return &frame; };
+    const auto offer = [&](HWND target, UINT key) {
+        MSG msg{};
+        msg.hwnd = target;
+        msg.message = WM_CHAR;
+        msg.wParam = key;
+        return dialog->PreTranslateMessage(&msg);
+    };
+    EXPECT_TRUE(offer(dialog->m_securityCombo.m_hWnd, '6'));
+    EXPECT_FALSE(offer(dialog->GetDlgItem(1027)->m_hWnd, '6'));
+    Click(10003);
+    active = saved;
+    ASSERT_EQ(frame.offered.size(), 2u);
+    EXPECT_EQ(frame.offered[0], (std::pair<CWnd*, UINT>{dialog.get(), '6'}));
+    EXPECT_EQ(frame.offered[1], (std::pair<CWnd*, UINT>{dialog.get(), 0}));
+    frame.DestroyWindow();
 }
 
 }  // namespace
