@@ -9,8 +9,8 @@
 namespace profitbook {
 
 // The fewest bytes an item takes in the file: code, market type, three
-// empty texts, eight numbers and four empty fill arrays.
-constexpr ULONGLONG kSmallestItemBytes = 6 + 2 + 3 + 8 * 4 + 4 * 4;
+// empty texts, six numbers and four empty fill arrays.
+constexpr ULONGLONG kSmallestItemBytes = 6 + 2 + 3 + 6 * 4 + 4 * 4;
 
 std::string Format(const char* format, double value)
 {

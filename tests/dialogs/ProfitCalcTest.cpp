@@ -168,6 +168,15 @@ TEST(ProfitBookTest, HistoryFileHasItsStoredFormAndDamageLeavesTheBook)
     EXPECT_EQ(read.items[2].code, Code(0x1201, "000001"));
     EXPECT_EQ(read.items[1].buyRemovals.size(), 1u);
 
+    // An item of nothing but its code takes 51 bytes.
+    ProfitBook bare;
+    bare.items.resize(1);
+    const std::string bareBytes = ProfitBookBytes(bare);
+    EXPECT_EQ(bareBytes.size(), 24u + 51u);
+    ProfitBook bareRead;
+    EXPECT_TRUE(ReadProfitBook(bareBytes, bareRead));
+    EXPECT_EQ(bareRead.items.size(), 1u);
+
     // Cut anywhere, or a count beyond the bytes there: refused, book kept.
     std::string hugeCount = kThreeItemBook;
     kx::WriteAt(hugeCount.data(), 20, int32_t(0x7FFFFFFF));
