@@ -168,8 +168,6 @@ CProfitCalcDlg::CProfitCalcDlg(CWnd* pParent) : CQuorBaseDialog(profitcalc::kTem
     RegisterProfitCalcResources();
 }
 
-CProfitCalcDlg::~CProfitCalcDlg() = default;
-
 void CProfitCalcDlg::DoDataExchange(CDataExchange* pDX)
 {
     using namespace profitcalc;

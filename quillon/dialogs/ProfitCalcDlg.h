@@ -25,7 +25,6 @@ public:
     static std::function<int(const void* packet, int length)>& QuoteRequestSender();
 
     explicit CProfitCalcDlg(CWnd* pParent = nullptr);
-    ~CProfitCalcDlg() override;
 
     BOOL OnInitDialog() override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
@@ -41,19 +40,11 @@ public:
     // One real-time request for the codes; nothing for a count below 1.
     void RequestQuotes(const StockCode* codes, int count);
 
-    // Reads or writes a history file; false (with a message) when that fails.
-    bool LoadHistory(const std::string& path);
-    bool SaveHistory(const std::string& path);
-
-    const ProfitBook& Book() const { return m_book; }
+    // The full path of the current history file; empty before a load or save.
     const std::string& HistoryPath() const { return m_historyPath; }
 
     CComboBox m_securityCombo;
     CListCtrl m_bookList;
-    std::string m_appendText;
-    float m_price = 0;
-    int32_t m_quantity = 0;
-    int m_side = kProfitBuy;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -89,9 +80,16 @@ private:
     bool OfferToKeyboardWizard(MSG* message);
     // Asks for a history file; empty when cancelled.
     std::string AskHistoryPath(bool open);
+    // Reads or writes a history file; false (with a message) when that fails.
+    bool LoadHistory(const std::string& path);
+    bool SaveHistory(const std::string& path);
 
     std::vector<Security> m_securities;
     ProfitBook m_book;
+    std::string m_appendText;
+    float m_price = 0;
+    int32_t m_quantity = 0;
+    int m_side = kProfitBuy;
     std::string m_rateText;
     std::string m_resultText;
     std::string m_historyPath;
