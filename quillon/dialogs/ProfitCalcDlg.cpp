@@ -84,7 +84,7 @@ KxDialogResource CalculatorTemplate()
     d.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | DS_MODALFRAME | DS_CENTER;
     d.fontFace = "宋体";
     d.cx = 390;
-    d.cy = 226;
+    d.cy = 230;
     const DWORD child = WS_CHILD | WS_VISIBLE;
     const DWORD button = child | WS_TABSTOP | BS_PUSHBUTTON;
     const DWORD edit = child | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
