@@ -19,6 +19,7 @@
 #include <BarServices.h>
 #include <DlgFuturesCalc.h>
 #include <DlgInvestCalc.h>
+#include <ProfitCalcDlg.h>
 #include <DlgToolBarInfoTree.h>
 #include <DlgToolBarInfoXiaDan.h>
 #include <DlgToolBarNavigate.h>
@@ -74,6 +75,7 @@ namespace {
 
 constexpr UINT kStockCalculatorCommand = 30025;
 constexpr UINT kFuturesCalculatorCommand = 30028;
+constexpr UINT kProfitCalculatorCommand = 30269;
 // The formula library's tree for a window of the program.
 constexpr int32_t kFormulaTreeRequest = 1024;
 // "Compile Drag Data" with this command opens the record's security in the page.
@@ -303,6 +305,17 @@ void ConnectCalculators()
         CDlgFuturesCalc dialog(nullptr);
         dialog.DoModal();
         return 1;
+    };
+    // The floating profit calculator runs modally without a parent; its
+    // quote requests go out through the active page frame.
+    CurrentMainCommandSeams().dialogs[kProfitCalculatorCommand] = [](CKxChildFrame&) {
+        CProfitCalcDlg dialog(nullptr);
+        dialog.DoModal();
+        return 1;
+    };
+    CProfitCalcDlg::QuoteRequestSender() = [](const void* packet, int length) {
+        CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+        return frame ? frame->SendDataRequest(packet, length, 1, 0) : 0;
     };
 }
 
