@@ -401,7 +401,10 @@ constexpr UINT kAHComparisonCommand = 28792;
 void ConnectQuoteWindows()
 {
     QuoteWindowServices& services = QuoteWindowServices::Get();
-    services.sendServerRequest = &SendServerRequest;
+    services.sendServerRequest = [](const void* packet, int length, int flags, int kind) {
+        CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+        return frame ? frame->SendDataRequest(packet, length, kind, flags) : 0;
+    };
     services.statusIndexRequests = &BuildStatusIndexRequests;
     CurrentCommandStateSeams().requestServerBlock = [](const std::string& condition, UINT requesterKey) {
         RequestServerPicks(condition, requesterKey);
