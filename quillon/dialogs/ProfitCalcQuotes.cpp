@@ -1,5 +1,7 @@
 #include "ProfitCalcQuotes.h"
 
+#include "QuoteWindowServices.h"
+
 #include <kxplat/ByteAccess.h>
 
 #include <algorithm>
@@ -8,9 +10,6 @@ namespace profitquotes {
 
 constexpr size_t kCountAt = 16;
 constexpr size_t kCodesAt = 20;
-// A record: its code, 24 common bytes, then the market's body.
-constexpr size_t kBodyAt = 32;
-constexpr size_t kPriceInBody = 12;
 constexpr size_t kMaxCodes = 0xFFFF;
 
 }  // namespace profitquotes
@@ -39,20 +38,8 @@ bool ForEachProfitQuote(const uint8_t* packet, size_t length,
     if (!packet || length < kCodesAt)
         return false;
     const auto header = kx::ReadAt<PacketHeader>(packet, 0);
-    const auto count = kx::ReadAt<uint16_t>(packet, kCountAt);
-    if (header.type != kProfitQuoteType || header.index != kProfitQuoteIndex || count == 0)
+    if (header.type != kProfitQuoteType || header.index != kProfitQuoteIndex || kx::ReadAt<uint16_t>(packet, kCountAt) == 0)
         return false;
-    size_t at = kCodesAt;
-    for (uint16_t i = 0; i < count && length - at >= kBodyAt; ++i) {
-        const auto code = kx::ReadAt<StockCode>(packet, at);
-        int body = GetRealTimeDataLength(&code, 0);
-        if (body == 0)
-            body = GetRealTimeDataLength(&header.code, 0);
-        // Without a body holding the price the records cannot be walked on.
-        if (body < int(kPriceInBody + sizeof(int32_t)) || length - at - kBodyAt < size_t(body))
-            break;
-        visit(code, kx::ReadAt<int32_t>(packet, at + kBodyAt + kPriceInBody));
-        at += kBodyAt + size_t(body);
-    }
+    ForEachRealtimePrice(packet, length, [&](const QuotePrices& prices) { visit(prices.code, prices.last); });
     return true;
 }
