@@ -145,6 +145,8 @@ public:
                                                        : QAbstractItemView::ExtendedSelection);
         tree->setHeaderHidden(style & LVS_NOCOLUMNHEADER);
         tree->header()->setSectionsMovable(false);
+        // The last column keeps its width; a click right of it is on no column.
+        tree->header()->setStretchLastSection(false);
         tree->header()->setSectionsClickable(!(style & LVS_NOSORTHEADER));
         QObject::connect(tree->header(), &QHeaderView::sectionClicked, tree, [this](int column) {
             NMLISTVIEW info;
