@@ -293,8 +293,15 @@ IMPLEMENT_DYNAMIC(CControlWnd, CWnd)
 
 CControlWnd::~CControlWnd()
 {
-    if (m_hWnd && kx::controls::SubclasserOf(m_hWnd) == this)
+    if (m_hWnd && kx::controls::SubclasserOf(m_hWnd) == this) {
         UnsubclassWindow();
+    } else if (m_hWnd && FromHandle(m_hWnd) == this && ::IsWindow(m_hWnd)) {
+        // The window goes with its object, as in CWnd's destructor, but while
+        // the control's own handling still runs, so that its peer (and the
+        // filters the peer put on the widgets) goes with it.
+        m_autoDelete = false;
+        DestroyWindow();
+    }
 }
 
 BOOL CControlWnd::CreateControl(LPCSTR lpszClassName, LPCSTR lpszText, DWORD dwStyle, const RECT& rect,
