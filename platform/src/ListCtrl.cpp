@@ -163,9 +163,6 @@ public:
         SetView(tree);
         CreateHeaderWindow();
     }
-
-    HWND headerHwnd_;
-
     // ---- label editing: an edit control over the label, a child of the list
     // The edit exists while the parent hears LVN_BEGINLABELEDIT, so it can
     // put another text into it; a non-zero answer refuses.
@@ -280,6 +277,7 @@ public:
 
     DWORD extended_ = 0;
     int selectionMark_ = -1;
+    HWND headerHwnd_;  // the row of titles' window (child id 0)
     HIMAGELIST smallImages_;
     CImageList* smallImageList_ = nullptr;
 
