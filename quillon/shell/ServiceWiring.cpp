@@ -19,6 +19,7 @@
 #include <BarServices.h>
 #include <DlgFuturesCalc.h>
 #include <DlgInvestCalc.h>
+#include <ProfitCalcDlg.h>
 #include <DlgToolBarInfoTree.h>
 #include <DlgToolBarInfoXiaDan.h>
 #include <DlgToolBarNavigate.h>
@@ -64,12 +65,17 @@
 #include <kxplat/WinApp.h>
 
 #include <HtmlInfoSendEditor.h>
+#include "CommandStates.h"
+#include <QuoteWindowServices.h>
+#include <Stock2HKDlg.h>
+#include <VlmDlgSrvCondition.h>
 #include <InfoSendEditor.h>
 
 namespace {
 
 constexpr UINT kStockCalculatorCommand = 30025;
 constexpr UINT kFuturesCalculatorCommand = 30028;
+constexpr UINT kProfitCalculatorCommand = 30269;
 // The formula library's tree for a window of the program.
 constexpr int32_t kFormulaTreeRequest = 1024;
 // "Compile Drag Data" with this command opens the record's security in the page.
@@ -225,6 +231,8 @@ void ConnectSettingsSheetServices()
 // publishing dialog open from the frame's commands and the information-mine
 // browser.
 void ConnectInfoServiceWindows();
+// The server stock picks and the A/H comparison windows.
+void ConnectQuoteWindows();
 
 // The hot-block ranking reaches the connections, the category dialog and
 // the range's stock list through these.
@@ -298,6 +306,17 @@ void ConnectCalculators()
         dialog.DoModal();
         return 1;
     };
+    // The floating profit calculator runs modally without a parent; its
+    // quote requests go out through the active page frame.
+    CurrentMainCommandSeams().dialogs[kProfitCalculatorCommand] = [](CKxChildFrame&) {
+        CProfitCalcDlg dialog(nullptr);
+        dialog.DoModal();
+        return 1;
+    };
+    CProfitCalcDlg::QuoteRequestSender() = [](const void* packet, int length) {
+        CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+        return frame ? frame->SendDataRequest(packet, length, 1, 0) : 0;
+    };
 }
 
 }  // namespace
@@ -316,6 +335,7 @@ void ConnectShellServices()
     ConnectChartToolServices();
     ConnectInfoServiceWindows();
     ConnectCalculators();
+    ConnectQuoteWindows();
     CurrentStartupServices().initLevelColors = &InitLevelColors;
 }
 
@@ -368,6 +388,38 @@ void ConnectInfoServiceWindows()
             memo->AddMemoFromText(title, text);
     };
     CurrentInfoSendEditorFactory() = &MakeHtmlInfoSendEditor;
+}
+
+}  // namespace
+
+namespace {
+
+constexpr UINT kServerPicksCommand = 27189;
+constexpr UINT kAHComparisonCommand = 28792;
+
+// One window of each at a time; a command while it lives does nothing.
+void ConnectQuoteWindows()
+{
+    QuoteWindowServices& services = QuoteWindowServices::Get();
+    services.sendServerRequest = [](const void* packet, int length, int flags, int kind) {
+        CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+        return frame ? frame->SendDataRequest(packet, length, kind, flags) : 0;
+    };
+    services.statusIndexRequests = &BuildStatusIndexRequests;
+    CurrentCommandStateSeams().requestServerBlock = [](const std::string& condition, UINT requesterKey) {
+        RequestServerPicks(condition, requesterKey);
+    };
+    auto& dialogs = CurrentMainCommandSeams().dialogs;
+    dialogs[kServerPicksCommand] = [](CKxChildFrame& frame) {
+        if (!ServerConditionWindowPointer())
+            new VlmDlgSrvCondition(&frame, &ServerConditionWindowPointer());
+        return 1;
+    };
+    dialogs[kAHComparisonCommand] = [](CKxChildFrame& frame) {
+        if (!Stock2HKDlgPointer())
+            new CStock2HKDlg(&frame, &Stock2HKDlgPointer());
+        return 1;
+    };
 }
 
 }  // namespace
