@@ -171,8 +171,11 @@ TEST_F(ReportHeaderTest, TheLinkageMenuGroupsTheProgramsFieldsByMarket)
     EXPECT_EQ(dialog.toldColumns, std::vector<LPARAM>{0});
 }
 
-TEST_F(ReportHeaderTest, TheListLetsItsHeaderGoWhenDestroyedAndShowsTheRow)
+TEST_F(ReportHeaderTest, TheListSetsItselfUpShowsTheRowAndLetsItsHeaderGo)
 {
+    ASSERT_NE(list.GetImageList(LVSIL_SMALL), nullptr);
+    EXPECT_EQ(list.GetExtendedStyle() & (LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP),
+              DWORD(LVS_EX_FULLROWSELECT | LVS_EX_HEADERDRAGDROP));
     list.SubclassHeader(CReportHeaderCtrl::kColumnMenuMode);
     AddColumns({"板块名称", "股票数", "均涨幅", "总成交"});
     const struct {
