@@ -24,7 +24,7 @@ public:
 
     explicit CReportHeaderCtrl(int32_t menuMode) : m_menuMode(menuMode) {}
 
-    int32_t MenuMode() const { return m_menuMode; }
+    int32_t Mode() const { return m_menuMode; }
     // The first column whose title holds the screen point, else the column count.
     int ColumnAt(CPoint screenPoint) const;
 

@@ -152,7 +152,7 @@ TEST_F(ReportHeaderTest, TheLinkageMenuGroupsTheProgramsFieldsByMarket)
     Formix().host.fieldGroups = &groups;
     list.SubclassHeader(CReportHeaderCtrl::kColumnMenuMode);
     list.SubclassHeader(CReportHeaderCtrl::kLinkageMenuMode);  // replaces the first
-    ASSERT_EQ(list.GetReportHeader()->MenuMode(), CReportHeaderCtrl::kLinkageMenuMode);
+    ASSERT_EQ(list.GetReportHeader()->Mode(), CReportHeaderCtrl::kLinkageMenuMode);
     AddColumns({"名称", "涨幅"});
 
     // Any column, and no sub-menu for a market without fields.
