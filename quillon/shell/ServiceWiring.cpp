@@ -66,6 +66,9 @@
 #include <HtmlInfoSendEditor.h>
 #include <InfoSendEditor.h>
 
+#include "MenuRanges.h"
+#include <KxSplitViewBase.h>
+
 namespace {
 
 constexpr UINT kStockCalculatorCommand = 30025;
@@ -331,6 +334,8 @@ void RunReservationForm(int column)
     form.DoModal();
 }
 
+void ConnectInfoIndexAndReports();
+
 void ConnectInfoServiceWindows()
 {
     InfoBrowserHooks& hooks = GetInfoBrowserHooks();
@@ -368,6 +373,38 @@ void ConnectInfoServiceWindows()
             memo->AddMemoFromText(title, text);
     };
     CurrentInfoSendEditorFactory() = &MakeHtmlInfoSendEditor;
+    ConnectInfoIndexAndReports();
+}
+
+}  // namespace
+
+namespace {
+
+constexpr UINT kMemoBrowserCommand = 30014;
+
+// The split pages' contents, the memo command and the research-report
+// search the page frame is asked for.
+void ConnectInfoIndexAndReports()
+{
+    CurrentFrameSeams().insertContentMenu = &BuildInsertContentMenu;
+    CurrentMenuRangeSeams().unitCommand = [](CWnd* splitView, UINT id) {
+        if (auto* split = dynamic_cast<CKxSplitViewBase*>(splitView))
+            split->OnUnitCommand(id, 0, 0);
+    };
+    CurrentMainCommandSeams().dialogs[kMemoBrowserCommand] = [](CKxChildFrame& frame) {
+        auto* page = dynamic_cast<CViewCutPage*>(frame.GetCurrentCutPage());
+        const StockCodeInfo* stock = page ? page->GetCurrentStock() : nullptr;
+        OpenMemoBrowser(&frame, stock ? &stock->code : nullptr, 0, false);
+        return 1;
+    };
+    CurrentFrameSeams().openStockReports = [](LPARAM stocks) {
+        CVlmStockYjbg* dialog = OpenStockYjbgDialog(nullptr, 1);
+        if (!dialog)
+            return;
+        dialog->m_kind = CVlmStockYjbg::kReportSearch;
+        dialog->ShowWindow(SW_SHOW);
+        dialog->StartForStocks(*reinterpret_cast<const std::vector<const StockCode*>*>(stocks));
+    };
 }
 
 }  // namespace
