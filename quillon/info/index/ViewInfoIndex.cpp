@@ -45,11 +45,6 @@ void LogIndexError(int line, const char* description)
 
 bool IsPageFlag(int32_t flag) { return flag == 'Y' || flag == 'N' || flag == 'y' || flag == 'n'; }
 
-bool IsRestrictedTree(const std::string& treeFile)
-{
-    return kx::EqualsNoCase(treeFile, "secrettree.ini") || kx::EqualsNoCase(treeFile, "baseinfotree.ini");
-}
-
 #pragma pack(push, 1)
 // What the descending sort orders: a position in the caller's array by key.
 struct SortSlot {
@@ -160,6 +155,14 @@ void CViewInfoIndex::MoveMainObject(RECT, int)
     m_list.MoveWindow(content.left, content.top, content.Width(), content.Height());
     m_list.SetColumnWidth(0, content.Width() - 20);
     m_list.ShowWindow(SW_SHOW);
+}
+
+// The base lays its chart objects out only in a mapped view; the list
+// follows every size.
+void CViewInfoIndex::OnSize(UINT nType, int cx, int cy)
+{
+    CViewCutPage::OnSize(nType, cx, cy);
+    MoveMainObject(CRect(), 0);
 }
 
 LRESULT CViewInfoIndex::HandlePageData(WPARAM, const CommNotify*) { return -1; }
@@ -354,7 +357,7 @@ void CViewInfoIndex::RequestAll()
                          key.vendor, key.iniFile);
     if (request.empty())
         return;
-    int options = IsRestrictedTree(key.iniFile) ? kSendRestrictedTree : kSendToLocalStore;
+    int options = IsInformationTreeFile(key.iniFile) ? kSendRestrictedTree : kSendToLocalStore;
     if (m_flag == 'Y' || m_flag == 'y')
         options += kSendOffServer;
     frame->SendDataRequest(request.data(), int(request.size()), 0, options);
