@@ -67,7 +67,9 @@
 #include <InfoSendEditor.h>
 
 #include "MenuRanges.h"
+#include <InfoModuleMessage.h>
 #include <KxSplitViewBase.h>
+#include <ViewInfo.h>
 
 namespace {
 
@@ -382,11 +384,29 @@ namespace {
 
 constexpr UINT kMemoBrowserCommand = 30014;
 
+// The information page among the window's descendants (a split page keeps it
+// in one of its units), or null.
+CWnd* FindInfoPageBelow(CWnd* window)
+{
+    for (CWnd* child = window->GetWindow(GW_CHILD); child; child = child->GetNextWindow()) {
+        if (dynamic_cast<CViewInfo*>(child))
+            return child;
+        if (CWnd* found = FindInfoPageBelow(child))
+            return found;
+    }
+    return nullptr;
+}
+
 // The split pages' contents, the memo command and the research-report
 // search the page frame is asked for.
 void ConnectInfoIndexAndReports()
 {
     CurrentFrameSeams().insertContentMenu = &BuildInsertContentMenu;
+    // The index page asks its frame for the information page it opens items in.
+    CurrentFrameSeams().answerInfoModule = [](CKxChildFrame& frame, LPARAM record) {
+        return AnswerInfoModuleMessage(reinterpret_cast<const InfoModuleRecord*>(record), FindInfoPageBelow(&frame),
+                                       nullptr);
+    };
     CurrentMenuRangeSeams().unitCommand = [](CWnd* splitView, UINT id) {
         if (auto* split = dynamic_cast<CKxSplitViewBase*>(splitView))
             split->OnUnitCommand(id, 0, 0);

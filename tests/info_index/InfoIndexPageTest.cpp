@@ -63,6 +63,8 @@ public:
     static inline std::vector<Notice> notices;
     static inline std::vector<int32_t> queries;
     static inline CWnd* infoView = nullptr;
+    // Queries go to the program's own answer.
+    static inline bool programAnswers = false;
 
     int SendDataRequest(const void* buffer, int length, int, int flags) override
     {
@@ -75,6 +77,8 @@ public:
         if (message != InfoModuleOperateMessage())
             return CChildFrame::WindowProc(message, wParam, lParam);
         const auto* record = reinterpret_cast<const InfoModuleRecord*>(lParam);
+        if (record->operation == kInfoModuleQuery && programAnswers)
+            return CChildFrame::WindowProc(message, wParam, lParam);
         if (record->operation == kInfoModuleQuery) {
             queries.push_back(record->value);
             return LRESULT(infoView);
@@ -138,6 +142,7 @@ protected:
         IndexFrame::sent.clear();
         IndexFrame::notices.clear();
         IndexFrame::queries.clear();
+        IndexFrame::programAnswers = false;
         ResetClientStartupForTests();
         m_saved = CurrentStartupServices();
         CurrentStartupServices() = kxshelltest::RecordingStartupServices(m_record);
@@ -331,6 +336,22 @@ TEST_F(InfoIndexPage, TheModuleMessageSixOnlyEmptiesTheList)
     EXPECT_EQ(page->Stock(), stock);
     EXPECT_EQ(page->CopyCount(), 1u);
     EXPECT_EQ(page->Flag(), 'Y');
+}
+
+TEST_F(InfoIndexPage, ThePageFrameNamesTheInformationPageOfItsSplitPage)
+{
+    IndexFrame::programAnswers = true;
+    EXPECT_EQ(page->GetInfoBrowerView(CViewInfoIndex::kOpenItemView), info);
+    // The list's own request for it, and its other notices.
+    EXPECT_EQ(page->SendMessage(WM_QUOR_LIST_NOTIFY, 0, 0), LRESULT(info));
+    EXPECT_EQ(page->SendMessage(WM_QUOR_LIST_NOTIFY, kListButtonDownNotice, 0), -1);
+    const InfoRecord entry = Entry(20240102, 0, "一");
+    std::vector<const InfoRecord*> entries{&entry};
+    InfoListRequest request = ColumnRequest();
+    request.entries = &entries;
+    page->ShowIndexList(request);
+    ASSERT_EQ(IndexFrame::sent.size(), 1u);
+    EXPECT_EQ(kx::ReadAt<uint32_t>(IndexFrame::sent[0].bytes.data(), 4), info->GetSafeHwnd().id);
 }
 
 TEST_F(InfoIndexPage, RestrictedTreesAreAskedOfTheInformationServer)
