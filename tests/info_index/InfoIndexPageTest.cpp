@@ -12,6 +12,7 @@
 #include <InfoItemFiles.h>
 #include <InfoModuleMessage.h>
 #include <InfoPath.h>
+#include <KxBaseView.h>
 #include <KxDocTemplate.h>
 #include <KxSplitViewBase.h>
 #include <MemoInfoDataBrowseDlg.h>
@@ -386,6 +387,27 @@ TEST_F(InfoIndexPage, AFavoriteRowOpensWithItsOwnPathAndSecurity)
     EXPECT_EQ(Field(opened, 36, 128), "%sF10资讯路径;V; ;infopath.ini");
     EXPECT_EQ(kx::ReadAt<StockCode>(opened.data(), 8).GetCodeString(), "600000");
     EXPECT_EQ(IndexFrame::sent.back().flags, 1);
+}
+
+TEST_F(InfoIndexPage, ARightClickOnTheListShowsTheIndexMenuForThePageFrame)
+{
+    std::vector<std::string> texts;
+    CWnd* owner = nullptr;
+    const ViewHostHooks saved = GetViewHostHooks();
+    GetViewHostHooks().trackKitPopupMenu = [&](const KitPopupRecord& record) -> CWnd* {
+        owner = record.owner;
+        for (UINT i = 0; i < record.menu->GetMenuItemCount(); ++i) {
+            std::string text;
+            record.menu->GetMenuString(i, text, MF_BYPOSITION);
+            texts.push_back(text + "/" + std::to_string(int(record.menu->GetMenuItemID(int(i)))));
+        }
+        return nullptr;
+    };
+    page->List().SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(20, 10));
+    GetViewHostHooks() = saved;
+    EXPECT_EQ(owner, frame);
+    EXPECT_EQ(texts, (std::vector<std::string>{"添加到收藏(&A)/31006", "删除选中(&D)/31007", "/0", "资讯检索(&F)/28509",
+                                                "/0", "全选(&S)/31008"}));
 }
 
 TEST_F(InfoIndexPage, CommandStatesFollowTheSelectionAndTheRowKind)
