@@ -19,6 +19,7 @@
 #include <BarServices.h>
 #include <DlgFuturesCalc.h>
 #include <DlgInvestCalc.h>
+#include <ProfitCalcDlg.h>
 #include <DlgToolBarInfoTree.h>
 #include <DlgToolBarInfoXiaDan.h>
 #include <DlgToolBarNavigate.h>
@@ -64,6 +65,10 @@
 #include <kxplat/WinApp.h>
 
 #include <HtmlInfoSendEditor.h>
+#include "CommandStates.h"
+#include <QuoteWindowServices.h>
+#include <Stock2HKDlg.h>
+#include <VlmDlgSrvCondition.h>
 #include <InfoSendEditor.h>
 
 #include "MenuRanges.h"
@@ -75,6 +80,7 @@ namespace {
 
 constexpr UINT kStockCalculatorCommand = 30025;
 constexpr UINT kFuturesCalculatorCommand = 30028;
+constexpr UINT kProfitCalculatorCommand = 30269;
 // The formula library's tree for a window of the program.
 constexpr int32_t kFormulaTreeRequest = 1024;
 // "Compile Drag Data" with this command opens the record's security in the page.
@@ -230,6 +236,8 @@ void ConnectSettingsSheetServices()
 // publishing dialog open from the frame's commands and the information-mine
 // browser.
 void ConnectInfoServiceWindows();
+// The server stock picks and the A/H comparison windows.
+void ConnectQuoteWindows();
 
 // The hot-block ranking reaches the connections, the category dialog and
 // the range's stock list through these.
@@ -303,6 +311,17 @@ void ConnectCalculators()
         dialog.DoModal();
         return 1;
     };
+    // The floating profit calculator runs modally without a parent; its
+    // quote requests go out through the active page frame.
+    CurrentMainCommandSeams().dialogs[kProfitCalculatorCommand] = [](CKxChildFrame&) {
+        CProfitCalcDlg dialog(nullptr);
+        dialog.DoModal();
+        return 1;
+    };
+    CProfitCalcDlg::QuoteRequestSender() = [](const void* packet, int length) {
+        CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+        return frame ? frame->SendDataRequest(packet, length, 1, 0) : 0;
+    };
 }
 
 }  // namespace
@@ -321,6 +340,7 @@ void ConnectShellServices()
     ConnectChartToolServices();
     ConnectInfoServiceWindows();
     ConnectCalculators();
+    ConnectQuoteWindows();
     CurrentStartupServices().initLevelColors = &InitLevelColors;
 }
 
@@ -424,6 +444,38 @@ void ConnectInfoIndexAndReports()
         dialog->m_kind = CVlmStockYjbg::kReportSearch;
         dialog->ShowWindow(SW_SHOW);
         dialog->StartForStocks(*reinterpret_cast<const std::vector<const StockCode*>*>(stocks));
+    };
+}
+
+}  // namespace
+
+namespace {
+
+constexpr UINT kServerPicksCommand = 27189;
+constexpr UINT kAHComparisonCommand = 28792;
+
+// One window of each at a time; a command while it lives does nothing.
+void ConnectQuoteWindows()
+{
+    QuoteWindowServices& services = QuoteWindowServices::Get();
+    services.sendServerRequest = [](const void* packet, int length, int flags, int kind) {
+        CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+        return frame ? frame->SendDataRequest(packet, length, kind, flags) : 0;
+    };
+    services.statusIndexRequests = &BuildStatusIndexRequests;
+    CurrentCommandStateSeams().requestServerBlock = [](const std::string& condition, UINT requesterKey) {
+        RequestServerPicks(condition, requesterKey);
+    };
+    auto& dialogs = CurrentMainCommandSeams().dialogs;
+    dialogs[kServerPicksCommand] = [](CKxChildFrame& frame) {
+        if (!ServerConditionWindowPointer())
+            new VlmDlgSrvCondition(&frame, &ServerConditionWindowPointer());
+        return 1;
+    };
+    dialogs[kAHComparisonCommand] = [](CKxChildFrame& frame) {
+        if (!Stock2HKDlgPointer())
+            new CStock2HKDlg(&frame, &Stock2HKDlgPointer());
+        return 1;
     };
 }
 
