@@ -30,7 +30,9 @@ constexpr int kSendToLocalStore = 1;
 constexpr int kSendRestrictedTree = 5;
 constexpr int kSendOffServer = 8;
 constexpr WPARAM kClearListCode = 6;
-constexpr WPARAM kListDoubleClick = 0x203;
+// The list reports selected and double-clicked rows with their data.
+constexpr char kReportRowDataMode = 21;
+constexpr UINT kInfoSearchCommand = 28509;
 constexpr COLORREF kDefaultBackground = RGB(0, 0, 0);
 constexpr COLORREF kDefaultText = RGB(255, 255, 0);
 // Log lines name the page's source as the program always has.
@@ -97,7 +99,7 @@ void RegisterIndexMenu()
             {KxMenuItem{0, "资讯索引", MF_POPUP,
                         {IndexMenuItem(CViewInfoIndex::kAddToFavoritesCommand, "添加到收藏(&A)"),
                          IndexMenuItem(CViewInfoIndex::kDeleteSelectedCommand, "删除选中(&D)"), IndexMenuSeparator(),
-                         IndexMenuItem(28509, "资讯检索(&F)"), IndexMenuSeparator(),
+                         IndexMenuItem(kInfoSearchCommand, "资讯检索(&F)"), IndexMenuSeparator(),
                          IndexMenuItem(CViewInfoIndex::kSelectAllCommand, "全选(&S)")}}}}};
         return resources;
     }();
@@ -122,7 +124,7 @@ int CViewInfoIndex::OnCreate(LPCREATESTRUCT lpCreateStruct)
                             LVS_NOCOLUMNHEADER | LVS_NOSORTHEADER;
         if (!m_list.Create(style, CRect(0, 0, 10, 10), this, kListId))
             return -1;
-        m_list.SetListMode(21);
+        m_list.SetListMode(kReportRowDataMode);
     }
     ApplyDisplaySettings();
     return 0;
@@ -200,32 +202,35 @@ void CViewInfoIndex::ShowIndexList(InfoListRequest request)
     m_copies.clear();
     bool selected = false;
     if (request.favorites)
-        FillFavorites(request, selected);
+        selected = FillFavorites(request);
     else if (request.entries)
-        FillEntries(*request.entries, request.itemToSelect, selected);
+        selected = FillEntries(*request.entries, request.itemToSelect);
     else
-        FillDayGroups(*request.dayGroups, request.itemToSelect, selected);
+        selected = FillDayGroups(*request.dayGroups, request.itemToSelect);
     if (!selected && m_list.GetItemCount() > 0)
         SelectRow(0);
 }
 
-void CViewInfoIndex::FillFavorites(const InfoListRequest& request, bool& selected)
+bool CViewInfoIndex::FillFavorites(const InfoListRequest& request)
 {
+    bool selected = false;
     for (int32_t i = 0; i < request.favoriteCount; ++i) {
         const InfoMarkRecord& record = request.favorites[i];
         const std::string text = infobrowse::DayGroupRowText(record.record.Date(), record.record);
         const int row = AppendRow(text, kFavoriteImage, &record, sizeof record);
         if (row < 0)
-            return;
+            return selected;
         if (&record == request.itemToSelect) {
             SelectRow(row);
             selected = true;
         }
     }
+    return selected;
 }
 
-void CViewInfoIndex::FillEntries(std::vector<const InfoRecord*>& entries, const void* currentItem, bool& selected)
+bool CViewInfoIndex::FillEntries(std::vector<const InfoRecord*>& entries, const void* currentItem)
 {
+    bool selected = false;
     std::vector<const InfoRecord*> present;
     std::vector<double> keys;
     for (const InfoRecord* entry : entries)
@@ -240,16 +245,18 @@ void CViewInfoIndex::FillEntries(std::vector<const InfoRecord*>& entries, const 
         const int row = AppendRow(infobrowse::DayGroupRowText(entry->Date(), *entry), kEntryImage, entry,
                                   sizeof *entry);
         if (row < 0)
-            return;
+            return selected;
         if (entry == currentItem) {
             SelectRow(row);
             selected = true;
         }
     }
+    return selected;
 }
 
-void CViewInfoIndex::FillDayGroups(InfoIndexList& groups, const void* currentItem, bool& selected)
+bool CViewInfoIndex::FillDayGroups(InfoIndexList& groups, const void* currentItem)
 {
+    bool selected = false;
     std::vector<double> keys;
     for (const InfoDateGroup& group : groups)
         keys.push_back(double(group.date));
@@ -265,12 +272,13 @@ void CViewInfoIndex::FillDayGroups(InfoIndexList& groups, const void* currentIte
             const int row = AppendRow(infobrowse::DayGroupRowText(group.date, entry), kEntryImage, &entry,
                                       sizeof entry);
             if (row < 0)
-                return;
+                return selected;
             if (&entry == currentItem) {
                 SelectRow(row);
                 selected = true;
             }
         }
+    return selected;
 }
 
 int CViewInfoIndex::AppendRow(const std::string& text, int image, const void* record, size_t size)

@@ -67,9 +67,10 @@ protected:
 private:
     LRESULT OnListNotice(WPARAM wParam, LPARAM lParam);
     void ApplyDisplaySettings();
-    void FillFavorites(const InfoListRequest& request, bool& selected);
-    void FillEntries(std::vector<const InfoRecord*>& entries, const void* currentItem, bool& selected);
-    void FillDayGroups(InfoIndexList& groups, const void* currentItem, bool& selected);
+    // Each appends its rows; true when one of them was the current item.
+    bool FillFavorites(const InfoListRequest& request);
+    bool FillEntries(std::vector<const InfoRecord*>& entries, const void* currentItem);
+    bool FillDayGroups(InfoIndexList& groups, const void* currentItem);
     // Appends a row with a copy of the record; -1 when the list refused it.
     int AppendRow(const std::string& text, int image, const void* record, size_t size);
     void SelectRow(int row);
