@@ -593,7 +593,8 @@ TEST_F(InfoIndexPage, TheReportSearchRequestOpensAKindThreeDialog)
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->m_kind, CVlmStockYjbg::kReportSearch);
     EXPECT_EQ(dialog->m_codes.substr(0, 6), "600000");
-    CStockYjbgList::Instance().CloseAll();
+    // The program's exit closes the open report dialogs.
+    m_program->Main()->SendMessage(WM_CLOSE);
     EXPECT_EQ(CStockYjbgList::Instance().Size(), 0u);
     ReportListDownloader() = download;
 }
