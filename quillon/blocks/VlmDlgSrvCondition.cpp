@@ -378,13 +378,7 @@ void VlmDlgSrvCondition::LayOut()
         }
 }
 
-void VlmDlgSrvCondition::OnCancel() { PostMessage(kQuoteWindowCloseMessage); }
-
-LRESULT VlmDlgSrvCondition::OnCloseLater(WPARAM, LPARAM)
-{
-    DestroyWindow();
-    return 0;
-}
+void VlmDlgSrvCondition::OnCancel() { DestroyWindow(); }
 
 void VlmDlgSrvCondition::OnDestroy()
 {
@@ -403,7 +397,6 @@ void VlmDlgSrvCondition::PostNcDestroy()
 BEGIN_MESSAGE_MAP(VlmDlgSrvCondition, CQuorBaseDialog)
     ON_WM_SIZE()
     ON_WM_DESTROY()
-    ON_MESSAGE(kQuoteWindowCloseMessage, &VlmDlgSrvCondition::OnCloseLater)
     ON_NOTIFY(TCN_SELCHANGE, VlmDlgSrvCondition::kTabs, &VlmDlgSrvCondition::OnTabChange)
     ON_NOTIFY(LVN_ITEMCHANGED, VlmDlgSrvCondition::kConditions, &VlmDlgSrvCondition::OnConditionChanged)
     ON_COMMAND(VlmDlgSrvCondition::kExplanationSwitch, &VlmDlgSrvCondition::OnExplanationSwitch)

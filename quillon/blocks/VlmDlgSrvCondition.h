@@ -62,7 +62,7 @@ public:
     VlmDlgSrvCondition(CWnd* pageFrame, VlmDlgSrvCondition** slot);
 
     BOOL OnInitDialog() override;
-    // "关闭" and Esc: the window goes once the message at hand is over.
+    // "关闭" and Esc close the window.
     void OnCancel() override;
     // The window has no default button: Enter closes nothing.
     void OnOK() override {}
@@ -84,7 +84,6 @@ protected:
     void OnTechnical();
     LRESULT OnListNotify(WPARAM wParam, LPARAM lParam);
     LRESULT OnCommData(WPARAM wParam, LPARAM lParam);
-    LRESULT OnCloseLater(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -1,6 +1,6 @@
 // What the quote windows of the dialogs and blocks (server stock picks, A/H
-// comparison) ask of the page frame beyond the bar services, how they close,
-// and the walks over the price records of the quote answers they read.
+// comparison) ask of the page frame beyond the bar services, and the walks
+// over the price records of the quote answers they read.
 #pragma once
 
 #include <KxBase.h>
@@ -16,11 +16,6 @@
 // How the quote windows' requests are sent: without a code-list
 // subscription (0x800), and heard by the local data session too (1).
 inline constexpr uint32_t kQuoteWindowSendFlags = 0x801;
-
-// Posted by a quote window to itself to be destroyed once the message at
-// hand is over: a click on its close button must not outlive the button,
-// which goes with the window.
-inline constexpr UINT kQuoteWindowCloseMessage = WM_APP + 0x71;
 
 struct QuoteWindowServices {
     // The page frame's request sender (SendServerRequest): the packet,

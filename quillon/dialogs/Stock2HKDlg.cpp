@@ -290,13 +290,7 @@ void CStock2HKDlg::OpenShareOfCell(int row, int column)
     frame->SendMessage(g_msgCompileDragData, hacompare::kOpenStockInPage, reinterpret_cast<LPARAM>(&record));
 }
 
-void CStock2HKDlg::OnCancel() { PostMessage(kQuoteWindowCloseMessage); }
-
-LRESULT CStock2HKDlg::OnCloseLater(WPARAM, LPARAM)
-{
-    DestroyWindow();
-    return 0;
-}
+void CStock2HKDlg::OnCancel() { DestroyWindow(); }
 
 void CStock2HKDlg::OnDestroy()
 {
@@ -315,7 +309,6 @@ void CStock2HKDlg::PostNcDestroy()
 BEGIN_MESSAGE_MAP(CStock2HKDlg, CQuorBaseDialog)
     ON_WM_TIMER()
     ON_WM_DESTROY()
-    ON_MESSAGE(kQuoteWindowCloseMessage, &CStock2HKDlg::OnCloseLater)
     ON_MESSAGE(WM_QUOR_LIST_NOTIFY, &CStock2HKDlg::OnListNotify)
     ON_REGISTERED_MESSAGE(g_msgQuorCommData, &CStock2HKDlg::OnCommData)
 END_MESSAGE_MAP()

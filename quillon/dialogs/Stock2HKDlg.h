@@ -45,7 +45,7 @@ public:
     CStock2HKDlg(CWnd* parent, CStock2HKDlg** slot);
 
     BOOL OnInitDialog() override;
-    // "关闭" and Esc: the window goes once the message at hand is over.
+    // "关闭" and Esc close the window.
     void OnCancel() override;
     void OnOK() override {}
 
@@ -64,7 +64,6 @@ protected:
     void OnTimer(UINT_PTR nIDEvent) override;
     LRESULT OnListNotify(WPARAM wParam, LPARAM lParam);
     LRESULT OnCommData(WPARAM wParam, LPARAM lParam);
-    LRESULT OnCloseLater(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:

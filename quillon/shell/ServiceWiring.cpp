@@ -71,6 +71,11 @@
 #include <VlmDlgSrvCondition.h>
 #include <InfoSendEditor.h>
 
+#include "MenuRanges.h"
+#include <InfoModuleMessage.h>
+#include <KxSplitViewBase.h>
+#include <ViewInfo.h>
+
 namespace {
 
 constexpr UINT kStockCalculatorCommand = 30025;
@@ -351,6 +356,8 @@ void RunReservationForm(int column)
     form.DoModal();
 }
 
+void ConnectInfoIndexAndReports();
+
 void ConnectInfoServiceWindows()
 {
     InfoBrowserHooks& hooks = GetInfoBrowserHooks();
@@ -388,6 +395,56 @@ void ConnectInfoServiceWindows()
             memo->AddMemoFromText(title, text);
     };
     CurrentInfoSendEditorFactory() = &MakeHtmlInfoSendEditor;
+    ConnectInfoIndexAndReports();
+}
+
+}  // namespace
+
+namespace {
+
+constexpr UINT kMemoBrowserCommand = 30014;
+
+// The information page among the window's descendants (a split page keeps it
+// in one of its units), or null.
+CWnd* FindInfoPageBelow(CWnd* window)
+{
+    for (CWnd* child = window->GetWindow(GW_CHILD); child; child = child->GetNextWindow()) {
+        if (dynamic_cast<CViewInfo*>(child))
+            return child;
+        if (CWnd* found = FindInfoPageBelow(child))
+            return found;
+    }
+    return nullptr;
+}
+
+// The split pages' contents, the memo command and the research-report
+// search the page frame is asked for.
+void ConnectInfoIndexAndReports()
+{
+    CurrentFrameSeams().insertContentMenu = &BuildInsertContentMenu;
+    // The index page asks its frame for the information page it opens items in.
+    CurrentFrameSeams().answerInfoModule = [](CKxChildFrame& frame, LPARAM record) {
+        return AnswerInfoModuleMessage(reinterpret_cast<const InfoModuleRecord*>(record), FindInfoPageBelow(&frame),
+                                       nullptr);
+    };
+    CurrentMenuRangeSeams().unitCommand = [](CWnd* splitView, UINT id) {
+        if (auto* split = dynamic_cast<CKxSplitViewBase*>(splitView))
+            split->OnUnitCommand(id, 0, 0);
+    };
+    CurrentMainCommandSeams().dialogs[kMemoBrowserCommand] = [](CKxChildFrame& frame) {
+        auto* page = dynamic_cast<CViewCutPage*>(frame.GetCurrentCutPage());
+        const StockCodeInfo* stock = page ? page->GetCurrentStock() : nullptr;
+        OpenMemoBrowser(&frame, stock ? &stock->code : nullptr, 0, false);
+        return 1;
+    };
+    CurrentFrameSeams().openStockReports = [](LPARAM stocks) {
+        CVlmStockYjbg* dialog = OpenStockYjbgDialog(nullptr, 1);
+        if (!dialog)
+            return;
+        dialog->m_kind = CVlmStockYjbg::kReportSearch;
+        dialog->ShowWindow(SW_SHOW);
+        dialog->StartForStocks(*reinterpret_cast<const std::vector<const StockCode*>*>(stocks));
+    };
 }
 
 }  // namespace

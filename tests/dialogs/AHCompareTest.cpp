@@ -210,8 +210,7 @@ TEST_F(AHCompareWindowTest, WithoutThePairFileNothingIsListedOrAsked)
     KxPumpMessagesFor(1100);
     EXPECT_TRUE(sent.empty());
     window->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-    EXPECT_NE(window, nullptr) << "not inside the message";
-    EXPECT_TRUE(KxPumpMessagesUntil([&] { return window == nullptr; }, 2000));
+    EXPECT_EQ(window, nullptr);
     EXPECT_EQ(receivers.back().second, false);
 }
 
