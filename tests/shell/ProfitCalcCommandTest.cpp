@@ -35,13 +35,8 @@ TEST(ProfitCalcCommandTest, TheCommandRunsTheCalculatorAndItsRequestsGoThroughTh
     CKxChildFrame* page = OpenPageByType(kPageTypeReport, TRUE);
     ASSERT_NE(page, nullptr);
     page->MDIActivate();
-    // Other tests reset the page frame's dialog seams the start-up wiring
-    // fills, and may leave a quit in the queue that would end the dialog's
-    // loop at once.
+    // Other tests reset the page frame's dialog seams the start-up wiring fills.
     ConnectShellServices();
-    MSG stray{};
-    while (::PeekMessage(&stray, HWND(), WM_QUIT, WM_QUIT, PM_REMOVE)) {
-    }
     ReleaseAllMarkets();
     kxtest::AddTestMarket(0x1100, "上海", 1000, {{0x1101, "600000", "浦发银行"}});
     SendingFrame::sent.clear();
