@@ -19,6 +19,9 @@
 #include <BarServices.h>
 #include <DlgFuturesCalc.h>
 #include <DlgInvestCalc.h>
+#include <DlgSelectStock.h>
+#include <DlgUniteAnalysis.h>
+#include <NweQZReportDlg.h>
 #include <DlgToolBarInfoTree.h>
 #include <DlgToolBarInfoXiaDan.h>
 #include <DlgToolBarNavigate.h>
@@ -225,6 +228,8 @@ void ConnectSettingsSheetServices()
 // publishing dialog open from the frame's commands and the information-mine
 // browser.
 void ConnectInfoServiceWindows();
+// The A/B/H linkage window and the Hong Kong options window.
+void ConnectLinkageAndOptionWindows();
 
 // The hot-block ranking reaches the connections, the category dialog and
 // the range's stock list through these.
@@ -316,6 +321,7 @@ void ConnectShellServices()
     ConnectChartToolServices();
     ConnectInfoServiceWindows();
     ConnectCalculators();
+    ConnectLinkageAndOptionWindows();
     CurrentStartupServices().initLevelColors = &InitLevelColors;
 }
 
@@ -368,6 +374,60 @@ void ConnectInfoServiceWindows()
             memo->AddMemoFromText(title, text);
     };
     CurrentInfoSendEditorFactory() = &MakeHtmlInfoSendEditor;
+}
+
+}  // namespace
+
+namespace {
+
+constexpr UINT kHongKongOptionsCommand = 30270;
+constexpr int kQuoteConnection = 1;
+
+// The linkage window as the page frames share it: shown by every command,
+// its data freed when the main window goes.
+class UniteAnalysisWindow final : public SharedAnalysisDialog {
+public:
+    // Owned by the main window, as a pop-up of a page frame is, so that
+    // closing that page leaves the window to the run.
+    explicit UniteAnalysisWindow(CKxChildFrame* frame) : m_dialog(frame ? frame->GetTopLevelParent() : nullptr) {}
+    ~UniteAnalysisWindow() override { m_dialog.FreeData(); }
+    CWnd& Window() override { return m_dialog; }
+    void ShowAnimated(int) override { m_dialog.ShowLinkage(); }
+
+private:
+    CDlgUniteAnalysis m_dialog;
+};
+
+void ConnectLinkageAndOptionWindows()
+{
+    CDlgUniteAnalysis::RequestSender() = [](const void* packet, int length) {
+        return SendServerRequest(packet, length, 0, kQuoteConnection);
+    };
+    CurrentFrameSeams().makeUniteAnalysisDialog = [](CKxChildFrame* frame) {
+        return std::unique_ptr<SharedAnalysisDialog>(std::make_unique<UniteAnalysisWindow>(frame));
+    };
+    CNweQZReportDlg::StockChooser() = [](CWnd* parent, uint16_t marketFilter, StockCode& chosen) {
+        PageItem record{};
+        record.Clear();
+        CDlgSelectStock picker(parent);
+        picker.m_wMode = kPickReturnCode;
+        picker.m_wMarketFilter = marketFilter;
+        picker.m_pResultRecord = &record;
+        if (picker.DoModal() != IDOK || record.code == StockCode{})
+            return false;
+        chosen = record.code;
+        return true;
+    };
+    CurrentMainCommandSeams().dialogs[kHongKongOptionsCommand] = [](CKxChildFrame& frame) {
+        static CNweQZReportDlg* window = nullptr;
+        if (!window) {
+            new CNweQZReportDlg(&frame, &window);
+        } else {
+            window->ShowWindow(SW_SHOW);
+            window->BringWindowToTop();
+        }
+        return 1;
+    };
 }
 
 }  // namespace
