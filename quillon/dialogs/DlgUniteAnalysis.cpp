@@ -14,11 +14,13 @@
 #include <kxplat/Archive.h>
 #include <kxplat/ByteAccess.h>
 #include <kxplat/CommCtrl.h>
+#include <kxplat/Dc.h>
 #include <kxplat/FileSystem.h>
 #include <kxplat/MessageBox.h>
 #include <kxplat/MessageMap.h>
 #include <kxplat/Profile.h>
 #include <kxplat/Resources.h>
+#include <kxplat/SystemMetrics.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -42,6 +44,9 @@ constexpr int kRequestTailBytes = 8;
 constexpr WPARAM kCurrentColumnCode = 10;
 constexpr WPARAM kOpenStockCommand = 4096;
 constexpr WPARAM kOverlayStockCode = 20;
+// The cells are drawn centred in the dialogs' face.
+constexpr int kCellPointSize10 = 90;
+constexpr const char* kCellFace = "宋体";
 
 // Finance fields of the share capital.
 enum : int { kTotalShares = 11151, kBShares = 11155, kHShares = 11156, kAShares = 11157 };
@@ -318,6 +323,7 @@ BEGIN_MESSAGE_MAP(CDlgUniteAnalysis, CQuorBaseDialog)
     ON_COMMAND_RANGE(kUniteFirstColumn, kUniteLastCommand, &CDlgUniteAnalysis::OnColumnCommand)
     ON_NOTIFY(LVN_COLUMNCLICK, CDlgUniteAnalysis::kListId, &CDlgUniteAnalysis::OnHeaderClick)
     ON_NOTIFY(NM_DBLCLK, CDlgUniteAnalysis::kListId, &CDlgUniteAnalysis::OnRowDoubleClick)
+    ON_NOTIFY(NM_CUSTOMDRAW, CDlgUniteAnalysis::kListId, &CDlgUniteAnalysis::OnListCustomDraw)
     ON_REGISTERED_MESSAGE(g_msgCompileData, &CDlgUniteAnalysis::OnCompileData)
     ON_REGISTERED_MESSAGE(g_msgQuorCommData, &CDlgUniteAnalysis::OnCommData)
 END_MESSAGE_MAP()
@@ -347,6 +353,7 @@ BOOL CDlgUniteAnalysis::OnInitDialog()
 {
     CQuorBaseDialog::OnInitDialog();
     m_list.SubclassDlgItem(kListId, this);
+    m_cellFont.CreatePointFont(uniteanalysis::kCellPointSize10, uniteanalysis::kCellFace);
     PlaceList();
     if (const auto& register_ = GetBarServices().commDataWindow)
         register_(m_hWnd, true);
@@ -524,6 +531,29 @@ void CDlgUniteAnalysis::OnRowDoubleClick(NMHDR* pNMHDR, LRESULT* pResult)
             frame->SendMessage(g_msgCompileData, uniteanalysis::kOverlayStockCode, reinterpret_cast<LPARAM>(share));
         }
     }
+}
+
+// Every column is centred: the cells are drawn here, in the list's colours.
+void CDlgUniteAnalysis::OnListCustomDraw(NMHDR* pNMHDR, LRESULT* pResult)
+{
+    auto* draw = reinterpret_cast<NMLVCUSTOMDRAW*>(pNMHDR);
+    switch (draw->nmcd.dwDrawStage) {
+    case CDDS_PREPAINT: *pResult = CDRF_NOTIFYITEMDRAW; return;
+    case CDDS_ITEMPREPAINT: *pResult = CDRF_NOTIFYSUBITEMDRAW; return;
+    case CDDS_ITEMPREPAINT | CDDS_SUBITEM: break;
+    default: *pResult = CDRF_DODEFAULT; return;
+    }
+    CDC* dc = CDC::FromHandle(draw->nmcd.hdc);
+    CRect cell(draw->nmcd.rc);
+    const bool selected = draw->nmcd.uItemState & CDIS_SELECTED;
+    dc->FillSolidRect(&cell, selected ? GetSysColor(COLOR_HIGHLIGHT) : m_list.GetBkColor());
+    dc->SetTextColor(selected ? GetSysColor(COLOR_HIGHLIGHTTEXT) : m_list.GetTextColor());
+    dc->SetBkMode(TRANSPARENT);
+    CFont* old = dc->SelectObject(&m_cellFont);
+    const std::string text = m_list.GetItemText(int(draw->nmcd.dwItemSpec), draw->iSubItem);
+    dc->DrawText(text, &cell, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+    dc->SelectObject(old);
+    *pResult = CDRF_SKIPDEFAULT;
 }
 
 LRESULT CDlgUniteAnalysis::OnCompileData(WPARAM wParam, LPARAM lParam)

@@ -7,6 +7,8 @@
 #include <HeaderDragListCtrl.h>
 #include <QuorBaseDialog.h>
 
+#include <kxplat/GdiObjects.h>
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -104,6 +106,7 @@ protected:
     void OnColumnCommand(UINT id);
     void OnHeaderClick(NMHDR* pNMHDR, LRESULT* pResult);
     void OnRowDoubleClick(NMHDR* pNMHDR, LRESULT* pResult);
+    void OnListCustomDraw(NMHDR* pNMHDR, LRESULT* pResult);
     LRESULT OnCompileData(WPARAM wParam, LPARAM lParam);
     LRESULT OnCommData(WPARAM wParam, LPARAM lParam);
     void OnDestroy() override;
@@ -128,6 +131,7 @@ private:
     uint8_t m_nSortColumn = kNoSortColumn;
     bool m_bSortAscending = false;
     CHeaderDragListCtrl m_list;
+    CFont m_cellFont;
     int m_nListColumns = 0;
     uint8_t m_nRequestSerial = 0;
     bool m_bOpened = false;
