@@ -5,6 +5,7 @@
 #include "GuiTestSupport.h"
 #include "NweQZReportDlg.h"
 
+#include <BarServices.h>
 #include <ExchangeRecords.h>
 #include <RegisteredMessages.h>
 #include <StockManager.h>
@@ -276,6 +277,79 @@ TEST_F(HongKongOptionsWindowTest, RebuildShowsTheChosenMonthForTheChosenType)
     window->SendMessage(WM_COMMAND, CNweQZReportDlg::kRebuildId, 0);
     dialogtest::SaveWindowPicture(window->m_hWnd, "hk-options.png");
     window->SendMessage(WM_COMMAND, IDCANCEL, 0);
+}
+
+// Stands in for the page frame that runs the keyboard wizard.
+class OptionsWizardFrame : public CWnd {
+public:
+    std::vector<UINT> offeredKeys;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message != g_msgCompileData || wParam != kCompileDataKeyboardWizard)
+            return CWnd::WindowProc(message, wParam, lParam);
+        offeredKeys.push_back(UINT(reinterpret_cast<const KeyboardWizardRequest*>(lParam)->message->wParam));
+        return 1;
+    }
+};
+
+TEST_F(HongKongOptionsWindowTest, KeysTypedIntoTheUnderlyingBoxGoToTheKeyboardWizard)
+{
+    CNweQZReportDlg* window = nullptr;
+    new CNweQZReportDlg(nullptr, &window);
+    ASSERT_NE(window, nullptr);
+    OptionsWizardFrame frame;
+    ASSERT_TRUE(frame.CreateMessageWindow("wizard"));
+    auto& active = GetBarServices().activePageFrame;
+    const auto saved = active;
+    active = [&frame]() -> CWnd* { return &frame; };
+    const auto offer = [&](HWND target, UINT key) {
+        MSG msg{};
+        msg.hwnd = target;
+        msg.message = WM_CHAR;
+        msg.wParam = key;
+        return window->PreTranslateMessage(&msg);
+    };
+    EXPECT_TRUE(offer(window->UnderlyingBox().m_hWnd, '7'));
+    EXPECT_FALSE(offer(window->GetDlgItem(CNweQZReportDlg::kMonthId)->m_hWnd, '8'));
+    active = saved;
+    EXPECT_EQ(frame.offeredKeys, std::vector<UINT>{'7'});
+    frame.DestroyWindow();
+    window->DestroyWindow();
+}
+
+TEST_F(HongKongOptionsWindowTest, ALongLadderScrollsByRowsAndWideColumnsSideways)
+{
+    CNweQZReportDlg* window = nullptr;
+    new CNweQZReportDlg(nullptr, &window);
+    ASSERT_NE(window, nullptr);
+    window->MoveWindow(CRect(0, 0, 640, 360));
+    std::vector<OptionSeriesRecord> series;
+    for (int strike = 0; strike < 40; ++strike)
+        series.push_back(Series(strike, 'C', float(18000 + 200 * strike), 100));
+    window->SetOptionSeries(series, {{202701, 0, 39}});
+    static_cast<CComboBox*>(window->GetDlgItem(CNweQZReportDlg::kMonthId))->SetCurSel(0);
+    static_cast<CComboBox*>(window->GetDlgItem(CNweQZReportDlg::kInfoTypeId))->SetCurSel(kOptionOpenInterest);
+    window->SendMessage(WM_COMMAND, CNweQZReportDlg::kRebuildId, 0);
+    CNweColorListCtrl& ladder = window->Ladder();
+    ASSERT_EQ(ladder.GetItemCount(), 40);
+    ladder.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), 0);
+    EXPECT_GT(ladder.TopRow(), 0);
+    ladder.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_BOTTOM, 0), 0);
+    const int lastTop = ladder.TopRow();
+    EXPECT_LT(lastTop, 40);
+    ladder.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0);
+    EXPECT_EQ(ladder.TopRow(), lastTop) << "never past the last row";
+
+    // The captions follow the columns when the ladder scrolls sideways.
+    CRect before, after;
+    window->GetDlgItem(CNweQZReportDlg::kCallCaptionId)->GetWindowRect(&before);
+    ladder.SendMessage(WM_HSCROLL, MAKEWPARAM(SB_LINERIGHT, 0), 0);
+    EXPECT_GT(ladder.HorizontalScroll(), 0);
+    window->GetDlgItem(CNweQZReportDlg::kCallCaptionId)->GetWindowRect(&after);
+    EXPECT_EQ(after.left, before.left - ladder.HorizontalScroll());
+    window->DestroyWindow();
 }
 
 }  // namespace

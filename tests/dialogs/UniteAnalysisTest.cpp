@@ -4,6 +4,8 @@
 #include "DlgUniteAnalysis.h"
 #include "GuiTestSupport.h"
 
+#include <BarServices.h>
+#include <ExchangeRecords.h>
 #include <FinanceData.h>
 #include <RegisteredMessages.h>
 #include <StockManager.h>
@@ -302,6 +304,48 @@ TEST_F(UniteAnalysisTest, HeaderClicksSortDescendingFirstThenReverse)
     click.iSubItem = 0;
     clickHeader();
     EXPECT_EQ(Column(dialog, 0), (std::vector<std::string>{"招商银行", "青岛啤酒", ""}));
+}
+
+// Stands in for the active page frame: what the linkage window sends it.
+class LinkageFrame : public CWnd {
+public:
+    std::vector<std::pair<WPARAM, std::string>> received;  // code, security
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == g_msgCompileDragData)
+            received.emplace_back(wParam, reinterpret_cast<const DragDataRecord*>(lParam)->stock.GetCodeString());
+        else if (message == g_msgCompileData)
+            received.emplace_back(wParam, GetCodeText(*reinterpret_cast<const StockCodeInfo*>(lParam)));
+        else
+            return CWnd::WindowProc(message, wParam, lParam);
+        return 1;
+    }
+};
+
+TEST_F(UniteAnalysisTest, ADoubleClickOpensTheFirstShareAndOverlaysTheOthers)
+{
+    WriteThreeCompanies();
+    CDlgUniteAnalysis dialog(nullptr);
+    dialog.ShowLinkage();
+    LinkageFrame frame;
+    ASSERT_TRUE(frame.CreateMessageWindow("frame"));
+    auto& active = GetBarServices().activePageFrame;
+    const auto saved = active;
+    active = [&frame]() -> CWnd* { return &frame; };
+    NMITEMACTIVATE click;
+    click.hdr.hwndFrom = dialog.List().m_hWnd;
+    click.hdr.idFrom = CDlgUniteAnalysis::kListId;
+    click.hdr.code = NM_DBLCLK;
+    for (int item : {0, 1, -1}) {
+        click.iItem = item;
+        dialog.SendMessage(WM_NOTIFY, CDlgUniteAnalysis::kListId, reinterpret_cast<LPARAM>(&click));
+    }
+    active = saved;
+    EXPECT_EQ(frame.received, (std::vector<std::pair<WPARAM, std::string>>{
+                                  {4096, "600600"}, {20, "00168"}, {4096, "900901"}}));
+    frame.DestroyWindow();
 }
 
 TEST_F(UniteAnalysisTest, FreeDataEmptiesTheWindowsData)
