@@ -28,43 +28,26 @@ NweColumnLook WindowLook()
     return {GetSysColor(COLOR_WINDOWTEXT), GetSysColor(COLOR_WINDOW)};
 }
 
-UINT AlignmentOf(int format)
-{
-    if (format & LVCFMT_CENTER)
-        return DT_CENTER;
-    return (format & LVCFMT_RIGHT) ? DT_RIGHT : DT_LEFT;
-}
-
 }  // namespace nwecolorlist
 
-BEGIN_MESSAGE_MAP(CNweColorListCtrl, CWnd)
+BEGIN_MESSAGE_MAP(CNweColorListCtrl, CNweFontWnd)
     ON_WM_HSCROLL()
     ON_WM_VSCROLL()
-    ON_MESSAGE(WM_SETFONT, &CNweColorListCtrl::OnSetFontMessage)
-    ON_MESSAGE(WM_GETFONT, &CNweColorListCtrl::OnGetFontMessage)
 END_MESSAGE_MAP()
 
-// A plain window keeps no font of its own: the list keeps the one it is
-// given, and its heading follows it.
-LRESULT CNweColorListCtrl::OnSetFontMessage(WPARAM wParam, LPARAM)
+// The heading and the row heights follow the list's font.
+void CNweColorListCtrl::OnFontChanged()
 {
-    m_hFont = HFONT(uint32_t(wParam));
     if (m_header.m_hWnd)
         m_header.SetFont(GetFont(), FALSE);
     m_nRowHeight = m_nHeaderHeight = 0;
     Layout();
-    return 0;
-}
-
-LRESULT CNweColorListCtrl::OnGetFontMessage(WPARAM, LPARAM)
-{
-    return LRESULT(m_hFont.id);
 }
 
 BOOL CNweColorListCtrl::Create(const RECT& rect, CWnd* pParentWnd, UINT nID)
 {
     using namespace nwecolorlist;
-    if (!CWnd::Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, rect, pParentWnd, nID))
+    if (!CNweFontWnd::Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, rect, pParentWnd, nID))
         return FALSE;
     const CRect none(0, 0, 0, 0);
     if (!m_header.Create(none, this, kHeaderId) || !m_hScroll.Create(WS_CHILD | SBS_HORZ, none, this, kHorizontalBarId) ||
@@ -190,7 +173,7 @@ void CNweColorListCtrl::ScrollTo(int column, int row)
 
 void CNweColorListCtrl::OnSize(UINT nType, int cx, int cy)
 {
-    CWnd::OnSize(nType, cx, cy);
+    CNweFontWnd::OnSize(nType, cx, cy);
     Layout();
 }
 
@@ -227,7 +210,7 @@ BOOL CNweColorListCtrl::OnMouseWheel(UINT, short zDelta, CPoint)
 
 void CNweColorListCtrl::OnLButtonDown(UINT nFlags, CPoint point)
 {
-    CWnd::OnLButtonDown(nFlags, point);
+    CNweFontWnd::OnLButtonDown(nFlags, point);
     SetFocus();
     const CRect body = BodyRect();
     if (!body.PtInRect(point))
@@ -260,7 +243,7 @@ void CNweColorListCtrl::PaintRows(CDC& dc, const CRect& body)
             if (dc.GetTextExtent(value).cx > text.Width())
                 text = cell;  // a long number keeps its digits rather than its margins
             dc.DrawText(value, &text,
-                        AlignmentOf(m_header.Items()[size_t(column)].format) | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+                        NweTextAlignment(m_header.Items()[size_t(column)].format) | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
             dc.SelectObject(old);
         }
         if (row % 2 == 1) {

@@ -18,7 +18,7 @@ struct NweColumnLook {
     COLORREF background = 0;
 };
 
-class CNweColorListCtrl : public CWnd {
+class CNweColorListCtrl : public CNweFontWnd {
 public:
     // The line drawn below every second row.
     static constexpr COLORREF kRowPairLineColor = 0xFF000A;
@@ -52,8 +52,7 @@ protected:
     BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) override;
     void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
-    LRESULT OnSetFontMessage(WPARAM wParam, LPARAM lParam);
-    LRESULT OnGetFontMessage(WPARAM wParam, LPARAM lParam);
+    void OnFontChanged() override;
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -70,7 +69,6 @@ private:
     std::vector<NweColumnLook> m_looks;
     std::vector<std::vector<std::string>> m_rows;
     std::string m_strEmpty;
-    HFONT m_hFont{};
     CFont m_ownFont;
     int m_nTopRow = 0;
     int m_nSelected = -1;

@@ -3,7 +3,6 @@
 #include <kxplat/CommCtrl.h>
 #include <kxplat/Dc.h>
 #include <kxplat/GdiObjects.h>
-#include <kxplat/ImageList.h>
 #include <kxplat/MessageMap.h>
 #include <kxplat/Messages.h>
 #include <kxplat/SystemMetrics.h>
@@ -13,42 +12,39 @@
 
 namespace nweheader {
 
-constexpr int kImageSpacing = 2;
 constexpr int kTextMargin = 4;
 constexpr int kHeightPadding = 8;
 
-UINT AlignmentOf(int format)
-{
-    switch (format & (LVCFMT_RIGHT | LVCFMT_CENTER)) {
-    case LVCFMT_RIGHT: return DT_RIGHT;
-    case LVCFMT_CENTER: return DT_CENTER;
-    default: return DT_LEFT;
-    }
-}
-
 }  // namespace nweheader
 
-BEGIN_MESSAGE_MAP(CNweHeaderCtrl, CWnd)
-    ON_MESSAGE(WM_SETFONT, &CNweHeaderCtrl::OnSetFontMessage)
-    ON_MESSAGE(WM_GETFONT, &CNweHeaderCtrl::OnGetFontMessage)
+UINT NweTextAlignment(int format)
+{
+    if (format & LVCFMT_CENTER)
+        return DT_CENTER;
+    return (format & LVCFMT_RIGHT) ? DT_RIGHT : DT_LEFT;
+}
+
+BEGIN_MESSAGE_MAP(CNweFontWnd, CWnd)
+    ON_MESSAGE(WM_SETFONT, &CNweFontWnd::OnSetFontMessage)
+    ON_MESSAGE(WM_GETFONT, &CNweFontWnd::OnGetFontMessage)
 END_MESSAGE_MAP()
 
-LRESULT CNweHeaderCtrl::OnSetFontMessage(WPARAM wParam, LPARAM lParam)
+LRESULT CNweFontWnd::OnSetFontMessage(WPARAM wParam, LPARAM)
 {
     m_hFont = HFONT(uint32_t(wParam));
-    if (LOWORD(lParam) && m_hWnd)
-        Invalidate();
+    if (m_hWnd)
+        OnFontChanged();
     return 0;
 }
 
-LRESULT CNweHeaderCtrl::OnGetFontMessage(WPARAM, LPARAM)
+LRESULT CNweFontWnd::OnGetFontMessage(WPARAM, LPARAM)
 {
     return LRESULT(m_hFont.id);
 }
 
 BOOL CNweHeaderCtrl::Create(const RECT& rect, CWnd* pParentWnd, UINT nID)
 {
-    return CWnd::Create(nullptr, "", WS_CHILD | WS_VISIBLE, rect, pParentWnd, nID);
+    return CNweFontWnd::Create(nullptr, "", WS_CHILD | WS_VISIBLE, rect, pParentWnd, nID);
 }
 
 void CNweHeaderCtrl::SetItems(std::vector<NweHeaderItem> items)
@@ -94,9 +90,12 @@ int CNweHeaderCtrl::PreferredHeight()
     return height;
 }
 
-void CNweHeaderCtrl::Paint(CDC& dc, const CRect& client)
+void CNweHeaderCtrl::OnPaint()
 {
     using namespace nweheader;
+    CPaintDC dc(this);
+    CRect client;
+    GetClientRect(&client);
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
     dc.FillSolidRect(&client, face);
     CFont* oldFont = dc.SelectObject(GetFont());
@@ -111,24 +110,9 @@ void CNweHeaderCtrl::Paint(CDC& dc, const CRect& client)
         CRect text = cell;
         text.DeflateRect(kTextMargin, 0);
         const NweHeaderItem& header = m_items[size_t(item)];
-        int imageWidth = 0, imageHeight = 0;
-        if (header.image >= 0 && m_pImages && m_pImages->GetSafeHandle() &&
-            ImageList_GetIconSize(m_pImages->GetSafeHandle(), &imageWidth, &imageHeight)) {
-            m_pImages->Draw(&dc, header.image, CPoint(text.left, cell.top + (cell.Height() - imageHeight) / 2),
-                            ILD_TRANSPARENT);
-            text.left += imageWidth + kImageSpacing;
-        }
-        dc.DrawText(header.text, &text, AlignmentOf(header.format) | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        dc.DrawText(header.text, &text, NweTextAlignment(header.format) | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     }
     dc.SelectObject(oldFont);
-}
-
-void CNweHeaderCtrl::OnPaint()
-{
-    CPaintDC dc(this);
-    CRect client;
-    GetClientRect(&client);
-    Paint(dc, client);
 }
 
 BOOL CNweHeaderCtrl::OnEraseBkgnd(CDC*)

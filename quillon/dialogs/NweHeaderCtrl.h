@@ -1,6 +1,5 @@
 // The heading row of the options ladder. It paints its items itself (button
-// face with highlight and shadow edges, an optional picture from its image
-// list two pixels before the title) and has fixed widths: it offers no
+// face with highlight and shadow edges) and has fixed widths: it offers no
 // divider to drag, so the user cannot resize the ladder's columns.
 #pragma once
 
@@ -9,16 +8,29 @@
 #include <string>
 #include <vector>
 
-class CImageList;
-
 struct NweHeaderItem {
     std::string text;
     int width = 0;
     int format = 0;  // LVCFMT_LEFT, LVCFMT_RIGHT or LVCFMT_CENTER
-    int image = -1;  // -1: none
 };
 
-class CNweHeaderCtrl : public CWnd {
+// The DrawText alignment of a column format.
+UINT NweTextAlignment(int format);
+
+// A plain window keeps no font of its own: the ladder's controls keep the
+// one they are given (WM_SETFONT, WM_GETFONT).
+class CNweFontWnd : public CWnd {
+protected:
+    LRESULT OnSetFontMessage(WPARAM wParam, LPARAM lParam);
+    LRESULT OnGetFontMessage(WPARAM wParam, LPARAM lParam);
+    virtual void OnFontChanged() {}
+    DECLARE_MESSAGE_MAP()
+
+private:
+    HFONT m_hFont{};
+};
+
+class CNweHeaderCtrl : public CNweFontWnd {
 public:
     BOOL Create(const RECT& rect, CWnd* pParentWnd, UINT nID);
 
@@ -31,24 +43,15 @@ public:
     // The horizontal scroll position of the list under the heading.
     void SetScrollOffset(int offset);
     int ScrollOffset() const { return m_nOffset; }
-    void SetImageList(CImageList* images) { m_pImages = images; }
     // Height of a heading row in the window's font.
     int PreferredHeight();
-
-    // Paints the row into a DC whose origin is the control's top left.
-    void Paint(CDC& dc, const CRect& client);
 
 protected:
     void OnPaint() override;
     BOOL OnEraseBkgnd(CDC* pDC) override;
-    // A plain window keeps no font of its own: these keep the one it is given.
-    LRESULT OnSetFontMessage(WPARAM wParam, LPARAM lParam);
-    LRESULT OnGetFontMessage(WPARAM wParam, LPARAM lParam);
-    DECLARE_MESSAGE_MAP()
+    void OnFontChanged() override { Invalidate(); }
 
 private:
-    HFONT m_hFont{};
     std::vector<NweHeaderItem> m_items;
     int m_nOffset = 0;
-    CImageList* m_pImages = nullptr;
 };

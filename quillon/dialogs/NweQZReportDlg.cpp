@@ -142,7 +142,7 @@ std::vector<NweHeaderItem> OptionLadderColumns(int infoType)
     const InfoTypeColumns& type = kInfoTypeColumns[std::clamp(infoType, 0, kOptionInfoTypes - 1)];
     std::vector<NweHeaderItem> columns;
     for (int column = 0; column < kOptionLadderColumns; ++column)
-        columns.push_back({kStandardTitles[column], kColumnWidth, LVCFMT_RIGHT, -1});
+        columns.push_back({kStandardTitles[column], kColumnWidth, LVCFMT_RIGHT});
     for (int outer = 0; outer < 3; ++outer) {
         columns[size_t(outer)].text = type.outer[outer];
         columns[size_t(kOptionLadderColumns - 1 - outer)].text = type.outer[outer];
