@@ -4,6 +4,7 @@
 #include <ExchangeRecords.h>
 #include <FinanceData.h>
 #include <MarketRecords.h>
+#include <QuoteWindowServices.h>
 #include <RegisteredMessages.h>
 #include <RequestBatch.h>
 #include <StockManager.h>
@@ -37,9 +38,7 @@ constexpr DWORD kProfileValueSize = 100;  // 99 characters and the NUL
 constexpr size_t kCodeChars = 6;
 constexpr int kColumnWidth = 70;
 constexpr uint16_t kQuoteType = 0x0201;
-constexpr size_t kQuoteRecordsAt = 20;
-constexpr size_t kQuoteHeadBytes = 32;
-constexpr size_t kLatestPriceAt = 44;
+constexpr int kQuoteConnection = 1;
 constexpr int kRequestTailBytes = 8;
 constexpr WPARAM kCurrentColumnCode = 10;
 constexpr WPARAM kOpenStockCommand = 4096;
@@ -328,12 +327,6 @@ BEGIN_MESSAGE_MAP(CDlgUniteAnalysis, CQuorBaseDialog)
     ON_REGISTERED_MESSAGE(g_msgQuorCommData, &CDlgUniteAnalysis::OnCommData)
 END_MESSAGE_MAP()
 
-std::function<int(const void* packet, int length)>& CDlgUniteAnalysis::RequestSender()
-{
-    static std::function<int(const void*, int)> sender;
-    return sender;
-}
-
 CDlgUniteAnalysis::CDlgUniteAnalysis(CWnd* pParent)
     : CQuorBaseDialog(kTemplate, pParent),
       m_strCompanyFile(GetSysPath(SysPathSetting) + uniteanalysis::kCompanyFileName),
@@ -452,8 +445,8 @@ void CDlgUniteAnalysis::SendQuoteRequest()
         return;
     m_nRequestSerial = uint8_t(AdvanceRequestSerial(1));
     const std::vector<uint8_t> packet = BuildUniteQuoteRequest(m_companies, m_nRequestSerial, kRequesterKey);
-    if (const auto& send = RequestSender())
-        send(packet.data(), int(packet.size()));
+    if (const auto& send = QuoteWindowServices::Get().sendServerRequest)
+        send(packet.data(), int(packet.size()), 0, uniteanalysis::kQuoteConnection);
 }
 
 void CDlgUniteAnalysis::OnColumnCommand(UINT id)
@@ -573,33 +566,25 @@ LRESULT CDlgUniteAnalysis::OnCommData(WPARAM, LPARAM lParam)
     return 0;
 }
 
-// Answer 0x0201 to this window's request: records from byte 20, each 32
-// bytes and the body of its market class; only records that fit are read.
+// Answer 0x0201 to this window's request: the latest price of every share
+// it lists.
 void CDlgUniteAnalysis::TakeQuoteAnswer(const uint8_t* answer, int length)
 {
     using namespace uniteanalysis;
-    if (length < int(kQuoteRecordsAt))
+    if (length < int(sizeof(PacketHeader)))
         return;
     const auto header = kx::ReadAt<PacketHeader>(answer, 0);
     if (header.type != kQuoteType || header.index != m_nRequestSerial || header.requester != kRequesterKey)
         return;
-    const size_t count = kx::ReadAt<uint16_t>(answer, 16);
-    size_t at = kQuoteRecordsAt;
     bool changed = false;
-    for (size_t record = 0; record < count && at + kQuoteHeadBytes <= size_t(length); ++record) {
-        const auto code = kx::ReadAt<StockCode>(answer, at);
-        const size_t size = size_t(GetRealTimeDataLength(&code, int(kQuoteHeadBytes)));
-        if (size <= kQuoteHeadBytes || at + size > size_t(length))
-            break;
-        const int32_t latest = kx::ReadAt<int32_t>(answer, at + kLatestPriceAt);
+    ForEachRealtimePrice(answer, size_t(length), [this, &changed](const QuotePrices& prices) {
         for (UniteCompany& company : m_companies)
             for (size_t share = 0; share < company.shares.size(); ++share)
-                if (company.shares[share] && company.shares[share]->code == code) {
-                    company.latest[share] = latest;
+                if (company.shares[share] && company.shares[share]->code == prices.code) {
+                    company.latest[share] = prices.last;
                     changed = true;
                 }
-        at += size;
-    }
+    });
     if (!changed)
         return;
     for (size_t column = 0; column < m_columns.size(); ++column)

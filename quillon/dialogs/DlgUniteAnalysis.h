@@ -11,7 +11,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -74,9 +73,6 @@ public:
     static constexpr UINT kListId = 10158;
     static constexpr uint32_t kRequesterKey = 7010;
     static constexpr uint8_t kNoSortColumn = 255;
-
-    // Sends a request packet through the active page frame; 1 when sent.
-    static std::function<int(const void* packet, int length)>& RequestSender();
 
     // Creates the window at once, modeless and hidden.
     explicit CDlgUniteAnalysis(CWnd* pParent);

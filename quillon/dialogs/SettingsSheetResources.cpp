@@ -3,6 +3,7 @@
 #include <kxplat/CommCtrl.h>
 #include <kxplat/Dialog.h>
 #include <kxplat/Resources.h>
+#include <kxplat/WidgetWindow.h>
 
 namespace sheetresources {
 

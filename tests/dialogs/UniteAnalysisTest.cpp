@@ -7,6 +7,7 @@
 #include <BarServices.h>
 #include <ExchangeRecords.h>
 #include <FinanceData.h>
+#include <QuoteWindowServices.h>
 #include <RegisteredMessages.h>
 #include <StockManager.h>
 #include <SysPath.h>
@@ -68,14 +69,14 @@ protected:
                              {"600600", ShareCapital(1300, 700, 0, 600)}});
         companyFile = GetSysPath(SysPathSetting) + "UniteAnalyseStock.ini";
         columnFile = GetSysPath(SysPathSetting) + "UniteAnalyseColName.def";
-        CDlgUniteAnalysis::RequestSender() = [this](const void* packet, int length) {
+        QuoteWindowServices::Get().sendServerRequest = [this](const void* packet, int length, int, int) {
             requests.emplace_back(static_cast<const char*>(packet), size_t(length));
             return 1;
         };
     }
     void TearDown() override
     {
-        CDlgUniteAnalysis::RequestSender() = nullptr;
+        QuoteWindowServices::Get().sendServerRequest = nullptr;
         kx::DeleteFilePath(companyFile);
         kx::DeleteFilePath(columnFile);
         ClearFinanceData(true);
