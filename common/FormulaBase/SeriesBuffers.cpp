@@ -61,8 +61,7 @@ public:
     void Give(SeriesValue* array, int32_t n)
     {
         if (!HoldsNoExtension(array))
-            for (int32_t i = 0; i < n; ++i)
-                array[i].FreeExt();
+            ReleaseSeriesExtensions(array, n);
         Forget(array);
         if (n > kMaxKeptElements) {
             FreeValueObject(array, TypedSeriesArray);
