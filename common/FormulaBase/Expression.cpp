@@ -4,7 +4,6 @@
 #include "FormulaLine.h"
 #include "KxDataSource.h"
 #include "PasswordHash.h"
-#include "SeriesBuffers.h"
 #include "SeriesLanes.h"
 #include "SharedObjects.h"
 #include "TextScan.h"
@@ -337,7 +336,7 @@ int CExpression::CalcLine(FormulaLine* line, int32_t from, int32_t to, CalcParam
             range->count = child.nCount;
         }
         if (!out && child.nCount > 0 && !child.TestFlag(CalcParam::kBorrowedResult) &&
-            series_buffers::HoldsNoExtension(child.pResult)) {
+            !HasSeriesExtensions(child.pResult, child.nCount)) {
             // The calculated array is what the copy would make: the line takes it.
             line->AdoptValues(child.pResult, child.nCount);
             child.pResult = nullptr;
