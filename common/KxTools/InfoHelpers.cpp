@@ -20,10 +20,6 @@ void PutText(std::vector<uint8_t>& packet, size_t at, size_t size, const std::st
     std::memcpy(packet.data() + at, text.data(), kx::TruncatedLength(text, size));
 }
 
-bool IsInformationTreeFile(const std::string& iniFile)
-{
-    return kx::EqualsNoCase(iniFile, "secrettree.ini") || kx::EqualsNoCase(iniFile, "baseinfotree.ini");
-}
 
 void PutCode(std::vector<uint8_t>& packet, const StockCode* code)
 {
@@ -32,6 +28,11 @@ void PutCode(std::vector<uint8_t>& packet, const StockCode* code)
 }
 
 }  // namespace
+
+bool IsInformationTreeFile(const std::string& iniFile)
+{
+    return kx::EqualsNoCase(iniFile, "secrettree.ini") || kx::EqualsNoCase(iniFile, "baseinfotree.ini");
+}
 
 std::vector<uint8_t> BuildInfoRequest(const StockCode* code, uint8_t index, uint16_t type,
                                       const std::string& keyFormat, int32_t requesterKey, const InfoRecord* record,

@@ -13,6 +13,9 @@ struct InfoRecord;
 
 constexpr size_t kInfoRequestSize = 420;
 
+// The restricted column trees, whose items come from the information server.
+bool IsInformationTreeFile(const std::string& iniFile);
+
 // Empty for a type outside the information class or a path that does not
 // resolve. keyName is the settings key, vendor its section.
 std::vector<uint8_t> BuildInfoRequest(const StockCode* code, uint8_t index, uint16_t type,

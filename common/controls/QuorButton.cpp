@@ -286,11 +286,13 @@ void CQuorButton::OnLButtonDown(UINT nFlags, CPoint point)
 void CQuorButton::OnLButtonUp(UINT nFlags, CPoint point)
 {
     m_bPressed = m_bHover = FALSE;
-    Repaint();
-    CButton::OnLButtonUp(nFlags, point);
-    if (::GetCapture() == m_hWnd)
-        ::ReleaseCapture();
     m_bCaptured = FALSE;
+    Repaint();
+    const HWND self = m_hWnd;
+    // The click may close the dialog and this button with it: touch no member after it.
+    CButton::OnLButtonUp(nFlags, point);
+    if (::GetCapture() == self)
+        ::ReleaseCapture();
 }
 
 void CQuorButton::OnCancelMode()

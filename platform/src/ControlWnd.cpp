@@ -398,11 +398,15 @@ LRESULT CControlWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 LRESULT CControlWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    const HWND hwnd = m_hWnd;
     // A subclassing object passes on to the control's own object.
-    if (auto* owner = dynamic_cast<CControlWnd*>(FromHandle(m_hWnd)); owner && owner != this)
+    if (auto* owner = dynamic_cast<CControlWnd*>(FromHandle(hwnd)); owner && owner != this)
         return owner->DefWindowProc(message, wParam, lParam);
     LRESULT result = 0;
-    if (ControlPeer* peer = ControlPeer::Of(m_hWnd); peer && peer->Handle(message, wParam, lParam, &result))
+    if (ControlPeer* peer = ControlPeer::Of(hwnd); peer && peer->Handle(message, wParam, lParam, &result))
+        return result;
+    // A click may have closed the control's dialog, and this object with it.
+    if (!::IsWindow(hwnd))
         return result;
     return CWnd::DefWindowProc(message, wParam, lParam);
 }

@@ -465,6 +465,9 @@ BOOL CListCtrl::SetItemText(int nItem, int nSubItem, LPCSTR lpszText)
     if (!item || nSubItem < 0 || nSubItem >= peer->Tree()->columnCount())
         return FALSE;
     item->setText(nSubItem, FromGbk(lpszText ? lpszText : ""));
+    // A sub-item takes its column's alignment; the first column stays left.
+    if (nSubItem > 0)
+        item->setTextAlignment(nSubItem, peer->Tree()->headerItem()->textAlignment(nSubItem));
     return TRUE;
 }
 

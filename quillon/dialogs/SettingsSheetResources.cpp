@@ -2,6 +2,7 @@
 
 #include <kxplat/CommCtrl.h>
 #include <kxplat/Resources.h>
+#include <kxplat/WidgetWindow.h>
 
 namespace sheetresources {
 

@@ -274,8 +274,8 @@ public:
     void ClearRowStocks();
     BOOL RemoveRowStock(StockCodeInfo* stock, BOOL save);
     int FindColumnsById(int field, std::vector<int>& indexes);
-    PacketBuffer BuildRealtimeRequest(const std::vector<StockCodeInfo*>& stocks, int serial, int* length,
-                                      uint32_t requester, std::vector<StockCodeInfo*>* keep);
+    static PacketBuffer BuildRealtimeRequest(const std::vector<StockCodeInfo*>& stocks, int serial, int* length,
+                                             uint32_t requester, std::vector<StockCodeInfo*>* keep);
     void OnRedrawTimer();
     void OnRowCountTimer();
     // The last serial a request of this table took.

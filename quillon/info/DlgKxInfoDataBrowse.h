@@ -31,7 +31,7 @@ struct InfoListRequest {
     const void* itemToSelect = nullptr;  // an entry or record of the caller's arrays
     const StockCodeInfo* stock = nullptr;
     InfoIndexList* dayGroups = nullptr;
-    const std::vector<const InfoRecord*>* entries = nullptr;
+    std::vector<const InfoRecord*>* entries = nullptr;  // the index page reorders it
     std::string title;
     std::string part2;
     std::string part3;
@@ -40,6 +40,12 @@ struct InfoListRequest {
     int32_t favoriteCount = 0;
     int32_t flag = 0;  // 0 leaves the focus, 2 only clears, else focuses the list
 };
+
+namespace infobrowse {
+// A title row: the date (empty for 0) and the entry's time (empty for 0),
+// three blanks and the title; the title alone without either.
+std::string DayGroupRowText(int32_t date, const InfoRecord& entry);
+}  // namespace infobrowse
 
 class CDlgKxInfoDataBrowse : public CQuorBaseDialog {
 public:

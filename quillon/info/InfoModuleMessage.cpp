@@ -8,15 +8,20 @@ UINT InfoModuleOperateMessage()
     return message;
 }
 
-void SendInfoListNotices(CWnd* frame, HWND sender, const InfoListNotice& notice)
+void SendInfoModuleNotices(CWnd* frame, HWND sender, int32_t dataKind, const void* data)
 {
     if (!frame || !frame->GetSafeHwnd())
         return;
     for (const int32_t target : {kInfoListAdded, kInfoListChanged, kInfoListRefreshed}) {
-        InfoModuleRecord record{sender, kInfoModuleNotice, target, 1, int32_t(InfoModuleOperateMessage()),
-                                kInfoModuleListNotice, &notice};
+        InfoModuleRecord record{sender, kInfoModuleNotice, target, 1, int32_t(InfoModuleOperateMessage()), dataKind,
+                                data};
         frame->SendMessage(InfoModuleOperateMessage(), 0, LPARAM(&record));
     }
+}
+
+void SendInfoListNotices(CWnd* frame, HWND sender, const InfoListNotice& notice)
+{
+    SendInfoModuleNotices(frame, sender, kInfoModuleListNotice, &notice);
 }
 
 CWnd* QueryInfoBrowseView(CWnd* frame, int32_t kind)

@@ -44,8 +44,9 @@ struct InfoModuleRecord {
 // Registered once per process.
 UINT InfoModuleOperateMessage();
 
-// Sends the notice to the frame with the ids 30966, 30967 and 30968 in turn,
+// Sends the data to the frame with the ids 30966, 30967 and 30968 in turn,
 // whether or not anyone handles them; nothing without a frame.
+void SendInfoModuleNotices(CWnd* frame, HWND sender, int32_t dataKind, const void* data);
 void SendInfoListNotices(CWnd* frame, HWND sender, const InfoListNotice& notice);
 // Asks the frame for its information view (kind: 1 opened item, 3 after a
 // delete, 4 a list-item request); null without a frame or an answer.

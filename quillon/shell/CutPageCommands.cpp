@@ -78,3 +78,26 @@ bool RunCutPageCommand(UINT id, CWnd* page)
     }
     return true;
 }
+
+namespace cutpagecmd {
+
+CViewCutPage* CommandPage(CWnd* page)
+{
+    auto* cutPage = dynamic_cast<CViewCutPage*>(page);
+    CViewCutPage* content = cutPage ? cutPage->GetContentView() : nullptr;
+    return content ? content : cutPage;
+}
+
+}  // namespace cutpagecmd
+
+bool RunOwnPageCommand(UINT id, CWnd* page)
+{
+    CViewCutPage* target = cutpagecmd::CommandPage(page);
+    return target && target->OnPageCommand(id) != 0;
+}
+
+bool UpdateOwnPageCommand(CCmdUI* ui, CWnd* page)
+{
+    CViewCutPage* target = cutpagecmd::CommandPage(page);
+    return target && target->OnPageUpdateCommand(ui) != 0;
+}

@@ -6,6 +6,7 @@
 
 #include <kxplat/Types.h>
 
+class CCmdUI;
 class CKxGridTable;
 class CWnd;
 
@@ -16,3 +17,7 @@ CKxGridTable* CutPageGrid(CWnd* page);
 bool RunCutPageCommand(UINT id, CWnd* page);
 // The page's linked view, else the grid of its table window; null when none.
 CWnd* DoubleClickTarget(CWnd* page);
+// A command of a page's own menu, and its state, for the content view of a
+// tabbed page, else the page; false when the page did not take it.
+bool RunOwnPageCommand(UINT id, CWnd* page);
+bool UpdateOwnPageCommand(CCmdUI* ui, CWnd* page);

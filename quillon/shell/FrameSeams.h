@@ -84,6 +84,10 @@ struct FrameSeams {
     std::function<void()> applyKitColours;
     // The split pages' "插入内容" menu, kept by its owner (null when none).
     std::function<HMENU()> insertContentMenu;
+    // The research-report search of a list of securities (QuorMainCommand 111).
+    std::function<void(LPARAM stocks)> openStockReports;
+    // "Info Module Operate Message" to the page frame; lParam is the record.
+    std::function<LRESULT(CKxChildFrame& frame, LPARAM record)> answerInfoModule;
 };
 
 FrameSeams& CurrentFrameSeams();

@@ -201,6 +201,9 @@ protected:
     void OnUpdateMenuRanges(CCmdUI* pCmdUI);
     void OnWindowStyleOrUnitCommand(UINT id);
     void OnPageStyleCommand(UINT id);
+    // The commands of a page's own menu and their states go to the page.
+    void OnOwnPageCommand(UINT id);
+    void OnUpdateOwnPageCommand(CCmdUI* pCmdUI);
     void OnPageTypeCommand(UINT id);
     void OnUpdatePageTypeCommand(CCmdUI* pCmdUI);
     void OnIndexTrendCommand(UINT id);

@@ -4,10 +4,13 @@
 #include "KxChildFrame.h"
 
 #include "CommandOperations.h"
+#include "CutPageCommands.h"
 #include "ShellIds.h"
 
 void CKxChildFrame::OnPageStyleCommand(UINT id) { OnPageCommand(id); }
 void CKxChildFrame::OnUpdateBlockMenu(CCmdUI*) {}
+void CKxChildFrame::OnOwnPageCommand(UINT id) { RunOwnPageCommand(id, GetCurrentCutPage()); }
+void CKxChildFrame::OnUpdateOwnPageCommand(CCmdUI* pCmdUI) { UpdateOwnPageCommand(pCmdUI, GetCurrentCutPage()); }
 
 // Information requests of the HTML pages (wParam bytes at lParam) go to the
 // information server's connection class.

@@ -776,6 +776,9 @@ void CKxChildFrame::RunRangeRow(UINT id, CWnd* page)
     case 30013:
         ForwardCommand(page, id);
         break;
+    case 30014:
+        RunDialog(id, *this);
+        break;
     case 30030: case 30031: case 30032: case 30033: {
         static const WPARAM codes[] = {4, 5, 2, 3};
         if (CWnd* target = DoubleClickTarget(page))

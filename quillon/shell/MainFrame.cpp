@@ -16,6 +16,7 @@
 #include <RegisteredMessages.h>
 #include <RunLog.h>
 #include <TypedObject.h>
+#include <VlmStockYjbg.h>
 
 #include <kxplat/WinApp.h>
 
@@ -182,6 +183,7 @@ void CMainFrame::OnClose()
     g_mainWindowClosing = true;
     DestroyStartupTickers();
     CloseMessageCenterAtShutdown();
+    CStockYjbgList::Instance().CloseAll();  // their workers end before the sessions close
     ShutdownClientObjects();
     GetCommDataManager().CloseAll();
     WriteRunLog("程序正常退出");

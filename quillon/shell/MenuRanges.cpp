@@ -492,6 +492,10 @@ void CKxChildFrame::OnAnalysisCommand(UINT id)
         ActivateListedPage(int(id - kFirstWindowListCommand));
     } else if (id == 29004) {
         OpenHomePage();
+    } else if (id == 28792) {
+        if (const auto dialog = CurrentMainCommandSeams().dialogs.find(id);
+            dialog != CurrentMainCommandSeams().dialogs.end() && dialog->second)
+            dialog->second(*this);
     } else if (id == 28857) {
         Cdlgmianfen().DoModal();
     } else if (id == 29003) {

@@ -3,6 +3,7 @@
 #include "KxChildFrame.h"
 
 #include "CommandOperations.h"
+#include "FrameSeams.h"
 #include "KxSplitterWnd.h"
 #include "KxDocTemplate.h"
 #include "PageServices.h"
@@ -10,6 +11,7 @@
 
 #include <ChartServices.h>
 #include <InfoHelpers.h>
+#include <InfoModuleMessage.h>
 #include <KxView.h>
 #include <PublicData.h>
 #include <RegisteredMessages.h>
@@ -244,6 +246,10 @@ LRESULT CKxChildFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_SETTEXT)
         return 0;  // the caption is the page frame's own
+    if (message == InfoModuleOperateMessage()) {
+        const auto& answer = CurrentFrameSeams().answerInfoModule;
+        return answer ? answer(*this, lParam) : 0;
+    }
     return CMDIChildWnd::WindowProc(message, wParam, lParam);
 }
 

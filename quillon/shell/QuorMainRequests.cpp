@@ -142,8 +142,8 @@ LRESULT CKxChildFrame::OnGetQuorMain(WPARAM wParam, LPARAM lParam)
     case kQuorMainPromptList:
         if (!lParam)
             return -1;
-        if (seams.showPromptList)
-            seams.showPromptList(lParam);
+        if (seams.openStockReports)
+            seams.openStockReports(lParam);
         return dataManager;
     case kQuorMainLoginJobDone:
         return CompleteLoginAnswerJob(reinterpret_cast<LoginAnswerJob*>(lParam));

@@ -50,6 +50,9 @@ struct ServerSwitchRecord {
 #pragma pack(pop)
 static_assert(sizeof(ServerSwitchRecord) == 48);
 
+// k 111: lParam is a std::vector<const StockCode*> of the securities whose
+// research reports are searched, kept by the sender.
+
 // k 110: what the user-grade window is sent with wParam 2.
 inline constexpr int32_t kGradeDataRecord[4] = {16, 0, 39, 0};
 

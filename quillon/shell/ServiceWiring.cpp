@@ -19,6 +19,7 @@
 #include <BarServices.h>
 #include <DlgFuturesCalc.h>
 #include <DlgInvestCalc.h>
+#include <ProfitCalcDlg.h>
 #include <DlgToolBarInfoTree.h>
 #include <DlgToolBarInfoXiaDan.h>
 #include <DlgToolBarNavigate.h>
@@ -64,12 +65,22 @@
 #include <kxplat/WinApp.h>
 
 #include <HtmlInfoSendEditor.h>
+#include "CommandStates.h"
+#include <QuoteWindowServices.h>
+#include <Stock2HKDlg.h>
+#include <VlmDlgSrvCondition.h>
 #include <InfoSendEditor.h>
+
+#include "MenuRanges.h"
+#include <InfoModuleMessage.h>
+#include <KxSplitViewBase.h>
+#include <ViewInfo.h>
 
 namespace {
 
 constexpr UINT kStockCalculatorCommand = 30025;
 constexpr UINT kFuturesCalculatorCommand = 30028;
+constexpr UINT kProfitCalculatorCommand = 30269;
 // The formula library's tree for a window of the program.
 constexpr int32_t kFormulaTreeRequest = 1024;
 // "Compile Drag Data" with this command opens the record's security in the page.
@@ -225,6 +236,8 @@ void ConnectSettingsSheetServices()
 // publishing dialog open from the frame's commands and the information-mine
 // browser.
 void ConnectInfoServiceWindows();
+// The server stock picks and the A/H comparison windows.
+void ConnectQuoteWindows();
 
 // The hot-block ranking reaches the connections, the category dialog and
 // the range's stock list through these.
@@ -298,6 +311,17 @@ void ConnectCalculators()
         dialog.DoModal();
         return 1;
     };
+    // The floating profit calculator runs modally without a parent; its
+    // quote requests go out through the active page frame.
+    CurrentMainCommandSeams().dialogs[kProfitCalculatorCommand] = [](CKxChildFrame&) {
+        CProfitCalcDlg dialog(nullptr);
+        dialog.DoModal();
+        return 1;
+    };
+    CProfitCalcDlg::QuoteRequestSender() = [](const void* packet, int length) {
+        CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+        return frame ? frame->SendDataRequest(packet, length, 1, 0) : 0;
+    };
 }
 
 }  // namespace
@@ -316,6 +340,7 @@ void ConnectShellServices()
     ConnectChartToolServices();
     ConnectInfoServiceWindows();
     ConnectCalculators();
+    ConnectQuoteWindows();
     CurrentStartupServices().initLevelColors = &InitLevelColors;
 }
 
@@ -330,6 +355,8 @@ void RunReservationForm(int column)
     form.m_nColumnNumber = column;
     form.DoModal();
 }
+
+void ConnectInfoIndexAndReports();
 
 void ConnectInfoServiceWindows()
 {
@@ -368,6 +395,88 @@ void ConnectInfoServiceWindows()
             memo->AddMemoFromText(title, text);
     };
     CurrentInfoSendEditorFactory() = &MakeHtmlInfoSendEditor;
+    ConnectInfoIndexAndReports();
+}
+
+}  // namespace
+
+namespace {
+
+constexpr UINT kMemoBrowserCommand = 30014;
+
+// The information page among the window's descendants (a split page keeps it
+// in one of its units), or null.
+CWnd* FindInfoPageBelow(CWnd* window)
+{
+    for (CWnd* child = window->GetWindow(GW_CHILD); child; child = child->GetNextWindow()) {
+        if (dynamic_cast<CViewInfo*>(child))
+            return child;
+        if (CWnd* found = FindInfoPageBelow(child))
+            return found;
+    }
+    return nullptr;
+}
+
+// The split pages' contents, the memo command and the research-report
+// search the page frame is asked for.
+void ConnectInfoIndexAndReports()
+{
+    CurrentFrameSeams().insertContentMenu = &BuildInsertContentMenu;
+    // The index page asks its frame for the information page it opens items in.
+    CurrentFrameSeams().answerInfoModule = [](CKxChildFrame& frame, LPARAM record) {
+        return AnswerInfoModuleMessage(reinterpret_cast<const InfoModuleRecord*>(record), FindInfoPageBelow(&frame),
+                                       nullptr);
+    };
+    CurrentMenuRangeSeams().unitCommand = [](CWnd* splitView, UINT id) {
+        if (auto* split = dynamic_cast<CKxSplitViewBase*>(splitView))
+            split->OnUnitCommand(id, 0, 0);
+    };
+    CurrentMainCommandSeams().dialogs[kMemoBrowserCommand] = [](CKxChildFrame& frame) {
+        auto* page = dynamic_cast<CViewCutPage*>(frame.GetCurrentCutPage());
+        const StockCodeInfo* stock = page ? page->GetCurrentStock() : nullptr;
+        OpenMemoBrowser(&frame, stock ? &stock->code : nullptr, 0, false);
+        return 1;
+    };
+    CurrentFrameSeams().openStockReports = [](LPARAM stocks) {
+        CVlmStockYjbg* dialog = OpenStockYjbgDialog(nullptr, 1);
+        if (!dialog)
+            return;
+        dialog->m_kind = CVlmStockYjbg::kReportSearch;
+        dialog->ShowWindow(SW_SHOW);
+        dialog->StartForStocks(*reinterpret_cast<const std::vector<const StockCode*>*>(stocks));
+    };
+}
+
+}  // namespace
+
+namespace {
+
+constexpr UINT kServerPicksCommand = 27189;
+constexpr UINT kAHComparisonCommand = 28792;
+
+// One window of each at a time; a command while it lives does nothing.
+void ConnectQuoteWindows()
+{
+    QuoteWindowServices& services = QuoteWindowServices::Get();
+    services.sendServerRequest = [](const void* packet, int length, int flags, int kind) {
+        CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+        return frame ? frame->SendDataRequest(packet, length, kind, flags) : 0;
+    };
+    services.statusIndexRequests = &BuildStatusIndexRequests;
+    CurrentCommandStateSeams().requestServerBlock = [](const std::string& condition, UINT requesterKey) {
+        RequestServerPicks(condition, requesterKey);
+    };
+    auto& dialogs = CurrentMainCommandSeams().dialogs;
+    dialogs[kServerPicksCommand] = [](CKxChildFrame& frame) {
+        if (!ServerConditionWindowPointer())
+            new VlmDlgSrvCondition(&frame, &ServerConditionWindowPointer());
+        return 1;
+    };
+    dialogs[kAHComparisonCommand] = [](CKxChildFrame& frame) {
+        if (!Stock2HKDlgPointer())
+            new CStock2HKDlg(&frame, &Stock2HKDlgPointer());
+        return 1;
+    };
 }
 
 }  // namespace

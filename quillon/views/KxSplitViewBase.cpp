@@ -4,6 +4,7 @@
 
 #include <KxChildFrame.h>
 
+#include <kxplat/Menu.h>
 #include <kxplat/WinApp.h>
 
 
@@ -239,4 +240,37 @@ int CKxSplitViewBase::ToggleUnitZoom()
         return 0;
     frame->SendMessage(WM_COMMAND, kUnitZoomCommand, 0);
     return 1;
+}
+
+int CKxSplitViewBase::OnUnitCommand(UINT id, int, int)
+{
+    const SplitPageContent* content = FindSplitPageContent(id);
+    CRuntimeClass* viewClass = content ? CRuntimeClass::FromName(content->viewClass) : nullptr;
+    return viewClass && CreateChildView(viewClass, content->name, 0, 0) ? 1 : 0;
+}
+
+const std::vector<SplitPageContent>& SplitPageContents()
+{
+    static const std::vector<SplitPageContent> contents = {
+        {40538, "资讯索引", "CViewInfoIndex"},
+    };
+    return contents;
+}
+
+const SplitPageContent* FindSplitPageContent(UINT id)
+{
+    for (const SplitPageContent& content : SplitPageContents())
+        if (content.id == id)
+            return &content;
+    return nullptr;
+}
+
+HMENU BuildInsertContentMenu()
+{
+    CMenu popup;
+    if (SplitPageContents().empty() || !popup.CreatePopupMenu())
+        return HMENU();
+    for (const SplitPageContent& content : SplitPageContents())
+        popup.AppendMenu(MF_STRING, content.id, content.name);
+    return popup.Detach();
 }

@@ -13,6 +13,20 @@
 // Enlarges or shrinks one unit of a split page.
 inline constexpr UINT kUnitZoomCommand = 30197;
 
+// A content a unit of a split page can take: offered under its name and
+// command id in "插入内容", made by its class name.
+struct SplitPageContent {
+    UINT id;
+    const char* name;
+    const char* viewClass;
+};
+// The registered contents, in menu order.
+const std::vector<SplitPageContent>& SplitPageContents();
+const SplitPageContent* FindSplitPageContent(UINT id);
+// The "插入内容" popup of the registered contents; the menu it is appended
+// to owns it.
+HMENU BuildInsertContentMenu();
+
 // A page view that hosts child views, one per tab, over a strip of tabs that
 // shows while view option 16 is on.
 class CKxTabManagerView : public CViewCutPage {
@@ -93,6 +107,9 @@ public:
     // Sends the enlarge-or-shrink command of the unit to its page frame when
     // the view lies in a page splitter; 1 when it did.
     int ToggleUnitZoom();
+    // A unit command of the page frame; a content id inserts that content as
+    // the unit's current view. 1 when it did.
+    int OnUnitCommand(UINT id, int, int);
 
 private:
     int m_nUnit = 0xFFFF;

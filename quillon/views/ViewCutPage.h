@@ -393,6 +393,10 @@ public:
     void AppendIndicatorGroups(CMenu* menu);
     // The context menu a view names for itself; 0 for none.
     virtual UINT GetContextMenuResource() { return 0; }
+    // Commands of a page's own menu that the page frame passes on, and their
+    // states; non-zero when the page took them.
+    virtual int OnPageCommand(UINT id) { (void)id; return 0; }
+    virtual int OnPageUpdateCommand(CCmdUI* cmd) { (void)cmd; return 0; }
 
     // ---- keys (ViewCutPageKeys.cpp)
     int HandleKey(UINT nChar, UINT nRepCnt, UINT nFlags) override;
