@@ -419,6 +419,13 @@ KxMenuResource SourceViewMenu()
     return KxMenuResource{130, {popup}};
 }
 
+// Menu 7014: a report header's column menu (columns 2 and up).
+KxMenuResource ColumnMenu()
+{
+    const auto item = [](UINT id, const char* text) { return KxMenuItem{id, text, MF_STRING, {}}; };
+    return KxMenuResource{7014, {{0, "PROJECT", MF_POPUP, {item(32784, "增加新列"), item(32785, "编辑本列"), item(32786, "删除本列")}}}};
+}
+
 // Menu 7125: the editor's options, one popup of three submenus.
 KxMenuResource EditorOptionsMenu()
 {
@@ -474,7 +481,7 @@ const KxResourceTable& Table()
                      PeriodTemplate(), EditorTemplate(), ParamWizardTemplate(),
                      FormulaFindTemplate(), FormulaSelectTemplate(), FunctionPickerTemplate(),
                      CombinationNameTemplate()};
-        t.menus = {TreeMenu(), SourceViewMenu(), EditorOptionsMenu()};
+        t.menus = {TreeMenu(), SourceViewMenu(), ColumnMenu(), EditorOptionsMenu()};
         KxPictureResource tabs{264};
         tabs.draw = DrawTabImages, tabs.width = 64, tabs.height = 16;
         KxPictureResource states{311};

@@ -101,14 +101,6 @@ KxDialogResource AnalyseItemTemplate()
     return d;
 }
 
-KxMenuResource ColumnMenu()
-{
-    KxMenuResource m;
-    m.id = 7014;
-    m.items = {{0, "Column", MF_POPUP, {{32784, "增加新列"}, {32785, "编辑本列"}, {32786, "删除本列"}}}};
-    return m;
-}
-
 KxDialogResource AnalysisTemplate()
 {
     KxDialogResource d;
@@ -300,7 +292,7 @@ const KxResourceTable& AlarmBlockResourceTable()
                      alarm_block_resources::AnalysisTemplate(), alarm_block_resources::ParamSetTemplate(),
                      alarm_block_resources::AddStockTemplate(), alarm_block_resources::ConditionEditorTemplate(),
                      alarm_block_resources::UniteAnalysisTemplate()};
-        t.menus = {alarm_block_resources::ManagerMenu(), alarm_block_resources::ColumnMenu()};
+        t.menus = {alarm_block_resources::ManagerMenu()};
         KxPictureResource images{7107};
         images.draw = alarm_block_resources::DrawAlarmImages, images.width = 64, images.height = 16;
         t.bitmaps = {images};

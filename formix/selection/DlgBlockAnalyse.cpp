@@ -11,8 +11,6 @@
 #include <kxplat/CommCtrl.h>
 #include <kxplat/FileDialog.h>
 #include <kxplat/FileSystem.h>
-#include <kxplat/Input.h>
-#include <kxplat/Menu.h>
 #include <kxplat/MessageBox.h>
 #include <kxplat/Text.h>
 
@@ -169,6 +167,7 @@ BOOL CDlgBlockAnalyse::OnInitDialog()
     try {
         m_tabs.SubclassDlgItem(kTabs, this);
         m_list.SubclassDlgItem(kList, this);
+        m_list.SubclassHeader(CReportHeaderCtrl::kColumnMenuMode);
         CRect client;
         GetClientRect(&client);
         Layout(client.Width(), client.Height());
@@ -333,20 +332,6 @@ void CDlgBlockAnalyse::OnColumnClick(NMHDR* header, LRESULT* result)
 {
     *result = 0;
     SortByColumn(reinterpret_cast<const NMLISTVIEW*>(header)->iSubItem);
-}
-
-void CDlgBlockAnalyse::ShowColumnMenu(int column)
-{
-    if (column < int(kFixedAnalyseColumns))
-        return;
-    SendMessage(g_msgCompileData, kAnswerColumn, column);
-    CMenu menu;
-    if (!menu.LoadMenu(kColumnMenu))
-        return;
-    POINT cursor{};
-    ::GetCursorPos(&cursor);
-    if (CMenu* items = menu.GetSubMenu(0))
-        items->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, cursor.x, cursor.y, this);
 }
 
 void CDlgBlockAnalyse::OnAddColumn()

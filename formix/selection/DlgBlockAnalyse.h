@@ -5,6 +5,7 @@
 #include "BlockAnalyse.h"
 
 #include <QuorBaseDialog.h>
+#include <ReportListCtrl.h>
 #include <kxplat/ComboBox.h>
 #include <kxplat/ListCtrl.h>
 #include <kxplat/TabCtrl.h>
@@ -62,7 +63,6 @@ public:
         kSave = 7055,
         kClose = 7057,
         kHint = 7056,
-        kColumnMenu = 7014,
         kMenuAddColumn = 32784,
         kMenuEditColumn = 32785,
         kMenuDeleteColumn = 32786,
@@ -93,8 +93,6 @@ public:
     const std::vector<AnalyseItem>& Items() const { return m_items; }
     const BlockAnalyseTable& Table(size_t tab) const { return m_tables.at(tab); }
     int CurrentTab() const;
-    // The right-click menu of a column header (columns 2 and up).
-    void ShowColumnMenu(int column);
     void SortByColumn(int column);
     // A chart for a computed cell (it deletes itself when closed); the name
     // and count cells offer the block to the host instead.
@@ -138,7 +136,7 @@ private:
     std::vector<StockKeyIndex> m_keyIndexes;
     int m_currentColumn = -1;
     CTabCtrl m_tabs;
-    CListCtrl m_list;
+    CReportListCtrl m_list;  // its header shows the column menu
 };
 
 // The one block-analysis window: created on the first request, shown on every one.

@@ -119,6 +119,7 @@ BOOL CDlgUniteAnalysis::OnInitDialog()
 {
     CQuorBaseDialog::OnInitDialog();
     m_list.SubclassDlgItem(kList, this);
+    m_list.SubclassHeader(CReportHeaderCtrl::kLinkageMenuMode);
     m_list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
     if (!kx::FileExists(m_stockPath))
         ::MessageBox(m_hWnd, ("文件" + m_stockPath + "不存在!").c_str(), "", MB_OK);

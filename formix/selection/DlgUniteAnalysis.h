@@ -4,6 +4,7 @@
 
 #include <MarketRecords.h>
 #include <QuorBaseDialog.h>
+#include <ReportListCtrl.h>
 #include <kxplat/ListCtrl.h>
 
 #include <array>
@@ -75,5 +76,5 @@ private:
     int m_currentColumn = -1;
     int m_sortColumn = -1;
     int m_sortAscending = 0;
-    CListCtrl m_list;
+    CReportListCtrl m_list;  // its header shows the linkage fields
 };

@@ -23,7 +23,9 @@ bool ControlInputForwarder::Forward(QObject* watched, QEvent* event, QWidget* mo
     pendingEvent_ = event;
     if (mouse) {
         const auto* m = static_cast<QMouseEvent*>(event);
-        const QPointF inWindow = m->position() + QPointF(mouseArea->mapTo(window, QPoint(0, 0)));
+        // Through the screen: the window need not be an ancestor of the area
+        // (a list's header window lies beside the list's view).
+        const QPointF inWindow = window->mapFromGlobal(mouseArea->mapToGlobal(m->position()));
         QMouseEvent translated(type, inWindow, m->globalPosition(), m->button(), m->buttons(), m->modifiers());
         QCoreApplication::sendEvent(window, &translated);
     } else {

@@ -104,6 +104,16 @@ uint64_t NextSequence()
     return ++next;
 }
 
+// The control's own state: made by its default WM_CREATE handling, so an
+// object's OnCreate can use the control once the default has run.
+void AttachNewPeer(HWND hwnd, const char* className, const char* text, DWORD style)
+{
+    if (auto peer = MakePeer(className, hwnd, style)) {
+        peer->InitText(text ? text : "");
+        ControlPeer::Attach(std::move(peer));
+    }
+}
+
 }  // namespace
 
 CControlWnd* SpeakingObject(HWND hwnd)
@@ -293,8 +303,15 @@ IMPLEMENT_DYNAMIC(CControlWnd, CWnd)
 
 CControlWnd::~CControlWnd()
 {
-    if (m_hWnd && kx::controls::SubclasserOf(m_hWnd) == this)
+    if (m_hWnd && kx::controls::SubclasserOf(m_hWnd) == this) {
         UnsubclassWindow();
+    } else if (m_hWnd && FromHandle(m_hWnd) == this && ::IsWindow(m_hWnd)) {
+        // The window goes with its object, as in CWnd's destructor, but while
+        // the control's own handling still runs, so that its peer (and the
+        // filters the peer put on the widgets) goes with it.
+        m_autoDelete = false;
+        DestroyWindow();
+    }
 }
 
 BOOL CControlWnd::CreateControl(LPCSTR lpszClassName, LPCSTR lpszText, DWORD dwStyle, const RECT& rect,
@@ -304,9 +321,9 @@ BOOL CControlWnd::CreateControl(LPCSTR lpszClassName, LPCSTR lpszText, DWORD dwS
         return FALSE;
     if (!CWnd::CreateEx(dwExStyle, lpszClassName, lpszText, dwStyle | WS_CHILD, rect, pParentWnd, nID))
         return FALSE;
-    auto peer = kx::controls::MakePeer(lpszClassName, m_hWnd, dwStyle | WS_CHILD);
-    peer->InitText(lpszText ? lpszText : "");
-    ControlPeer::Attach(std::move(peer));
+    // A WM_CREATE handler that left out the default handling made none.
+    if (!ControlPeer::Of(m_hWnd))
+        kx::controls::AttachNewPeer(m_hWnd, lpszClassName, lpszText, dwStyle | WS_CHILD);
     return TRUE;
 }
 
@@ -402,6 +419,10 @@ LRESULT CControlWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     // A subclassing object passes on to the control's own object.
     if (auto* owner = dynamic_cast<CControlWnd*>(FromHandle(hwnd)); owner && owner != this)
         return owner->DefWindowProc(message, wParam, lParam);
+    if (message == WM_CREATE && !ControlPeer::Of(m_hWnd)) {
+        const auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
+        kx::controls::AttachNewPeer(m_hWnd, cs->lpszClass, cs->lpszName, DWORD(cs->style));
+    }
     LRESULT result = 0;
     if (ControlPeer* peer = ControlPeer::Of(hwnd); peer && peer->Handle(message, wParam, lParam, &result))
         return result;

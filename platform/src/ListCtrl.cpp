@@ -16,10 +16,13 @@
 #include "ControlInput.h"
 #include "ControlPeer.h"
 #include "GdiTable.h"
+#include "HeaderPeer.h"
 #include "LabelEdit.h"
 #include "PictureCodec.h"
+#include "WidgetBackend.h"
 #include "kxplat/Dc.h"
 #include "kxplat/Edit.h"
+#include "kxplat/HeaderCtrl.h"
 #include "kxplat/ImageList.h"
 
 IMPLEMENT_DYNAMIC(CListCtrl, CControlWnd)
@@ -68,6 +71,64 @@ struct CellCanvas {
 
 COLORREF ToColorRef(const QColor& c) { return RGB(c.red(), c.green(), c.blue()); }
 
+// The header window of a list (child id 0): the handle of the row of titles
+// the list's view shows. It has no face of its own, the view paints the row;
+// the row's input reaches the window first, so an object that subclasses it
+// sees WM_RBUTTONDOWN and the rest, and its client area lies where the row is.
+class ListHeaderPeer final : public HeaderPeerBase {
+public:
+    ListHeaderPeer(HWND hwnd, DWORD style, QTreeWidget* tree) : HeaderPeerBase(hwnd, style, tree->header()), tree_(tree)
+    {
+        // Hidden in Qt only: the window stays visible to the program, and
+        // later children of the list still stack above the view.
+        if (QWidget* own = KxWidgetOf(hwnd))
+            own->hide();
+        tree->header()->installEventFilter(this);
+        tree->header()->viewport()->installEventFilter(this);
+        FollowRow();
+    }
+
+    bool Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override
+    {
+        if (input_.Replay(message)) {
+            *result = 0;
+            return true;
+        }
+        return HeaderPeerBase::Handle(message, wParam, lParam, result);
+    }
+
+private:
+    // Columns come and go through the list, which keeps its cells in step.
+    int InsertSection(int) override { return -1; }
+    bool RemoveSection(int) override { return false; }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        QHeaderView* header = Header();
+        if (header && input_.Forward(watched, event, header->viewport(), nullptr))
+            return true;
+        const QEvent::Type type = event->type();
+        if (header && watched == header
+            && (type == QEvent::Resize || type == QEvent::Move || type == QEvent::Show || type == QEvent::Hide))
+            FollowRow();
+        return HeaderPeerBase::eventFilter(watched, event);
+    }
+
+    // The view fills the list's client area, so the row's place in the view
+    // is its place in the list.
+    void FollowRow()
+    {
+        const QHeaderView* header = Header();
+        if (!header || !tree_)
+            return;
+        const QRect row = header->isHidden() ? QRect() : QRect(header->mapTo(tree_, QPoint(0, 0)), header->size());
+        ::SetWindowPos(hwnd, HWND(), row.x(), row.y(), row.width(), row.height(), SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+
+    QPointer<QTreeWidget> tree_;
+    ControlInputForwarder input_{hwnd};
+};
+
 class ListViewPeer final : public ControlPeer {
     friend class CustomDrawDelegate;
 
@@ -84,6 +145,8 @@ public:
                                                        : QAbstractItemView::ExtendedSelection);
         tree->setHeaderHidden(style & LVS_NOCOLUMNHEADER);
         tree->header()->setSectionsMovable(false);
+        // The last column keeps its width; a click right of it is on no column.
+        tree->header()->setStretchLastSection(false);
         tree->header()->setSectionsClickable(!(style & LVS_NOSORTHEADER));
         QObject::connect(tree->header(), &QHeaderView::sectionClicked, tree, [this](int column) {
             NMLISTVIEW info;
@@ -98,6 +161,7 @@ public:
         tree->viewport()->setMouseTracking(true);
         tree->setItemDelegate(new CustomDrawDelegate(this, tree));
         SetView(tree);
+        CreateHeaderWindow();
     }
     // ---- label editing: an edit control over the label, a child of the list
     // The edit exists while the parent hears LVN_BEGINLABELEDIT, so it can
@@ -213,10 +277,22 @@ public:
 
     DWORD extended_ = 0;
     int selectionMark_ = -1;
+    HWND headerHwnd_;  // the row of titles' window (child id 0)
     HIMAGELIST smallImages_;
     CImageList* smallImageList_ = nullptr;
 
 private:
+    void CreateHeaderWindow()
+    {
+        const DWORD headerStyle = WS_CHILD | WS_VISIBLE | ((style & LVS_NOSORTHEADER) ? 0u : DWORD(HDS_BUTTONS));
+        CControlWnd* header = CControlWnd::CreateByClass("SysHeader32", "", headerStyle, CRect(), CWnd::FromHandle(hwnd), 0);
+        if (!header)
+            return;
+        headerHwnd_ = header->m_hWnd;
+        // In place of the header control's own view.
+        ControlPeer::Attach(std::make_unique<ListHeaderPeer>(headerHwnd_, headerStyle, Tree()));
+    }
+
     // One LVN_ITEMCHANGED per row whose selection changed, with both states.
     void SelectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
     {
@@ -757,4 +833,10 @@ BOOL CListCtrl::EndEditLabelNow(BOOL bCancel)
         return FALSE;
     peer->EndLabelEdit(bCancel);
     return TRUE;
+}
+
+CHeaderCtrl* CListCtrl::GetHeaderCtrl() const
+{
+    auto* peer = Peer(this);
+    return peer && peer->headerHwnd_ ? dynamic_cast<CHeaderCtrl*>(CWnd::FromHandle(peer->headerHwnd_)) : nullptr;
 }

@@ -16,6 +16,7 @@
 #include <ChartServices.h>
 #include <CommDataManager.h>
 #include <CutGannAnalysis.h>
+#include <CutStarField.h>
 #include <CutStockTrend.h>
 #include <IndexCutFactories.h>
 #include <TextTool.h>
@@ -100,6 +101,7 @@ StartupServices DefaultStartupServices()
         RegisterStockTrendCut();
         RegisterIndexCuts();
         RegisterGannAnalysisCut();
+        RegisterStarFieldCut(&GetReportFieldName);
         InitRightPanelTables();
         InstallDrawingTools();
         // The character that ends a text tool's edit must not open the keyboard wizard.

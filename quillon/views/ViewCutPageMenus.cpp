@@ -390,6 +390,7 @@ void CViewCutPage::ShowChartMenu(int x, int y, UINT flags, BOOL trading)
         std::string ignored;
         main->GetBackMenuText(ignored);
     }
+    main->PrepareContextMenu(popup);
     if (!HasStockInfoItem())
         popup->DeleteMenu(kStockInfo, MF_BYCOMMAND);
     if (id == kMenuRightPanelTables)

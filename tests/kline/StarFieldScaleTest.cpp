@@ -179,6 +179,12 @@ TEST(StarFieldScaleTest, ChangePercentIsCappedAndEdgeStarsAreFound)
     EXPECT_EQ(scale.FindStarsAt(stars.data(), 3, atStar.x - 7, atStar.y + 15, &found), 1);
     EXPECT_EQ(found[0], &stars[2]);
     EXPECT_EQ(scale.FindStarsAt(stars.data(), 3, atStar.x - 30, atStar.y, &found), 0);
+
+    // A star right at the capped end is near by the edge rule and by distance:
+    // the tip lists it once.
+    std::vector<StarRecord> atCap{MakeStar(-3, 10), MakeStar(11.1, 30)};
+    StarFieldScale capped = MakeScale(atCap, StarFieldScale::kChangePercentField, 10049);
+    EXPECT_EQ(capped.FindStarsNear(atCap.data(), 2, 11.1, 30, &found), 1);
 }
 
 TEST(StarFieldScaleTest, FindsNearStarsOnlyInsideThePlot)
@@ -199,21 +205,20 @@ TEST(StarFieldScaleTest, FindsNearStarsOnlyInsideThePlot)
     EXPECT_EQ(scale.FindNearestStarAt(stars.data(), 4, 150, 40), nullptr);
 }
 
-// Thirty securities of a market: up ones red, down ones green, unchanged ones
-// white, one selected and framed.
-TEST(StarFieldPicture, MarketOfThirty)
+// Thirty securities: stars beyond the capped 涨幅% sit on the plot's edge, the
+// selected one is framed, and the cross cursor erases itself.
+TEST(StarFieldScaleTest, IconsStayInsideThePlotAndTheCursorErasesItself)
 {
     std::vector<StarRecord> stars;
     for (int i = 0; i < 30; ++i) {
         double change = (i % 10 == 0) ? 0.0 : ((i * 53) % 190 - 95) / 10.0;
         if (i == 28 || i == 29)
-            change = i == 28 ? -14.0 : 15.0;  // beyond the cap, drawn on the edge
+            change = i == 28 ? -14.0 : 15.0;
         const uint8_t colourClass = change > 0 ? 0 : (change < 0 ? 1 : 2);
         stars.push_back(MakeStar((i * 37) % 100 + 1, change, colourClass));
     }
-    StarRecord& selected = stars[7];
-    selected.flags = StarRecord::kSelected;
-    const StarRecord chosen = selected;
+    stars[7].flags = StarRecord::kSelected;
+    const StarRecord chosen = stars[7];
     const CRect plot(40, 30, 560, 370);
     StarFieldScale scale;
     scale.SetFields(11157, 10057);
@@ -222,24 +227,20 @@ TEST(StarFieldPicture, MarketOfThirty)
     scale.CalcRanges(stars.data(), 30, -1, -1);
 
     kxfigtest::Canvas canvas(600, 400);
-    canvas.dc.Draw3dRect(&plot, RGB(160, 0, 0), RGB(160, 0, 0));
-    DrawStars(&canvas.dc, scale, stars.data(), 30);
-
     for (const StarRecord& star : stars) {
         CPoint origin;
         ASSERT_TRUE(scale.StarIconOrigin(star, &origin));
-        // Stars beyond the capped 涨幅% sit centred on the plot's edge.
         EXPECT_GE(origin.x + 8, plot.left);
         EXPECT_LE(origin.x + 8, plot.right);
         EXPECT_GE(origin.y + 8, plot.top);
         EXPECT_LE(origin.y + 8, plot.bottom);
+        DrawStarIcon(&canvas.dc, star.GetIconIndex(), origin.x, origin.y);
     }
     CPoint origin;
     ASSERT_TRUE(scale.StarIconOrigin(chosen, &origin));
     EXPECT_EQ(canvas.At(origin.x, origin.y), RGB(255, 255, 0));  // the selected frame
     const COLORREF colours[] = {RGB(255, 60, 60), RGB(0, 210, 0), RGB(235, 235, 235)};
     EXPECT_EQ(canvas.At(origin.x + 7, origin.y + 8), colours[chosen.colourClass]);
-    // The cross cursor erases itself when drawn twice at one point.
     const CPoint cursor(origin.x + 8, origin.y + 8);
     const COLORREF before = canvas.At(cursor.x, plot.bottom - 20);
     DrawStarCursor(&canvas.dc, plot, cursor);
@@ -247,30 +248,6 @@ TEST(StarFieldPicture, MarketOfThirty)
     EXPECT_EQ(canvas.At(cursor.x, plot.bottom - 20), before);
     DrawStarCursor(&canvas.dc, plot, cursor);
     EXPECT_NE(canvas.At(cursor.x, plot.bottom - 20), before);
-
-    // The tip the view shows for the cursor, boxed beside it as the view would.
-    StockCodeInfo named;
-    named.code.marketType = 0x1101;
-    std::memcpy(named.code.code, "600007", 6);
-    std::strcpy(named.name, "示例股份");
-    for (StarRecord& star : stars)
-        if (star.IsSelected())
-            star.stock = &named;
-    const StarTip tip = MakeStarTip(scale, stars.data(), 30, cursor, 2);
-    ASSERT_FALSE(tip.text.empty());
-    const CRect box(cursor.x + 12, cursor.y + 12, cursor.x + 132, cursor.y + 84);
-    canvas.dc.FillSolidRect(&box, RGB(255, 255, 225));
-    canvas.dc.Draw3dRect(&box, RGB(0, 0, 0), RGB(0, 0, 0));
-    canvas.dc.SetBkMode(TRANSPARENT);
-    canvas.dc.SetTextColor(RGB(0, 0, 0));
-    int line = 0;
-    for (size_t start = 0; start < tip.text.size(); ++line) {
-        const size_t end = tip.text.find("\r\n", start);
-        canvas.dc.TextOut(box.left + 4, box.top + 3 + line * 16, tip.text.substr(start, end - start));
-        start = end + 2;
-    }
-    const std::string path = kx::GetProgramFolder() + "star-field.png";
-    ASSERT_TRUE(KxSavePictureFile(canvas.Bitmap(), path.c_str(), KxPictureFormat::Png));
 }
 
 } // namespace

@@ -4,11 +4,20 @@
 
 #include <DlgUniteAnalysis.h>
 #include <ExchangeRecords.h>
+#include <FieldGroups.h>
+#include <FormixState.h>
 #include <RegisteredMessages.h>
 #include <kxplat/CommonDialog.h>
 #include <kxplat/FileSystem.h>
+#include <kxplat/MessageLoop.h>
 
+#include <QMenu>
 #include <gtest/gtest.h>
+
+#include <memory>
+
+#include "FrameTestSupport.h"
+#include "GuiTestSupport.h"
 
 using namespace alarm_test;
 
@@ -130,4 +139,30 @@ TEST_F(LinkedAnalysis, SortingTogglesAndARowOffersItsSharesHBeforeB)
     EXPECT_EQ(further, (std::vector<const StockCodeInfo*>{h, b}));
     window->OfferRow(0);
     EXPECT_EQ(offered.back(), "00939");
+}
+
+TEST_F(LinkedAnalysis, TheListHeadersMenuAddsTheChosenField)
+{
+    ReportFieldGroupMap groups{{"联动分析", {{CDlgUniteAnalysis::kRemoveColumn, "删除本列"}, {11223, "A股代码"}}}};
+    Formix().host.fieldGroups = &groups;
+    const std::unique_ptr<ReportFieldGroupMap, void (*)(ReportFieldGroupMap*)> lent(
+        &groups, [](ReportFieldGroupMap*) { Formix().host.fieldGroups = nullptr; });
+    Open();
+    window->ShowWindow(SW_SHOW);  // as the program shows it
+    Column(-1, 11252, "H股名称");
+
+    // Right of the last title: the field chosen in the "A股" sub-menu is appended.
+    auto& list = *static_cast<CListCtrl*>(window->GetDlgItem(CDlgUniteAnalysis::kList));
+    CRect title;
+    ASSERT_TRUE(list.GetHeaderCtrl()->GetItemRect(0, &title));
+    CPoint right(title.right + 20, title.CenterPoint().y);
+    list.GetHeaderCtrl()->ClientToScreen(&right);
+    list.ScreenToClient(&right);
+    kxframetest::WhenPopupOpens(
+        [](QMenu*) { kxframetest::PressMenuKeys({Qt::Key_Down, Qt::Key_Down, Qt::Key_Right, Qt::Key_Return}); });
+    kxtest::Click(list.m_hWnd, right, MK_RBUTTON);
+    KxPumpMessagesFor(20);  // the chosen command is posted
+    ASSERT_EQ(window->Columns().size(), 2u);
+    EXPECT_EQ(window->Columns()[1].id, 11223);
+    EXPECT_EQ(Cells(1), (std::vector<std::string>{"600000", ""}));
 }

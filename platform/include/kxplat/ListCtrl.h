@@ -9,6 +9,10 @@
 // EditLabel puts an edit over an item's label: the parent hears
 // LVN_BEGINLABELEDIT (non-zero refuses) and LVN_ENDLABELEDIT (non-zero takes
 // the text); Enter or leaving the edit keeps the text, Escape drops it.
+// The row of column titles has a header window of its own (child id 0,
+// GetHeaderCtrl): it answers the header messages, tells the list of clicks
+// and width changes (HDN_*) and sees the row's mouse input first, so an
+// object can subclass it; the list paints the row.
 #pragma once
 
 #include <string>
@@ -16,6 +20,7 @@
 #include "kxplat/ControlWnd.h"
 
 class CEdit;
+class CHeaderCtrl;
 
 #pragma GCC visibility push(default)
 
@@ -69,6 +74,7 @@ public:
     CEdit* EditLabel(int nItem);
     CEdit* GetEditControl() const;
     BOOL EndEditLabelNow(BOOL bCancel);
+    CHeaderCtrl* GetHeaderCtrl() const;
 };
 
 #pragma GCC visibility pop

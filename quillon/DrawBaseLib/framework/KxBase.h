@@ -16,6 +16,7 @@ class CChartDC;
 class CDC;
 class CFigurePainter;
 class CKxView;
+class CMenu;
 class CWnd;
 class StockCodeInfo;
 struct CommNotify;
@@ -172,6 +173,8 @@ public:
     virtual int OnCommand(UINT id, LPARAM value);
     virtual int GetBackMenuText(std::string& text);
     virtual int GetContextMenuId(int x, int y, LPARAM extra);
+    // Sets the object's marks on its context menu before it shows; 0 when none.
+    virtual int PrepareContextMenu(CMenu* menu) { (void)menu; return 0; }
     virtual void SetCursorMode(int mode);
     virtual void* GetSeriesData() { return nullptr; }
     virtual int RecalcBounds() { return 0; }

@@ -74,14 +74,15 @@ void DrawStarIcon(CDC* dc, int32_t icon, int32_t x, int32_t y)
         staricons::DrawCleanStar(dc, icon, x, y);
 }
 
-void DrawStars(CDC* dc, const StarFieldScale& scale, const StarRecord* stars, int32_t count)
+void CFigurePainter::DrawStars(const StarRecord* stars, int count)
 {
-    if (!dc || !stars || count <= 0)
+    if (!m_pDC || !stars || count <= 0)
         return;
-    for (int32_t i = 0; i < count; ++i) {
+    const CRect plot = GetPlotRect();
+    for (int i = 0; i < count; ++i) {
         CPoint origin;
-        if (scale.StarIconOrigin(stars[i], &origin))
-            DrawStarIcon(dc, stars[i].GetIconIndex(), origin.x, origin.y);
+        if (StarIconOrigin(stars[i], plot, m_dXMin, m_dXMax, m_dMin, m_dMax, &origin))
+            DrawStarIcon(m_pDC, stars[i].GetIconIndex(), origin.x, origin.y);
     }
 }
 

@@ -182,22 +182,24 @@ int32_t StarFieldScale::FindStarsNear(const StarRecord* stars, int32_t count, do
     for (int32_t i = 0; i < count; ++i) {
         const StarRecord& star = stars[i];
         // Stars beyond a capped 涨幅% end are drawn on that edge: find them there.
+        bool onEdge = false;
         if (m_xField == kChangePercentField) {
-            if (within(star.yValue, yValue - 2 * dy, yValue + 2 * dy)
-                && ((within(xValue, xMax - dx, xMax + dx) && star.xValue >= xMax)
-                    || (within(xValue, xMin - dx, xMin + dx) && star.xValue <= xMin)))
-                found->push_back(&star);
+            onEdge = within(star.yValue, yValue - 2 * dy, yValue + 2 * dy)
+                     && ((within(xValue, xMax - dx, xMax + dx) && star.xValue >= xMax)
+                         || (within(xValue, xMin - dx, xMin + dx) && star.xValue <= xMin));
         } else if (m_yField == kChangePercentField) {
-            if (within(star.xValue, xValue - 2 * dx, xValue + 2 * dx)
-                && ((within(yValue, m_yMax - 2 * dy, m_yMax + 2 * dy) && star.yValue >= m_yMax)
-                    || (within(yValue, m_yMin - dy, m_yMin + dy) && star.yValue <= m_yMin)))
-                found->push_back(&star);
+            onEdge = within(star.xValue, xValue - 2 * dx, xValue + 2 * dx)
+                     && ((within(yValue, m_yMax - 2 * dy, m_yMax + 2 * dy) && star.yValue >= m_yMax)
+                         || (within(yValue, m_yMin - dy, m_yMin + dy) && star.yValue <= m_yMin));
         }
+        if (onEdge)
+            found->push_back(&star);
         if (star.xValue < xValue - 2 * dx)
             continue;
         if (star.xValue > xValue + 2 * dx)
             break;
-        if (star.xValue > xValue - dx && star.xValue < xValue + dx && star.yValue > yValue - dy
+        // A star right on the edge is near by both rules: it is listed once.
+        if (!onEdge && star.xValue > xValue - dx && star.xValue < xValue + dx && star.yValue > yValue - dy
             && star.yValue < yValue + dy)
             found->push_back(&star);
     }
@@ -254,16 +256,23 @@ CPoint StarFieldScale::StepCursor(CPoint cursor, uint32_t key, bool shift) const
 
 bool StarFieldScale::StarIconOrigin(const StarRecord& star, CPoint* origin) const
 {
+    return ::StarIconOrigin(star, m_plot, m_xMin.value, m_xMax.value, m_yMin, m_yMax, origin);
+}
+
+bool StarIconOrigin(const StarRecord& star, const CRect& plot, double xMin, double xMax, double yMin, double yMax,
+                    CPoint* origin)
+{
     if (!starfield::IsDrawableValue(star.xValue) || !starfield::IsDrawableValue(star.yValue))
         return false;
-    const double xSpan = starfield::DrawSpan(m_xMax.value - m_xMin.value);
-    const double ySpan = starfield::DrawSpan(m_yMax - m_yMin);
+    const double xSpan = starfield::DrawSpan(xMax - xMin);
+    const double ySpan = starfield::DrawSpan(yMax - yMin);
     const int32_t half = starfield::kIconSize / 2;
-    int32_t y = m_plot.bottom - static_cast<int32_t>((star.yValue - m_yMin) / ySpan * (m_plot.Height() - starfield::kIconSize)) - half;
-    y = std::max<int32_t>(y, m_plot.top);
-    int32_t x = static_cast<int32_t>((star.xValue - m_xMin.value) / xSpan * (m_plot.Width() - starfield::kIconSize))
-                + m_plot.left + half;
-    x = std::max<int32_t>(x, m_plot.left);
-    *origin = CPoint(std::min<int32_t>(x, m_plot.right) - half, std::min<int32_t>(y, m_plot.bottom) - half);
+    int32_t y = plot.bottom - static_cast<int32_t>((star.yValue - yMin) / ySpan * (plot.Height() - starfield::kIconSize))
+                - half;
+    y = std::max<int32_t>(y, plot.top);
+    int32_t x = static_cast<int32_t>((star.xValue - xMin) / xSpan * (plot.Width() - starfield::kIconSize)) + plot.left
+                + half;
+    x = std::max<int32_t>(x, plot.left);
+    *origin = CPoint(std::min<int32_t>(x, plot.right) - half, std::min<int32_t>(y, plot.bottom) - half);
     return true;
 }

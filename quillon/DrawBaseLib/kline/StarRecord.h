@@ -43,6 +43,12 @@ void MarkSelectedStar(StarRecord* stars, int32_t count, const StarRecord* select
 // Keeps the stars ascending by X value, as every lookup relies on it.
 void SortStarsByX(StarRecord* stars, int32_t count);
 
+// Top-left corner of a star's 16 x 16 icon over the value ranges of the plot,
+// or false when a value is the invalid marker. Stars outside the ranges sit
+// on the plot's edge.
+bool StarIconOrigin(const StarRecord& star, const CRect& plot, double xMin, double xMax, double yMin, double yMax,
+                    CPoint* origin);
+
 // The value extremes of the star field and the mappings between values and
 // points. The figure keeps one; every mapping uses the plot inset by 8 pixels,
 // so an icon centred on an extreme still fits.

@@ -19,6 +19,7 @@ namespace ganncut {
 constexpr uint32_t kCutStyle = 0x3000;
 constexpr uint32_t kRequestFlags = 2;
 constexpr UINT kShowTipCommand = 30220;
+constexpr const char* kTipTitle = "江恩工具";
 constexpr int kPanStep = 2;
 constexpr double kDefaultDivisor = 1000.0;
 constexpr int16_t kDefaultDecimals = 2;
@@ -189,8 +190,12 @@ int CCutGannAnalysis::OnKeyInput(UINT key, UINT, UINT)
 
 int CCutGannAnalysis::OnMouseHover(UINT, int x, int y, CKxView* view, LPARAM)
 {
-    if (!m_figure || !view || !m_figure->GetTipText(m_tip, x, y))
+    std::string text;
+    if (!m_figure || !view || !m_figure->GetTipText(text, x, y))
         return 0;
+    // The view shows a tip record: the figure's text under the tool's title.
+    m_tip.title = ganncut::kTipTitle;
+    m_tip.address = text;
     return view->ExecuteCommand(ganncut::kShowTipCommand, this, &m_tip);
 }
 

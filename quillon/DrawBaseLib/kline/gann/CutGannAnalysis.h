@@ -4,6 +4,7 @@
 #pragma once
 
 #include <CutBase.h>
+#include <CutTechAnalysis.h>
 #include <SharedRecords.h>
 
 #include <string>
@@ -44,13 +45,13 @@ public:
 
     // The cut's name, else the shown figure's.
     std::string GetDisplayName() const;
-    const std::string& GetTip() const { return m_tip; }
+    const OpenPageRequest& GetTip() const { return m_tip; }
 
 protected:
     CCutGannAnalysis();
 
 private:
-    std::string m_tip;
+    OpenPageRequest m_tip;
     CDrawGannBase* m_figure = nullptr;  // a child of the cut
     PageItem m_pageItem{};
 };
