@@ -33,7 +33,7 @@ SeriesValue* CalcParam::ReserveResult(int32_t n)
 SeriesValue* CalcParam::TakeResultOf(CalcParam& other, int32_t n)
 {
     if (&other == this || n <= 0 || other.nCount != n || other.TestFlag(kBorrowedResult) ||
-        !series_buffers::HoldsNoExtension(other.pResult))
+        HasSeriesExtensions(other.pResult, n))
         return nullptr;
     ReleaseResult();
     flags &= ~uint32_t(kBorrowedResult);

@@ -4,7 +4,7 @@
 #include "FormulaLine.h"
 #include "KxDataSource.h"
 #include "PasswordHash.h"
-#include "SeriesBuffers.h"
+#include "SeriesLanes.h"
 #include "SharedObjects.h"
 #include "TextScan.h"
 
@@ -273,6 +273,22 @@ void CExpression::BindSubExpression(CExpression* parent, ExpNode* root)
 
 // ---- Calculation into numbers and lines ----
 
+namespace {
+// The valid numbers of source over [from, end) into target; target keeps its
+// own where source has none. Two bars at a time, without a branch.
+void CopyValidNumbers(const SeriesValue* source, SeriesValue* target, int32_t from, int32_t end)
+{
+    const SeriesLanes invalid = BroadcastLanes(kInvalidValue);
+    int32_t i = from;
+    for (; i + 2 <= end; i += 2) {
+        const SeriesLanes value = LoadLanes(source, i);
+        StoreLanes(target, i, value == invalid ? LoadLanes(target, i) : value);
+    }
+    if (i < end && source[i].IsValid())
+        target[i].value = source[i].value;
+}
+}  // namespace
+
 int CExpression::CalcRootValue(double& out, CalcParam* param)
 {
     if (!m_pRoot)
@@ -300,16 +316,13 @@ int CExpression::CalcLine(FormulaLine* line, int32_t from, int32_t to, CalcParam
             }
     } else if (partial) {
         const int32_t end = std::min({to, child.nCount, line->values ? line->count : 0});
-        if (series_buffers::HoldsNoExtension(child.pResult)) {
+        if (from < end && !HasSeriesExtensions(child.pResult + from, end - from)) {
             // Numbers alone: what the assignment does, without its call per bar.
-            for (int32_t i = from; i < end; ++i) {
-                SeriesValue& target = line->values[i];
-                const double value = child.pResult[i].value;
-                const bool valid = !IsInvalidValue(value);
-                if (valid && target.ext)
-                    target.FreeExt();
-                target.value = valid ? value : target.value;
-            }
+            if (HasSeriesExtensions(line->values + from, end - from))
+                for (int32_t i = from; i < end; ++i)
+                    if (child.pResult[i].IsValid())
+                        line->values[i].FreeExt();
+            CopyValidNumbers(child.pResult, line->values, from, end);
         } else {
             for (int32_t i = from; i < end; ++i)
                 if (child.pResult[i].IsValid())
@@ -323,7 +336,7 @@ int CExpression::CalcLine(FormulaLine* line, int32_t from, int32_t to, CalcParam
             range->count = child.nCount;
         }
         if (!out && child.nCount > 0 && !child.TestFlag(CalcParam::kBorrowedResult) &&
-            series_buffers::HoldsNoExtension(child.pResult)) {
+            !HasSeriesExtensions(child.pResult, child.nCount)) {
             // The calculated array is what the copy would make: the line takes it.
             line->AdoptValues(child.pResult, child.nCount);
             child.pResult = nullptr;

@@ -21,14 +21,8 @@ void FormulaLine::SetSize(int32_t n, int32_t oldCount)
             return;
         count = n;
     }
-    if (series_buffers::HoldsNoExtension(values)) {
-        FillSeries(values, n, kInvalidValue);
-        return;
-    }
-    for (int32_t i = 0; i < n; ++i) {
-        values[i].value = kInvalidValue;
-        values[i].FreeExt();
-    }
+    ReleaseSeriesExtensions(values, n);
+    FillSeries(values, n, kInvalidValue);
 }
 
 void FormulaLine::AdoptValues(SeriesValue* array, int32_t n)

@@ -78,7 +78,7 @@ SeriesValue* SeriesBuffer::Resize(int32_t n, int32_t oldCount, bool append)
     if (append && values && count < n && fresh) {
         for (int32_t i = 0; i < count; ++i) {
             fresh[i].value = values[i].value;
-            std::swap(fresh[i].ext, values[i].ext);
+            fresh[i].ext.TakeFrom(values[i].ext);
         }
     }
     Release();

@@ -2,6 +2,7 @@
 
 #include "CompileError.h"
 #include "Expression.h"
+#include "SeriesLanes.h"
 
 #include <algorithm>
 #include <array>
@@ -43,24 +44,70 @@ double ApplyBinary(double a, double b)
         return (a != 0 && b != 0) ? 1.0 : 0.0;
 }
 
+// The rule of each binary code on two elements at once, as ApplyBinary gives
+// it for each.
+template <uint8_t Code>
+SeriesLanes ApplyBinaryLanes(SeriesLanes a, SeriesLanes b)
+{
+    const SeriesLanes one = BroadcastLanes(1.0), zero = BroadcastLanes(0.0);
+    if constexpr (Code == kOpAdd)
+        return a + b;
+    else if constexpr (Code == kOpSub)
+        return a - b;
+    else if constexpr (Code == kOpMul)
+        return a * b;
+    else if constexpr (Code == kOpDiv)
+        return a / b;
+    else if constexpr (Code == kOpLess)
+        return a < b ? one : zero;
+    else if constexpr (Code == kOpGreater)
+        return a > b ? one : zero;
+    else if constexpr (Code == kOpEqual)
+        return a == b ? one : zero;
+    else if constexpr (Code == kOpGreaterEqual)
+        return a >= b ? one : zero;
+    else if constexpr (Code == kOpLessEqual)
+        return a <= b ? one : zero;
+    else if constexpr (Code == kOpNotEqual)
+        return a != b ? one : zero;
+    else if constexpr (Code == kOpOr)
+        return ((a != zero) | (b != zero)) ? one : zero;
+    else
+        return ((a != zero) & (b != zero)) ? one : zero;
+}
+
 // An operand of an element-wise operator: a series, or one number at every bar.
 struct SeriesOperand {
     const SeriesValue* values;
     double operator[](int32_t i) const { return values[i].value; }
+    SeriesLanes Pair(int32_t i) const { return LoadLanes(values, i); }
 };
 struct NumberOperand {
     double value;
     double operator[](int32_t) const { return value; }
+    SeriesLanes Pair(int32_t) const { return BroadcastLanes(value); }
 };
 
 // Writes every one of the n elements: the rule's result where both operands
 // are valid (and a divisor is not 0), else the invalid value. The rule is
 // computed either way and then chosen, so the loop has no branch; only pow,
-// a call, is skipped where its result is not wanted.
+// a call, is skipped where its result is not wanted. out may be an operand's
+// own array: each pair is read before it is written.
 template <uint8_t Code, class A, class B>
 void CombineElements(const A& a, const B& b, SeriesValue* out, int32_t n)
 {
-    for (int32_t i = 0; i < n; ++i) {
+    int32_t i = 0;
+    if constexpr (Code != kOpPow) {
+        const SeriesLanes invalid = BroadcastLanes(kInvalidValue), zero = BroadcastLanes(0.0);
+        for (; i + 2 <= n; i += 2) {
+            const SeriesLanes x = a.Pair(i), y = b.Pair(i);
+            auto skip = (x == invalid) | (y == invalid);
+            if constexpr (Code == kOpDiv)
+                skip |= y == zero;
+            StoreLanes(out, i, skip ? invalid : ApplyBinaryLanes<Code>(x, y));
+        }
+    }
+    for (; i < n; ++i) {
         const double x = a[i], y = b[i];
         const bool skip = IsInvalidValue(x) | IsInvalidValue(y) | (Code == kOpDiv && y == 0);
         if constexpr (Code == kOpPow) {

@@ -3,8 +3,6 @@
 #include "SeriesValue.h"
 #include "TypedHooks.h"
 
-#include <kxplat/ProcessCounters.h>
-
 #include <algorithm>
 #include <vector>
 
@@ -14,17 +12,6 @@ namespace {
 // million bars, little beside the data of one security otherwise.
 constexpr int64_t kMaxKeptElements = int64_t(4) << 20;
 constexpr size_t kMaxKeptArrays = 32;
-// Arrays handed out whose origin is remembered; older ones are checked
-// element by element when they come back.
-constexpr size_t kMaxLentArrays = 64;
-
-// Extensions are made by every module (the program, the formula library),
-// each with its own copy of this code: the count is the process's.
-std::atomic<uint64_t>& ExtensionCount()
-{
-    return kx::GetProcessCounter(kx::ProcessCounter::kSeriesExtensions);
-}
-
 // Set when the thread's pool is gone: arrays released later (by objects that
 // outlive it at the thread's or the process's end) are freed at once.
 thread_local bool t_poolGone = false;
@@ -43,27 +30,19 @@ public:
 
     SeriesValue* Take(int32_t n)
     {
-        SeriesValue* array = nullptr;
         // The latest of that length first: it is the likeliest still in cache.
         const auto found = std::find_if(m_kept.rbegin(), m_kept.rend(), [n](const Kept& k) { return k.count == n; });
-        if (found != m_kept.rend()) {
-            array = found->array;
-            m_keptElements -= n;
-            m_kept.erase(std::next(found).base());
-        } else {
-            array = static_cast<SeriesValue*>(AllocValueObject(n, TypedSeriesArray));
-        }
-        if (array)
-            Lend(array);
+        if (found == m_kept.rend())
+            return static_cast<SeriesValue*>(AllocValueObject(n, TypedSeriesArray));
+        SeriesValue* array = found->array;
+        m_keptElements -= n;
+        m_kept.erase(std::next(found).base());
         return array;
     }
 
     void Give(SeriesValue* array, int32_t n)
     {
-        if (!HoldsNoExtension(array))
-            for (int32_t i = 0; i < n; ++i)
-                array[i].FreeExt();
-        Forget(array);
+        ReleaseSeriesExtensions(array, n);
         if (n > kMaxKeptElements) {
             FreeValueObject(array, TypedSeriesArray);
             return;
@@ -77,45 +56,14 @@ public:
         m_keptElements += n;
     }
 
-    bool HoldsNoExtension(const SeriesValue* array) const
-    {
-        const auto lent = FindLent(array);
-        return lent != m_lent.rend() && lent->extensionsBefore == ExtensionCount().load(std::memory_order_relaxed);
-    }
-
 private:
     struct Kept {
         SeriesValue* array;
         int32_t count;
     };
-    // An array handed out with no extension in it, and the process's count of
-    // extensions at that moment.
-    struct Lent {
-        const SeriesValue* array;
-        uint64_t extensionsBefore;
-    };
-
-    void Lend(const SeriesValue* array)
-    {
-        Forget(array);
-        if (m_lent.size() >= kMaxLentArrays)
-            m_lent.erase(m_lent.begin());
-        m_lent.push_back({array, ExtensionCount().load(std::memory_order_relaxed)});
-    }
-    void Forget(const SeriesValue* array)
-    {
-        const auto lent = FindLent(array);
-        if (lent != m_lent.rend())
-            m_lent.erase(std::next(lent).base());
-    }
-    std::vector<Lent>::const_reverse_iterator FindLent(const SeriesValue* array) const
-    {
-        return std::find_if(m_lent.rbegin(), m_lent.rend(), [array](const Lent& l) { return l.array == array; });
-    }
 
     std::vector<Kept> m_kept;  // oldest first
     int64_t m_keptElements = 0;
-    std::vector<Lent> m_lent;  // oldest first
 };
 
 // Null once the thread's pool is gone.
@@ -147,17 +95,6 @@ void Give(SeriesValue* array, int32_t n)
         return;
     }
     pool->Give(array, n);
-}
-
-bool HoldsNoExtension(const SeriesValue* array)
-{
-    const Pool* pool = array ? ThreadPool() : nullptr;
-    return pool && pool->HoldsNoExtension(array);
-}
-
-void NoteNewExtension()
-{
-    ExtensionCount().fetch_add(1, std::memory_order_relaxed);
 }
 
 }  // namespace series_buffers

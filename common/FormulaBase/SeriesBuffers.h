@@ -17,12 +17,4 @@ SeriesValue* Take(int32_t n);
 // again or released. Extensions it may hold are released first.
 void Give(SeriesValue* array, int32_t n);
 
-// True when the array came from Take and no extension has been made anywhere
-// in the process since, so none of its elements can hold one.
-bool HoldsNoExtension(const SeriesValue* array);
-
-// Counts a new extension: from then on no array handed out before is known to
-// be free of extensions.
-void NoteNewExtension();
-
 }  // namespace series_buffers

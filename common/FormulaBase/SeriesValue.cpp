@@ -4,10 +4,62 @@
 
 #include <cstring>
 
+namespace {
+// A slot that merely sees another's extension marks it in the low bit of the
+// attached pointer (records are aligned, the bit is free).
+constexpr uintptr_t kBorrowedMark = 1;
+
+SeriesValueExt* CopyOfExt(const SeriesValueExt* source)
+{
+    return source ? static_cast<SeriesValueExt*>(AllocValueObject(reinterpret_cast<intptr_t>(source), TypedSeriesExt))
+                  : nullptr;
+}
+
+void ReleaseAttached(void* attached)
+{
+    if (!(reinterpret_cast<uintptr_t>(attached) & kBorrowedMark))
+        FreeValueObject(attached, TypedSeriesExt);
+}
+}  // namespace
+
+SeriesExtSlot::SeriesExtSlot(const SeriesExtSlot& other)
+{
+    if (SeriesValueExt* seen = other.Get())
+        kx::attachments::Exchange(this, reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(seen) | kBorrowedMark));
+}
+
+SeriesValueExt* SeriesExtSlot::Lookup() const
+{
+    return reinterpret_cast<SeriesValueExt*>(reinterpret_cast<uintptr_t>(kx::attachments::Find(this)) &
+                                             ~kBorrowedMark);
+}
+
+void SeriesExtSlot::Reset(SeriesValueExt* record)
+{
+    if (void* before = kx::attachments::Exchange(this, record))
+        ReleaseAttached(before);
+}
+
+void SeriesExtSlot::TakeFrom(SeriesExtSlot& other)
+{
+    if (&other != this)
+        Reset(static_cast<SeriesValueExt*>(kx::attachments::Exchange(&other, nullptr)));
+}
+
+void ReleaseSeriesExtensions(SeriesValue* array, int32_t count)
+{
+    if (array && count > 0)
+        kx::attachments::DetachWithin(array, array + count, &ReleaseAttached);
+}
+
+bool HasSeriesExtensions(const SeriesValue* array, int32_t count)
+{
+    return array && count > 0 && kx::attachments::AnyWithin(array, array + count);
+}
+
 SeriesValue::SeriesValue(const SeriesValue& other) : value(other.value)
 {
-    if (other.ext)
-        ext = static_cast<SeriesValueExt*>(AllocValueObject(reinterpret_cast<intptr_t>(other.ext), TypedSeriesExt));
+    ext.Reset(CopyOfExt(other.ext.Get()));
 }
 
 SeriesValue& SeriesValue::operator=(const SeriesValue& other)
@@ -15,35 +67,26 @@ SeriesValue& SeriesValue::operator=(const SeriesValue& other)
     return Assign(&other);
 }
 
-SeriesValue::~SeriesValue()
-{
-    FreeExt();
-}
-
 SeriesValue& SeriesValue::Assign(const SeriesValue* other)
 {
     if (!other || other == this)
         return *this;
     value = other->value;
-    FreeExt();
-    if (other->ext)
-        ext = static_cast<SeriesValueExt*>(AllocValueObject(reinterpret_cast<intptr_t>(other->ext), TypedSeriesExt));
+    ext.Reset(CopyOfExt(other->ext.Get()));
     return *this;
 }
 
 void SeriesValue::FreeExt()
 {
-    if (ext)
-        FreeValueObject(ext, TypedSeriesExt);
-    ext = nullptr;
+    ext.Reset(nullptr);
 }
 
 SeriesValueExt* SeriesValue::CreateExt(const SeriesValueExt* source, bool force)
 {
     FreeExt();
     if (source || force)
-        ext = static_cast<SeriesValueExt*>(AllocValueObject(reinterpret_cast<intptr_t>(source), TypedSeriesExt));
-    return ext;
+        ext.Reset(static_cast<SeriesValueExt*>(AllocValueObject(reinterpret_cast<intptr_t>(source), TypedSeriesExt)));
+    return ext.Get();
 }
 
 void SeriesValueExt::Clear()

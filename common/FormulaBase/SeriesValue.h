@@ -4,17 +4,53 @@
 
 #include "FormulaTypes.h"
 
+#include <kxplat/AddressAttachments.h>
+
 #include <string>
+
+// Where a value keeps its drawing extension. Values sit in arrays of a million
+// numbers of which hardly any carries one, so the pointer is not stored beside
+// each number: it is attached by the slot's address in the process's
+// attachment table, and an array of values is an array of plain doubles. The
+// slot reads like the pointer it stands for; it owns the extension.
+class SeriesExtSlot {
+public:
+    SeriesExtSlot() = default;
+    // A copy standing on its own (a value returned from a look-up) sees the
+    // same extension without owning it.
+    SeriesExtSlot(const SeriesExtSlot& other);
+    SeriesExtSlot& operator=(const SeriesExtSlot&) = delete;
+    ~SeriesExtSlot()
+    {
+        if (kx::attachments::MayHave(this))
+            Reset(nullptr);
+    }
+
+    SeriesValueExt* Get() const { return kx::attachments::MayHave(this) ? Lookup() : nullptr; }
+    operator SeriesValueExt*() const { return Get(); }  // NOLINT: reads as the pointer it stands for
+    SeriesValueExt* operator->() const { return Get(); }
+    SeriesValueExt& operator*() const { return *Get(); }
+    friend bool operator==(const SeriesExtSlot& a, const SeriesExtSlot& b) { return a.Get() == b.Get(); }
+    friend bool operator==(const SeriesExtSlot& a, const SeriesValueExt* b) { return a.Get() == b; }
+    friend bool operator==(const SeriesExtSlot& a, std::nullptr_t) { return a.Get() == nullptr; }
+
+    // Takes ownership of record (hook type 3), releasing the one held before.
+    void Reset(SeriesValueExt* record);
+    // Takes the other slot's extension over; the other is left without one.
+    void TakeFrom(SeriesExtSlot& other);
+
+private:
+    SeriesValueExt* Lookup() const;
+};
 
 struct SeriesValue {
     double value = kInvalidValue;
-    SeriesValueExt* ext = nullptr;
+    [[no_unique_address]] SeriesExtSlot ext;
 
     SeriesValue() = default;
     SeriesValue(double v) : value(v) {}  // NOLINT: numbers convert freely, as results do
     SeriesValue(const SeriesValue& other);
     SeriesValue& operator=(const SeriesValue& other);
-    ~SeriesValue();
 
     // Copies the number and an independent copy of the other's extension.
     SeriesValue& Assign(const SeriesValue* other);
@@ -28,6 +64,8 @@ struct SeriesValue {
     explicit operator bool() const { return value != 0; }
     bool operator!() const { return value == 0; }
 };
+// The numbers of an array of values lie side by side, as in an array of doubles.
+static_assert(sizeof(SeriesValue) == sizeof(double) && alignof(SeriesValue) == alignof(double));
 
 // Drawing record attached to a value by the drawing built-ins. attributes[0] is
 // the record kind.
@@ -52,6 +90,12 @@ struct SeriesValueExt {
     // Replaces the text by a copy of text (none for null); returns it.
     std::string* SetText(const char* text);
 };
+
+// Releases the extensions of count elements at once, as dropping the array's
+// memory without destroying each element does not.
+void ReleaseSeriesExtensions(SeriesValue* array, int32_t count);
+// True when an element of the count at array holds an extension.
+bool HasSeriesExtensions(const SeriesValue* array, int32_t count);
 
 // Sets the number of count elements (extensions untouched) and releases
 // extension (hook type 3).

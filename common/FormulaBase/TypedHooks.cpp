@@ -1,6 +1,5 @@
 #include "TypedHooks.h"
 
-#include "SeriesBuffers.h"
 #include "SeriesValue.h"
 
 #include <new>
@@ -8,7 +7,6 @@
 namespace {
 void* NewSeriesExt(const void* source)
 {
-    series_buffers::NoteNewExtension();
     auto* ext = new (std::nothrow) SeriesValueExt;
     if (ext && source)
         ext->CopyFrom(*static_cast<const SeriesValueExt*>(source));

@@ -2,6 +2,8 @@
 #include "BuiltinFamilies.h"
 #include "WindowKernels.h"
 
+#include <SeriesLanes.h>
+
 namespace builtins {
 namespace {
 // Two arguments evaluated as series, and a result of the larger length.
@@ -91,25 +93,38 @@ KX_BUILTIN(RegressionHandler)
     });
 }
 
+// An operand of CROSS: a series, or one number at every bar.
+struct CrossSeries {
+    const SeriesValue* data;
+    double operator()(int32_t k) const { return data[k].value; }
+    SeriesLanes Pair(int32_t k) const { return LoadLanes(data, k); }
+};
+struct CrossNumber {
+    double value;
+    double operator()(int32_t) const { return value; }
+    SeriesLanes Pair(int32_t) const { return BroadcastLanes(value); }
+};
+
 // A crosses above B: below on the previous bar, above on this one, over the
-// bars [first, end) where a(k) and b(k) read both operands. Writes every one
-// of the length elements of out: bars outside, or with an invalid operand
-// on either of the two bars, are invalid.
+// bars [first, end). Writes every one of the length elements of out: bars
+// outside, or with an invalid operand on either of the two bars, are
+// invalid. Two bars at a time, without a branch.
 template <class A, class B>
 void Crossings(const A& a, const B& b, int32_t first, int32_t end, SeriesValue* out, int32_t length)
 {
     FillSeries(out, std::min(first + 1, length), kInvalidValue);
-    if (first < end) {
-        double a0 = a(first), b0 = b(first);
-        bool valid0 = IsValid(a0) & IsValid(b0);
-        for (int32_t k = first + 1; k < end; ++k) {
-            const double a1 = a(k), b1 = b(k);
-            const bool valid1 = IsValid(a1) & IsValid(b1);
-            out[k].value = valid0 & valid1 ? ((a0 < b0) & (a1 > b1) ? 1 : 0) : kInvalidValue;
-            a0 = a1;
-            b0 = b1;
-            valid0 = valid1;
-        }
+    const SeriesLanes invalid = BroadcastLanes(kInvalidValue), one = BroadcastLanes(1), zero = BroadcastLanes(0);
+    int32_t k = first + 1;
+    for (; k + 2 <= end; k += 2) {
+        const SeriesLanes a0 = a.Pair(k - 1), b0 = b.Pair(k - 1), a1 = a.Pair(k), b1 = b.Pair(k);
+        const auto valid = (a0 != invalid) & (b0 != invalid) & (a1 != invalid) & (b1 != invalid);
+        const auto crossing = (a0 < b0) & (a1 > b1);
+        StoreLanes(out, k, valid ? (crossing ? one : zero) : invalid);
+    }
+    for (; k < end; ++k) {
+        const double a0 = a(k - 1), b0 = b(k - 1), a1 = a(k), b1 = b(k);
+        const bool valid = IsValid(a0) & IsValid(b0) & IsValid(a1) & IsValid(b1);
+        out[k].value = valid ? ((a0 < b0) & (a1 > b1) ? 1 : 0) : kInvalidValue;
     }
     const int32_t written = std::min(length, std::max(first + 1, end));
     FillSeries(out + written, length - written, kInvalidValue);
@@ -120,8 +135,8 @@ KX_BUILTIN(CrossHandler)
 {
     return SeriesPair<true>(result, formula, args, param, code, [](const PairCall& call) {
         const Argument &a = call.a, &b = call.b;
-        const auto series = [](const Argument& x) { return [data = x.Data()](int32_t k) { return data[k].value; }; };
-        const auto number = [](const Argument& x) { return [v = x.Number()](int32_t) { return v; }; };
+        const auto series = [](const Argument& x) { return CrossSeries{x.Data()}; };
+        const auto number = [](const Argument& x) { return CrossNumber{x.Number()}; };
         if (a.IsSeries() && b.IsSeries())
             Crossings(series(a), series(b), std::max(a.FirstValid(), b.FirstValid()),
                       std::min(a.Length(), b.Length()), call.out, call.length);

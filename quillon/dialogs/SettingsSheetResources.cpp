@@ -1,6 +1,7 @@
 #include "SettingsSheetResources.h"
 
 #include <kxplat/CommCtrl.h>
+#include <kxplat/Dialog.h>
 #include <kxplat/Resources.h>
 #include <kxplat/WidgetWindow.h>
 

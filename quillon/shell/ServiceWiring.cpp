@@ -19,6 +19,9 @@
 #include <BarServices.h>
 #include <DlgFuturesCalc.h>
 #include <DlgInvestCalc.h>
+#include <DlgSelectStock.h>
+#include <DlgUniteAnalysis.h>
+#include <NweQZReportDlg.h>
 #include <ProfitCalcDlg.h>
 #include <DlgToolBarInfoTree.h>
 #include <DlgToolBarInfoXiaDan.h>
@@ -238,6 +241,8 @@ void ConnectSettingsSheetServices()
 void ConnectInfoServiceWindows();
 // The server stock picks and the A/H comparison windows.
 void ConnectQuoteWindows();
+// The A/B/H linkage window and the Hong Kong options window.
+void ConnectLinkageAndOptionWindows();
 
 // The hot-block ranking reaches the connections, the category dialog and
 // the range's stock list through these.
@@ -341,6 +346,7 @@ void ConnectShellServices()
     ConnectInfoServiceWindows();
     ConnectCalculators();
     ConnectQuoteWindows();
+    ConnectLinkageAndOptionWindows();
     CurrentStartupServices().initLevelColors = &InitLevelColors;
 }
 
@@ -475,6 +481,56 @@ void ConnectQuoteWindows()
     dialogs[kAHComparisonCommand] = [](CKxChildFrame& frame) {
         if (!Stock2HKDlgPointer())
             new CStock2HKDlg(&frame, &Stock2HKDlgPointer());
+        return 1;
+    };
+}
+
+}  // namespace
+
+namespace {
+
+constexpr UINT kHongKongOptionsCommand = 30270;
+
+// The linkage window as the page frames share it: shown by every command,
+// its data freed when the main window goes.
+class UniteAnalysisWindow final : public SharedAnalysisDialog {
+public:
+    // Owned by the main window, as a pop-up of a page frame is, so that
+    // closing that page leaves the window to the run.
+    explicit UniteAnalysisWindow(CKxChildFrame* frame) : m_dialog(frame ? frame->GetTopLevelParent() : nullptr) {}
+    ~UniteAnalysisWindow() override { m_dialog.FreeData(); }
+    CWnd& Window() override { return m_dialog; }
+    void ShowAnimated(int) override { m_dialog.ShowLinkage(); }
+
+private:
+    CDlgUniteAnalysis m_dialog;
+};
+
+void ConnectLinkageAndOptionWindows()
+{
+    CurrentFrameSeams().makeUniteAnalysisDialog = [](CKxChildFrame* frame) {
+        return std::unique_ptr<SharedAnalysisDialog>(std::make_unique<UniteAnalysisWindow>(frame));
+    };
+    CNweQZReportDlg::StockChooser() = [](CWnd* parent, uint16_t marketFilter, StockCode& chosen) {
+        PageItem record{};
+        record.Clear();
+        CDlgSelectStock picker(parent);
+        picker.m_wMode = kPickReturnCode;
+        picker.m_wMarketFilter = marketFilter;
+        picker.m_pResultRecord = &record;
+        if (picker.DoModal() != IDOK || record.code == StockCode{})
+            return false;
+        chosen = record.code;
+        return true;
+    };
+    CurrentMainCommandSeams().dialogs[kHongKongOptionsCommand] = [](CKxChildFrame& frame) {
+        static CNweQZReportDlg* window = nullptr;
+        if (!window) {
+            new CNweQZReportDlg(&frame, &window);
+        } else {
+            window->ShowWindow(SW_SHOW);
+            window->BringWindowToTop();
+        }
         return 1;
     };
 }

@@ -6,6 +6,7 @@
 #include <FunExpresion.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 // Test series: A = 1, 2, 3; B = 10, invalid, 30, 40, 50; NEG = -1, -2.
@@ -30,6 +31,20 @@ SeriesValue* SeriesNeg(SeriesValue* r, CExpression*, FunArgList*, CalcParam* p, 
 {
     return FillSeries(p, {-1, -2}, r);
 }
+// Series with the numbers the element-wise rules treat apart, nine bars so
+// that one is left after the pairs.
+const double kSpecial[] = {1, kInvalidValue, 0, -0.0, std::nan(""), INFINITY, -3, 2.5, kInvalidValue};
+const double kOther[] = {2, 3, 0, 0, 1, INFINITY, -3, kInvalidValue, 4};
+SeriesValue* SeriesX(SeriesValue* r, CExpression*, FunArgList*, CalcParam* p, int32_t*)
+{
+    return FillSeries(p, {kSpecial[0], kSpecial[1], kSpecial[2], kSpecial[3], kSpecial[4], kSpecial[5], kSpecial[6],
+                          kSpecial[7], kSpecial[8]}, r);
+}
+SeriesValue* SeriesY(SeriesValue* r, CExpression*, FunArgList*, CalcParam* p, int32_t*)
+{
+    return FillSeries(p, {kOther[0], kOther[1], kOther[2], kOther[3], kOther[4], kOther[5], kOther[6], kOther[7],
+                          kOther[8]}, r);
+}
 SeriesValue* Refuses(SeriesValue* r, CExpression*, FunArgList*, CalcParam*, int32_t* code)
 {
     r->value = 42;
@@ -46,6 +61,8 @@ protected:
         m_functions->SetAt("SB", new CFunExpresion(1, "SB", 0, &SeriesB));
         m_functions->SetAt("NEG", new CFunExpresion(1, "NEG", 0, &SeriesNeg));
         m_functions->SetAt("REFUSES", new CFunExpresion(1, "REFUSES", 0, &Refuses));
+        m_functions->SetAt("SX", new CFunExpresion(1, "SX", 0, &SeriesX));
+        m_functions->SetAt("SY", new CFunExpresion(1, "SY", 0, &SeriesY));
         auto* invalid = new CNumericValue;
         invalid->SetValue(kInvalidValue);
         m_namedValues->SetAt("INV", invalid);
@@ -183,5 +200,56 @@ TEST_F(EvaluationTest, OutputLineCalculationIntoGivenRange)
     line.values[2].value = 1;
     invalid.CalcLine(&line, 0, 5, nullptr, nullptr);
     EXPECT_EQ(line.values[2].value, 1);  // an invalid number leaves the values as they were
+}
+// Every element-wise operator against its rule for one pair of numbers, at
+// every bar: between two series (written in place of the left one's array),
+// and between a series and a number on either side.
+TEST_F(EvaluationTest, ElementWiseOperatorsFollowTheirRuleAtEveryBar)
+{
+    struct Operator {
+        const char* text;
+        double (*rule)(double, double);
+    };
+    const Operator operators[] = {
+        {"+", [](double a, double b) { return a + b; }},
+        {"-", [](double a, double b) { return a - b; }},
+        {"*", [](double a, double b) { return a * b; }},
+        {"/", [](double a, double b) { return a / b; }},
+        {"<", [](double a, double b) { return a < b ? 1.0 : 0.0; }},
+        {">", [](double a, double b) { return a > b ? 1.0 : 0.0; }},
+        {"=", [](double a, double b) { return a == b ? 1.0 : 0.0; }},
+        {"<=", [](double a, double b) { return a <= b ? 1.0 : 0.0; }},
+        {">=", [](double a, double b) { return a >= b ? 1.0 : 0.0; }},
+        {"<>", [](double a, double b) { return a != b ? 1.0 : 0.0; }},
+        {" OR ", [](double a, double b) { return a != 0 || b != 0 ? 1.0 : 0.0; }},
+        {" AND ", [](double a, double b) { return a != 0 && b != 0 ? 1.0 : 0.0; }},
+    };
+    const auto expected = [](const Operator& op, double a, double b, bool division) {
+        return IsInvalidValue(a) || IsInvalidValue(b) || (division && b == 0) ? kInvalidValue : op.rule(a, b);
+    };
+    const auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0 || (a != a && b != b); };
+    for (const Operator& op : operators) {
+        const bool division = std::string(op.text) == "/";
+        struct Form {
+            std::string text;
+            const double* left;
+            const double* right;
+            double number;
+        };
+        const Form forms[] = {
+            {std::string("SX") + op.text + "SY", kSpecial, kOther, 0},
+            {std::string("SX") + op.text + "0", kSpecial, nullptr, 0},
+            {std::string("2") + op.text + "SY", nullptr, kOther, 2},
+        };
+        for (const Form& form : forms) {
+            const Result r = Evaluate(form.text);
+            ASSERT_EQ(r.series.size(), 9u) << form.text;
+            for (size_t i = 0; i < 9; ++i) {
+                const double a = form.left ? form.left[i] : form.number, b = form.right ? form.right[i] : form.number;
+                const double want = expected(op, a, b, division);
+                EXPECT_TRUE(same(r.series[i], want)) << form.text << " bar " << i << ": " << r.series[i];
+            }
+        }
+    }
 }
 }  // namespace

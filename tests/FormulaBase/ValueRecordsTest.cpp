@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
+#include <vector>
+
 namespace {
 class ValueRecordsTest : public ::testing::Test {
 protected:
@@ -24,6 +27,55 @@ TEST_F(ValueRecordsTest, CopiedExtensionIsIndependent)
     }
     // Releasing the copy left the original whole.
     EXPECT_EQ(*original.ext->text, "label");
+}
+
+// Values keep their extensions apart from their numbers: what an element
+// carries stays with that element, through copies, hand-overs and the
+// release of a whole array, and never reaches a value made later where a
+// released one stood.
+TEST_F(ValueRecordsTest, ExtensionsStayWithTheirElement)
+{
+    std::vector<SeriesValue> values(1001, SeriesValue(1.0));
+    values[500].CreateExt(nullptr, true)->SetText("mark");
+    EXPECT_FALSE(HasSeriesExtensions(values.data(), 500));
+    EXPECT_TRUE(HasSeriesExtensions(values.data(), 501));
+    EXPECT_EQ(values[499].ext, nullptr);
+    EXPECT_EQ(values[501].ext, nullptr);
+    {
+        // A slot copied on its own sees the record without owning it.
+        const SeriesExtSlot seen = values[500].ext;
+        EXPECT_EQ(seen, values[500].ext);
+    }
+    ASSERT_NE(values[500].ext, nullptr);
+    EXPECT_EQ(*values[500].ext->text, "mark");
+
+    const std::vector<SeriesValue> copies = values;
+    ASSERT_NE(copies[500].ext, nullptr);
+    EXPECT_NE(copies[500].ext, values[500].ext);
+    EXPECT_EQ(*copies[500].ext->text, "mark");
+    EXPECT_EQ(copies[499].ext, nullptr);
+
+    SeriesValue moved;
+    const SeriesValueExt* record = values[500].ext;
+    moved.ext.TakeFrom(values[500].ext);
+    EXPECT_EQ(moved.ext, record);
+    EXPECT_EQ(values[500].ext, nullptr);
+
+    values[7].CreateExt(nullptr, true);
+    values[900].CreateExt(nullptr, true);
+    ReleaseSeriesExtensions(values.data() + 8, 993);
+    EXPECT_NE(values[7].ext, nullptr);
+    EXPECT_EQ(values[900].ext, nullptr);
+    ReleaseSeriesExtensions(values.data(), 8);
+    EXPECT_FALSE(HasSeriesExtensions(values.data(), 1001));
+
+    alignas(SeriesValue) unsigned char place[sizeof(SeriesValue)];
+    auto* first = new (place) SeriesValue(2.0);
+    first->CreateExt(nullptr, true);
+    first->~SeriesValue();
+    auto* second = new (place) SeriesValue(3.0);
+    EXPECT_EQ(second->ext, nullptr);
+    second->~SeriesValue();
 }
 
 TEST_F(ValueRecordsTest, CalcParamReusesEqualArrayAndNeverFreesBorrowed)

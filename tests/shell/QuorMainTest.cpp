@@ -384,6 +384,7 @@ TEST_F(QuorMainTest, TheAnalysisDialogsAreMadeOnceAndReused)
     EXPECT_EQ(ShowBlockIncludeDialog(&stock, frame), first);
     EXPECT_EQ(made, 1);
     EXPECT_EQ(log, (std::vector<std::string>{"place", "show 5", "stock", "place", "show 5"}));
+    CurrentFrameSeams().makeUniteAnalysisDialog = nullptr;
     EXPECT_EQ(ShowUniteAnalysisDialog(frame), nullptr);  // no maker: nothing shows
     ReleaseSharedWindows();
     EXPECT_EQ(log.back(), "deleted");
