@@ -353,12 +353,25 @@ KxResourceTable MakeTable()
 
 } // namespace
 
+namespace {
+
+// The table lies in this library's memory: it leaves the registry when the
+// library is unloaded, before that memory goes, or every later lookup would
+// read it.
+struct RegisteredCommletTable {
+    RegisteredCommletTable() { KxRegisterResources(&table); }
+    ~RegisteredCommletTable() { KxUnregisterResources(&table); }
+    RegisteredCommletTable(const RegisteredCommletTable&) = delete;
+    RegisteredCommletTable& operator=(const RegisteredCommletTable&) = delete;
+    const KxResourceTable table = MakeTable();
+};
+
+} // namespace
+
 const KxResourceTable& CommletResources()
 {
-    static const KxResourceTable table = MakeTable();
-    static const bool registered = (KxRegisterResources(&table), true);
-    (void)registered;
-    return table;
+    static const RegisteredCommletTable registered;
+    return registered.table;
 }
 
 CommletResourceScope::CommletResourceScope() : m_scope(&CommletResources()) {}

@@ -51,6 +51,7 @@ namespace {
 
 bool g_startupDone = false;
 bool g_firstFrameCreated = false;
+bool g_loginStarted = false;
 HWND g_startupMainWindow;
 
 // The full initialisation request the local session answers from its files.
@@ -152,11 +153,13 @@ StartupServices& CurrentStartupServices()
 bool IsFirstFrameCreated() { return g_firstFrameCreated; }
 void SetFirstFrameCreated() { g_firstFrameCreated = true; }
 HWND StartupMainWindow() { return g_startupMainWindow; }
+bool TakeLoginStart() { return !std::exchange(g_loginStarted, true); }
 
 void ResetClientStartupForTests()
 {
     g_startupDone = false;
     g_firstFrameCreated = false;
+    g_loginStarted = false;
     g_startupMainWindow = HWND();
 }
 

@@ -49,6 +49,8 @@ bool IsFirstFrameCreated();
 void SetFirstFrameCreated();
 // The main-window handle the start-up kept (null without a main window).
 HWND StartupMainWindow();
+// The login starts once per start-up: true the first time only.
+bool TakeLoginStart();
 
 // One entry of the controls' colours: background, foreground and a brush of the background.
 struct ControlColorEntry {

@@ -1,6 +1,7 @@
 // The page frame's login start and the main window's work area.
 #include "KxChildFrame.h"
 
+#include "ClientStartup.h"
 #include "MainFrame.h"
 #include "ShellIds.h"
 
@@ -12,7 +13,6 @@
 
 namespace {
 
-bool g_loginStarted = false;
 constexpr uint16_t kLoginInfoTreeBar = 4101;
 
 bool IsShownBar(CControlBar* bar) { return bar && IsWindow(bar->m_hWnd) && bar->IsWindowVisible(); }
@@ -21,9 +21,8 @@ bool IsShownBar(CControlBar* bar) { return bar && IsWindow(bar->m_hWnd) && bar->
 
 void CKxChildFrame::StartLogin()
 {
-    if (g_loginStarted)
+    if (!TakeLoginStart())
         return;
-    g_loginStarted = true;
     RecalcLayout();
     SiteCommonRecord& site = ProgramSiteRecord();
     if (CommProfile().ReadSiteCommon(site, CommSettingsPath().c_str()) && site.autoConnect)

@@ -108,6 +108,32 @@ public:
 };
 IMPLEMENT_DYNCREATE(RoutedFrame, CChildFrame)
 
+// Indicator formulas of the given names in place of the program's for the
+// object's lifetime; the map does not own its objects, so they go here.
+class IndicatorFormulas {
+public:
+    explicit IndicatorFormulas(std::initializer_list<const char*> names)
+    {
+        auto formulas = std::make_unique<CExpressionMap>();
+        for (const char* name : names) {
+            auto* formula = new CExpression;
+            formula->SetName(name);
+            formula->SetKind(1);
+            formulas->SetAt(formula->GetKeyName(), new CExpValue(formula));
+        }
+        m_saved = std::exchange(GetPublicData()->m_pFormulaMap, std::move(formulas));
+    }
+    ~IndicatorFormulas()
+    {
+        FreeExpressionMap(std::exchange(GetPublicData()->m_pFormulaMap, std::move(m_saved)).get(), false);
+    }
+    IndicatorFormulas(const IndicatorFormulas&) = delete;
+    IndicatorFormulas& operator=(const IndicatorFormulas&) = delete;
+
+private:
+    std::unique_ptr<CExpressionMap> m_saved;
+};
+
 class AnalysisMenusTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -180,14 +206,7 @@ TEST_F(AnalysisMenusTest, TheWindowListActivatesThePageOfItsNumber)
 
 TEST_F(AnalysisMenusTest, IndicatorsByNameOrLineGoToTheTechnicalPage)
 {
-    auto formulas = std::make_unique<CExpressionMap>();
-    for (const char* name : {"红绿灯", "KDJ"}) {
-        auto* formula = new CExpression;
-        formula->SetName(name);
-        formula->SetKind(1);
-        formulas->SetAt(formula->GetKeyName(), new CExpValue(formula));
-    }
-    std::unique_ptr<CExpressionMap> saved = std::exchange(GetPublicData()->m_pFormulaMap, std::move(formulas));
+    const IndicatorFormulas formulas({"红绿灯", "KDJ"});
     const std::string file = GetSysPath(SysPathSetting) + "NewTechList.ini";
     ASSERT_TRUE(kx::ReplaceFileAtomically(file, "MACD\r\nKDJ\r\n[趋势]\r\n"));
     IndicatorFrame::applied.clear();
@@ -198,7 +217,6 @@ TEST_F(AnalysisMenusTest, IndicatorsByNameOrLineGoToTheTechnicalPage)
     EXPECT_EQ(IndicatorFrame::applied,
               (std::vector<std::pair<WPARAM, std::string>>{{4098, "红绿灯"}, {4098, "KDJ"}}));
     kx::DeleteFilePath(file);
-    GetPublicData()->m_pFormulaMap = std::move(saved);
 }
 
 TEST_F(AnalysisMenusTest, TheHomePageIsTheSitesReportOrTheConfiguredAddress)
@@ -230,12 +248,7 @@ TEST_F(AnalysisMenusTest, TheHomePageIsTheSitesReportOrTheConfiguredAddress)
 
 TEST_F(AnalysisMenusTest, TheIndicatorListMenuAppliesTheChosenFormula)
 {
-    auto formulas = std::make_unique<CExpressionMap>();
-    auto* formula = new CExpression;
-    formula->SetName("KDJ");
-    formula->SetKind(1);
-    formulas->SetAt(formula->GetKeyName(), new CExpValue(formula));
-    std::unique_ptr<CExpressionMap> saved = std::exchange(GetPublicData()->m_pFormulaMap, std::move(formulas));
+    const IndicatorFormulas formulas({"KDJ"});
     const std::string file = GetSysPath(SysPathSetting) + "TechList.ini";
     ASSERT_TRUE(kx::ReplaceFileAtomically(file, "[摆动指标]\r\n随机指标=KDJ\r\n相对强弱=RSI\r\n"));
     IndicatorFrame::applied.clear();
@@ -249,7 +262,6 @@ TEST_F(AnalysisMenusTest, TheIndicatorListMenuAppliesTheChosenFormula)
     EXPECT_EQ(shown[0].text, reinterpret_cast<const char*>(u8"随机指标\tKDJ"));
     EXPECT_EQ(IndicatorFrame::applied, (std::vector<std::pair<WPARAM, std::string>>{{4098, "KDJ"}}));
     kx::DeleteFilePath(file);
-    GetPublicData()->m_pFormulaMap = std::move(saved);
 }
 
 // ---------------------------------------------------------------- information menu states

@@ -458,6 +458,7 @@ TEST_F(MainCommandTest, TheUserAskedCheckAlwaysRunsTheAutomaticOneOncePerProcess
 {
     // Every run with a version file scans the installed modules; all are current here.
     const std::string versions = GetSysPath(SysPathSetting) + "clientversion.ini";
+    kx::DeleteFilePath(versions);  // this one entry only
     WritePrivateProfileString("version", "Quillon.exe", "5.14.06.10", versions.c_str());
     int scans = 0;
     CurrentModuleScanner() = [&](const std::string&) {

@@ -277,6 +277,7 @@ TEST(FrameServices, TheUnitSplitMenuNeedsThePermissionAndALinkedView)
                                                                            KxMenuItem{40509, "关联设置...", MF_STRING, {}}}}}}};
     KxRegisterResources(&table);
     bool linked = false, optionSet = false;
+    CurrentFrameSeams() = FrameSeams();  // no insert-content menu, as the program's services would add
     CurrentFrameSeams().isLinkedView = [&linked](CWnd*) { return linked ? 1 : 0; };
     CurrentFrameSeams().viewHasOption = [&optionSet](CWnd*, uint32_t option) {
         return optionSet && option == 0x1000000;

@@ -42,8 +42,11 @@ ProgramUnderTest::ProgramUnderTest(const std::function<void(CKxControlApp&)>& ad
 
 ProgramUnderTest::~ProgramUnderTest()
 {
+    // Closed as the user closes it: the close ends the client's sessions and
+    // releases its tables and modules, which a later program's start-up would
+    // otherwise find and keep, still owned by this program's window.
     if (CWnd* main = CWnd::FromHandle(m_main))
-        main->DestroyWindow();
+        main->SendMessage(WM_CLOSE);
     m_app->m_pMainWnd = nullptr;
     // The main window's end posts the quit meant for the program's own loop;
     // unless that loop ran and took it, it would end the next test's loops.

@@ -23,8 +23,9 @@ public:
     void OnDraw(CDC* pDC) override;
 };
 
-// The application with its main window; the window goes with the object,
-// leaving no quit message behind for the next test's loops.
+// The application with its main window; the object's end closes the window
+// as the user would, leaving no session, table or quit message behind for
+// the next test.
 class ProgramUnderTest {
 public:
     ProgramUnderTest();

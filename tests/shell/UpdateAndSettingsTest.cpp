@@ -60,7 +60,13 @@ protected:
         };
         WritePrivateProfileString("站点公共信息", "当前版本号", "3.0.0.0", VersionSettingFile("Site.ini").c_str());
     }
-    void TearDown() override { CurrentModuleScanner() = nullptr; }
+    void TearDown() override
+    {
+        CurrentModuleScanner() = nullptr;
+        // A version file left behind would offer its updates to any later check.
+        kx::DeleteFilePath(VersionSettingFile("clientversion.ini"));
+        kx::DeleteFilePath(VersionSettingFile("Site.ini"));
+    }
 
     // Runs the check; the files the update dialog offered (empty when none showed) and the message boxes.
     std::vector<std::string> Check(int32_t kind, const char* picture = nullptr)

@@ -7,6 +7,7 @@
 #include <DataDownload.h>
 #include <KxChildFrame.h>
 #include <ShellIds.h>
+#include <ShellResources.h>
 
 #include <CommConnection.h>
 #include <CommDataManager.h>
@@ -62,8 +63,6 @@ TEST(DataDownloadEndToEnd, TheDialogLogsInOnItsOwnThreadBesideTheProgramsConnect
     OpenStartPage();
     CKxChildFrame* page = GetActiveChildFrame(nullptr);
     ASSERT_NE(page, nullptr);
-    if (!KxPumpMessagesUntil([&] { return logins >= 1; }, 3000))
-        page->SendMessage(WM_COMMAND, ID_CONNECT_SERVER);  // no automatic login after an earlier program
     ASSERT_TRUE(KxPumpMessagesUntil([&] { return logins >= 1; }, 20000));
 
     auto* dialog = new CDataDownload;
@@ -172,6 +171,7 @@ TEST(DataDownloadEndToEnd, ACorrectedDayBarIsSentAfterConfirmation)
 
 TEST(DataDownloadEndToEnd, WithoutAConnectionTheStatusLineSaysSo)
 {
+    RegisterShellResources();  // the dialog's template, as the program's start-up registers it
     CDataDownload dialog;
     ASSERT_TRUE(dialog.Create(IDD_DATA_DOWNLOAD, nullptr));
     int asked = 0;

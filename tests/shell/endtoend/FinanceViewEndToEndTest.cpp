@@ -93,8 +93,6 @@ TEST(FinanceViewEndToEnd, TheServersAnswerFillsThePage)
     ASSERT_NE(page, nullptr);
     const StockCode code{0x1101, {'6', '0', '0', '0', '0', '0'}};
     const auto loaded = [&] { return GetStock(&code, false) != nullptr; };
-    if (!KxPumpMessagesUntil(loaded, 3000))
-        page->SendMessage(WM_COMMAND, ID_CONNECT_SERVER);
     ASSERT_TRUE(KxPumpMessagesUntil(loaded, 20000));
 
     auto* view = new CKxGraphicFinanceView;

@@ -80,8 +80,6 @@ TEST(HelpDownload, AMissingHelpFileIsAskedOfTheQuoteServer)
         CCommConnection* quote = GetCommDataManager().GetConnection(1);
         return quote && IsLiveConnection(quote);
     };
-    if (!KxPumpMessagesUntil(loggedIn, 3000))
-        page->SendMessage(WM_COMMAND, ID_CONNECT_SERVER);
     ASSERT_TRUE(KxPumpMessagesUntil(loggedIn, 20000));
 
     kx::DeleteFilePath(GetSysPath(SysPathSetting) + "help.chm");

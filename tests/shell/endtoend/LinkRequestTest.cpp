@@ -57,8 +57,6 @@ TEST(LinkRequest, ATextLinkAsksTheQuoteServerForItsItem)
         CCommConnection* quote = GetCommDataManager().GetConnection(1);
         return quote && IsLiveConnection(quote);
     };
-    if (!KxPumpMessagesUntil(loggedIn, 3000))
-        page->SendMessage(WM_COMMAND, ID_CONNECT_SERVER);
     ASSERT_TRUE(KxPumpMessagesUntil(loggedIn, 20000));
 
     const std::string tree = GetSysPath(SysPathSetting) + "InfoTree.ini";

@@ -101,8 +101,6 @@ TEST(LinkageEndToEnd, TheServersQuotesFillThePriceColumn)
     const auto loaded = [&] {
         return GetStock(&code, false) != nullptr && GetCommDataManager().FindLiveConnection(1) != nullptr;
     };
-    if (!KxPumpMessagesUntil(loaded, 3000))
-        page->SendMessage(WM_COMMAND, ID_CONNECT_SERVER);
     ASSERT_TRUE(KxPumpMessagesUntil(loaded, 20000));
     ASSERT_TRUE(kx::ReplaceFileAtomically(GetSysPath(SysPathSetting) + "UniteAnalyseStock.ini",
                                           "[0]\r\nA-Type=4353\r\nA-Code=600600\r\n"

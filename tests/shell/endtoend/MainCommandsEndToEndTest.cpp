@@ -92,8 +92,6 @@ TEST(MainCommandsEndToEnd, MenusShowTheServersMarketsAndThePasswordRequestReache
     ASSERT_NE(page, nullptr);
     const StockCode shenzhen{0x1201, {'0', '0', '0', '0', '0', '1'}};
     const auto loaded = [&] { return GetStock(&shenzhen, false) != nullptr; };
-    if (!KxPumpMessagesUntil(loaded, 3000))
-        page->SendMessage(WM_COMMAND, ID_CONNECT_SERVER);  // no automatic login after an earlier program
     ASSERT_TRUE(KxPumpMessagesUntil(loaded, 20000));
 
     // "沪深分类" holds the server's sub-markets, a separator between the markets.

@@ -54,9 +54,6 @@ TEST(ServerSwitch, TheFlaggedRecordMovesTheSessionToTheNamedServer)
     ASSERT_NE(page, nullptr);
     CCommConnection* quote = nullptr;
     const auto loggedIn = [&] { return (quote = GetCommDataManager().GetConnection(1)) && IsLiveConnection(quote); };
-    // The automatic login starts once per process; a later program connects by command.
-    if (!KxPumpMessagesUntil(loggedIn, 3000))
-        page->SendMessage(WM_COMMAND, ID_CONNECT_SERVER);
     ASSERT_TRUE(KxPumpMessagesUntil(loggedIn, 20000));
     const int firstSessions = first.loopback().connectionCount();
     EXPECT_GE(firstSessions, 1);
