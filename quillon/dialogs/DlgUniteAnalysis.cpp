@@ -3,6 +3,7 @@
 #include <BarServices.h>
 #include <ExchangeRecords.h>
 #include <FinanceData.h>
+#include <GridResources.h>
 #include <MarketRecords.h>
 #include <QuoteWindowServices.h>
 #include <RegisteredMessages.h>
@@ -68,27 +69,6 @@ constexpr ClassColumns kClassColumns[kUniteShareClasses] = {
     {11251, 11252, 11253, 11256, kHShares},
 };
 constexpr uint16_t kTotalColumn = 11267;
-
-// The string table of the column titles.
-struct TitleRow {
-    uint16_t id;
-    const char* title;
-};
-const TitleRow kTitles[] = {
-    {11223, "A股代码"},       {11224, "A股名称"},     {11225, "A股最新价"},     {11226, "A股成交量"},
-    {11227, "A股流通盘"},     {11228, "A股流通盘比例"}, {11229, "A股涨幅"},     {11230, "A股5日涨幅"},
-    {11231, "A股10涨幅"},     {11232, "A股20涨幅"},   {11233, "A股60涨幅"},     {11234, "A股市盈率"},
-    {11235, "A股换手率"},     {11236, "A股流通盘市值"}, {11237, "B股代码"},     {11238, "B股名称"},
-    {11239, "B股最新价"},     {11240, "B股成交量"},   {11241, "B股流通盘"},     {11242, "B股流通盘比例"},
-    {11243, "B股涨幅"},       {11244, "B股5日涨幅"},  {11245, "B股10涨幅"},     {11246, "B股20涨幅"},
-    {11247, "B股60涨幅"},     {11248, "B股市盈率"},   {11249, "B股换手率"},     {11250, "B股流通盘市值"},
-    {11251, "H股代码"},       {11252, "H股名称"},     {11253, "H股最新价"},     {11254, "H股成交量"},
-    {11255, "H股流通盘"},     {11256, "H股流通盘比例"}, {11257, "H股涨幅"},     {11258, "H股5日涨幅"},
-    {11259, "H股10涨幅"},     {11260, "H股20涨幅"},   {11261, "H股60涨幅"},     {11262, "H股市盈率"},
-    {11263, "H股换手率"},     {11264, "H股流通盘市值"}, {11265, "A股/B股价格"}, {11266, "A股/H股价格"},
-    {11267, "总股本"},        {11268, "每股收益"},    {11269, "每股净资产"},    {11270, "净资产收益率%"},
-    {11271, "删除..."},
-};
 
 const UniteColumn kDefaultColumns[] = {
     {11224, "A股名称"}, {11225, "A股价"}, {11228, "A比例"}, {11238, "B股名称"}, {11239, "B股价"}, {11242, "B比例"},
@@ -309,10 +289,9 @@ void RegisterUniteAnalysisResources()
         KxResourceTable t;
         t.module = "Quillon";
         t.dialogs = {uniteanalysis::LinkageTemplate()};
-        for (const auto& row : uniteanalysis::kTitles)
-            t.strings.push_back({row.id, row.title});
         return t;
     }();
+    RegisterGridResources();  // the column titles are the report field names of the linkage group
     static const bool registered = (KxRegisterResources(&table), true);
     (void)registered;
 }

@@ -8,6 +8,7 @@
 #include <CommDataManager.h>
 #include <CommRoutingWindow.h>
 #include <CommThreadData.h>
+#include <ManualCommTimers.h>
 #include <QuoteServer.h>
 #include <QuoteSiteFixture.h>
 #include <RegisteredMessages.h>
@@ -25,12 +26,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-std::set<UINT_PTR> g_tradingCommTimers;
-const CommTimerService kTradingCommTimers{
-    [](HWND, UINT_PTR id, UINT, TIMERPROC) -> UINT_PTR { return g_tradingCommTimers.insert(id), id; },
-    [](HWND, UINT_PTR id) -> BOOL { return g_tradingCommTimers.erase(id) != 0; },
-};
 
 // The answer the server gives a request: its header, a count of two and
 // two records of the type's size.
@@ -103,7 +98,7 @@ TEST_F(TradingBarEndToEnd, TheBarsQuoteRequestsAreAnsweredAndReachTheModule)
     });
     ASSERT_TRUE(kxtest::WriteSingleQuoteServerSettings(server.port()));
     ProgramSiteRecord() = SiteCommonRecord{};
-    SetCommTimerService(&kTradingCommTimers);
+    SetCommTimerService(&kxtest::ManualCommTimers());
 
     kxtest::LoggingWnd page;
     page.CreateAt(CRect(0, 0, 50, 50));

@@ -10,6 +10,7 @@
 #include <CommDataManager.h>
 #include <CommRoutingWindow.h>
 #include <CommThreadData.h>
+#include <ManualCommTimers.h>
 #include <QuoteServer.h>
 #include <QuoteSiteFixture.h>
 #include <QuoteWindowServices.h>
@@ -38,12 +39,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-std::set<UINT_PTR> g_quoteWindowCommTimers;
-const CommTimerService kQuoteWindowCommTimers{
-    [](HWND, UINT_PTR id, UINT, TIMERPROC) -> UINT_PTR { return g_quoteWindowCommTimers.insert(id), id; },
-    [](HWND, UINT_PTR id) -> BOOL { return g_quoteWindowCommTimers.erase(id) != 0; },
-};
 
 struct ServerPrice {
     int32_t open;
@@ -180,7 +175,7 @@ TEST(QuoteWindowsEndToEnd, PicksAndTheirPricesThenTheAHPricesComeFromTheServer)
     });
     ASSERT_TRUE(kxtest::WriteSingleQuoteServerSettings(server.port()));
     ProgramSiteRecord() = SiteCommonRecord{};
-    SetCommTimerService(&kQuoteWindowCommTimers);
+    SetCommTimerService(&kxtest::ManualCommTimers());
 
     const BarServices savedBars = GetBarServices();
     kxtest::LoggingWnd frameStandIn;

@@ -2,6 +2,7 @@
 // the connection manager to a loopback quote server.
 #include <CommDataManager.h>
 #include <CommRoutingWindow.h>
+#include <ManualCommTimers.h>
 #include <QuoteServer.h>
 #include <QuoteSiteFixture.h>
 #include <RequestBatch.h>
@@ -19,12 +20,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-std::set<UINT_PTR> g_commTimers;
-const CommTimerService kManualCommTimers{
-    [](HWND, UINT_PTR id, UINT, TIMERPROC) -> UINT_PTR { return g_commTimers.insert(id), id; },
-    [](HWND, UINT_PTR id) -> BOOL { return g_commTimers.erase(id) != 0; },
-};
 
 class LoginReceiver : public CommNotifyReceiver {
 public:
@@ -53,7 +48,7 @@ TEST(ChartRequestsEndToEnd, TheEmptyCodeListThenTheBatchReachTheServer)
     });
     ASSERT_TRUE(kxtest::WriteSingleQuoteServerSettings(server.port()));
     ProgramSiteRecord() = SiteCommonRecord{};
-    SetCommTimerService(&kManualCommTimers);
+    SetCommTimerService(&kxtest::ManualCommTimers());
     {
         CCommDataManager manager;
         LoginReceiver receiver;

@@ -9,6 +9,7 @@
 #include <CommDataManager.h>
 #include <CommRoutingWindow.h>
 #include <CommThreadData.h>
+#include <ManualCommTimers.h>
 #include <QuoteServer.h>
 #include <QuoteSiteFixture.h>
 #include <RegisteredMessages.h>
@@ -29,12 +30,6 @@ using namespace std::chrono_literals;
 using namespace charttest;
 
 namespace {
-
-std::set<UINT_PTR> g_intervalCommTimers;
-const CommTimerService kIntervalManualTimers{
-    [](HWND, UINT_PTR id, UINT, TIMERPROC) -> UINT_PTR { return g_intervalCommTimers.insert(id), id; },
-    [](HWND, UINT_PTR id) -> BOOL { return g_intervalCommTimers.erase(id) != 0; },
-};
 
 // Hands every received answer to the dialog, as the page frame's broadcast does.
 class IntervalReceiver : public CommNotifyReceiver {
@@ -93,7 +88,7 @@ TEST(IntervalEndToEnd, TheTickAnswerFillsTheDialogThroughTheLibrary)
     });
     ASSERT_TRUE(kxtest::WriteSingleQuoteServerSettings(server.port()));
     ProgramSiteRecord() = SiteCommonRecord{};
-    SetCommTimerService(&kIntervalManualTimers);
+    SetCommTimerService(&kxtest::ManualCommTimers());
     const ChartToolServices saved = ChartToolServices::Get();
     size_t filled = 0;
     {

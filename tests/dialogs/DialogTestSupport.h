@@ -5,7 +5,9 @@
 #include <kxplat/CommonDialog.h>
 #include <kxplat/Window.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace dialogtest {
@@ -24,5 +26,23 @@ private:
 
 // The window as the screen shows it, as <program folder>/<name>.
 void SaveWindowPicture(HWND hwnd, const std::string& name);
+
+// Stands in, while it lives, for the active page frame that runs the keyboard
+// wizard, and keeps what the dialogs offered it.
+class KeyboardWizardFrame : public CWnd {
+public:
+    KeyboardWizardFrame();
+    ~KeyboardWizardFrame() override;
+    std::vector<std::pair<CWnd*, UINT>> offered;  // requesting window, key
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    std::function<CWnd*()> m_savedActiveFrame;
+};
+
+// Whether dialog takes a character typed into target before it is handled.
+bool OfferTypedKey(CWnd& dialog, HWND target, UINT key);
 
 }  // namespace dialogtest

@@ -9,6 +9,7 @@
 #include <CommRoutingWindow.h>
 #include <CommThreadData.h>
 #include <ExchangeRecords.h>
+#include <ManualCommTimers.h>
 #include <QuoteServer.h>
 #include <QuoteSiteFixture.h>
 #include <RegisteredMessages.h>
@@ -29,12 +30,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-std::set<UINT_PTR> g_profitCommTimers;
-const CommTimerService kProfitManualTimers{
-    [](HWND, UINT_PTR id, UINT, TIMERPROC) -> UINT_PTR { return g_profitCommTimers.insert(id), id; },
-    [](HWND, UINT_PTR id) -> BOOL { return g_profitCommTimers.erase(id) != 0; },
-};
 
 // Hands every received answer to the calculator, as the page frame's broadcast does.
 class ProfitReceiver : public CommNotifyReceiver {
@@ -89,7 +84,7 @@ TEST(ProfitCalcEndToEnd, TheQuoteAnswerSetsTheFloatingProfit)
     });
     ASSERT_TRUE(kxtest::WriteSingleQuoteServerSettings(server.port()));
     ProgramSiteRecord() = SiteCommonRecord{};
-    SetCommTimerService(&kProfitManualTimers);
+    SetCommTimerService(&kxtest::ManualCommTimers());
     const auto savedSender = CProfitCalcDlg::QuoteRequestSender();
     std::string floating;
     {

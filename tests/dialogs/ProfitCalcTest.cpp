@@ -554,44 +554,16 @@ TEST_F(ProfitCalcWindowTest, HistoryFilesLoadSaveAndRefuseDamage)
         std::remove(kx::ResolveNativePath(path).c_str());
 }
 
-// Stands in for the page frame that runs the keyboard wizard.
-class WizardFrame : public CWnd {
-public:
-    std::vector<std::pair<CWnd*, UINT>> offered;  // requesting window, key
-
-protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        if (message != g_msgCompileData || wParam != kCompileDataKeyboardWizard)
-            return CWnd::WindowProc(message, wParam, lParam);
-        const auto* request = reinterpret_cast<const KeyboardWizardRequest*>(lParam);
-        offered.push_back({request->window, UINT(request->message->wParam)});
-        return 1;
-    }
-};
-
 TEST_F(ProfitCalcWindowTest, KeysInTheSecurityBoxAndTheChooseButtonOpenTheKeyboardWizard)
 {
-    WizardFrame frame;
-    ASSERT_TRUE(frame.CreateMessageWindow("wizard"));
-    auto& active = GetBarServices().activePageFrame;
-    const auto saved = active;
-    active = [&frame]() -> CWnd* { return &frame; };
-    const auto offer = [&](HWND target, UINT key) {
-        MSG msg{};
-        msg.hwnd = target;
-        msg.message = WM_CHAR;
-        msg.wParam = key;
-        return dialog->PreTranslateMessage(&msg);
-    };
+    dialogtest::KeyboardWizardFrame frame;
+    const auto offer = [&](HWND target, UINT key) { return dialogtest::OfferTypedKey(*dialog, target, key); };
     EXPECT_TRUE(offer(dialog->m_securityCombo.m_hWnd, '6'));
     EXPECT_FALSE(offer(dialog->GetDlgItem(1027)->m_hWnd, '6'));
     Click(10003);
-    active = saved;
     ASSERT_EQ(frame.offered.size(), 2u);
     EXPECT_EQ(frame.offered[0], (std::pair<CWnd*, UINT>{dialog.get(), '6'}));
     EXPECT_EQ(frame.offered[1], (std::pair<CWnd*, UINT>{dialog.get(), 0}));
-    frame.DestroyWindow();
 }
 
 }  // namespace

@@ -148,44 +148,16 @@ TEST_F(DayBarCorrectionWindowTest, ChosenSecuritySendsOneRecordAndClearingKeepsI
     EXPECT_EQ(dialog, nullptr);
 }
 
-// Stands in for the page frame that runs the keyboard wizard.
-class WizardFrame : public CWnd {
-public:
-    std::vector<std::pair<CWnd*, UINT>> offered;  // requesting window, key
-
-protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
-    {
-        if (message != g_msgCompileData || wParam != kCompileDataKeyboardWizard)
-            return CWnd::WindowProc(message, wParam, lParam);
-        const auto* request = reinterpret_cast<const KeyboardWizardRequest*>(lParam);
-        offered.push_back({request->window, UINT(request->message->wParam)});
-        return 1;
-    }
-};
-
 TEST_F(DayBarCorrectionWindowTest, KeysInTheCodeEditGoToTheKeyboardWizardExceptTheBlank)
 {
-    WizardFrame frame;
-    ASSERT_TRUE(frame.CreateMessageWindow("wizard"));
-    auto& active = GetBarServices().activePageFrame;
-    const auto saved = active;
-    active = [&frame]() -> CWnd* { return &frame; };
-    const auto offer = [&](HWND target, UINT key) {
-        MSG msg{};
-        msg.hwnd = target;
-        msg.message = WM_CHAR;
-        msg.wParam = key;
-        return dialog->PreTranslateMessage(&msg);
-    };
+    dialogtest::KeyboardWizardFrame frame;
+    const auto offer = [&](HWND target, UINT key) { return dialogtest::OfferTypedKey(*dialog, target, key); };
     EXPECT_TRUE(offer(dialog->m_codeEdit.m_hWnd, '6'));
     EXPECT_FALSE(offer(dialog->m_codeEdit.m_hWnd, ' '));
     EXPECT_FALSE(offer(dialog->GetDlgItem(1158)->m_hWnd, '6'));
-    active = saved;
     ASSERT_EQ(frame.offered.size(), 1u);
     EXPECT_EQ(frame.offered[0].first, dialog);
     EXPECT_EQ(frame.offered[0].second, UINT('6'));
-    frame.DestroyWindow();
 }
 
 TEST(ServerManagerTest, ButtonsDoNothingAndOnlyCancelCloses)

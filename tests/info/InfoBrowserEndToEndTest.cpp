@@ -17,6 +17,7 @@
 #include <InfoHelpers.h>
 #include <InfoPath.h>
 #include <InfoUserRights.h>
+#include <ManualCommTimers.h>
 #include <QuoteServer.h>
 #include <QuoteSiteFixture.h>
 #include <RequestBatch.h>
@@ -36,12 +37,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-std::set<UINT_PTR> g_browserCommTimers;
-const CommTimerService kManualTimers{
-    [](HWND, UINT_PTR id, UINT, TIMERPROC) -> UINT_PTR { return g_browserCommTimers.insert(id), id; },
-    [](HWND, UINT_PTR id) -> BOOL { return g_browserCommTimers.erase(id) != 0; },
-};
 
 constexpr const char* kColumnName = "公司新闻";
 
@@ -140,7 +135,7 @@ TEST(InfoBrowserEndToEnd, IndexContentAndReadingRecordThroughTheLibrary)
     ASSERT_TRUE(FillSiteLoginRecord(login));
     EXPECT_EQ(login.port, server.port());
     EXPECT_STREQ(login.address, kxtest::QuoteServer::address());
-    SetCommTimerService(&kManualTimers);
+    SetCommTimerService(&kxtest::ManualCommTimers());
     GetInfoUserRights() = {};
     GetInfoUserRights().userName = "e2e";
     GetInfoUserRights().readingRecords = 1;

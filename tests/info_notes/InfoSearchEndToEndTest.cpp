@@ -16,6 +16,7 @@
 #include <InfoHelpers.h>
 #include <InfoPath.h>
 #include <InfoRecords.h>
+#include <ManualCommTimers.h>
 #include <QuoteServer.h>
 #include <QuoteSiteFixture.h>
 #include <RequestBatch.h>
@@ -37,12 +38,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-std::set<UINT_PTR> g_searchCommTimers;
-const CommTimerService kSearchManualTimers{
-    [](HWND, UINT_PTR id, UINT, TIMERPROC) -> UINT_PTR { return g_searchCommTimers.insert(id), id; },
-    [](HWND, UINT_PTR id) -> BOOL { return g_searchCommTimers.erase(id) != 0; },
-};
 
 // The page frame's part: logins counted, complete answers stored.
 class StoringReceiver : public CommNotifyReceiver {
@@ -106,7 +101,7 @@ TEST(InfoSearchEndToEnd, IndexAnswersThroughTheLibraryAreStoredThenSearchedOffli
     WriteProfileStringTo("公告", "沪市", "idx/news.lst;c/%s;html", (setting + "infopath.ini").c_str());
     ASSERT_TRUE(kxtest::WriteSingleQuoteServerSettings(server.port()));
     ProgramSiteRecord() = SiteCommonRecord{};
-    SetCommTimerService(&kSearchManualTimers);
+    SetCommTimerService(&kxtest::ManualCommTimers());
     RegisterPudongBank();
     const std::string stored = GetSysPath(SysPathInfoData) + "公告\\沪市\\news.lst";
     {

@@ -12,6 +12,7 @@
 #include <GuiTestSupport.h>
 #include <InfoBrowserServices.h>
 #include <InfoUserRights.h>
+#include <ManualCommTimers.h>
 #include <ModalLoopDriver.h>
 #include <QuoteServer.h>
 #include <QuoteSiteFixture.h>
@@ -126,12 +127,6 @@ TEST(ColumnFormsOffline, WithoutAConnectionNothingIsAsked)
 
 namespace {
 
-std::set<UINT_PTR> g_formCommTimers;
-const CommTimerService kFormTimers{
-    [](HWND, UINT_PTR id, UINT, TIMERPROC) -> UINT_PTR { return g_formCommTimers.insert(id), id; },
-    [](HWND, UINT_PTR id) -> BOOL { return g_formCommTimers.erase(id) != 0; },
-};
-
 class FormFrame : public CommNotifyReceiver {
 public:
     int OnQuoteNotify(WPARAM, CommNotify* notify) override
@@ -206,7 +201,7 @@ TEST(ColumnFormsEndToEnd, ReservationThroughTheLibrary)
                               profile.c_str());
     WritePrivateProfileString("FQ_ZXINFO_HELP", "YYKH_COLOR", "0X800000", profile.c_str());
     ProgramSiteRecord() = SiteCommonRecord{};
-    SetCommTimerService(&kFormTimers);
+    SetCommTimerService(&kxtest::ManualCommTimers());
     GetInfoUserRights() = {};
     GetInfoUserRights().personalName = "张三";
     GetInfoUserRights().departmentCode = 10000;

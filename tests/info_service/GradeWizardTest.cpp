@@ -14,6 +14,7 @@
 #include <InfoBrowserServices.h>
 #include <InfoServiceSend.h>
 #include <InfoUserRights.h>
+#include <ManualCommTimers.h>
 #include <ModalLoopDriver.h>
 #include <QuoteServer.h>
 #include <QuoteSiteFixture.h>
@@ -285,12 +286,6 @@ TEST_F(GradeWizardTest, AnswerOfAnotherLengthClosesTheWizard)
 
 namespace {
 
-std::set<UINT_PTR> g_wizardCommTimers;
-const CommTimerService kManualTimers{
-    [](HWND, UINT_PTR id, UINT, TIMERPROC) -> UINT_PTR { return g_wizardCommTimers.insert(id), id; },
-    [](HWND, UINT_PTR id) -> BOOL { return g_wizardCommTimers.erase(id) != 0; },
-};
-
 // The page frame's part: logins counted, complete answers handed to the
 // registered windows.
 class BroadcastingFrame : public CommNotifyReceiver {
@@ -339,7 +334,7 @@ TEST_F(GradeWizardTest, ApplicationReachesTheServerThroughTheLibrary)
     });
     ASSERT_TRUE(kxtest::WriteSingleQuoteServerSettings(server.port()));
     ProgramSiteRecord() = SiteCommonRecord{};
-    SetCommTimerService(&kManualTimers);
+    SetCommTimerService(&kxtest::ManualCommTimers());
     SignInUser(true, true);
     auto sentFunction = [&](int16_t function) {
         std::lock_guard lock(mutex);

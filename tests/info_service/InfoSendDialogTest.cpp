@@ -12,6 +12,7 @@
 #include <InfoBrowserServices.h>
 #include <InfoSend.h>
 #include <InfoUserRights.h>
+#include <ManualCommTimers.h>
 #include <QuoteServer.h>
 #include <QuoteSiteFixture.h>
 #include <RegisteredMessages.h>
@@ -117,12 +118,6 @@ std::string ItemBody()
 }
 
 const std::map<int32_t, std::string> kAttachmentData = {{701, std::string(3000, 'p')}, {702, "标题不规范，请修改后重新提交"}};
-
-std::set<UINT_PTR> g_sendCommTimers;
-const CommTimerService kSendTimers{
-    [](HWND, UINT_PTR id, UINT, TIMERPROC) -> UINT_PTR { return g_sendCommTimers.insert(id), id; },
-    [](HWND, UINT_PTR id) -> BOOL { return g_sendCommTimers.erase(id) != 0; },
-};
 
 class PublishingFrame : public CommNotifyReceiver {
 public:
@@ -294,7 +289,7 @@ TEST(InfoSendEndToEnd, ListsLoadsSubmitsAndVoids)
     WritePrivateProfileString("SendInfoSaveTitle", "SaveTitle", ";,?.\"早盘提示\";,?.",
                               (GetSysPath(SysPathSetting) + "JovixStar.ini").c_str());
     ProgramSiteRecord() = SiteCommonRecord{};
-    SetCommTimerService(&kSendTimers);
+    SetCommTimerService(&kxtest::ManualCommTimers());
     InfoUserRights& rights = GetInfoUserRights();
     rights = {};
     rights.rightsWord = int32_t(0x50000000u | 0x1000000u);

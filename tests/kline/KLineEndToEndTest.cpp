@@ -10,6 +10,7 @@
 #include <FigureTestSupport.h>
 #include <GlobalBlock.h>
 #include <KxDiskApi.h>
+#include <ManualCommTimers.h>
 #include <PublicData.h>
 #include <QuoteServer.h>
 #include <QuoteSiteFixture.h>
@@ -31,12 +32,6 @@ using namespace std::chrono_literals;
 
 namespace kxklinetest {
 namespace {
-
-std::set<UINT_PTR> g_commTimers;
-const CommTimerService kManualCommTimers{
-    [](HWND, UINT_PTR id, UINT, TIMERPROC) -> UINT_PTR { return g_commTimers.insert(id), id; },
-    [](HWND, UINT_PTR id) -> BOOL { return g_commTimers.erase(id) != 0; },
-};
 
 // Stands in for the page frame: received packets go to the page's region.
 class PageReceiver : public CommNotifyReceiver {
@@ -172,7 +167,7 @@ TEST_F(KLineDataTest, DayBarsThroughTheLibraryThenFromTheLocalStore)
     });
     ASSERT_TRUE(kxtest::WriteSingleQuoteServerSettings(server.port()));
     ProgramSiteRecord() = SiteCommonRecord{};
-    SetCommTimerService(&kManualCommTimers);
+    SetCommTimerService(&kxtest::ManualCommTimers());
     {
         CCommDataManager connections;
         PageReceiver receiver;

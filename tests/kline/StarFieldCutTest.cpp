@@ -14,6 +14,7 @@
 #include <DrawTStarField.h>
 #include <FigureTestSupport.h>
 #include <HoverTip.h>
+#include <ManualCommTimers.h>
 #include <PublicData.h>
 #include <StarFieldRequest.h>
 #include <StarIcons.h>
@@ -623,12 +624,6 @@ TEST_F(StarFieldCutTest, Picture)
     ASSERT_TRUE(KxSavePictureFile(canvas.Bitmap(), path.c_str(), KxPictureFormat::Png));
 }
 
-std::set<UINT_PTR> g_commTimers;
-const CommTimerService kManualCommTimers{
-    [](HWND, UINT_PTR id, UINT, TIMERPROC) -> UINT_PTR { return g_commTimers.insert(id), id; },
-    [](HWND, UINT_PTR id) -> BOOL { return g_commTimers.erase(id) != 0; },
-};
-
 // Stands in for the page frame: received packets go to the page's region.
 class StarReceiver : public CommNotifyReceiver {
 public:
@@ -691,7 +686,7 @@ TEST_F(StarFieldCutTest, StarsThroughTheLibraryAndAPushMovesOne)
     });
     ASSERT_TRUE(kxtest::WriteSingleQuoteServerSettings(server.port()));
     ProgramSiteRecord() = SiteCommonRecord{};
-    SetCommTimerService(&kManualCommTimers);
+    SetCommTimerService(&kxtest::ManualCommTimers());
     {
         CCommDataManager connections;
         StarReceiver receiver;

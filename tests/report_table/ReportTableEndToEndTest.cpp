@@ -14,6 +14,7 @@
 
 #include <kxplat/MessageLoop.h>
 
+#include <ManualCommTimers.h>
 #include <zlib.h>
 
 #include <atomic>
@@ -23,12 +24,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-std::set<UINT_PTR> g_commTimers;
-const CommTimerService kManualCommTimers{
-    [](HWND, UINT_PTR id, UINT, TIMERPROC) -> UINT_PTR { return g_commTimers.insert(id), id; },
-    [](HWND, UINT_PTR id) -> BOOL { return g_commTimers.erase(id) != 0; },
-};
 
 // Stands in for the page frame: quote notifications go to the table.
 class TableReceiver : public CommNotifyReceiver {
@@ -118,7 +113,7 @@ TEST(ReportTableEndToEnd, RequestAnswerAndPushesThroughTheLibrary)
     });
     ASSERT_TRUE(kxtest::WriteSingleQuoteServerSettings(server.port()));
     ProgramSiteRecord() = SiteCommonRecord{};
-    SetCommTimerService(&kManualCommTimers);
+    SetCommTimerService(&kxtest::ManualCommTimers());
     const int price = w.table.FindColumnById(10049);
     {
         CCommDataManager manager;

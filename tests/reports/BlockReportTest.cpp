@@ -6,21 +6,22 @@
 #include "GridTestFolder.h"
 #include "GuiTestSupport.h"
 
+#include <BlockFile.h>
 #include <BlockLists.h>
 #include <CommDataManager.h>
 #include <CommRoutingWindow.h>
-#include <QuoteServer.h>
-#include <QuoteSiteFixture.h>
-#include <RequestBatch.h>
 #include <DateTools.h>
 #include <ExchangeRecords.h>
-#include <BlockFile.h>
 #include <GridBlockReport.h>
 #include <GridHost.h>
 #include <MainDataManager.h>
+#include <ManualCommTimers.h>
 #include <PanelServices.h>
 #include <PublicData.h>
+#include <QuoteServer.h>
+#include <QuoteSiteFixture.h>
 #include <RegisteredMessages.h>
+#include <RequestBatch.h>
 #include <StockManager.h>
 #include <SysPath.h>
 #include <WaitProgressDlg.h>
@@ -694,12 +695,6 @@ TEST_F(BlockReportTest, LeaderSortsAsTextSequenceNotAtAllAndSwallowedKeys)
     EXPECT_TRUE(m_messages.empty());
 }
 
-std::set<UINT_PTR> g_blockCommTimers;
-const CommTimerService kBlockManualTimers{
-    [](HWND, UINT_PTR id, UINT, TIMERPROC) -> UINT_PTR { return g_blockCommTimers.insert(id), id; },
-    [](HWND, UINT_PTR id) -> BOOL { return g_blockCommTimers.erase(id) != 0; },
-};
-
 // The page frame's part: every received answer goes to the report.
 class ReportReceiver : public CommNotifyReceiver {
 public:
@@ -757,7 +752,7 @@ TEST_F(BlockReportTest, SnapshotThroughTheLibraryAndResultsIntoTheRows)
     });
     ASSERT_TRUE(kxtest::WriteSingleQuoteServerSettings(server.port()));
     ProgramSiteRecord() = SiteCommonRecord{};
-    SetCommTimerService(&kBlockManualTimers);
+    SetCommTimerService(&kxtest::ManualCommTimers());
     ReportHost host;
     CGridBlockReport report;
     host.Create(report);

@@ -17,6 +17,7 @@
 #include <BrokerTable.h>
 #include <CommDataManager.h>
 #include <CommRoutingWindow.h>
+#include <ManualCommTimers.h>
 #include <QuoteServer.h>
 #include <QuoteSiteFixture.h>
 #include <RegisteredMessages.h>
@@ -34,12 +35,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-std::set<UINT_PTR> g_panelCommTimers;
-const CommTimerService kPanelManualTimers{
-    [](HWND, UINT_PTR id, UINT, TIMERPROC) -> UINT_PTR { return g_panelCommTimers.insert(id), id; },
-    [](HWND, UINT_PTR id) -> BOOL { return g_panelCommTimers.erase(id) != 0; },
-};
 
 // The page frame's part: every received answer goes to every registered window.
 class BroadcastReceiver : public CommNotifyReceiver {
@@ -156,7 +151,7 @@ TEST_F(PanelEndToEndTest, TabsAndBrokerSeatsThroughTheLibrary)
     });
     ASSERT_TRUE(kxtest::WriteSingleQuoteServerSettings(server.port()));
     ProgramSiteRecord() = SiteCommonRecord{};
-    SetCommTimerService(&kPanelManualTimers);
+    SetCommTimerService(&kxtest::ManualCommTimers());
     {
         CCommDataManager manager;
         BroadcastReceiver receiver(receivers);

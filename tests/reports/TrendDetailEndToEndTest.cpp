@@ -8,6 +8,7 @@
 
 #include <CommDataManager.h>
 #include <CommRoutingWindow.h>
+#include <ManualCommTimers.h>
 #include <QuoteServer.h>
 #include <QuoteSiteFixture.h>
 #include <StockManager.h>
@@ -24,12 +25,6 @@ namespace {
 
 constexpr uint16_t kShanghaiA = 0x1101;
 constexpr int kDayTicks = 400;
-
-std::set<UINT_PTR> g_detailCommTimers;
-const CommTimerService kDetailManualTimers{
-    [](HWND, UINT_PTR id, UINT, TIMERPROC) -> UINT_PTR { return g_detailCommTimers.insert(id), id; },
-    [](HWND, UINT_PTR id) -> BOOL { return g_detailCommTimers.erase(id) != 0; },
-};
 
 class DetailReceiver : public CommNotifyReceiver {
 public:
@@ -106,7 +101,7 @@ TEST(TrendDetailEndToEnd, TicksAndAPushThroughTheLibrary)
     });
     ASSERT_TRUE(kxtest::WriteSingleQuoteServerSettings(server.port()));
     ProgramSiteRecord() = SiteCommonRecord{};
-    SetCommTimerService(&kDetailManualTimers);
+    SetCommTimerService(&kxtest::ManualCommTimers());
     {
         CCommDataManager manager;
         DetailReceiver receiver(w.table);

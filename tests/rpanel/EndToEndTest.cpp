@@ -5,6 +5,7 @@
 
 #include <CommDataManager.h>
 #include <CommRoutingWindow.h>
+#include <ManualCommTimers.h>
 #include <QuoteServer.h>
 #include <QuoteSiteFixture.h>
 #include <RequestBatch.h>
@@ -24,12 +25,6 @@ using namespace std::chrono_literals;
 namespace {
 
 using namespace rpaneltest;
-
-std::set<UINT_PTR> g_commTimers;
-const CommTimerService kManualCommTimers{
-    [](HWND, UINT_PTR id, UINT, TIMERPROC) -> UINT_PTR { return g_commTimers.insert(id), id; },
-    [](HWND, UINT_PTR id) -> BOOL { return g_commTimers.erase(id) != 0; },
-};
 
 // Hands logins to the test and complete answers to the page.
 class PanelReceiver : public CommNotifyReceiver {
@@ -123,7 +118,7 @@ TEST(StockPanelEndToEnd, RequestArrivesByteForByteAndAnswersAndPushesShow)
     });
     ASSERT_TRUE(kxtest::WriteSingleQuoteServerSettings(server.port()));
     ProgramSiteRecord() = SiteCommonRecord{};
-    SetCommTimerService(&kManualCommTimers);
+    SetCommTimerService(&kxtest::ManualCommTimers());
 
     StockPanel panel;
     std::string request;

@@ -14,6 +14,7 @@
 #include <CutRMainManager.h>
 #include <DrawRTickDetail.h>
 #include <FuturesRecords.h>
+#include <ManualCommTimers.h>
 #include <PublicData.h>
 #include <QuoteServer.h>
 #include <QuoteSiteFixture.h>
@@ -33,12 +34,6 @@ using namespace std::chrono_literals;
 namespace {
 
 using namespace rpaneltest;
-
-std::set<UINT_PTR> g_rightPanelCommTimers;
-const CommTimerService kRightPanelCommTimers{
-    [](HWND, UINT_PTR id, UINT, TIMERPROC) -> UINT_PTR { return g_rightPanelCommTimers.insert(id), id; },
-    [](HWND, UINT_PTR id) -> BOOL { return g_rightPanelCommTimers.erase(id) != 0; },
-};
 
 // The prices the server pushes: a rise for the share, falls for the others.
 constexpr int32_t kSharePush = 1031;
@@ -284,7 +279,7 @@ TEST_F(RightPanelEndToEnd, BatchesArriveCombinedAndPushedValuesShowInThePanels)
     });
     ASSERT_TRUE(kxtest::WriteSingleQuoteServerSettings(server.port()));
     ProgramSiteRecord() = SiteCommonRecord{};
-    SetCommTimerService(&kRightPanelCommTimers);
+    SetCommTimerService(&kxtest::ManualCommTimers());
     {
         CCommDataManager manager;
         kxtest::CommRoutingWindow window(manager, receiver);

@@ -7,14 +7,15 @@
 #include "StatusAlarmTestSupport.h"
 
 #include <AlarmFlags.h>
-#include <DlgHisBuySellSetDate.h>
 #include <BarServices.h>
 #include <CommDataManager.h>
 #include <CommRoutingWindow.h>
 #include <CommThreadData.h>
 #include <DialogTestSupport.h>
+#include <DlgHisBuySellSetDate.h>
 #include <DlgHQAlarmList.h>
 #include <GuiTestSupport.h>
+#include <ManualCommTimers.h>
 #include <PublicData.h>
 #include <QuoteServer.h>
 #include <QuoteSiteFixture.h>
@@ -36,12 +37,6 @@ using namespace std::chrono_literals;
 using namespace alarmtest;
 
 namespace {
-
-std::set<UINT_PTR> g_statusAlarmCommTimers;
-const CommTimerService kStatusAlarmCommTimers{
-    [](HWND, UINT_PTR id, UINT, TIMERPROC) -> UINT_PTR { return g_statusAlarmCommTimers.insert(id), id; },
-    [](HWND, UINT_PTR id) -> BOOL { return g_statusAlarmCommTimers.erase(id) != 0; },
-};
 
 std::string IndexPush()
 {
@@ -140,7 +135,7 @@ TEST(StatusAlarmEndToEnd, PushedQuotesFillTheIndexLineAndRaiseTheAlarm)
     });
     ASSERT_TRUE(kxtest::WriteSingleQuoteServerSettings(server.port()));
     ProgramSiteRecord() = SiteCommonRecord{};
-    SetCommTimerService(&kStatusAlarmCommTimers);
+    SetCommTimerService(&kxtest::ManualCommTimers());
 
     const BarServices saved = GetBarServices();
     kxtest::LoggingWnd frameStandIn;

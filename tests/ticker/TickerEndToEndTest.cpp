@@ -8,15 +8,16 @@
 
 #include <BlockLists.h>
 #include <CommDataManager.h>
+#include <CommentaryEntry.h>
 #include <CommRoutingWindow.h>
 #include <CommThreadData.h>
-#include <CommentaryEntry.h>
 #include <DynNewsWnd.h>
 #include <GuiTestSupport.h>
 #include <InfoFiles.h>
 #include <InfoPath.h>
 #include <KxFloatWnd.h>
 #include <LocalDataFile.h>
+#include <ManualCommTimers.h>
 #include <PublicData.h>
 #include <QuoteServer.h>
 #include <QuoteSiteFixture.h>
@@ -45,12 +46,6 @@ namespace {
 
 constexpr uint16_t kCommentaryChannel = 7;
 const char kBlockName[] = "行情测试";
-
-std::set<UINT_PTR> g_tickerCommTimers;
-const CommTimerService kTickerCommTimers{
-    [](HWND, UINT_PTR id, UINT, TIMERPROC) -> UINT_PTR { return g_tickerCommTimers.insert(id), id; },
-    [](HWND, UINT_PTR id) -> BOOL { return g_tickerCommTimers.erase(id) != 0; },
-};
 
 // The main window: "Compile Data" goes to the page frame's ticker answers.
 class MainWindowStandIn : public CWnd {
@@ -184,7 +179,7 @@ TEST(TickerEndToEnd, QuotesAnnouncementsAndCommentaryFromTheServer)
     });
     ASSERT_TRUE(kxtest::WriteSingleQuoteServerSettings(server.port()));
     ProgramSiteRecord() = SiteCommonRecord{};
-    SetCommTimerService(&kTickerCommTimers);
+    SetCommTimerService(&kxtest::ManualCommTimers());
 
     GetDynNewsSetting().SetDefaults();
     GetDynNewsSetting().flags |= kTickerBlockSource;

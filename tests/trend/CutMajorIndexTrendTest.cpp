@@ -6,15 +6,16 @@
 
 #include <ChartTestPage.h>
 #include <CommDataManager.h>
+#include <commlet/Commlet.h>
 #include <CommRoutingWindow.h>
 #include <CutMajorIndexTrend.h>
 #include <MajorIndexTrend.h>
+#include <ManualCommTimers.h>
 #include <MinuteFigures.h>
 #include <QuoteServer.h>
 #include <QuoteSiteFixture.h>
 #include <RequestBatch.h>
 #include <StockManager.h>
-#include <commlet/Commlet.h>
 
 #include <kxplat/ByteAccess.h>
 #include <kxplat/FileSystem.h>
@@ -275,12 +276,6 @@ TEST_F(IndexRegion, LeadPagePicture)
 
 using namespace std::chrono_literals;
 
-std::set<UINT_PTR> g_indexCommTimers;
-const CommTimerService kManualIndexCommTimers{
-    [](HWND, UINT_PTR id, UINT, TIMERPROC) -> UINT_PTR { return g_indexCommTimers.insert(id), id; },
-    [](HWND, UINT_PTR id) -> BOOL { return g_indexCommTimers.erase(id) != 0; },
-};
-
 // Stands in for the page frame: logins to the test, answers to the page.
 class IndexPageReceiver : public CommNotifyReceiver {
 public:
@@ -356,7 +351,7 @@ TEST_F(IndexRegion, ServerAnswerAndPushFillTheChart)
     });
     ASSERT_TRUE(kxtest::WriteSingleQuoteServerSettings(server.port()));
     ProgramSiteRecord() = SiteCommonRecord{};
-    SetCommTimerService(&kManualIndexCommTimers);
+    SetCommTimerService(&kxtest::ManualCommTimers());
     {
         CCommDataManager connections;
         IndexPageReceiver receiver(*page);

@@ -5,6 +5,7 @@
 
 #include <CommDataManager.h>
 #include <CommRoutingWindow.h>
+#include <ManualCommTimers.h>
 #include <QuoteServer.h>
 #include <QuoteSiteFixture.h>
 #include <RequestBatch.h>
@@ -21,12 +22,6 @@ using namespace std::chrono_literals;
 namespace {
 
 using namespace trendtest;
-
-std::set<UINT_PTR> g_trendCommTimers;
-const CommTimerService kManualTrendCommTimers{
-    [](HWND, UINT_PTR id, UINT, TIMERPROC) -> UINT_PTR { return g_trendCommTimers.insert(id), id; },
-    [](HWND, UINT_PTR id) -> BOOL { return g_trendCommTimers.erase(id) != 0; },
-};
 
 // Stands in for the page frame: logins to the test, answers to the page.
 class PageReceiver : public CommNotifyReceiver {
@@ -113,7 +108,7 @@ TEST_F(StockTrendEndToEnd, ServerAnswerAndPushesFillTheChart)
     });
     ASSERT_TRUE(kxtest::WriteSingleQuoteServerSettings(server.port()));
     ProgramSiteRecord() = SiteCommonRecord{};
-    SetCommTimerService(&kManualTrendCommTimers);
+    SetCommTimerService(&kxtest::ManualCommTimers());
     {
         CCommDataManager connections;
         PageReceiver receiver(*page);

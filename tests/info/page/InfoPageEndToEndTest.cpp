@@ -20,6 +20,7 @@
 #include <CompressedPacket.h>
 #include <KxBaseView.h>
 #include <KxDocTemplate.h>
+#include <ManualCommTimers.h>
 #include <QuorCoolTab.h>
 #include <QuoteServer.h>
 #include <QuoteSiteFixture.h>
@@ -42,12 +43,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-std::set<UINT_PTR> g_infoCommTimers;
-const CommTimerService kInfoCommTimers{
-    [](HWND, UINT_PTR id, UINT, TIMERPROC) -> UINT_PTR { return g_infoCommTimers.insert(id), id; },
-    [](HWND, UINT_PTR id) -> BOOL { return g_infoCommTimers.erase(id) != 0; },
-};
 
 // A page frame whose requests go to the test's connection.
 class ConnectedFrame : public CChildFrame {
@@ -150,7 +145,7 @@ TEST(InfoPageEndToEnd, IndexAndFirstContentFromTheServer)
     const StartupServices saved = CurrentStartupServices();
     CurrentStartupServices() = kxshelltest::RecordingStartupServices(record);
     const ViewHostHooks savedHooks = GetViewHostHooks();
-    SetCommTimerService(&kInfoCommTimers);
+    SetCommTimerService(&kxtest::ManualCommTimers());
     {
         kxshelltest::ProgramUnderTest program([](CKxControlApp& app) {
             app.GetDocManager().AddDocTemplate(new CKxMultiDocTemplate(
@@ -269,7 +264,7 @@ TEST(InfoTreeEndToEnd, AColumnItemListsItsIndexInTheTreePage)
     ResetClientStartupForTests();
     const StartupServices saved = CurrentStartupServices();
     CurrentStartupServices() = kxshelltest::RecordingStartupServices(record);
-    SetCommTimerService(&kInfoCommTimers);
+    SetCommTimerService(&kxtest::ManualCommTimers());
     {
         kxshelltest::ProgramUnderTest program([](CKxControlApp& app) {
             app.GetDocManager().AddDocTemplate(new CKxMultiDocTemplate(kInfoTreePageType, IDR_MENU_REPORT, RUNTIME_CLASS(CKxDoc),

@@ -3,8 +3,9 @@
 // initialisation worker and the market file; a later run loads the market
 // back without a server.
 #include <CommDataManager.h>
-#include <DataInitThread.h>
 #include <CommRoutingWindow.h>
+#include <DataInitThread.h>
+#include <ManualCommTimers.h>
 #include <QuoteServer.h>
 #include <QuoteSiteFixture.h>
 #include <RegisteredMessages.h>
@@ -24,13 +25,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-// Timers that run only when the test ticks them.
-std::set<UINT_PTR> g_timers;
-const CommTimerService kManualTimers{
-    [](HWND, UINT_PTR id, UINT, TIMERPROC) -> UINT_PTR { return g_timers.insert(id), id; },
-    [](HWND, UINT_PTR id) -> BOOL { return g_timers.erase(id) != 0; },
-};
 
 // The page frame's part: initialisation answers go to the worker.
 class InitReceiver : public CommNotifyReceiver {
@@ -65,7 +59,7 @@ TEST(InitEndToEnd, AnAnswerFromTheServerIsAppliedSavedAndLoadedAgain)
     ASSERT_TRUE(kxtest::WriteSingleQuoteServerSettings(server.port()));
     ProgramSiteRecord() = SiteCommonRecord{};
 
-    SetCommTimerService(&kManualTimers);
+    SetCommTimerService(&kxtest::ManualCommTimers());
     {
         CCommDataManager manager;
         InitReceiver receiver;

@@ -6,6 +6,7 @@
 #include <DataInitThread.h>
 #include <KxDiskApi.h>
 #include <LocalDataFiles.h>
+#include <ManualCommTimers.h>
 #include <QuoteServer.h>
 #include <QuoteSiteFixture.h>
 #include <RegisteredMessages.h>
@@ -68,12 +69,6 @@ std::string MassAnswer()
     Put(bytes, 152, kCode);
     return bytes;
 }
-
-std::set<UINT_PTR> g_timers;
-const CommTimerService kManualTimers{
-    [](HWND, UINT_PTR id, UINT, TIMERPROC) -> UINT_PTR { return g_timers.insert(id), id; },
-    [](HWND, UINT_PTR id) -> BOOL { return g_timers.erase(id) != 0; },
-};
 
 // A local session and the answers it delivers to its window.
 class LocalSession : public CWnd {
@@ -189,7 +184,7 @@ TEST(StoreEndToEnd, SavedAnswersAreAnsweredAgainWithoutAServer)
     ASSERT_TRUE(kxtest::WriteSingleQuoteServerSettings(server.port()));
     ProgramSiteRecord() = SiteCommonRecord{};
 
-    SetCommTimerService(&kManualTimers);
+    SetCommTimerService(&kxtest::ManualCommTimers());
     {
         LocalSession session;
         CCommDataManager manager;
