@@ -9,7 +9,6 @@
 #include <CommDataManager.h>
 #include <CommRoutingWindow.h>
 #include <CommThreadData.h>
-#include <CompressedPacket.h>
 #include <DlgKxInfoDataBrowse.h>
 #include <InfoAnswer.h>
 #include <InfoBrowserServices.h>
@@ -110,9 +109,7 @@ TEST(InfoBrowserEndToEnd, IndexContentAndReadingRecordThroughTheLibrary)
             if (!frame || frame->size() < 24)
                 continue;
             // The library sends requests over 148 bytes compressed.
-            std::vector<uint8_t> expanded;
-            if (ExpandCompressedPacket(reinterpret_cast<const uint8_t*>(frame->data()), frame->size(), expanded))
-                frame->assign(reinterpret_cast<const char*>(expanded.data()), expanded.size());
+            *frame = kxtest::QuoteExpanded(*frame);
             const uint16_t type = kx::ReadAt<uint16_t>(frame->data(), 0);
             if (type == infoanswer::kColumnIndexType)
                 c.sendFrame(AnswerTo(*frame, IndexData()));

@@ -8,7 +8,6 @@
 #include <CommDataManager.h>
 #include <CommRoutingWindow.h>
 #include <CommThreadData.h>
-#include <CompressedPacket.h>
 #include <DlgInfoSearch.h>
 #include <DlgKxInfoDataBrowse.h>
 #include <InfoBrowserServices.h>
@@ -85,9 +84,7 @@ TEST(InfoSearchEndToEnd, IndexAnswersThroughTheLibraryAreStoredThenSearchedOffli
             auto frame = c.readFrame(50ms);
             if (!frame || frame->size() < 24)
                 continue;
-            std::vector<uint8_t> expanded;
-            if (ExpandCompressedPacket(reinterpret_cast<const uint8_t*>(frame->data()), frame->size(), expanded))
-                frame->assign(reinterpret_cast<const char*>(expanded.data()), expanded.size());
+            *frame = kxtest::QuoteExpanded(*frame);
             if (kx::ReadAt<uint16_t>(frame->data(), 0) == 0x0502)
                 c.sendFrame(IndexAnswerTo(*frame, ColumnIndex()));
         }

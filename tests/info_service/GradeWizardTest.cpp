@@ -8,7 +8,6 @@
 #include <CommDataManager.h>
 #include <CommRoutingWindow.h>
 #include <CommThreadData.h>
-#include <CompressedPacket.h>
 #include <DlgAgreement.h>
 #include <GuiTestSupport.h>
 #include <InfoBrowserServices.h>
@@ -319,9 +318,7 @@ TEST_F(GradeWizardTest, ApplicationReachesTheServerThroughTheLibrary)
             auto frame = c.readFrame(50ms);
             if (!frame)
                 continue;
-            std::vector<uint8_t> expanded;
-            if (ExpandCompressedPacket(reinterpret_cast<const uint8_t*>(frame->data()), frame->size(), expanded))
-                frame->assign(reinterpret_cast<const char*>(expanded.data()), expanded.size());
+            *frame = kxtest::QuoteExpanded(*frame);
             if (frame->size() < 24 || kx::ReadAt<uint16_t>(frame->data(), 0) != 0x0C0A)
                 continue;
             {

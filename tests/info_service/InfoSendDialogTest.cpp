@@ -7,7 +7,6 @@
 #include <CommDataManager.h>
 #include <CommRoutingWindow.h>
 #include <CommThreadData.h>
-#include <CompressedPacket.h>
 #include <GuiTestSupport.h>
 #include <InfoBrowserServices.h>
 #include <InfoSend.h>
@@ -271,9 +270,7 @@ TEST(InfoSendEndToEnd, ListsLoadsSubmitsAndVoids)
             auto frame = c.readFrame(50ms);
             if (!frame)
                 continue;
-            std::vector<uint8_t> expanded;
-            if (ExpandCompressedPacket(reinterpret_cast<const uint8_t*>(frame->data()), frame->size(), expanded))
-                frame->assign(reinterpret_cast<const char*>(expanded.data()), expanded.size());
+            *frame = kxtest::QuoteExpanded(*frame);
             if (frame->size() < 20)
                 continue;
             {

@@ -1,5 +1,7 @@
 #include "QuoteServer.h"
 
+#include <CompressedPacket.h>
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -50,6 +52,14 @@ std::string QuoteCompressed(std::string_view payload)
     stream.resize(length);
     return QuoteCompressedHead(static_cast<int32_t>(length), static_cast<int32_t>(payload.size())) + stream +
            std::string(1, '\0');
+}
+
+std::string QuoteExpanded(const std::string& received)
+{
+    std::vector<uint8_t> expanded;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(received.data());
+    return ExpandCompressedPacket(bytes, received.size(), expanded) ? std::string(expanded.begin(), expanded.end())
+                                                                   : received;
 }
 
 std::string QuoteLoginAnswerPayload(const QuoteLoginAnswer& answer)

@@ -27,6 +27,8 @@ std::string QuoteFrame(std::string_view payload);            // "2010", int32 le
 std::string QuoteFrameHead(int32_t length);                   // the 8-byte head alone
 std::string QuoteCompressed(std::string_view payload);        // the compressed packet of a payload
 std::string QuoteCompressedHead(int32_t compressed, int32_t original);  // its 12-byte head alone
+// A received payload as sent: expanded when the library compressed it.
+std::string QuoteExpanded(const std::string& received);
 std::string QuoteInt32(int32_t value);
 std::string QuoteUInt16(uint16_t value);
 

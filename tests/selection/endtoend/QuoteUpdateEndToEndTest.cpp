@@ -9,7 +9,6 @@
 #include <KxChildFrame.h>
 #include <ShellIds.h>
 
-#include <CompressedPacket.h>
 #include <ExchangeRecords.h>
 #include <ModalLoopDriver.h>
 #include <QuoteServer.h>
@@ -34,14 +33,6 @@ namespace {
 
 constexpr UINT kUpdateQuotes = 1813;
 constexpr UINT kProgress = 1000;
-
-std::string Unpacked(const std::string& received)
-{
-    std::vector<uint8_t> expanded;
-    const auto* bytes = reinterpret_cast<const uint8_t*>(received.data());
-    return ExpandCompressedPacket(bytes, received.size(), expanded) ? std::string(expanded.begin(), expanded.end())
-                                                                   : received;
-}
 
 // The quote table answer: the request's header (its requester key
 // included) and no records.
@@ -74,7 +65,7 @@ TEST(QuoteUpdateEndToEnd, TheServersAnswersFillTheBar)
             auto frame = c.readFrame(50ms);
             if (!frame)
                 continue;
-            const std::string payload = Unpacked(*frame);
+            const std::string payload = kxtest::QuoteExpanded(*frame);
             if (payload.size() < 20 || kx::ReadAt<uint16_t>(payload.data(), 0) != 0x0201)
                 continue;
             {

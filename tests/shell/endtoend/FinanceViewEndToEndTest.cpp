@@ -7,7 +7,6 @@
 #include <KxChildFrame.h>
 #include <ShellIds.h>
 
-#include <CompressedPacket.h>
 #include <QuoteServer.h>
 #include <QuoteSiteFixture.h>
 #include <RequestBatch.h>
@@ -27,14 +26,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-std::string Unpacked(const std::string& received)
-{
-    std::vector<uint8_t> expanded;
-    const auto* bytes = reinterpret_cast<const uint8_t*>(received.data());
-    return ExpandCompressedPacket(bytes, received.size(), expanded) ? std::string(expanded.begin(), expanded.end())
-                                                                   : received;
-}
 
 // The answer to a finance request: two report years of the stock.
 std::string FinanceAnswer(const std::string& request)
@@ -68,7 +59,7 @@ TEST(FinanceViewEndToEnd, TheServersAnswerFillsThePage)
             auto frame = c.readFrame(50ms);
             if (!frame)
                 continue;
-            const std::string payload = Unpacked(*frame);
+            const std::string payload = kxtest::QuoteExpanded(*frame);
             if (payload.size() != sizeof(FinanceRequest) || kx::ReadAt<uint16_t>(payload.data(), 0) != 0x0802)
                 continue;
             {

@@ -10,7 +10,6 @@
 #include <ShellIds.h>
 
 #include <CommDataManager.h>
-#include <CompressedPacket.h>
 #include <QuoteServer.h>
 #include <QuoteSiteFixture.h>
 #include <StockManager.h>
@@ -31,14 +30,6 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr size_t kTwoCompanyRequest = 28 + 24 * 2;
-
-std::string Expanded(const std::string& received)
-{
-    std::vector<uint8_t> expanded;
-    const auto* bytes = reinterpret_cast<const uint8_t*>(received.data());
-    return ExpandCompressedPacket(bytes, received.size(), expanded) ? std::string(expanded.begin(), expanded.end())
-                                                                   : received;
-}
 
 // The quote table answer: the request's head, then one stock record (32
 // bytes and a 112-byte body) per A share with its latest price at 44 (the
@@ -73,7 +64,7 @@ TEST(LinkageEndToEnd, TheServersQuotesFillThePriceColumn)
             auto frame = c.readFrame(50ms);
             if (!frame)
                 continue;
-            const std::string payload = Expanded(*frame);
+            const std::string payload = kxtest::QuoteExpanded(*frame);
             if (payload.size() != kTwoCompanyRequest || kx::ReadAt<uint16_t>(payload.data(), 0) != 0x0201)
                 continue;
             {

@@ -11,7 +11,6 @@
 
 #include <CommConnection.h>
 #include <CommDataManager.h>
-#include <CompressedPacket.h>
 #include <PublicData.h>
 #include <QuoteServer.h>
 #include <QuoteSiteFixture.h>
@@ -35,14 +34,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-std::string Unpacked(const std::string& received)
-{
-    std::vector<uint8_t> expanded;
-    const auto* bytes = reinterpret_cast<const uint8_t*>(received.data());
-    return ExpandCompressedPacket(bytes, received.size(), expanded) ? std::string(expanded.begin(), expanded.end())
-                                                                   : received;
-}
 
 // Shows the menu at the main window's top left, saves its picture and closes it; the texts shown.
 std::vector<kxframetest::ShownItem> PictureOfMenu(CMenu& menu, CWnd* owner, const std::string& file)
@@ -74,7 +65,7 @@ TEST(MainCommandsEndToEnd, MenusShowTheServersMarketsAndThePasswordRequestReache
         while (!done && !c.raw().peerClosed())
             if (auto frame = c.readFrame(50ms)) {
                 std::lock_guard<std::mutex> guard(lock);
-                frames.push_back(Unpacked(*frame));
+                frames.push_back(kxtest::QuoteExpanded(*frame));
             }
     });
     struct StopServer {
