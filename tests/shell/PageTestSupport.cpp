@@ -15,6 +15,7 @@
 namespace pagetest {
 
 IMPLEMENT_DYNCREATE(CommandFrame, CChildFrame)
+IMPLEMENT_DYNCREATE(SendingFrame, CChildFrame)
 IMPLEMENT_DYNCREATE(FailingFrame, CChildFrame)
 using kxshelltest::StandInView;
 IMPLEMENT_DYNCREATE(RecordingView, StandInView)
@@ -22,6 +23,12 @@ IMPLEMENT_DYNCREATE(CKxBaseView, RecordingView)
 IMPLEMENT_DYNCREATE(CViewCutPage, CKxBaseView)
 IMPLEMENT_DYNCREATE(CViewInfo, RecordingView)
 IMPLEMENT_DYNCREATE(CKxTabManagerView, CViewCutPage)
+
+int SendingFrame::SendDataRequest(const void* buffer, int length, int kind, int)
+{
+    sent.emplace_back(std::string(static_cast<const char*>(buffer), size_t(length)), kind);
+    return length;
+}
 
 BOOL CommandFrame::OnCommand(WPARAM wParam, LPARAM lParam)
 {

@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pagetest {
@@ -26,6 +27,14 @@ public:
     static inline std::vector<bool> periodDialogAllowed;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     using CKxChildFrame::m_pSplitter;
+};
+
+// A page frame that keeps the requests sent through it instead of sending them.
+class SendingFrame : public CChildFrame {
+    DECLARE_DYNCREATE(SendingFrame)
+public:
+    static inline std::vector<std::pair<std::string, int>> sent;  // packet, connection kind
+    int SendDataRequest(const void* buffer, int length, int kind, int) override;
 };
 
 // A page frame whose window cannot be made.

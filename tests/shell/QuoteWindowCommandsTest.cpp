@@ -19,18 +19,6 @@ namespace quotewindowcommandtest {
 
 using namespace pagetest;
 
-class SendingFrame : public CChildFrame {
-    DECLARE_DYNCREATE(SendingFrame)
-public:
-    static inline std::vector<std::pair<std::string, int>> sent;  // packet, connection kind
-    int SendDataRequest(const void* buffer, int length, int kind, int) override
-    {
-        sent.emplace_back(std::string(static_cast<const char*>(buffer), size_t(length)), kind);
-        return length;
-    }
-};
-IMPLEMENT_DYNCREATE(SendingFrame, CChildFrame)
-
 TEST(QuoteWindowCommandTest, EachWindowOpensOnceAndThePicksAskThroughThePage)
 {
     PageProgram program{{{kPageTypeReport, RUNTIME_CLASS(SendingFrame), RUNTIME_CLASS(RecordingView)}}};
