@@ -459,6 +459,10 @@ TEST(InfoTextView, PageColoursAndMargins)
         ASSERT_TRUE(DecodePageMargins(stored, margins)) << stored;
         EXPECT_EQ(margins, defaults) << stored;
     }
+    // A stored rectangle other than the defaults comes back as stored: low nibble first, 'A' + value.
+    PageMargins margins{};
+    ASSERT_TRUE(DecodePageMargins("BAAAAAAACAAAAAAADAAAAAAAEAAAAAAA", margins));
+    EXPECT_EQ(margins, (PageMargins{1, 2, 3, 4}));
     EXPECT_EQ(TwipsToDevice(612, 600), 255);
     EXPECT_EQ(TwipsToDevice(1440, 600), 600);
 }
