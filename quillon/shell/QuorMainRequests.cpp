@@ -139,7 +139,7 @@ LRESULT CKxChildFrame::OnGetQuorMain(WPARAM wParam, LPARAM lParam)
             ::SendMessage(window, g_msgVlmHqjyData, 2, reinterpret_cast<LPARAM>(record));
         }
         return dataManager;
-    case kQuorMainPromptList:
+    case kQuorMainStockReports:
         if (!lParam)
             return -1;
         if (seams.openStockReports)

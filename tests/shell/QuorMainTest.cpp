@@ -139,7 +139,7 @@ TEST_F(QuorMainTest, SubCommandsAnswerAsTheirRowsSay)
     EXPECT_EQ(SendQuorMain(frame, kQuorMainDataManager), dataManager);
     EXPECT_EQ(SendQuorMain(frame, kQuorMainNothing), dataManager);
     EXPECT_EQ(SendQuorMain(frame, 9), dataManager);
-    EXPECT_EQ(SendQuorMain(frame, kQuorMainPromptList, 0), -1);
+    EXPECT_EQ(SendQuorMain(frame, kQuorMainStockReports, 0), -1);
     EXPECT_EQ(SendQuorMain(frame, kQuorMainReportSort, 3), 0);  // no report table
     EXPECT_EQ(SendQuorMain(frame, kQuorMainWriteMarketData, 0), 0);
     EXPECT_EQ(SendQuorMain(frame, kQuorMainPromptText, 0), 0);

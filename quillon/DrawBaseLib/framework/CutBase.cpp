@@ -1,7 +1,9 @@
 #include "CutBase.h"
 
 #include "ChartServices.h"
+#include "FigurePainter.h"
 #include "HoverTip.h"
+#include "KxMinuteFigure.h"
 #include "KxView.h"
 
 #include <PublicData.h>
@@ -299,9 +301,18 @@ int CCutBase::RefreshDirty()
     return wholePage ? 1 : 0;
 }
 
-int CCutBase::SetFigureFlags(uint32_t, uint32_t, LPARAM)
+int CCutBase::SetFigureFlags(uint32_t add, uint32_t remove, LPARAM)
 {
-    return 0;
+    int changed = 0;
+    for (CKxBase* child : m_dataChildren) {
+        auto* figure = dynamic_cast<CKxMinuteFigure*>(child);
+        CFigurePainter* painter = figure ? figure->GetPainter() : nullptr;
+        if (!painter)
+            continue;
+        painter->m_dwStyle = (painter->m_dwStyle | add) & ~remove;
+        ++changed;
+    }
+    return changed;
 }
 
 void CCutBase::CreateAxisTips(CKxView* view)
