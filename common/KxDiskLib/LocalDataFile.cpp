@@ -3,8 +3,8 @@
 #include "LocalDataFiles.h"
 #include "LocalDataRequest.h"
 
+#include <CommletInterface.h>
 #include <MarketRecords.h>
-#include <commlet/Commlet.h>
 
 #include <kxplat/ByteAccess.h>
 #include <kxplat/FileSystem.h>

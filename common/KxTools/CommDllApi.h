@@ -4,7 +4,7 @@
 // simply never come up.
 #pragma once
 
-#include <commlet/Commlet.h>
+#include "CommletInterface.h"
 
 #include <kxplat/DynamicLibrary.h>
 #include <kxplat/Object.h>

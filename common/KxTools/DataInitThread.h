@@ -4,7 +4,7 @@
 // that applies the settings text of a login answer.
 #pragma once
 
-#include <commlet/Commlet.h>
+#include "CommletInterface.h"
 
 #include <kxplat/Types.h>
 

@@ -1,10 +1,9 @@
 #include "InfoRecords.h"
 
+#include "CommletInterface.h"
 #include "InfoPath.h"
 #include "RunLog.h"
 #include "TextTools.h"
-
-#include <commlet/Commlet.h>
 
 #include <kxplat/ByteAccess.h>
 #include <kxplat/File.h>

@@ -3,6 +3,7 @@
 #include <CommConnection.h>
 #include <CommDataManager.h>
 #include <KxDiskApi.h>
+#include <LocalSessionHandle.h>
 #include <MarketRecords.h>
 #include <RegisteredMessages.h>
 #include <StockManager.h>
@@ -50,36 +51,6 @@ void SetLocalStoreOption(bool on) { g_localStoreOption = on; }
 bool LocalStoreOption() { return g_localStoreOption; }
 uint16_t QuoteLoginOptionWord() { return g_quoteLoginOptions; }
 void SetQuoteLoginOptionWord(uint16_t word) { g_quoteLoginOptions = word; }
-
-HGLOBAL LocalSessionHandleBlock()
-{
-    static const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(uint32_t));
-    return block;
-}
-
-uint32_t LocalSessionHandle()
-{
-    uint32_t handle = 0;
-    if (const void* memory = GlobalLock(LocalSessionHandleBlock())) {
-        handle = kx::ReadAt<uint32_t>(memory, 0);
-        GlobalUnlock(LocalSessionHandleBlock());
-    }
-    return handle;
-}
-
-bool IsMainSessionNotify(const CommNotify* notify)
-{
-    const uint32_t main = LocalSessionHandle();
-    return notify && main != 0 && notify->handle == main;
-}
-
-void ClearLocalSessionHandle()
-{
-    if (void* memory = GlobalLock(LocalSessionHandleBlock())) {
-        kx::WriteAt<uint32_t>(memory, 0, 0);
-        GlobalUnlock(LocalSessionHandleBlock());
-    }
-}
 
 int SendServerRequest(const void* packet, int length, int flags, int connectionClass)
 {

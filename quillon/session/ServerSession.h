@@ -1,9 +1,8 @@
-// The program's side of the server session: the request sender, the local
-// data session's handle, the windows that take every "QUOR Comm Data"
-// answer, and the login window of the communication library.
+// The program's side of the server session: the request sender, the windows
+// that take every "QUOR Comm Data" answer, and the login window of the
+// communication library.
 #pragma once
 
-#include <kxplat/GlobalMemory.h>
 #include <kxplat/Types.h>
 
 #include <cstdint>
@@ -18,15 +17,6 @@ bool RequestsEnabled();
 // information answers and commentary pushes are kept regardless.
 void SetLocalStoreOption(bool on);
 bool LocalStoreOption();
-
-// The block the local data session writes its handle into, and the handle.
-HGLOBAL LocalSessionHandleBlock();
-uint32_t LocalSessionHandle();
-void ClearLocalSessionHandle();
-// Whether a notification came through the main quote session the client
-// stored at start-up.
-struct CommNotify;
-bool IsMainSessionNotify(const CommNotify* notify);
 
 // Sends a request on the connected connection of the class (flag 8: never to
 // a server) and hands it to the local data session when no server took it,

@@ -28,6 +28,7 @@
 #include <IndexValueTexts.h>
 #include <KxGridCtrl.h>
 #include <KxDiskApi.h>
+#include <LocalSessionHandle.h>
 #include <MarketRecords.h>
 #include <MainDataManager.h>
 #include <PinyinTable.h>

@@ -10,12 +10,12 @@
 #include <InfoHelpers.h>
 #include <InfoPath.h>
 #include <InfoRecords.h>
+#include <LocalSessionHandle.h>
 #include <MarketRecords.h>
 #include <OutDataPlugin.h>
 #include <RegisteredMessages.h>
 #include <RequestBatch.h>
 #include <RunLog.h>
-#include <ServerSession.h>
 #include <SysPath.h>
 #include <TextTools.h>
 #include <WriteReadStandardConfig.h>

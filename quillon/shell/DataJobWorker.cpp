@@ -4,8 +4,8 @@
 #include "TrayIcons.h"
 
 #include <DataJobRunner.h>
+#include <LocalSessionHandle.h>
 #include <RunLog.h>
-#include <ServerSession.h>
 #include <WaitProgressDlg.h>
 
 #include <kxplat/MessageBox.h>

@@ -10,7 +10,7 @@
 #include <ExRights.h>
 #include <ExchangeRecords.h>
 #include <FinanceData.h>
-#include <ServerSession.h>
+#include <LocalSessionHandle.h>
 #include <SettingsLogs.h>
 #include <StockManager.h>
 #include <SysPath.h>

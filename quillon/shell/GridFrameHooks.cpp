@@ -5,6 +5,7 @@
 #include <GridHost.h>
 #include <GridTableDetailBase.h>
 #include <KxView.h>
+#include <LocalSessionHandle.h>
 #include <PanelServices.h>
 #include <SuperTitle.h>
 #include <ServerSession.h>

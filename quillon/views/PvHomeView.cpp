@@ -6,8 +6,8 @@
 
 #include <KxChildFrame.h>
 #include <KxGridTable.h>
+#include <LocalSessionHandle.h>
 #include <PublicData.h>
-#include <ServerSession.h>
 #include <StockManager.h>
 
 #include <commlet/Commlet.h>

@@ -9,9 +9,9 @@
 #include <KxChildFrame.h>
 #include <KxDocTemplate.h>
 #include <KxSplitterWnd.h>
+#include <LocalSessionHandle.h>
 #include <PublicData.h>
 #include <RequestBatch.h>
-#include <ServerSession.h>
 #include <StockLookups.h>
 #include <StockManager.h>
 

@@ -4,8 +4,9 @@
 
 #include <FigureTestSupport.h>
 #include <CutBase.h>
+#include <DrawPicture.h>
 #include <HoverTip.h>
-#include <KLineMagnifier.h>
+#include <KLinePageState.h>
 #include <ObjectGroup.h>
 #include <PublicData.h>
 #include <RequestBatch.h>
@@ -15,10 +16,14 @@
 #include <kxplat/FileSystem.h>
 #include <kxplat/Picture.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace kxklinetest {
 namespace {
+
+constexpr int kPanelWidth = 150;
+constexpr int kPanelHeight = 120;
 
 // A table that counts how often it is redrawn.
 class CountingTable : public CKxDrawObj {
@@ -89,24 +94,47 @@ protected:
     {
         CDC memory;
         memory.CreateCompatibleDC(nullptr);
-        CBitmap* old = memory.SelectObject(cut->GetMagnifier()->GetBitmap());
+        CBitmap* old = memory.SelectObject(cut->GetMagnifier()->Bitmap());
         const COLORREF frame = GetChartColorItem(21)->m_color;
-        bool drawn = memory.GetPixel(CKLineMagnifier::kWidth - 2, 80) != frame;
-        for (int x = 0; x < CKLineMagnifier::kWidth - 2; ++x)
+        bool drawn = memory.GetPixel(kPanelWidth - 2, 80) != frame;
+        for (int x = 0; x < kPanelWidth - 2; ++x)
             drawn = drawn && memory.GetPixel(x, 80) == frame;
         memory.SelectObject(old);
         return drawn;
     }
 };
 
+TEST_F(KLineMagnifierTest, TheCutCreatesItsPictureHiddenAtTheTopLeftOfItsView)
+{
+    MakeDefaultPanes(3);
+    cut->Attach(page.get(), TRUE);
+    CDrawPicture* panel = cut->GetMagnifier();
+    ASSERT_NE(panel, nullptr);
+    RECT client{};
+    page->GetClientArea(&client);
+    EXPECT_EQ(panel->Rect(), CRect(client.left + 77, client.top + 21, client.left + 227, client.top + 141));
+    EXPECT_EQ(panel->GetState(), 0);
+    ASSERT_NE(panel->Bitmap(), nullptr);
+    BITMAP bitmap{};
+    panel->Bitmap()->GetBitmap(&bitmap);
+    EXPECT_EQ(bitmap.bmWidth, kPanelWidth);
+    EXPECT_EQ(bitmap.bmHeight, kPanelHeight);
+    const std::vector<CKxBase*>& objects = page->GetObjectList();
+    EXPECT_NE(std::find(objects.begin(), objects.end(), panel), objects.end());
+
+    // Attached again, the cut keeps its picture.
+    cut->Attach(page.get(), TRUE);
+    EXPECT_EQ(cut->GetMagnifier(), panel);
+}
+
 TEST_F(KLineMagnifierTest, ShownWithTheCrossCursorOnlyWhileBarsAreThin)
 {
     CrossCursorAt(1);
-    CKLineMagnifier* panel = cut->GetMagnifier();
+    CDrawPicture* panel = cut->GetMagnifier();
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->GetState(), 1);
-    EXPECT_EQ(panel->Rect().Width(), CKLineMagnifier::kWidth);
-    EXPECT_EQ(panel->Rect().Height(), CKLineMagnifier::kHeight);
+    EXPECT_EQ(panel->Rect().Width(), kPanelWidth);
+    EXPECT_EQ(panel->Rect().Height(), kPanelHeight);
     EXPECT_TRUE(SeparatorDrawn());
 
     CrossCursorAt(9);
@@ -135,8 +163,14 @@ TEST_F(KLineMagnifierTest, PagePicture)
     cut->GetMagnifier()->Draw(&canvas.dc, nullptr);
     const std::string path = kx::GetProgramFolder() + "kline-magnifier.png";
     ASSERT_TRUE(KxSavePictureFile(canvas.Bitmap(), path.c_str(), KxPictureFormat::Png));
+    // The picture is stretched 4 pixels past its rectangle inside a white frame,
+    // so the separator of its bitmap's row 80 lands on row 82 or 83.
     const CRect& panel = cut->GetMagnifier()->Rect();
-    EXPECT_EQ(canvas.At(panel.left + 2, panel.top + 80), GetChartColorItem(21)->m_color);
+    const COLORREF separator = GetChartColorItem(21)->m_color;
+    EXPECT_TRUE(canvas.At(panel.left + 4, panel.top + 82) == separator ||
+                canvas.At(panel.left + 4, panel.top + 83) == separator);
+    EXPECT_EQ(canvas.At(panel.left, panel.top + 40), RGB(255, 255, 255));
+    EXPECT_EQ(canvas.At(panel.left + 40, panel.bottom + 2), RGB(255, 255, 255));
 }
 
 TEST_F(KLineMagnifierTest, PageStateHoldsOneEntryPerFigure)

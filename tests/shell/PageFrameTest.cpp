@@ -10,8 +10,8 @@
 #include <KxGridCtrl.h>
 #include <KxDocTemplate.h>
 #include <KxSplitterWnd.h>
+#include <LocalSessionHandle.h>
 #include <MenuXP.h>
-#include <ServerSession.h>
 #include <ShellIds.h>
 #include <TrayIcons.h>
 

@@ -9,8 +9,8 @@
 #include <FormixModule.h>
 #include <FrameSeams.h>
 #include <KxDocTemplate.h>
+#include <LocalSessionHandle.h>
 #include <QuorMainRequests.h>
-#include <ServerSession.h>
 #include <SessionServices.h>
 #include <ShellIds.h>
 #include <SharedWindows.h>

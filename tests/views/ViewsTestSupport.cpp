@@ -40,7 +40,7 @@ HostWindow::~HostWindow()
 #include <ChildFrame.h>
 #include <ClientStartup.h>
 #include <KxDocTemplate.h>
-#include <ServerSession.h>
+#include <LocalSessionHandle.h>
 #include <ShellIds.h>
 #include <ShellTestSupport.h>
 #include <SysPath.h>

@@ -5,12 +5,13 @@
 #pragma once
 
 #include "DrawTechKLine.h"
-#include "KLineMagnifier.h"
 #include "KLineCut.h"
+#include "KLinePageState.h"
 #include "LiveBar.h"
 #include "OverlayStock.h"
 
 #include <CutBase.h>
+#include <DrawPicture.h>
 #include <ObjectGroup.h>
 
 #include <ExRights.h>
@@ -438,7 +439,7 @@ public:
     int Attach(CKxView* view, BOOL registerSelf) override;
     // Creates the panel in the view's client area or attaches the one there is.
     void CreateMagnifierPanel(bool recreate);
-    CKLineMagnifier* GetMagnifier() const { return m_magnifier.get(); }
+    CDrawPicture* GetMagnifier() const { return m_magnifier.get(); }
     void ShowHoverTip(int8_t state, RECT rect) override;
     // The bars around the cursor into the panel's bitmap.
     void PaintMagnifier();
@@ -589,7 +590,7 @@ private:
     void SendOverlayRequest(OverlayStock& overlay);
     LinkedItem* NotesChainOf(DayRecord& record);
 
-    std::unique_ptr<CKLineMagnifier> m_magnifier;
+    std::unique_ptr<CDrawPicture> m_magnifier;
     bool m_magnifierOn = true;
     int32_t m_period = 6;
     int32_t m_volumeDivisor = 0;

@@ -1,8 +1,7 @@
 // The magnifier panel of a K-line page, its page state and the cost
 // distribution of a bar.
-#include "KLineMagnifier.h"
-
 #include "CutTechAnalysis.h"
+#include "KLinePageState.h"
 
 #include <ChartDC.h>
 #include <FigurePainter.h>
@@ -20,6 +19,8 @@ namespace kxmagnifier {
 
 constexpr int kPanelLeft = 77;
 constexpr int kPanelTop = 21;
+constexpr int kPanelWidth = 150;
+constexpr int kPanelHeight = 120;
 constexpr float kWidestMagnifiedBar = 3.0f;
 constexpr int kBackColour = 4;
 constexpr int kFrameColour = 21;
@@ -36,30 +37,6 @@ COLORREF ChartColour(int id)
 }
 
 }  // namespace kxmagnifier
-
-CKLineMagnifier::CKLineMagnifier(const RECT& rect) : CKxDrawObj(rect) {}
-
-bool CKLineMagnifier::CreateBitmap()
-{
-    CClientDC desktop(nullptr);
-    m_bitmap.DeleteObject();
-    return m_bitmap.CreateCompatibleBitmap(&desktop, kWidth, kHeight) != FALSE;
-}
-
-void CKLineMagnifier::Draw(CChartDC* dc, const RECT*)
-{
-    if (!dc || !GetBitmap() || GetState() == 0)
-        return;
-    CDC memory;
-    if (!memory.CreateCompatibleDC(dc))
-        return;
-    CBitmap* old = memory.SelectObject(&m_bitmap);
-    dc->BitBlt(m_rect.left, m_rect.top, m_rect.Width(), m_rect.Height(), &memory, 0, 0, SRCCOPY);
-    memory.SelectObject(old);
-    // Framed, so the panel stands apart from the bars it covers.
-    const COLORREF frame = kxmagnifier::ChartColour(kxmagnifier::kFrameColour);
-    dc->Draw3dRect(&m_rect, frame, frame);
-}
 
 int CCutTechAnalysis::Attach(CKxView* view, BOOL registerSelf)
 {
@@ -85,10 +62,9 @@ void CCutTechAnalysis::CreateMagnifierPanel(bool recreate)
     if (m_magnifier)
         m_pView->UnregisterObject(m_magnifier.get());
     const int left = client.left + kPanelLeft, top = client.top + kPanelTop;
-    m_magnifier = std::make_unique<CKLineMagnifier>(
-        RECT{left, top, left + CKLineMagnifier::kWidth, top + CKLineMagnifier::kHeight});
+    m_magnifier = std::make_unique<CDrawPicture>(RECT{left, top, left + kPanelWidth, top + kPanelHeight});
     m_magnifier->SetView(m_pView);
-    m_magnifier->CreateBitmap();
+    m_magnifier->CreateBitmap(m_pView, 0);
     m_pView->RegisterObject(m_magnifier.get());
 }
 
@@ -101,8 +77,8 @@ void CCutTechAnalysis::ShowHoverTip(int8_t state, RECT rect)
     // Without a place given the panel stays where it stands.
     if (!IsRectEmpty(&rect)) {
         CRect placed = m_magnifier->Rect();
-        const int width = placed.IsRectEmpty() ? CKLineMagnifier::kWidth : placed.Width();
-        const int height = placed.IsRectEmpty() ? CKLineMagnifier::kHeight : placed.Height();
+        const int width = placed.IsRectEmpty() ? kPanelWidth : placed.Width();
+        const int height = placed.IsRectEmpty() ? kPanelHeight : placed.Height();
         placed = CRect(rect.left, rect.top, rect.left + width, rect.top + height);
         m_magnifier->MoveTo(&placed, m_pView);
     }
@@ -113,7 +89,7 @@ void CCutTechAnalysis::ShowHoverTip(int8_t state, RECT rect)
 void CCutTechAnalysis::PaintMagnifier()
 {
     using namespace kxmagnifier;
-    CBitmap* bitmap = m_magnifier ? m_magnifier->GetBitmap() : nullptr;
+    CBitmap* bitmap = m_magnifier ? m_magnifier->Bitmap() : nullptr;
     if (!bitmap || m_magnifier->GetState() == 0)
         return;
     CClientDC desktop(nullptr);
@@ -121,7 +97,9 @@ void CCutTechAnalysis::PaintMagnifier()
     if (!memory.CreateCompatibleDC(&desktop))
         return;
     CBitmap* old = memory.SelectObject(bitmap);
-    const RECT panel{0, 0, CKLineMagnifier::kWidth, CKLineMagnifier::kHeight};
+    BITMAP size{};
+    bitmap->GetBitmap(&size);
+    const RECT panel{0, 0, size.bmWidth, size.bmHeight};
     CDrawTechKLine* volume = FindFigure(kPaneIdVolume);
     RECT price = panel;
     if (volume)
@@ -146,6 +124,7 @@ void CCutTechAnalysis::PaintMagnifier()
         memory.FillSolidRect(panel.left, price.bottom, panel.right - 2 - panel.left, 1, ChartColour(kFrameColour));
     }
     memory.SelectObject(old);
+    // Only the panel: the page need not repaint at every cursor step.
     if (m_pView)
         m_pView->RedrawObject(m_magnifier.get());
 }

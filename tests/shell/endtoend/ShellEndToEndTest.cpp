@@ -6,6 +6,7 @@
 
 #include <ChildFrame.h>
 #include <KxChildFrame.h>
+#include <LocalSessionHandle.h>
 #include <ServerSession.h>
 #include <ShellIds.h>
 

@@ -1,32 +1,11 @@
-// The magnifier panel of a K-line page, which shows the bars around the
-// cursor enlarged while the chart's bars are thin, and the page state the
-// page writes into its view's page record.
+// The state a K-line page writes into its view's page record.
 #pragma once
 
 #include <KxDrawObj.h>
 
-#include <kxplat/Dc.h>
-#include <kxplat/GdiObjects.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
-
-class CKLineMagnifier : public CKxDrawObj {
-public:
-    static constexpr int kWidth = 150;
-    static constexpr int kHeight = 120;
-
-    explicit CKLineMagnifier(const RECT& rect);
-
-    // The bitmap the page paints into, of the panel's size.
-    bool CreateBitmap();
-    CBitmap* GetBitmap() { return m_bitmap.GetSafeHandle() ? &m_bitmap : nullptr; }
-    void Draw(CChartDC* dc, const RECT* clip) override;
-
-private:
-    CBitmap m_bitmap;
-};
 
 #pragma pack(push, 1)
 // One figure of a pane in the page state: its indicator's kind byte and name.
