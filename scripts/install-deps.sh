@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ ccache pkg-config
+  cmake ninja-build g++ ccache mold pkg-config
   qt6-base-dev libgl-dev zlib1g-dev libminizip-dev libsodium-dev libgumbo-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-microhei
