@@ -31,10 +31,19 @@ trap print_summary EXIT
 
 run_suites() { (cd "$root/build/test" && ctest --output-on-failure -j "$(nproc)" "$@"); }
 
+# A failed phase fails the run, but the phases that do not need it still run,
+# so one CI log shows every fault.
+status=0
 phase "install" bash "$root/scripts/install-deps.sh"
-phase "configure+build test" bash "$root/scripts/build.sh" test
+if phase "configure+build test" bash "$root/scripts/build.sh" test; then tests_built=1; else tests_built=0; status=1; fi
 if [ $# -eq 0 ]; then
-  phase "configure+build release" bash "$root/scripts/build.sh" release
-  phase "smoke run (release)" bash "$root/scripts/smoke.sh"
+  if phase "configure+build release" bash "$root/scripts/build.sh" release; then
+    phase "smoke run (release)" bash "$root/scripts/smoke.sh" || status=1
+  else
+    status=1
+  fi
 fi
-phase "test run (test)" run_suites "$@"
+if [ $tests_built -eq 1 ]; then
+  phase "test run (test)" run_suites "$@" || status=1
+fi
+exit $status
