@@ -6,6 +6,17 @@ if(KX_CCACHE)
   set(CMAKE_CXX_COMPILER_LAUNCHER ${KX_CCACHE})
 endif()
 
+# mold links the fifty-odd test programs, each pulling in the same large
+# static libraries, several times faster than the default linker.
+option(QUILLON_MOLD "Link with mold when the compiler can" ON)
+if(QUILLON_MOLD)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -fuse-ld=mold KX_LINKER_MOLD)
+  if(KX_LINKER_MOLD)
+    add_link_options(-fuse-ld=mold)
+  endif()
+endif()
+
 # The program ships at -O2, the level the sanitizer test build compiles at.
 string(REPLACE "-O3" "-O2" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
 string(REPLACE "-O3" "-O2" CMAKE_C_FLAGS_RELEASE "${CMAKE_C_FLAGS_RELEASE}")
