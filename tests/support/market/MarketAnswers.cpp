@@ -1,0 +1,351 @@
+#include "MarketAnswers.h"
+
+#include <RealtimeRecords.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace kxtest {
+
+namespace {
+
+using enum AnswerForm;
+
+constexpr RequestTypeEntry kRequestTypes[] = {
+    {0x0000, "keep-alive", "none", Silent},
+    {0x0101, "full initialisation", "the initialisation answer of the connection's markets", Built},
+    {0x0102, "quote login", "login answer (sent by the connection)", Silent},
+    {0x0103, "site information", "header, zero count", Empty},
+    {0x0104, "urgent notice", "header, zero count", Empty},
+    {0x0105, "partial initialisation", "the initialisation answer of the connection's markets", Built},
+    {0x0107, "Hong Kong login", "login answer (sent by the connection)", Silent},
+    {0x0108, "futures login", "login answer (sent by the connection)", Silent},
+    {0x0109, "forex login", "login answer (sent by the connection)", Silent},
+    {0x010A, "foreign-market login", "login answer (sent by the connection)", Silent},
+    {0x010B, "information login", "login answer (sent by the connection)", Silent},
+    {0x010C, "login extension", "header, zero count", Empty},
+    {0x0201, "quote table of a code list", "int16 count, RealtimeRecord per code (code, common, class body)", Built},
+    {0x0202, "masked quote table", "header, zero count", Empty},
+    {0x0203, "server ranking page", "header, zero count", Empty},
+    {0x0204, "combined ranking", "header, zero count", Empty},
+    {0x0205, "new combined ranking", "header, zero count", Empty},
+    {0x0209, "futures quote list", "header, zero count", Empty},
+    {0x020C, "quote list extension", "header, zero count", Empty},
+    {0x0301, "minute trend", "header, zero count", Empty},
+    {0x0302, "trend overlay", "header, zero count", Empty},
+    {0x0303, "buy-sell force", "header, zero count", Empty},
+    {0x0304, "history minute trend", "header, zero count", Empty},
+    {0x0305, "tick chart", "header, zero count", Empty},
+    {0x0400, "after-hours analysis", "header, zero count", Empty},
+    {0x0401, "file download", "header, zero count", Empty},
+    {0x0402, "day and minute bars", "header, zero count", Empty},
+    {0x0501, "information index, oldest first", "header, zero count", Empty},
+    {0x0502, "information index, newest first", "header, zero count", Empty},
+    {0x0503, "information text", "header, zero count", Empty},
+    {0x0504, "custom information request", "header, zero count", Empty},
+    {0x0505, "configuration file", "header, zero count", Empty},
+    {0x0506, "information tree", "header, zero count", Empty},
+    {0x0507, "information columns", "header, zero count", Empty},
+    {0x0601, "ticks of the day", "header, zero count", Empty},
+    {0x0602, "order book", "header, zero count", Empty},
+    {0x0603, "last ticks", "header, zero count", Empty},
+    {0x0604, "history ticks", "header, zero count", Empty},
+    {0x0605, "index detail", "header, zero count", Empty},
+    {0x0606, "right-panel values", "header, zero count", Empty},
+    {0x0607, "Hong Kong order book", "header, zero count", Empty},
+    {0x0608, "futures order book", "header, zero count", Empty},
+    {0x0609, "Hong Kong right-panel values", "header, zero count", Empty},
+    {0x060A, "futures right-panel values", "header, zero count", Empty},
+    {0x060B, "open interest", "header, zero count", Empty},
+    {0x0702, "market leading indicator", "header, zero count", Empty},
+    {0x0703, "market trend", "header, zero count", Empty},
+    {0x0704, "market trend ADL", "header, zero count", Empty},
+    {0x0705, "market trend long-short", "header, zero count", Empty},
+    {0x0706, "market trend buy-sell force", "header, zero count", Empty},
+    {0x0800, "finance data", "header, zero count", Empty},
+    {0x0801, "latest finance data", "header, zero count", Empty},
+    {0x0802, "history finance data", "header, zero count", Empty},
+    {0x0803, "ex-rights data", "header, zero count", Empty},
+    {0x0805, "Hong Kong broker queue", "header, zero count", Empty},
+    {0x0901, "big orders", "header, zero count", Empty},
+    {0x0903, "keep-alive", "none", Silent},
+    {0x0904, "test packet", "none", Silent},
+    {0x0A01, "common push of a code list", "int32 count, RealtimeRecord per code, pushed on the clock", Built},
+    {0x0A02, "short push", "header, zero count", Empty},
+    {0x0A03, "requested push", "int32 count, RealtimeRecord per code", Built},
+    {0x0A05, "broker push", "header, zero count", Empty},
+    {0x0A06, "Hong Kong tick push", "header, zero count", Empty},
+    {0x0A08, "commentary push", "header, zero count", Empty},
+    {0x0B01, "finance report increments", "header, zero count", Empty},
+    {0x0B30, "information rights", "header, zero count", Empty},
+    {0x8FFE, "combined packet of requests", "combined answer of the parts' answers", Built},
+};
+
+constexpr size_t kHeaderSize = 16;
+constexpr size_t kCodesAt = 20;
+
+template <class T>
+void Append(std::string& bytes, const T& value)
+{
+    bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+template <class T>
+T ReadAt(std::string_view bytes, size_t offset)
+{
+    T value{};
+    if (offset + sizeof value <= bytes.size())
+        std::memcpy(&value, bytes.data() + offset, sizeof value);
+    return value;
+}
+
+bool IsEmptyCode(const StockCode& code) { return code.marketType == 0 && code.code[0] == '\0'; }
+
+// Five price levels a tick apart around the latest price, with volumes
+// that thin out away from it.
+void FillBook(PriceVolume (&bid)[5], PriceVolume (&ask)[5], int32_t now, int32_t tick, uint32_t seed)
+{
+    for (int level = 0; level < 5; ++level) {
+        const int32_t volume = int32_t(((seed >> (level * 3)) & 0x3F) + 5) * (5 - level);
+        bid[level] = {std::max(now - tick * (level + 1), tick), volume};
+        ask[level] = {now + tick * (level + 1), volume + 3};
+    }
+}
+
+template <class Body>
+std::string BodyBytes(const Body& body)
+{
+    return std::string(reinterpret_cast<const char*>(&body), sizeof body);
+}
+
+std::string ClassBody(const SyntheticSecurity& security, const MinuteQuote& quote, int minute)
+{
+    const uint32_t hands = quote.volume / 100;
+    const uint32_t seed = security.stream ^ uint32_t(minute * 2654435761u);
+    switch (security.kind) {
+    case SecurityKind::Index: {
+        IndexRealtime body{};
+        body.open = quote.open, body.high = quote.high, body.low = quote.low, body.now = quote.now;
+        body.volume = quote.volume;
+        body.amount = float(quote.amount);
+        body.totalBidVolume = int32_t(hands / 3);
+        body.totalAskVolume = int32_t(hands / 4);
+        return BodyBytes(body);
+    }
+    case SecurityKind::HongKong: {
+        HKRealtime body{};
+        body.open = quote.open, body.high = quote.high, body.low = quote.low, body.now = quote.now;
+        body.volume = quote.volume;
+        body.amount = float(quote.amount);
+        body.bidPrice = quote.now - 1;
+        body.askPrice = quote.now + 1;
+        for (int level = 0; level < 5; ++level) {
+            body.bidVolume[level] = int32_t(((seed >> level) & 0xFF) + 1) * 1000;
+            body.askVolume[level] = int32_t(((seed >> (level + 8)) & 0xFF) + 1) * 1000;
+        }
+        return BodyBytes(body);
+    }
+    case SecurityKind::Futures: {
+        FuturesRealtime body{};
+        body.open = quote.open, body.high = quote.high, body.low = quote.low, body.now = quote.now;
+        body.volume = quote.volume;
+        body.openInterest = int32_t(quote.volume / 3 + 50000);
+        body.bidPrice = quote.now - 1000, body.bidVolume = int32_t(seed % 50 + 1);
+        body.askPrice = quote.now + 1000, body.askVolume = int32_t(seed / 50 % 50 + 1);
+        body.prevSettlement = security.prevClose;
+        body.upperLimit = security.prevClose + security.prevClose / 20;
+        body.lowerLimit = security.prevClose - security.prevClose / 20;
+        body.averagePrice = quote.volume ? int32_t(std::lround(quote.amount * 1000 / quote.volume)) : quote.now;
+        body.handSize = 10;
+        return BodyBytes(body);
+    }
+    default: {
+        StockRealtime body{};
+        body.open = quote.open, body.high = quote.high, body.low = quote.low, body.now = quote.now;
+        body.volume = hands;
+        body.amount = float(quote.amount);
+        FillBook(body.bid, body.ask, quote.now, security.kind == SecurityKind::Fund ? 1 : 10, seed);
+        body.handSize = 100;
+        return BodyBytes(body);
+    }
+    }
+}
+
+}  // namespace
+
+std::span<const RequestTypeEntry> FixtureRequestTypes() { return kRequestTypes; }
+
+const RequestTypeEntry* FindFixtureRequestType(uint16_t type)
+{
+    const auto found = std::find_if(std::begin(kRequestTypes), std::end(kRequestTypes),
+                                    [type](const RequestTypeEntry& entry) { return entry.type == type; });
+    return found == std::end(kRequestTypes) ? nullptr : found;
+}
+
+TradingClock::TradingClock(int startMinuteOfDay, double speed)
+    : m_start(startMinuteOfDay), m_speed(speed), m_started(std::chrono::steady_clock::now())
+{
+}
+
+int TradingClock::MinuteIndexAt(double minuteOfDay)
+{
+    constexpr double kMorningOpen = 570, kMorningClose = 690, kAfternoonOpen = 780, kAfternoonClose = 900;
+    if (minuteOfDay <= kMorningOpen)
+        return 0;
+    if (minuteOfDay < kMorningClose)
+        return int(minuteOfDay - kMorningOpen);
+    if (minuteOfDay < kAfternoonOpen)
+        return 120;
+    return int(std::min(minuteOfDay, kAfternoonClose) - kAfternoonOpen) + 120;
+}
+
+int TradingClock::MinuteIndex() const
+{
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_started).count();
+    return MinuteIndexAt(m_start + elapsed * m_speed / 60.0);
+}
+
+std::vector<StockCode> MarketAnswers::RequestCodes(std::string_view request)
+{
+    std::vector<StockCode> codes;
+    const int16_t stated = ReadAt<int16_t>(request, 16);
+    if (stated <= 0 || request.size() < kCodesAt)
+        return codes;
+    const size_t count = std::min<size_t>(size_t(stated), (request.size() - kCodesAt) / sizeof(StockCode));
+    for (size_t i = 0; i < count; ++i)
+        codes.push_back(ReadAt<StockCode>(request, kCodesAt + i * sizeof(StockCode)));
+    return codes;
+}
+
+std::string MarketAnswers::QuoteRecord(const StockCode& code, int minute) const
+{
+    std::string record;
+    Append(record, code);
+    RealtimeCommon common{};
+    const SyntheticSecurity* security = m_market.Find(code);
+    if (!security) {
+        Append(record, common);
+        record.append(size_t(GetRealTimeDataLength(&code, 0)), '\0');
+        return record;
+    }
+    const MinuteQuote quote = m_market.QuoteAt(*security, minute);
+    const MinuteQuote before = m_market.QuoteAt(*security, minute - 1);
+    common.minuteIndex = uint16_t(std::clamp(minute, 0, kTradingMinutes));
+    common.currentVolume = int32_t((quote.volume - before.volume) / 100);
+    common.outerVolume = int32_t(quote.volume / 100 * 52 / 100);
+    common.innerVolume = int32_t(quote.volume / 100) - common.outerVolume;
+    Append(record, common);
+    record += ClassBody(*security, quote, minute);
+    return record;
+}
+
+std::string MarketAnswers::QuoteTableAnswer(std::string_view request, int minute) const
+{
+    if (request.size() < kCodesAt)
+        return {};
+    const std::vector<StockCode> codes = RequestCodes(request);
+    std::string answer(request.substr(0, kHeaderSize));
+    Append<int16_t>(answer, int16_t(codes.size()));
+    Append<int16_t>(answer, 0);
+    const bool headingSlot = codes.size() > 1 && IsEmptyCode(codes.front());
+    if (!headingSlot) {
+        for (const StockCode& code : codes)
+            answer += QuoteRecord(code, minute);
+        return answer;
+    }
+    std::vector<std::string> records;
+    size_t stride = 0;
+    for (size_t i = 1; i < codes.size(); ++i) {
+        records.push_back(QuoteRecord(codes[i], minute));
+        stride = std::max(stride, records.back().size());
+    }
+    for (std::string& record : records) {
+        record.resize(stride, '\0');
+        answer += record;
+    }
+    return answer;
+}
+
+std::string MarketAnswers::PushAnswer(const std::vector<StockCode>& codes, int minute) const
+{
+    std::string answer(kHeaderSize, '\0');
+    std::memcpy(answer.data(), &kCommonPushType, sizeof kCommonPushType);
+    std::string records;
+    int32_t count = 0;
+    for (const StockCode& code : codes)
+        if (m_market.Find(code)) {
+            records += QuoteRecord(code, minute);
+            ++count;
+        }
+    Append<int32_t>(answer, count);
+    return answer + records;
+}
+
+std::string MarketAnswers::EmptyAnswer(std::string_view request) const
+{
+    std::string answer(request.substr(0, std::min(request.size(), kHeaderSize)));
+    answer.resize(kHeaderSize, '\0');
+    Append<int32_t>(answer, 0);
+    return answer;
+}
+
+std::string MarketAnswers::CombinedAnswer(std::string_view request, int minute) const
+{
+    const size_t count = ReadAt<uint16_t>(request, kHeaderSize);
+    size_t at = kHeaderSize + 2 + 2 * count;
+    if (request.size() < kHeaderSize + 2 || at > request.size())
+        return {};
+    std::vector<std::string> parts;
+    for (size_t i = 0; i < count; ++i) {
+        const size_t size = ReadAt<uint16_t>(request, kHeaderSize + 2 + 2 * i);
+        if (size > request.size() - at)
+            break;
+        const std::string_view part = request.substr(at, size);
+        at += size;
+        // A push part only subscribes; it has no answer of its own.
+        if (ReadAt<uint16_t>(part, 0) == kCommonPushType)
+            continue;
+        if (std::string answer = Answer(part, minute); !answer.empty() && answer.size() <= 0xFFFF)
+            parts.push_back(std::move(answer));
+    }
+    if (parts.empty())
+        return {};
+    std::string answer(kHeaderSize, '\0');
+    std::memcpy(answer.data(), &kCombinedType, sizeof kCombinedType);
+    Append<uint16_t>(answer, uint16_t(parts.size()));
+    for (const std::string& part : parts)
+        Append<uint16_t>(answer, uint16_t(part.size()));
+    for (const std::string& part : parts)
+        answer += part;
+    return answer;
+}
+
+std::string MarketAnswers::Answer(std::string_view request, int minute) const
+{
+    if (request.size() < 2)
+        return {};
+    const uint16_t type = ReadAt<uint16_t>(request, 0);
+    if (type == kCombinedType)
+        return CombinedAnswer(request, minute);
+    if (type == kQuoteTableType)
+        return QuoteTableAnswer(request, minute);
+    if (type == kRequestedPushType) {
+        std::string answer = PushAnswer(RequestCodes(request), minute);
+        std::memcpy(answer.data(), request.data(), std::min(request.size(), kHeaderSize));
+        return answer;
+    }
+    const RequestTypeEntry* entry = FindFixtureRequestType(type);
+    if (!entry || entry->form == AnswerForm::Silent || type == kCommonPushType)
+        return {};
+    return EmptyAnswer(request);
+}
+
+std::string DamagedAnswer(std::string answer)
+{
+    if (answer.size() > kCodesAt + sizeof(RealtimeRecord))
+        answer.resize(answer.size() - sizeof(RealtimeRecord) / 2 - 1);
+    return answer;
+}
+
+}  // namespace kxtest

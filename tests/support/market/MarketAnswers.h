@@ -1,0 +1,88 @@
+// The quote fixture's answers: one table of the request types the program
+// sends, what the fixture answers to each and with which record, and the
+// builders of those answers over a synthetic market.
+#pragma once
+
+#include "SyntheticMarket.h"
+
+#include <chrono>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kxtest {
+
+enum class AnswerForm : uint8_t {
+    Built,   // answered with the record named
+    Empty,   // the request's header and a zero count: no layout is fixed for it here
+    Silent,  // nothing is sent back (keep-alives, logins answered by the connection)
+};
+
+struct RequestTypeEntry {
+    uint16_t type;
+    const char* asks;    // what the program asks for
+    const char* answer;  // the answer record
+    AnswerForm form;
+};
+
+// Every request type the program sends; a type the program sends that is
+// missing here fails the fixture's tests.
+std::span<const RequestTypeEntry> FixtureRequestTypes();
+const RequestTypeEntry* FindFixtureRequestType(uint16_t type);
+
+constexpr uint16_t kQuoteTableType = 0x0201;
+constexpr uint16_t kCommonPushType = 0x0A01;
+constexpr uint16_t kRequestedPushType = 0x0A03;
+constexpr uint16_t kCombinedType = 0x8FFE;
+
+// The fixture's trading clock: a clock time that runs from a start time at
+// a chosen speed, read as the minute index of the trading day.
+class TradingClock {
+public:
+    explicit TradingClock(int startMinuteOfDay = 9 * 60 + 30, double speed = 1.0);
+    // 0 = 09:30 (and before), 120 = 11:30 to 13:00, 240 = 15:00 and after.
+    int MinuteIndex() const;
+    static int MinuteIndexAt(double minuteOfDay);
+
+private:
+    int m_start;
+    double m_speed;
+    std::chrono::steady_clock::time_point m_started;
+};
+
+class MarketAnswers {
+public:
+    explicit MarketAnswers(const SyntheticMarket& market) : m_market(market) {}
+
+    // The answer to one request or to a combined packet of requests at the
+    // given minute of the trading day; empty when nothing is to be sent.
+    std::string Answer(std::string_view request, int minute) const;
+
+    // Quote table: the request's header, its count as sent, then one record
+    // per listed code. A request whose first slot is empty (a table's
+    // heading row) gets a record for each slot after it, all of one size, so
+    // that the records divide the answer evenly by count - 1.
+    std::string QuoteTableAnswer(std::string_view request, int minute) const;
+    // A common push of the securities: header, int32 count, records.
+    std::string PushAnswer(const std::vector<StockCode>& codes, int minute) const;
+
+    // The codes of a code-list request: int16 count at 16, codes from 20.
+    static std::vector<StockCode> RequestCodes(std::string_view request);
+    // One quote record (code, common part, body of the code's class); a code
+    // not in the market gets a record of its code and zeros.
+    std::string QuoteRecord(const StockCode& code, int minute) const;
+
+private:
+    std::string CombinedAnswer(std::string_view request, int minute) const;
+    std::string EmptyAnswer(std::string_view request) const;
+
+    const SyntheticMarket& m_market;
+};
+
+// The answer cut short inside its last record, its count unchanged: what a
+// reader must refuse without reading past the end.
+std::string DamagedAnswer(std::string answer);
+
+}  // namespace kxtest
