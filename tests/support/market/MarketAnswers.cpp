@@ -39,7 +39,7 @@ constexpr RequestTypeEntry kRequestTypes[] = {
     {0x0305, "tick chart", "header, zero count", Empty},
     {0x0400, "after-hours analysis", "header, zero count", Empty},
     {0x0401, "file download", "header, zero count", Empty},
-    {0x0402, "day and minute bars", "header, zero count", Empty},
+    {0x0402, "day and minute bars", "int32 count, 32-byte bars oldest first (DayRecord's first 32 bytes)", Built},
     {0x0501, "information index, oldest first", "header, zero count", Empty},
     {0x0502, "information index, newest first", "header, zero count", Empty},
     {0x0503, "information text", "header, zero count", Empty},
@@ -172,6 +172,63 @@ std::string ClassBody(const SyntheticSecurity& security, const MinuteQuote& quot
     }
 }
 
+// The packed date-time of a minute bar: two-digit year (plus 10 from 2000
+// on), month, day, hour, minute, as the program's minute files hold it.
+int32_t MinuteBarTime(int32_t date, int minuteOfDay)
+{
+    const int64_t year = date / 10000;
+    const int64_t shortYear = year / 100 > 19 ? year % 100 + 10 : year % 10;
+    const int64_t packed = shortYear * 100000000 + int64_t(date / 100 % 100) * 1000000 + int64_t(date % 100) * 10000 +
+                           int64_t(minuteOfDay / 60) * 100 + minuteOfDay % 60;
+    return int32_t(uint32_t(packed));
+}
+
+// The clock minute at the end of minute index m of the trading day.
+int MinuteOfDay(int index) { return index <= 120 ? 570 + index : 780 + (index - 120); }
+
+// Days of the week, month, season or year that a daily bar falls in.
+int32_t GroupOf(int32_t date, int16_t period)
+{
+    switch (period) {
+    case 7: return (DayNumber(date) + 3) / 7;  // weeks from Monday; 1970-01-01 was a Thursday
+    case 30: return date / 100;
+    case 90: return date / 10000 * 10 + (date / 100 % 100 - 1) / 3;
+    case 360: return date / 10000;
+    default: return date;
+    }
+}
+
+void Merge(DayRecord& into, const DayRecord& bar)
+{
+    into.high = std::max(into.high, bar.high);
+    into.low = std::min(into.low, bar.low);
+    into.close = bar.close;
+    into.volume += bar.volume;
+    into.amount = int32_t(std::min<int64_t>(int64_t(into.amount) + bar.amount, INT32_MAX));
+    into.date = bar.date;  // a grouped bar carries its last day
+}
+
+// Minute bars of n minutes over one day's path, up to a minute index.
+void AppendMinuteBars(std::vector<DayRecord>& bars, const std::vector<SyntheticMinute>& path, int32_t date, int n,
+                      int lastIndex)
+{
+    for (int end = n; end <= lastIndex; end += n) {
+        DayRecord bar{};
+        bar.open = path[size_t(end - n)].price;
+        bar.high = bar.low = bar.open;
+        for (int m = end - n + 1; m <= end; ++m) {
+            bar.high = std::max(bar.high, path[size_t(m)].price);
+            bar.low = std::min(bar.low, path[size_t(m)].price);
+        }
+        bar.close = path[size_t(end)].price;
+        bar.volume = (path[size_t(end)].volume - path[size_t(end - n)].volume) / 100;
+        bar.amount = int32_t(std::min(path[size_t(end)].amount - path[size_t(end - n)].amount, double(INT32_MAX)));
+        bar.date = MinuteBarTime(date, MinuteOfDay(end));
+        bar.extraPrice = kNoExtraPrice;
+        bars.push_back(bar);
+    }
+}
+
 }  // namespace
 
 std::span<const RequestTypeEntry> FixtureRequestTypes() { return kRequestTypes; }
@@ -267,6 +324,52 @@ std::string MarketAnswers::QuoteTableAnswer(std::string_view request, int minute
     return answer;
 }
 
+std::vector<DayRecord> MarketAnswers::KLineSeries(const SyntheticSecurity& security, uint16_t dataKind,
+                                                 int16_t period, int minute) const
+{
+    constexpr uint16_t kDayKind = 0x0010, kMinuteKind = 0x0030, kOneMinuteKind = 0x00C0;
+    constexpr int kMinuteDays = 10;
+    const std::vector<DayRecord>& days = m_market.DailyBars(security);
+    std::vector<DayRecord> bars;
+    if (dataKind == kDayKind || (dataKind != kMinuteKind && dataKind != kOneMinuteKind)) {
+        for (const DayRecord& day : days) {
+            if (!bars.empty() && GroupOf(bars.back().date, period) == GroupOf(day.date, period))
+                Merge(bars.back(), day);
+            else
+                bars.push_back(day);
+        }
+        return bars;
+    }
+    const int n = dataKind == kOneMinuteKind ? 1 : std::max<int>(period, 1) * 5;
+    for (size_t i = days.size() > kMinuteDays ? days.size() - kMinuteDays : 0; i < days.size(); ++i)
+        AppendMinuteBars(bars, m_market.PastDayPath(security, days[i]), days[i].date, n, kTradingMinutes);
+    AppendMinuteBars(bars, m_market.DayPath(security), m_market.TradingDate(), n, std::clamp(minute, 0, kTradingMinutes));
+    return bars;
+}
+
+std::string MarketAnswers::KLineAnswer(std::string_view request, int minute) const
+{
+    constexpr size_t kRecord = 32;
+    if (request.size() < 40)
+        return EmptyAnswer(request);
+    const SyntheticSecurity* security = m_market.Find(ReadAt<StockCode>(request, 8));
+    if (!security)
+        security = m_market.Find(ReadAt<StockCode>(request, 32));
+    if (!security)
+        return EmptyAnswer(request);
+    const std::vector<DayRecord> series =
+        KLineSeries(*security, ReadAt<uint16_t>(request, 30), ReadAt<int16_t>(request, 20), minute);
+    const size_t skip = size_t(std::max<int32_t>(ReadAt<int32_t>(request, 24), 0));
+    const size_t wanted = ReadAt<uint16_t>(request, 28);
+    const size_t end = series.size() - std::min(skip, series.size());
+    const size_t begin = end - std::min(wanted, end);
+    std::string answer(request.substr(0, kHeaderSize));
+    Append<int32_t>(answer, int32_t(end - begin));
+    for (size_t i = begin; i < end; ++i)
+        answer.append(reinterpret_cast<const char*>(&series[i]), kRecord);
+    return answer;
+}
+
 std::string MarketAnswers::PushAnswer(const std::vector<StockCode>& codes, int minute) const
 {
     std::string answer(kHeaderSize, '\0');
@@ -330,6 +433,8 @@ std::string MarketAnswers::Answer(std::string_view request, int minute) const
         return CombinedAnswer(request, minute);
     if (type == kQuoteTableType)
         return QuoteTableAnswer(request, minute);
+    if (type == kKLineType)
+        return KLineAnswer(request, minute);
     if (type == kRequestedPushType) {
         std::string answer = PushAnswer(RequestCodes(request), minute);
         std::memcpy(answer.data(), request.data(), std::min(request.size(), kHeaderSize));

@@ -36,6 +36,7 @@ constexpr uint16_t kQuoteTableType = 0x0201;
 constexpr uint16_t kCommonPushType = 0x0A01;
 constexpr uint16_t kRequestedPushType = 0x0A03;
 constexpr uint16_t kCombinedType = 0x8FFE;
+constexpr uint16_t kKLineType = 0x0402;
 
 // The fixture's trading clock: a clock time that runs from a start time at
 // a chosen speed, read as the minute index of the trading day.
@@ -65,6 +66,16 @@ public:
     // heading row) gets a record for each slot after it, all of one size, so
     // that the records divide the answer evenly by count - 1.
     std::string QuoteTableAnswer(std::string_view request, int minute) const;
+    // Bars (0x0402): the request's header, int32 count, 32-byte bars
+    // (date, open, high, low, close, amount, volume, extra price) oldest
+    // first: the window of barCount bars that ends 'start' bars before the
+    // newest. Day kinds group the daily bars by 1, 7, 30, 90 or 360 days;
+    // minute kinds cover the last ten days and today up to the minute.
+    std::string KLineAnswer(std::string_view request, int minute) const;
+    // The whole series a K-line request asks for, oldest first.
+    std::vector<DayRecord> KLineSeries(const SyntheticSecurity& security, uint16_t dataKind, int16_t period,
+                                       int minute) const;
+
     // A common push of the securities: header, int32 count, records.
     std::string PushAnswer(const std::vector<StockCode>& codes, int minute) const;
 

@@ -213,7 +213,61 @@ private:
     std::set<std::string> m_names;
 };
 
+std::tm TmOf(int32_t date)
+{
+    std::tm day{};
+    day.tm_year = date / 10000 - 1900;
+    day.tm_mon = date / 100 % 100 - 1;
+    day.tm_mday = date % 100;
+    day.tm_hour = 12;
+    return day;
+}
+
+// Daily volatility and price limit of a kind's random walk.
+struct WalkShape {
+    double volatility;
+    double limit;
+    bool exRights;
+    bool suspensions;
+};
+
+WalkShape ShapeOf(const SyntheticSecurity& security)
+{
+    switch (security.kind) {
+    case SecurityKind::Index: return {0.012, 0, false, false};
+    case SecurityKind::Bond: return {0.002, 0, false, false};
+    case SecurityKind::Fund: return {0.012, 0.10, false, false};
+    case SecurityKind::Futures: return {0.015, 0.05, false, false};
+    case SecurityKind::HongKong: return {0.022, 0, true, true};
+    default: return {0.022, 0.10, true, true};
+    }
+}
+
+int32_t ClampToInt32(double value) { return int32_t(std::clamp(value, 0.0, 2147483647.0)); }
+
 }  // namespace
+
+int32_t AddDays(int32_t date, int days)
+{
+    std::tm day = TmOf(date);
+    const std::time_t moved = timegm(&day) + std::time_t(days) * 86400;
+    gmtime_r(&moved, &day);
+    return (day.tm_year + 1900) * 10000 + (day.tm_mon + 1) * 100 + day.tm_mday;
+}
+
+int DayNumber(int32_t date)
+{
+    std::tm day = TmOf(date);
+    return int(timegm(&day) / 86400);
+}
+
+bool IsWeekday(int32_t date)
+{
+    std::tm day = TmOf(date);
+    const std::time_t at = timegm(&day);
+    gmtime_r(&at, &day);
+    return day.tm_wday != 0 && day.tm_wday != 6;
+}
 
 bool WriteNamePinyinTable(const std::string& path)
 {
@@ -460,6 +514,134 @@ const std::vector<SyntheticMinute>& SyntheticMarket::DayPath(const SyntheticSecu
     }
     std::lock_guard lock(m_pathMutex);
     return m_paths.emplace(at, std::move(path)).first->second;
+}
+
+const SyntheticMarket::History& SyntheticMarket::HistoryOf(const SyntheticSecurity& security) const
+{
+    const uint32_t at = uint32_t(&security - m_securities.data());
+    std::lock_guard lock(m_historyMutex);
+    if (const auto found = m_histories.find(at); found != m_histories.end())
+        return found->second;
+
+    Random random(uint64_t(security.stream) << 32 | 0x5EEDu);
+    const WalkShape shape = ShapeOf(security);
+    const int32_t tick = TickOf(security);
+    std::vector<int32_t> dates;
+    for (int32_t date = AddDays(m_tradingDate, -365 * kHistoryYears - 2); date < m_tradingDate; date = AddDays(date, 1))
+        if (IsWeekday(date))
+            dates.push_back(date);
+
+    History history;
+    // About one capital change a year, in early summer.
+    if (shape.exRights)
+        for (int year = m_tradingDate / 10000 - kHistoryYears; year < m_tradingDate / 10000; ++year)
+            if (random.Below(10) < 6) {
+                ExRightsEvent event;
+                event.date = year * 10000 + 600 + int32_t(random.Below(28)) + 1;
+                while (!IsWeekday(event.date))
+                    event.date = AddDays(event.date, 1);
+                event.bonusPerShare = random.Below(5) < 2 ? 0.1 * (1 + random.Below(10)) : 0;
+                event.cashPerShare = int32_t(50 + random.Below(10) * 50);
+                if (event.date > dates.front() && event.date < m_tradingDate)
+                    history.exRights.push_back(event);
+            }
+
+    // Returns with volatility clustering, walked back from the previous
+    // close; limit days close at the limit.
+    const size_t n = dates.size();
+    std::vector<double> closes(n);
+    std::vector<double> returns(n);
+    std::vector<bool> limitDay(n, false);
+    double variance = shape.volatility * shape.volatility;
+    for (size_t i = 0; i < n; ++i) {
+        const double r = std::sqrt(variance) * random.Gauss() + 0.0002;
+        variance = 0.1 * shape.volatility * shape.volatility + 0.1 * r * r + 0.8 * variance;
+        returns[i] = r;
+        if (shape.limit > 0 && std::abs(r) > shape.limit * 0.95) {
+            returns[i] = r > 0 ? shape.limit : -shape.limit;
+            limitDay[i] = true;
+        }
+    }
+    closes[n - 1] = security.prevClose;
+    size_t event = history.exRights.size();
+    for (size_t i = n - 1; i > 0; --i) {
+        double before = closes[i] / (1 + returns[i]);  // the day's reference price
+        while (event > 0 && history.exRights[event - 1].date > dates[i - 1]) {
+            const ExRightsEvent& change = history.exRights[--event];
+            if (change.date <= dates[i])
+                before = before * (1 + change.bonusPerShare) + change.cashPerShare;
+        }
+        closes[i - 1] = std::max(before, 10.0 * tick);
+    }
+    std::vector<bool> suspended(n, false);
+    if (shape.suspensions)
+        for (size_t i = 0; i + 1 < n; ++i)
+            if (random.Below(1000) < 2)
+                for (size_t j = i, days = 1 + random.Below(20); j < std::min(n - 1, i + days); ++j)
+                    suspended[j] = true;
+
+    const double baseHands = random.Between(2e3, 2e5);
+    for (size_t i = 0; i < n; ++i) {
+        if (suspended[i])
+            continue;
+        DayRecord bar{};
+        bar.date = dates[i];
+        const double reference = closes[i] / (1 + returns[i]);
+        const double spread = shape.volatility * 0.5;
+        bar.close = RoundTo(closes[i], tick);
+        bar.open = limitDay[i] && random.Below(3) == 0 ? bar.close
+                                                       : RoundTo(reference * (1 + spread * random.Gauss()), tick);
+        const double top = std::max(bar.open, bar.close) * (1 + std::abs(random.Gauss()) * spread);
+        const double bottom = std::min(bar.open, bar.close) * (1 - std::abs(random.Gauss()) * spread);
+        const double upper = shape.limit > 0 ? reference * (1 + shape.limit) : top;
+        const double lower = shape.limit > 0 ? reference * (1 - shape.limit) : bottom;
+        bar.high = std::max({RoundTo(std::min(top, upper), tick), bar.open, bar.close});
+        bar.low = std::min({RoundTo(std::max(bottom, lower), tick), bar.open, bar.close});
+        const double hands = baseHands * (1 + 4 * std::abs(returns[i]) / shape.volatility) * random.Between(0.6, 1.4);
+        bar.volume = uint32_t(hands);
+        bar.amount = ClampToInt32(hands * 100 * (bar.high + bar.low) / 2000.0);
+        bar.extraPrice = kNoExtraPrice;
+        history.bars.push_back(bar);
+    }
+    return m_histories.emplace(at, std::move(history)).first->second;
+}
+
+const std::vector<DayRecord>& SyntheticMarket::DailyBars(const SyntheticSecurity& security) const
+{
+    return HistoryOf(security).bars;
+}
+
+std::vector<ExRightsEvent> SyntheticMarket::ExRights(const SyntheticSecurity& security) const
+{
+    return HistoryOf(security).exRights;
+}
+
+std::vector<SyntheticMinute> SyntheticMarket::PastDayPath(const SyntheticSecurity& security, const DayRecord& day) const
+{
+    // A random walk bent to end at the close, kept inside the day's range.
+    Random random(uint64_t(security.stream) << 32 | uint32_t(day.date));
+    std::vector<double> walk(kTradingMinutes + 1, 0.0);
+    for (int m = 1; m <= kTradingMinutes; ++m)
+        walk[size_t(m)] = walk[size_t(m - 1)] + random.Gauss();
+    std::vector<SyntheticMinute> path(kTradingMinutes + 1);
+    const double step = (day.high - day.low) / 12.0;
+    uint32_t volume = 0;
+    double amount = 0;
+    for (int m = 0; m <= kTradingMinutes; ++m) {
+        const double bend = double(m) / kTradingMinutes;
+        const double price = day.open + (day.close - day.open) * bend +
+                             step * (walk[size_t(m)] - bend * walk[kTradingMinutes]);
+        SyntheticMinute& minute = path[size_t(m)];
+        minute.price = std::clamp(RoundTo(price, TickOf(security)), day.low, day.high);
+        const uint32_t hands = m == 0 ? 0 : day.volume / kTradingMinutes;
+        volume += hands * 100;
+        amount += hands * 100 * (minute.price / 1000.0);
+        minute.volume = volume;
+        minute.amount = amount;
+    }
+    path.front().price = day.open;
+    path.back().price = day.close;
+    return path;
 }
 
 MinuteQuote SyntheticMarket::QuoteAt(const SyntheticSecurity& security, int minute) const

@@ -5,6 +5,7 @@
 // the same seed gives the same securities, names and prices.
 #pragma once
 
+#include <DayRecord.h>
 #include <MarketRecords.h>
 
 #include <cstdint>
@@ -72,6 +73,18 @@ struct MinuteQuote {
     double amount = 0;    // cumulative, yuan
 };
 
+// A share capital change on the morning of its date: bonus shares per
+// share held and cash per share, in thousandths of a yuan.
+struct ExRightsEvent {
+    int32_t date = 0;
+    double bonusPerShare = 0;
+    int32_t cashPerShare = 0;
+};
+
+// What a security's history holds: ten years of trading days before the
+// trading date.
+constexpr int kHistoryYears = 10;
+
 class SyntheticMarket {
 public:
     explicit SyntheticMarket(const SyntheticMarketOptions& options = {});
@@ -93,7 +106,22 @@ public:
     // The security's minutes 0..240 of the trading day, made on first use.
     const std::vector<SyntheticMinute>& DayPath(const SyntheticSecurity& security) const;
 
+    // Daily bars of the ten years before the trading date, oldest first,
+    // unadjusted: the last close is the security's previous close, a
+    // suspended day has no bar, limit days close at the limit and prices
+    // step at each ex-rights date. Made on first use from the seed.
+    const std::vector<DayRecord>& DailyBars(const SyntheticSecurity& security) const;
+    std::vector<ExRightsEvent> ExRights(const SyntheticSecurity& security) const;
+    // The 241 minute prices of a past day running from its open to its
+    // close within its high and low.
+    std::vector<SyntheticMinute> PastDayPath(const SyntheticSecurity& security, const DayRecord& day) const;
+
 private:
+    struct History {
+        std::vector<DayRecord> bars;
+        std::vector<ExRightsEvent> exRights;
+    };
+    const History& HistoryOf(const SyntheticSecurity& security) const;
 
     SyntheticMarketOptions m_options;
     int32_t m_tradingDate;
@@ -104,12 +132,21 @@ private:
     // Day paths are made on first use: most securities are never asked for.
     mutable std::mutex m_pathMutex;
     mutable std::map<uint32_t, std::vector<SyntheticMinute>> m_paths;
+    mutable std::mutex m_historyMutex;
+    mutable std::map<uint32_t, History> m_histories;
 };
 
 // Writes the pinyin table the program reads initials from (letter sections,
 // each listing its characters) for the characters of the names made here,
 // unless the file exists. False when it cannot be written.
 bool WriteNamePinyinTable(const std::string& path);
+
+// The date n calendar days before or after a yyyymmdd date.
+int32_t AddDays(int32_t date, int days);
+// Days since 1970-01-01.
+int DayNumber(int32_t date);
+// Monday to Friday.
+bool IsWeekday(int32_t date);
 
 // The key of a code in lookups: market type and the six code bytes.
 uint64_t CodeKey(const StockCode& code);
