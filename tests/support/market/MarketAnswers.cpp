@@ -32,7 +32,7 @@ constexpr RequestTypeEntry kRequestTypes[] = {
     {0x0205, "new combined ranking", "header, zero count", Empty},
     {0x0209, "futures quote list", "header, zero count", Empty},
     {0x020C, "quote list extension", "header, zero count", Empty},
-    {0x0301, "minute trend", "header, zero count", Empty},
+    {0x0301, "minute trend", "int16 count, common part, quote body, (price, volume) per minute from 156", Built},
     {0x0302, "trend overlay", "header, zero count", Empty},
     {0x0303, "buy-sell force", "header, zero count", Empty},
     {0x0304, "history minute trend", "header, zero count", Empty},
@@ -89,6 +89,12 @@ template <class T>
 void Append(std::string& bytes, const T& value)
 {
     bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+template <class T>
+void Put(std::string& bytes, size_t offset, const T& value)
+{
+    std::memcpy(bytes.data() + offset, &value, sizeof value);
 }
 
 template <class T>
@@ -324,6 +330,32 @@ std::string MarketAnswers::QuoteTableAnswer(std::string_view request, int minute
     return answer;
 }
 
+std::string MarketAnswers::MinuteTrendAnswer(std::string_view request, int minute) const
+{
+    constexpr size_t kCommonAt = 20, kBodyAt = 44, kRecordsAt = 156;
+    const SyntheticSecurity* security = request.size() >= 28 ? m_market.Find(ReadAt<StockCode>(request, 20)) : nullptr;
+    if (!security)
+        security = m_market.Find(ReadAt<StockCode>(request, 8));
+    if (!security)
+        return EmptyAnswer(request);
+    const int last = std::clamp(minute, 0, kTradingMinutes);
+    const std::string record = QuoteRecord(security->code, last);
+    std::string answer(request.substr(0, kHeaderSize));
+    answer.resize(kRecordsAt, '\0');
+    Put<int16_t>(answer, 16, int16_t(last + 1));
+    answer.replace(kCommonAt, sizeof(RealtimeCommon), record, sizeof(StockCode), sizeof(RealtimeCommon));
+    const size_t body = std::min<size_t>(record.size() - sizeof(RealtimeRecord), kRecordsAt - kBodyAt);
+    answer.replace(kBodyAt, body, record, sizeof(RealtimeRecord), body);
+    const std::vector<SyntheticMinute>& path = m_market.DayPath(*security);
+    const bool ownVolume = security->kind == SecurityKind::HongKong;
+    for (int m = 0; m <= last; ++m) {
+        const uint32_t volume = path[size_t(m)].volume - (ownVolume && m > 0 ? path[size_t(m - 1)].volume : 0);
+        Append<int32_t>(answer, path[size_t(m)].price);
+        Append<uint32_t>(answer, volume / 100);
+    }
+    return answer;
+}
+
 std::vector<DayRecord> MarketAnswers::KLineSeries(const SyntheticSecurity& security, uint16_t dataKind,
                                                  int16_t period, int minute) const
 {
@@ -435,6 +467,8 @@ std::string MarketAnswers::Answer(std::string_view request, int minute) const
         return QuoteTableAnswer(request, minute);
     if (type == kKLineType)
         return KLineAnswer(request, minute);
+    if (type == kMinuteTrendType)
+        return MinuteTrendAnswer(request, minute);
     if (type == kRequestedPushType) {
         std::string answer = PushAnswer(RequestCodes(request), minute);
         std::memcpy(answer.data(), request.data(), std::min(request.size(), kHeaderSize));

@@ -37,6 +37,7 @@ constexpr uint16_t kCommonPushType = 0x0A01;
 constexpr uint16_t kRequestedPushType = 0x0A03;
 constexpr uint16_t kCombinedType = 0x8FFE;
 constexpr uint16_t kKLineType = 0x0402;
+constexpr uint16_t kMinuteTrendType = 0x0301;
 
 // The fixture's trading clock: a clock time that runs from a start time at
 // a chosen speed, read as the minute index of the trading day.
@@ -66,6 +67,11 @@ public:
     // heading row) gets a record for each slot after it, all of one size, so
     // that the records divide the answer evenly by count - 1.
     std::string QuoteTableAnswer(std::string_view request, int minute) const;
+    // Today's minutes (0x0301): the request's header, int16 count at 16, the
+    // common part at 20, the quote body at 44 (112 bytes held), then per
+    // minute from 156 its price and the day's volume so far in lots (Hong
+    // Kong: the minute's own volume), from the open to the minute.
+    std::string MinuteTrendAnswer(std::string_view request, int minute) const;
     // Bars (0x0402): the request's header, int32 count, 32-byte bars
     // (date, open, high, low, close, amount, volume, extra price) oldest
     // first: the window of barCount bars that ends 'start' bars before the
