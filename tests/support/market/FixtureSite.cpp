@@ -63,28 +63,30 @@ void FixtureSite::Serve(QuoteConnection& connection)
             continue;
         const std::string request = QuoteExpanded(*received);
         Subscribe(request, pushed);
-        const std::string answer = AnswerOf(request, marketKey);
+        const std::vector<std::string> frames = AnswersOf(request, marketKey);
         if (m_options.requestLog)
-            std::fprintf(m_options.requestLog, "quote-fixture: request 0x%04X, %zu bytes, answer %zu bytes\n",
-                         unsigned(kx::ReadAt<uint16_t>(request.data(), 0)), request.size(), answer.size());
-        if (answer.empty())
-            continue;
-        if (m_options.slowMs > 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(m_options.slowMs));
-        ++answers;
-        const bool damage = m_options.damageEvery > 0 && answers % m_options.damageEvery == 0;
-        connection.sendFrame(damage ? DamagedAnswer(answer) : answer, QuoteCompressing());
-        if (m_options.dropAfter > 0 && answers >= m_options.dropAfter)
-            return;
+            std::fprintf(m_options.requestLog, "quote-fixture: request 0x%04X, %zu bytes, %zu answer frames\n",
+                         unsigned(kx::ReadAt<uint16_t>(request.data(), 0)), request.size(), frames.size());
+        for (const std::string& answer : frames) {
+            if (m_options.slowMs > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(m_options.slowMs));
+            ++answers;
+            const bool damage = m_options.damageEvery > 0 && answers % m_options.damageEvery == 0;
+            connection.sendFrame(damage ? DamagedAnswer(answer) : answer, QuoteCompressing());
+            if (m_options.dropAfter > 0 && answers >= m_options.dropAfter)
+                return;
+        }
     }
 }
 
-std::string FixtureSite::AnswerOf(const std::string& request, int marketKey) const
+std::vector<std::string> FixtureSite::AnswersOf(const std::string& request, int marketKey) const
 {
     const uint16_t type = kx::ReadAt<uint16_t>(request.data(), 0);
-    if (type == 0x0101 || type == 0x0105)
-        return m_market.InitAnswerFor(marketKey);
-    return m_answers.Answer(request, m_clock.MinuteIndex());
+    if (type == 0x0101 || type == 0x0105) {
+        std::string init = m_market.InitAnswerFor(marketKey);
+        return init.empty() ? std::vector<std::string>{} : std::vector<std::string>{std::move(init)};
+    }
+    return m_answers.Answers(request, m_clock.MinuteIndex());
 }
 
 // The codes of the latest push request (alone or inside a combined

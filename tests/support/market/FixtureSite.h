@@ -37,7 +37,7 @@ public:
     void Serve(QuoteConnection& connection);
 
 private:
-    std::string AnswerOf(const std::string& request, int marketKey) const;
+    std::vector<std::string> AnswersOf(const std::string& request, int marketKey) const;
     static void Subscribe(std::string_view request, std::vector<StockCode>& pushed);
 
     FixtureOptions m_options;

@@ -425,35 +425,45 @@ std::string MarketAnswers::EmptyAnswer(std::string_view request) const
     return answer;
 }
 
-std::string MarketAnswers::CombinedAnswer(std::string_view request, int minute) const
+std::vector<std::string> MarketAnswers::CombinedAnswers(std::string_view request, int minute) const
 {
     const size_t count = ReadAt<uint16_t>(request, kHeaderSize);
     size_t at = kHeaderSize + 2 + 2 * count;
     if (request.size() < kHeaderSize + 2 || at > request.size())
         return {};
-    std::vector<std::string> parts;
+    std::vector<std::string> parts, alone;
     for (size_t i = 0; i < count; ++i) {
         const size_t size = ReadAt<uint16_t>(request, kHeaderSize + 2 + 2 * i);
         if (size > request.size() - at)
             break;
         const std::string_view part = request.substr(at, size);
         at += size;
-        // A push part only subscribes; it has no answer of its own.
-        if (ReadAt<uint16_t>(part, 0) == kCommonPushType)
+        std::string answer = Answer(part, minute);
+        if (answer.empty())
             continue;
-        if (std::string answer = Answer(part, minute); !answer.empty() && answer.size() <= 0xFFFF)
-            parts.push_back(std::move(answer));
+        (answer.size() <= 0xFFFF ? parts : alone).push_back(std::move(answer));
     }
-    if (parts.empty())
+    if (!parts.empty()) {
+        std::string combined(kHeaderSize, '\0');
+        std::memcpy(combined.data(), &kCombinedType, sizeof kCombinedType);
+        Append<uint16_t>(combined, uint16_t(parts.size()));
+        for (const std::string& part : parts)
+            Append<uint16_t>(combined, uint16_t(part.size()));
+        for (const std::string& part : parts)
+            combined += part;
+        alone.insert(alone.begin(), std::move(combined));
+    }
+    return alone;
+}
+
+std::vector<std::string> MarketAnswers::Answers(std::string_view request, int minute) const
+{
+    if (request.size() >= 2 && ReadAt<uint16_t>(request, 0) == kCombinedType)
+        return CombinedAnswers(request, minute);
+    std::string answer = Answer(request, minute);
+    if (answer.empty())
         return {};
-    std::string answer(kHeaderSize, '\0');
-    std::memcpy(answer.data(), &kCombinedType, sizeof kCombinedType);
-    Append<uint16_t>(answer, uint16_t(parts.size()));
-    for (const std::string& part : parts)
-        Append<uint16_t>(answer, uint16_t(part.size()));
-    for (const std::string& part : parts)
-        answer += part;
-    return answer;
+    return {std::move(answer)};
 }
 
 std::string MarketAnswers::Answer(std::string_view request, int minute) const
@@ -461,8 +471,6 @@ std::string MarketAnswers::Answer(std::string_view request, int minute) const
     if (request.size() < 2)
         return {};
     const uint16_t type = ReadAt<uint16_t>(request, 0);
-    if (type == kCombinedType)
-        return CombinedAnswer(request, minute);
     if (type == kQuoteTableType)
         return QuoteTableAnswer(request, minute);
     if (type == kKLineType)
@@ -475,7 +483,8 @@ std::string MarketAnswers::Answer(std::string_view request, int minute) const
         return answer;
     }
     const RequestTypeEntry* entry = FindFixtureRequestType(type);
-    if (!entry || entry->form == AnswerForm::Silent || type == kCommonPushType)
+    // A push part only subscribes; a combined packet is answered by Answers.
+    if (!entry || entry->form == AnswerForm::Silent || type == kCommonPushType || type == kCombinedType)
         return {};
     return EmptyAnswer(request);
 }

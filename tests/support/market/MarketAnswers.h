@@ -58,9 +58,13 @@ class MarketAnswers {
 public:
     explicit MarketAnswers(const SyntheticMarket& market) : m_market(market) {}
 
-    // The answer to one request or to a combined packet of requests at the
-    // given minute of the trading day; empty when nothing is to be sent.
+    // The answer to one request at the given minute of the trading day;
+    // empty when nothing is to be sent.
     std::string Answer(std::string_view request, int minute) const;
+    // The frames that answer a request: for a combined packet one combined
+    // answer of its parts' answers, and on their own the answers too long
+    // for a combined answer's 16-bit part lengths.
+    std::vector<std::string> Answers(std::string_view request, int minute) const;
 
     // Quote table: the request's header, its count as sent, then one record
     // per listed code. A request whose first slot is empty (a table's
@@ -92,7 +96,7 @@ public:
     std::string QuoteRecord(const StockCode& code, int minute) const;
 
 private:
-    std::string CombinedAnswer(std::string_view request, int minute) const;
+    std::vector<std::string> CombinedAnswers(std::string_view request, int minute) const;
     std::string EmptyAnswer(std::string_view request) const;
 
     const SyntheticMarket& m_market;
