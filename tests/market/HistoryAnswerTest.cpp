@@ -193,4 +193,39 @@ TEST(MinuteTrendAnswer, TheMinuteChartReadsTodaysMinutesUpToTheClock)
     }
 }
 
+TEST(TickAnswer, TicksRunToTheClocksMinuteInEveryForm)
+{
+    const auto& stock = FirstOf(kxtest::SecurityKind::AShare, 4);
+    const kxtest::MarketAnswers answers(Market());
+    const kxtest::MinuteQuote quote = Market().QuoteAt(stock, 30);
+    struct Form {
+        uint16_t type;
+        size_t countAt;
+    };
+    for (const Form form : {Form{0x0601, 16}, Form{0x0603, 16}, Form{0x0305, 152}}) {
+        SCOPED_TRACE(form.type);
+        std::string request(36, '\0');
+        Put<uint16_t>(request, 0, form.type);
+        Put<int16_t>(request, 16, 1);
+        Put(request, 20, stock.code);
+        Put<uint16_t>(request, 28, 20);
+        const std::string answer = answers.Answer(request, 30);
+        const int32_t count = At<int32_t>(answer, form.countAt);
+        ASSERT_EQ(answer.size(), form.countAt + 4 + 24 * size_t(count));
+        if (form.type == 0x0603)
+            EXPECT_EQ(count, 20);
+        else
+            EXPECT_GT(count, 60);
+        const size_t first = form.countAt + 4;
+        const size_t last = first + 24 * size_t(count - 1);
+        EXPECT_EQ(At<uint16_t>(answer, last), 30) << "minute index";
+        EXPECT_EQ(At<int32_t>(answer, last + 4), quote.now);
+        EXPECT_EQ(At<uint32_t>(answer, last + 8), quote.volume / 100);
+        for (size_t at = first + 24; at <= last; at += 24)
+            ASSERT_GE(At<uint32_t>(answer, at + 8), At<uint32_t>(answer, at - 24 + 8)) << "the day's volume grows";
+        if (form.type == 0x0305)
+            EXPECT_EQ(At<int32_t>(answer, 40 + 12), quote.now) << "the tick chart's quote body";
+    }
+}
+
 }  // namespace

@@ -58,7 +58,7 @@ std::vector<uint8_t> Bytes(const std::string& text) { return std::vector<uint8_t
 
 TEST(QuoteTableAnswer, MatchesTheByteImageOfTheLayout)
 {
-    const StockCode index = Code(0x1100, "000001");
+    const StockCode index = Code(0x1100, "1A0001");
     const StockCode first = Code(0x1101, "600000");
     const StockCode second = Code(0x1101, "600001");
     // A table's request: the heading row's empty slot, then its rows.
@@ -103,7 +103,7 @@ TEST(QuoteTableAnswer, MatchesTheByteImageOfTheLayout)
 
 TEST(QuoteTableAnswer, AListWithoutHeadingSlotPacksEachRecordToItsClass)
 {
-    const StockCode index = Code(0x1100, "000001");
+    const StockCode index = Code(0x1100, "1A0001");
     const StockCode stock = Code(0x1101, "600000");
     const std::vector<uint8_t> answer =
         Bytes(MarketAnswers(Market()).QuoteTableAnswer(Request(1, 5, {index, stock}, 0), kMinute));
@@ -145,7 +145,7 @@ TEST_F(QuoteTableFill, TheFixturesAnswerFillsEveryVisibleRowsPriceCells)
     TableWindow window(1, 12, {kFieldCode, kFieldName, 10048, 10049, 10053, 10054});
     std::vector<std::unique_ptr<StockCodeInfo>> rows;
     rows.push_back(MakeStock(0x1101, "600000", Market().Find(Code(0x1101, "600000"))->prevClose));
-    rows.push_back(MakeStock(0x1100, "000001", Market().Find(Code(0x1100, "000001"))->prevClose));
+    rows.push_back(MakeStock(0x1100, "1A0001", Market().Find(Code(0x1100, "1A0001"))->prevClose));
     for (int i = 1; i < 10; ++i) {
         const std::string code = kx::Format("%06d", 600000 + i);
         rows.push_back(MakeStock(0x1101, code, Market().Find(Code(0x1101, code.c_str()))->prevClose));

@@ -36,7 +36,7 @@ constexpr RequestTypeEntry kRequestTypes[] = {
     {0x0302, "trend overlay", "header, zero count", Empty},
     {0x0303, "buy-sell force", "header, zero count", Empty},
     {0x0304, "history minute trend", "header, zero count", Empty},
-    {0x0305, "tick chart", "header, zero count", Empty},
+    {0x0305, "tick chart", "common part at 16, quote body at 40, int32 count at 152, 24-byte ticks from 156", Built},
     {0x0400, "after-hours analysis", "header, zero count", Empty},
     {0x0401, "file download", "header, zero count", Empty},
     {0x0402, "day and minute bars", "int32 count, 32-byte bars oldest first (DayRecord's first 32 bytes)", Built},
@@ -47,9 +47,9 @@ constexpr RequestTypeEntry kRequestTypes[] = {
     {0x0505, "configuration file", "header, zero count", Empty},
     {0x0506, "information tree", "header, zero count", Empty},
     {0x0507, "information columns", "header, zero count", Empty},
-    {0x0601, "ticks of the day", "header, zero count", Empty},
+    {0x0601, "ticks of the day", "int32 count, 24-byte ticks", Built},
     {0x0602, "order book", "header, zero count", Empty},
-    {0x0603, "last ticks", "header, zero count", Empty},
+    {0x0603, "last ticks", "int32 count, the last n 24-byte ticks", Built},
     {0x0604, "history ticks", "header, zero count", Empty},
     {0x0605, "index detail", "header, zero count", Empty},
     {0x0606, "right-panel values", "header, zero count", Empty},
@@ -176,6 +176,47 @@ std::string ClassBody(const SyntheticSecurity& security, const MinuteQuote& quot
         return BodyBytes(body);
     }
     }
+}
+
+#pragma pack(push, 1)
+struct Tick {
+    uint16_t minuteIndex;
+    uint8_t side;
+    uint8_t second;
+    int32_t price;
+    uint32_t volume;  // the day's, in lots
+    int32_t bid;
+    int32_t ask;
+    uint32_t trades;
+};
+#pragma pack(pop)
+static_assert(sizeof(Tick) == 24);
+
+// Two to five trades a minute stepping from the minute's first price to its
+// last, the day's volume shared out among them.
+std::vector<Tick> DayTicks(const SyntheticSecurity& security, const std::vector<SyntheticMinute>& path, int last)
+{
+    std::vector<Tick> ticks;
+    const int32_t tick = security.kind == SecurityKind::Fund || security.kind == SecurityKind::Index ? 1 : 10;
+    uint32_t trades = 0;
+    for (int m = 0; m <= last; ++m) {
+        const SyntheticMinute& end = path[size_t(m)];
+        const SyntheticMinute& start = path[size_t(std::max(m - 1, 0))];
+        const int k = m == 0 ? 1 : 2 + int((security.stream >> (m % 24)) % 4);
+        for (int j = 1; j <= k; ++j) {
+            Tick trade{};
+            trade.minuteIndex = uint16_t(m);
+            trade.second = uint8_t(j * 59 / k);
+            trade.price = j == k ? end.price : start.price + (end.price - start.price) * j / k / tick * tick;
+            trade.volume = (start.volume + uint32_t(uint64_t(end.volume - start.volume) * j / k)) / 100;
+            trade.side = uint8_t(trade.price >= start.price ? 1 : 2);
+            trade.bid = trade.price - tick;
+            trade.ask = trade.price + tick;
+            trade.trades = ++trades;
+            ticks.push_back(trade);
+        }
+    }
+    return ticks;
 }
 
 // The packed date-time of a minute bar: two-digit year (plus 10 from 2000
@@ -330,6 +371,32 @@ std::string MarketAnswers::QuoteTableAnswer(std::string_view request, int minute
     return answer;
 }
 
+std::string MarketAnswers::TickAnswer(std::string_view request, int minute) const
+{
+    const uint16_t type = ReadAt<uint16_t>(request, 0);
+    const SyntheticSecurity* security = request.size() >= 28 ? m_market.Find(ReadAt<StockCode>(request, 20)) : nullptr;
+    if (!security)
+        security = m_market.Find(ReadAt<StockCode>(request, 8));
+    if (!security)
+        return EmptyAnswer(request);
+    const int last = std::clamp(minute, 0, kTradingMinutes);
+    std::vector<Tick> ticks = DayTicks(*security, m_market.DayPath(*security), last);
+    if (type == 0x0603) {
+        const size_t wanted = request.size() >= 30 ? ReadAt<uint16_t>(request, 28) : 0;
+        ticks.erase(ticks.begin(), ticks.end() - std::ptrdiff_t(std::min(wanted, ticks.size())));
+    }
+    std::string answer(request.substr(0, kHeaderSize));
+    if (type == 0x0305) {
+        const std::string record = QuoteRecord(security->code, last);
+        answer.resize(152, '\0');
+        answer.replace(16, record.size() - sizeof(StockCode), record, sizeof(StockCode));
+        answer.resize(152, '\0');
+    }
+    Append<int32_t>(answer, int32_t(ticks.size()));
+    answer.append(reinterpret_cast<const char*>(ticks.data()), ticks.size() * sizeof(Tick));
+    return answer;
+}
+
 std::string MarketAnswers::MinuteTrendAnswer(std::string_view request, int minute) const
 {
     constexpr size_t kCommonAt = 20, kBodyAt = 44, kRecordsAt = 156;
@@ -477,6 +544,8 @@ std::string MarketAnswers::Answer(std::string_view request, int minute) const
         return KLineAnswer(request, minute);
     if (type == kMinuteTrendType)
         return MinuteTrendAnswer(request, minute);
+    if (type == 0x0305 || type == 0x0601 || type == 0x0603)
+        return TickAnswer(request, minute);
     if (type == kRequestedPushType) {
         std::string answer = PushAnswer(RequestCodes(request), minute);
         std::memcpy(answer.data(), request.data(), std::min(request.size(), kHeaderSize));

@@ -76,6 +76,12 @@ public:
     // minute from 156 its price and the day's volume so far in lots (Hong
     // Kong: the minute's own volume), from the open to the minute.
     std::string MinuteTrendAnswer(std::string_view request, int minute) const;
+    // Ticks of the day up to the minute (0x0601: all; 0x0603: the last n
+    // asked at 28; 0x0305: the tick chart with the common part at 16, the
+    // quote body at 40 and the count at 152): int32 count, 24-byte ticks
+    // (minute index, side, second, price, day volume in lots, bid, ask,
+    // trades so far).
+    std::string TickAnswer(std::string_view request, int minute) const;
     // Bars (0x0402): the request's header, int32 count, 32-byte bars
     // (date, open, high, low, close, amount, volume, extra price) oldest
     // first: the window of barCount bars that ends 'start' bars before the

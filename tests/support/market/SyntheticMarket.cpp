@@ -387,17 +387,20 @@ SyntheticMarket::SyntheticMarket(const SyntheticMarketOptions& options)
     std::vector<uint32_t> shAll = shA;
     shAll.insert(shAll.end(), m_groups[0].subMarkets[kBShareSub].securities.begin(),
                  m_groups[0].subMarkets[kBShareSub].securities.end());
-    addIndex(0, "000001", "上证指数", 3000, shAll);
-    addIndex(0, "000002", "Ａ股指数", 3140, shA);
-    addIndex(0, "000003", "Ｂ股指数", 250, m_groups[0].subMarkets[kBShareSub].securities);
-    addIndex(0, "000016", "上证50", 2400, first(shA, 50));
+    // The program looks its leading indices up by these codes.
+    addIndex(0, "1A0001", "上证指数", 3000, shAll);
+    addIndex(0, "1A0002", "Ａ股指数", 3140, shA);
+    addIndex(0, "1A0003", "Ｂ股指数", 250, m_groups[0].subMarkets[kBShareSub].securities);
+    addIndex(0, "1B0001", "上证180", 8000, first(shA, 180));
+    addIndex(0, "1B0007", "上证50", 2400, first(shA, 50));
     std::vector<uint32_t> hs300 = first(shA, 150);
     const std::vector<uint32_t> sz150 = first(szA, 150);
     hs300.insert(hs300.end(), sz150.begin(), sz150.end());
     addIndex(0, "000300", "沪深300", 3500, hs300);
-    addIndex(1, "399001", "深证成指", 9500, first(szA, 500));
-    addIndex(1, "399003", "成份Ｂ指", 5000, m_groups[1].subMarkets[kBShareSub].securities);
-    addIndex(1, "399106", "深证综指", 1800, szA);
+    addIndex(1, "2A01  ", "深证成指", 9500, first(szA, 500));
+    addIndex(1, "2A02  ", "成份Ａ指", 9800, first(szA, 500));
+    addIndex(1, "2A03  ", "成份Ｂ指", 5000, m_groups[1].subMarkets[kBShareSub].securities);
+    addIndex(1, "2C01  ", "深证综指", 1800, szA);
     for (size_t i = 0; i < kIndustryCount; ++i)
         addIndex(1, "3994" + Digits(int(i), 2),
                  std::string(kIndustries[i].first.text) + kIndustries[i].second.text + "指数",
