@@ -228,4 +228,27 @@ TEST(TickAnswer, TicksRunToTheClocksMinuteInEveryForm)
     }
 }
 
+TEST(OrderBookAnswer, OneSnapshotAMinuteAroundThePrice)
+{
+    const auto& stock = FirstOf(kxtest::SecurityKind::AShare, 6);
+    std::string request(36, '\0');
+    Put<uint16_t>(request, 0, 0x0602);
+    Put<uint16_t>(request, 16, 2);
+    Put(request, 20, stock.code);
+    Put<uint16_t>(request, 30, 8);
+    const std::string answer = kxtest::MarketAnswers(Market()).Answer(request, 100);
+    ASSERT_EQ(answer.size(), 28u + 96 * 8);
+    EXPECT_EQ(At<int32_t>(answer, 20), kDate);
+    EXPECT_EQ(At<int32_t>(answer, 24), 8);
+    const size_t last = 28 + 96 * 7;
+    EXPECT_EQ(At<int16_t>(answer, last), 100);
+    EXPECT_EQ(At<int32_t>(answer, last + 8), Market().QuoteAt(stock, 100).now);
+    EXPECT_EQ(At<int32_t>(answer, last + 12), stock.prevClose);
+    EXPECT_LT(At<int32_t>(answer, last + 16), At<int32_t>(answer, last + 8)) << "best bid under the price";
+    EXPECT_GT(At<int32_t>(answer, last + 56), At<int32_t>(answer, last + 8)) << "best ask over it";
+
+    Put<uint16_t>(request, 16, 0xFFF0);
+    EXPECT_EQ(At<int32_t>(kxtest::MarketAnswers(Market()).Answer(request, 100), 24), 101) << "the whole day";
+}
+
 }  // namespace

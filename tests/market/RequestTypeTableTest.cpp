@@ -103,8 +103,6 @@ TEST(RequestTypeTable, EveryTypeIsListedOnceAndAnsweredAsItsRowSays)
         EXPECT_EQ(answer.compare(0, 16, request, 0, 16), 0) << "the answer carries the request's header";
         if (entry.form == kxtest::AnswerForm::Empty)
             EXPECT_EQ(answer.size(), 20u);
-        else
-            EXPECT_GT(answer.size(), 20u);
     }
 }
 

@@ -48,7 +48,7 @@ constexpr RequestTypeEntry kRequestTypes[] = {
     {0x0506, "information tree", "header, zero count", Empty},
     {0x0507, "information columns", "header, zero count", Empty},
     {0x0601, "ticks of the day", "int32 count, 24-byte ticks", Built},
-    {0x0602, "order book", "header, zero count", Empty},
+    {0x0602, "order book", "date at 20, int32 count at 24, 96-byte snapshots from 28", Built},
     {0x0603, "last ticks", "int32 count, the last n 24-byte ticks", Built},
     {0x0604, "history ticks", "header, zero count", Empty},
     {0x0605, "index detail", "header, zero count", Empty},
@@ -371,6 +371,42 @@ std::string MarketAnswers::QuoteTableAnswer(std::string_view request, int minute
     return answer;
 }
 
+std::string MarketAnswers::OrderBookAnswer(std::string_view request, int minute) const
+{
+    constexpr uint16_t kWholeDay = 0xFFF0;
+    const SyntheticSecurity* security = request.size() >= 36 ? m_market.Find(ReadAt<StockCode>(request, 20)) : nullptr;
+    if (!security || MarketType::ClassOf(security->code.marketType) != MarketType::Securities)
+        return EmptyAnswer(request);
+    const int last = std::clamp(minute, 0, kTradingMinutes);
+    const int wanted = ReadAt<uint16_t>(request, 16) == kWholeDay ? last + 1 : ReadAt<uint16_t>(request, 30);
+    const int first = std::max(0, last + 1 - std::max(wanted, 0));
+    std::string answer(request.substr(0, kHeaderSize));
+    Append<int32_t>(answer, 0);
+    Append<int32_t>(answer, m_market.TradingDate());
+    Append<int32_t>(answer, last + 1 - first);
+    const std::vector<SyntheticMinute>& path = m_market.DayPath(*security);
+    for (int m = first; m <= last; ++m) {
+        struct {
+            int16_t minute;
+            uint16_t lot;
+            uint32_t volume;
+            int32_t price;
+            int32_t prevClose;
+            PriceVolume bid[5];
+            PriceVolume ask[5];
+        } snapshot{};
+        static_assert(sizeof snapshot == 96);
+        snapshot.minute = int16_t(m);
+        snapshot.volume = path[size_t(m)].volume / 100;
+        snapshot.price = path[size_t(m)].price;
+        snapshot.prevClose = security->prevClose;
+        FillBook(snapshot.bid, snapshot.ask, snapshot.price, security->kind == SecurityKind::Fund ? 1 : 10,
+                 security->stream ^ uint32_t(m * 2654435761u));
+        Append(answer, snapshot);
+    }
+    return answer;
+}
+
 std::string MarketAnswers::TickAnswer(std::string_view request, int minute) const
 {
     const uint16_t type = ReadAt<uint16_t>(request, 0);
@@ -546,6 +582,8 @@ std::string MarketAnswers::Answer(std::string_view request, int minute) const
         return MinuteTrendAnswer(request, minute);
     if (type == 0x0305 || type == 0x0601 || type == 0x0603)
         return TickAnswer(request, minute);
+    if (type == 0x0602)
+        return OrderBookAnswer(request, minute);
     if (type == kRequestedPushType) {
         std::string answer = PushAnswer(RequestCodes(request), minute);
         std::memcpy(answer.data(), request.data(), std::min(request.size(), kHeaderSize));

@@ -82,6 +82,11 @@ public:
     // (minute index, side, second, price, day volume in lots, bid, ask,
     // trades so far).
     std::string TickAnswer(std::string_view request, int minute) const;
+    // Order book snapshots of a Shanghai or Shenzhen security (0x0602): the
+    // request's header, the date at 20, int32 count at 24, from 28 one
+    // 96-byte snapshot a minute (minute, lot, day volume, price, previous
+    // close, five bids, five asks): the last n asked at 30, or the whole day.
+    std::string OrderBookAnswer(std::string_view request, int minute) const;
     // Bars (0x0402): the request's header, int32 count, 32-byte bars
     // (date, open, high, low, close, amount, volume, extra price) oldest
     // first: the window of barCount bars that ends 'start' bars before the
