@@ -11,6 +11,7 @@
 
 #include <CommDataManager.h>
 #include <CommRoutingWindow.h>
+#include <CompressedPacket.h>
 #include <DataInitThread.h>
 #include <FixtureSite.h>
 #include <ManualCommTimers.h>
@@ -18,10 +19,10 @@
 #include <QuoteSiteFixture.h>
 #include <StockManager.h>
 #include <SysPath.h>
-#include <TradingSessions.h>
 
 #include <kxplat/FileSystem.h>
 #include <kxplat/MessageLoop.h>
+#include <kxplat/Text.h>
 
 #include <gtest/gtest.h>
 
@@ -29,8 +30,9 @@
 
 namespace {
 
-// The page frame's part: initialisation answers go to the worker, quote
-// answers and pushes to the table.
+// Stands in for the page frame: compressed answers are expanded and
+// combined ones split; initialisation answers go to the worker, the rest
+// to the table.
 class SiteReceiver : public CommNotifyReceiver {
 public:
     explicit SiteReceiver(CKxGridTable& table) : m_table(table) {}
@@ -40,11 +42,23 @@ public:
         const auto* data = static_cast<const uint8_t*>(notify->data);
         if (notify->kind != kNotifyReceived || notify->event != kEventComplete || !data || notify->currentLength < 2)
             return 0;
-        if (data[0] == 0x01 && data[1] == 0x01)
-            PostInitPacket(InitJob::FromAnswer(data, static_cast<size_t>(notify->currentLength)));
-        else
-            pushes += data[0] == 0x01 && data[1] == 0x0A;
-        m_table.HandleCommData(notify);
+        std::vector<uint8_t> expanded;
+        if (ExpandCompressedPacket(data, size_t(notify->currentLength), expanded))
+            data = expanded.data();
+        const int length = expanded.empty() ? notify->currentLength : int(expanded.size());
+        ForEachAnswer(data, length, [&](const uint8_t* answer, int size) {
+            if (size < 2)
+                return;
+            if (answer[0] == 0x01 && answer[1] == 0x01) {
+                PostInitPacket(InitJob::FromAnswer(answer, size_t(size)));
+                return;
+            }
+            pushes += answer[0] == 0x01 && answer[1] == 0x0A;
+            CommNotify part = *notify;
+            part.data = answer;
+            part.totalLength = part.currentLength = size;
+            m_table.HandleCommData(&part);
+        });
         return 0;
     }
     int OnInfoNotify(WPARAM, CommNotify*) override { return 0; }
@@ -123,19 +137,31 @@ TEST(FixtureEndToEnd, MarketsArriveAndTheTablesRequestFillsItsPriceCells)
                                                  const CodeArray& codes, uint32_t mode) {
             return SendRequests(serial, packets, lengths, codes, mode | kRequestAtOnce);
         };
+        // The table lists the stock manager's records, as a report page does.
+        std::vector<StockCodeInfo*> rows;
+        for (int i = 0; i < 30; ++i) {
+            const std::string code = kx::Format("%06d", 600000 + i);
+            const StockCode wanted = Code(0x1101, code.c_str());
+            rows.push_back(const_cast<StockCodeInfo*>(GetStock(&wanted, false)));
+            ASSERT_NE(rows.back(), nullptr) << code;
+        }
+        window.table.SetRowStocks(rows.data(), static_cast<int>(rows.size()));
+        window.table.ApplyTableState(TableStateInfo{});
         window.table.RequestData(-1, -1, 1, 0);
         const int price = window.table.FindColumnById(10049), high = window.table.FindColumnById(10053);
-        auto shown = [&](const StockCodeInfo& stock, int32_t value) {
-            return FormatIntValueText(value, 1000, GetStockPriceUnit(&stock.code),
-                                      static_cast<int16_t>(GetStockDecimals(&stock)), 0);
+        auto closing = [&](size_t row) { return site.market().QuoteAt(*site.market().Find(rows[row]->code), 240); };
+        // Prices in thousandths show as yuan with two decimals, marked up or
+        // down against the previous close.
+        auto shown = [&](size_t row, int32_t value) {
+            const char* mark = value > rows[row]->prevClose ? "+" : value < rows[row]->prevClose ? "-" : "";
+            return mark + kx::Format("%d.%02d", value / 1000, value % 1000 / 10);
         };
-        auto closing = [&](size_t row) { return site.market().QuoteAt(*site.market().Find(window.stocks[row]->code), 240); };
-        const std::string lastRow = shown(*window.stocks[11], closing(11).now);
+        const std::string lastRow = shown(11, closing(11).now);
         EXPECT_TRUE(KxPumpMessagesUntil([&] { return window.table.GetItemText(12, price) == lastRow; }, 10000))
-            << window.table.GetItemText(12, price);
+            << window.table.GetItemText(12, price) << " for " << lastRow;
         for (size_t row = 0; row < 12; ++row) {
-            EXPECT_EQ(window.table.GetItemText(int(row) + 1, price), shown(*window.stocks[row], closing(row).now)) << row;
-            EXPECT_EQ(window.table.GetItemText(int(row) + 1, high), shown(*window.stocks[row], closing(row).high)) << row;
+            EXPECT_EQ(window.table.GetItemText(int(row) + 1, price), shown(row, closing(row).now)) << row;
+            EXPECT_EQ(window.table.GetItemText(int(row) + 1, high), shown(row, closing(row).high)) << row;
         }
         // The table's rows are pushed on the fixture's clock from then on.
         EXPECT_TRUE(KxPumpMessagesUntil([&] { return receiver.pushes > 0; }, 5000));

@@ -187,7 +187,8 @@ TEST(MinuteTrendAnswer, TheMinuteChartReadsTodaysMinutesUpToTheClock)
     ASSERT_EQ(series.filled, 91);
     const std::vector<kxtest::SyntheticMinute>& minutes = Market().DayPath(stock);
     for (int m = 1; m <= 90; ++m) {
-        EXPECT_EQ(series.Records()[m].price, minutes[size_t(m)].price) << m;
+        const int32_t price = series.Records()[m].price;  // a packed record: read by value
+        EXPECT_EQ(price, minutes[size_t(m)].price) << m;
         EXPECT_EQ(uint32_t(series.Volumes()[m]), minutes[size_t(m)].volume / 100 - minutes[size_t(m - 1)].volume / 100)
             << m;
     }

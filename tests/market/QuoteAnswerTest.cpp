@@ -118,7 +118,7 @@ protected:
 
     static std::string Price(const StockCodeInfo& stock, int32_t now)
     {
-        return FormatIntValueText(now, 1000, GetStockPriceUnit(&stock.code),
+        return FormatIntValueText(now, stock.prevClose, GetStockPriceUnit(&stock.code),
                                   static_cast<int16_t>(GetStockDecimals(&stock)), 0);
     }
 
@@ -154,6 +154,7 @@ TEST_F(QuoteTableFill, TheFixturesAnswerFillsEveryVisibleRowsPriceCells)
     for (auto& row : rows)
         list.push_back(row.get());
     window.table.SetRowStocks(list.data(), static_cast<int>(list.size()));
+    window.table.ApplyTableState(TableStateInfo{});
 
     const std::string request = TableRequest(window);
     ASSERT_FALSE(request.empty());

@@ -101,8 +101,9 @@ TEST(RequestTypeTable, EveryTypeIsListedOnceAndAnsweredAsItsRowSays)
         }
         ASSERT_GE(answer.size(), 20u);
         EXPECT_EQ(answer.compare(0, 16, request, 0, 16), 0) << "the answer carries the request's header";
-        if (entry.form == kxtest::AnswerForm::Empty)
+        if (entry.form == kxtest::AnswerForm::Empty) {
             EXPECT_EQ(answer.size(), 20u);
+        }
     }
 }
 

@@ -122,6 +122,7 @@ std::string InitAnswer(const std::vector<InitMarketGroup>& groups)
             sub.stockCount = static_cast<int16_t>(market.stocks.size());
             sub.firstStock = firstStock;
             sub.totalMinutes = market.totalMinutes;
+            sub.priceUnit = market.priceUnit;
             std::memset(sub.sessions, 0xFF, sizeof sub.sessions);
             for (size_t i = 0; i < std::min(market.sessions.size(), std::size(sub.sessions)); ++i) {
                 sub.sessions[i][0] = market.sessions[i].first;
@@ -143,7 +144,7 @@ std::string InitAnswer(const std::vector<InitMarketSpec>& markets)
 {
     std::vector<InitMarketGroup> groups;
     for (const InitMarketSpec& market : markets) {
-        InitSubMarket sub{market.subName, market.subMarketType, {}, {{570, 690}}, 240};
+        InitSubMarket sub{market.subName, market.subMarketType, {}, {{570, 690}}, 240, 0};
         for (size_t i = 0; i < market.codes.size(); ++i) {
             const std::string& code = market.codes[i];
             InitStockRecord record{};

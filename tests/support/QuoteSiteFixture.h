@@ -50,6 +50,7 @@ struct InitSubMarket {
     std::vector<InitStockRecord> stocks;
     std::vector<std::pair<int16_t, int16_t>> sessions = {{570, 690}, {780, 900}};  // minutes after midnight
     int16_t totalMinutes = 240;
+    int16_t priceUnit = 0;  // prices are this many units per yuan; 0 reads as 1
 };
 struct InitMarketGroup {
     std::string name;

@@ -38,7 +38,12 @@ public:
 
 private:
     std::vector<std::string> AnswersOf(const std::string& request, int marketKey) const;
-    static void Subscribe(std::string_view request, std::vector<StockCode>& pushed);
+    struct PushedCodes {
+        std::vector<StockCode> codeList;
+        std::vector<StockCode> quoteTable;
+        std::vector<StockCode> All() const;
+    };
+    static void Subscribe(std::string_view request, PushedCodes& pushed);
 
     FixtureOptions m_options;
     SyntheticMarket m_market;

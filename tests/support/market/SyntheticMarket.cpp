@@ -447,7 +447,8 @@ std::string SyntheticMarket::InitAnswerFor(int marketKey) const
             continue;
         InitMarketGroup init{group.name, group.marketType, m_tradingDate, {}};
         for (const SyntheticSubMarket& sub : group.subMarkets) {
-            InitSubMarket initSub{sub.name, sub.marketType, {}};
+            // Prices are in thousandths of a yuan.
+            InitSubMarket initSub{sub.name, sub.marketType, {}, {{570, 690}, {780, 900}}, kTradingMinutes, 1000};
             for (const uint32_t at : sub.securities) {
                 const SyntheticSecurity& security = m_securities[at];
                 InitStockRecord record{};
