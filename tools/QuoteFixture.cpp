@@ -106,6 +106,9 @@ int main(int argc, char** argv)
     const std::string pinyinTable = GetSysPath(SysPathSetting) + "pyjc.dat";
     if (!kxtest::WriteNamePinyinTable(pinyinTable))
         std::fputs("quote-fixture: cannot write the pinyin table; names have no initials\n", stderr);
+    const std::string exRights = GetSysPath(SysPathSetting) + "default.PWR";
+    if (!kxtest::WriteExRightsFile(site.market(), exRights))
+        std::fputs("quote-fixture: cannot write the ex-rights file; K-lines are not adjusted\n", stderr);
     std::printf("quote-fixture: %zu securities, trading date %d, %d connection kinds\n",
                 site.market().Securities().size(), int(site.market().TradingDate()), kinds);
     std::printf("quote-fixture ready %u\n", unsigned(server.port()));

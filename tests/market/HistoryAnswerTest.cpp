@@ -5,6 +5,11 @@
 #include <MinuteDataPath.h>
 #include <SyntheticMarket.h>
 
+#include <ExRights.h>
+#include <SysPath.h>
+
+#include <kxplat/FileSystem.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -70,7 +75,7 @@ TEST(HistoryAnswer, TenYearsOfDailyBarsEndAtThePreviousClose)
         const auto& stock = FirstOf(kxtest::SecurityKind::AShare, s);
         const std::vector<DayRecord>& bars = Market().DailyBars(stock);
         ASSERT_GT(bars.size(), 2400u);
-        EXPECT_LT(bars.front().date, 20140110);
+        EXPECT_LT(bars.front().date, 20140301) << "ten years, less a suspension at the start";
         EXPECT_LT(bars.back().date, kDate);
         EXPECT_EQ(bars.back().close, stock.prevClose);
         for (size_t i = 1; i < bars.size(); ++i) {
@@ -250,6 +255,43 @@ TEST(OrderBookAnswer, OneSnapshotAMinuteAroundThePrice)
 
     Put<uint16_t>(request, 16, 0xFFF0);
     EXPECT_EQ(At<int32_t>(kxtest::MarketAnswers(Market()).Answer(request, 100), 24), 101) << "the whole day";
+}
+
+TEST(ExRightsFile, AdjustedBarsRunOnWhereTheUnadjustedStep)
+{
+    const std::string path = GetSysPath(SysPathSetting) + "fixture.PWR";
+    kx::CreateFolderChain(GetSysPath(SysPathSetting));
+    kx::DeleteFilePath(path);
+    ASSERT_TRUE(kxtest::WriteExRightsFile(Market(), path));
+    ASSERT_GT(LoadExRightFile(path), 100);
+
+    int steps = 0;
+    for (size_t s = 0; s < 20; ++s) {
+        const auto& stock = FirstOf(kxtest::SecurityKind::AShare, s);
+        const std::vector<kxtest::ExRightsEvent> events = Market().ExRights(stock);
+        const ExRightList* list = GetExRightList(&stock.code);
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->size(), events.size());
+        const std::vector<DayRecord>& bars = Market().DailyBars(stock);
+        for (const kxtest::ExRightsEvent& event : events) {
+            const auto after = std::find_if(bars.begin(), bars.end(),
+                                            [&](const DayRecord& bar) { return bar.date >= event.date; });
+            if (event.bonusPerShare < 0.5 || after == bars.begin() || after == bars.end() || after->date != event.date)
+                continue;
+            // Forward adjusted to today's terms, the change's day closes
+            // within its price limit of the day before.
+            DayRecord before = *(after - 1), on = *after;
+            AdjustRecord(&before, *list, kForwardExRights, 1000, nullptr, 6);
+            AdjustRecord(&on, *list, kForwardExRights, 1000, nullptr, 6);
+            EXPECT_NEAR(double(on.close) / before.close, 1.0, 0.11) << stock.name << " " << event.date;
+            EXPECT_LT(double(after->close) / (after - 1)->close, 0.8) << "unadjusted, the price steps down";
+            ++steps;
+        }
+    }
+    EXPECT_GT(steps, 5);
+    ClearExRightData(true);
+    kx::DeleteFilePath(path);
+    kx::DeleteFilePath(DefaultExRightPath());
 }
 
 }  // namespace

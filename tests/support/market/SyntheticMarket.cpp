@@ -2,6 +2,8 @@
 
 #include "QuoteSiteFixture.h"
 
+#include <DateTools.h>
+
 #include <kxplat/FileSystem.h>
 #include <kxplat/Profile.h>
 
@@ -396,7 +398,7 @@ SyntheticMarket::SyntheticMarket(const SyntheticMarketOptions& options)
     std::vector<uint32_t> hs300 = first(shA, 150);
     const std::vector<uint32_t> sz150 = first(szA, 150);
     hs300.insert(hs300.end(), sz150.begin(), sz150.end());
-    addIndex(0, "000300", "沪深300", 3500, hs300);
+    addIndex(0, "1B0300", "沪深300", 3500, hs300);
     addIndex(1, "2A01  ", "深证成指", 9500, first(szA, 500));
     addIndex(1, "2A02  ", "成份Ａ指", 9800, first(szA, 500));
     addIndex(1, "2A03  ", "成份Ｂ指", 5000, m_groups[1].subMarkets[kBShareSub].securities);
@@ -536,19 +538,7 @@ const SyntheticMarket::History& SyntheticMarket::HistoryOf(const SyntheticSecuri
             dates.push_back(date);
 
     History history;
-    // About one capital change a year, in early summer.
-    if (shape.exRights)
-        for (int year = m_tradingDate / 10000 - kHistoryYears; year < m_tradingDate / 10000; ++year)
-            if (random.Below(10) < 6) {
-                ExRightsEvent event;
-                event.date = year * 10000 + 600 + int32_t(random.Below(28)) + 1;
-                while (!IsWeekday(event.date))
-                    event.date = AddDays(event.date, 1);
-                event.bonusPerShare = random.Below(5) < 2 ? 0.1 * (1 + random.Below(10)) : 0;
-                event.cashPerShare = int32_t(50 + random.Below(10) * 50);
-                if (event.date > dates.front() && event.date < m_tradingDate)
-                    history.exRights.push_back(event);
-            }
+    history.exRights = ExRights(security);
 
     // Returns with volatility clustering, walked back from the previous
     // close; limit days close at the limit.
@@ -617,7 +607,53 @@ const std::vector<DayRecord>& SyntheticMarket::DailyBars(const SyntheticSecurity
 
 std::vector<ExRightsEvent> SyntheticMarket::ExRights(const SyntheticSecurity& security) const
 {
-    return HistoryOf(security).exRights;
+    // About one capital change a year, in early summer, from a stream of
+    // their own so that they are known without the bars.
+    std::vector<ExRightsEvent> events;
+    if (!ShapeOf(security).exRights)
+        return events;
+    Random random(uint64_t(security.stream) << 32 | 0xE7u);
+    const int32_t firstDate = AddDays(m_tradingDate, -365 * kHistoryYears);
+    for (int year = m_tradingDate / 10000 - kHistoryYears; year < m_tradingDate / 10000; ++year) {
+        if (random.Below(10) >= 6)
+            continue;
+        ExRightsEvent event;
+        event.date = year * 10000 + 600 + int32_t(random.Below(28)) + 1;
+        while (!IsWeekday(event.date))
+            event.date = AddDays(event.date, 1);
+        event.bonusPerShare = random.Below(5) < 2 ? 0.1 * (1 + random.Below(10)) : 0;
+        event.cashPerShare = int32_t(50 + random.Below(10) * 50);
+        if (event.date > firstDate && event.date < m_tradingDate)
+            events.push_back(event);
+    }
+    return events;
+}
+
+bool WriteExRightsFile(const SyntheticMarket& market, const std::string& path)
+{
+    if (kx::FileExists(path))
+        return true;
+    constexpr size_t kHeader = 12, kBlockHead = 16, kCodeAt = 2;
+    constexpr int32_t kEndMark = -1;
+    std::string bytes(kHeader, '\0');
+    for (const SyntheticSecurity& security : market.Securities()) {
+        const std::vector<ExRightsEvent> events = market.ExRights(security);
+        if (events.empty())
+            continue;
+        char head[kBlockHead]{};
+        std::memcpy(head + kCodeAt, security.code.code, sizeof security.code.code);
+        bytes.append(head, sizeof head);
+        for (const ExRightsEvent& event : events) {
+            // Local midnight of the date, bonus shares, rights shares, rights
+            // price, cash per share in yuan.
+            const int32_t time = int32_t(DateToTime(event.date));
+            const float values[4] = {float(event.bonusPerShare), 0, 0, event.cashPerShare / 1000.0f};
+            bytes.append(reinterpret_cast<const char*>(&time), sizeof time);
+            bytes.append(reinterpret_cast<const char*>(values), sizeof values);
+        }
+        bytes.append(reinterpret_cast<const char*>(&kEndMark), sizeof kEndMark);
+    }
+    return kx::ReplaceFileAtomically(path, bytes);
 }
 
 std::vector<SyntheticMinute> SyntheticMarket::PastDayPath(const SyntheticSecurity& security, const DayRecord& day) const

@@ -111,7 +111,7 @@ public:
     // suspended day has no bar, limit days close at the limit and prices
     // step at each ex-rights date. Made on first use from the seed.
     const std::vector<DayRecord>& DailyBars(const SyntheticSecurity& security) const;
-    std::vector<ExRightsEvent> ExRights(const SyntheticSecurity& security) const;
+    std::vector<ExRightsEvent> ExRights(const SyntheticSecurity& security) const;  // oldest first
     // The 241 minute prices of a past day running from its open to its
     // close within its high and low.
     std::vector<SyntheticMinute> PastDayPath(const SyntheticSecurity& security, const DayRecord& day) const;
@@ -147,6 +147,11 @@ int32_t AddDays(int32_t date, int days);
 int DayNumber(int32_t date);
 // Monday to Friday.
 bool IsWeekday(int32_t date);
+
+// Writes the ex-rights file the program adjusts K-lines by (a block per
+// code: its events' dates, bonus shares per share and cash per share)
+// for the market's capital changes, unless the file exists.
+bool WriteExRightsFile(const SyntheticMarket& market, const std::string& path);
 
 // The key of a code in lookups: market type and the six code bytes.
 uint64_t CodeKey(const StockCode& code);
