@@ -2,6 +2,7 @@
 
 #include "LabelledColumn.h"
 
+#include <KxView.h>
 #include <MainDataManager.h>
 #include <PublicData.h>
 #include <StockManager.h>

@@ -5,6 +5,7 @@
 #include "ValueFormat.h"
 
 #include <HkStatic.h>
+#include <KxView.h>
 #include <MainDataManager.h>
 #include <PublicData.h>
 #include <TradingSessions.h>

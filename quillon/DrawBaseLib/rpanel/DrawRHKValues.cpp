@@ -13,6 +13,7 @@
 #include <ValueText.h>
 
 #include <kxplat/ByteAccess.h>
+#include <kxplat/Input.h>
 #include <kxplat/Messages.h>
 #include <kxplat/Text.h>
 
