@@ -368,7 +368,7 @@ SyntheticMarket::SyntheticMarket(const SyntheticMarketOptions& options)
         m_blocks.push_back({"行业", std::string(kIndustries[i].first.text) + kIndustries[i].second.text + "行业",
                             industryMembers[i]});
     for (size_t i = 0; i < std::size(kRegions); ++i)
-        m_blocks.push_back({"地区", std::string(kRegions[i]) + "板块", regionMembers[i]});
+        m_blocks.push_back({"地域", std::string(kRegions[i]) + "板块", regionMembers[i]});
     for (size_t i = 0; i < std::size(kConcepts); ++i)
         m_blocks.push_back({"概念", kConcepts[i], conceptMembers[i]});
 
@@ -627,6 +627,25 @@ std::vector<ExRightsEvent> SyntheticMarket::ExRights(const SyntheticSecurity& se
             events.push_back(event);
     }
     return events;
+}
+
+bool WriteBlockFiles(const SyntheticMarket& market, const std::string& folder)
+{
+    constexpr uint32_t kBlockFileMark = 888;
+    const std::string definitions = folder + "block.def";
+    kx::CreateFolderChain(folder);
+    for (const SyntheticBlock& block : market.Blocks()) {
+        const std::string path = folder + block.name + ".blk";
+        if (kx::FileExists(path))
+            continue;
+        std::string bytes(reinterpret_cast<const char*>(&kBlockFileMark), sizeof kBlockFileMark);
+        for (const uint32_t member : block.members)
+            bytes.append(reinterpret_cast<const char*>(&market.Securities()[member].code), sizeof(StockCode));
+        if (!kx::ReplaceFileAtomically(path, bytes) ||
+            !WritePrivateProfileString(block.group.c_str(), block.name.c_str(), "", definitions.c_str()))
+            return false;
+    }
+    return true;
 }
 
 bool WriteExRightsFile(const SyntheticMarket& market, const std::string& path)
