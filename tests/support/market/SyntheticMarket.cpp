@@ -655,6 +655,8 @@ bool WriteExRightsFile(const SyntheticMarket& market, const std::string& path)
     constexpr size_t kHeader = 12, kBlockHead = 16, kCodeAt = 2;
     constexpr int32_t kEndMark = -1;
     std::string bytes(kHeader, '\0');
+    // Local midnights by date: the conversion reads the time zone each time.
+    std::map<int32_t, int32_t> midnights;
     for (const SyntheticSecurity& security : market.Securities()) {
         const std::vector<ExRightsEvent> events = market.ExRights(security);
         if (events.empty())
@@ -665,7 +667,10 @@ bool WriteExRightsFile(const SyntheticMarket& market, const std::string& path)
         for (const ExRightsEvent& event : events) {
             // Local midnight of the date, bonus shares, rights shares, rights
             // price, cash per share in yuan.
-            const int32_t time = int32_t(DateToTime(event.date));
+            auto [midnight, added] = midnights.try_emplace(event.date, 0);
+            if (added)
+                midnight->second = int32_t(DateToTime(event.date));
+            const int32_t time = midnight->second;
             const float values[4] = {float(event.bonusPerShare), 0, 0, event.cashPerShare / 1000.0f};
             bytes.append(reinterpret_cast<const char*>(&time), sizeof time);
             bytes.append(reinterpret_cast<const char*>(values), sizeof values);
