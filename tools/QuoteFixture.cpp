@@ -10,6 +10,8 @@
 #include <QuoteSiteFixture.h>
 #include <SysPath.h>
 
+#include <kxplat/FileSystem.h>
+
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
@@ -103,12 +105,15 @@ int main(int argc, char** argv)
         std::puts("quote-fixture: Communication.ini names other servers for every connection; not started");
         return 0;
     }
+    kx::CreateFolderChain(GetSysPath(SysPathSetting));
     const std::string pinyinTable = GetSysPath(SysPathSetting) + "pyjc.dat";
     if (!kxtest::WriteNamePinyinTable(pinyinTable))
         std::fputs("quote-fixture: cannot write the pinyin table; names have no initials\n", stderr);
     const std::string exRights = GetSysPath(SysPathSetting) + "default.PWR";
     if (!kxtest::WriteExRightsFile(site.market(), exRights))
         std::fputs("quote-fixture: cannot write the ex-rights file; K-lines are not adjusted\n", stderr);
+    if (!kxtest::WriteBlockFiles(site.market(), GetSysPath(SysPathBlock)))
+        std::fputs("quote-fixture: cannot write the block files\n", stderr);
     std::printf("quote-fixture: %zu securities, trading date %d, %d connection kinds\n",
                 site.market().Securities().size(), int(site.market().TradingDate()), kinds);
     std::printf("quote-fixture ready %u\n", unsigned(server.port()));

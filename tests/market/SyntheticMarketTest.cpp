@@ -10,10 +10,14 @@
 #include <PinyinTable.h>
 #include <SysPath.h>
 
+#include <BlockLists.h>
+#include <PublicData.h>
+
 #include <kxplat/FileSystem.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -129,8 +133,38 @@ TEST(SyntheticMarket, BlocksOfEveryGroupHaveCompanyMembers)
             ASSERT_EQ(market.Securities()[member].kind, SecurityKind::AShare) << block.name;
     }
     EXPECT_GT(groups["行业"], 10);
-    EXPECT_GT(groups["地区"], 10);
+    EXPECT_GT(groups["地域"], 10);
     EXPECT_GT(groups["概念"], 10);
+}
+
+TEST(SyntheticMarket, BlockFilesListTheMembersAndTheProgramListsTheBlocks)
+{
+    const SyntheticMarket market({.seed = 4, .securities = 800, .tradingDate = kDate});
+    const std::string folder = GetSysPath(SysPathBlock);
+    kx::RemoveFolderTree(folder);
+    ASSERT_TRUE(kxtest::WriteBlockFiles(market, folder));
+    std::vector<std::string> listed;
+    GetPublicData()->ListBlocks(kListSystemBlocks, &listed, nullptr, nullptr);
+    EXPECT_EQ(listed.size(), market.Blocks().size());
+    for (const kxtest::SyntheticBlock& block : market.Blocks()) {
+        EXPECT_NE(std::find(listed.begin(), listed.end(), block.name), listed.end()) << block.name;
+        std::string bytes;
+        ASSERT_TRUE(kx::ReadWholeFile(folder + block.name + ".blk", bytes)) << block.name;
+        ASSERT_EQ(bytes.size(), 4 + 8 * block.members.size());
+        uint32_t mark = 0;
+        std::memcpy(&mark, bytes.data(), 4);
+        EXPECT_EQ(mark, 888u);
+        for (size_t i = 0; i < block.members.size(); ++i)
+            ASSERT_EQ(std::memcmp(bytes.data() + 4 + 8 * i, &market.Securities()[block.members[i]].code, 8), 0);
+    }
+    // A block file that is there already is left as it is.
+    const std::string first = folder + market.Blocks().front().name + ".blk";
+    ASSERT_TRUE(kx::ReplaceFileAtomically(first, "mine"));
+    ASSERT_TRUE(kxtest::WriteBlockFiles(market, folder));
+    std::string kept;
+    ASSERT_TRUE(kx::ReadWholeFile(first, kept));
+    EXPECT_EQ(kept, "mine");
+    kx::RemoveFolderTree(folder);
 }
 
 TEST(SyntheticMarket, NamesAreUniqueAndThePinyinTableGivesTheirInitials)

@@ -42,8 +42,8 @@ constexpr RequestTypeEntry kRequestTypes[] = {
     {0x0402, "day and minute bars", "int32 count, 32-byte bars oldest first (DayRecord's first 32 bytes)", Built},
     {0x0501, "information index, oldest first", "header, zero count", Empty},
     {0x0502, "information index, newest first", "header, zero count", Empty},
-    {0x0503, "information text", "header, zero count", Empty},
-    {0x0504, "custom information request", "header, zero count", Empty},
+    {0x0503, "information text", "the request's 416 bytes, int32 length, a text from a template", Built},
+    {0x0504, "custom information request", "the request's 416 bytes, int32 length, a text from a template", Built},
     {0x0505, "configuration file", "header, zero count", Empty},
     {0x0506, "information tree", "header, zero count", Empty},
     {0x0507, "information columns", "header, zero count", Empty},
@@ -371,6 +371,30 @@ std::string MarketAnswers::QuoteTableAnswer(std::string_view request, int minute
     return answer;
 }
 
+std::string MarketAnswers::InfoTextAnswer(std::string_view request) const
+{
+    constexpr size_t kTitleAt = 164, kTitleBytes = 64, kLengthAt = 416;
+    if (request.size() < kLengthAt)
+        return EmptyAnswer(request);
+    const std::string_view titleField = request.substr(kTitleAt, kTitleBytes);
+    const std::string title(titleField.substr(0, titleField.find('\0')));
+    std::string text = "【" + (title.empty() ? std::string("本机演示资讯") : title) + "】\r\n";
+    if (const SyntheticSecurity* security = m_market.Find(ReadAt<StockCode>(request, 8))) {
+        const MinuteQuote quote = m_market.QuoteAt(*security, kTradingMinutes);
+        text += security->name + "（" + security->code.GetCodeString() + "）\r\n";
+        text += "公司概况：本公司为演示市场中的一家企业，所有数据均由种子生成，仅供开发与测试。\r\n";
+        text += "最近收盘：" + std::to_string(security->prevClose / 1000) + "." +
+                std::to_string(security->prevClose % 1000 / 100) + std::to_string(security->prevClose % 100 / 10) +
+                "元；今日成交：" + std::to_string(quote.volume / 100) + "手。\r\n";
+        text += "历次分红送转：" + std::to_string(m_market.ExRights(*security).size()) + "次。\r\n";
+    } else {
+        text += "本机演示站点的资讯内容，由模板生成。\r\n";
+    }
+    std::string answer(request.substr(0, kLengthAt));
+    Append<int32_t>(answer, int32_t(text.size()));
+    return answer + text;
+}
+
 std::string MarketAnswers::OrderBookAnswer(std::string_view request, int minute) const
 {
     constexpr uint16_t kWholeDay = 0xFFF0;
@@ -584,6 +608,8 @@ std::string MarketAnswers::Answer(std::string_view request, int minute) const
         return TickAnswer(request, minute);
     if (type == 0x0602)
         return OrderBookAnswer(request, minute);
+    if (type == 0x0503 || type == 0x0504)
+        return InfoTextAnswer(request);
     if (type == kRequestedPushType) {
         std::string answer = PushAnswer(RequestCodes(request), minute);
         std::memcpy(answer.data(), request.data(), std::min(request.size(), kHeaderSize));

@@ -87,6 +87,10 @@ public:
     // 96-byte snapshot a minute (minute, lot, day volume, price, previous
     // close, five bids, five asks): the last n asked at 30, or the whole day.
     std::string OrderBookAnswer(std::string_view request, int minute) const;
+    // An information text (0x0503 content, 0x0504 a custom page): the
+    // request's first 416 bytes, int32 length, the text: a short page from a
+    // template about the security at 8 and the item titled at 164.
+    std::string InfoTextAnswer(std::string_view request) const;
     // Bars (0x0402): the request's header, int32 count, 32-byte bars
     // (date, open, high, low, close, amount, volume, extra price) oldest
     // first: the window of barCount bars that ends 'start' bars before the

@@ -368,7 +368,7 @@ SyntheticMarket::SyntheticMarket(const SyntheticMarketOptions& options)
         m_blocks.push_back({"行业", std::string(kIndustries[i].first.text) + kIndustries[i].second.text + "行业",
                             industryMembers[i]});
     for (size_t i = 0; i < std::size(kRegions); ++i)
-        m_blocks.push_back({"地区", std::string(kRegions[i]) + "板块", regionMembers[i]});
+        m_blocks.push_back({"地域", std::string(kRegions[i]) + "板块", regionMembers[i]});
     for (size_t i = 0; i < std::size(kConcepts); ++i)
         m_blocks.push_back({"概念", kConcepts[i], conceptMembers[i]});
 
@@ -629,6 +629,25 @@ std::vector<ExRightsEvent> SyntheticMarket::ExRights(const SyntheticSecurity& se
     return events;
 }
 
+bool WriteBlockFiles(const SyntheticMarket& market, const std::string& folder)
+{
+    constexpr uint32_t kBlockFileMark = 888;
+    const std::string definitions = folder + "block.def";
+    kx::CreateFolderChain(folder);
+    for (const SyntheticBlock& block : market.Blocks()) {
+        const std::string path = folder + block.name + ".blk";
+        if (kx::FileExists(path))
+            continue;
+        std::string bytes(reinterpret_cast<const char*>(&kBlockFileMark), sizeof kBlockFileMark);
+        for (const uint32_t member : block.members)
+            bytes.append(reinterpret_cast<const char*>(&market.Securities()[member].code), sizeof(StockCode));
+        if (!kx::ReplaceFileAtomically(path, bytes) ||
+            !WritePrivateProfileString(block.group.c_str(), block.name.c_str(), "", definitions.c_str()))
+            return false;
+    }
+    return true;
+}
+
 bool WriteExRightsFile(const SyntheticMarket& market, const std::string& path)
 {
     if (kx::FileExists(path))
@@ -636,6 +655,8 @@ bool WriteExRightsFile(const SyntheticMarket& market, const std::string& path)
     constexpr size_t kHeader = 12, kBlockHead = 16, kCodeAt = 2;
     constexpr int32_t kEndMark = -1;
     std::string bytes(kHeader, '\0');
+    // Local midnights by date: the conversion reads the time zone each time.
+    std::map<int32_t, int32_t> midnights;
     for (const SyntheticSecurity& security : market.Securities()) {
         const std::vector<ExRightsEvent> events = market.ExRights(security);
         if (events.empty())
@@ -646,7 +667,10 @@ bool WriteExRightsFile(const SyntheticMarket& market, const std::string& path)
         for (const ExRightsEvent& event : events) {
             // Local midnight of the date, bonus shares, rights shares, rights
             // price, cash per share in yuan.
-            const int32_t time = int32_t(DateToTime(event.date));
+            auto [midnight, added] = midnights.try_emplace(event.date, 0);
+            if (added)
+                midnight->second = int32_t(DateToTime(event.date));
+            const int32_t time = midnight->second;
             const float values[4] = {float(event.bonusPerShare), 0, 0, event.cashPerShare / 1000.0f};
             bytes.append(reinterpret_cast<const char*>(&time), sizeof time);
             bytes.append(reinterpret_cast<const char*>(values), sizeof values);

@@ -10,7 +10,6 @@
 
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -30,7 +29,7 @@ struct SyntheticSecurity {
 };
 
 struct SyntheticBlock {
-    std::string group;  // "行业", "地区" or "概念"
+    std::string group;  // "行业", "地域" or "概念"
     std::string name;
     std::vector<uint32_t> members;
 };
@@ -147,6 +146,11 @@ int32_t AddDays(int32_t date, int days);
 int DayNumber(int32_t date);
 // Monday to Friday.
 bool IsWeekday(int32_t date);
+
+// Writes a member file (<name>.blk: uint32 888, then the members' codes)
+// for every block the folder lacks, and files each such block under its
+// group in the folder's block.def. False when a file cannot be written.
+bool WriteBlockFiles(const SyntheticMarket& market, const std::string& folder);
 
 // Writes the ex-rights file the program adjusts K-lines by (a block per
 // code: its events' dates, bonus shares per share and cash per share)
