@@ -501,12 +501,19 @@ int CKxGridTable::ExportBlock()
 
 void CKxGridTable::RemoveSelectedStocks(const std::string& blockName)
 {
+    // Mark every selected row first: deleting a row clears the selection of the others.
+    std::vector<int> marked;
     for (int row = m_nRows - 1; row >= m_nFixedRows; --row)
         if (m_nFixedCols < m_nCols && (GetCellState(row, m_nFixedCols) & kCellSelected))
-            DeleteRow(row);
+            marked.push_back(row);
+    for (const int row : marked) {
+        if (StockCodeInfo* stock = GetStockCell(row))
+            std::erase(m_arRowStocks, stock);
+        DeleteRow(row);
+    }
     std::vector<StockCodeInfo*> remaining;
     for (int row = m_nFixedRows; row < m_nRows; ++row)
-        if (StockCodeInfo* stock = GetRowStock(row))
+        if (StockCodeInfo* stock = GetStockCell(row))
             remaining.push_back(stock);
     PageItem block{};
     block.value1 = 0x300;

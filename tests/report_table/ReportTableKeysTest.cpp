@@ -210,6 +210,32 @@ TEST_F(ReportTableKeysTest, ABlockExportWritesOneLinePerSecurity)
     EXPECT_EQ(window.table.ExportBlock(), -1);
 }
 
+TEST_F(ReportTableKeysTest, RemovingSelectedRowsDeletesThemAllAndSavesTheRest)
+{
+    TableWindow window(5, 5, {kFieldCode, 10049});
+    CKxGridTable& table = window.table;
+    const TableRequestHooks savedRequests = GetTableRequestHooks();
+    std::string savedName;
+    std::vector<std::string> saved;
+    GetTableRequestHooks().saveUserBlock = [&](const PageItem& block, const std::vector<StockCodeInfo*>& stocks) {
+        savedName = block.name;
+        for (const StockCodeInfo* stock : stocks)
+            saved.push_back(stock->code.GetCodeString());
+    };
+    for (const int row : {2, 4})
+        table.SetCellState(row, table.GetFixedColumnCount(), kCellSelected);
+
+    table.RemoveSelectedStocks("自选股");
+    GetTableRequestHooks() = savedRequests;
+
+    EXPECT_EQ(table.GetRowCount(), table.GetFixedRowCount() + 3);
+    EXPECT_EQ(savedName, "自选股");
+    EXPECT_EQ(saved, (std::vector<std::string>{"600000", "600002", "600004"}));
+    std::vector<StockCodeInfo*> listed;
+    table.GetAllRowStocks(listed);
+    EXPECT_EQ(listed.size(), 3u);
+}
+
 TEST_F(ReportTableKeysTest, ARightClickInAPageViewShowsThePageMenuWithTheGeneralMenuOnlyWithoutRows)
 {
     std::vector<UINT> pageMenus;
