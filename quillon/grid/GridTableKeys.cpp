@@ -13,6 +13,7 @@
 #include <kxplat/Menu.h>
 #include <kxplat/Messages.h>
 #include <kxplat/Profile.h>
+#include <kxplat/Text.h>
 #include <kxplat/WinApp.h>
 
 #include <algorithm>
@@ -458,9 +459,11 @@ int CKxGridTable::NotifyLinkedWindow(BOOL onlyIfChanged)
     PageItem item{};
     item.value0 = 0x110;
     item.value1 = 0x200;
-    const std::string name = stock->GetName().substr(0, 8);
+    constexpr size_t kLinkNameBytes = 8;
+    const std::string name = kx::Truncate(stock->GetName(), kLinkNameBytes);
     memcpy(item.name, name.data(), name.size());
-    if (onlyIfChanged && hooks.linkedItemName && hooks.linkedItemName(m_pLinkedWnd).compare(0, 8, name) == 0)
+    if (onlyIfChanged && hooks.linkedItemName &&
+        kx::Truncate(hooks.linkedItemName(m_pLinkedWnd), kLinkNameBytes) == name)
         return 0;
     hooks.showInLinkedTable(m_pLinkedWnd, item);
     return 1;

@@ -12,6 +12,7 @@
 #include <kxplat/Menu.h>
 #include <kxplat/MessageLoop.h>
 #include <kxplat/Messages.h>
+#include <kxplat/Text.h>
 
 #include <gtest/gtest.h>
 
@@ -234,6 +235,26 @@ TEST_F(ReportTableKeysTest, RemovingSelectedRowsDeletesThemAllAndSavesTheRest)
     std::vector<StockCodeInfo*> listed;
     table.GetAllRowStocks(listed);
     EXPECT_EQ(listed.size(), 3u);
+}
+
+TEST_F(ReportTableKeysTest, TheLinkedWindowGetsTheNameCutOnACharacterBoundaryAndOnlyWhenItChanged)
+{
+    TableWindow window(1, 1, {kFieldCode, kFieldName});
+    kx::CopyTruncated(window.stocks[0]->name, sizeof window.stocks[0]->name, "A平安银行");
+    CKxGridTable& table = window.table;
+    CWnd linked;
+    table.m_pLinkedWnd = &linked;
+    Focus(table, 1);
+    std::string linkedName;
+    GetTableKeyHooks().linkedItemName = [&](CWnd*) { return linkedName; };
+    GetTableKeyHooks().showInLinkedTable = [&](CWnd*, const PageItem& item) {
+        linkedName = std::string(item.name, strnlen(item.name, sizeof item.name));
+    };
+
+    EXPECT_EQ(table.NotifyLinkedWindow(TRUE), 1);
+    EXPECT_EQ(linkedName, "A平安银");
+    EXPECT_EQ(table.NotifyLinkedWindow(TRUE), 0);
+    EXPECT_EQ(table.NotifyLinkedWindow(FALSE), 1);
 }
 
 TEST_F(ReportTableKeysTest, ARightClickInAPageViewShowsThePageMenuWithTheGeneralMenuOnlyWithoutRows)
