@@ -182,7 +182,19 @@ TEST_F(WaitProgressTest, Picture)
         dialog->AddDetailText(line);
     dialog->SetProgress(0.6f);
     dialog->SendMessage(WM_COMMAND, IDC_WAIT_DETAILS_BUTTON, 0);
-    dialogtest::SaveWindowPicture(dialog->m_hWnd, "wait-progress.png");
+    const auto picture = dialogtest::SaveWindowPicture(dialog->m_hWnd, "wait-progress.png");
+    ASSERT_TRUE(picture);
+    // The bar filled to 60 %: its left part differs from the empty right part.
+    const CRect bar = kxtest::ChildRectInPicture(dialog->m_hWnd, dialog->GetDlgItem(IDC_WAIT_PROGRESS)->m_hWnd);
+    const int y = bar.top + 3;
+    const auto at = [&](int percent) { return picture->Pixel(bar.left + bar.Width() * percent / 100, y); };
+    const COLORREF empty = at(90);
+    EXPECT_NE(at(10), empty);
+    EXPECT_NE(at(55), empty);
+    EXPECT_EQ(at(65), empty);
+    // The detail lines are written in the box below.
+    EXPECT_GT(dialogtest::DarkPixelsInChild(*picture, dialog->m_hWnd, dialog->GetDlgItem(IDC_WAIT_DETAILS)->m_hWnd),
+              50);
 }
 
 // A dialog object that outlives its window, as a holder may see it.

@@ -180,14 +180,15 @@ TEST_F(DataJobsTest, AnInstallJobReportsFromItsWorkerThread)
 
 // ---------------------------------------------------------------- download notices
 
-std::string PackedNotice(const std::string& data, int32_t statedLength)
+std::string PackedNotice(const std::string& data, int32_t statedLength, int32_t statedStreamLength = 0)
 {
     uLongf size = compressBound(uLong(data.size()));
     std::string stream(size, '\0');
     compress(reinterpret_cast<Bytef*>(stream.data()), &size, reinterpret_cast<const Bytef*>(data.data()),
              uLong(data.size()));
     stream.resize(size);
-    CompressedPacketHead head{kCompressedPacketType, 0, int32_t(size), statedLength};
+    CompressedPacketHead head{kCompressedPacketType, 0, statedStreamLength ? statedStreamLength : int32_t(size),
+                              statedLength};
     return std::string(reinterpret_cast<const char*>(&head), sizeof head) + stream + '\0';
 }
 
@@ -203,6 +204,11 @@ TEST_F(DataJobsTest, NoticesUnpackKeepTheFinanceJobAndIgnoreMissingTexts)
     for (int32_t stated : {299, 301, 0, -5, kMaxUnpackedNotice + 1}) {
         const std::string bad = PackedNotice(data, stated);
         EXPECT_EQ(page->SendMessage(g_msgDownloadKx, 1000, reinterpret_cast<LPARAM>(bad.data())), 0) << stated;
+    }
+    // A stream stated longer than any packing of 300 bytes.
+    for (int32_t streamLength : {int32_t(compressBound(300) + 1), INT32_MAX}) {
+        const std::string bad = PackedNotice(data, 300, streamLength);
+        EXPECT_EQ(page->SendMessage(g_msgDownloadKx, 1000, reinterpret_cast<LPARAM>(bad.data())), 0) << streamLength;
     }
     EXPECT_EQ(KeptUnpackedBuffer(), nullptr) << "a failed unpacking keeps nothing";
     EXPECT_EQ(page->SendMessage(g_msgDownloadKx, 1000, 0), 0);

@@ -252,6 +252,30 @@ TEST_F(InfoPage, UrlTemplatesOpenInTheBrowserWithoutRequest)
     }
 }
 
+TEST_F(InfoPage, AnUrlTemplateOpensInAPageWithoutItsTextView)
+{
+    WritePrivateProfileString("V", "上证F10资讯路径", "http://x/%s.htm", SettingFile("infopath.ini").c_str());
+    // A page whose text view was never made, as after a failed creation.
+    class PageWithoutChildren : public CViewInfo {
+    protected:
+        int OnCreate(LPCREATESTRUCT create) override { return CViewCutPage::OnCreate(create); }
+    };
+    auto* bare = new PageWithoutChildren;
+    ASSERT_TRUE(bare->CreateEx(0, nullptr, "info", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), frame, 0xE902));
+    ASSERT_EQ(bare->GetTextView(), nullptr);
+    PageItem item{};
+    item.value0 = 80;
+    item.value1 = 96;
+    item.code = MakeCode(0x1101, "600000");
+    bare->SetPageItem(&item);
+    InfoFrame::requests.clear();
+    bare->RequestAll();
+    EXPECT_TRUE(InfoFrame::requests.empty());
+    EXPECT_EQ(bare->GetBrowserState(), 1);
+    EXPECT_EQ(bare->GetUrlTemplate(), "http://x/600000.htm");
+    bare->DestroyWindow();
+}
+
 TEST_F(InfoPage, UserDefinedPages)
 {
     const std::string file = SettingFile("userdefinfo.ini");
