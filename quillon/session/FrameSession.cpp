@@ -216,8 +216,9 @@ LRESULT CKxChildFrame::OnCompileData(WPARAM code, LPARAM argument)
         return answer;
     const CWnd* selection = OpenSelectionDialog();
     const SelectionHostServices services{
-        [](const void* packet, int length) { return SendServerRequest(packet, length, 0, 1); },
-        &RegisterCommDataWindow, &UnregisterCommDataWindow};
+        .sendQuoteRequest = [](const void* packet, int length) { return SendServerRequest(packet, length, 0, 1); },
+        .receiveAnswers = &RegisterCommDataWindow,
+        .stopAnswers = &UnregisterCommDataWindow};
     if (AnswerSelectionRequest(code, argument, selection ? selection->m_hWnd : HWND(), services, answer))
         return answer;
     AnswerSystemTestRequest(code, argument, answer, [this] { return GetCurrentStock(); });

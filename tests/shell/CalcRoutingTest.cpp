@@ -3,11 +3,14 @@
 // securities (or refused), its reports at the open selection dialog and the
 // progress window closed at its end; a block-analysis group calculated in
 // the worker with its progress; the test groups' securities of the system
-// test; the stop codes.
+// test; the stop codes. The selection also leaves its description for the
+// K-line's selection marks.
 #include "PageTestSupport.h"
 
+#include <BarMarks.h>
 #include <BlockAnalyseGroup.h>
 #include <BlockLists.h>
+#include <CalcProcedures.h>
 #include <CalcRecords.h>
 #include <CalcWorker.h>
 #include <GridReportAnalysisBase.h>
@@ -144,8 +147,12 @@ TEST_F(CalcRoutingTest, ASelectionReportsToTheOpenDialogAndItsProgressWindowClos
     request.flags = kCalcSingleCondition;
     request.blockList = &range;
     request.formula = &item;
+    SetLastSelectionRunText({});
     ASSERT_EQ(Send(30076, &request), 1);
     EXPECT_NE(CalcProgressDialog(), nullptr);
+    // The K-line's "选股提示" tells what this selection asked.
+    EXPECT_EQ(LastSelectionRunText(), BuildConditionText(request));
+    EXPECT_NE(LastSelectionRunText().find("NOSUCH"), std::string::npos);
     ASSERT_TRUE(WaitFor([&] { return dialog.Count(kCalcEnd) == 1; }));
     EXPECT_EQ(dialog.Count(kCalcRow), 3u);
     EXPECT_TRUE(WaitFor([] { return CalcProgressDialog() == nullptr; }));
