@@ -5,11 +5,13 @@
 // the worker with its progress; the test groups' securities of the system
 // test; the stop codes. The selection also leaves its description for the
 // K-line's selection marks.
+#include "FakeModules.h"
 #include "PageTestSupport.h"
 
 #include <BarMarks.h>
 #include <BlockAnalyseGroup.h>
 #include <BlockLists.h>
+#include <FormixModule.h>
 #include <CalcProcedures.h>
 #include <CalcRecords.h>
 #include <CalcWorker.h>
@@ -30,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 
 namespace calcroutingtest {
 
@@ -209,6 +212,19 @@ TEST_F(CalcRoutingTest, ReportRunsNeedTheAnalysisPageAndStopsNeedNoRun)
     EXPECT_EQ(Send(9, 0), 0);
     EXPECT_EQ(Send(13, 0), 0) << "without a block-analysis window: the stop";
     EXPECT_EQ(GetCalcContext().worker.state.load(), kCalcIdle);
+}
+
+// Code 33 without a shown alarm manager runs "预警系统" (30079), which asks
+// the formula library for its alarm manager.
+TEST_F(CalcRoutingTest, TheAlarmCodeOpensTheLibrarysAlarmManager)
+{
+    CFormixModule* saved = std::exchange(g_formixModule, new CFormixModule);
+    {
+        kxshelltest::FakeModule fake("FakeFormix", "libFormix.so");
+        EXPECT_EQ(Send(33, 0), 0);
+        EXPECT_EQ(fake.TakeCalls(), (std::vector<std::string>{"loaded", "OpenExpress 0 E00"}));
+    }
+    delete std::exchange(g_formixModule, saved);
 }
 
 }  // namespace calcroutingtest
