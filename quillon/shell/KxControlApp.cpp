@@ -4,6 +4,7 @@
 #include "KitChanges.h"
 #include "KxDocTemplate.h"
 #include "MainFrame.h"
+#include "FormulaWiring.h"
 #include "ServiceWiring.h"
 #include "ShellIds.h"
 #include "ShellResources.h"
@@ -86,6 +87,7 @@ void CKxControlApp::AddPageTemplates()
 bool CKxControlApp::CreateMainWindow()
 {
     ConnectShellServices();
+    WireFormulaServices();
     auto* main = new CMainFrame;
     if (!main->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) {
         return false;  // the frame deleted itself

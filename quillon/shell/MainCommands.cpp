@@ -558,7 +558,7 @@ struct SheetRow {
 constexpr SheetRow kSheetRows[] = {{30093, 10091}, {30095, 10021}, {30203, 30853}, {30210, 130}};
 
 // Commands that open a dialog of another part of the program.
-constexpr UINT kDialogCommands[] = {30020, 30021, 30025, 30028, 30088, 30089, 30100, 30105,
+constexpr UINT kDialogCommands[] = {30020, 30021, 30025, 30079, 30028, 30088, 30089, 30100, 30105,
                                     30128, 30202, 30208, 30233, 30249, 30268, 30269,
                                     30270, 30275, 30277, 30280, 30281, 30229, 30137};
 
