@@ -218,19 +218,22 @@ TEST(TickAnswer, TicksRunToTheClocksMinuteInEveryForm)
         const std::string answer = answers.Answer(request, 30);
         const int32_t count = At<int32_t>(answer, form.countAt);
         ASSERT_EQ(answer.size(), form.countAt + 4 + 24 * size_t(count));
-        if (form.type == 0x0603)
+        if (form.type == 0x0603) {
             EXPECT_EQ(count, 20);
-        else
+        } else {
             EXPECT_GT(count, 60);
+        }
         const size_t first = form.countAt + 4;
         const size_t last = first + 24 * size_t(count - 1);
         EXPECT_EQ(At<uint16_t>(answer, last), 30) << "minute index";
         EXPECT_EQ(At<int32_t>(answer, last + 4), quote.now);
         EXPECT_EQ(At<uint32_t>(answer, last + 8), quote.volume / 100);
-        for (size_t at = first + 24; at <= last; at += 24)
+        for (size_t at = first + 24; at <= last; at += 24) {
             ASSERT_GE(At<uint32_t>(answer, at + 8), At<uint32_t>(answer, at - 24 + 8)) << "the day's volume grows";
-        if (form.type == 0x0305)
+        }
+        if (form.type == 0x0305) {
             EXPECT_EQ(At<int32_t>(answer, 40 + 12), quote.now) << "the tick chart's quote body";
+        }
     }
 }
 

@@ -112,6 +112,39 @@ TEST(QuoteTableAnswer, AListWithoutHeadingSlotPacksEachRecordToItsClass)
     EXPECT_EQ(0, std::memcmp(answer.data() + 20 + 32 + 80, &stock, 8));
 }
 
+TEST(RankingAnswer, ASubMarketRankedByChangeComesAPageAtATime)
+{
+    // A ranking request: market code, first row, rows, descending, field.
+    std::vector<uint8_t> request(36);
+    Put<uint16_t>(request, 0, 0x0203);
+    request[2] = 4;
+    Put<int16_t>(request, 16, 3);
+    Put<int16_t>(request, 18, 6);
+    Put<uint16_t>(request, 20, 0x1101);
+    Put<int16_t>(request, 22, 10);
+    Put<int16_t>(request, 24, 20);
+    request[26] = 1;
+    Put<int32_t>(request, 28, 10057);
+    const std::vector<uint8_t> answer = Bytes(
+        MarketAnswers(Market()).RankingAnswer(std::string(request.begin(), request.end()), kMinute));
+
+    int shanghaiShares = 0;
+    for (const auto& security : Market().Securities())
+        shanghaiShares += security.code.marketType == 0x1101;
+    ASSERT_EQ(answer.size(), 20u + 20 * 144);
+    EXPECT_EQ(Get<int16_t>(answer, 16), 20);
+    EXPECT_EQ(Get<int16_t>(answer, 18), shanghaiShares);
+    double previous = 1e9;
+    for (size_t r = 0; r < 20; ++r) {
+        const StockCode code = Get<StockCode>(answer, 20 + 144 * r);
+        const kxtest::SyntheticSecurity* security = Market().Find(code);
+        ASSERT_NE(security, nullptr);
+        const double change = double(Get<int32_t>(answer, 20 + 144 * r + 32 + 12)) / security->prevClose;
+        EXPECT_LE(change, previous) << r;
+        previous = change;
+    }
+}
+
 class QuoteTableFill : public ::testing::Test {
 protected:
     void SetUp() override { ResetReportFieldDictionary(); }

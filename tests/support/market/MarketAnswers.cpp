@@ -27,7 +27,7 @@ constexpr RequestTypeEntry kRequestTypes[] = {
     {0x010C, "login extension", "header, zero count", Empty},
     {0x0201, "quote table of a code list", "int16 count, RealtimeRecord per code (code, common, class body)", Built},
     {0x0202, "masked quote table", "header, zero count", Empty},
-    {0x0203, "server ranking page", "header, zero count", Empty},
+    {0x0203, "server ranking page", "int16 count, int16 total, RealtimeRecords of one size", Built},
     {0x0204, "combined ranking", "header, zero count", Empty},
     {0x0205, "new combined ranking", "header, zero count", Empty},
     {0x0209, "futures quote list", "header, zero count", Empty},
@@ -371,6 +371,74 @@ std::string MarketAnswers::QuoteTableAnswer(std::string_view request, int minute
     return answer;
 }
 
+namespace {
+
+// The value a report field ranks a security by; the code's order otherwise.
+double RankValue(int field, const SyntheticSecurity& security, const MinuteQuote& quote)
+{
+    switch (field) {
+    case 10048: return quote.open;
+    case 10049: return quote.now;
+    case 10051: return quote.volume;
+    case 10053: return quote.high;
+    case 10054: return quote.low;
+    case 10057: return security.prevClose > 0 ? double(quote.now) / security.prevClose : 0;
+    case 10059: return security.prevClose;
+    case 10067: return quote.amount;
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+std::string MarketAnswers::RankingAnswer(std::string_view request, int minute) const
+{
+    constexpr uint16_t kListedCodes = 0x800;
+    constexpr size_t kListAt = 36;
+    if (request.size() < kListAt)
+        return EmptyAnswer(request);
+    const uint16_t marketCode = ReadAt<uint16_t>(request, 20);
+    const size_t first = size_t(std::max<int16_t>(ReadAt<int16_t>(request, 22), 0));
+    const size_t wanted = size_t(std::max<int16_t>(ReadAt<int16_t>(request, 24), 0));
+    const bool descending = request[26] != 0;
+    const int field = ReadAt<int32_t>(request, 28);
+
+    std::vector<const SyntheticSecurity*> listed;
+    if (marketCode == kListedCodes) {
+        const size_t count = std::min<size_t>(ReadAt<uint16_t>(request, 32), (request.size() - kListAt) / 8);
+        for (size_t i = 0; i < count; ++i)
+            if (const SyntheticSecurity* security = m_market.Find(ReadAt<StockCode>(request, kListAt + 8 * i)))
+                listed.push_back(security);
+    } else {
+        for (const SyntheticSecurity& security : m_market.Securities())
+            if (security.code.marketType == marketCode)
+                listed.push_back(&security);
+    }
+    std::vector<std::pair<double, const SyntheticSecurity*>> ranked;
+    for (const SyntheticSecurity* security : listed)
+        ranked.emplace_back(RankValue(field, *security, m_market.QuoteAt(*security, minute)), security);
+    std::stable_sort(ranked.begin(), ranked.end(), [descending](const auto& a, const auto& b) {
+        if (a.first != b.first)
+            return descending ? a.first > b.first : a.first < b.first;
+        return std::memcmp(a.second->code.code, b.second->code.code, sizeof a.second->code.code) < 0;
+    });
+
+    std::vector<std::string> records;
+    size_t stride = 0;
+    for (size_t i = first; i < std::min(ranked.size(), first + wanted); ++i) {
+        records.push_back(QuoteRecord(ranked[i].second->code, minute));
+        stride = std::max(stride, records.back().size());
+    }
+    std::string answer(request.substr(0, kHeaderSize));
+    Append<int16_t>(answer, int16_t(records.size()));
+    Append<int16_t>(answer, int16_t(std::min<size_t>(ranked.size(), INT16_MAX)));
+    for (std::string& record : records) {
+        record.resize(stride, '\0');
+        answer += record;
+    }
+    return answer;
+}
+
 std::string MarketAnswers::InfoTextAnswer(std::string_view request) const
 {
     constexpr size_t kTitleAt = 164, kTitleBytes = 64, kLengthAt = 416;
@@ -610,6 +678,8 @@ std::string MarketAnswers::Answer(std::string_view request, int minute) const
         return OrderBookAnswer(request, minute);
     if (type == 0x0503 || type == 0x0504)
         return InfoTextAnswer(request);
+    if (type == kRankingType)
+        return RankingAnswer(request, minute);
     if (type == kRequestedPushType) {
         std::string answer = PushAnswer(RequestCodes(request), minute);
         std::memcpy(answer.data(), request.data(), std::min(request.size(), kHeaderSize));

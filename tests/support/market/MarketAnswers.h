@@ -38,6 +38,7 @@ constexpr uint16_t kRequestedPushType = 0x0A03;
 constexpr uint16_t kCombinedType = 0x8FFE;
 constexpr uint16_t kKLineType = 0x0402;
 constexpr uint16_t kMinuteTrendType = 0x0301;
+constexpr uint16_t kRankingType = 0x0203;
 
 // The fixture's trading clock: a clock time that runs from a start time at
 // a chosen speed, read as the minute index of the trading day.
@@ -87,6 +88,12 @@ public:
     // 96-byte snapshot a minute (minute, lot, day volume, price, previous
     // close, five bids, five asks): the last n asked at 30, or the whole day.
     std::string OrderBookAnswer(std::string_view request, int minute) const;
+    // A server-ranked page (0x0203): the request's header, int16 records at
+    // 16, int16 ranking total at 18, then the page's quote records, all of
+    // one size, from 20: the securities of the market code at 20 (0x800: the
+    // codes listed from 36) ranked by the field at 28 (descending when byte
+    // 26 is set), rows from the first row at 22 for the count at 24.
+    std::string RankingAnswer(std::string_view request, int minute) const;
     // An information text (0x0503 content, 0x0504 a custom page): the
     // request's first 416 bytes, int32 length, the text: a short page from a
     // template about the security at 8 and the item titled at 164.
