@@ -5,5 +5,5 @@
 void ConnectMainCommandDialogs();
 // The shell's questions that windows above the views answer.
 void ConnectPageViewSeams();
-// What the page views ask of their frame and host (ViewHostHooks).
+// What the page views ask of a table page's report-table window (ViewHostHooks).
 void ConnectViewHostHooks();

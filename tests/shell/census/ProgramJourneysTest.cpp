@@ -2,9 +2,11 @@
 // program is replaced, so each shows what a user reaches.
 #include "LoggedInProgram.h"
 
+#include <DlgNewPage.h>
 #include <KxChildFrame.h>
 #include <KxDocTemplate.h>
 #include <MainCommands.h>
+#include <PageServices.h>
 #include <QuorMainRequests.h>
 
 #include <CutTechAnalysis.h>
@@ -120,6 +122,29 @@ TEST_F(ProgramJourney, EveryDialogCommandOpensItsDialog)
     }
     for (const std::string& box : boxes)
         ADD_FAILURE() << "a message instead of a dialog: " << box;
+}
+
+TEST_F(ProgramJourney, NewPageMakesAUserPageThatOpensAgainByItsName)
+{
+    const auto newPageDialog = [] { return DYNAMIC_DOWNCAST(CQuorDlgNewPage, CWnd::FromHandle(GetActiveWindow())); };
+    {
+        kxtest::ModalLoopDriver name([&] { return newPageDialog() != nullptr; },
+                                     [&] {
+                                         newPageDialog()->SetDlgItemText(IDC_NEW_PAGE_NAME, "我的页面");
+                                         newPageDialog()->SendMessage(WM_COMMAND, IDOK);
+                                     });
+        program.StartPage()->SendMessage(WM_COMMAND, 40502);
+    }
+    CKxChildFrame* made = FindOpenPage("我的页面");
+    ASSERT_NE(made, nullptr) << "New Page opened no page";
+    EXPECT_EQ(made->GetPageType(), kPageTypeSplit);
+
+    made->SendMessage(WM_CLOSE);
+    KxPumpMessagesFor(100);
+    ASSERT_EQ(FindOpenPage("我的页面"), nullptr);
+    CKxChildFrame* again = OpenSavedPage("我的页面", TRUE);
+    ASSERT_NE(again, nullptr) << "the saved user page did not open again";
+    EXPECT_EQ(again->GetPageType(), kPageTypeSplit);
 }
 
 TEST_F(ProgramJourney, TheUpdateCheckSaysTheProgramIsCurrentWhenNothingOfferedIsNewer)

@@ -204,6 +204,7 @@ const std::map<std::string, std::string> kPending = {
     {"TableWindowHooks::showInformationAddress", "whole (2): table windows"},
     {"TableWindowHooks::suspendWindowTabs", "whole (2): table windows"},
     {"TableWindowHooks::trackMenu", "whole (2): table windows"},
+    {"ViewHostHooks::createCoolTab", "whole (1): the views make their tab strips only where a test asks"},
     {"ViewHostHooks::framePageBox", "whole (1), not built: CKxChildFrame::GetDataBox"},
     {"ViewHostHooks::tableBuildRequest", "whole (2): CTableBaseWnd::BuildDataRequest"},
 };
