@@ -45,6 +45,8 @@ constexpr PageTemplateEntry kPageTemplates[] = {
     {28691, IDR_MENU_INFO, "CViewInfo", false},
     {28496, IDR_MENU_INFO, "CInfoTreeDisp", false},
     {kPageTypeSplitFrame, IDR_MENU_SPLIT, "CViewNewSplit", true},
+    {kPageTypeSplit, IDR_MENU_SPLIT_PAGE, "CKxSplitViewBase", false},
+    {30331, IDR_MENU_MENUPAGE, "CViewMenuPage", false},
 };
 
 constexpr const char* kClientWindowKey = "Software\\KxInfo\\ZudEvUrerov\\";

@@ -99,6 +99,15 @@ void CCutBase::DeleteContents()
     ForgetTipsAndTable();
 }
 
+void CCutBase::AppendOwnedViewObjects(std::vector<const CKxBase*>& out) const
+{
+    for (const CKxBase* own : {static_cast<const CKxBase*>(m_timeTip.get()),
+                               static_cast<const CKxBase*>(m_valueTip.get()),
+                               static_cast<const CKxBase*>(m_cursorTable.get())})
+        if (own)
+            out.push_back(own);
+}
+
 void CCutBase::ForgetTipsAndTable()
 {
     if (m_pView)

@@ -79,6 +79,10 @@ public:
     CHoverTip* GetTimeTip() const { return m_timeTip.get(); }
     CHoverTip* GetValueTip() const { return m_valueTip.get(); }
     CKxDrawObj* GetCursorTable() const { return m_cursorTable.get(); }
+    // Objects the cut owns and registers with its view beside itself (its
+    // axis tips and cursor table, and what a derived cut adds): the view
+    // must not delete them.
+    virtual void AppendOwnedViewObjects(std::vector<const CKxBase*>& out) const;
     CKxBase* GetMaximizedChild() const { return m_maximized; }
     void SetTipsOption(bool on) { m_tipsOption = on ? 1 : 0; }
     void SetTableKind(int kind) { m_tableKind = kind; }

@@ -440,6 +440,7 @@ public:
     // Creates the panel in the view's client area or attaches the one there is.
     void CreateMagnifierPanel(bool recreate);
     CDrawPicture* GetMagnifier() const { return m_magnifier.get(); }
+    void AppendOwnedViewObjects(std::vector<const CKxBase*>& out) const override;
     void ShowHoverTip(int8_t state, RECT rect) override;
     // The bars around the cursor into the panel's bitmap.
     void PaintMagnifier();
