@@ -102,6 +102,10 @@ void CCutBase::ForgetTipsAndTable()
     if (m_pView)
         for (CKxBase* object : {static_cast<CKxBase*>(m_timeTip.get()), static_cast<CKxBase*>(m_valueTip.get()),
                                 static_cast<CKxBase*>(m_cursorTable.get())})
+            // The view walks its object list on every data packet and paint:
+            // a freed child must leave it before it goes.
+            if (m_pView)
+                m_pView->UnregisterObject(child);
             if (object)
                 m_pView->UnregisterObject(object);
     m_timeTip.reset();
