@@ -111,6 +111,24 @@ TEST_F(KLineMarksTest, InformationFinanceAndExRightsShareOneChain)
     ReplaceExRightTable({});
 }
 
+// The bars' notes point into the finance marks: marks given again take the
+// place of the old ones at once, not at the next rebuild of the bars.
+TEST_F(KLineMarksTest, FinanceMarksGivenAgainReplaceTheBarsNotes)
+{
+    cut->SetFinanceMarks({{bars[5].date, 111}});
+    Mark();
+    ASSERT_NE(Note(5, kNoteFinance), nullptr);
+    cut->SetFinanceMarks({{bars[5].date, 333}, {bars[8].date, 444}});
+    for (const auto& [index, value] : {std::pair{5, 333}, std::pair{8, 444}}) {
+        const auto* note = static_cast<const std::vector<int32_t>*>(Note(index, kNoteFinance));
+        ASSERT_NE(note, nullptr) << index;
+        EXPECT_EQ(note->at(1), value) << index;
+    }
+    cut->SetFinanceMarks({});
+    EXPECT_EQ(Note(5, kNoteFinance), nullptr);
+    EXPECT_EQ(Note(8, kNoteFinance), nullptr);
+}
+
 TEST_F(KLineMarksTest, DroppingTheIndexKeepsOnlyTheFinanceBits)
 {
     cut->SetFinanceMarks({{bars[8].date}});

@@ -152,3 +152,14 @@ void CCutTechAnalysis::SetFinanceMarks(std::vector<std::vector<int32_t>> marks)
 {
     m_financeMarks = std::move(marks);
 }
+    // The bars' finance notes point into the marks just replaced: clear
+    // them all, then mark the main stock's bars from the new ones.
+    if (!m_markHolders)
+        return;
+    for (int i = 0; i < m_markHolders->GetCount(); ++i)
+        if (LinkedItem* chain = m_markHolders->GetAt(i))
+            if (LinkedItem* note = chain->GetNext(kNoteFinance - 1))
+                note->value = nullptr;
+    if (m_mainStock && m_mainStock->records)
+        for (int i = 0; i < m_mainStock->count; ++i)
+            MarkFromFinance(m_mainStock->records[i]);
