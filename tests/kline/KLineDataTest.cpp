@@ -114,6 +114,35 @@ TEST_F(KLineDataTest, LocalAnswerIsMarkedAndNotSavedBack)
     EXPECT_EQ(saved->Size(), 6);
 }
 
+// The page's mark of bars read from the local store never reaches the day
+// file: not when a server answer is saved, nor when the page closes.
+TEST_F(KLineDataTest, TheDayFileNeverGetsTheLocalMark)
+{
+    const struct {
+        const char* when;
+        bool serverAnswer;
+        int64_t saved;
+    } cases[] = {{"closing after a local answer", false, 4}, {"closing after a server answer", true, 6}};
+    for (const auto& c : cases) {
+        MakeCut();
+        Request();
+        const StockCode code = cut->GetStock()->code;
+        kx::DeleteFilePath(DayFilePath(code));
+        AnswerBars(Bars(4), 0x0402, kFirstLocalHandle);
+        if (c.serverAnswer)
+            AnswerBars(Bars(6));
+        cut.reset();
+        page->ClearObjectLists();
+        const std::string bytes = DayFileBytes(code);
+        ASSERT_EQ(int64_t(bytes.size()), c.saved * int64_t(sizeof(DayRecord))) << c.when;
+        for (size_t at = 0; at < bytes.size(); at += sizeof(DayRecord)) {
+            DayRecord record;
+            std::memcpy(&record, bytes.data() + at, sizeof record);
+            EXPECT_EQ(record.flags & 0x0800, 0) << c.when << " " << record.date;
+        }
+    }
+}
+
 TEST_F(KLineDataTest, StaleForeignAndShortAnswersAreDropped)
 {
     MakeCut();

@@ -8,6 +8,7 @@
 #include <KxView.h>
 #include <PublicData.h>
 
+#include <KxDiskWriteData.h>
 #include <LocalDataFiles.h>
 #include <StockManager.h>
 #include <TradingSessions.h>
@@ -289,6 +290,23 @@ void CCutTechAnalysis::HandToDataSource(const OverlayStock& stock)
     source.SetStock(&record, m_period);
     source.SetData(stock.records.get(), stock.count, std::max(m_volumeDivisor, 1), 0, 0, m_priceUnit, m_decimals, 0,
                    false);
+void CCutTechAnalysis::SaveBackupToStore(const OverlayStock& stock) const
+{
+    if (!stock.backup || stock.backupCount <= 0)
+        return;
+    // The mark of bars read from the store is the page's own: the file gets
+    // the bars as they were stored and received.
+    std::vector<DayRecord> records(stock.backup.get(), stock.backup.get() + stock.backupCount);
+    for (DayRecord& record : records)
+        record.flags &= uint16_t(~kxkday::kLocalRecord);
+    HistoryBody body{};
+    DayDataParams params = m_request;
+    params.code = stock.code;
+    static_assert(sizeof body == sizeof params);
+    std::memcpy(&body, &params, sizeof params);
+    SaveAfterCloseData(&body, records.data(), int(records.size()));
+}
+
     const bool dayDates = m_period >= kPeriodDay && m_period <= kPeriodMultiDay;
     source.SetFlags(source.GetFlags() | (dayDates ? kSourceDayDates : kSourceMinuteDates));
 }
