@@ -212,5 +212,22 @@ TEST_F(KLineMarksTest, AnIndexKeepsMergedBarsMerged)
     EXPECT_EQ(Main().backupCount, 20);
 }
 
+// While "反汇率" is on, an arriving index rebuilds the bars with their prices
+// still inverted.
+TEST_F(KLineMarksTest, AnIndexArrivingWhileInvertedKeepsThePricesInverted)
+{
+    cut->SetInverseRate(true);
+    AnswerBars(bars);
+    std::vector<int32_t> shown;
+    for (int i = 0; i < Main().count; ++i)
+        shown.push_back(Day(i).close);
+    ASSERT_NE(shown.front(), bars.front().close);
+    cut->InstallInfoIndex(IndexOf({1}), page.get());
+    ASSERT_EQ(Main().count, int(shown.size()));
+    for (int i = 0; i < Main().count; ++i)
+        EXPECT_EQ(Day(i).close, shown[size_t(i)]) << i;
+    EXPECT_TRUE(cut->ShowsInverseRates());
+}
+
 }  // namespace
 }  // namespace kxklinetest
