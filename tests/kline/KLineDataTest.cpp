@@ -312,6 +312,22 @@ TEST_F(KLineDataTest, PrependedHistoryMovesAFollowingCursor)
     EXPECT_EQ(cut->GetCursorIndex(), 105);
 }
 
+// A run's summed volume and amount stay at their fields' largest value
+// instead of wrapping.
+TEST(MergedBars, SumsSaturate)
+{
+    std::vector<DayRecord> bars;
+    for (int i = 0; i < 3; ++i) {
+        DayRecord bar = Bar(20240102 + i, 10 + i, 10 + i);  // one rising run
+        bar.volume = 3'000'000'000u;
+        bar.amount = 2'000'000'000;
+        bars.push_back(bar);
+    }
+    ASSERT_EQ(MergeBarsByDirection(bars.data(), int(bars.size())), 2);
+    EXPECT_EQ(bars[1].volume, UINT32_MAX);
+    EXPECT_EQ(bars[1].amount, INT32_MAX);
+}
+
 TEST_F(KLineDataTest, MergedBarsFollowTheDirectionOfTheCloses)
 {
     std::vector<DayRecord> bars;

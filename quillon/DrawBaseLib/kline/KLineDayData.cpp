@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace kxkday {
 
@@ -41,6 +42,14 @@ void Combine(DayRecord& written, const DayRecord& other)
         written.open = other.open;
         written.flags = other.flags;
     }
+}
+
+// Sums of a merged bar stay in their fields' range instead of wrapping.
+template <typename T>
+T SaturatedSum(T a, T b)
+{
+    const int64_t sum = int64_t(a) + int64_t(b);
+    return T(std::clamp<int64_t>(sum, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
 }
 
 int Direction(const DayRecord* records, int i)
@@ -104,8 +113,8 @@ int MergeBarsByDirection(DayRecord* records, int count)
         } else {
             run.high = std::max(run.high, bar.high);
             run.low = std::min(run.low, bar.low);
-            run.amount += bar.amount;
-            run.volume += bar.volume;
+            run.amount = kxkday::SaturatedSum(run.amount, bar.amount);
+            run.volume = kxkday::SaturatedSum(run.volume, bar.volume);
         }
         previous = bar;
     }
@@ -281,15 +290,6 @@ void CCutTechAnalysis::LoadStockExtras(const OverlayStock& stock)
     LoadMemoIndex(&stock.code, m_memoEntries);
 }
 
-void CCutTechAnalysis::HandToDataSource(const OverlayStock& stock)
-{
-    using namespace kxkday;
-    CKxDataSource& source = GetPublicData()->m_dataSource;
-    StockRequestRecord record;
-    record.stock = m_stock ? m_stock->code : stock.code;
-    source.SetStock(&record, m_period);
-    source.SetData(stock.records.get(), stock.count, std::max(m_volumeDivisor, 1), 0, 0, m_priceUnit, m_decimals, 0,
-                   false);
 void CCutTechAnalysis::SaveBackupToStore(const OverlayStock& stock) const
 {
     if (!stock.backup || stock.backupCount <= 0)
@@ -307,6 +307,15 @@ void CCutTechAnalysis::SaveBackupToStore(const OverlayStock& stock) const
     SaveAfterCloseData(&body, records.data(), int(records.size()));
 }
 
+void CCutTechAnalysis::HandToDataSource(const OverlayStock& stock)
+{
+    using namespace kxkday;
+    CKxDataSource& source = GetPublicData()->m_dataSource;
+    StockRequestRecord record;
+    record.stock = m_stock ? m_stock->code : stock.code;
+    source.SetStock(&record, m_period);
+    source.SetData(stock.records.get(), stock.count, std::max(m_volumeDivisor, 1), 0, 0, m_priceUnit, m_decimals, 0,
+                   false);
     const bool dayDates = m_period >= kPeriodDay && m_period <= kPeriodMultiDay;
     source.SetFlags(source.GetFlags() | (dayDates ? kSourceDayDates : kSourceMinuteDates));
 }
