@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <thread>
 
 using dialogtest::MessageBoxRecorder;
@@ -155,6 +157,26 @@ TEST_F(WaitProgressTest, ProgressFromAWorkerThreadLandsOnTheWindowsThread)
     std::thread worker([d = dialog] { EXPECT_TRUE(d->SetProgress(0.25f)); });
     worker.join();
     EXPECT_TRUE(KxPumpMessagesUntil([this] { return dialog->m_progress.m_fPosition == 0.25f; }, 5000));
+}
+
+// A worker's report neither touches the child windows from its thread nor
+// waits for the window's thread: it returns while that thread is busy.
+TEST_F(WaitProgressTest, AWorkersReportReturnsAtOnceAndShowsOnTheWindowsThread)
+{
+    Open(kStopPlain);
+    std::atomic<bool> returned{false};
+    std::thread worker([d = dialog, &returned] {
+        EXPECT_TRUE(d->ReportProgress(3, 4, FALSE, "第一步"));
+        EXPECT_TRUE(d->ReportProgress(1, 2, FALSE, "第二步"));
+        returned = true;
+    });
+    for (int i = 0; i < 400 && !returned; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(returned.load()) << "the worker waited for the busy window thread";
+    KxPumpMessagesUntil([&returned] { return returned.load(); }, 5000);
+    worker.join();
+    EXPECT_TRUE(KxPumpMessagesUntil([this] { return dialog->m_progress.m_fPosition == 0.5f; }, 5000));
+    EXPECT_EQ(Details(), "第一步\r\n第二步\r\n");
 }
 
 TEST_F(WaitProgressTest, TheDetailsButtonFoldsTheBoxInAndOut)

@@ -85,11 +85,29 @@ void CCutBase::Serialize(CArchive& ar)
     SetStock(current ? current : &loaded);
 }
 
+void CCutBase::TakeBasePart(CCutBase& loaded)
+{
+    m_nId = loaded.m_nId;
+    m_rect = loaded.m_rect;
+    m_invalidRect = loaded.m_invalidRect;
+    m_aux1 = loaded.m_aux1;
+    m_aux2 = loaded.m_aux2;
+    m_flags = loaded.m_flags;
+    m_state = loaded.m_state;
+    SetContext(loaded.GetContext());
+    if (const StockCodeInfo* stock = loaded.GetStock())
+        SetStock(stock);
+}
+
 void CCutBase::DeleteContents()
 {
     CKxDrawObj::DeleteContents();
     for (auto* children : {&m_layoutChildren, &m_dataChildren}) {
         for (CKxBase* child : *children) {
+            // The view walks its object list on every data packet and paint:
+            // a freed child must leave it before it goes.
+            if (m_pView)
+                m_pView->UnregisterObject(child);
             child->DeleteContents();
             delete child;
         }

@@ -89,6 +89,9 @@ public:
 
 protected:
     CCutBase();
+    // Takes what Serialize loaded into another region: a region that checks
+    // the rest of its record first reads its base part apart.
+    void TakeBasePart(CCutBase& loaded);
     // The first child holding the point whose style matches (any when 0).
     CKxBase* ChildAt(int x, int y, uint8_t styles) const;
     void CreateTipsAndTable();

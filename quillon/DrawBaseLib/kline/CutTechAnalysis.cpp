@@ -241,17 +241,9 @@ void CCutTechAnalysis::BuildFromRecord(const KLinePageRecord& record, PaneDescri
 
 CCutTechAnalysis::~CCutTechAnalysis()
 {
-    const bool canSave = GetMainDataManager() && GetDiskDataSingleton();
-    for (const auto& stock : m_stocks) {
-        if (!canSave || !stock->backup || stock->backupCount <= 0)
-            continue;
-        HistoryBody body{};
-        static_assert(sizeof body >= sizeof m_request);
-        DayDataParams params = m_request;
-        params.code = stock->code;
-        std::memcpy(&body, &params, sizeof params);
-        SaveAfterCloseData(&body, stock->backup.get(), stock->backupCount);
-    }
+    if (GetMainDataManager() && GetDiskDataSingleton())
+        for (const auto& stock : m_stocks)
+            SaveBackupToStore(*stock);
     m_stocks.clear();
     for (CObjectGroup* group : m_paneGroups)
         delete group;

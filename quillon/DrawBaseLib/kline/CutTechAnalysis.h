@@ -537,6 +537,8 @@ private:
     void PrepareSourceFlags();
     void LoadStockExtras(const OverlayStock& stock);
     void HandToDataSource(const OverlayStock& stock);
+    // The stock's backup into the local store's day file, which it replaces.
+    void SaveBackupToStore(const OverlayStock& stock) const;
     void ApplyLoadedStock(OverlayStock* stock, CKxView* view, bool process, const DayRecord* recalc,
                           const KLineReply* projected);
     void InvertEveryStock(CKxView* view);
