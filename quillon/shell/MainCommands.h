@@ -47,6 +47,8 @@ struct MainCommandSeams {
 MainCommandSeams& CurrentMainCommandSeams();
 // The commands whose whole action is a dialog of MainCommandSeams::dialogs.
 std::span<const UINT> DialogCommandIds();
+// The broker list (one per program), made on first use.
+CDlgBrokerList* BrokerListDialog(CKxChildFrame& frame);
 
 // Set while the frame sends a view a synthetic key or double click.
 int32_t& SyntheticInputFlag();
