@@ -7,6 +7,7 @@
 
 #include <kxplat/ByteAccess.h>
 #include <kxplat/FileSystem.h>
+#include <kxplat/GlobalMemory.h>
 #include <kxplat/ScreenCapture.h>
 #include <kxplat/Text.h>
 
