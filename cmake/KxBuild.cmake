@@ -6,6 +6,17 @@ if(KX_CCACHE)
   set(CMAKE_CXX_COMPILER_LAUNCHER ${KX_CCACHE})
 endif()
 
+# mold links the fifty-odd test programs, each pulling in the same large
+# static libraries, several times faster than the default linker.
+option(QUILLON_MOLD "Link with mold when the compiler can" ON)
+if(QUILLON_MOLD)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -fuse-ld=mold KX_LINKER_MOLD)
+  if(KX_LINKER_MOLD)
+    add_link_options(-fuse-ld=mold)
+  endif()
+endif()
+
 # The program ships at -O2, the level the sanitizer test build compiles at.
 string(REPLACE "-O3" "-O2" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
 string(REPLACE "-O3" "-O2" CMAKE_C_FLAGS_RELEASE "${CMAKE_C_FLAGS_RELEASE}")
@@ -23,6 +34,16 @@ add_compile_options(-fexec-charset=GB18030 -Wall -Wextra)
 if(QUILLON_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+endif()
+
+# The thread-sanitizer build (scripts/build.sh tsan): the project's own code
+# with TSan. Qt and glib are not instrumented, so the accesses their own code
+# makes are not judged (ignore_noninstrumented_modules; see tests/support/tsan.supp).
+option(QUILLON_TSAN "Build the project's own code with ThreadSanitizer" OFF)
+if(QUILLON_TSAN)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+  set(KX_TSAN_TEST_OPTIONS "TSAN_OPTIONS=ignore_noninstrumented_modules=1 history_size=7 suppressions=${CMAKE_SOURCE_DIR}/tests/support/tsan.supp")
 endif()
 
 # The fuzzing build (scripts/fuzz.sh): gcc's basic-block hook on all of the
@@ -53,7 +74,7 @@ function(kx_add_test name)
     set(test_main kx_core_test_main)
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} ${test_main} GTest::gtest)
-  if(QUILLON_SANITIZE)
+  if(QUILLON_SANITIZE OR QUILLON_TSAN)
     # The code under test is in the libraries, at -O2; test bodies full of
     # assertions cost more than twice the build time at -O2 and gain nothing.
     target_compile_options(${name} PRIVATE -O0)
@@ -61,7 +82,7 @@ function(kx_add_test name)
   kx_test_program_folder(${name})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1;${KX_TSAN_TEST_OPTIONS}"
     TIMEOUT 300)
 endfunction()
 

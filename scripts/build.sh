@@ -4,6 +4,7 @@
 #   scripts/build.sh test      sanitizer build with the tests    -> build/test
 #   scripts/build.sh reltest   the release build with the tests  -> build/reltest
 #   scripts/build.sh bench     Release build of the benchmarks   -> build/bench
+#   scripts/build.sh tsan [TARGET...]  ThreadSanitizer build        -> build/tsan
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 kind="${1:-release}"
@@ -18,6 +19,11 @@ case "$kind" in
   test)    args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1" -DQUILLON_SANITIZE=ON) ;;
   reltest) args=(-DCMAKE_BUILD_TYPE=Release) ;;
   bench)   args=(-DCMAKE_BUILD_TYPE=Release -DQUILLON_TESTS=OFF -DQUILLON_BENCH=ON) ;;
+  # ThreadSanitizer build of the targets named after the kind (every target
+  # when none is named); the README lists the threaded suites it runs.
+  tsan)    args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1" -DQUILLON_TSAN=ON)
+           cmake -S "$root" -B "$root/build/tsan" -G Ninja "${args[@]}" >/dev/null
+           exec cmake --build "$root/build/tsan" ${2:+--target "${@:2}"} ;;
   *) echo "usage: $0 release|test|reltest|bench" >&2; exit 2 ;;
 esac
 

@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ ccache pkg-config python3
+  cmake ninja-build g++ ccache mold pkg-config python3
   qt6-base-dev libgl-dev zlib1g-dev libminizip-dev libsodium-dev libgumbo-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-microhei

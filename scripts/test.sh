@@ -1,12 +1,49 @@
 #!/usr/bin/env bash
-# Builds the sanitizer test build and the release build with the tests, and
-# runs every test suite in both: some faults show only under the sanitizers,
-# others only in the optimised program as it ships.
-# Extra arguments go to ctest, e.g. scripts/test.sh -R platform_tests
+# The whole check, as CI runs it: the sanitizer test build runs every suite
+# (the project's code at -O2 under ASan and UBSan); the release build makes
+# only the deliverables, and its program runs end to end against the quote
+# fixture (scripts/smoke.sh). Each phase's wall time is printed as it ends and
+# again in a summary at the close.
+# Extra arguments go to ctest and leave out the release half, e.g.
+#   scripts/test.sh -R platform_tests
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-bash "$root/scripts/install-deps.sh"
-for kind in test reltest; do
-  bash "$root/scripts/build.sh" "$kind"
-  (cd "$root/build/$kind" && ctest --output-on-failure -j "$(nproc)" "$@")
-done
+
+summary=()
+# phase <name> <command...>: runs the command and records its wall time.
+phase() {
+  local name=$1 start=$SECONDS status=0
+  shift
+  echo "=== phase: $name"
+  "$@" || status=$?
+  local line
+  line=$(printf '%-28s %5d s%s' "$name" $((SECONDS - start)) "$([ $status -eq 0 ] || echo "  (failed, status $status)")")
+  echo "=== phase time: $line"
+  summary+=("$line")
+  return $status
+}
+print_summary() {
+  echo "=== phase times (wall)"
+  printf '%s\n' "${summary[@]}"
+  printf '%-28s %5d s\n' "total" "$SECONDS"
+}
+trap print_summary EXIT
+
+run_suites() { (cd "$root/build/test" && ctest --output-on-failure -j "$(nproc)" "$@"); }
+
+# A failed phase fails the run, but the phases that do not need it still run,
+# so one CI log shows every fault.
+status=0
+phase "install" bash "$root/scripts/install-deps.sh"
+if phase "configure+build test" bash "$root/scripts/build.sh" test; then tests_built=1; else tests_built=0; status=1; fi
+if [ $# -eq 0 ]; then
+  if phase "configure+build release" bash "$root/scripts/build.sh" release; then
+    phase "smoke run (release)" bash "$root/scripts/smoke.sh" || status=1
+  else
+    status=1
+  fi
+fi
+if [ $tests_built -eq 1 ]; then
+  phase "test run (test)" run_suites "$@" || status=1
+fi
+exit $status

@@ -1,181 +1,92 @@
-// A synthetic quote site for development: it accepts any login, pushes the
-// initialisation answer of a small Shanghai and Shenzhen market and answers
-// quote-table requests (alone or in combined packets) with prices that move
-// a little on every request. It writes its own server into
-// Setting\Communication.ini unless the file names another quote server, and
-// prints "quote-fixture ready <port>" once it listens. SIGTERM or SIGINT end it.
+// A synthetic quote site for development: it accepts any login, announces a
+// whole synthetic market (Shanghai and Shenzhen, Hong Kong, futures) on the
+// connections that ask for it, answers the program's requests from one
+// table of request types, and pushes moving prices on a trading clock. It
+// names itself in Setting\Communication.ini as the current server of every
+// connection kind whose settings name no other server, and prints
+// "quote-fixture ready <port>" once it listens. SIGTERM or SIGINT end it.
+#include <FixtureSite.h>
 #include <QuoteServer.h>
 #include <QuoteSiteFixture.h>
-
-#include <IniProfile.h>
-#include <MarketRecords.h>
-#include <QuoteRecord.h>
 #include <SysPath.h>
 
-#include <kxplat/ByteAccess.h>
+#include <kxplat/FileSystem.h>
 
 #include <algorithm>
-#include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
-#include <map>
-#include <mutex>
-#include <random>
+#include <cstdlib>
 #include <string>
-#include <vector>
-
-using namespace std::chrono_literals;
 
 namespace {
 
-// The fixture's server, recognised on later runs by this name.
-constexpr const char* kFixtureServerName = "行情-本机演示";
-constexpr uint16_t kQuoteTable = 0x0201;
-constexpr uint16_t kCombined = 0x8FFE;
-constexpr size_t kHeadSize = 16;
-constexpr size_t kCodesAt = 20;
-constexpr int32_t kPrevClose = 10000;
+// The fixture's server entries, recognised on later runs by this name.
+constexpr const char* kFixtureServerName = "本机演示";
 
-std::vector<kxtest::InitMarketSpec> FixtureMarkets()
+const char* kUsage =
+    "usage: quote-fixture [--seed N] [--securities N] [--date YYYYMMDD] [--clock HH:MM] [--speed X]\n"
+    "                     [--push-interval SECONDS] [--log-requests] [--drop-after N] [--slow MS]\n"
+    "                     [--damage-every N]\n";
+
+bool ParseClock(const char* text, int& minute)
 {
-    kxtest::InitMarketSpec shanghai;
-    shanghai.name = "上海";
-    shanghai.marketType = 0x1100;
-    shanghai.subName = "上证A股";
-    shanghai.subMarketType = 0x1101;
-    shanghai.codes = {"600100", "600200", "600300", "600400"};
-    shanghai.names = {"示例银行", "演示科技", "样本能源", "测试钢铁"};
-    shanghai.prevClose = kPrevClose;
-    kxtest::InitMarketSpec shenzhen;
-    shenzhen.name = "深圳";
-    shenzhen.marketType = 0x1200;
-    shenzhen.subName = "深证A股";
-    shenzhen.subMarketType = 0x1201;
-    shenzhen.codes = {"000100", "000200", "000300"};
-    shenzhen.names = {"模拟地产", "虚拟医药", "假想电子"};
-    shenzhen.prevClose = kPrevClose;
-    return {shanghai, shenzhen};
+    int hour = 0, minutes = 0;
+    if (std::sscanf(text, "%d:%d", &hour, &minutes) != 2 || hour < 0 || hour > 23 || minutes < 0 || minutes > 59)
+        return false;
+    minute = hour * 60 + minutes;
+    return true;
 }
 
-// Prices that take a small random step each time they are read.
-class MovingPrices {
-public:
-    int32_t Next(const StockCode& code)
-    {
-        std::lock_guard lock(m_mutex);
-        const std::string key(reinterpret_cast<const char*>(&code), sizeof code);
-        int32_t& price = m_prices.try_emplace(key, kPrevClose).first->second;
-        price = std::clamp<int32_t>(price + std::uniform_int_distribution<int32_t>(-30, 30)(m_random), kPrevClose * 9 / 10,
-                                    kPrevClose * 11 / 10);
-        return price;
-    }
-
-private:
-    std::mutex m_mutex;
-    std::mt19937 m_random{std::random_device{}()};
-    std::map<std::string, int32_t> m_prices;
-};
-
-template <class T>
-void Append(std::string& bytes, const T& value)
+bool ParseOptions(int argc, char** argv, kxtest::FixtureOptions& options)
 {
-    bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
-}
-
-// The answer to one quote-table request: its header, the count, and per code
-// the code, six zero values and a body of open, high, low, last price,
-// volume and amount.
-std::string QuoteTableAnswer(std::string_view request, MovingPrices& prices)
-{
-    if (request.size() < kCodesAt)
-        return {};
-    const int16_t stated = kx::ReadAt<int16_t>(request.data(), 16);
-    const size_t count = stated > 0 ? std::min<size_t>(size_t(stated), (request.size() - kCodesAt) / sizeof(StockCode)) : 0;
-    std::string answer(request.substr(0, kHeadSize));
-    Append<int16_t>(answer, static_cast<int16_t>(count));
-    Append<int16_t>(answer, 0);
-    for (size_t i = 0; i < count; ++i) {
-        const auto code = kx::ReadAt<StockCode>(request.data(), kCodesAt + i * sizeof(StockCode));
-        const int bodyLength = std::max(GetRealTimeDataLength(&code, 0), 24);
-        const int32_t last = prices.Next(code);
-        std::string body(size_t(bodyLength), '\0');
-        const int32_t values[6] = {kPrevClose, std::max(last, kPrevClose), std::min(last, kPrevClose), last, 1000 + last % 97,
-                                   last * 10};
-        std::memcpy(body.data(), values, sizeof values);
-        Append(answer, code);
-        answer.append(sizeof(QuoteExtra), '\0');
-        answer += body;
-    }
-    return answer;
-}
-
-// A combined request answered part by part in one combined answer.
-std::string CombinedAnswer(std::string_view request, MovingPrices& prices)
-{
-    if (request.size() < kHeadSize + 2)
-        return {};
-    const size_t count = kx::ReadAt<uint16_t>(request.data(), kHeadSize);
-    size_t at = kHeadSize + 2 + 2 * count;
-    if (at > request.size())
-        return {};
-    std::vector<std::string> parts;
-    for (size_t i = 0; i < count; ++i) {
-        const size_t size = kx::ReadAt<uint16_t>(request.data(), kHeadSize + 2 + 2 * i);
-        if (size > request.size() - at)
-            break;
-        const std::string_view part = request.substr(at, size);
-        if (part.size() >= 2 && kx::ReadAt<uint16_t>(part.data(), 0) == kQuoteTable)
-            parts.push_back(QuoteTableAnswer(part, prices));
-        at += size;
-    }
-    if (parts.empty())
-        return {};
-    std::string answer(kHeadSize, '\0');
-    kx::WriteAt<uint16_t>(answer.data(), 0, kCombined);
-    Append<uint16_t>(answer, static_cast<uint16_t>(parts.size()));
-    for (const std::string& part : parts)
-        Append<uint16_t>(answer, static_cast<uint16_t>(part.size()));
-    for (const std::string& part : parts)
-        answer += part;
-    return answer;
-}
-
-void ServeConnection(kxtest::QuoteConnection& connection, MovingPrices& prices)
-{
-    if (connection.readLogin(30s).form == kxtest::QuoteLoginForm::None)
-        return;
-    connection.answerLogin(kxtest::QuoteHeartbeatAnswer());
-    connection.sendFrame(kxtest::InitAnswer(FixtureMarkets()));
-    while (!connection.raw().stopping() && !connection.raw().peerClosed()) {
-        const std::optional<std::string> request = connection.readFrame(1s);
-        if (!request || request->size() < 2)
+    for (int i = 1; i < argc; ++i) {
+        const std::string name = argv[i];
+        if (name == "--log-requests") {
+            options.requestLog = stderr;
             continue;
-        const uint16_t type = kx::ReadAt<uint16_t>(request->data(), 0);
-        const std::string answer = type == kQuoteTable ? QuoteTableAnswer(*request, prices)
-                                   : type == kCombined ? CombinedAnswer(*request, prices)
-                                                       : std::string();
-        if (!answer.empty())
-            connection.sendFrame(answer);
+        }
+        if (i + 1 >= argc)
+            return false;
+        const char* value = argv[++i];
+        char* end = nullptr;
+        const double number = std::strtod(value, &end);
+        const bool numeric = end != value && *end == '\0' && number >= 0;
+        if (name == "--clock") {
+            if (!ParseClock(value, options.clockMinute))
+                return false;
+        } else if (!numeric) {
+            return false;
+        } else if (name == "--seed") {
+            options.market.seed = uint32_t(number);
+        } else if (name == "--securities") {
+            options.market.securities = int(number);
+        } else if (name == "--date") {
+            options.market.tradingDate = int32_t(number);
+        } else if (name == "--speed") {
+            options.speed = number;
+        } else if (name == "--push-interval") {
+            options.pushInterval = std::max(number, 0.1);
+        } else if (name == "--drop-after") {
+            options.dropAfter = int(number);
+        } else if (name == "--slow") {
+            options.slowMs = int(number);
+        } else if (name == "--damage-every") {
+            options.damageEvery = int(number);
+        } else {
+            return false;
+        }
     }
-}
-
-// The settings file names no quote server, or only the fixture's own.
-bool SettingsAreOurs()
-{
-    const std::string file = GetSysPath(SysPathSetting) + "Communication.ini";
-    std::vector<std::string> names;
-    CIniProfile().GetServerNames(names, 1, file.c_str());
-    return std::all_of(names.begin(), names.end(), [](const std::string& name) { return name == kFixtureServerName; });
+    return true;
 }
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
-    if (!SettingsAreOurs()) {
-        std::puts("quote-fixture: Communication.ini names another quote server; not started");
-        return 0;
+    kxtest::FixtureOptions options;
+    if (!ParseOptions(argc, argv, options)) {
+        std::fputs(kUsage, stderr);
+        return 2;
     }
     sigset_t stopSignals;
     sigemptyset(&stopSignals);
@@ -183,12 +94,28 @@ int main()
     sigaddset(&stopSignals, SIGINT);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);  // before the server's threads start
 
-    MovingPrices prices;
-    kxtest::QuoteServer server([&prices](kxtest::QuoteConnection& connection) { ServeConnection(connection, prices); });
-    if (!kxtest::WriteQuoteServerSettings(server.port(), kFixtureServerName)) {
+    kxtest::FixtureSite site(options);
+    kxtest::QuoteServer server([&site](kxtest::QuoteConnection& connection) { site.Serve(connection); });
+    const int kinds = kxtest::WriteFixtureServerSettings(server.port(), kFixtureServerName);
+    if (kinds < 0) {
         std::fputs("quote-fixture: cannot write Setting\\Communication.ini\n", stderr);
         return 1;
     }
+    if (kinds == 0) {
+        std::puts("quote-fixture: Communication.ini names other servers for every connection; not started");
+        return 0;
+    }
+    kx::CreateFolderChain(GetSysPath(SysPathSetting));
+    const std::string pinyinTable = GetSysPath(SysPathSetting) + "pyjc.dat";
+    if (!kxtest::WriteNamePinyinTable(pinyinTable))
+        std::fputs("quote-fixture: cannot write the pinyin table; names have no initials\n", stderr);
+    const std::string exRights = GetSysPath(SysPathSetting) + "default.PWR";
+    if (!kxtest::WriteExRightsFile(site.market(), exRights))
+        std::fputs("quote-fixture: cannot write the ex-rights file; K-lines are not adjusted\n", stderr);
+    if (!kxtest::WriteBlockFiles(site.market(), GetSysPath(SysPathBlock)))
+        std::fputs("quote-fixture: cannot write the block files\n", stderr);
+    std::printf("quote-fixture: %zu securities, trading date %d, %d connection kinds\n",
+                site.market().Securities().size(), int(site.market().TradingDate()), kinds);
     std::printf("quote-fixture ready %u\n", unsigned(server.port()));
     std::fflush(stdout);
     int signal = 0;

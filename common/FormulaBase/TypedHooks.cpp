@@ -32,7 +32,10 @@ void DeleteSeriesArray(void* array)
 
 void RegisterFormulaValueAllocators()
 {
-    InstallFormulaValueAllocators({&NewSeriesExt, &DeleteSeriesExt, &NewSeriesArray, &DeleteSeriesArray});
+    InstallFormulaValueAllocators({.newSeriesExt = &NewSeriesExt,
+                                   .deleteSeriesExt = &DeleteSeriesExt,
+                                   .newSeriesArray = &NewSeriesArray,
+                                   .deleteSeriesArray = &DeleteSeriesArray});
 }
 
 void* AllocValueObject(intptr_t argument, int kind)

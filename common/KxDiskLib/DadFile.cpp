@@ -58,7 +58,7 @@ bool CDayExchangeFile::ReadAt(int64_t offset, void* buffer, size_t size)
     return m_file->Read(buffer, static_cast<UINT>(size)) == size;
 }
 
-int CDayExchangeFile::Open(const char* path, int32_t* keepRunning)
+int CDayExchangeFile::Open(const char* path, const JobRunFlag* keepRunning)
 {
     m_file.reset();
     m_index.clear();
@@ -83,14 +83,14 @@ int CDayExchangeFile::Open(const char* path, int32_t* keepRunning)
     return 1;
 }
 
-void CDayExchangeFile::BuildIndex(int32_t* keepRunning, const std::string& fileName)
+void CDayExchangeFile::BuildIndex(const JobRunFlag* keepRunning, const std::string& fileName)
 {
     int64_t offset = ScanStart();
     for (int32_t value = 0; ReadInt32At(offset, value) && value != -1;)
         offset += 4;
     const int32_t total = static_cast<int32_t>(m_length);
     SendJobProgress(kProgressStep, total, 0, fileName);
-    while (offset < m_length && (!keepRunning || *keepRunning != 0)) {
+    while (offset < m_length && (!keepRunning || keepRunning->load() != 0)) {
         const int64_t blockAt = offset;
         StockCode code{};
         const int32_t size = NextBlockSize(offset);

@@ -25,7 +25,7 @@ public:
     ~CDayExchangeFile() override = default;
 
     // 1 when open and indexed (an empty path only clears the index).
-    int Open(const char* path, int32_t* keepRunning) override;
+    int Open(const char* path, const JobRunFlag* keepRunning) override;
     // The security's records (StockCode at request +20); valid until the next call.
     const DataBuffer* GetDayRecords(const void* request, int32_t priceMultiplier) override;
     // The raw data of the code's block; valid until the next call.
@@ -60,7 +60,7 @@ protected:
     int32_t m_recordSize;
 
 private:
-    void BuildIndex(int32_t* keepRunning, const std::string& fileName);
+    void BuildIndex(const JobRunFlag* keepRunning, const std::string& fileName);
     bool IsValidBlock(int64_t offset, int32_t size);
 
     int64_t m_length = 0;

@@ -29,7 +29,7 @@ CLocalDataFile& JobSession()
     return g_session ? *g_session : reader;
 }
 
-void InstallFinanceJob(const DataJobRecord& job, const volatile int32_t* keepRunning, std::string& log)
+void InstallFinanceJob(const DataJobRecord& job, const JobRunFlag* keepRunning, std::string& log)
 {
     log += "操作:\r\n安装财务报表分析数据文件\r\n\r\n路径:\r\n" + job.path + "\r\n\r\n信息:\r\n";
     CFinanceStatmentFile finance;
@@ -39,7 +39,7 @@ void InstallFinanceJob(const DataJobRecord& job, const volatile int32_t* keepRun
 
 // False when the user stopped the job.
 bool InstallSecurities(CDayRecordReader& reader, const std::string& file, int kind,
-                       const volatile int32_t* keepRunning, std::string& log)
+                       const JobRunFlag* keepRunning, std::string& log)
 {
     std::vector<StockCodeInfo*> stocks;
     CollectAllStocks(&stocks, 0);
@@ -47,7 +47,7 @@ bool InstallSecurities(CDayRecordReader& reader, const std::string& file, int ki
     const bool dad = HasExtension(file, "dad");
     int installed = 0;
     for (size_t i = 0; i < stocks.size(); ++i) {
-        if (keepRunning && *keepRunning == 0) {
+        if (keepRunning->load() == 0) {
             log += "\r\n被用户强制终止!!!\r\n\r\n";
             return false;
         }
@@ -73,7 +73,7 @@ bool InstallSecurities(CDayRecordReader& reader, const std::string& file, int ki
     return true;
 }
 
-void InstallPackageJob(const DataJobRecord& job, const volatile int32_t* keepRunning, std::string& log)
+void InstallPackageJob(const DataJobRecord& job, const JobRunFlag* keepRunning, std::string& log)
 {
     CLocalDataFile& session = JobSession();
     int kind = 0;
@@ -92,13 +92,13 @@ void InstallPackageJob(const DataJobRecord& job, const volatile int32_t* keepRun
         }
         // The session reads data folders itself; exchange readers are ours.
         std::unique_ptr<CDayRecordReader> owned(reader == &session ? nullptr : reader);
-        if (!reader->Open(file.c_str(), const_cast<int32_t*>(keepRunning))) {
+        if (!reader->Open(file.c_str(), keepRunning)) {
             log += "初始化文件 " + file + " 失败，请您确认磁盘空间是否够用!!!\r\n\r\n";
             SendJobProgress(kProgressFileFailed, 0, 0, file);
             continue;
         }
         log += "):安装文件 " + file + " 数据开始!!!\r\n\r\n";
-        if (keepRunning && *keepRunning == 0) {
+        if (keepRunning->load() == 0) {
             log += "被用户强制终止!!!\r\n\r\n";
             return;
         }
@@ -118,18 +118,19 @@ void InstallDataJobHooks()
     SetBlockConversionRunner(StartBlockConversion);
 }
 
-void RunDataJob(const DataJobRecord* job)
+bool RunDataJob(const DataJobRecord* job)
 {
     if (!job)
-        return;
+        return true;
     if (!GetJobProgressWindow())
         SetJobProgressWindow(job->progressWindow);
     std::string log = "提示信息开始\r\n\r\n";
-    int32_t ownFlag = 1;
-    int32_t* keepRunning = SendJobProgress(kProgressStart, -1, 0);
+    // The progress window sets its flag to 1 as it answers; setting it here
+    // again would undo a stop the user asked for since.
+    JobRunFlag ownFlag{1};
+    JobRunFlag* keepRunning = SendJobProgress(kProgressStart, -1, 0);
     if (!keepRunning)
         keepRunning = &ownFlag;
-    *keepRunning = 1;
     try {
         if ((job->flags & kJobInstall) && (job->flags & kJobFinanceStatement)) {
             InstallFinanceJob(*job, keepRunning, log);
@@ -144,11 +145,13 @@ void RunDataJob(const DataJobRecord* job)
         log += "处理过程中出现异常错误,不能完整进行!!!\r\n\r\n";
         SendJobProgress(kProgressStoppedOnError, 0, 0);
         SetJobProgressWindow({});
-        *keepRunning = 0;
-        return;
+        keepRunning->store(0);
+        return false;
     }
+    // Cleared by the user before the end: the job was stopped.
+    const bool ranToItsEnd = keepRunning->exchange(0) != 0;
     SendJobProgress(kProgressEnd, 1, 0);
     log += "提示信息终止\r\n\r\n";
     SendJobLog(log);
-    *keepRunning = 0;
+    return ranToItsEnd;
 }

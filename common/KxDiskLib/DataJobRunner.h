@@ -7,7 +7,8 @@
 
 class CLocalDataFile;
 
-void RunDataJob(const DataJobRecord* job);
+// False when the job was stopped (by the user or an error) before its end.
+bool RunDataJob(const DataJobRecord* job);
 // The session whose folder reader installs data folders; a reader without
 // owner is used until one is given.
 void SetDataJobSession(CLocalDataFile* session);

@@ -175,11 +175,11 @@ std::string CDayDataExporter::Export(const std::string& output, bool minutes)
     const bool single = m_dates.size() == 1;
     const bool collecting = m_collectDates;
     file.Write(&m_header, sizeof m_header);
-    if (int32_t* flag = SendJobProgress(kProgressStart, -1, 0))
+    if (const JobRunFlag* flag = SendJobProgress(kProgressStart, -1, 0))
         m_keepRunning = flag;
     bool anyData = false;
     for (size_t i = 0; i < m_files.size(); ++i) {
-        if (m_keepRunning && *m_keepRunning == 0) {
+        if (m_keepRunning && m_keepRunning->load() == 0) {
             file.Abort();
             kx::DeleteFilePath(output);
             return kx::Format("O_O 用户终止生成%s\r\n\r\n", path);

@@ -41,5 +41,5 @@ private:
     size_t m_shenzhenFiles = 0;
     bool m_collectDates = false;
     std::vector<int32_t> m_dates;
-    const volatile int32_t* m_keepRunning = nullptr;
+    const JobRunFlag* m_keepRunning = nullptr;
 };

@@ -61,7 +61,7 @@ CLocalDataFile::CLocalDataFile() = default;
 
 CLocalDataFile::~CLocalDataFile() = default;
 
-int CLocalDataFile::Open(const char* path, int32_t*)
+int CLocalDataFile::Open(const char* path, const JobRunFlag*)
 {
     m_path = path ? path : "";
     return 1;

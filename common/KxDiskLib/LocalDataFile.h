@@ -5,6 +5,8 @@
 
 #include "DataBuffer.h"
 
+#include <DataJobs.h>
+
 #include <kxplat/Types.h>
 
 #include <cstdint>
@@ -16,7 +18,7 @@
 class CDayRecordReader {
 public:
     virtual ~CDayRecordReader() = default;
-    virtual int Open(const char* path, int32_t* keepRunning) = 0;
+    virtual int Open(const char* path, const JobRunFlag* keepRunning) = 0;
     // The day records of the security in the request (its StockCode at +20),
     // or null; the result is valid until the next call.
     virtual const DataBuffer* GetDayRecords(const void* request, int32_t priceMultiplier) = 0;
@@ -52,7 +54,7 @@ public:
     CLocalDataFile(const CLocalDataFile&) = delete;
     CLocalDataFile& operator=(const CLocalDataFile&) = delete;
 
-    int Open(const char* path, int32_t* keepRunning) override;
+    int Open(const char* path, const JobRunFlag* keepRunning) override;
     const DataBuffer* GetDayRecords(const void* request, int32_t priceMultiplier) override;
 
     // 0 for a combined packet whose lengths exceed the packet; 1 otherwise,

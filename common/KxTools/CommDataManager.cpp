@@ -8,6 +8,7 @@
 #include <kxplat/Thread.h>
 
 #include <array>
+#include <atomic>
 #include <utility>
 
 namespace {
@@ -19,7 +20,8 @@ std::array<int, kMarketSlots> g_marketFlags{};
 std::string g_commSettingsPath;
 std::string g_mainSettingsPath;
 SiteCommonRecord g_site{};
-CCommDataManager* g_singleton = nullptr;
+// Read by the connection threads of other managers (IsSingleton).
+std::atomic<const CCommDataManager*> g_singleton{nullptr};
 
 constexpr int kCloseErrorLine = 1235;
 
@@ -89,7 +91,7 @@ void ApplyExplicitLogin(ConnectParams& params, const ExplicitLogin& login, bool 
 CCommDataManager& GetCommDataManager()
 {
     static CCommDataManager manager;
-    g_singleton = &manager;
+    g_singleton.store(&manager);
     return manager;
 }
 
@@ -106,13 +108,13 @@ CCommDataManager::~CCommDataManager()
 {
     m_entries.clear();
     m_retired.clear();
-    if (g_singleton == this)
-        g_singleton = nullptr;
+    const CCommDataManager* self = this;
+    g_singleton.compare_exchange_strong(self, nullptr);
 }
 
 bool CCommDataManager::IsSingleton() const
 {
-    return g_singleton == this;
+    return g_singleton.load() == this;
 }
 
 int CCommDataManager::OpenMarketConnections(HWND owner, bool quote, bool information, bool futures, bool forex,

@@ -11,14 +11,14 @@ HWND g_progressWindow = nullptr;
 void SetJobProgressWindow(HWND window) { g_progressWindow = window; }
 HWND GetJobProgressWindow() { return g_progressWindow; }
 
-int32_t* SendJobProgress(int32_t kind, int32_t total, int32_t position, const std::string& text)
+JobRunFlag* SendJobProgress(int32_t kind, int32_t total, int32_t position, const std::string& text)
 {
     if (!g_progressWindow)
         return nullptr;
     DataJobProgress progress{kind, total, position, text, 2};
     const LRESULT result =
         SendMessage(g_progressWindow, g_msgDownloadData, 2, reinterpret_cast<LPARAM>(&progress));
-    return kind == kProgressStart ? reinterpret_cast<int32_t*>(result) : nullptr;
+    return kind == kProgressStart ? reinterpret_cast<JobRunFlag*>(result) : nullptr;
 }
 
 void SendJobLog(const std::string& log)

@@ -57,6 +57,10 @@ enum DataJobProgressKind : int32_t {
     kProgressFileFailed = 8,
 };
 
+// The keep-running flag a job polls from its worker while the GUI thread
+// clears it to stop the job: 1 runs on, 0 stops.
+using JobRunFlag = std::atomic<int32_t>;
+
 struct DataJobProgress {
     int32_t kind = 0;
     int32_t total = 0;
@@ -76,5 +80,5 @@ void SetJobProgressWindow(HWND window);
 HWND GetJobProgressWindow();
 // Sends one record to the progress window; for kind 0 the window's answer,
 // the address of its keep-running flag (null without one).
-int32_t* SendJobProgress(int32_t kind, int32_t total, int32_t position, const std::string& text = {});
+JobRunFlag* SendJobProgress(int32_t kind, int32_t total, int32_t position, const std::string& text = {});
 void SendJobLog(const std::string& log);

@@ -133,7 +133,7 @@ int CFinanceStatmentFile::InstallFinanceRecords(const FinanceStatementRecord* re
 }
 
 std::string CFinanceStatmentFile::InstallFinanceStatementFile(const std::string& path,
-                                                              const volatile int32_t* keepRunning)
+                                                              const JobRunFlag* keepRunning)
 {
     CFile source;
     if (!source.Open(path.c_str(), CFile::modeRead | CFile::shareDenyNone | CFile::typeBinary))
@@ -154,7 +154,7 @@ std::string CFinanceStatmentFile::InstallFinanceStatementFile(const std::string&
     const int32_t total = static_cast<int32_t>(count * static_cast<int64_t>(sizeof(FinanceStatementRecord)));
     for (int64_t done = 0; done < count; ++done) {
         SendJobProgress(kProgressStep, total, static_cast<int32_t>(done * sizeof(FinanceStatementRecord)), path);
-        if (keepRunning && *keepRunning == 0) {
+        if (keepRunning && keepRunning->load() == 0) {
             CloseAll();
             if (done == 0)
                 return "被用户强制终止, 没有安装任何数据!";

@@ -3,6 +3,8 @@
 // each record compared with the last one of its file only.
 #pragma once
 
+#include "DataJobs.h"
+
 #include <kxplat/File.h>
 
 #include <cstdint>
@@ -37,7 +39,7 @@ public:
     ~CFinanceStatmentFile() { CloseAll(); }
 
     // Installs the statement file at path; the result text for the job log.
-    std::string InstallFinanceStatementFile(const std::string& path, const volatile int32_t* keepRunning);
+    std::string InstallFinanceStatementFile(const std::string& path, const JobRunFlag* keepRunning);
     // 1 when done, 0 on a file error.
     int InstallFinanceRecords(const FinanceStatementRecord* records, int count);
     // The open finance file of a plain alphanumeric 6-character code, or null.

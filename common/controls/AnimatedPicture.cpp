@@ -145,14 +145,19 @@ int CAnimatedPicture::Draw()
         }
         return 0;
     }
-    if (!m_pSingle)
-        return 0;
-    CDC source;
-    source.CreateCompatibleDC(&m_dc);
-    CBitmap* old = source.SelectObject(m_pSingle.get());
-    const CSize size = animatedpicture::BitmapSize(*m_pSingle);
-    m_dc.StretchBlt(0, 0, m_nWidth, m_nHeight, &source, 0, 0, size.cx, size.cy, SRCCOPY);
-    source.SelectObject(old);
+    // A GIF of which only one frame decoded shows that frame still.
+    if (m_bGif && m_frames.size() == 1) {
+        DrawFrame(m_frames.front());
+    } else {
+        if (!m_pSingle)
+            return 0;
+        CDC source;
+        source.CreateCompatibleDC(&m_dc);
+        CBitmap* old = source.SelectObject(m_pSingle.get());
+        const CSize size = animatedpicture::BitmapSize(*m_pSingle);
+        m_dc.StretchBlt(0, 0, m_nWidth, m_nHeight, &source, 0, 0, size.cx, size.cy, SRCCOPY);
+        source.SelectObject(old);
+    }
     if (m_hWnd)
         Invalidate(FALSE);
     return 1;
@@ -180,6 +185,19 @@ void CAnimatedPicture::Play(HWND window, int nFirstFrame)
     m_bRunning = false;
 }
 
+void CAnimatedPicture::DrawFrame(const GifFrame& frame)
+{
+    CDC source;
+    source.CreateCompatibleDC(&m_dc);
+    CBitmap* old = source.SelectObject(frame.picture.get());
+    const CSize size = animatedpicture::BitmapSize(*frame.picture);
+    // A decoded frame of the screen's size holds the frame at its offset.
+    const bool wholeScreen = size == CSize(m_nWidth, m_nHeight);
+    m_dc.BitBlt(frame.left, frame.top, frame.width, frame.height, &source, wholeScreen ? frame.left : 0,
+                wholeScreen ? frame.top : 0, SRCCOPY);
+    source.SelectObject(old);
+}
+
 void CAnimatedPicture::FillFrame(const GifFrame& frame, COLORREF color)
 {
     m_dc.FillSolidRect(frame.left, frame.top, frame.width, frame.height, color);
@@ -203,15 +221,7 @@ LRESULT CAnimatedPicture::OnStep(WPARAM wParam, LPARAM lParam)
             m_pOldSaved = m_saveDc.SelectObject(&m_saved);
             m_saveDc.BitBlt(0, 0, frame.width, frame.height, &m_dc, frame.left, frame.top, SRCCOPY);
         }
-        CDC source;
-        source.CreateCompatibleDC(&m_dc);
-        CBitmap* old = source.SelectObject(frame.picture.get());
-        const CSize size = animatedpicture::BitmapSize(*frame.picture);
-        // A decoded frame of the screen's size holds the frame at its offset.
-        const bool wholeScreen = size == CSize(m_nWidth, m_nHeight);
-        m_dc.BitBlt(frame.left, frame.top, frame.width, frame.height, &source, wholeScreen ? frame.left : 0,
-                    wholeScreen ? frame.top : 0, SRCCOPY);
-        source.SelectObject(old);
+        DrawFrame(frame);
         Invalidate(FALSE);
         break;
     }

@@ -66,6 +66,7 @@ private:
     bool LoadSingle(const uint8_t* pData, size_t nSize, bool keepSize);
     bool PrepareCanvas();
     void Play(HWND window, int nFirstFrame);
+    void DrawFrame(const GifFrame& frame);
     void FillFrame(const GifFrame& frame, COLORREF color);
 
     int m_nWidth = 0;

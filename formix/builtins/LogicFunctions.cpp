@@ -139,7 +139,9 @@ void Filter(const Argument& data, double n, SeriesValue* out)
 
 KX_BUILTIN(FilterHandler)
 {
-    return ApplySeriesAndNumber(result, formula, args, param, code, {&FilterOfBarPeriods, &Filter});
+    return ApplySeriesAndNumber(result, formula, args, param, code,
+                                {.bothSeries = &FilterOfBarPeriods,
+                                 .oneSeries = &Filter});
 }
 
 // ---- LONGCROSS ----

@@ -34,7 +34,10 @@ void Ref(const Argument& data, double n, SeriesValue* out)
 
 KX_BUILTIN(RefHandler)
 {
-    return ApplySeriesAndNumber(result, formula, args, param, code, {&RefOfBarPeriods, &Ref, true});
+    return ApplySeriesAndNumber(result, formula, args, param, code,
+                                {.bothSeries = &RefOfBarPeriods,
+                                 .oneSeries = &Ref,
+                                 .oneSeriesWritesAll = true});
 }
 
 KX_BUILTIN(RefxHandler)
@@ -109,7 +112,9 @@ template <class Better>
 KX_BUILTIN(ExtremeHandler)
 {
     return ApplySeriesAndNumber(result, formula, args, param, code,
-                                {&ExtremeOfBarPeriods<Better>, &Extreme<Better>, true});
+                                {.bothSeries = &ExtremeOfBarPeriods<Better>,
+                                 .oneSeries = &Extreme<Better>,
+                                 .oneSeriesWritesAll = true});
 }
 
 // ---- HHVBARS and LLVBARS ----
@@ -162,7 +167,8 @@ template <class Better, bool (*Skip)(double)>
 KX_BUILTIN(BarsSinceExtremeHandler)
 {
     return ApplySeriesAndNumber(result, formula, args, param, code,
-                                {&BarsSinceExtremeOfBarPeriods<Better, Skip>, &BarsSinceExtreme<Better, Skip>});
+                                {.bothSeries = &BarsSinceExtremeOfBarPeriods<Better, Skip>,
+                                 .oneSeries = &BarsSinceExtreme<Better, Skip>});
 }
 
 // ---- SUM ----
@@ -212,7 +218,10 @@ void Sum(const Argument& data, double t, SeriesValue* out)
 
 KX_BUILTIN(SumHandler)
 {
-    return ApplySeriesAndNumber(result, formula, args, param, code, {&SumOfBarPeriods, &Sum, true});
+    return ApplySeriesAndNumber(result, formula, args, param, code,
+                                {.bothSeries = &SumOfBarPeriods,
+                                 .oneSeries = &Sum,
+                                 .oneSeriesWritesAll = true});
 }
 
 // ---- COUNT ----

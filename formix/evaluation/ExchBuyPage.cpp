@@ -320,17 +320,23 @@ int CExchBuyPage::SaveControls()
     m_record.testDays = int32_t(seconds / 86400);
     if (m_record.testDays <= 0)
         return Warn("测试时间长度不能为0!");
+    // The typed numbers are all read before any of them is stored.
+    int16_t repeatCount = m_record.repeatCount;
     if (m_record.repeatRule) {
-        const std::string count = Text(kIgnoreCount);
-        if (count.empty())
+        if (Text(kIgnoreCount).empty())
             return Warn("请填写忽略周期");
-        const long periods = std::strtol(count.c_str(), nullptr, 10);
-        if (periods < 1)
+        if (!ReadNumberField(kIgnoreCount, repeatCount))
+            return 0;
+        if (repeatCount < 1)
             return Warn("忽略周期必须大于0");
-        m_record.repeatCount = int16_t(periods);
     }
-    m_record.repeatPercent = float(std::strtod(Text(kRepeatPercent).c_str(), nullptr));
-    m_record.buyAmount = float(std::strtod(Text(kAmount).c_str(), nullptr));
+    float repeatPercent = 0;
+    float buyAmount = 0;
+    if (!ReadNumberField(kRepeatPercent, repeatPercent) || !ReadNumberField(kAmount, buyAmount))
+        return 0;
+    m_record.repeatCount = repeatCount;
+    m_record.repeatPercent = repeatPercent;
+    m_record.buyAmount = buyAmount;
     m_record.buyMode = int16_t(Combo(kBuyMode).GetCurSel());
     m_record.repeatMode = int16_t(Combo(kRepeatMode).GetCurSel());
     CExchCalcMain* calc = Calc();

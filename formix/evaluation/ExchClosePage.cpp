@@ -2,8 +2,8 @@
 
 #include <kxplat/Button.h>
 
+#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 namespace exch_close_page {
 
@@ -35,14 +35,14 @@ constexpr struct {
 } kWholeFloats[] = {{CExchClosePage::kAfterBarsCount, &ExchCloseSettings::barsToClose},
                     {CExchClosePage::kTakeProfitPercent, &ExchCloseSettings::takeProfitPercent},
                     {CExchClosePage::kStopLossPercent, &ExchCloseSettings::stopLossPercent}};
+// 16-bit edits; a decimal is cut.
 constexpr struct {
     UINT edit;
     int16_t ExchCloseSettings::*value;
-    bool decimal;  // read as a decimal and cut
-} kShorts[] = {{CExchClosePage::kFallBackBars, &ExchCloseSettings::fallBackBars, false},
-               {CExchClosePage::kFallBackPercent, &ExchCloseSettings::fallBackPercent, true},
-               {CExchClosePage::kSidewaysBars, &ExchCloseSettings::sidewaysBars, false},
-               {CExchClosePage::kSidewaysPercent, &ExchCloseSettings::sidewaysPercent, true}};
+} kShorts[] = {{CExchClosePage::kFallBackBars, &ExchCloseSettings::fallBackBars},
+               {CExchClosePage::kFallBackPercent, &ExchCloseSettings::fallBackPercent},
+               {CExchClosePage::kSidewaysBars, &ExchCloseSettings::sidewaysBars},
+               {CExchClosePage::kSidewaysPercent, &ExchCloseSettings::sidewaysPercent}};
 
 std::string Format(const char* format, double value)
 {
@@ -90,7 +90,8 @@ const char* CExchClosePage::FailedCheck() const
         const std::string text = Text(rule.edit);
         if (text.empty())
             return rule.emptyText;
-        if (std::strtol(text.c_str(), nullptr, 10) < rule.minimum)
+        const std::optional<double> value = ReadTypedNumber<double>(text);
+        if (value && std::trunc(*value) < rule.minimum)
             return rule.tooSmallText;
     }
     for (UINT check : kChecks)
@@ -111,14 +112,20 @@ int CExchClosePage::OnKillActive(int direction)
 int CExchClosePage::SaveControls()
 {
     using namespace exch_close_page;
+    // Every typed number is read into a copy: a refused one stores nothing.
+    ExchCloseSettings read;
+    read.CopyFrom(m_record);
     for (size_t i = 0; i < std::size(kChecks); ++i)
-        m_record.*kFlags[i] = IsDlgButtonChecked(int(kChecks[i])) == BST_CHECKED ? 1 : 0;
-    for (const auto& field : kWholeFloats)
-        m_record.*field.value = float(std::strtol(Text(field.edit).c_str(), nullptr, 10));
-    for (const auto& field : kShorts) {
-        const std::string text = Text(field.edit);
-        m_record.*field.value = int16_t(field.decimal ? std::strtod(text.c_str(), nullptr)
-                                                      : double(std::strtol(text.c_str(), nullptr, 10)));
+        read.*kFlags[i] = IsDlgButtonChecked(int(kChecks[i])) == BST_CHECKED ? 1 : 0;
+    for (const auto& field : kWholeFloats) {
+        int32_t whole = 0;
+        if (!ReadNumberField(field.edit, whole))
+            return 0;
+        read.*field.value = float(whole);
     }
+    for (const auto& field : kShorts)
+        if (!ReadNumberField(field.edit, read.*field.value))
+            return 0;
+    m_record.CopyFrom(read);
     return Apply();
 }

@@ -138,7 +138,7 @@ void CExchModelPage::LoadControls()
     SetDlgItemText(kMaxBuys, std::to_string(m_record.maxBuysPerBar).c_str());
     SetDlgItemText(kCapital, Format("%.f", m_record.capital).c_str());
     std::string names;
-    for (const ExchTestGroup& group : m_groups)
+    for (const RangeItem& group : m_groups)
         names += group.name + ",";
     SetDlgItemText(kGroupNames, names.c_str());
     SetDlgItemText(kFee, Format("%.4f", ExchGlobals().feeRate).c_str());
@@ -262,10 +262,10 @@ LRESULT CExchModelPage::OnCompileData(WPARAM code, LPARAM value)
 {
     switch (code) {
     case kSetGroups:
-        if (const auto* groups = reinterpret_cast<const std::vector<ExchTestGroup>*>(value)) {
+        if (const auto* groups = reinterpret_cast<const RangeList*>(value)) {
             m_groups = *groups;
             std::string names;
-            for (const ExchTestGroup& group : m_groups)
+            for (const RangeItem& group : m_groups)
                 names += (names.empty() ? "" : ",") + group.name;
             SetDlgItemText(kGroupNames, names.c_str());
         }
@@ -291,14 +291,21 @@ int CExchModelPage::OnKillActive(int direction) { return direction == CPageBaseD
 
 int CExchModelPage::SaveControls()
 {
+    // Every typed number is read before anything is stored.
+    int16_t maxHeld = 0;
+    int16_t maxBuys = 0;
+    double capital = 0;
+    double fee = ExchGlobals().feeRate;
+    if (!ReadNumberField(kMaxHeld, maxHeld) || !ReadNumberField(kMaxBuys, maxBuys) ||
+        !ReadNumberField(kCapital, capital) || (GetDlgItem(kFee) && !ReadNumberField(kFee, fee)))
+        return 0;
     m_record.stocks = m_stocks;
     for (const auto& group : exch_model_page::kRadioGroups)
         m_record.*group.flag = IsDlgButtonChecked(int(group.first)) == BST_CHECKED ? 1 : 0;
-    m_record.maxHeldStocks = int16_t(std::strtol(Text(kMaxHeld).c_str(), nullptr, 10));
-    m_record.maxBuysPerBar = int16_t(std::strtol(Text(kMaxBuys).c_str(), nullptr, 10));
-    m_record.capital = double(std::strtol(Text(kCapital).c_str(), nullptr, 10));
-    if (GetDlgItem(kFee))
-        ExchGlobals().feeRate = std::strtod(Text(kFee).c_str(), nullptr);
+    m_record.maxHeldStocks = maxHeld;
+    m_record.maxBuysPerBar = maxBuys;
+    m_record.capital = capital;
+    ExchGlobals().feeRate = fee;
     if (!m_groups.empty())
         if (const auto* grouped = reinterpret_cast<const std::vector<StockCodeInfo*>*>(
                 AskHost(kGroupStocks, reinterpret_cast<intptr_t>(&m_groups))))

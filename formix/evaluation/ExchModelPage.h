@@ -5,6 +5,8 @@
 #include "ExchPageBase.h"
 #include "ExchSettings.h"
 
+#include <SelectionRecords.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,12 +14,6 @@
 class CExpression;
 class CListCtrl;
 struct NMHDR;
-
-// A test group the host's range dialog chose: its name and the host's number.
-struct ExchTestGroup {
-    std::string name;
-    int32_t number = 0;
-};
 
 class CExchModelPage : public CExchPageBase {
 public:
@@ -79,6 +75,6 @@ private:
 
     ExchTestSettings m_record;
     std::vector<StockCodeInfo*> m_stocks;
-    std::vector<ExchTestGroup> m_groups;
+    RangeList m_groups;  // the test groups, as the host's range dialog speaks them
     int m_clicked = -1;
 };

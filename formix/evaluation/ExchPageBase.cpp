@@ -7,6 +7,7 @@
 
 #include <Expression.h>
 
+#include <kxplat/CommCtrl.h>
 #include <kxplat/MessageBox.h>
 
 int CExchPageBase::Apply(CExchCalcMain* calc)
@@ -42,4 +43,13 @@ int CExchPageBase::Warn(const char* text)
 {
     ::MessageBox(m_hWnd, text, "评测系统提示", MB_OK | MB_ICONWARNING);
     return 0;
+}
+
+void CExchPageBase::RefuseNumberField(UINT id)
+{
+    Warn("请输入有效的数值!");
+    if (CWnd* edit = GetDlgItem(int(id))) {
+        edit->SetFocus();
+        edit->SendMessage(EM_SETSEL, 0, -1);
+    }
 }

@@ -2,6 +2,8 @@
 // record of the sheet's calculation and hands it back on leaving.
 #pragma once
 
+#include "TypedNumber.h"
+
 #include <SheetBaseDialog.h>
 
 #include <string>
@@ -33,6 +35,21 @@ protected:
     void ShowCaption(const std::string& title);
     // A warning box titled "评测系统提示"; gives 0 for the caller to return.
     int Warn(const char* text);
+    // The edit's number in out; false, after a warning with the edit
+    // focused, when its text is not a number that Number holds.
+    template <class Number>
+    bool ReadNumberField(UINT id, Number& out)
+    {
+        std::string text;
+        GetDlgItemText(int(id), text);
+        const std::optional<Number> number = ReadTypedNumber<Number>(text);
+        if (number)
+            out = *number;
+        else
+            RefuseNumberField(id);
+        return number.has_value();
+    }
+    void RefuseNumberField(UINT id);
     // Enter goes to the sheet, so that it steps on or runs.
     BOOL PreTranslateMessage(MSG* pMsg) override;
 };

@@ -19,7 +19,7 @@ struct StockCodeInfo;
 struct ExchProcessValues {
     int32_t beginDate = 0;  // yyyymmdd
     int32_t endDate = 0;
-    double feeRate = 0.0;   // a fraction per trade side
+    double feeRate = 0.0035;  // a fraction per trade side
     double initialCapital = 100000.0;
     double poolCash = 100000.0;
     int32_t countForcedCloses = 1;

@@ -194,6 +194,7 @@ void CCompileEditView::OpenPeriodDialog()
     }
     m_pPeriodDlg->Reset();
     m_pPeriodDlg->ShowDialog(SW_SHOW);
+    m_periodChosen = true;
 }
 
 bool CCompileEditView::AskPassword(const CExpression& formula)
@@ -364,7 +365,7 @@ void CCompileEditView::StoreCompiled(CFormulaEditFields& editor, CExpression* fo
         formula->SetNotes(*notes);
     if (const auto wizard = editor.GetWizardText())
         formula->SetExtraText(*wizard);
-    const uint16_t chosen = m_pPeriodDlg ? m_pPeriodDlg->GetDefaultPeriodBit() : 0;
+    const uint16_t chosen = m_periodChosen && m_pPeriodDlg ? m_pPeriodDlg->GetDefaultPeriodBit() : 0;
     formula->SetPeriod(chosen ? chosen : oldPeriod);
 
     CDlgFormulaMan* manager = Formix().manager;

@@ -359,6 +359,7 @@ void CDlgFormulaEdit::FillGroups(CExpression* formula)
 
 void CDlgFormulaEdit::ResetForNew()
 {
+    m_saved = 0;  // tells whether this new formula gets saved
     if (m_pErrorList)
         m_pErrorList->GetList().DeleteAllItems();
     m_defaultEntry = {};
@@ -379,6 +380,7 @@ void CDlgFormulaEdit::ResetForNew()
     FillParams(*m_pGrid, nullptr, false);
     if (CFormulaPeriodDlg* periods = m_pView->GetPeriodDialog())
         periods->Reset();
+    m_pView->ForgetPeriodChoice();
 }
 
 int CDlgFormulaEdit::LoadFormula(CExpression* formula)
@@ -396,6 +398,7 @@ int CDlgFormulaEdit::LoadFormula(CExpression* formula)
     GetDlgItem(kName)->EnableWindow(FALSE);
     loadedName = formula->GetName();
     mode = kModeLoaded;
+    m_pView->ForgetPeriodChoice();
     SetChartPosition(!formula->TestFlag(8));
     flagWord = formula->GetFlags();
     SetPasswordState(formula->HasPassword());
@@ -506,11 +509,9 @@ void CDlgFormulaEdit::HideAndActivate()
 
 void CDlgFormulaEdit::OnOK()
 {
-    // A text that does not compile keeps the window open with its errors.
-    if (OnSave())
-        return;
-    if (m_saved)
-        HideAndActivate();
+    // A text that does not compile keeps the window open with its errors,
+    // whatever was saved before.
+    OnSave();
 }
 
 void CDlgFormulaEdit::OnCancel()

@@ -7,7 +7,10 @@
 #include <KeyboardEntries.h>
 #include <SysPath.h>
 
+#include <kxplat/SystemMetrics.h>
 #include <kxplat/Text.h>
+
+#include <algorithm>
 
 CWndKeyboard& KeyboardWizardOf(CDlgFormulaMan& manager)
 {
@@ -44,6 +47,21 @@ LRESULT HandleKeyboardListRequest(CDlgFormulaMan& manager, int command, ExpressR
     return 0;
 }
 
+namespace {
+
+// The popup stays whole on the screen: a place near an edge moves it in so
+// that all four edges lie inside the work area.
+CPoint InsideWorkArea(CPoint topLeft, CSize size)
+{
+    CRect work;
+    ::SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+    topLeft.x = std::max<LONG>(work.left, std::min<LONG>(topLeft.x, work.right - size.cx));
+    topLeft.y = std::max<LONG>(work.top, std::min<LONG>(topLeft.y, work.bottom - size.cy));
+    return topLeft;
+}
+
+}  // namespace
+
 LRESULT HandleKeyboardPlacement(CDlgFormulaMan& manager, ExpressRequest& request)
 {
     CWndKeyboard& wizard = KeyboardWizardOf(manager);
@@ -51,8 +69,12 @@ LRESULT HandleKeyboardPlacement(CDlgFormulaMan& manager, ExpressRequest& request
         if (place->owner)
             wizard.List().SetTarget(HWND(place->owner));
         // A placement at the origin leaves the popup where it is.
-        if ((place->flags & kWizardPlaceRectFlags) == kWizardPlaceRectFlags && (place->left || place->top))
-            wizard.SetWindowPos(nullptr, place->left, place->top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        if ((place->flags & kWizardPlaceRectFlags) == kWizardPlaceRectFlags && (place->left || place->top)) {
+            CRect current;
+            wizard.GetWindowRect(&current);
+            const CPoint at = InsideWorkArea(CPoint(place->left, place->top), current.Size());
+            wizard.SetWindowPos(nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
     }
     wizard.ShowKeyboard(SW_SHOW);
     if (const auto* text = static_cast<const char*>(request.pObject))

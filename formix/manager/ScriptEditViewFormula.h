@@ -46,7 +46,11 @@ public:
     // it in the formula map; null when a check fails or the text has errors.
     CExpression* CompileFormula(CFormulaEditFields* editor, int reserved = 0);
     // Command 1007: the period dialog, made on first use, reset and shown.
+    // Its choice counts for the formula being edited when it is opened.
     void OpenPeriodDialog();
+    // A formula loaded or started anew keeps its own default period until
+    // the period dialog is opened for it.
+    void ForgetPeriodChoice() { m_periodChosen = false; }
     CFormulaPeriodDlg* GetPeriodDialog() const { return m_pPeriodDlg.get(); }
     void SetErrorList(CCompileErrorDlg* errorList) { m_pErrorList = errorList; }
     // The completion popup, made on first use.
@@ -108,6 +112,7 @@ protected:
     CExpressionMap* m_pFunctionMap = nullptr;
     CCompileErrorDlg* m_pErrorList = nullptr;
     std::unique_ptr<CFormulaPeriodDlg> m_pPeriodDlg;
+    bool m_periodChosen = false;  // the dialog was opened for this formula
     std::unique_ptr<CCompletionList> m_pCompletion;
     std::unique_ptr<CMenu> m_pContextMenu;
     std::unique_ptr<CKxDataTip> m_pTip;

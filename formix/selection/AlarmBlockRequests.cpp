@@ -27,3 +27,9 @@ LRESULT OpenAlarmBlockFeature(int32_t requestType, CWnd* managerWindow, bool& ha
         return 0;
     }
 }
+
+void ReleaseAlarmBlockWindows()
+{
+    ReleaseAlarmManager();
+    ReleaseBlockAnalyse();
+}

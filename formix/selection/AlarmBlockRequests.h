@@ -10,3 +10,7 @@ class CWnd;
 
 // The opened window as the request's answer; `handled` is false for any other type.
 LRESULT OpenAlarmBlockFeature(int32_t requestType, CWnd* managerWindow, bool& handled);
+
+// Destroys the alarm manager and the block-analysis window, kept process-wide,
+// before the library that holds their code goes.
+void ReleaseAlarmBlockWindows();

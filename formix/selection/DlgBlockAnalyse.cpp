@@ -3,7 +3,12 @@
 #include "AlarmBlockResources.h"
 #include "DlgBlockAnalyseChart.h"
 
+#include <DlgFormulaEdit.h>
+#include <DlgFormulaMan.h>
 #include <ExchangeRecords.h>
+#include <Expression.h>
+#include <FormixState.h>
+#include <OpenRequests.h>
 #include <RegisteredMessages.h>
 #include <RunLog.h>
 #include <SharedObjects.h>
@@ -12,6 +17,7 @@
 #include <kxplat/FileDialog.h>
 #include <kxplat/FileSystem.h>
 #include <kxplat/MessageBox.h>
+#include <kxplat/MessageLoop.h>
 #include <kxplat/Text.h>
 
 #include <algorithm>
@@ -25,6 +31,41 @@ constexpr char kCannotCreate[] = "无法创建文件,文件是否打开?";
 
 // The base dialog clears it when the window is finally destroyed.
 CQuorBaseDialog* g_blockAnalyse = nullptr;
+
+constexpr int32_t kPickIndicatorRequest = 0x801;  // the condition picker titled "选择指标!"
+constexpr int kIndicatorKind = 1;
+
+// "选择指标": the formula library's condition picker; the chosen formula's name.
+std::string PickIndicatorName(CWnd* parent)
+{
+    ExpressRequest request(kPickIndicatorRequest);
+    OpenFeatureDialog(parent, request);
+    const auto* formula = static_cast<const CExpression*>(request.pSecond);
+    return formula ? formula->GetName() : std::string();
+}
+
+// "新建指标": the manager's editor on a new technical indicator, run until
+// it is closed; the name of the formula when it was saved.
+std::string NewIndicatorName(CWnd* parent)
+{
+    CDlgFormulaMan* manager = GetFormulaMan();
+    CDlgFormulaEdit* editor = manager ? OpenNewFormula(*manager, kIndicatorKind, CFormulaEditFields::kModeNew) : nullptr;
+    if (!editor)
+        return {};
+    const HWND window = editor->m_hWnd;
+    if (parent)
+        parent->EnableWindow(FALSE);
+    // Its own visibility: the manager around it may be hidden.
+    KxPumpMessagesUntil([window, editor] { return !::IsWindow(window) || !(editor->GetStyle() & WS_VISIBLE); },
+                        INFINITE);
+    if (parent)
+        parent->EnableWindow(TRUE);
+    if (!::IsWindow(window) || !editor->GetSavedFlag())
+        return {};
+    std::string name;
+    editor->GetDlgItemText(CDlgFormulaEdit::kName, name);
+    return name;
+}
 
 }  // namespace block_dialog
 
@@ -49,13 +90,13 @@ CDlgAnalyseItem::CDlgAnalyseItem(CWnd* parent, int format, int method, std::stri
 
 std::function<std::string(CWnd*)>& CDlgAnalyseItem::PickFormula()
 {
-    static std::function<std::string(CWnd*)> pick;
+    static std::function<std::string(CWnd*)> pick = &block_dialog::PickIndicatorName;
     return pick;
 }
 
 std::function<std::string(CWnd*)>& CDlgAnalyseItem::NewFormula()
 {
-    static std::function<std::string(CWnd*)> create;
+    static std::function<std::string(CWnd*)> create = &block_dialog::NewIndicatorName;
     return create;
 }
 
@@ -503,4 +544,11 @@ CDlgBlockAnalyse* OpenBlockAnalyse(CWnd* parent)
     }
     block_dialog::g_blockAnalyse->ShowWindow(SW_SHOW);
     return static_cast<CDlgBlockAnalyse*>(block_dialog::g_blockAnalyse);
+}
+
+void ReleaseBlockAnalyse()
+{
+    // Destroying the window deletes the object and clears the pointer.
+    if (CQuorBaseDialog* dialog = block_dialog::g_blockAnalyse)
+        dialog->DestroyWindow();
 }

@@ -141,3 +141,5 @@ private:
 
 // The one block-analysis window: created on the first request, shown on every one.
 CDlgBlockAnalyse* OpenBlockAnalyse(CWnd* parent);
+// Destroys the kept window, when there is one.
+void ReleaseBlockAnalyse();

@@ -146,9 +146,10 @@ BOOL CDlgConditionSelStock::OnInitDialog()
     const SelectionOutputSettings output = LoadSelectionOutputSettings(m_profile);
     m_resultFolder = output.resultFolder;
     m_cycle.emplace(AutoSelectionCycle::Actions{
-                        [this](AutoSelectionCycle::Timer timer, uint32_t ms) { SetTimer(TimerId(timer), ms); },
-                        [this](AutoSelectionCycle::Timer timer) { KillTimer(TimerId(timer)); },
-                        [this](size_t index) { RunAutomatic(index); }},
+                        .startTimer = [this](AutoSelectionCycle::Timer timer,
+                                             uint32_t ms) { SetTimer(TimerId(timer), ms); },
+                        .killTimer = [this](AutoSelectionCycle::Timer timer) { KillTimer(TimerId(timer)); },
+                        .runCondition = [this](size_t index) { RunAutomatic(index); }},
                     output.betweenConditionsMs, output.nextCycleMs);
 
     CRect frame;

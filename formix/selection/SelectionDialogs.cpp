@@ -1,15 +1,14 @@
 #include "SelectionDialogs.h"
 
+#include "AlarmBlockRequests.h"
 #include "DlgConditionSelStock.h"
 #include "DlgIndicatorSelStock.h"
 #include "DlgIntelligentSelStock.h"
 #include "DlgSelectCondition.h"
 #include "SelectionResources.h"
 
-#include <DlgFormulaMan.h>
 #include <ExchangeRecords.h>
 #include <FormixState.h>
-#include <OpenRequests.h>
 
 namespace selection_dialogs {
 
@@ -39,6 +38,7 @@ using namespace selection_dialogs;
 
 bool OpenSelectionDialog(ExpressRequest& request, LRESULT& result)
 {
+    RegisterSelectionResources();
     const int32_t type = request.requestType;
     const int32_t target = type & 0xF00;
     CWnd* parent = HostParent(request);
@@ -62,16 +62,15 @@ bool OpenSelectionDialog(ExpressRequest& request, LRESULT& result)
     return true;
 }
 
-void InstallSelectionDialogs()
+LRESULT OpenSelectionRequest(CWnd*, ExpressRequest& request)
 {
-    RegisterSelectionResources();
-    const FeatureDialogOpener open = [](CWnd*, ExpressRequest& request) -> LRESULT {
-        LRESULT result = 0;
-        OpenSelectionDialog(request, result);
-        return result;
-    };
-    for (const FeatureDialog dialog : {FeatureDialog::ConditionPicker, FeatureDialog::CombinedSelection,
-                                       FeatureDialog::CombinedSelection2, FeatureDialog::IndicatorSelection,
-                                       FeatureDialog::IntelligentSelection})
-        FeatureDialogOpeners()[dialog] = open;
+    LRESULT result = 0;
+    OpenSelectionDialog(request, result);
+    return result;
+}
+
+LRESULT OpenAlarmBlockRequest(CWnd* caller, ExpressRequest& request)
+{
+    bool handled = false;
+    return OpenAlarmBlockFeature(request.requestType, caller, handled);
 }

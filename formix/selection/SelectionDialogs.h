@@ -6,12 +6,15 @@
 
 #include <kxplat/Types.h>
 
+class CWnd;
 struct ExpressRequest;
 
 // Runs the dialog of the request modally; false (nothing run) for a type
 // that is not the selection's.
 bool OpenSelectionDialog(ExpressRequest& request, LRESULT& result);
 
-// Registers the selection's openers among the library's feature dialogs
-// and the templates.
-void InstallSelectionDialogs();
+// The openers of the library's feature dialogs (the caller is the formula
+// manager): the selection dialogs above, and the alarm and block-analysis
+// windows of AlarmBlockRequests.h.
+LRESULT OpenSelectionRequest(CWnd* caller, ExpressRequest& request);
+LRESULT OpenAlarmBlockRequest(CWnd* caller, ExpressRequest& request);

@@ -5,6 +5,8 @@
 
 #include "MenuBar.h"
 #include "kxplat/ControlBar.h"
+#include "kxplat/Resources.h"
+#include "kxplat/StatusBar.h"
 #include "kxplat/View.h"
 #include "kxplat/WinApp.h"
 
@@ -242,7 +244,30 @@ void CFrameWnd::OnInitMenuPopup(CMenu* pPopupMenu, UINT, BOOL bSysMenu)
         KxUpdateMenuCmdUI(pPopupMenu, this, m_bAutoMenuEnable);
 }
 
-void CFrameWnd::OnMenuSelect(UINT, UINT, HMENU) {}
+// The status bar that shows the prompts of this frame's menus: its own, else
+// that of the frame it lies in (a page frame's menus prompt in the main frame's bar).
+static CStatusBar* MessageBarOf(CWnd* window)
+{
+    for (; window; window = window->GetParent())
+        if (auto* frame = DYNAMIC_DOWNCAST(CFrameWnd, window))
+            if (auto* bar = dynamic_cast<CStatusBar*>(frame->GetControlBar(AFX_IDW_STATUS_BAR)))
+                return bar;
+    return nullptr;
+}
+
+void CFrameWnd::OnMenuSelect(UINT nItemID, UINT nFlags, HMENU)
+{
+    CStatusBar* bar = MessageBarOf(this);
+    if (!bar || bar->GetCount() == 0)
+        return;
+    // A command's prompt is its string up to the line break; a pop-up, a
+    // separator or the menu's closing (flags 0xFFFF) clears the pane.
+    std::string prompt;
+    const bool command = nFlags != 0xFFFF && !(nFlags & (MF_POPUP | MF_SEPARATOR)) && nItemID != 0;
+    if (command && KxLoadString(nItemID, prompt))
+        prompt = prompt.substr(0, prompt.find('\n'));
+    bar->SetPaneText(0, prompt.c_str());
+}
 
 // ---------------------------------------------------------------- idle updates
 LRESULT CFrameWnd::OnIdleUpdateMessage(WPARAM, LPARAM)

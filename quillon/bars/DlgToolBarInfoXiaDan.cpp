@@ -13,6 +13,7 @@
 #include <kxplat/MessageMap.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -41,6 +42,9 @@ constexpr int32_t kDragRecordCommand = 3344;
 constexpr UINT kMainWindowParameter = 38;
 constexpr UINT kTrendCommand = 30223;
 constexpr uint16_t kFuturesMarket = 0x4501;
+// The module's record carries no length: no list is longer than its quote
+// request can be (a 16-bit packet length).
+constexpr int32_t kMaxListRequestCodes = (INT16_MAX - kTradingPacketHead) / kCodeEntrySize;
 
 // A request with a code list: the header, a count and n codes.
 PacketBuffer BuildTradingCodeList(uint16_t type, const std::vector<StockCodeInfo*>& stocks, int serial,
@@ -169,12 +173,12 @@ LRESULT CDlgToolBarInfoXiaDan::OnModuleRequest(WPARAM, LPARAM lParam)
 
 void CDlgToolBarInfoXiaDan::HandleListRequest(int32_t kind, const uint8_t* record)
 {
-    if (!HasActivePageFrame())
+    const int32_t count = kx::ReadAt<int32_t>(record, 4);
+    if (!HasActivePageFrame() || count > kMaxListRequestCodes)
         return;
     std::vector<StockCodeInfo*>& list = kind == kTradingAskListA ? m_listA : m_listB;
     list.clear();
     m_nSerial = AdvanceRequestSerial(1);
-    const int32_t count = kx::ReadAt<int32_t>(record, 4);
     for (int32_t i = 0; i < count; ++i)
         if (StockCodeInfo* stock = FindByCodeText(record + 8 + kCodeEntrySize * i + kCodeTextOffset))
             list.push_back(stock);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string.h>
 
 IMPLEMENT_DYNAMIC(CDlgChangePassword, CQuorBaseDialog)
 
@@ -24,6 +25,20 @@ void StoreField(Field& field, const std::string& text)
 }
 
 bool FitsField(const std::string& text) { return !text.empty() && text.size() <= PasswordChangeFields::kFieldSize; }
+
+// Wipes the password texts on every way out of the scope, refusals included.
+class PasswordTexts {
+public:
+    PasswordTexts() = default;
+    PasswordTexts(const PasswordTexts&) = delete;
+    PasswordTexts& operator=(const PasswordTexts&) = delete;
+    ~PasswordTexts()
+    {
+        for (std::string* text : {&oldText, &newText, &confirmText, &scrambledOld, &scrambledNew})
+            explicit_bzero(text->data(), text->size());
+    }
+    std::string oldText, newText, confirmText, scrambledOld, scrambledNew;
+};
 
 }  // namespace
 
@@ -70,23 +85,23 @@ void CDlgChangePassword::ClearEdits()
 
 void CDlgChangePassword::OnOK()
 {
-    std::string user, oldPassword, newPassword, confirm;
+    std::string user;
+    PasswordTexts typed;
     GetDlgItemText(IDC_PASSWORD_USER, user);
-    GetDlgItemText(IDC_PASSWORD_OLD, oldPassword);
-    GetDlgItemText(IDC_PASSWORD_NEW, newPassword);
-    GetDlgItemText(IDC_PASSWORD_CONFIRM, confirm);
+    GetDlgItemText(IDC_PASSWORD_OLD, typed.oldText);
+    GetDlgItemText(IDC_PASSWORD_NEW, typed.newText);
+    GetDlgItemText(IDC_PASSWORD_CONFIRM, typed.confirmText);
     if (!FitsField(user))
         return Refuse("用户名不能为空或者长度超过最大长度!", IDC_PASSWORD_USER);
     StoreField(m_fields.userName, user);
-    if (!FitsField(newPassword))
+    if (!FitsField(typed.newText))
         return Refuse("密码不能为空或者长度超过最大长度!", IDC_PASSWORD_NEW);
-    if (confirm != newPassword)
+    if (typed.confirmText != typed.newText)
         return Refuse("您输入的新密码不匹配,请重新输入!", IDC_PASSWORD_NEW);
-    StoreField(m_fields.newPassword, ScramblePassword(newPassword));
-    StoreField(m_fields.oldPassword, ScramblePassword(oldPassword));
-    std::fill(newPassword.begin(), newPassword.end(), '\0');
-    std::fill(oldPassword.begin(), oldPassword.end(), '\0');
-    std::fill(confirm.begin(), confirm.end(), '\0');
+    typed.scrambledNew = ScramblePassword(typed.newText);
+    typed.scrambledOld = ScramblePassword(typed.oldText);
+    StoreField(m_fields.newPassword, typed.scrambledNew);
+    StoreField(m_fields.oldPassword, typed.scrambledOld);
     ClearEdits();
     CQuorBaseDialog::OnOK();
 }

@@ -5,14 +5,14 @@
 
 namespace {
 
-int32_t g_ownLongJobFlag = 0;
-int32_t* g_longJobFlag = &g_ownLongJobFlag;
+std::atomic<int32_t> g_ownLongJobFlag{0};
+std::atomic<int32_t>* g_longJobFlag = &g_ownLongJobFlag;
 
 }  // namespace
 
-void SetLongJobFlagAddress(int32_t* flag) { g_longJobFlag = flag ? flag : &g_ownLongJobFlag; }
+void SetLongJobFlagAddress(std::atomic<int32_t>* flag) { g_longJobFlag = flag ? flag : &g_ownLongJobFlag; }
 
-std::atomic_ref<int32_t> LongJobFlag() { return std::atomic_ref<int32_t>(*g_longJobFlag); }
+std::atomic<int32_t>& LongJobFlag() { return *g_longJobFlag; }
 
 std::atomic<int>& FormulaCalcState()
 {

@@ -10,8 +10,8 @@
 // The page frame's long-job flag: set while a long job runs, which stops
 // when it is cleared. The page frame hands its flag's address in at start-up
 // (until then a flag of this module's own stands in).
-void SetLongJobFlagAddress(int32_t* flag);
-std::atomic_ref<int32_t> LongJobFlag();
+void SetLongJobFlagAddress(std::atomic<int32_t>* flag);
+std::atomic<int32_t>& LongJobFlag();
 
 // The formula calculation's state word: 2 asks the running calculation to
 // stop, 0 is stopped.

@@ -19,6 +19,8 @@ namespace {
 
 // A progress fraction that reaches the window's thread from another.
 constexpr UINT kSetProgressMessage = WM_APP + 0x124;
+// Progress reports of other threads are waiting.
+constexpr UINT kProgressReportsMessage = WM_APP + 0x125;
 
 }  // namespace
 
@@ -26,6 +28,7 @@ BEGIN_MESSAGE_MAP(CWaitProgressDlg, CQuorBaseDialog)
     ON_WM_DESTROY()
     ON_COMMAND(IDC_WAIT_DETAILS_BUTTON, &CWaitProgressDlg::OnDetailsButton)
     ON_MESSAGE(kSetProgressMessage, &CWaitProgressDlg::OnSetProgressMessage)
+    ON_MESSAGE(kProgressReportsMessage, &CWaitProgressDlg::OnProgressReportsMessage)
 END_MESSAGE_MAP()
 
 BOOL ProgressSink::ReportProgress(unsigned, unsigned, BOOL, const char*) { return TRUE; }
@@ -86,7 +89,7 @@ BOOL CWaitProgressDlg::SetProgress(float fraction)
     if (!m_progress.m_hWnd || !::IsWindow(m_progress.m_hWnd))
         return FALSE;
     const WPARAM bits = std::bit_cast<uint32_t>(fraction);
-    if (GetWindowThreadProcessId(m_hWnd, nullptr) != GetCurrentThreadId())
+    if (!OnWindowThread())
         return PostMessage(kSetProgressMessage, bits, 0);
     m_progress.SetPosition(fraction);
     return TRUE;
@@ -122,17 +125,51 @@ void CWaitProgressDlg::AddDetailText(const char* text)
     details->SendMessage(EM_LINESCROLL, 0, lines - 1);
 }
 
+bool CWaitProgressDlg::OnWindowThread() const
+{
+    return GetWindowThreadProcessId(m_hWnd, nullptr) == GetCurrentThreadId();
+}
+
 BOOL CWaitProgressDlg::ReportProgress(unsigned current, unsigned total, BOOL finished, const char* text)
 {
     if (m_bDestroyed)
         return FALSE;
-    if (text && *text)
-        AddDetailText(text);
-    if (finished)
+    Report report{current, total, finished, text ? text : ""};
+    if (OnWindowThread()) {
+        ShowReport(report);
+        return TRUE;
+    }
+    // The child windows belong to the window's thread: a worker never
+    // touches them, nor waits for that thread.
+    bool first = false;
+    {
+        const std::lock_guard lock(m_pendingMutex);
+        first = m_pendingReports.empty();
+        m_pendingReports.push_back(std::move(report));
+    }
+    return !first || PostMessage(kProgressReportsMessage, 0, 0);
+}
+
+LRESULT CWaitProgressDlg::OnProgressReportsMessage(WPARAM, LPARAM)
+{
+    std::deque<Report> reports;
+    {
+        const std::lock_guard lock(m_pendingMutex);
+        reports.swap(m_pendingReports);
+    }
+    for (const Report& report : reports)
+        ShowReport(report);
+    return 0;
+}
+
+void CWaitProgressDlg::ShowReport(const Report& report)
+{
+    if (!report.text.empty())
+        AddDetailText(report.text.c_str());
+    if (report.finished)
         SetProgress(0.0f);
-    else if (total > 0)
-        SetProgress(static_cast<float>(static_cast<double>(current) / static_cast<double>(total)));
-    return TRUE;
+    else if (report.total > 0)
+        SetProgress(static_cast<float>(static_cast<double>(report.current) / static_cast<double>(report.total)));
 }
 
 bool CWaitProgressDlg::ConfirmStop()

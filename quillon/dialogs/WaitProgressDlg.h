@@ -7,6 +7,9 @@
 #include <QuorBaseDialog.h>
 #include <QuorControls.h>
 
+#include <atomic>
+#include <deque>
+#include <mutex>
 #include <string>
 
 // What a long job reports through. The base goes on without doing anything.
@@ -47,6 +50,7 @@ public:
     // The status line, and one more line of the details box.
     void AddDetailText(const char* text);
 
+    // From any thread: the window's own thread shows the report.
     BOOL ReportProgress(unsigned current, unsigned total, BOOL finished, const char* text) override;
 
     CQuorStatic m_status;
@@ -55,7 +59,7 @@ public:
     BOOL m_bNoConfirm = FALSE;
     BOOL m_bShowDetails = FALSE;
     BOOL m_bStopEnabled = TRUE;
-    BOOL m_bDestroyed = FALSE;
+    std::atomic<BOOL> m_bDestroyed{FALSE};  // read by the threads that report
     CWaitProgressDlg** m_ppSelf = nullptr;  // the owner's variable, cleared when the window goes
 
     BOOL OnInitDialog() override;
@@ -68,12 +72,26 @@ protected:
     afx_msg void OnDestroy() override;
     afx_msg void OnDetailsButton();
     afx_msg LRESULT OnSetProgressMessage(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnProgressReportsMessage(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:
+    struct Report {
+        unsigned current;
+        unsigned total;
+        BOOL finished;
+        std::string text;
+    };
+    bool OnWindowThread() const;
+    void ShowReport(const Report& report);
+
     // Whether the stop may go on (a question answered No keeps everything).
     bool ConfirmStop();
     void SetBottom(int bottom);
+
+    // Reports of other threads waiting for the window's thread.
+    std::mutex m_pendingMutex;
+    std::deque<Report> m_pendingReports;
 };
 
 // Whether the dialog's window still exists; FALSE for null.

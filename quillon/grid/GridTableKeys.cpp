@@ -13,6 +13,7 @@
 #include <kxplat/Menu.h>
 #include <kxplat/Messages.h>
 #include <kxplat/Profile.h>
+#include <kxplat/Text.h>
 #include <kxplat/WinApp.h>
 
 #include <algorithm>
@@ -458,9 +459,11 @@ int CKxGridTable::NotifyLinkedWindow(BOOL onlyIfChanged)
     PageItem item{};
     item.value0 = 0x110;
     item.value1 = 0x200;
-    const std::string name = stock->GetName().substr(0, 8);
+    constexpr size_t kLinkNameBytes = 8;
+    const std::string name = kx::Truncate(stock->GetName(), kLinkNameBytes);
     memcpy(item.name, name.data(), name.size());
-    if (onlyIfChanged && hooks.linkedItemName && hooks.linkedItemName(m_pLinkedWnd).compare(0, 8, name) == 0)
+    if (onlyIfChanged && hooks.linkedItemName &&
+        kx::Truncate(hooks.linkedItemName(m_pLinkedWnd), kLinkNameBytes) == name)
         return 0;
     hooks.showInLinkedTable(m_pLinkedWnd, item);
     return 1;
@@ -501,12 +504,19 @@ int CKxGridTable::ExportBlock()
 
 void CKxGridTable::RemoveSelectedStocks(const std::string& blockName)
 {
+    // Mark every selected row first: deleting a row clears the selection of the others.
+    std::vector<int> marked;
     for (int row = m_nRows - 1; row >= m_nFixedRows; --row)
         if (m_nFixedCols < m_nCols && (GetCellState(row, m_nFixedCols) & kCellSelected))
-            DeleteRow(row);
+            marked.push_back(row);
+    for (const int row : marked) {
+        if (StockCodeInfo* stock = GetStockCell(row))
+            std::erase(m_arRowStocks, stock);
+        DeleteRow(row);
+    }
     std::vector<StockCodeInfo*> remaining;
     for (int row = m_nFixedRows; row < m_nRows; ++row)
-        if (StockCodeInfo* stock = GetRowStock(row))
+        if (StockCodeInfo* stock = GetStockCell(row))
             remaining.push_back(stock);
     PageItem block{};
     block.value1 = 0x300;

@@ -47,9 +47,9 @@ constexpr WPARAM kDragOpenStock = 4096;
 constexpr size_t kSortTextBytes = 64;
 
 // The worker's reports to the report window: a progress fraction in
-// thousandths, or the missing hot-block definitions.
+// thousandths, the missing hot-block definitions, a stop, or the lists read.
 constexpr UINT kBlockListMessage = WM_APP + 0x164;
-enum BlockListReport : LPARAM { kReportProgress = 0, kReportNoDefinitions = 1 };
+enum BlockListReport : LPARAM { kReportProgress = 0, kReportNoDefinitions = 1, kReportStopped = 2, kReportDone = 3 };
 
 // The ten block columns: field, title, block function, value kind, the
 // field whose format and colour they borrow (0: the default format with
@@ -138,10 +138,16 @@ CGridBlockReport::CGridBlockReport()
 
 CGridBlockReport::~CGridBlockReport()
 {
+    // A run whose end the report will not see must not keep the next
+    // report from starting one.
+    if (m_blockListJob)
+        BlockThreadFlag().store(0);
+    m_blockListWorker.RequestStop();
+    m_blockListWorker.Join();
     KillTimer(SnapshotTimerId());
     m_store.ClearRecords();
     m_store.SetOwner(nullptr);
-    ClearCategories();
+    m_categories.clear();
 }
 
 bool CGridBlockReport::IsOnline() const
@@ -230,6 +236,64 @@ void CGridBlockReport::WarnUser(const char* text, const char* caption)
 
 // ---------------------------------------------------------------- the block-list worker
 
+namespace blockreport {
+
+// Reads the hot blocks with their members and the block categories into the
+// job, posting its progress and end to the report window; it only posts, so
+// the report may wait for it from the GUI thread.
+void ReadBlockLists(kx::WorkerThread& self, HWND window, const std::shared_ptr<BlockListJob>& job)
+{
+    std::atomic<int32_t>& flag = BlockThreadFlag();
+    const auto running = [&] { return flag.load() != 0 && !self.StopRequested(); };
+    const auto report = [window](LPARAM what, double fraction = 0) {
+        ::PostMessage(window, kBlockListMessage, WPARAM(fraction * 1000), what);
+    };
+    if (self.WaitForStop(40))
+        return;
+    std::vector<std::string> names;
+    GetPublicData()->ListBlocks(kHotBlockList, &names, nullptr, nullptr);
+    if (!running())
+        return report(kReportStopped);
+    if (names.empty())
+        return report(kReportNoDefinitions);
+    report(kReportProgress, 0.05);
+    std::vector<std::unique_ptr<BlockEntry>> blocks;
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (!running())
+            return report(kReportStopped);
+        // A downloaded definition names a member file: one plain file name
+        // inside Block\ or nothing.
+        if (!IsSafeFileName(names[i]) || names[i].find("..") != std::string::npos) {
+            WriteRunLog(kx::Format("热门板块名称无效，已跳过: %s", names[i].c_str()));
+            continue;
+        }
+        auto block = std::make_unique<BlockEntry>();
+        block->name = names[i];
+        GetPublicData()->LoadBlockFile(&block->members, block->name.c_str(), false, nullptr, nullptr, nullptr);
+        blocks.push_back(std::move(block));
+        report(kReportProgress, 0.05 + 0.65 * double(i) / double(names.size()));
+    }
+
+    const std::vector<std::string> sections = ReadBlockDefinitionKeys(nullptr);
+    std::vector<std::unique_ptr<BlockCategory>> categories;
+    categories.push_back(std::make_unique<BlockCategory>(BlockCategory{kHotCategory, nullptr}));
+    for (size_t i = 0; i < sections.size(); ++i) {
+        if (!running())
+            return report(kReportStopped);
+        categories.push_back(std::make_unique<BlockCategory>(BlockCategory{sections[i], nullptr}));
+        report(kReportProgress, 0.70 + 0.15 * double(i) / double(sections.size()));
+    }
+    report(kReportProgress, 0.85);
+    {
+        const std::lock_guard lock(job->mutex);
+        job->blocks = std::move(blocks);
+        job->categories = std::move(categories);
+    }
+    report(kReportDone);
+}
+
+}  // namespace blockreport
+
 void CGridBlockReport::StartBlockListThread()
 {
     std::atomic<int32_t>& flag = BlockThreadFlag();
@@ -245,91 +309,63 @@ void CGridBlockReport::StartBlockListThread()
     if (const auto& place = GetBlockReportHooks().placeByMainFrame)
         place(dialog);
     dialog->m_status.SetWindowText("正在刷新板块数据...");
+    // A previous run has posted its end by now: its thread is only leaving.
+    m_blockListWorker.Join();
     // Set before the worker starts, so a worker that ends at once is never
     // taken for one that did not start.
     flag.store(1);
-    if (!AfxBeginThread(BlockListThreadProc, this)) {
+    m_blockListJob = std::make_shared<BlockListJob>();
+    const HWND window = GetSafeHwnd();
+    if (!m_blockListWorker.Start([window, job = m_blockListJob](kx::WorkerThread& self) {
+            ReadBlockLists(self, window, job);
+        })) {
+        m_blockListJob.reset();
         flag.store(0);
         DestroyWaitDialog();
         ::MessageBox(GetSafeHwnd(), "启动更新板块线程失败...", "板块分析提示", MB_OK | MB_ICONWARNING);
     }
 }
 
-UINT BlockListThreadProc(LPVOID parameter)
+void CGridBlockReport::EndBlockListRun()
 {
-    auto* report = static_cast<CGridBlockReport*>(parameter);
-    if (!report)
-        return 0;
-    std::atomic<int32_t>& flag = BlockThreadFlag();
-    const HWND window = report->GetSafeHwnd();
-    const auto progress = [window](double fraction) {
-        ::PostMessage(window, kBlockListMessage, WPARAM(fraction * 1000), kReportProgress);
-    };
-    const auto closeWait = [window] { ::SendMessage(window, g_msgCompileData, CGridBlockReport::kCodeCloseWait, 0); };
-    flag.store(1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(40));
-    CGridBlockReport::ClearBlockList();
-    report->ClearCategories();
+    m_blockListJob.reset();
+    BlockThreadFlag().store(0);
+}
 
-    std::vector<std::string> names;
-    GetPublicData()->ListBlocks(kHotBlockList, &names, nullptr, nullptr);
-    if (!flag.load()) {
-        closeWait();
-        return 0;
-    }
-    if (names.empty()) {
-        ::SendMessage(window, kBlockListMessage, 0, kReportNoDefinitions);
-        return 0;
-    }
-    progress(0.05);
-    std::vector<std::unique_ptr<BlockEntry>>& blocks = GetHotBlockData().blocks;
-    for (size_t i = 0; i < names.size(); ++i) {
-        if (!flag.load()) {
-            closeWait();
-            return 0;
-        }
-        // A downloaded definition names a member file: one plain file name
-        // inside Block\ or nothing.
-        if (!IsSafeFileName(names[i]) || names[i].find("..") != std::string::npos) {
-            WriteRunLog(kx::Format("热门板块名称无效，已跳过: %s", names[i].c_str()));
-            continue;
-        }
-        auto block = std::make_unique<BlockEntry>();
-        block->name = names[i];
-        GetPublicData()->LoadBlockFile(&block->members, block->name.c_str(), false, nullptr, nullptr, nullptr);
-        blocks.push_back(std::move(block));
-        progress(0.05 + 0.65 * double(i) / double(names.size()));
-    }
-
-    const std::vector<std::string> sections = ReadBlockDefinitionKeys(nullptr);
-    report->m_categories.push_back(std::make_unique<BlockCategory>(BlockCategory{kHotCategory, nullptr}));
-    for (size_t i = 0; i < sections.size(); ++i) {
-        if (!flag.load()) {
-            closeWait();
-            return 0;
-        }
-        report->m_categories.push_back(std::make_unique<BlockCategory>(BlockCategory{sections[i], nullptr}));
-        progress(0.70 + 0.15 * double(i) / double(sections.size()));
-    }
-    progress(0.85);
+void CGridBlockReport::InstallBlockList()
+{
+    const std::shared_ptr<BlockListJob> job = std::move(m_blockListJob);
     // The report may have cleared the flag on seeing its dialog closed: then
     // the table is not refreshed.
-    if (flag.exchange(0) == 0) {
-        closeWait();
-        return 0;
+    if (!job || BlockThreadFlag().exchange(0) == 0) {
+        OnCompileData(kCodeCloseWait, 0);
+        return;
     }
-    report->RedrawGrid();
-    ::SendMessage(window, g_msgCompileData, kCodeRefresh, 0);
-    return 1;
+    {
+        const std::lock_guard lock(job->mutex);
+        GetHotBlockData().blocks = std::move(job->blocks);
+        m_categories = std::move(job->categories);
+    }
+    RedrawGrid();
+    OnCompileData(kCodeRefresh, 0);
 }
 
 LRESULT CGridBlockReport::OnBlockListReport(WPARAM wParam, LPARAM lParam)
 {
-    if (lParam == kReportNoDefinitions) {
+    switch (lParam) {
+    case kReportNoDefinitions:
         ::MessageBox(GetSafeHwnd(), "对不起，没有板块定义文件。\n请用数据下载功能更新板块数据后再执行本功能！", kReportCaption,
                      MB_OK | MB_ICONWARNING);
         OnCompileData(kCodeCloseWait, 0);
         return 0;
+    case kReportStopped:
+        OnCompileData(kCodeCloseWait, 0);
+        return 0;
+    case kReportDone:
+        InstallBlockList();
+        return 0;
+    default:
+        break;
     }
     if (!CalcProgressDialog()) {
         BlockThreadFlag().store(0);  // the worker stops at its next check
@@ -633,7 +669,7 @@ LRESULT CGridBlockReport::OnCompileData(WPARAM wParam, LPARAM lParam)
         return 1;
     case kCodeCloseWait:
         DestroyWaitDialog();
-        BlockThreadFlag().store(0);
+        EndBlockListRun();
         return CGridReportAnalysisBase::OnCompileData(wParam, lParam);
     default:
         return CGridReportAnalysisBase::OnCompileData(wParam, lParam);

@@ -9,10 +9,13 @@
 #include "GridReportAnalysisBase.h"
 #include "HotBlockData.h"
 
+#include <kxplat/Thread.h>
+
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -31,8 +34,15 @@ struct BlockReportHooks {
 };
 BlockReportHooks& GetBlockReportHooks();
 
-// 1 while the block-list worker runs.
+// 1 while the block-list worker runs and until the report has its result.
 std::atomic<int32_t>& BlockThreadFlag();
+
+// What one run of the block-list worker read, handed to the report.
+struct BlockListJob {
+    std::mutex mutex;
+    std::vector<std::unique_ptr<BlockEntry>> blocks;
+    std::vector<std::unique_ptr<BlockCategory>> categories;
+};
 
 class CGridBlockReport : public CGridReportAnalysisBase {
     DECLARE_DYNCREATE(CGridBlockReport)
@@ -80,8 +90,6 @@ public:
     int FindBlock(const std::string& name) const;
     int LoadOrRequest();
     void OnBlockDataComplete(const uint8_t* answer, size_t present);
-    void ClearCategories() { m_categories.clear(); }
-    static void ClearBlockList() { GetHotBlockData().blocks.clear(); }
     // Fills the quote snapshot and Setting\TextHq.dat from a 514 answer of
     // `present` bytes; 1, or 0 when something failed on the way.
     static int CopyNowData(const uint8_t* answer, size_t present);
@@ -105,13 +113,20 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    friend UINT BlockListThreadProc(LPVOID parameter);
     bool IsOnline() const;
+    // Installs the blocks and categories the worker read, on the GUI thread.
+    void InstallBlockList();
+    // Forgets the worker's run once its end reached the report.
+    void EndBlockListRun();
     void ShowStoredResults();
     void DestroyWaitDialog();
     void SetWaitStatus(const char* text, double progress);
     void WarnUser(const char* text, const char* caption);
     void OpenRowMember(const char* title);
-};
 
-UINT BlockListThreadProc(LPVOID parameter);
+    // Shared by the report and its block-list worker, which never touches
+    // the report: the worker fills it and posts, the report takes it.
+    std::shared_ptr<BlockListJob> m_blockListJob;
+    // Declared last: stopped and joined before the members above go.
+    kx::WorkerThread m_blockListWorker;
+};

@@ -5,6 +5,7 @@
 #include <CalcRecords.h>
 #include <PublicData.h>
 #include <RegisteredMessages.h>
+#include <StatusWnd.h>
 #include <SysPath.h>
 #include <kxplat/Sound.h>
 #include <kxplat/Text.h>
@@ -111,6 +112,8 @@ bool FormulaAlarmHost::Answer(WPARAM code, LPARAM argument, LRESULT& answer, con
     switch (code) {
     case kHit:
         answer = RecordHit(argument);
+        if (argument)
+            SendAlarmNotice(kAlarmNoticeHit);
         return true;
     case kBlockNames:
         SendBlockNames(argument);
@@ -186,6 +189,12 @@ LRESULT FormulaAlarmHost::RecordHit(LPARAM argument)
         }
     }
     return flags & kKeepWatchingFlag;
+}
+
+void SendAlarmNotice(AlarmNotice notice)
+{
+    if (CStatusWnd* status = StatusWndPointer(); status && ::IsWindow(status->m_hWnd))
+        status->SendMessage(g_msgCompileData, notice, 0);
 }
 
 FormulaAlarmHost& PageFormulaAlarms()

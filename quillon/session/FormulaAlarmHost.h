@@ -56,5 +56,9 @@ private:
 std::string FormatAlarmBoxText(const std::string& code, const std::string& condition, const std::string& time,
                                const std::string& description);
 
+// The alarm notice of the status window: 0 starts its blink, 1 ends it.
+enum AlarmNotice : WPARAM { kAlarmNoticeHit = 0, kAlarmNoticeStop = 1 };
+void SendAlarmNotice(AlarmNotice notice);
+
 // The program's one page frame's formula alarms.
 FormulaAlarmHost& PageFormulaAlarms();

@@ -3,6 +3,7 @@
 // storing and broadcasting answers, and sending requests.
 #include "ServerSession.h"
 #include "BlockAnalyseHost.h"
+#include "CalcRouting.h"
 #include "FormulaAlarmHost.h"
 #include "SelectionHostAnswers.h"
 #include "SystemTestAnswers.h"
@@ -209,13 +210,15 @@ LRESULT CKxChildFrame::OnCompileData(WPARAM code, LPARAM argument)
         return alarm;
     LRESULT answer = 0;
     if (PageFormulaAlarms().Answer(code, argument, answer, {this, [this] { return GetCurrentStock(); }}) ||
-        PageBlockAnalyse().Answer(code, argument, answer) || AnswerBlockDialogRequest(code, argument, answer) ||
-        AnswerTickerHostRequest(code, argument, answer) || AnswerPeriodRankingRequest(*this, code, argument))
+        PageBlockAnalyse().Answer(code, argument, answer, this) || AnswerBlockDialogRequest(code, argument, answer) ||
+        AnswerTickerHostRequest(code, argument, answer) || AnswerPeriodRankingRequest(*this, code, argument) ||
+        RouteCalcRequest(*this, code, argument, answer))
         return answer;
     const CWnd* selection = OpenSelectionDialog();
     const SelectionHostServices services{
-        [](const void* packet, int length) { return SendServerRequest(packet, length, 0, 1); },
-        &RegisterCommDataWindow, &UnregisterCommDataWindow};
+        .sendQuoteRequest = [](const void* packet, int length) { return SendServerRequest(packet, length, 0, 1); },
+        .receiveAnswers = &RegisterCommDataWindow,
+        .stopAnswers = &UnregisterCommDataWindow};
     if (AnswerSelectionRequest(code, argument, selection ? selection->m_hWnd : HWND(), services, answer))
         return answer;
     AnswerSystemTestRequest(code, argument, answer, [this] { return GetCurrentStock(); });

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <iterator>
 
 namespace hotkeys {
 
@@ -93,9 +94,8 @@ void StoreTable(CArchive& ar)
         ar << key << action;
 }
 
-void LoadTable(CArchive& ar)
+void ReadTable(CArchive& ar, HotKeyTables& tables)
 {
-    HotKeyTables& tables = Tables();
     for (int32_t n = ReadCount(ar, kMinEntryBytes); n > 0; --n) {
         auto entry = std::make_unique<HotKeyEntry>();
         entry->Serialize(ar);
@@ -113,6 +113,19 @@ void LoadTable(CArchive& ar)
         ar >> key >> action;
         PutMapping(tables.keyMap, key, action, false);
     }
+}
+
+// Read whole before anything is installed: a damaged file changes nothing.
+void LoadTable(CArchive& ar)
+{
+    HotKeyTables read;
+    ReadTable(ar, read);
+    HotKeyTables& tables = Tables();
+    std::move(read.entries.begin(), read.entries.end(), std::back_inserter(tables.entries));
+    for (const auto& [text, action] : read.textMap)
+        PutMapping(tables.textMap, text, action, false);
+    for (const auto& [key, action] : read.keyMap)
+        PutMapping(tables.keyMap, key, action, false);
 }
 
 int LoadScheme(const std::string& path)

@@ -18,6 +18,7 @@
 #include <CutGannAnalysis.h>
 #include <CutStarField.h>
 #include <CutStockTrend.h>
+#include <TechAnalysisCutFactory.h>
 #include <IndexCutFactories.h>
 #include <TextTool.h>
 #include <ToolRegistry.h>
@@ -103,6 +104,7 @@ StartupServices DefaultStartupServices()
         RegisterStockTrendCut();
         RegisterIndexCuts();
         RegisterGannAnalysisCut();
+        RegisterTechAnalysisCut();
         RegisterStarFieldCut(&GetReportFieldName);
         InitRightPanelTables();
         InstallDrawingTools();

@@ -4,6 +4,7 @@
 #include "KxChildFrame.h"
 #include "KxDocTemplate.h"
 
+#include <KxView.h>
 #include <MarketRecords.h>
 #include <PublicData.h>
 #include <QuorControls.h>
@@ -13,6 +14,7 @@
 #include <StockManager.h>
 #include <SysPath.h>
 #include <TextTools.h>
+#include <ViewCutPage.h>
 #include <WriteReadStandardConfig.h>
 
 #include <kxplat/FileSystem.h>
@@ -22,6 +24,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -204,15 +207,14 @@ void MonthDayTime::FormatMonthDayTime(std::string& out) const
 
 CWnd* CKxChildFrame::OpenTechPageForStock(CWnd* cutPage)
 {
-    const FrameSeams& seams = CurrentFrameSeams();
-    CWnd* page = cutPage ? cutPage : GetCurrentCutPage();
-    const void* pageItem = page && seams.currentPageItem ? seams.currentPageItem(page) : nullptr;
+    auto* page = dynamic_cast<CKxView*>(cutPage ? cutPage : GetCurrentCutPage());
+    const std::optional<PageItem> pageItem = page ? std::optional<PageItem>(*page->GetPageItem()) : std::nullopt;
     CKxChildFrame* opened = OpenPageByType(-1, TRUE);
     if (!opened || opened == this)
         return nullptr;
     CWnd* openedPage = opened->GetCurrentCutPage();
-    if (openedPage && pageItem && seams.loadPageFile)
-        seams.loadPageFile(openedPage, pageItem);
+    if (auto* view = dynamic_cast<CViewCutPage*>(openedPage); view && pageItem)
+        view->LoadPageFile(GetStock(&pageItem->code, true));
     return openedPage;
 }
 

@@ -3,7 +3,6 @@
 #include "CommandStates.h"
 
 #include "CutPageCommands.h"
-
 #include "KxChildFrame.h"
 #include "KxDocTemplate.h"
 #include "MainCommands.h"
@@ -49,12 +48,6 @@ CommandStateSeams& CurrentCommandStateSeams()
 
 int AppendMarketClassItems(CMenu& menu, uint16_t marketClass, bool separators)
 {
-    if (const auto& fill = CurrentPageViewSeams().fillMarketMenu) {
-        if (auto* quorMenu = dynamic_cast<CQuorMenu*>(&menu)) {
-            fill(*quorMenu, marketClass, separators);
-            return int(menu.GetMenuItemCount());
-        }
-    }
     auto lock = LockStockTables();
     std::vector<MarketRecord*> markets;
     GetMarketsOfClass(marketClass, markets);
@@ -123,8 +116,7 @@ void CKxChildFrame::OnUpdateMainCommand(CCmdUI* ui)
     CWnd* page = GetCurrentCutPage();
     const UINT id = ui->m_nID;
     if (page) {
-        const auto& own = CurrentCommandStateSeams().pageCommandState;
-        if (own && own(page, ui))
+        if (UpdateOwnPageCommand(ui, page))
             return;
     } else if (std::find(std::begin(kEnabledWithoutPage), std::end(kEnabledWithoutPage), id) !=
                std::end(kEnabledWithoutPage)) {

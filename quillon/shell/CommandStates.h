@@ -14,8 +14,6 @@ class CMenu;
 class CWnd;
 
 struct CommandStateSeams {
-    // The page's own command states first; non-zero ends the frame's rules.
-    std::function<int(CWnd* page, CCmdUI* ui)> pageCommandState;
     // The cut page's page commands (page-type and index commands).
     std::function<void(CWnd* page, UINT id)> runPageCommand;
     // Asks the server for a block's members.

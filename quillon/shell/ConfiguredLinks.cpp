@@ -10,6 +10,7 @@
 #include <InfoHelpers.h>
 #include <InfoPath.h>
 #include <InfoRecords.h>
+#include <KxView.h>
 #include <LocalSessionHandle.h>
 #include <MarketRecords.h>
 #include <OutDataPlugin.h>
@@ -47,6 +48,8 @@ constexpr int kCompileDragDataLinkNoBar = 4115;
 constexpr int kCompileDragDataFormula = 4099;
 constexpr int32_t kSelectFormulaRequest = 2304;
 constexpr int kInfoMineListKind = 45;
+// The cut page's command that shows its security's K-line page.
+constexpr UINT kTechAnalysisCommand = 30222;
 
 std::vector<std::string> SplitLink(const std::string& link)
 {
@@ -224,10 +227,10 @@ void RunFormulaLink(CKxChildFrame& frame, const std::vector<std::string>& fields
     if (const StockCodeInfo* stock = frame.GetCurrentStock())
         if (stock->code.GetCodeString() == "000001" && stock->GetName().empty())
             return;
-    const ServiceLinkSeams& seams = CurrentServiceLinkSeams();
-    const int kind = seams.pageKind ? seams.pageKind(cutPage) : 0;
-    if (kind != 4 && kind != 5 && seams.switchToTechAnalysis)
-        seams.switchToTechAnalysis(cutPage);
+    auto* page = dynamic_cast<CKxView*>(cutPage);
+    const int kind = page ? page->GetPageKind(nullptr) : 0;
+    if (kind != kPageKindKLine && kind != kPageKindIndexKLine)
+        cutPage->SendMessage(WM_COMMAND, kTechAnalysisCommand, 0);
     if (fields.size() < 3) {
         if (g_formixModule)
             g_formixModule->OpenCompile(frame.m_hWnd, nullptr, 0);

@@ -66,8 +66,6 @@ ProgramSeams& CurrentProgramSeams();
 // What the service links ask of the cut page and of the information service
 // built elsewhere; an empty slot is a step that is skipped.
 struct ServiceLinkSeams {
-    std::function<int(CWnd* cutPage)> pageKind;              // CKxView::GetPageKind
-    std::function<void(CWnd* cutPage)> switchToTechAnalysis;  // the cut page's command 30222
     // The commentary sources the server set (names of the ".fav" files).
     std::function<std::vector<std::string>()> commentaryNames;
     // The information-mine browser: (records, count, title, list kind).

@@ -29,7 +29,7 @@ constexpr WPARAM kFileListJobMessage = 10;
 constexpr UINT kUpdateInstallCommand = 30226;
 constexpr int kAnimatedShow = 5;
 
-alignas(std::atomic_ref<int32_t>::required_alignment) int32_t g_jobContinueFlag = 0;
+JobRunFlag g_jobContinueFlag{0};
 
 // The dialog deletes itself when its window goes and clears this slot.
 CWaitProgressDlg* g_progressDialog = nullptr;
@@ -119,8 +119,8 @@ LRESULT ReportJobProgress(const JobProgress* progress)
 
 }  // namespace
 
-std::atomic_ref<int32_t> JobContinueFlag() { return std::atomic_ref<int32_t>(g_jobContinueFlag); }
-int32_t* JobContinueFlagAddress() { return &g_jobContinueFlag; }
+JobRunFlag& JobContinueFlag() { return g_jobContinueFlag; }
+JobRunFlag* JobContinueFlagAddress() { return &g_jobContinueFlag; }
 void StopDataJob() { JobContinueFlag().store(0); }
 
 CWaitProgressDlg* DataJobProgressDialog() { return g_progressDialog; }
@@ -146,9 +146,11 @@ UINT DataJobThreadProc(void* argument)
         each.progressWindow = job.progressWindow;
         each.options = {0, 0, 0, 0};
         ClearJobHandOver(job);
+        // A stop ends the whole list, not only the file being installed.
         for (const std::string& file : files) {
             each.path = file;
-            RunDataJob(&each);
+            if (!RunDataJob(&each))
+                break;
         }
     } else if (job.flags & kJobGenerate) {
         DataJobRecord copy = BuildJob(job);

@@ -23,8 +23,8 @@ enum JobProgressCode : int32_t {
 
 // 1 while a job may run on; 0 asks it to stop and means that none runs. The
 // job runner polls it through the address code 0 answers.
-std::atomic_ref<int32_t> JobContinueFlag();
-int32_t* JobContinueFlagAddress();
+JobRunFlag& JobContinueFlag();
+JobRunFlag* JobContinueFlagAddress();
 void StopDataJob();
 
 // The wait dialog of the running job, null when none.

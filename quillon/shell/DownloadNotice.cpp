@@ -85,6 +85,10 @@ const uint8_t* UnpackPacket(const uint8_t* packet)
     std::memcpy(&head, packet, sizeof head);
     if (head.compressedLength <= 0 || head.originalLength <= 0 || head.originalLength > kMaxUnpackedNotice)
         return nullptr;
+    // The message carries no buffer size: a stream longer than any packing of
+    // the stated length could be is refused rather than read past its end.
+    if (uLong(head.compressedLength) > compressBound(uLong(head.originalLength)))
+        return nullptr;
     std::vector<uint8_t>& kept = KeptBuffer();
     std::vector<uint8_t>().swap(kept);
     std::vector<uint8_t> unpacked(static_cast<size_t>(head.originalLength));

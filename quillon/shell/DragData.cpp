@@ -9,10 +9,13 @@
 #include <ChartServices.h>
 #include <FormulaLookups.h>
 #include <FormulaLine.h>
+#include <KxBaseView.h>
 #include <KxView.h>
+#include <MoveCostDlg.h>
 #include <PublicData.h>
 #include <StockLookups.h>
 #include <StockManager.h>
+#include <ViewCutPage.h>
 
 #include <RegisteredMessages.h>
 
@@ -189,8 +192,8 @@ LRESULT CKxChildFrame::OnCompileDragData(WPARAM wParam, LPARAM lParam)
         CWnd* cutPage = GetCurrentCutPage();
         if (pageType == -1 || !cutPage)
             break;
-        if (pageType == 30066 && seams.showMultiPageItem)
-            seams.showMultiPageItem(cutPage, *item);
+        if (auto* page = dynamic_cast<CViewCutPage*>(cutPage); pageType == 30066 && page)
+            page->ShowMultiChartPage(item);
         else if (pageType != 30066 && seams.openReportOrDetailPage)
             seams.openReportOrDetailPage(cutPage, *item, pageType, 1);
         break;
@@ -350,20 +353,19 @@ int CKxChildFrame::OnObjectCommand(UINT command, LPARAM object)
         CPublicData* settings = GetPublicData();
         const auto sub = static_cast<int>(object);
         if (sub == 27) {
-            if (settings && !(settings->m_dwOptions & 0x800000) && seams.showMoveCostDialog)
-                seams.showMoveCostDialog();
+            if (settings && !(settings->m_dwOptions & 0x800000))
+                CMoveCostDlg(AfxGetMainWnd()).DoModal();
             return 1;
         }
         if (settings && sub >= 57 && sub <= 59) {
             settings->ClearOptionBits(0x3800000, 0);
             settings->SetOptionBits(0x800000 << (sub - 57), 0);
-            if (seams.refreshMoveCost)
-                seams.refreshMoveCost();
+            RefreshActiveMoveCost();
         }
         CWnd* current = GetCurrentView();
-        CWnd* owner = current && seams.ownerCutPage ? seams.ownerCutPage(current) : nullptr;
-        if (auto* page = dynamic_cast<CKxView*>(owner))
-            page->RedrawObject(nullptr);
+        auto* view = dynamic_cast<CKxBaseView*>(current);
+        if (CKxBaseView* owner = view ? view->GetCutPage() : nullptr)
+            owner->RedrawObject(nullptr);
         return 1;
     }
     case 3344:

@@ -22,6 +22,7 @@
 #include <StockLookups.h>
 #include <StockManager.h>
 #include <SysPath.h>
+#include <TableWndMenus.h>
 #include <TextTools.h>
 
 #include <kxplat/CmdUI.h>
@@ -434,11 +435,9 @@ void FillMarketClassMenu(MenuFillState* state)
     if (!state || !state->menu)
         return;
     DeleteAllItems(*state->menu, 3);
-    const auto& fillMarketMenu = CurrentPageViewSeams().fillMarketMenu;
     bool separator = false;
     for (uint16_t marketClass : {0x1000, 0x2000, 0x4000, 0x5000, 0x8000}) {
-        if (fillMarketMenu)
-            fillMarketMenu(*state->menu, marketClass, separator);
+        AppendMarketClassMenu(*state->menu, marketClass, false, true, separator);
         separator = true;
     }
     FinishFill(*state);

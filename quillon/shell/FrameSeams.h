@@ -35,26 +35,17 @@ public:
 };
 
 struct FrameSeams {
-    // A cut page's requests through its chart-page interface.
-    std::function<void(CWnd* cutPage, int serial, PacketArray& packets, LengthArray& lengths)> makeCutPageRequests;
     // The status window's index subscriptions; their number.
     std::function<int(PacketArray& packets, LengthArray& lengths)> buildStatusIndexRequests;
-    // The page's own requests: the securities its views subscribe.
-    std::function<void(CKxChildFrame& frame, int serial, CodeArray& codes)> collectPageRequests;
-    std::function<void(CKxChildFrame& frame)> refreshPageRequests;
-    // The report table of a cut page: 1 when it has one.
-    std::function<int(CWnd* cutPage, LPARAM sortMode)> setServerSortMode;
-    std::function<void(CWnd* cutPage)> reshowReportBlock;
     // The information service's user-grade window and prompt list, and the grade wizard.
     std::function<HWND()> userGradeWindow;
     std::function<void(LPARAM object)> showPromptList;
     std::function<void()> runUserGradeWizard;
     // Applies the stored colour and font templates to the display settings.
     std::function<void(const std::string& colour, const std::string& font)> applySettingsTemplates;
-    // Windows asked for the securities they show ("Compile Data" 7), and the
-    // trading bar's items (nothing while it does not show).
+    // The alarm list asked for the securities it shows ("Compile Data" 7), and
+    // the trading bar's items (nothing while it does not show).
     std::function<HWND()> alarmListWindow;
-    std::function<HWND()> tickerWindow;
     std::function<void(std::vector<StockCodeInfo*>& items)> collectTradingBarItems;
     // The navigation bar's outlook folders: fill fills them, handing
     // openFormulaTree the control that hosts the formula library's tree;
@@ -66,19 +57,12 @@ struct FrameSeams {
     std::function<std::unique_ptr<SharedAnalysisDialog>(const StockCodeInfo* stock, CKxChildFrame* frame)>
         makeBlockIncludeDialog;
     std::function<std::unique_ptr<SharedAnalysisDialog>(CKxChildFrame* frame)> makeUniteAnalysisDialog;
-    // Views of the chart pages: whether linked, whether their page reports an
-    // option, their page item, loading a page file into a cut page, the views
-    // of a frame's page document and the object hand-over.
-    std::function<int(CWnd* view)> isLinkedView;
-    std::function<bool(CWnd* view, uint32_t option)> viewHasOption;
-    std::function<const void*(CWnd* cutPage)> currentPageItem;
-    std::function<void(CWnd* cutPage, const void* pageItem)> loadPageFile;
+    // The views of a frame's page document and the object hand-over.
     std::function<std::vector<CWnd*>(CKxChildFrame& frame)> pageDocumentViews;
     std::function<void(CWnd* view, void* object)> notifyObject;
-    // After a display-settings change: a view's frame notification (0, 0),
-    // a bar's refresh (0, 0), the status window's refresh (1, 0) and the
-    // docking kit's colours from the display settings.
-    std::function<void(CWnd* view)> notifyFrameChange;
+    // After a display-settings change: a bar's refresh (0, 0), the status
+    // window's refresh (1, 0) and the docking kit's colours from the display
+    // settings.
     std::function<void(CWnd* bar)> refreshBar;
     std::function<void()> refreshStatusWindow;
     std::function<void()> applyKitColours;

@@ -9,7 +9,9 @@
 #include <MarketRecords.h>
 #include <PublicData.h>
 #include <RegisteredMessages.h>
+#include <StatusWnd.h>
 #include <StockManager.h>
+#include <ViewCutPage.h>
 #include <WriteReadStandardConfig.h>
 
 #include <kxplat/DialogBar.h>
@@ -81,9 +83,9 @@ int PlaceWindowByMainFrame(CWnd* window, int mode)
 int RefreshAllFrames(CKxChildFrame* frame)
 {
     const FrameSeams& seams = CurrentFrameSeams();
-    const auto notify = [&seams](CWnd* view) {
-        if (view && seams.notifyFrameChange)
-            seams.notifyFrameChange(view);
+    const auto notify = [](CWnd* view) {
+        if (auto* page = dynamic_cast<CViewCutPage*>(view))
+            page->OnFrameNotify(0, 0);
     };
     const auto refresh = [&seams](CWnd* bar) {
         if (bar && seams.refreshBar)
@@ -173,7 +175,8 @@ int CollectPushCodeRequests(PacketArray& packets, LengthArray& lengths)
     const FrameSeams& seams = CurrentFrameSeams();
     std::vector<StockCode> alarmCodes, tickerCodes;
     AskWindowForCodes(seams.alarmListWindow ? seams.alarmListWindow() : HWND(), alarmCodes);
-    AskWindowForCodes(seams.tickerWindow ? seams.tickerWindow() : HWND(), tickerCodes);
+    const CStatusWnd* status = StatusWndPointer();
+    AskWindowForCodes(status && status->m_pTicker ? status->m_pTicker->m_hWnd : HWND(), tickerCodes);
     CodeArray stocks;
     for (const auto* codes : {&alarmCodes, &tickerCodes})
         for (const StockCode& code : *codes)

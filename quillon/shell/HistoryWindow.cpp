@@ -2,7 +2,9 @@
 
 #include "KxSplitterWnd.h"
 
+#include <CutStockTrend.h>
 #include <DateTools.h>
+#include <DlgHisBuySellSetDate.h>
 #include <IniProfile.h>
 #include <KxView.h>
 #include <PublicData.h>
@@ -57,11 +59,39 @@ std::tm CalendarDay(int32_t date)
 
 int32_t DateNumber(const std::tm& day) { return (day.tm_year + 1900) * 10000 + (day.tm_mon + 1) * 100 + day.tm_mday; }
 
+// The trend view's minute chart shows the day instead of today.
+void ShowHistoryDay(CWnd* trendView, int32_t date)
+{
+    auto* view = dynamic_cast<CKxView*>(trendView);
+    auto* trend = view ? dynamic_cast<CCutStockTrend*>(view->GetOwnCut(kCutStockTrend)) : nullptr;
+    if (!trend)
+        return;
+    DayBlock day;
+    day.date = date;
+    trend->SetHistoryDay(&day);
+}
+
+// The right view's panel shows the security.
+void ShowPanelStock(CWnd* rightView, const StockCodeInfo* stock)
+{
+    auto* right = dynamic_cast<CViewCutPage*>(rightView);
+    if (CCutBase* panel = right && stock ? right->GetRightPanelManager(stock) : nullptr)
+        panel->ChangeStock(stock, stock);
+}
+
 }  // namespace
 
 HistoryViewSeams DefaultHistoryViewSeams()
 {
     HistoryViewSeams seams;
+    seams.pickDate = [](time_t& date) {
+        CDlgHisBuySellSetDate dialog(AfxGetMainWnd());
+        dialog.m_time = date;
+        if (dialog.DoModal() != IDOK)
+            return false;
+        date = time_t(dialog.m_time);
+        return true;
+    };
     seams.linkViews = [](CWnd* trendView, CWnd* rightView) {
         auto* trend = dynamic_cast<CViewCutPage*>(trendView);
         auto* right = dynamic_cast<CViewCutPage*>(rightView);
@@ -298,15 +328,13 @@ int CHisFrameWnd::ShowHistory(UINT, const HistoryRecord* record)
 
     HistoryViewSeams& seams = CurrentHistoryViewSeams();
     CWnd* trend = ShowTrendView(&item);
-    if (trend && seams.showHistoryDay)
-        seams.showHistoryDay(trend, record->date);
+    ShowHistoryDay(trend, record->date);
     CWnd* right = ShowRightView(&item);
     if (!right)
         return 0;
     if (trend && seams.linkViews)
         seams.linkViews(trend, right);
-    if (seams.showPanelStock)
-        seams.showPanelStock(right, record->stock);
+    ShowPanelStock(right, record->stock);
 
     LayoutSplitter();
     if (g_pHistoryMainWnd && (!g_pHistoryMainWnd->IsWindowVisible() || !g_pHistoryMainWnd->IsZoomed()))

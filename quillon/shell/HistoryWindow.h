@@ -42,8 +42,6 @@ struct HistoryViewSeams {
     // The pane classes; null: the classes named "CViewQuote" and "CViewRight".
     CRuntimeClass* trendViewClass = nullptr;
     CRuntimeClass* rightViewClass = nullptr;
-    std::function<void(CWnd* trendView, int32_t date)> showHistoryDay;
-    std::function<void(CWnd* rightView, const StockCodeInfo* stock)> showPanelStock;
     std::function<void(CWnd* trendView, CWnd* rightView)> linkViews;
     std::function<void(CWnd* rightView, LPARAM notify)> handlePageData;
     // The date dialog: true with the date chosen.

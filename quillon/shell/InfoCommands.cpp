@@ -11,6 +11,8 @@
 #include "SettingsCommands.h"
 
 #include <ControlBarFactory.h>
+#include <DlgKxInfoDataBrowse.h>
+#include <InfoRecords.h>
 #include <InfoPath.h>
 #include <RegisteredMessages.h>
 #include <ServerSettings.h>
@@ -121,8 +123,16 @@ void OpenFavorites()
         AfxMessageBox("资讯收藏夹是空的,不能打开。", MB_OK);
         return;
     }
-    if (const auto& open = CurrentInfoMenuSeams().openFavorites)
-        open(path, "最近收藏");
+    std::string bytes;
+    if (!kx::ReadWholeFile(path, bytes))
+        return;
+    // The file is a run of whole records; a cut-off tail is left out.
+    InfoListRequest request;
+    request.title = "最近收藏";
+    request.favorites = reinterpret_cast<const InfoMarkRecord*>(bytes.data());
+    request.favoriteCount = int32_t(bytes.size() / kInfoMarkRecordSize);
+    request.flag = 1;
+    ShowInfoMineBrowser(AfxGetMainWnd(), request);
 }
 
 }  // namespace
@@ -206,12 +216,10 @@ void CKxChildFrame::RunInfoPageCommand(UINT command)
             if (const auto& openUrl = CurrentPageViewSeams().openUrl)
                 openUrl(view, std::string(), true);
     } else if (command == kForumPage) {
-        const PageItem* item = GetCurrentPageItem();
         CKxChildFrame* forum = OpenPageByType(kForumPage, TRUE);
-        if (forum && forum->GetCurrentCutPage() && seams.offerSpecialPage) {
-            seams.offerSpecialPage(*forum, int(command), item);
+        // The page views take no special-page offer: the forum page is only activated.
+        if (forum && forum->GetCurrentCutPage())
             forum->ActivateFrame(-1);
-        }
     } else if (command == kTradingBarCommand) {
         ToggleMainFrameBar(kTradingBar);
     } else if (command == kInfoTreeBarCommand) {

@@ -14,11 +14,8 @@ class CWnd;
 struct PageItem;
 
 struct InfoMenuSeams {
-    // The top-level cut page of a new frame is offered the command and the page item.
-    std::function<void(CKxChildFrame& frame, int command, const PageItem* item)> offerSpecialPage;
     std::function<void()> showProviderSettings;                   // ShowZiXunSettingDlg
     std::function<void(CKxChildFrame& owner)> openInfoSearch;     // the modeless search dialog
-    std::function<void(const std::string& path, const std::string& name)> openFavorites;
     std::function<void(CWnd* mainWindow)> openInfoSend;           // the publishing dialog
     std::function<void(CControlBar* bar, int tree)> selectInfoTree;
 };

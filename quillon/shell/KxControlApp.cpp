@@ -4,6 +4,7 @@
 #include "KitChanges.h"
 #include "KxDocTemplate.h"
 #include "MainFrame.h"
+#include "FormulaWiring.h"
 #include "ServiceWiring.h"
 #include "ShellIds.h"
 #include "ShellResources.h"
@@ -44,6 +45,8 @@ constexpr PageTemplateEntry kPageTemplates[] = {
     {28691, IDR_MENU_INFO, "CViewInfo", false},
     {28496, IDR_MENU_INFO, "CInfoTreeDisp", false},
     {kPageTypeSplitFrame, IDR_MENU_SPLIT, "CViewNewSplit", true},
+    {kPageTypeSplit, IDR_MENU_SPLIT_PAGE, "CKxSplitViewBase", false},
+    {30331, IDR_MENU_MENUPAGE, "CViewMenuPage", false},
 };
 
 constexpr const char* kClientWindowKey = "Software\\KxInfo\\ZudEvUrerov\\";
@@ -86,6 +89,7 @@ void CKxControlApp::AddPageTemplates()
 bool CKxControlApp::CreateMainWindow()
 {
     ConnectShellServices();
+    WireFormulaServices();
     auto* main = new CMainFrame;
     if (!main->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) {
         return false;  // the frame deleted itself

@@ -169,7 +169,30 @@ const char* NewUrlKeyOfCommand(UINT id)
     return id >= 30338 && id <= 30342 ? keys[id - 30338] : nullptr;
 }
 
+CDlgBrokerList* BrokerListDialog(CKxChildFrame& frame)
+{
+    CQuorBaseDialog*& slot = CDlgBrokerList::InstanceSlot();
+    if (!slot) {
+        auto* dialog = new CDlgBrokerList(&frame);
+        if (!dialog->GetSafeHwnd()) {
+            delete dialog;
+            return nullptr;
+        }
+        dialog->CenterWindow();
+        slot = dialog;
+    }
+    return CDlgBrokerList::Instance();
+}
+
 // ---------------------------------------------------------------- the switch
+std::span<const UINT> DialogCommandIds()
+{
+    static constexpr UINT kDialogCommands[] = {30020, 30021, 30025, 30028, 30079, 30088, 30089, 30100, 30105,
+                                               30128, 30202, 30208, 30233, 30249, 30268, 30269,
+                                               30270, 30275, 30277, 30280, 30281, 30229, 30137};
+    return kDialogCommands;
+}
+
 namespace maincmd {
 
 CKxView* PageInterface(CWnd* page) { return dynamic_cast<CKxView*>(page); }
@@ -364,17 +387,8 @@ void ToggleNavigationBar()
 // slot when its window goes.
 void ShowBrokerListDialog(CKxChildFrame& frame)
 {
-    CQuorBaseDialog*& slot = CDlgBrokerList::InstanceSlot();
-    if (!slot) {
-        auto* dialog = new CDlgBrokerList(&frame);
-        if (!dialog->GetSafeHwnd()) {
-            delete dialog;
-            return;
-        }
-        dialog->CenterWindow();
-        slot = dialog;
-    }
-    slot->AnimateShowWindow(SW_SHOW);
+    if (CDlgBrokerList* dialog = BrokerListDialog(frame))
+        dialog->AnimateShowWindow(SW_SHOW);
 }
 
 // The communication library's traffic monitor for the quote connection: it
@@ -557,11 +571,6 @@ struct SheetRow {
 };
 constexpr SheetRow kSheetRows[] = {{30093, 10091}, {30095, 10021}, {30203, 30853}, {30210, 130}};
 
-// Commands that open a dialog of another part of the program.
-constexpr UINT kDialogCommands[] = {30020, 30021, 30025, 30028, 30088, 30089, 30100, 30105,
-                                    30128, 30202, 30208, 30233, 30249, 30268, 30269,
-                                    30270, 30275, 30277, 30280, 30281, 30229, 30137};
-
 // Ids the switch leaves alone.
 constexpr UINT kIgnored[] = {30005, 30010, 30015, 30017, 30026, 30027, 30029, 30034, 30085,
                              30087, 30141, 30142, 30228, 30245, 30262, 30266};
@@ -595,7 +604,7 @@ bool CKxChildFrame::RunMainTableRow(UINT id, CWnd* page)
         ShowSystemSettings(this, row->startPage);
         return true;
     }
-    if (Contains(std::begin(kDialogCommands), std::end(kDialogCommands), id)) {
+    if (const std::span<const UINT> dialogs = DialogCommandIds(); Contains(dialogs.data(), dialogs.data() + dialogs.size(), id)) {
         RunDialog(id, *this);
         return true;
     }
@@ -859,4 +868,5 @@ void CKxChildFrame::OnOnlineHelpCommand()
     OpenConfiguredLink(this, entry, key, section, LinkSource::UserSettings);
 }
 
-void CKxChildFrame::OnMenuSelect(UINT, UINT, HMENU) {}
+// The framework's handling shows the item's status-bar prompt.
+void CKxChildFrame::OnMenuSelect(UINT item, UINT flags, HMENU menu) { CMDIChildWnd::OnMenuSelect(item, flags, menu); }

@@ -12,9 +12,11 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
+class CDlgBrokerList;
 class CKxChildFrame;
 struct PageItem;
 class CWnd;
@@ -43,6 +45,8 @@ struct MainCommandSeams {
         showMultiChartPages;
 };
 MainCommandSeams& CurrentMainCommandSeams();
+// The commands whose whole action is a dialog of MainCommandSeams::dialogs.
+std::span<const UINT> DialogCommandIds();
 
 // Set while the frame sends a view a synthetic key or double click.
 int32_t& SyntheticInputFlag();

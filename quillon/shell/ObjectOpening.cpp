@@ -6,10 +6,14 @@
 #include "FrameSeams.h"
 #include "KxSplitterWnd.h"
 #include "KxDocTemplate.h"
+#include "MainCommands.h"
+#include "PageRequests.h"
 #include "PageServices.h"
 #include "ShellIds.h"
 
 #include <ChartServices.h>
+#include <DlgBrokerList.h>
+#include <DrawHelpers.h>
 #include <InfoHelpers.h>
 #include <InfoModuleMessage.h>
 #include <KxView.h>
@@ -26,6 +30,7 @@
 #include <kxplat/View.h>
 
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -44,7 +49,25 @@ constexpr LPARAM kKeyFromPageFrame = 4096;
 constexpr int kRightPanelWidth = 200;
 constexpr int kMinPaneWidth = 100;
 
+constexpr int kAnimatedShow = 5;
+
 CKxView* ChartPage(CWnd* window) { return dynamic_cast<CKxView*>(window); }
+
+// A dropped tip holds its title and, after the title's end, its text; it
+// shows at the cursor when it has a text.
+void ShowDropTip(const DragDataRecord& record)
+{
+    const size_t titleLength = strnlen(record.text, sizeof record.text);
+    const size_t textAt = titleLength + 1;
+    if (textAt >= sizeof record.text)
+        return;
+    const std::string text(record.text + textAt, strnlen(record.text + textAt, sizeof record.text - textAt));
+    if (text.empty())
+        return;
+    POINT at{};
+    GetCursorPos(&at);
+    ShowTipMessage(at.x, at.y, std::string(record.text, titleLength), text, 0, 0);
+}
 
 // The record {13, frame, stock} a view gets with message 1125.
 struct StockPickRecord {
@@ -96,11 +119,16 @@ LRESULT CKxChildFrame::OpenObject(WPARAM kind, LPARAM lParam)
             seams.openFavoriteGroups(view, record->text);
         return 1;
     case 4108:
-        if (record && seams.showTip)
-            seams.showTip(*record);
+        if (record)
+            ShowDropTip(*record);
         return 0;
-    case 4109:
-        return record && seams.showBrokerList ? seams.showBrokerList(*this, *record) : -1;
+    case 4109: {
+        CDlgBrokerList* brokers = record ? BrokerListDialog(*this) : nullptr;
+        if (!brokers || !brokers->OpenSeat(record->text, TRUE))
+            return -1;
+        brokers->AnimateShowWindow(kAnimatedShow);
+        return 1;
+    }
     case 4112: {
         if (!record || !record->text[0])
             return -1;
@@ -335,29 +363,46 @@ void CKxChildFrame::RefreshPageRequests()
         SendRequests(serial, packets, lengths, CodeArray(), 1);
 }
 
-int CKxChildFrame::CollectPageRequests(PacketArray& packets, LengthArray& lengths, int serial)
+std::vector<CWnd*> PageRequestingViews(CKxChildFrame& frame)
 {
     std::vector<CWnd*> views;
-    if (m_pageType == kPageTypeSplit) {
-        views = GetPageViews();
-        if (views.empty() && GetMainView())
-            views.push_back(GetMainView());
-    } else if (CWnd* cutPage = GetCurrentCutPage()) {
+    if (frame.GetPageType() == kPageTypeSplit) {
+        views = frame.GetPageViews();
+        if (views.empty() && frame.GetMainView())
+            views.push_back(frame.GetMainView());
+    } else if (CWnd* cutPage = frame.GetCurrentCutPage()) {
         views.push_back(cutPage);
     }
+    return views;
+}
+
+int AppendViewRequest(CWnd* view, int serial, PacketArray& packets, LengthArray& lengths)
+{
+    CKxView* page = ChartPage(view);
+    if (!page)
+        return 0;
+    int16_t length = 0;
+    PacketBuffer packet = page->MakeRequest(serial, &length, 0, 0, &packets, &lengths);
+    if (!packet || length <= 0)
+        return 0;
+    packets.push_back(std::move(packet));
+    lengths.push_back(length);
+    return 1;
+}
+
+int CollectPageCodes(CKxChildFrame& frame, CodeArray& codes)
+{
+    for (CWnd* view : PageRequestingViews(frame))
+        if (CKxView* page = ChartPage(view))
+            page->CollectObjects(codes);
+    return int(codes.size());
+}
+
+int CKxChildFrame::CollectPageRequests(PacketArray& packets, LengthArray& lengths, int serial)
+{
     int collected = 0;
-    for (CWnd* view : views) {
-        CKxView* page = ChartPage(view);
-        if (!page)
-            continue;
-        int16_t length = 0;
-        PacketBuffer packet = page->MakeRequest(serial, &length, 0, 0, &packets, &lengths);
-        if (packet && length > 0) {
-            packets.push_back(std::move(packet));
-            lengths.push_back(length);
-            ++collected;
-        }
-    }
+    for (CWnd* view : PageRequestingViews(*this))
+        collected += AppendViewRequest(view, serial, packets, lengths);
     return collected;
 }
 

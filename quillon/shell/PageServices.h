@@ -24,18 +24,16 @@ class StockCodeInfo;
 
 // What the shell asks of page views and bars that are built elsewhere (the
 // cut page's page commands, the multi-chart page, the information view, the
-// stock pages of the report table, the page-tab bar, the broker list, the
-// moving-cost figure). The views' own chart-page interface is reached
-// directly; an empty slot is a step that is skipped.
+// stock pages of the report table, the page-tab bar, the broker list). The
+// views' own chart-page interface is reached directly; an empty slot is a
+// step that is skipped.
 struct PageViewSeams {
     // The current view's answer to a dragged object (CKxBaseView::HandleDragData).
     std::function<int(CWnd* view, int kind, DragDataRecord* record)> offerDragData;
     // CViewCutPage::DoPageCommand: code 34 shows a security, 41 asks again.
     std::function<int(CWnd* cutPage, int code, const StockCodeInfo* stock, int flag)> doPageCommand;
     std::function<int(CWnd* cutPage, const PageItem& item, int pageType, int flag)> openReportOrDetailPage;
-    std::function<int(CWnd* cutPage, const PageItem& item)> showMultiPageItem;
     std::function<void(CWnd* cutPage, int how)> focusChange;
-    std::function<CWnd*(CWnd* view)> ownerCutPage;
     std::function<bool(CWnd* view)> isInSplitter;
     std::function<int(CWnd* cutPage)> pageFlagValue;
     std::function<void(CWnd* cutPage)> updateCaption;
@@ -47,20 +45,13 @@ struct PageViewSeams {
     std::function<CKxChildFrame*(const StockCodeInfo* stock)> openStockPage;
     std::function<void(CWnd* infoView, const std::string& url, bool addressBar)> openUrl;
     std::function<void(const std::string& pageName, CKxChildFrame* frame)> addPageTab;
-    std::function<int(CKxChildFrame& frame, const DragDataRecord& record)> showBrokerList;
-    std::function<void(const DragDataRecord& record)> showTip;
     std::function<void(CWnd* cutPage, const std::string& groups)> openFavoriteGroups;
-    // The moving-cost figure: its settings dialog, level colours and redraw.
-    std::function<void()> showMoveCostDialog;
-    std::function<void()> refreshMoveCost;
     // The right-side bar's panel operation (CDlgToolBarRight::ShowPanel).
     std::function<void(CControlBar* bar, int mode, int x)> showBarPanel;
     // The registry's page for an object shown from a page.
     std::function<std::string(const PageInfo& page, const void* object)> pageForObject;
     // The wait dialog of the help download (text, mode value), shown.
     std::function<std::unique_ptr<CWnd>(const std::string& text, int mode)> makeHelpDownloadProgress;
-    // The market-class menu builder of the report table.
-    std::function<void(CQuorMenu& menu, uint16_t marketClass, bool separator)> fillMarketMenu;
 };
 // The slots the page views of the program already answer.
 PageViewSeams DefaultPageViewSeams();

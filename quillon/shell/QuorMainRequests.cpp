@@ -7,6 +7,7 @@
 #include "KeyboardWizard.h"
 #include "KxChildFrame.h"
 #include "KxDocTemplate.h"
+#include "PageRequests.h"
 #include "TrayIcons.h"
 #include "../session/ClosePromptDlg.h"
 #include "../session/SessionServices.h"
@@ -19,6 +20,9 @@
 #include <SnapshotFile.h>
 #include <StockManager.h>
 #include <WriteReadStandardConfig.h>
+#include <KxGridTable.h>
+#include <TableBaseWnd.h>
+#include <ViewCutPage.h>
 
 #include <kxplat/MessageBox.h>
 #include <kxplat/WinApp.h>
@@ -51,6 +55,34 @@ std::unique_ptr<Record> TakeRecord(LPARAM lParam)
 
 const std::string* RecordText(const QuorTextRecord* record) { return record ? record->text.get() : nullptr; }
 
+CTableBaseWnd* ReportTableOf(CWnd* cutPage)
+{
+    auto* page = dynamic_cast<CViewCutPage*>(cutPage);
+    return page && page->HasTableWindow() ? dynamic_cast<CTableBaseWnd*>(page->GetTableWindow()) : nullptr;
+}
+
+// The report grid sorts on the server by the field; 1 when the page has a report table.
+int SetReportSortMode(CWnd* cutPage, LPARAM field)
+{
+    CTableBaseWnd* table = ReportTableOf(cutPage);
+    if (!table)
+        return 0;
+    if (CKxGridTable* grid = table->GetGrid())
+        grid->SetServerSortMode(int(field));
+    return 1;
+}
+
+// The report table shows its block again, asking for it anew.
+void ReshowReportBlock(CWnd* cutPage)
+{
+    CTableBaseWnd* table = ReportTableOf(cutPage);
+    const PageItem* block = table ? table->GetBlockKey() : nullptr;
+    if (!block)
+        return;
+    PageItem item = *block;
+    table->ShowPageItem(&item, nullptr, TRUE);
+}
+
 }  // namespace
 
 HWND FormixHostWindow() { return g_formixHostWindow; }
@@ -68,8 +100,7 @@ LRESULT CKxChildFrame::OnGetQuorMain(WPARAM wParam, LPARAM lParam)
         return dataManager;
     case kQuorMainReportSort: {
         CKxChildFrame* active = GetActiveChildFrame(nullptr);
-        CWnd* cutPage = active ? active->GetCurrentCutPage() : nullptr;
-        return cutPage && seams.setServerSortMode ? seams.setServerSortMode(cutPage, lParam) : 0;
+        return active ? SetReportSortMode(active->GetCurrentCutPage(), lParam) : 0;
     }
     case kQuorMainPromptText: {
         const auto record = TakeRecord<QuorTextRecord>(lParam);
@@ -98,8 +129,7 @@ LRESULT CKxChildFrame::OnGetQuorMain(WPARAM wParam, LPARAM lParam)
         LengthArray lengths;
         CodeArray codes;
         const int built = seams.buildStatusIndexRequests ? seams.buildStatusIndexRequests(packets, lengths) : 0;
-        if (seams.collectPageRequests)
-            seams.collectPageRequests(*this, -1, codes);
+        CollectPageCodes(*this, codes);
         if (built > 0)
             SendRequests(0, packets, lengths, codes, kSendFlagStatusOnly);
         return dataManager;
@@ -115,8 +145,7 @@ LRESULT CKxChildFrame::OnGetQuorMain(WPARAM wParam, LPARAM lParam)
         StartInitialFileSync(this, 0, kQuoteCaller);
         return 0;
     case kQuorMainRefreshRequests:
-        if (seams.refreshPageRequests)
-            seams.refreshPageRequests(*this);
+        RefreshPageRequests();
         return dataManager;
     case kQuorMainSwitchServer:
         if (const auto record = TakeRecord<ServerSwitchRecord>(lParam); record && record->flag)
@@ -139,7 +168,7 @@ LRESULT CKxChildFrame::OnGetQuorMain(WPARAM wParam, LPARAM lParam)
             ::SendMessage(window, g_msgVlmHqjyData, 2, reinterpret_cast<LPARAM>(record));
         }
         return dataManager;
-    case kQuorMainPromptList:
+    case kQuorMainStockReports:
         if (!lParam)
             return -1;
         if (seams.openStockReports)
@@ -177,13 +206,11 @@ void CKxChildFrame::RefreshAllData(bool full)
     LengthArray lengths;
     if (CKxChildFrame* active = GetActiveChildFrame(nullptr)) {
         active->NotifyViews();
-        if (CWnd* cutPage = GetCurrentCutPage(); cutPage && seams.makeCutPageRequests)
-            seams.makeCutPageRequests(cutPage, serial, packets, lengths);
+        AppendViewRequest(GetCurrentCutPage(), serial, packets, lengths);
     }
-    if (full && seams.reshowReportBlock)
+    if (full)
         if (CKxChildFrame* report = OpenPageByType(kReportPageType, FALSE))
-            if (CWnd* cutPage = report->GetCurrentCutPage())
-                seams.reshowReportBlock(cutPage);
+            ReshowReportBlock(report->GetCurrentCutPage());
     if (full) {
         const std::vector<uint8_t> info = BuildInfoRequest(nullptr, static_cast<uint8_t>(serial), kInfoIndexAnswerType,
                                                            "%s报表资讯路径", 0, nullptr, "", "", "infopath.ini");
@@ -197,8 +224,7 @@ void CKxChildFrame::RefreshAllData(bool full)
     if (seams.buildStatusIndexRequests)
         seams.buildStatusIndexRequests(packets, lengths);
     CodeArray codes;
-    if (seams.collectPageRequests)
-        seams.collectPageRequests(*this, -1, codes);
+    CollectPageCodes(*this, codes);
     SendRequests(serial, packets, lengths, codes, kSendFlagFullRefresh);
 }
 

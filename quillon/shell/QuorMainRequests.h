@@ -29,7 +29,7 @@ enum QuorMainCommand : int {
     kQuorMainGradePrompt = 108,
     kQuorMainUpdatePrompt = 109,
     kQuorMainGradeData = 110,
-    kQuorMainPromptList = 111,
+    kQuorMainStockReports = 111,
     kQuorMainLoginJobDone = 112,
 };
 

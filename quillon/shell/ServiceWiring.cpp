@@ -13,6 +13,7 @@
 #include "ShellIds.h"
 #include "StatusAlarmFrame.h"
 #include "ClientStartup.h"
+#include "wiring/Wiring.h"
 
 #include <MoveCost.h>
 
@@ -348,6 +349,9 @@ void ConnectShellServices()
     ConnectQuoteWindows();
     ConnectLinkageAndOptionWindows();
     CurrentStartupServices().initLevelColors = &InitLevelColors;
+    ConnectMainCommandDialogs();
+    ConnectViewHostHooks();
+    ConnectPageViewSeams();
 }
 
 namespace {

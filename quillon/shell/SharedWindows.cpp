@@ -7,6 +7,7 @@
 #include "MainFrame.h"
 
 #include <DlgPublicInput.h>
+#include <KxView.h>
 #include <DlgToolBarNavigate.h>
 #include <KeyboardEntries.h>
 #include <QuorControls.h>
@@ -147,8 +148,8 @@ int AppendUnitSplitMenu(const UnitSplitMenuRequest& request)
     if (!request.menu || !IsUnitSplitPermitted())
         return 0;
     if (request.flag == 0) {
-        const bool linked = seams.isLinkedView && seams.isLinkedView(request.view);
-        if (!linked || (seams.viewHasOption && seams.viewHasOption(request.view, kNoUnitSplitOption)))
+        const auto* page = dynamic_cast<const CKxView*>(request.view);
+        if (!page || !page->IsLinked() || page->TestLinkOption(kNoUnitSplitOption))
             return 0;
     }
     CMenu source;

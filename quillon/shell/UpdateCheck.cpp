@@ -73,9 +73,19 @@ bool NeedsUpdate(const VersionEntry& entry, const std::vector<ModuleVersionRecor
 
 }  // namespace
 
+std::vector<ModuleVersionRecord> ScanProgramModules(const std::string& folder)
+{
+    // The program file first, then the libraries beside it: the order the
+    // version keys ("*.exe", then "*.dll") are matched in.
+    std::vector<ModuleVersionRecord> modules;
+    ScanModuleVersions(kx::GetProgramFilePath(), &modules);
+    ScanModuleVersions(folder + "*.so", &modules);
+    return modules;
+}
+
 ModuleScanner& CurrentModuleScanner()
 {
-    static ModuleScanner scanner;
+    static ModuleScanner scanner = &ScanProgramModules;
     return scanner;
 }
 

@@ -23,6 +23,8 @@ struct UpdateCheckRequest {
 // The tagged modules of the program folder ("*.exe" first, then "*.dll");
 // the module-version scanner fills it when it exists.
 using ModuleScanner = std::function<std::vector<ModuleVersionRecord>(const std::string& folder)>;
+// The program file's and its libraries' tags.
+std::vector<ModuleVersionRecord> ScanProgramModules(const std::string& folder);
 ModuleScanner& CurrentModuleScanner();
 
 // The dotted versions compared part by part as numbers; a different number

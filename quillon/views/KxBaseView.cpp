@@ -163,8 +163,9 @@ void CKxBaseView::RemoveAllObjects()
     CKxView::RemoveAllObjects();
 }
 
-// A cut registers its data children beside itself and deletes them with
-// itself; an owning page record's object is deleted with the records.
+// A cut registers its data children and the objects it owns beside itself
+// and deletes them with itself; an owning page record's object is deleted
+// with the records.
 std::vector<CKxBase*> CKxBaseView::ObjectsOnlyTheViewOwns()
 {
     std::set<const CKxBase*> ownedElsewhere;
@@ -172,6 +173,9 @@ std::vector<CKxBase*> CKxBaseView::ObjectsOnlyTheViewOwns()
         auto* cut = dynamic_cast<CCutBase*>(object);
         if (!cut)
             return;
+        std::vector<const CKxBase*> ownedByCut;
+        cut->AppendOwnedViewObjects(ownedByCut);
+        ownedElsewhere.insert(ownedByCut.begin(), ownedByCut.end());
         for (auto* children : {&cut->LayoutChildren(), &cut->DataChildren()})
             for (CKxBase* child : *children)
                 if (child && ownedElsewhere.insert(child).second)

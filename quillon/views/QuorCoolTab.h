@@ -290,8 +290,6 @@ void SerializeTabViewRecord(CWnd* parent, void* data, CArchive& ar);
 // Loading a strip's archive: reads the linked-view record of a tab of a
 // tabbed page host into the view it creates, or into a throw-away view.
 struct CoolTabArchiveHooks {
-    // Whether the strip's parent is a tabbed page host.
-    std::function<bool(CWnd* parent)> isTabManagerView;
     // Stores or loads one tab view's linked-view record; data is the tab's.
     std::function<void(CWnd* parent, void* data, CArchive& ar)> serializeLinkedView = SerializeTabViewRecord;
 };

@@ -59,8 +59,9 @@ void BarFrameTest::SetUp()
         return status;
     };
     services.createCoolTab = [](CWnd* bar, DWORD) -> CWnd* {
-        auto* tabs = new CTabCtrl;
-        tabs->Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 20), bar, 1);
+        // Deleted with its window, as the program's strip is.
+        auto* tabs = static_cast<CTabCtrl*>(
+            CControlWnd::CreateByClass("SysTabControl32", "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 20), bar, 1));
         int at = 0;
         for (const char* text : {"沪深A股", "自选股", "板块指数"})
             tabs->InsertItem(at++, text);

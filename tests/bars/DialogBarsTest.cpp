@@ -11,9 +11,12 @@
 #include <kxplat/Picture.h>
 #include <kxplat/Profile.h>
 
+#include <QAction>
+#include <QImage>
 #include <QMenu>
 #include <QPixmap>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -159,8 +162,26 @@ TEST_F(DialogBarsTest, ThePopupMenuPicture)
     right->OnBarCommand(kBarZoom30);
     UINT chosen = 0;
     kxframetest::WhenPopupOpens([&](QMenu* menu) {
+        const QPixmap picture = menu->grab();
         const std::string path = kx::ToNativePath(kx::GetProgramFolder() + "bar-menu.png");
-        EXPECT_TRUE(menu->grab().save(QString::fromStdString(path))) << path;
+        EXPECT_TRUE(picture.save(QString::fromStdString(path))) << path;
+        // A check mark drawn beside the checked lines only, and every line's text.
+        const QImage image = picture.toImage();
+        const auto darkPixels = [&](const QRect& area) {
+            int dark = 0;
+            for (int y = std::max(0, area.top()); y <= std::min(image.height() - 1, area.bottom()); ++y)
+                for (int x = std::max(0, area.left()); x <= std::min(image.width() - 1, area.right()); ++x)
+                    dark += qGray(image.pixel(x, y)) < 100 ? 1 : 0;
+            return dark;
+        };
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator())
+                continue;
+            const QRect line = menu->actionGeometry(action);
+            const std::string text = action->text().toStdString();
+            EXPECT_EQ(darkPixels(QRect(line.left(), line.top(), 18, line.height())) > 0, action->isChecked()) << text;
+            EXPECT_GT(darkPixels(line.adjusted(18, 0, 0, 0)), 10) << text;
+        }
         kxframetest::PressMenuKeys({Qt::Key_Escape});
     });
     right->ShowBarMenu();
@@ -296,6 +317,13 @@ TEST_F(DialogBarsTest, FramePicture)
     CRect rightRect;
     right->GetWindowRect(&rightRect);
     EXPECT_EQ(rightRect.Width(), 238);
+    // The bars show their windows: the right view's black and the status window's dark blue.
+    ASSERT_TRUE(canvas);
+    const CRect rightInPicture = kxtest::ChildRectInPicture(frame->m_hWnd, right->m_hWnd);
+    EXPECT_EQ(canvas->Pixel(rightInPicture.CenterPoint().x, rightInPicture.CenterPoint().y), RGB(0, 0, 0));
+    ASSERT_NE(statusSlot, nullptr);
+    const CRect statusInPicture = kxtest::ChildRectInPicture(frame->m_hWnd, statusSlot->m_hWnd);
+    EXPECT_GT(canvas->CountColor(statusInPicture, RGB(20, 20, 60)), statusInPicture.Width() * statusInPicture.Height() / 2);
 }
 
 }  // namespace

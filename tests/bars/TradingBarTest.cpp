@@ -319,6 +319,25 @@ TEST_F(TradingBarTest, TrendAndListRequestsNeedAnActivePage)
     EXPECT_EQ(bar->m_nLastRequestKind, kTradingAskListA);
 }
 
+TEST_F(TradingBarTest, AListRequestCountingMoreCodesThanARequestHoldsIsIgnored)
+{
+    ASSERT_TRUE(BindModule());
+    CDlgToolBarInfoXiaDan* bar = MakeTradingBar();
+    ASSERT_NE(bar, nullptr);
+    const std::vector<uint8_t> first = ListRequest(kTradingAskListA, {"600000"});
+    fake.sendRequest(first.data());
+    ASSERT_EQ(bar->m_listA.size(), 1u);
+    fake.reset();
+    for (const int32_t count : {4094, INT32_MAX}) {
+        std::vector<uint8_t> request = ListRequest(kTradingAskListA, {"600001"});
+        kx::WriteAt<int32_t>(request, 4, count);  // one entry follows
+        fake.sendRequest(request.data());
+        EXPECT_TRUE(fake.Records().empty()) << count;
+        ASSERT_EQ(bar->m_listA.size(), 1u) << count;
+        EXPECT_EQ(bar->m_listA[0]->code.GetCodeString(), "600000") << count;
+    }
+}
+
 TEST_F(TradingBarTest, PictureOfTheModulesWindow)
 {
     ASSERT_TRUE(BindModule());

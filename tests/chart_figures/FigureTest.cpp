@@ -399,4 +399,18 @@ TEST(FigureGroups, GroupLoopsChangeTheirFiguresPainterStyle)
     region.Children().clear();
 }
 
+TEST(FigureGroups, RegionChangesEveryDataFiguresPainterStyle)
+{
+    CCutBase region(CRect(0, 0, 100, 100));
+    CKxMinuteFigure first(CRect(0, 0, 100, 50), CRect());
+    CKxMinuteFigure second(CRect(0, 50, 100, 100), CRect());
+    CKxBase notFigure{CRect()};
+    region.DataChildren() = {&first, &notFigure, &second};
+
+    EXPECT_EQ(region.SetFigureFlags(kPainterFill, kPainterLeftScale, 0), 2);
+    for (CKxMinuteFigure* figure : {&first, &second})
+        EXPECT_EQ(figure->GetPainter()->m_dwStyle, (kPainterDefaultStyle | kPainterFill) & ~kPainterLeftScale);
+    region.DataChildren().clear();
+}
+
 }  // namespace

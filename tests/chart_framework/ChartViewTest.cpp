@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 namespace {
 
 TEST(ChartViewPeriods, StepThroughTheCycleAndFallBackToTheDay)
@@ -57,12 +60,23 @@ TEST(ChartViewCodes, StepCodeWrapsAndRegisteringTwiceKeepsOneEntry)
 }
 
 // A region whose cursor mode a test sets.
+// A figure of a region that notes its own end.
+class TestFigure : public CKxBase {
+public:
+    TestFigure() : CKxBase(CRect()) {}
+    ~TestFigure() override { freed.push_back(this); }
+    static std::vector<const CKxBase*> freed;
+};
+std::vector<const CKxBase*> TestFigure::freed;
+
+// A region with one figure, as the chart regions have.
 class TestRegion : public CCutBase {
 public:
     explicit TestRegion(const StockCodeInfo* stock) : CCutBase(CRect())
     {
         if (stock)
             SetStock(stock);
+        DataChildren().push_back(new TestFigure);
         ++made;
     }
     static int made;
@@ -133,6 +147,44 @@ TEST_F(ChartViewPages, GoingBackFirstLeavesTheCursorModeThenShowsThePreviousPage
     EXPECT_EQ(page.GetMainObject(), trendRegion);
     EXPECT_EQ(page.GetPageItem()->value0, 96);
     EXPECT_EQ(page.GetPageKind(nullptr), kPageKindStockTrend);
+}
+
+// Every way a region goes (going back, deleting the main region, the ADL/BBI
+// region made again) takes its figures out of the view's object list, which
+// the view walks on every data packet and paint.
+TEST_F(ChartViewPages, AFreedRegionsFiguresLeaveTheObjectList)
+{
+    SetCutFactory(kCutIndexADLBBI, &MakeTestRegion);
+    struct Step {
+        const char* name;
+        std::function<void(kxtest::ChartTestPage&)> run;
+    };
+    const Step steps[] = {
+        {"going back",
+         [](kxtest::ChartTestPage& page) {
+             const PageItem kline = Item(105, 0x1101, "600000");
+             ASSERT_EQ(page.ShowStockPage(&kline, true, false, 0, 0, false), 1);
+             EXPECT_EQ(page.GoBackPage(), 1);
+         }},
+        {"deleting the main region", [](kxtest::ChartTestPage& page) { EXPECT_EQ(page.DeleteMainObject(), 1); }},
+        {"the ADL/BBI region made again",
+         [](kxtest::ChartTestPage& page) {
+             const PageItem adl = Item(21, 0x1100, "1A0001");
+             ASSERT_EQ(page.ShowStockPage(&adl, true, false, 0, 0, false), 1);
+             ASSERT_EQ(page.ShowStockPage(&adl, true, false, 0, 0, false), 1);
+         }},
+    };
+    for (const Step& step : steps) {
+        kxtest::ChartTestPage page(300, 200);
+        const PageItem trend = Item(96, 0x1101, "600000");
+        ASSERT_EQ(page.ShowStockPage(&trend, true, false, 0, 0, false), 1);
+        TestFigure::freed.clear();
+        step.run(page);
+        ASSERT_FALSE(TestFigure::freed.empty()) << step.name;
+        for (const CKxBase* object : page.GetObjectList())
+            EXPECT_EQ(std::count(TestFigure::freed.begin(), TestFigure::freed.end(), object), 0) << step.name;
+    }
+    SetCutFactory(kCutIndexADLBBI, nullptr);
 }
 
 TEST(ChartViewKinds, PageKindsByTypeAndRegionsOutsideChartKinds)

@@ -149,7 +149,12 @@ TEST(GannParams, PictureOfTheSquareDialog)
     GannSquareParam param{12.35, 0.1, 9, 0, 1, 1};
     CDlgGannSquareParam dialog(param);
     RunModal(dialog, [&] {
-        dialogtest::SaveWindowPicture(dialog.m_hWnd, "gann-square.png");
+        const auto picture = dialogtest::SaveWindowPicture(dialog.m_hWnd, "gann-square.png");
+        // The values the dialog opened with are written in their fields: start, step and cells.
+        for (const int id : {10295, 10296, 10297})
+            EXPECT_GT(picture ? dialogtest::DarkPixelsInChild(*picture, dialog.m_hWnd, dialog.GetDlgItem(id)->m_hWnd) : 0,
+                      10)
+                << id;
         Click(dialog, IDCANCEL);
     });
 }

@@ -211,6 +211,28 @@ TEST_F(PictureTest, ASingleFrameIsShownStillAtItsScreenSize)
     EXPECT_EQ(shown->Pixel(3, 3), kPalette[2]);
 }
 
+TEST_F(PictureTest, AGifOfWhichOnlyOneFrameDecodesShowsThatFrame)
+{
+    auto gif = BuildGif(12, 12, kTwoFrames);
+    GifBlockWalker walker(gif.data(), gif.size());
+    walker.Rewind(25);
+    ASSERT_TRUE(walker.SkipNextGraphicBlock());
+    // The second frame's LZW code size, after its control extension and descriptor.
+    gif[walker.Position() + 8 + 10] = 13;
+    CAnimatedPicture picture;
+    ASSERT_TRUE(picture.Create("", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), &parent));
+    ASSERT_EQ(picture.Load(gif.data(), gif.size()), 1);
+    ASSERT_EQ(picture.GetFrameCount(), 1u);
+    EXPECT_EQ(picture.Draw(), 1);
+    EXPECT_FALSE(picture.IsPlaying());
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap* old = dc.SelectObject(const_cast<CBitmap*>(&picture.GetCanvas()));
+    EXPECT_EQ(dc.GetPixel(2, 2), kPalette[1]);
+    EXPECT_EQ(dc.GetPixel(7, 7), kPalette[1]);
+    dc.SelectObject(old);
+}
+
 // Records the steps the animation asks for, with their times.
 class RecordingPicture : public CAnimatedPicture {
 public:

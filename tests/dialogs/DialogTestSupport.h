@@ -2,10 +2,13 @@
 // pictures of their windows beside the test program.
 #pragma once
 
+#include "GuiTestSupport.h"
+
 #include <kxplat/CommonDialog.h>
 #include <kxplat/Window.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,8 +27,14 @@ private:
     KxCommonDialogHookScope m_scope;
 };
 
-// The window as the screen shows it, as <program folder>/<name>.
-void SaveWindowPicture(HWND hwnd, const std::string& name);
+// The window as the screen shows it, as <program folder>/<name>; returns
+// the picture for the test to look at.
+std::unique_ptr<kxtest::TestCanvas> SaveWindowPicture(HWND hwnd, const std::string& name);
+// Pixels inside a child window, its border left out, in that picture of the
+// window: text as dark pixels, a selection as strongly coloured ones (the
+// edges of drawn text are blended, so no exact colour is asked).
+int DarkPixelsInChild(const kxtest::TestCanvas& picture, HWND window, HWND child);
+int ColouredPixelsInChild(const kxtest::TestCanvas& picture, HWND window, HWND child);
 
 // Stands in, while it lives, for the active page frame that runs the keyboard
 // wizard, and keeps what the dialogs offered it.

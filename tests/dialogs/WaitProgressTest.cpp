@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <thread>
 
 using dialogtest::MessageBoxRecorder;
@@ -157,6 +159,26 @@ TEST_F(WaitProgressTest, ProgressFromAWorkerThreadLandsOnTheWindowsThread)
     EXPECT_TRUE(KxPumpMessagesUntil([this] { return dialog->m_progress.m_fPosition == 0.25f; }, 5000));
 }
 
+// A worker's report neither touches the child windows from its thread nor
+// waits for the window's thread: it returns while that thread is busy.
+TEST_F(WaitProgressTest, AWorkersReportReturnsAtOnceAndShowsOnTheWindowsThread)
+{
+    Open(kStopPlain);
+    std::atomic<bool> returned{false};
+    std::thread worker([d = dialog, &returned] {
+        EXPECT_TRUE(d->ReportProgress(3, 4, FALSE, "第一步"));
+        EXPECT_TRUE(d->ReportProgress(1, 2, FALSE, "第二步"));
+        returned = true;
+    });
+    for (int i = 0; i < 400 && !returned; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(returned.load()) << "the worker waited for the busy window thread";
+    KxPumpMessagesUntil([&returned] { return returned.load(); }, 5000);
+    worker.join();
+    EXPECT_TRUE(KxPumpMessagesUntil([this] { return dialog->m_progress.m_fPosition == 0.5f; }, 5000));
+    EXPECT_EQ(Details(), "第一步\r\n第二步\r\n");
+}
+
 TEST_F(WaitProgressTest, TheDetailsButtonFoldsTheBoxInAndOut)
 {
     Open(kStopPlain);
@@ -182,7 +204,19 @@ TEST_F(WaitProgressTest, Picture)
         dialog->AddDetailText(line);
     dialog->SetProgress(0.6f);
     dialog->SendMessage(WM_COMMAND, IDC_WAIT_DETAILS_BUTTON, 0);
-    dialogtest::SaveWindowPicture(dialog->m_hWnd, "wait-progress.png");
+    const auto picture = dialogtest::SaveWindowPicture(dialog->m_hWnd, "wait-progress.png");
+    ASSERT_TRUE(picture);
+    // The bar filled to 60 %: its left part differs from the empty right part.
+    const CRect bar = kxtest::ChildRectInPicture(dialog->m_hWnd, dialog->GetDlgItem(IDC_WAIT_PROGRESS)->m_hWnd);
+    const int y = bar.top + 3;
+    const auto at = [&](int percent) { return picture->Pixel(bar.left + bar.Width() * percent / 100, y); };
+    const COLORREF empty = at(90);
+    EXPECT_NE(at(10), empty);
+    EXPECT_NE(at(55), empty);
+    EXPECT_EQ(at(65), empty);
+    // The detail lines are written in the box below.
+    EXPECT_GT(dialogtest::DarkPixelsInChild(*picture, dialog->m_hWnd, dialog->GetDlgItem(IDC_WAIT_DETAILS)->m_hWnd),
+              50);
 }
 
 // A dialog object that outlives its window, as a holder may see it.

@@ -7,6 +7,7 @@
 #include <CompileErrorDlg.h>
 #include <DlgFormulaEdit.h>
 #include <FormulaLibExports.h>
+#include <FormulaPeriodDlg.h>
 #include <ScriptEditViewFormula.h>
 
 #include <GuiTestSupport.h>
@@ -158,6 +159,60 @@ TEST_F(FormulaEditDialogTest, TheDefaultTextKeepsTheLoadedSourceAndComesBack)
     EXPECT_EQ(Text(editor->GetView()), "OPEN;\r\nHIGH;");
     editor->SendMessage(WM_COMMAND, CDlgFormulaEdit::kRestore, 0);
     EXPECT_EQ(Text(editor->GetView()), "CLOSE;\r\n");
+}
+
+// OK (and "保存/退出") after a failed compile keeps the editor open with its
+// errors, also once an earlier formula of the session was saved.
+TEST_F(FormulaEditDialogTest, OkAfterAFailedCompileKeepsTheEditorOpen)
+{
+    MessageBoxSpy boxes(IDOK);
+    CDlgFormulaEdit* editor = GetFormulaEditor(manager);
+    ASSERT_TRUE(editor);
+    ASSERT_EQ(editor->LoadFormula(macd->GetExp()), 1);
+    editor->ShowWindow(SW_SHOW);
+    editor->SendMessage(WM_COMMAND, IDOK, 0);
+    ASSERT_FALSE(editor->IsWindowVisible()) << "a good text is saved and the editor goes";
+
+    for (const UINT command : {UINT(IDOK), UINT(CDlgFormulaEdit::kMenuSaveExit)}) {
+        SCOPED_TRACE(command);
+        ASSERT_EQ(editor->LoadFormula(Stored("MACD", 1)), 1);
+        editor->ShowWindow(SW_SHOW);
+        SetViewText(*editor, "CLOSE+;");
+        editor->SendMessage(WM_COMMAND, command, 0);
+        EXPECT_TRUE(editor->IsWindowVisible());
+        EXPECT_GT(editor->GetErrorList()->GetList().GetItemCount(), 0);
+        EXPECT_EQ(std::string(Stored("MACD", 1)->GetSource().c_str()), "CLOSE;");
+    }
+}
+
+// A loaded formula keeps its own default period when saved again; the period
+// dialog's choice counts only when it was opened for this formula.
+TEST_F(FormulaEditDialogTest, AReSavedFormulaKeepsItsOwnDefaultPeriod)
+{
+    macd->GetExp()->SetPeriod(0x080);
+    CDlgFormulaEdit* editor = GetFormulaEditor(manager);
+    ASSERT_TRUE(editor);
+    const auto choosePeriod = [&](const char* name) {
+        editor->SendMessage(WM_COMMAND, CDlgFormulaEdit::kPeriods, 0);
+        CFormulaPeriodDlg* periods = editor->GetView()->GetPeriodDialog();
+        auto* box = static_cast<CComboBox*>(periods->GetDlgItem(CFormulaPeriodDlg::kDefaultPeriodBox));
+        box->SetCurSel(box->FindStringExact(-1, name));
+        periods->SendMessage(WM_COMMAND, IDOK, 0);
+    };
+    const auto saveAgain = [&] {
+        EXPECT_EQ(editor->LoadFormula(Stored("MACD", 1)), 1);
+        SetViewText(*editor, "CLOSE;");
+        editor->SendMessage(WM_COMMAND, CDlgFormulaEdit::kSave, 0);
+        return Stored("MACD", 1)->GetPeriod();
+    };
+
+    EXPECT_EQ(saveAgain(), 0x080) << "nothing chosen: its own period";
+    ASSERT_EQ(editor->LoadFormula(Stored("MACD", 1)), 1);
+    choosePeriod("月线");
+    editor->SendMessage(WM_COMMAND, CDlgFormulaEdit::kSave, 0);
+    const uint16_t monthly = Stored("MACD", 1)->GetPeriod();
+    EXPECT_NE(monthly, 0x080) << "chosen while editing it";
+    EXPECT_EQ(saveAgain(), monthly) << "a choice made for an earlier editing counts no more";
 }
 
 TEST(FormulaDefaultFile, LinesRoundTripLongTextsWholeAndEmptyLinesDropped)

@@ -250,6 +250,9 @@ TEST_F(KeyboardListTest, RendersLinesInTheirKindsColours)
     ASSERT_TRUE(canvas);
     EXPECT_TRUE(KxSavePictureFile(canvas->bitmap, (kx::GetProgramFolder() + "keyboard-wizard.png").c_str(),
                                   KxPictureFormat::Png));
+    // Some text of every kind on the screen in its kind's colour.
+    for (const KeyboardLineKind kind : {KeyboardLineKind::Command, KeyboardLineKind::Formula, KeyboardLineKind::Stock})
+        EXPECT_GT(canvas->CountColor(CKeyboardListBox::LineColour(kind)), 0) << int(kind);
 }
 
 TEST_F(KeyboardListTest, DestroyingWhileSearchingStopsTheThread)

@@ -8,6 +8,7 @@
 
 #include <StockManager.h>
 #include <kxplat/MessageLoop.h>
+#include <kxplat/SystemMetrics.h>
 
 #include <cstring>
 
@@ -70,6 +71,33 @@ TEST_F(KeyboardRequestsTest, PlacementShowsThePopupWithTheTypedCharacter)
     Wizard().GetWindowRect(&kept);
     EXPECT_EQ(kept.TopLeft(), placed.TopLeft());
     EXPECT_EQ(Input(), "A6");
+}
+
+TEST_F(KeyboardRequestsTest, APlacementNearTheScreensEdgeKeepsThePopupWhollyOnIt)
+{
+    CRect work;
+    ::SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+    const struct {
+        const char* where;
+        CPoint asked;
+    } cases[] = {
+        {"below the bottom right corner", CPoint(work.right - 5, work.bottom - 5)},
+        {"past the bottom edge", CPoint(work.left + 10, work.bottom + 40)},
+        {"left of the screen", CPoint(-300, work.top + 10)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        KeyboardWizardPlace place{int32_t(c.asked.x), int32_t(c.asked.y), 0, 0, host->m_hWnd.id,
+                                  kWizardPlaceRectFlags};
+        Send(kKeyboardWizardOpen, kKeyboardWizardRequest, const_cast<char*>("6"), &place);
+        CRect placed;
+        Wizard().GetWindowRect(&placed);
+        ASSERT_FALSE(placed.IsRectEmpty());
+        EXPECT_GE(placed.left, work.left);
+        EXPECT_GE(placed.top, work.top);
+        EXPECT_LE(placed.right, work.right);
+        EXPECT_LE(placed.bottom, work.bottom);
+    }
 }
 
 }  // namespace

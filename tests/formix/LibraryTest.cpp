@@ -3,6 +3,8 @@
 // shared objects.
 #include "FormixTestSupport.h"
 
+#include <ExchangeRecords.h>
+#include <ModalLoopDriver.h>
 #include <kxplat/DynamicLibrary.h>
 #include <kxplat/FileSystem.h>
 
@@ -28,6 +30,14 @@ struct FormixBinding {
                && library.Bind(kFormixSetControlColor, setControlColor);
     }
 };
+
+std::string CaptionOf(const CWnd* window)
+{
+    std::string caption;
+    if (window)
+        window->GetWindowText(caption);
+    return caption;
+}
 
 }  // namespace
 
@@ -76,5 +86,64 @@ TEST(FormixLibrary, HostHandsItsObjectsOnlyWithTheWholeArray)
         if (shared)
             host.HandMapsOver();
     }
+    FormixCoreTest::RemoveTreeFiles();
+}
+
+// The feature requests the program's menus send (30018 block analysis, 30083
+// the optimiser, 30079 the alarm manager) open their windows through the
+// library's own opener table.
+TEST(FormixLibrary, FeatureRequestsOpenTheirWindows)
+{
+    kx::DynamicLibrary formix;
+    ASSERT_TRUE(formix.Load("Formix.dll")) << kx::GetLastLoadError();
+    FormixBinding bound;
+    ASSERT_TRUE(bound.Bind(formix));
+    FormixCoreTest::RemoveTreeFiles();
+    FormixTestHost host;
+    ASSERT_TRUE(host.Make());
+    ASSERT_NE(bound.openCompile(host.m_hWnd, nullptr, 0), 0);
+    MessageBoxSpy boxes(IDOK);  // the linked analysis misses its stock file here
+    const auto open = [&](int32_t type) {
+        ExpressRequest request(type);
+        return reinterpret_cast<CWnd*>(bound.openExpress(0, &request));
+    };
+
+    // Modeless windows come back as the answer, shown.
+    const struct {
+        int32_t type;
+        const char* caption;
+    } windows[] = {{0xE00, "预警"}, {0xB00, "板块分析 "}, {0xC00, "联动分析"}};
+    for (const auto& expected : windows) {
+        SCOPED_TRACE(expected.caption);
+        CWnd* window = open(expected.type);
+        ASSERT_TRUE(window);
+        EXPECT_EQ(CaptionOf(window), expected.caption);
+        EXPECT_TRUE(window->IsWindowVisible());
+    }
+    // The alarm manager and block analysis are kept; each linked analysis is new.
+    EXPECT_EQ(open(0xE00), open(0xE01));
+    EXPECT_EQ(open(0xB00), open(0xB00));
+    CWnd* linked = open(0xC00);
+    CWnd* another = open(0xC00);
+    EXPECT_NE(linked, another);
+    linked->DestroyWindow();
+    another->DestroyWindow();
+
+    // Adding the page's stocks to an alarm asks the host for them first.
+    boxes.texts.clear();
+    host.compileData.clear();
+    EXPECT_EQ(open(0x1000), nullptr);
+    EXPECT_NE(std::find(host.compileData.begin(), host.compileData.end(), std::pair<WPARAM, LPARAM>(32, -1)),
+              host.compileData.end());
+    EXPECT_EQ(boxes.texts, (std::vector<std::string>{"没有加入！"}));
+
+    // The optimiser runs modally.
+    const auto optimizer = [] { return CWnd::FromHandle(::GetActiveWindow()); };
+    kxtest::ModalLoopDriver driver([&] { return CaptionOf(optimizer()) == "交易优选"; },
+                                   [&] { optimizer()->SendMessage(WM_COMMAND, IDCANCEL, 0); });
+    EXPECT_EQ(reinterpret_cast<LRESULT>(open(0x960)), IDCANCEL);
+    EXPECT_TRUE(driver.Acted());
+
+    EXPECT_EQ(bound.closeCompile(0), 0);
     FormixCoreTest::RemoveTreeFiles();
 }

@@ -120,6 +120,7 @@ protected:
     {
         ExchRunState::Set(-1);
         ExchGlobals() = ExchProcessValues{};
+        ExchGlobals().feeRate = 0.0;  // the figures below count no fees
         ExchGlobals().beginDate = 20240101;
         ExchGlobals().endDate = 20241231;
         calc.emplace();

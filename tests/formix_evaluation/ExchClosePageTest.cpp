@@ -109,4 +109,34 @@ TEST_F(ExchClosePageTest, StoresWholeNumbersAndCutDecimals)
     EXPECT_EQ(page.IsDlgButtonChecked(CExchClosePage::kFallBack), UINT(BST_CHECKED));
 }
 
+// A typed number its field cannot hold is refused with a message and the
+// page's record stays as it was.
+TEST_F(ExchClosePageTest, NumbersOutOfTheirRangeAreRefusedAndNothingIsStored)
+{
+    const ExchCloseSettings before = calc.Settings().close;
+    const struct {
+        UINT edit;
+        const char* text;
+    } refused[] = {
+        {CExchClosePage::kFallBackBars, "32768"},      {CExchClosePage::kFallBackPercent, "-1e5"},
+        {CExchClosePage::kSidewaysBars, "5天"},        {CExchClosePage::kTakeProfitPercent, "3e9"},
+        {CExchClosePage::kStopLossPercent, "inf"},
+    };
+    for (const auto& input : refused) {
+        SCOPED_TRACE(input.text);
+        ClearChecks();
+        Check(CExchClosePage::kFallBack);
+        for (UINT edit : {CExchClosePage::kFallBackBars, CExchClosePage::kFallBackPercent, CExchClosePage::kSidewaysBars,
+                          CExchClosePage::kTakeProfitPercent, CExchClosePage::kStopLossPercent})
+            Set(edit, "7");
+        Set(input.edit, input.text);
+        shown.clear();
+        EXPECT_EQ(page.OnKillActive(CPageBaseDialog::kNext), 0);
+        EXPECT_EQ(shown, std::vector<std::string>{"请输入有效的数值!"});
+        EXPECT_EQ(calc.Settings().close.fallBack, before.fallBack);
+        EXPECT_EQ(calc.Settings().close.fallBackBars, before.fallBackBars);
+        EXPECT_EQ(calc.Settings().close.takeProfitPercent, before.takeProfitPercent);
+    }
+}
+
 }  // namespace

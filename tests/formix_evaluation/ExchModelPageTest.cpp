@@ -45,6 +45,7 @@ protected:
     {
         RegisterEvaluationResources();
         ExchRunState::Set(-1);
+        ExchGlobals() = ExchProcessValues{};
         CurrentExchCalc() = &calc;
         ASSERT_TRUE(host.CreateAt(CRect(0, 0, 10, 10)));
         calc.SetHostWindow(host.m_hWnd);
@@ -142,7 +143,7 @@ TEST_F(ExchModelPageTest, ModelAndRankingControls)
     EXPECT_EQ(Text(CExchModelPage::kCapitalLabel), "全部股票共投入资金:");
     EXPECT_TRUE(Shown(CExchModelPage::kMaxHeld));
     EXPECT_TRUE(Shown(CExchModelPage::kMaxBuys));
-    EXPECT_EQ(Text(CExchModelPage::kFee), "0.0000");
+    EXPECT_EQ(Text(CExchModelPage::kFee), "0.0035") << "the default fee rate";
 
     // A cancelled indicator pick falls back to random buying.
     page.pickIndicator = [](CWnd*) { return nullptr; };
@@ -151,6 +152,61 @@ TEST_F(ExchModelPageTest, ModelAndRankingControls)
     page.SendMessage(WM_COMMAND, CExchModelPage::kByIndicator, 0);
     EXPECT_EQ(page.IsDlgButtonChecked(CExchModelPage::kRandom), UINT(BST_CHECKED));
     EXPECT_FALSE(Shown(CExchModelPage::kDescending));
+}
+
+// A typed number its field cannot hold is refused with a message; nothing of
+// the page is stored, neither the record nor the process-wide fee rate.
+TEST_F(ExchModelPageTest, NumbersOutOfTheirRangeAreRefusedAndNothingIsStored)
+{
+    host.known = {Stock("000001", 0x1201, "平安银行")};
+    Open();
+    const ExchTestSettings before = calc.Settings().test;
+    const struct {
+        UINT edit;
+        const char* text;
+    } refused[] = {
+        {CExchModelPage::kMaxHeld, "32768"},   {CExchModelPage::kMaxHeld, "-40000"},
+        {CExchModelPage::kMaxHeld, "12只"},    {CExchModelPage::kMaxBuys, "1e9"},
+        {CExchModelPage::kCapital, "1e400"},   {CExchModelPage::kCapital, "十万"},
+        {CExchModelPage::kFee, "nan"},         {CExchModelPage::kFee, "0.1.2"},
+    };
+    for (const auto& input : refused) {
+        SCOPED_TRACE(input.text);
+        const std::string kept = Text(input.edit);
+        page.SetDlgItemText(int(input.edit), input.text);
+        page.SetDlgItemText(CExchModelPage::kCapital, input.edit == CExchModelPage::kCapital ? input.text : "500");
+        shown.clear();
+        EXPECT_EQ(page.OnKillActive(CPageBaseDialog::kNext), 0);
+        EXPECT_EQ(shown, std::vector<std::string>{"请输入有效的数值!"});
+        EXPECT_EQ(calc.Settings().test.capital, before.capital);
+        EXPECT_EQ(calc.Settings().test.maxHeldStocks, before.maxHeldStocks);
+        EXPECT_EQ(calc.Settings().test.maxBuysPerBar, before.maxBuysPerBar);
+        EXPECT_EQ(ExchGlobals().feeRate, 0.0035);
+        page.SetDlgItemText(int(input.edit), kept.c_str());
+    }
+
+    // Blanks around a number and an exponent are read whole.
+    page.SetDlgItemText(CExchModelPage::kCapital, " 1e6 ");
+    page.SetDlgItemText(CExchModelPage::kMaxHeld, "-32768");
+    page.SetDlgItemText(CExchModelPage::kFee, "0.002");
+    EXPECT_EQ(page.OnKillActive(CPageBaseDialog::kNext), 1);
+    EXPECT_EQ(calc.Settings().test.capital, 1e6);
+    EXPECT_EQ(calc.Settings().test.maxHeldStocks, -32768);
+    EXPECT_EQ(ExchGlobals().feeRate, 0.002);
+}
+
+// The range dialog hands its choice as the selection's range list; the page
+// shows the groups and answers them back.
+TEST_F(ExchModelPageTest, TestGroupsComeAsTheRangeDialogsList)
+{
+    Open();
+    const RangeList chosen = {{"上证A股", 0x1101}, {"自选股", -1}};
+    EXPECT_EQ(page.SendMessage(g_msgCompileData, CExchModelPage::kSetGroups, reinterpret_cast<LPARAM>(&chosen)), 1);
+    EXPECT_EQ(Text(CExchModelPage::kGroupNames), "上证A股,自选股");
+    const auto* back = reinterpret_cast<const RangeList*>(page.SendMessage(g_msgCompileData, CExchModelPage::kGetGroups, 0));
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->size(), 2u);
+    EXPECT_EQ((*back)[1].rangeCode, -1);
 }
 
 }  // namespace

@@ -196,7 +196,7 @@ TEST_F(ExchSettingsTest, DamagedFilesChangeNothing)
         settings.test.lookup = FindHostStock;
         EXPECT_EQ(LoadTestSettings(settings, path, nullptr), 0);
         ExpectDefaults(settings);
-        EXPECT_EQ(ExchGlobals().feeRate, 0.0);
+        EXPECT_EQ(ExchGlobals().feeRate, 0.0035) << "the default stays";
         EXPECT_EQ(ExchGlobals().beginDate, 0);
     }
 }

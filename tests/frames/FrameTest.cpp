@@ -406,6 +406,28 @@ TEST_F(FrameTest, StatusBarPanesTakeTheirTextsAndUpdates)
     KxUnregisterResources(&strings);
 }
 
+TEST_F(FrameTest, AMenuItemsPromptShowsInTheStatusBarWhileItIsSelected)
+{
+    static const KxResourceTable strings{"FrameTest", {}, {{ID_CMD_FRAME, "打开页面\n打开"}}, {}, {}, {}, {}, {}};
+    KxRegisterResources(&strings);
+    CStatusBar status;
+    ASSERT_TRUE(status.Create(frame));
+    const UINT panes[] = {ID_SEPARATOR};
+    ASSERT_TRUE(status.SetIndicators(panes, 1));
+    const struct {
+        UINT item;
+        UINT flags;
+        const char* shown;
+    } cases[] = {{ID_CMD_FRAME, MF_STRING, "打开页面"}, {ID_CMD_CHECK, MF_STRING, ""},
+                 {ID_CMD_FRAME, MF_POPUP, ""},         {0, 0xFFFF, ""}};
+    for (const auto& c : cases) {
+        status.SetPaneText(0, "就绪");
+        frame->SendMessage(WM_MENUSELECT, MAKEWPARAM(c.item, c.flags), 0);
+        EXPECT_EQ(status.GetPaneText(0), c.shown) << c.item << " " << c.flags;
+    }
+    KxUnregisterResources(&strings);
+}
+
 TEST_F(FrameTest, DockingStateSurvivesASaveAndRestore)
 {
     frame->EnableDocking(CBRS_ALIGN_ANY);

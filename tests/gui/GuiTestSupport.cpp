@@ -50,6 +50,16 @@ int TestCanvas::CountColor(COLORREF color) const
     return int(std::count(pixels.begin(), pixels.end(), color));
 }
 
+int TestCanvas::CountColor(const RECT& area, COLORREF color) const
+{
+    const std::vector<COLORREF> pixels = Pixels();
+    int count = 0;
+    for (int y = std::max(0, int(area.top)); y < std::min(m_height, int(area.bottom)); ++y)
+        for (int x = std::max(0, int(area.left)); x < std::min(m_width, int(area.right)); ++x)
+            count += pixels[size_t(y) * size_t(m_width) + size_t(x)] == color ? 1 : 0;
+    return count;
+}
+
 CRect TestCanvas::BoundsOfOther(COLORREF background) const
 {
     const std::vector<COLORREF> pixels = Pixels();
@@ -92,6 +102,15 @@ std::unique_ptr<TestCanvas> CaptureWindow(HWND hwnd)
     canvas->dc.BitBlt(0, 0, info.bmWidth, info.bmHeight, &source, 0, 0, SRCCOPY);
     source.SelectObject(old);
     return canvas;
+}
+
+CRect ChildRectInPicture(HWND window, HWND child)
+{
+    CRect outer, inner;
+    ::GetWindowRect(window, &outer);
+    ::GetWindowRect(child, &inner);
+    inner.OffsetRect(-outer.left, -outer.top);
+    return inner;
 }
 
 namespace {

@@ -34,6 +34,8 @@ public:
     std::vector<COLORREF> Pixels() const;
     COLORREF Pixel(int x, int y) const { return Pixels()[size_t(y) * size_t(m_width) + size_t(x)]; }
     int CountColor(COLORREF color) const;
+    // Within the area only (clipped to the picture).
+    int CountColor(const RECT& area, COLORREF color) const;
     // Smallest rectangle holding every pixel that is not the colour (empty when none).
     CRect BoundsOfOther(COLORREF background) const;
     // Writes the picture to <test temp folder>/quillon-gui/<name>.png and
@@ -68,6 +70,8 @@ protected:
 // A picture of the window with its visible children, frame included, as the
 // screen shows it (the windows paint what is invalid first).
 std::unique_ptr<TestCanvas> CaptureWindow(HWND hwnd);
+// Where a child window lies in that picture of the window.
+CRect ChildRectInPicture(HWND window, HWND child);
 
 // Simulated input: real Qt events sent to the widget under the point, so they
 // take the layer's whole translation path. Points are in the client

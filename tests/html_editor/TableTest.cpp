@@ -96,6 +96,27 @@ TEST(Tables, GridRefusesTablesOutsideTheModel)
     EXPECT_EQ(grid, (std::vector<int>{2, 0, 1, 1}));
 }
 
+TEST(Tables, SpansAreCappedAndAHugeGridIsRefused)
+{
+    EditedPage page("<table><tr><td colspan=2147483647 rowspan=99999>1</td><td colspan=4294967298>2</td></tr></table>");
+    const CDomTable table = page.First("TABLE");
+    EXPECT_EQ(CDomTableCell(page.First("TD", 0)).GetColumnSpan(), 1000);
+    EXPECT_EQ(CDomTableCell(page.First("TD", 0)).GetRowSpan(), 65534);
+    EXPECT_EQ(CDomTableCell(page.First("TD", 1)).GetColumnSpan(), 1000);
+    EXPECT_EQ(table.GetColumnCount(), 2000);
+
+    std::string rows;
+    for (int r = 0; r < 1100; ++r)
+        rows += "<tr><td colspan=1000>x</td></tr>";
+    MessageBoxes boxes;
+    EditedPage huge("<table>" + rows + "</table>");
+    int rowCount = 0;
+    int columns = 0;
+    std::vector<int> grid;
+    EXPECT_EQ(CDomTable(huge.First("TABLE")).GetGrid(rowCount, columns, grid), 0);
+    EXPECT_TRUE(grid.empty());
+}
+
 TEST(Tables, InsertingAtTheCaret)
 {
     MessageBoxes boxes;

@@ -580,7 +580,7 @@ TEST_F(InfoIndexPage, TheMemoCommandOpensTheBrowserOnThePagesSecurity)
 
 TEST_F(InfoIndexPage, TheReportSearchRequestOpensAKindThreeDialog)
 {
-    const WPARAM code = g_msgGetQuorMain + kQuorMainPromptList;
+    const WPARAM code = g_msgGetQuorMain + kQuorMainStockReports;
     EXPECT_EQ(frame->SendMessage(g_msgGetQuorMain, code, 0), -1);
     const size_t before = CStockYjbgList::Instance().Size();
     std::vector<const StockCode*> stocks{&pudong};

@@ -195,6 +195,33 @@ TEST_F(MemoBrowserTest, DeletingMemosKeepsContentsUntilTheLastGoes)
     EXPECT_EQ(ReadFile(MemoFolder("default") + "default.idx"), Bytes({StoredRecord("d", 20240102, 300)}));
 }
 
+TEST_F(MemoBrowserTest, AnUnreadableIndexKeepsTheFolderAndItsFiles)
+{
+    const std::string index = MemoFolder("600000") + "600000.idx";
+    const struct {
+        const char* damage;
+        void (*make)(const std::string& index);
+    } cases[] = {
+        {"an index that cannot be opened", [](const std::string& path) { kx::CreateFolderChain(path + "\\"); }},
+        {"an index shorter than one record",
+         [](const std::string& path) { WriteTextFile(std::string(100, 'x'), path); }},
+    };
+    const StockCode code = Code("600000");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.damage);
+        kx::RemoveFolderTree(MemoFolder("600000"));
+        Seed("600000", {{StoredRecord("a", 20240102, 100), "A"}});
+        kx::DeleteFilePath(index);
+        c.make(index);
+        CMemoInfoDataBrowseDlg* browser = Open(&code);
+        ASSERT_NE(browser, nullptr);
+        EXPECT_EQ(List(*browser).GetItemCount(), 0);
+        Close(*browser);
+        EXPECT_TRUE(kx::PathExists(index));
+        EXPECT_EQ(ReadFile(MemoFolder("600000") + "100.cnt"), "A");
+    }
+}
+
 TEST_F(MemoBrowserTest, NewMemosAndTheirTitles)
 {
     const StockCode code = Code("000002");

@@ -260,6 +260,31 @@ TEST(InfoSendRights, NoSubmitRightAndAToolBarOfItsOwn)
     GetInfoUserRights() = {};
 }
 
+TEST(InfoSendRights, WithoutAConnectionTheRefreshTimerSaysSoOnce)
+{
+    GetInfoUserRights() = {};
+    GetInfoUserRights().rightsWord = int32_t(0x20000000);
+    CInfoSend* dialog = nullptr;
+    std::vector<std::string> boxes;
+    KxCommonDialogHookScope hook([&](KxCommonDialogRequest& request) {
+        boxes.push_back(request.text);
+        // A tick arriving while the box is up.
+        if (dialog && boxes.size() == 1)
+            dialog->SendMessage(WM_TIMER, WPARAM(dialog->RequesterKey()), 0);
+        return IDOK;
+    });
+    dialog = new CInfoSend(nullptr);
+    ASSERT_TRUE(dialog->GetSafeHwnd());
+    ASSERT_EQ(dialog->IsDlgButtonChecked(IDC_SEND_AUTO_REFRESH), BST_CHECKED);
+    for (int tick = 0; tick < 3; ++tick)
+        dialog->SendMessage(WM_TIMER, WPARAM(dialog->RequesterKey()), 0);
+    EXPECT_EQ(boxes, std::vector<std::string>{"没有连接网络！"});
+    ClickControl(*dialog, IDC_SEND_REFRESH);
+    EXPECT_EQ(boxes.size(), 2u) << "the user's own refresh is answered every time";
+    dialog->OnCancel();
+    GetInfoUserRights() = {};
+}
+
 TEST(InfoSendEndToEnd, ListsLoadsSubmitsAndVoids)
 {
     PublishingServer script;

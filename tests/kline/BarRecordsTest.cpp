@@ -296,7 +296,12 @@ TEST_F(BarTimeTest, NearestRecordsAndSessionMinutes)
     EXPECT_EQ(FindNearestRecord(stock, 20240110, kPeriodDay), 2);
     EXPECT_EQ(FindNearestRecord(stock, 20240108, kPeriodDay), 2);
     EXPECT_EQ(BarKeyDistance(kPeriodDay, 20240101, 20240102), 864000000000ull);
-    EXPECT_EQ(BarKeyDistance(kPeriod180Min, 1, 2), 0u);
+    // 180-minute bars carry minute keys: a reload keeps the cursor on the nearest bar, not the last.
+    constexpr int32_t k0102am = 1401021130, k0102pm = 1401021500, k0103am = 1401031130;
+    EXPECT_EQ(BarKeyDistance(kPeriod180Min, k0102am, k0102pm), 210ull * 60 * 10000000);
+    OverlayStock threeHours(nullptr, 0, nullptr);
+    LoadBars(threeHours, {Bar(k0102am, 1, 1), Bar(k0102pm, 1, 1), Bar(k0103am, 1, 1)});
+    EXPECT_EQ(FindNearestRecord(threeHours, k0102am + 1, kPeriod180Min), 0);
 
     const int16_t sessions[] = {570, 690, 780, 900, -1, -1};
     EXPECT_EQ(SessionMinuteIndex(sessions, 600), 30);

@@ -114,6 +114,35 @@ TEST_F(KLineDataTest, LocalAnswerIsMarkedAndNotSavedBack)
     EXPECT_EQ(saved->Size(), 6);
 }
 
+// The page's mark of bars read from the local store never reaches the day
+// file: not when a server answer is saved, nor when the page closes.
+TEST_F(KLineDataTest, TheDayFileNeverGetsTheLocalMark)
+{
+    const struct {
+        const char* when;
+        bool serverAnswer;
+        int64_t saved;
+    } cases[] = {{"closing after a local answer", false, 4}, {"closing after a server answer", true, 6}};
+    for (const auto& c : cases) {
+        MakeCut();
+        Request();
+        const StockCode code = cut->GetStock()->code;
+        kx::DeleteFilePath(DayFilePath(code));
+        AnswerBars(Bars(4), 0x0402, kFirstLocalHandle);
+        if (c.serverAnswer)
+            AnswerBars(Bars(6));
+        cut.reset();
+        page->ClearObjectLists();
+        const std::string bytes = DayFileBytes(code);
+        ASSERT_EQ(int64_t(bytes.size()), c.saved * int64_t(sizeof(DayRecord))) << c.when;
+        for (size_t at = 0; at < bytes.size(); at += sizeof(DayRecord)) {
+            DayRecord record;
+            std::memcpy(&record, bytes.data() + at, sizeof record);
+            EXPECT_EQ(record.flags & 0x0800, 0) << c.when << " " << record.date;
+        }
+    }
+}
+
 TEST_F(KLineDataTest, StaleForeignAndShortAnswersAreDropped)
 {
     MakeCut();
@@ -281,6 +310,22 @@ TEST_F(KLineDataTest, PrependedHistoryMovesAFollowingCursor)
     cut->MergeIntoBackup(main, all.data(), 100, page.get(), false, 1);
     EXPECT_EQ(main.count, 150);
     EXPECT_EQ(cut->GetCursorIndex(), 105);
+}
+
+// A run's summed volume and amount stay at their fields' largest value
+// instead of wrapping.
+TEST(MergedBars, SumsSaturate)
+{
+    std::vector<DayRecord> bars;
+    for (int i = 0; i < 3; ++i) {
+        DayRecord bar = Bar(20240102 + i, 10 + i, 10 + i);  // one rising run
+        bar.volume = 3'000'000'000u;
+        bar.amount = 2'000'000'000;
+        bars.push_back(bar);
+    }
+    ASSERT_EQ(MergeBarsByDirection(bars.data(), int(bars.size())), 2);
+    EXPECT_EQ(bars[1].volume, UINT32_MAX);
+    EXPECT_EQ(bars[1].amount, INT32_MAX);
 }
 
 TEST_F(KLineDataTest, MergedBarsFollowTheDirectionOfTheCloses)

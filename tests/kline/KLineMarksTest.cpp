@@ -111,6 +111,24 @@ TEST_F(KLineMarksTest, InformationFinanceAndExRightsShareOneChain)
     ReplaceExRightTable({});
 }
 
+// The bars' notes point into the finance marks: marks given again take the
+// place of the old ones at once, not at the next rebuild of the bars.
+TEST_F(KLineMarksTest, FinanceMarksGivenAgainReplaceTheBarsNotes)
+{
+    cut->SetFinanceMarks({{bars[5].date, 111}});
+    Mark();
+    ASSERT_NE(Note(5, kNoteFinance), nullptr);
+    cut->SetFinanceMarks({{bars[5].date, 333}, {bars[8].date, 444}});
+    for (const auto& [index, value] : {std::pair{5, 333}, std::pair{8, 444}}) {
+        const auto* note = static_cast<const std::vector<int32_t>*>(Note(index, kNoteFinance));
+        ASSERT_NE(note, nullptr) << index;
+        EXPECT_EQ(note->at(1), value) << index;
+    }
+    cut->SetFinanceMarks({});
+    EXPECT_EQ(Note(5, kNoteFinance), nullptr);
+    EXPECT_EQ(Note(8, kNoteFinance), nullptr);
+}
+
 TEST_F(KLineMarksTest, DroppingTheIndexKeepsOnlyTheFinanceBits)
 {
     cut->SetFinanceMarks({{bars[8].date}});
@@ -192,6 +210,23 @@ TEST_F(KLineMarksTest, AnIndexKeepsMergedBarsMerged)
     cut->InstallInfoIndex(IndexOf({1}), page.get());
     EXPECT_EQ(Main().count, mergedCount);
     EXPECT_EQ(Main().backupCount, 20);
+}
+
+// While "反汇率" is on, an arriving index rebuilds the bars with their prices
+// still inverted.
+TEST_F(KLineMarksTest, AnIndexArrivingWhileInvertedKeepsThePricesInverted)
+{
+    cut->SetInverseRate(true);
+    AnswerBars(bars);
+    std::vector<int32_t> shown;
+    for (int i = 0; i < Main().count; ++i)
+        shown.push_back(Day(i).close);
+    ASSERT_NE(shown.front(), bars.front().close);
+    cut->InstallInfoIndex(IndexOf({1}), page.get());
+    ASSERT_EQ(Main().count, int(shown.size()));
+    for (int i = 0; i < Main().count; ++i)
+        EXPECT_EQ(Day(i).close, shown[size_t(i)]) << i;
+    EXPECT_TRUE(cut->ShowsInverseRates());
 }
 
 }  // namespace

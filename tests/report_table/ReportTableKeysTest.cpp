@@ -12,6 +12,7 @@
 #include <kxplat/Menu.h>
 #include <kxplat/MessageLoop.h>
 #include <kxplat/Messages.h>
+#include <kxplat/Text.h>
 
 #include <gtest/gtest.h>
 
@@ -208,6 +209,52 @@ TEST_F(ReportTableKeysTest, ABlockExportWritesOneLinePerSecurity)
 
     GetTableKeyHooks().saveBlockFile = [](const std::string&) { return std::string(); };
     EXPECT_EQ(window.table.ExportBlock(), -1);
+}
+
+TEST_F(ReportTableKeysTest, RemovingSelectedRowsDeletesThemAllAndSavesTheRest)
+{
+    TableWindow window(5, 5, {kFieldCode, 10049});
+    CKxGridTable& table = window.table;
+    const TableRequestHooks savedRequests = GetTableRequestHooks();
+    std::string savedName;
+    std::vector<std::string> saved;
+    GetTableRequestHooks().saveUserBlock = [&](const PageItem& block, const std::vector<StockCodeInfo*>& stocks) {
+        savedName = block.name;
+        for (const StockCodeInfo* stock : stocks)
+            saved.push_back(stock->code.GetCodeString());
+    };
+    for (const int row : {2, 4})
+        table.SetCellState(row, table.GetFixedColumnCount(), kCellSelected);
+
+    table.RemoveSelectedStocks("自选股");
+    GetTableRequestHooks() = savedRequests;
+
+    EXPECT_EQ(table.GetRowCount(), table.GetFixedRowCount() + 3);
+    EXPECT_EQ(savedName, "自选股");
+    EXPECT_EQ(saved, (std::vector<std::string>{"600000", "600002", "600004"}));
+    std::vector<StockCodeInfo*> listed;
+    table.GetAllRowStocks(listed);
+    EXPECT_EQ(listed.size(), 3u);
+}
+
+TEST_F(ReportTableKeysTest, TheLinkedWindowGetsTheNameCutOnACharacterBoundaryAndOnlyWhenItChanged)
+{
+    TableWindow window(1, 1, {kFieldCode, kFieldName});
+    kx::CopyTruncated(window.stocks[0]->name, sizeof window.stocks[0]->name, "A平安银行");
+    CKxGridTable& table = window.table;
+    CWnd linked;
+    table.m_pLinkedWnd = &linked;
+    Focus(table, 1);
+    std::string linkedName;
+    GetTableKeyHooks().linkedItemName = [&](CWnd*) { return linkedName; };
+    GetTableKeyHooks().showInLinkedTable = [&](CWnd*, const PageItem& item) {
+        linkedName = std::string(item.name, strnlen(item.name, sizeof item.name));
+    };
+
+    EXPECT_EQ(table.NotifyLinkedWindow(TRUE), 1);
+    EXPECT_EQ(linkedName, "A平安银");
+    EXPECT_EQ(table.NotifyLinkedWindow(TRUE), 0);
+    EXPECT_EQ(table.NotifyLinkedWindow(FALSE), 1);
 }
 
 TEST_F(ReportTableKeysTest, ARightClickInAPageViewShowsThePageMenuWithTheGeneralMenuOnlyWithoutRows)

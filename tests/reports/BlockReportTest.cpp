@@ -42,6 +42,7 @@
 #include <cmath>
 #include <mutex>
 #include <set>
+#include <thread>
 
 using namespace std::chrono_literals;
 
@@ -525,6 +526,34 @@ TEST_F(BlockReportTest, ASecondStartWhileTheWorkerRunsDoesNothing)
     KxPumpMessagesFor(100);
     EXPECT_TRUE(GetHotBlockData().blocks.empty());
     EXPECT_TRUE(m_sent.empty());
+}
+
+// A report closed while its worker reads the block lists: the worker neither
+// touches the freed report nor replaces the lists the GUI reads, and the next
+// report can start a run.
+TEST_F(BlockReportTest, AReportClosedWhileItsWorkerRunsStopsIt)
+{
+    auto shown = std::make_unique<BlockEntry>();
+    shown->name = "shown";
+    GetHotBlockData().blocks.push_back(std::move(shown));
+    {
+        ReportHost host;
+        CGridBlockReport report;
+        host.Create(report);
+        report.SendMessage(g_msgCompileData, CGridBlockReport::kCmdHotBlocks, -1);
+        EXPECT_EQ(BlockThreadFlag().load(), 1);
+    }
+    EXPECT_EQ(BlockThreadFlag().load(), 0);
+    std::this_thread::sleep_for(200ms);
+    KxPumpMessagesFor(20);
+    ASSERT_EQ(GetHotBlockData().blocks.size(), 1u);
+    EXPECT_EQ(GetHotBlockData().blocks[0]->name, "shown");
+
+    ReportHost host;
+    CGridBlockReport report;
+    host.Create(report);
+    Start(report);
+    EXPECT_EQ(GetHotBlockData().blocks.size(), HotBlocks().size());
 }
 
 TEST_F(BlockReportTest, UnsafeBlockNamesAreSkippedAndNoMemberSendsNothing)

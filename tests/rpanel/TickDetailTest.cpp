@@ -175,18 +175,26 @@ protected:
 
 TEST_F(IndexList, RequestSkipsTheFirstCodeAndStopsAtTwenty)
 {
-    Relate(25);
+    // However long the list, the packet holds the twenty codes and one zero slot.
+    for (const int related : {25, 4094, 10000}) {
+        SCOPED_TRACE(related);
+        Relate(related);
+        int16_t length = 0;
+        CodeArray codes;
+        const PacketBuffer packet =
+            table->MakeRequest(3, &length, 0, reinterpret_cast<LPARAM>(&codes), nullptr, nullptr);
+        ASSERT_NE(packet, nullptr);
+        EXPECT_EQ(length, 21 * 8 + 20);
+        EXPECT_EQ(kx::ReadAt<uint16_t>(packet.get(), 16), 21);
+        EXPECT_EQ(SlotCode(packet, 0), "900001");
+        EXPECT_EQ(SlotCode(packet, 19), "900020");
+        EXPECT_EQ(SlotCode(packet, 20), "");
+        EXPECT_EQ(codes.size(), 20u);
+    }
+    Relate(21);
     int16_t length = 0;
-    CodeArray codes;
-    const PacketBuffer packet = table->MakeRequest(3, &length, 0, reinterpret_cast<LPARAM>(&codes), nullptr, nullptr);
-    ASSERT_NE(packet, nullptr);
-    EXPECT_EQ(length, 25 * 8 + 20);
-    EXPECT_EQ(kx::ReadAt<uint16_t>(packet.get(), 16), 25);
-    EXPECT_EQ(SlotCode(packet, 0), "900001");
-    EXPECT_EQ(SlotCode(packet, 19), "900020");
-    EXPECT_EQ(SlotCode(packet, 20), "");
-    EXPECT_EQ(SlotCode(packet, 24), "");
-    EXPECT_EQ(codes.size(), 20u);
+    ASSERT_NE(table->MakeRequest(3, &length, 0, 0, nullptr, nullptr), nullptr);
+    EXPECT_EQ(length, 21 * 8 + 20) << "a list that fits keeps its own count";
 }
 
 TEST_F(IndexList, ShenzhenRequestsSkipEntriesSixToEighteen)

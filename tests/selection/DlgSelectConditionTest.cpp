@@ -3,6 +3,7 @@
 // editing one condition item (preset from the item, written back on OK).
 #include "SelectionDialogTestSupport.h"
 
+#include <DlgBlockAnalyse.h>
 #include <DlgSelectCondition.h>
 #include <OpenRequests.h>
 #include <SelectionDialogs.h>
@@ -110,19 +111,46 @@ TEST_F(ConditionPicker, OkWithoutAFormulaIsRefused)
     EXPECT_TRUE(picker->IsWindowVisible());
 }
 
-// Through the library's feature dialogs, as an open request reaches them: cancelling
+// Through the selection's feature-dialog opener, as an open request reaches it: cancelling
 // the ranking report's indicator still tells the program.
 TEST_F(ConditionPicker, CancellingARankingIndicatorTellsTheProgram)
 {
-    InstallSelectionDialogs();
     ExpressRequest request = HostRequest(0x721);
     const auto shownPicker = [] { return dynamic_cast<CDlgSelectCondition*>(CWnd::FromHandle(::GetActiveWindow())); };
     kxtest::ModalLoopDriver driver([&] { return shownPicker() != nullptr; },
                                    [&] { shownPicker()->SendMessage(WM_COMMAND, IDCANCEL, 0); });
-    EXPECT_EQ(OpenFeatureDialog(nullptr, request), IDCANCEL);
+    EXPECT_EQ(OpenSelectionRequest(nullptr, request), IDCANCEL);
     EXPECT_TRUE(driver.Acted());
     ASSERT_FALSE(host->compileData.empty());
     EXPECT_EQ(host->compileData.back(), (std::pair<WPARAM, LPARAM>{30080, -12}));
+}
+
+// "选择指标" of the block analysis' column editor runs this picker through
+// the library's opener (as the library registers it) and takes the chosen
+// indicator's name.
+TEST_F(ConditionPicker, TheBlockAnalysisColumnEditorTakesThePickedIndicator)
+{
+    FeatureDialogOpeners()[FeatureDialog::ConditionPicker] = &OpenSelectionRequest;
+    CDlgAnalyseItem editor(nullptr, 1, 0, "指标列", "", "");
+    ASSERT_TRUE(editor.Create(CDlgAnalyseItem::IDD, nullptr));
+    const auto shownPicker = [] { return dynamic_cast<CDlgSelectCondition*>(CWnd::FromHandle(::GetActiveWindow())); };
+    std::string caption;
+    std::string chosen;
+    kxtest::ModalLoopDriver driver([&] { return shownPicker() != nullptr; },
+                                   [&] {
+                                       CDlgSelectCondition* shown = shownPicker();
+                                       shown->GetWindowText(caption);
+                                       shown->Tabs().GetTree()->SelectByData(macd);
+                                       shown->SendMessage(WM_COMMAND, IDOK, 0);
+                                   });
+    editor.SendMessage(WM_COMMAND, CDlgAnalyseItem::kPickFormula, 0);
+    EXPECT_TRUE(driver.Acted());
+    EXPECT_EQ(caption, "选择指标!");
+    editor.GetDlgItemText(CDlgAnalyseItem::kFormula, chosen);
+    EXPECT_EQ(chosen, macd->GetName());
+    EXPECT_TRUE(editor.GetDlgItem(IDOK)->IsWindowEnabled());
+    editor.DestroyWindow();
+    FeatureDialogOpeners().clear();
 }
 
 TEST_F(ConditionPicker, ItemEditModePresetsAndWritesTheItem)

@@ -166,6 +166,27 @@ TEST_F(HotKeySchemes, ADamagedFileIsKeptAsideAndAMissingOneLoadsNothing)
     EXPECT_TRUE(GetHotKeyTables().entries.empty());
 }
 
+TEST_F(HotKeySchemes, AFileDamagedAfterItsFirstEntriesInstallsNoneOfThem)
+{
+    SchemeBytes damaged;
+    damaged.Header()
+        .Int(1)
+        .Entry(0, "成交明细", "01", kHotKeyCtrl, 0x74)
+        .Int(1).Text("01").Int(0)
+        .Int(5);  // five key mappings, no bytes for them
+    for (const int mode : {int(kLoadHotKeyScheme), 2}) {
+        SCOPED_TRACE(mode);
+        ClearHotKeyTables();
+        SetHotKeyCode(0x76, kHotKeyAlt, 4);
+        Write(damaged.Bytes());
+        EXPECT_EQ(LoadOrSaveHotKeys(m_path, mode), 0);
+        EXPECT_TRUE(GetHotKeyTables().entries.empty());
+        EXPECT_EQ(FindHotKeyTextAction("01"), -1);
+        // The table stays as a missing file leaves it.
+        EXPECT_EQ(FindHotKeyAction(MakeHotKeyKey(0x76, kHotKeyAlt)), mode == kLoadHotKeyScheme ? -1 : 4);
+    }
+}
+
 TEST_F(HotKeySchemes, AFailedSaveLeavesTheOldSchemeAlone)
 {
     Write("old scheme");

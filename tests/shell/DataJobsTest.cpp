@@ -20,7 +20,9 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <fstream>
 #include <mutex>
 
@@ -28,18 +30,24 @@ namespace {
 
 using namespace pagetest;
 
-// A page frame that notes the progress codes it is sent.
+// A page frame that notes the progress codes it is sent and lets a test act
+// once a job has started.
 class JobFrame : public CChildFrame {
     DECLARE_DYNCREATE(JobFrame)
 public:
     static inline std::vector<int32_t> codes;
+    static inline std::function<void()> afterStart;
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
-        if (message == g_msgDownloadData && wParam == 2 && lParam)
+        const bool progress = message == g_msgDownloadData && wParam == 2 && lParam;
+        if (progress)
             codes.push_back(reinterpret_cast<const JobProgress*>(lParam)->kind);
-        return CChildFrame::WindowProc(message, wParam, lParam);
+        const LRESULT result = CChildFrame::WindowProc(message, wParam, lParam);
+        if (progress && codes.back() == kJobStarted && afterStart)
+            afterStart();
+        return result;
     }
 };
 IMPLEMENT_DYNCREATE(JobFrame, CChildFrame)
@@ -51,10 +59,12 @@ protected:
         page = OpenPageByType(kPageTypeReport, TRUE);
         ASSERT_NE(page, nullptr);
         JobFrame::codes.clear();
+        JobFrame::afterStart = nullptr;
         StopDataJob();
     }
     void TearDown() override
     {
+        JobFrame::afterStart = nullptr;
         Progress(2, 0, 0);
         StopDataJob();
     }
@@ -178,16 +188,39 @@ TEST_F(DataJobsTest, AnInstallJobReportsFromItsWorkerThread)
     EXPECT_TRUE(kx::FileExists(installed));
 }
 
+// Yes to the question while the first file of a list runs stops the whole
+// list: no later file starts.
+TEST_F(DataJobsTest, YesStopsTheWholeFileList)
+{
+    KxCommonDialogHookScope answers([](KxCommonDialogRequest&) { return IDYES; });
+    JobFrame::afterStart = [this] {
+        JobFrame::afterStart = nullptr;
+        DataJobRecord another;
+        another.flags = kJobInstall;
+        page->SendMessage(g_msgDownloadData, 4, reinterpret_cast<LPARAM>(&another));
+    };
+    DataJobRecord job;
+    const std::string folder = GetSysPath(SysPathSelfTemp);
+    job.files = {folder + "first.txt", folder + "second.txt", folder + "third.txt"};
+    page->SendMessage(g_msgDownloadData, 10, reinterpret_cast<LPARAM>(&job));
+    ASSERT_TRUE(KxPumpMessagesUntil([] { return std::count(JobFrame::codes.begin(), JobFrame::codes.end(), 2) >= 1; },
+                                    10000));
+    KxPumpMessagesFor(300);
+    EXPECT_EQ(std::count(JobFrame::codes.begin(), JobFrame::codes.end(), kJobStarted), 1);
+    EXPECT_EQ(JobContinueFlag().load(), 0);
+}
+
 // ---------------------------------------------------------------- download notices
 
-std::string PackedNotice(const std::string& data, int32_t statedLength)
+std::string PackedNotice(const std::string& data, int32_t statedLength, int32_t statedStreamLength = 0)
 {
     uLongf size = compressBound(uLong(data.size()));
     std::string stream(size, '\0');
     compress(reinterpret_cast<Bytef*>(stream.data()), &size, reinterpret_cast<const Bytef*>(data.data()),
              uLong(data.size()));
     stream.resize(size);
-    CompressedPacketHead head{kCompressedPacketType, 0, int32_t(size), statedLength};
+    CompressedPacketHead head{kCompressedPacketType, 0, statedStreamLength ? statedStreamLength : int32_t(size),
+                              statedLength};
     return std::string(reinterpret_cast<const char*>(&head), sizeof head) + stream + '\0';
 }
 
@@ -203,6 +236,11 @@ TEST_F(DataJobsTest, NoticesUnpackKeepTheFinanceJobAndIgnoreMissingTexts)
     for (int32_t stated : {299, 301, 0, -5, kMaxUnpackedNotice + 1}) {
         const std::string bad = PackedNotice(data, stated);
         EXPECT_EQ(page->SendMessage(g_msgDownloadKx, 1000, reinterpret_cast<LPARAM>(bad.data())), 0) << stated;
+    }
+    // A stream stated longer than any packing of 300 bytes.
+    for (int32_t streamLength : {int32_t(compressBound(300) + 1), INT32_MAX}) {
+        const std::string bad = PackedNotice(data, 300, streamLength);
+        EXPECT_EQ(page->SendMessage(g_msgDownloadKx, 1000, reinterpret_cast<LPARAM>(bad.data())), 0) << streamLength;
     }
     EXPECT_EQ(KeptUnpackedBuffer(), nullptr) << "a failed unpacking keeps nothing";
     EXPECT_EQ(page->SendMessage(g_msgDownloadKx, 1000, 0), 0);

@@ -181,6 +181,7 @@ TEST_F(LinksTest, CollectedCommentaryShowsEveryRecordOfItsSources)
         int kind;
     };
     std::vector<Shown> shown;
+    const auto programsBrowser = CurrentServiceLinkSeams().showInfoMineBrowser;
     CurrentServiceLinkSeams().showInfoMineBrowser = [&](const std::vector<uint8_t>& records, int count,
                                                         const std::string& title, int kind) {
         shown.push_back({records.size(), count, title, kind});
@@ -193,7 +194,7 @@ TEST_F(LinksTest, CollectedCommentaryShowsEveryRecordOfItsSources)
     OpenServiceLink(page, "盘中;info", "盘中点评", "服务");
     OpenServiceLink(page, "盘后;info", "盘后点评", "服务");
     OpenServiceLink(page, "..;info", "上层", "服务");
-    CurrentServiceLinkSeams().showInfoMineBrowser = nullptr;
+    CurrentServiceLinkSeams().showInfoMineBrowser = programsBrowser;
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].bytes, 3 * kInfoMarkRecordSize);
     EXPECT_EQ(shown[0].count, 3);

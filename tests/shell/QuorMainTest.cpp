@@ -21,6 +21,7 @@
 #include <StockManager.h>
 #include <SysPath.h>
 #include <WriteReadStandardConfig.h>
+#include <ViewCutPage.h>
 
 #include <GuiTestSupport.h>
 #include <ModalLoopDriver.h>
@@ -72,6 +73,21 @@ protected:
         return LoggingWnd::WindowProc(message, w, l);
     }
 };
+
+// A cut page that shows one security.
+class OneStockPage : public CViewCutPage {
+    DECLARE_DYNCREATE(OneStockPage)
+public:
+    static StockCodeInfo* shown;
+    int CollectObjects(std::vector<StockCodeInfo*>& out) override
+    {
+        if (shown)
+            out.push_back(shown);
+        return int(out.size());
+    }
+};
+IMPLEMENT_DYNCREATE(OneStockPage, CViewCutPage)
+StockCodeInfo* OneStockPage::shown = nullptr;
 
 // The program with a fake formula library in its folder and one page open.
 class QuorMainTest : public ::testing::Test {
@@ -139,7 +155,7 @@ TEST_F(QuorMainTest, SubCommandsAnswerAsTheirRowsSay)
     EXPECT_EQ(SendQuorMain(frame, kQuorMainDataManager), dataManager);
     EXPECT_EQ(SendQuorMain(frame, kQuorMainNothing), dataManager);
     EXPECT_EQ(SendQuorMain(frame, 9), dataManager);
-    EXPECT_EQ(SendQuorMain(frame, kQuorMainPromptList, 0), -1);
+    EXPECT_EQ(SendQuorMain(frame, kQuorMainStockReports, 0), -1);
     EXPECT_EQ(SendQuorMain(frame, kQuorMainReportSort, 3), 0);  // no report table
     EXPECT_EQ(SendQuorMain(frame, kQuorMainWriteMarketData, 0), 0);
     EXPECT_EQ(SendQuorMain(frame, kQuorMainPromptText, 0), 0);
@@ -231,11 +247,16 @@ TEST_F(QuorMainTest, TheRefreshesSendOneBatchWithTheStatusIndicesAndThePageCodes
         }
         return statusPackets;
     };
-    seams.collectPageRequests = [&](CKxChildFrame& owner, int serial, CodeArray& codes) {
-        EXPECT_EQ(&owner, frame);
-        steps.push_back("page " + std::to_string(serial));
-        codes.push_back(&stock);
-    };
+    // The page's securities come from its cut page.
+    OneStockPage::shown = &stock;
+    CMultiDocTemplate tmpl(IDR_MENU_REPORT, RUNTIME_CLASS(CKxDoc), RUNTIME_CLASS(CChildFrame),
+                           RUNTIME_CLASS(OneStockPage));
+    tmpl.LoadTemplate();
+    CDocument* doc = tmpl.OpenDocumentFile(nullptr);
+    frame = doc ? static_cast<CKxDoc*>(doc)->GetPageFrame() : nullptr;
+    tmpl.RemoveDocument(doc);
+    ASSERT_NE(frame, nullptr);
+    frame->ActivateFrame(-1);
     fake.TakeCalls();
     const int serial = GetRequestSerial();
     const std::vector<uint16_t> statusAndCodes{0x0A05, 0x0A01};
@@ -244,7 +265,7 @@ TEST_F(QuorMainTest, TheRefreshesSendOneBatchWithTheStatusIndicesAndThePageCodes
         EXPECT_EQ(SendQuorMain(frame, kQuorMainRefreshAll), DataManagerOf(frame));
         EXPECT_EQ(sent.WaitForBatchWith(0x0A05), statusAndCodes);
         EXPECT_EQ(GetRequestSerial(), (serial + 1) & 0xFF);
-        EXPECT_EQ(steps, (std::vector<std::string>{"status", "page -1"}));
+        EXPECT_EQ(steps, (std::vector<std::string>{"status"}));
         EXPECT_EQ(fake.TakeCalls(), Calls{"OpenExpress 0 500"});  // the keyboard order
     }
     {

@@ -24,6 +24,8 @@
 #include <kxplat/Profile.h>
 #include <kxplat/Resources.h>
 
+#include <ViewCutPage.h>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -276,12 +278,9 @@ TEST(FrameServices, TheUnitSplitMenuNeedsThePermissionAndALinkedView)
                                                                            KxMenuItem{0, "", MF_SEPARATOR, {}},
                                                                            KxMenuItem{40509, "关联设置...", MF_STRING, {}}}}}}};
     KxRegisterResources(&table);
-    bool linked = false, optionSet = false;
-    CurrentFrameSeams() = FrameSeams();  // no insert-content menu, as the program's services would add
-    CurrentFrameSeams().isLinkedView = [&linked](CWnd*) { return linked ? 1 : 0; };
-    CurrentFrameSeams().viewHasOption = [&optionSet](CWnd*, uint32_t option) {
-        return optionSet && option == 0x1000000;
-    };
+    const FrameSeams saved = CurrentFrameSeams();
+    CurrentFrameSeams().insertContentMenu = nullptr;  // no insert-content menu, as the program's services would add
+    CViewCutPage view;
     const struct {
         const char* permission;  // null: no key
         int flag;
@@ -296,11 +295,11 @@ TEST(FrameServices, TheUnitSplitMenuNeedsThePermissionAndALinkedView)
         if (c.permission)
             WriteSettingsFile("JovixStar.ini", std::string("[拆分许可]\r\n不许可=") + c.permission + "\r\n");
         kx::FlushProfileCache();
-        linked = c.linked;
-        optionSet = c.optionSet;
+        view.ClearViewFlags(kViewLinked | kViewPanelLinked, false);
+        view.SetViewFlags((c.linked ? kViewLinked : 0) | (c.optionSet ? kViewPanelLinked : 0), false);
         CQuorMenu menu;
         menu.CreatePopupMenu();
-        EXPECT_EQ(AppendUnitSplitMenu({&menu, nullptr, c.flag}), c.added) << c.permission << c.flag << c.linked;
+        EXPECT_EQ(AppendUnitSplitMenu({&menu, &view, c.flag}), c.added) << c.permission << c.flag << c.linked;
         EXPECT_EQ(menu.GetMenuItemCount(), c.added ? 2u : 0u);
         if (c.added) {
             std::string text;
@@ -314,7 +313,7 @@ TEST(FrameServices, TheUnitSplitMenuNeedsThePermissionAndALinkedView)
     }
     KxUnregisterResources(&table);
     kx::DeleteFilePath(settings);
-    CurrentFrameSeams() = FrameSeams();
+    CurrentFrameSeams() = saved;
 }
 
 // ---------------------------------------------------------------- command operations

@@ -62,7 +62,7 @@ protected:
     }
     void TearDown() override
     {
-        CurrentModuleScanner() = nullptr;
+        CurrentModuleScanner() = &ScanProgramModules;
         // A version file left behind would offer its updates to any later check.
         kx::DeleteFilePath(VersionSettingFile("clientversion.ini"));
         kx::DeleteFilePath(VersionSettingFile("Site.ini"));

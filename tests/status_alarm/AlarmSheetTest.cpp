@@ -186,14 +186,28 @@ TEST_F(AlarmSheetTest, BreakPriceDialogRefusesNegativeAndTakesEmptyAsZero)
 TEST_F(AlarmSheetTest, PicturesOfThePages)
 {
     engine->m_entries.push_back(QuoteAlarmEntry::Make(Code(kShanghaiIndex, "1A0001"), 3000.0, 0.05));
+    // Text, or a selection, inside a control in the picture of its window (0 without a picture).
+    const auto textIn = [](const std::unique_ptr<kxtest::TestCanvas>& picture, CWnd& window, CWnd* control) {
+        return picture && control ? dialogtest::DarkPixelsInChild(*picture, window.m_hWnd, control->m_hWnd) : 0;
+    };
+    const auto selectionIn = [](const std::unique_ptr<kxtest::TestCanvas>& picture, CWnd& window, CWnd* control) {
+        return picture && control ? dialogtest::ColouredPixelsInChild(*picture, window.m_hWnd, control->m_hWnd) : 0;
+    };
     RunSheet(0, [&](CHQAlarmSetSheet& sheet) {
-        dialogtest::SaveWindowPicture(sheet.m_hWnd, "alarm-conditions.png");
+        const auto conditions = dialogtest::SaveWindowPicture(sheet.m_hWnd, "alarm-conditions.png");
+        EXPECT_GT(textIn(conditions, sheet, sheet.m_pageCon.GetDlgItem(int(kAlarmConditionRows[0].edit))), 10)
+            << "the rise ratio's value";
         sheet.SetActivePage(1);
-        sheet.m_pageStock.List().SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-        dialogtest::SaveWindowPicture(sheet.m_hWnd, "alarm-stocks.png");
+        CListCtrl& list = sheet.m_pageStock.List();
+        list.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        const auto stocks = dialogtest::SaveWindowPicture(sheet.m_hWnd, "alarm-stocks.png");
+        EXPECT_GT(selectionIn(stocks, sheet, &list), 300) << "the selected row";
+        EXPECT_GT(textIn(stocks, sheet, &list), 50) << "the rows' texts";
         CDlgHQAlarmParam dialog(engine->m_entries[0], &sheet);
         kxtest::ModalLoopDriver driver([&] { return dialog.m_hWnd && dialog.IsWindowVisible(); }, [&] {
-            dialogtest::SaveWindowPicture(dialog.m_hWnd, "alarm-break-price.png");
+            const auto prices = dialogtest::SaveWindowPicture(dialog.m_hWnd, "alarm-break-price.png");
+            EXPECT_GT(textIn(prices, dialog, dialog.GetDlgItem(IDC_ALARM_PARAM_UPPER)), 10);
+            EXPECT_GT(textIn(prices, dialog, dialog.GetDlgItem(IDC_ALARM_PARAM_LOWER)), 10);
             dialog.SendMessage(WM_COMMAND, IDCANCEL, 0);
         });
         dialog.DoModal();

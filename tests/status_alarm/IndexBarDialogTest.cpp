@@ -177,7 +177,13 @@ TEST_F(IndexBarDialogTest, PictureOfTheDialog)
     dialog.m_showThird = 1;
     Run(dialog, [&] {
         dialog.ColumnList(0).SetCurSel(1);
-        dialogtest::SaveWindowPicture(dialog.m_hWnd, "index-bar-dialog.png");
+        const auto picture = dialogtest::SaveWindowPicture(dialog.m_hWnd, "index-bar-dialog.png");
+        const auto list = [&](int column) { return dialog.ColumnList(column).m_hWnd; };
+        EXPECT_GT(picture ? dialogtest::ColouredPixelsInChild(*picture, dialog.m_hWnd, list(0)) : 0, 300)
+            << "the chosen entry";
+        for (int column = 0; column < 4; ++column)
+            EXPECT_GT(picture ? dialogtest::DarkPixelsInChild(*picture, dialog.m_hWnd, list(column)) : 0, 20)
+                << "the indices of column " << column;
         dialog.SendMessage(WM_COMMAND, IDCANCEL, 0);
     });
 }

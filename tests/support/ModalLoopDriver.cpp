@@ -13,6 +13,13 @@ namespace kxtest {
 namespace {
 
 constexpr UINT kPollMs = 10;
+// ThreadSanitizer runs the program several times slower: dialogs that load
+// much (the icon chooser) take longer to show.
+#if defined(__SANITIZE_THREAD__)
+constexpr DWORD kDeadlineScale = 5;
+#else
+constexpr DWORD kDeadlineScale = 1;
+#endif
 
 // The running drivers by timer: a timer procedure carries no context.
 std::map<UINT_PTR, ModalLoopDriver*>& RunningDrivers()
@@ -32,7 +39,9 @@ void EndStrayModalLoop()
 }  // namespace
 
 ModalLoopDriver::ModalLoopDriver(std::function<bool()> ready, std::function<void()> act, DWORD deadlineMs)
-    : m_ready(std::move(ready)), m_act(std::move(act)), m_deadline(::GetTickCount64() + deadlineMs)
+    : m_ready(std::move(ready)),
+      m_act(std::move(act)),
+      m_deadline(::GetTickCount64() + ULONGLONG(deadlineMs) * kDeadlineScale)
 {
     m_timer = ::SetTimer(HWND(), 0, kPollMs, &ModalLoopDriver::OnTick);
     RunningDrivers()[m_timer] = this;

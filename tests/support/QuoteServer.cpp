@@ -119,9 +119,13 @@ QuoteLogin QuoteConnection::readLogin(Milliseconds timeout)
     return login;
 }
 
-std::optional<std::string> QuoteConnection::readFrame(Milliseconds timeout)
+std::optional<std::string> QuoteConnection::readFrame(Milliseconds timeout) { return readFrame(timeout, timeout); }
+
+std::optional<std::string> QuoteConnection::readFrame(Milliseconds waitForStart, Milliseconds timeout)
 {
-    const std::string head = m_connection.readExactly(8, timeout);
+    std::string head = m_connection.readExactly(8, waitForStart);
+    if (!head.empty() && head.size() < 8)
+        head += m_connection.readExactly(8 - head.size(), timeout);
     if (head.size() < 8 || head.compare(0, 4, "2010") != 0)
         return std::nullopt;
     const int32_t length = ValueAt<int32_t>(head, 4);

@@ -85,6 +85,10 @@ public:
     // The payload of the next frame; nothing on time-out, close or a byte
     // stream that is not a frame.
     std::optional<std::string> readFrame(Milliseconds timeout);
+    // The same, waiting at most waitForStart for a frame to begin; a frame
+    // that has begun is read to its end within timeout, so that polling with
+    // a short wait never loses a frame's first bytes.
+    std::optional<std::string> readFrame(Milliseconds waitForStart, Milliseconds timeout);
 
     bool answerLogin(const QuoteLoginAnswer& answer = {});
     bool sendFrame(std::string_view payload, const QuoteSendOptions& options = {});

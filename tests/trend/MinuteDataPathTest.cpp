@@ -125,6 +125,27 @@ TEST(MinuteAnswer, AFallingCumulativeVolumeGivesNoMinuteVolume)
     EXPECT_EQ(minute.series.cumVolume, 1500);
 }
 
+// Server volumes are uint32: a minute's volume past what a slot holds
+// saturates, in each market's way of counting.
+TEST(MinuteAnswer, AVolumePastTheSlotsRangeSaturates)
+{
+    const struct {
+        uint16_t market;
+        std::vector<std::pair<int32_t, uint32_t>> records;
+        std::vector<int32_t> volumes;
+    } cases[] = {
+        {kShanghaiAShare, {{10000, 3'000'000'000u}, {10100, 4'000'000'000u}}, {INT32_MAX, 1'000'000'000}},
+        {kHongKongShare, {{5000, 3'000'000'000u}, {5010, 50}}, {INT32_MAX, 50}},
+        {0x8101, {{5000, 3'000'000'000u}}, {INT32_MAX}},  // forex
+    };
+    for (const auto& c : cases) {
+        MinuteFixture minute(c.market);
+        ASSERT_TRUE(minute.Apply(MinuteAnswer(c.records)).applied) << c.market;
+        for (size_t i = 0; i < c.volumes.size(); ++i)
+            EXPECT_EQ(minute.series.Volumes()[i], c.volumes[i]) << c.market << " " << i;
+    }
+}
+
 TEST(MinuteAnswer, MinutesBeforeTheFirstTradeShowTheOpen)
 {
     MinuteFixture minute(kShanghaiAShare);

@@ -179,6 +179,30 @@ TEST_F(TrendPersistence, ArchivesKeepKeysAndFromVersionThreeTheFormulas)
     EXPECT_EQ(region->FigureFormula(CCutStockTrend::kVolumeFigure), nullptr);
 }
 
+// A damaged record leaves the whole region as it was, its base part (id,
+// rectangle, flags) included.
+TEST_F(TrendPersistence, ADamagedRecordLeavesTheBasePartAsItWas)
+{
+    Build(48, kAShare);
+    Drop(14, &volumeFormula);
+    std::vector<uint8_t> damaged = Store(6);
+    Put<int32_t>(damaged, 0, region->GetId() + 1000);                      // another id
+    Put<int32_t>(damaged, 4 + 8, 4321);                                    // another right edge
+    Put<int32_t>(damaged, damaged.size() - 4 - 5 * 4 - (1 + 3 + 4), 4);  // four figures: damage
+
+    Build(48, kAShare);
+    const int32_t id = region->GetId();
+    CRect rect;
+    region->GetRect(&rect);
+    const uint32_t flags = region->GetFlags();
+    EXPECT_FALSE(Load(damaged, 6));
+    EXPECT_EQ(region->GetId(), id);
+    CRect after;
+    region->GetRect(&after);
+    EXPECT_EQ(after, rect);
+    EXPECT_EQ(region->GetFlags(), flags);
+}
+
 TEST_F(TrendPersistence, PastDayModesTakeNoDrops)
 {
     for (uint32_t mode : {kTrendMultiDay, kTrendHistoryDay, kTrendTickChart}) {

@@ -191,6 +191,8 @@ TEST_F(PageKeys, EscOnTheOnlyInformationPageOpensItsMarketsReport)
 
 TEST_F(PageKeys, AltKeysGoThroughTheKeyHandler)
 {
+    // The page's own keys, without the K-line region the program's start-up registers.
+    kxviewstest::CutFactoryScope noKLineRegion{kCutTechAnalysis, nullptr};
     Show(96, 0x30);
     ASSERT_EQ(page.frame->GetCurrentCutPage(), page.view);
     page.view->SendMessage(WM_SYSKEYDOWN, VK_F8, 0);

@@ -59,6 +59,8 @@ protected:
 
 TEST_F(PageTypes, TheTechnicalStripKeepsItsItemsWithinAMarketClassAndRefillsForAnother)
 {
+    // The strip alone, without the K-line region the program's start-up registers.
+    kxviewstest::CutFactoryScope noKLineRegion{kCutTechAnalysis, nullptr};
     kxviewstest::OpenPage page{RUNTIME_CLASS(CViewQuote)};
     auto* view = dynamic_cast<CViewQuote*>(page.view);
     ASSERT_NE(view, nullptr);

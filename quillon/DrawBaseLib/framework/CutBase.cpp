@@ -1,7 +1,9 @@
 #include "CutBase.h"
 
 #include "ChartServices.h"
+#include "FigurePainter.h"
 #include "HoverTip.h"
+#include "KxMinuteFigure.h"
 #include "KxView.h"
 
 #include <PublicData.h>
@@ -83,11 +85,29 @@ void CCutBase::Serialize(CArchive& ar)
     SetStock(current ? current : &loaded);
 }
 
+void CCutBase::TakeBasePart(CCutBase& loaded)
+{
+    m_nId = loaded.m_nId;
+    m_rect = loaded.m_rect;
+    m_invalidRect = loaded.m_invalidRect;
+    m_aux1 = loaded.m_aux1;
+    m_aux2 = loaded.m_aux2;
+    m_flags = loaded.m_flags;
+    m_state = loaded.m_state;
+    SetContext(loaded.GetContext());
+    if (const StockCodeInfo* stock = loaded.GetStock())
+        SetStock(stock);
+}
+
 void CCutBase::DeleteContents()
 {
     CKxDrawObj::DeleteContents();
     for (auto* children : {&m_layoutChildren, &m_dataChildren}) {
         for (CKxBase* child : *children) {
+            // The view walks its object list on every data packet and paint:
+            // a freed child must leave it before it goes.
+            if (m_pView)
+                m_pView->UnregisterObject(child);
             child->DeleteContents();
             delete child;
         }
@@ -95,6 +115,15 @@ void CCutBase::DeleteContents()
     }
     m_maximized = nullptr;
     ForgetTipsAndTable();
+}
+
+void CCutBase::AppendOwnedViewObjects(std::vector<const CKxBase*>& out) const
+{
+    for (const CKxBase* own : {static_cast<const CKxBase*>(m_timeTip.get()),
+                               static_cast<const CKxBase*>(m_valueTip.get()),
+                               static_cast<const CKxBase*>(m_cursorTable.get())})
+        if (own)
+            out.push_back(own);
 }
 
 void CCutBase::ForgetTipsAndTable()
@@ -299,9 +328,18 @@ int CCutBase::RefreshDirty()
     return wholePage ? 1 : 0;
 }
 
-int CCutBase::SetFigureFlags(uint32_t, uint32_t, LPARAM)
+int CCutBase::SetFigureFlags(uint32_t add, uint32_t remove, LPARAM)
 {
-    return 0;
+    int changed = 0;
+    for (CKxBase* child : m_dataChildren) {
+        auto* figure = dynamic_cast<CKxMinuteFigure*>(child);
+        CFigurePainter* painter = figure ? figure->GetPainter() : nullptr;
+        if (!painter)
+            continue;
+        painter->m_dwStyle = (painter->m_dwStyle | add) & ~remove;
+        ++changed;
+    }
+    return changed;
 }
 
 void CCutBase::CreateAxisTips(CKxView* view)

@@ -79,12 +79,19 @@ public:
     CHoverTip* GetTimeTip() const { return m_timeTip.get(); }
     CHoverTip* GetValueTip() const { return m_valueTip.get(); }
     CKxDrawObj* GetCursorTable() const { return m_cursorTable.get(); }
+    // Objects the cut owns and registers with its view beside itself (its
+    // axis tips and cursor table, and what a derived cut adds): the view
+    // must not delete them.
+    virtual void AppendOwnedViewObjects(std::vector<const CKxBase*>& out) const;
     CKxBase* GetMaximizedChild() const { return m_maximized; }
     void SetTipsOption(bool on) { m_tipsOption = on ? 1 : 0; }
     void SetTableKind(int kind) { m_tableKind = kind; }
 
 protected:
     CCutBase();
+    // Takes what Serialize loaded into another region: a region that checks
+    // the rest of its record first reads its base part apart.
+    void TakeBasePart(CCutBase& loaded);
     // The first child holding the point whose style matches (any when 0).
     CKxBase* ChildAt(int x, int y, uint8_t styles) const;
     void CreateTipsAndTable();

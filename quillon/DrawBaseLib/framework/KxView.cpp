@@ -1,4 +1,5 @@
 #include "KxView.h"
+#include "CutKinds.h"
 
 #include "ChartServices.h"
 #include "CutBase.h"
@@ -121,6 +122,16 @@ bool IsReportType(int type)
 }
 
 }  // namespace kxview
+
+bool CutKindOfPageType(int pageType, CutKind* kind)
+{
+    kxview::PageRegion region{};
+    if (!kxview::RegionOfType(pageType, region))
+        return false;
+    if (kind)
+        *kind = region.cut;
+    return true;
+}
 
 void SetCutFactory(CutKind kind, CutFactory factory)
 {

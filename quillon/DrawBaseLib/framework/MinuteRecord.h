@@ -15,3 +15,10 @@ struct MinuteRecord {
 static_assert(sizeof(MinuteRecord) == 10);
 
 constexpr uint16_t kMinuteHasInfo = 0x1;
+
+// A volume as a slot keeps it: the server's volumes are uint32, the slots
+// int32, so a larger one saturates.
+inline int32_t SlotVolume(double volume)
+{
+    return volume >= double(INT32_MAX) ? INT32_MAX : int32_t(volume);
+}

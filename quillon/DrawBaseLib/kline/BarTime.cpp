@@ -48,7 +48,7 @@ bool BarKeyTicks(int periodCode, int32_t key, int64_t& ticks)
         year = key / 10000;
         month = key / 100 % 100;
         day = key % 100;
-    } else if (periodCode >= kPeriod1Min && periodCode <= kPeriod60Min) {
+    } else if ((periodCode >= kPeriod1Min && periodCode <= kPeriod60Min) || periodCode == kPeriod180Min) {
         year = key / 100000000 + 2010;
         month = key / 1000000 % 100;
         day = key / 10000 % 100;

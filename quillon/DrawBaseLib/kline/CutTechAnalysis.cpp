@@ -1,4 +1,5 @@
 #include "CutTechAnalysis.h"
+#include "TechAnalysisCutFactory.h"
 #include "KLinePageMenus.h"
 #include "TechAnalysisIndicator.h"
 
@@ -240,17 +241,9 @@ void CCutTechAnalysis::BuildFromRecord(const KLinePageRecord& record, PaneDescri
 
 CCutTechAnalysis::~CCutTechAnalysis()
 {
-    const bool canSave = GetMainDataManager() && GetDiskDataSingleton();
-    for (const auto& stock : m_stocks) {
-        if (!canSave || !stock->backup || stock->backupCount <= 0)
-            continue;
-        HistoryBody body{};
-        static_assert(sizeof body >= sizeof m_request);
-        DayDataParams params = m_request;
-        params.code = stock->code;
-        std::memcpy(&body, &params, sizeof params);
-        SaveAfterCloseData(&body, stock->backup.get(), stock->backupCount);
-    }
+    if (GetMainDataManager() && GetDiskDataSingleton())
+        for (const auto& stock : m_stocks)
+            SaveBackupToStore(*stock);
     m_stocks.clear();
     for (CObjectGroup* group : m_paneGroups)
         delete group;
@@ -714,4 +707,24 @@ void CCutTechAnalysis::Serialize(CArchive& ar)
     if (m_stocks.empty())
         CreateMainStock(m_stock.get());
     RebuildFromSaved(saved);
+}
+
+namespace kxkcut {
+
+// The page item's parameter word carries the period in its low byte and the
+// chart flags in bits 16-23; the page's default three panes.
+CCutBase* MakeTechAnalysisCut(const StockCodeInfo* stock, CKxView* view)
+{
+    const PageItem* item = view ? view->GetPageItem() : nullptr;
+    const uint32_t parameter = item ? uint32_t(item->value1) : 0;
+    const int period = int(parameter & 0xFF);
+    const auto chartFlags = uint8_t((parameter >> 16) & 0xFF);
+    return new CCutTechAnalysis(CRect(), view, stock, 3, period, chartFlags, 0, nullptr);
+}
+
+}  // namespace kxkcut
+
+void RegisterTechAnalysisCut()
+{
+    SetCutFactory(kCutTechAnalysis, &kxkcut::MakeTechAnalysisCut);
 }

@@ -440,6 +440,7 @@ public:
     // Creates the panel in the view's client area or attaches the one there is.
     void CreateMagnifierPanel(bool recreate);
     CDrawPicture* GetMagnifier() const { return m_magnifier.get(); }
+    void AppendOwnedViewObjects(std::vector<const CKxBase*>& out) const override;
     void ShowHoverTip(int8_t state, RECT rect) override;
     // The bars around the cursor into the panel's bitmap.
     void PaintMagnifier();
@@ -536,6 +537,8 @@ private:
     void PrepareSourceFlags();
     void LoadStockExtras(const OverlayStock& stock);
     void HandToDataSource(const OverlayStock& stock);
+    // The stock's backup into the local store's day file, which it replaces.
+    void SaveBackupToStore(const OverlayStock& stock) const;
     void ApplyLoadedStock(OverlayStock* stock, CKxView* view, bool process, const DayRecord* recalc,
                           const KLineReply* projected);
     void InvertEveryStock(CKxView* view);

@@ -369,14 +369,8 @@ void CCutTechAnalysis::OnDayData(const CommNotify* notify, const uint8_t* packet
     MergeIntoBackup(*stock, records.data(), n, m_pView, local, 1);
     const MarketRecord* market = GetMarketInfoOfType(code.marketType);
     SetResumeTime(*stock, m_period, m_multiPeriodKind, market ? market->date : 0);
-    if (local || m_period == kPeriodMultiDay || !stock->backup)
-        return;
-    HistoryBody body{};
-    DayDataParams params = m_request;
-    params.code = stock->code;
-    static_assert(sizeof body == sizeof params);
-    std::memcpy(&body, &params, sizeof params);
-    SaveAfterCloseData(&body, stock->backup.get(), stock->backupCount);
+    if (!local && m_period != kPeriodMultiDay)
+        SaveBackupToStore(*stock);
 }
 
 void CCutTechAnalysis::OnRealtimeQuote(OverlayStock& stock, const BarQuote& quote, int minuteIndex, CKxView* view)

@@ -8,12 +8,14 @@
 #include <KxView.h>
 #include <PublicData.h>
 
+#include <KxDiskWriteData.h>
 #include <LocalDataFiles.h>
 #include <StockManager.h>
 #include <TradingSessions.h>
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace kxkday {
 
@@ -40,6 +42,14 @@ void Combine(DayRecord& written, const DayRecord& other)
         written.open = other.open;
         written.flags = other.flags;
     }
+}
+
+// Sums of a merged bar stay in their fields' range instead of wrapping.
+template <typename T>
+T SaturatedSum(T a, T b)
+{
+    const int64_t sum = int64_t(a) + int64_t(b);
+    return T(std::clamp<int64_t>(sum, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
 }
 
 int Direction(const DayRecord* records, int i)
@@ -103,8 +113,8 @@ int MergeBarsByDirection(DayRecord* records, int count)
         } else {
             run.high = std::max(run.high, bar.high);
             run.low = std::min(run.low, bar.low);
-            run.amount += bar.amount;
-            run.volume += bar.volume;
+            run.amount = kxkday::SaturatedSum(run.amount, bar.amount);
+            run.volume = kxkday::SaturatedSum(run.volume, bar.volume);
         }
         previous = bar;
     }
@@ -278,6 +288,23 @@ void CCutTechAnalysis::LoadStockExtras(const OverlayStock& stock)
 {
     CopyExRightListOf(&stock.code, m_exRights);
     LoadMemoIndex(&stock.code, m_memoEntries);
+}
+
+void CCutTechAnalysis::SaveBackupToStore(const OverlayStock& stock) const
+{
+    if (!stock.backup || stock.backupCount <= 0)
+        return;
+    // The mark of bars read from the store is the page's own: the file gets
+    // the bars as they were stored and received.
+    std::vector<DayRecord> records(stock.backup.get(), stock.backup.get() + stock.backupCount);
+    for (DayRecord& record : records)
+        record.flags &= uint16_t(~kxkday::kLocalRecord);
+    HistoryBody body{};
+    DayDataParams params = m_request;
+    params.code = stock.code;
+    static_assert(sizeof body == sizeof params);
+    std::memcpy(&body, &params, sizeof params);
+    SaveAfterCloseData(&body, records.data(), int(records.size()));
 }
 
 void CCutTechAnalysis::HandToDataSource(const OverlayStock& stock)

@@ -192,3 +192,10 @@ void CCutTechAnalysis::UpdateMoveCost(OverlayStock* stock, int index)
     }
     table->Invalidate(m_pView);
 }
+
+void CCutTechAnalysis::AppendOwnedViewObjects(std::vector<const CKxBase*>& out) const
+{
+    CCutBase::AppendOwnedViewObjects(out);
+    if (m_magnifier)
+        out.push_back(m_magnifier.get());
+}

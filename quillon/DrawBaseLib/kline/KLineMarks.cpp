@@ -121,6 +121,10 @@ void CCutTechAnalysis::InstallInfoIndex(std::unique_ptr<InfoIndexList> list, CKx
     // Restored bars are merged again, as every rebuild of the records does.
     if (m_mainStyle == kMainStyleMerged && m_mainStock->records)
         m_mainStock->count = MergeBarsByDirection(m_mainStock->records.get(), m_mainStock->count);
+    // The backup holds the prices as received: shown inverted, they are
+    // inverted again as every load inverts them.
+    if (m_inverseRate)
+        m_mainStock->InvertPrices(m_priceUnit);
     HandToDataSource(*m_mainStock);
     HandRecordsToPanes(*m_mainStock, view, nullptr);
     CKxBase* mainFigure = m_mainStock->figure;
@@ -151,4 +155,15 @@ void CCutTechAnalysis::AddPaneTipTexts(CDrawTechKLine& figure, int bar, POINT po
 void CCutTechAnalysis::SetFinanceMarks(std::vector<std::vector<int32_t>> marks)
 {
     m_financeMarks = std::move(marks);
+    // The bars' finance notes point into the marks just replaced: clear
+    // them all, then mark the main stock's bars from the new ones.
+    if (!m_markHolders)
+        return;
+    for (int i = 0; i < m_markHolders->GetCount(); ++i)
+        if (LinkedItem* chain = m_markHolders->GetAt(i))
+            if (LinkedItem* note = chain->GetNext(kNoteFinance - 1))
+                note->value = nullptr;
+    if (m_mainStock && m_mainStock->records)
+        for (int i = 0; i < m_mainStock->count; ++i)
+            MarkFromFinance(m_mainStock->records[i]);
 }

@@ -234,7 +234,21 @@ PacketBuffer CDrawRTickDetail::MakeRequest(int serial, int16_t* length, int, LPA
     const int n = std::min<int>(count, int(related.size()));
     if (n < 1)
         return nullptr;
-    const size_t size = size_t(n) * sizeof(StockCode) + sizeof(PacketHeader) + 2 * sizeof(uint16_t);
+    // Entry j goes to slot j - 1; the slot after the last code stays zero. A
+    // long list ends where a 21st code would go, which keeps the packet small.
+    const bool shenzhen = InRange(stock->code.marketType, 0x1200, 0x120F);
+    std::vector<int> sent;
+    int slots = n;
+    for (int j = 1; j < n; ++j) {
+        if (shenzhen && j >= 6 && j <= 18)
+            continue;
+        if (int(sent.size()) == kMaxListCodes) {
+            slots = j;
+            break;
+        }
+        sent.push_back(j);
+    }
+    const size_t size = size_t(slots) * sizeof(StockCode) + sizeof(PacketHeader) + 2 * sizeof(uint16_t);
     PacketBuffer packet(new uint8_t[size]());
     PacketHeader header{};
     header.type = 0x0201;
@@ -242,17 +256,10 @@ PacketBuffer CDrawRTickDetail::MakeRequest(int serial, int16_t* length, int, LPA
     header.requester = GetRequesterKey();
     header.code = stock->code;
     kx::WriteAt(packet.get(), 0, header);
-    kx::WriteAt<uint16_t>(packet.get(), sizeof header, uint16_t(n));
+    kx::WriteAt<uint16_t>(packet.get(), sizeof header, uint16_t(slots));
     auto* codes = reinterpret_cast<CodeArray*>(extra);
-    const bool shenzhen = InRange(stock->code.marketType, 0x1200, 0x120F);
-    int written = 0;
-    for (int j = 1; j < n; ++j) {
-        if (shenzhen && j >= 6 && j <= 18)
-            continue;
-        if (written == kMaxListCodes)
-            break;
+    for (const int j : sent) {
         kx::WriteAt(packet.get(), 20 + size_t(j - 1) * sizeof(StockCode), related[size_t(j)]->code);
-        ++written;
         if (codes)
             codes->push_back(related[size_t(j)]);
     }

@@ -55,9 +55,9 @@ CExpression* CCutStockTrend::FigureFormula(FigureSlot slot) const
 
 void CCutStockTrend::Serialize(CArchive& ar)
 {
-    CCutBase::Serialize(ar);
     const bool withFormulas = GetPageFileVersion() >= kFormulaVersion;
     if (ar.IsStoring()) {
+        CCutBase::Serialize(ar);
         std::array<int16_t, kMostLineKeys> keys{};
         const int32_t count = m_lineMaps[0].GetKeys(keys.data(), kMostLineKeys);
         ar << count;
@@ -77,6 +77,8 @@ void CCutStockTrend::Serialize(CArchive& ar)
     }
     // Everything is read before anything is applied: a damaged record
     // throws and leaves the region as it was.
+    CCutBase base(CRect{});
+    base.CCutBase::Serialize(ar);
     int32_t count = 0;
     ar >> count;
     ar.CheckAvailable(count, sizeof(int16_t));
@@ -96,6 +98,7 @@ void CCutStockTrend::Serialize(CArchive& ar)
                 ar >> formula.name >> formula.kind;
         }
     }
+    TakeBasePart(base);
     for (int16_t key : keys)
         m_lineMaps[0].AddLines({key});
     for (int32_t slot = 0; slot < kSavedFigureCount; ++slot) {

@@ -156,7 +156,7 @@ int32_t IndexMinuteSeries::TakeCumulative(double cumulative)
     if (difference < 0)
         return 0;
     m_lastCumulative = cumulative;
-    return int32_t(difference);
+    return SlotVolume(difference);
 }
 
 void IndexMinuteSeries::SetMinutePrice(int32_t slot, int32_t price, int32_t volume, int32_t firstClose)

@@ -83,11 +83,11 @@ int32_t MinuteDataPath::VolumeRatioAt(int32_t slot) const
 
 int32_t MinuteDataPath::TakeCumulative(double cumulative)
 {
-    const auto volume = int32_t(cumulative - m_series.cumVolume);
-    if (volume < 0)
+    const double difference = cumulative - m_series.cumVolume;
+    if (difference < 0)
         return 0;
     m_series.cumVolume = cumulative;
-    return volume;
+    return SlotVolume(difference);
 }
 
 int32_t MinuteDataPath::MinuteAnswerVolume(uint32_t recordVolume)
@@ -98,13 +98,13 @@ int32_t MinuteDataPath::MinuteAnswerVolume(uint32_t recordVolume)
     const bool cumulativeClass = marketClass == MarketType::Securities || marketClass == MarketType::HongKong ||
                                  marketClass == MarketType::Foreign;
     if (IsForex())
-        return int32_t(recordVolume);
+        return SlotVolume(recordVolume);
     if (!cumulativeClass && recordVolume <= m_series.cumVolume)
         return 0;
     if (marketClass == MarketType::HongKong) {
         // Hong Kong records carry the minute's own volume.
         m_series.cumVolume += recordVolume;
-        return int32_t(recordVolume);
+        return SlotVolume(recordVolume);
     }
     return TakeCumulative(double(recordVolume));
 }

@@ -5,6 +5,9 @@
 #include <kxplat/Text.h>
 #include <kxplat/WinApp.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 
 #include "DomDocument.h"
@@ -21,10 +24,16 @@ constexpr const char* kMultipleCellsError = "A selection spanning over multiple 
 
 bool IsCell(const Node& node) { return node.Is("TD") || node.Is("TH"); }
 
-int SpanAttribute(const CDomElement& cell, const char* name)
+// The limits browsers apply to spans, and the largest grid the table
+// operations lay out (4 MB of span numbers).
+constexpr long kMaxColumnSpan = 1000;
+constexpr long kMaxRowSpan = 65534;
+constexpr int64_t kMaxGridCells = int64_t(1) << 20;
+
+int SpanAttribute(const CDomElement& cell, const char* name, long maxSpan)
 {
-    const int span = std::atoi(cell.GetAttribute(name).c_str());
-    return span < 1 ? 1 : span;
+    const long span = std::strtol(cell.GetAttribute(name).c_str(), nullptr, 10);
+    return int(std::clamp(span, 1L, maxSpan));
 }
 
 std::vector<Node*> CellsOf(Node* row)
@@ -43,7 +52,7 @@ void ShowEditorError(HWND owner, const char* text) { MessageBox(owner, text, "Er
 
 // Cells.
 
-int CDomTableCell::GetColumnSpan() const { return IsValid() ? SpanAttribute(*this, "colspan") : 0; }
+int CDomTableCell::GetColumnSpan() const { return IsValid() ? SpanAttribute(*this, "colspan", kMaxColumnSpan) : 0; }
 
 void CDomTableCell::SetColumnSpan(int span) const
 {
@@ -51,7 +60,7 @@ void CDomTableCell::SetColumnSpan(int span) const
         SetAttribute("colspan", std::to_string(span));
 }
 
-int CDomTableCell::GetRowSpan() const { return IsValid() ? SpanAttribute(*this, "rowspan") : 0; }
+int CDomTableCell::GetRowSpan() const { return IsValid() ? SpanAttribute(*this, "rowspan", kMaxRowSpan) : 0; }
 
 int CDomTableCell::GetColumn() const
 {
@@ -217,10 +226,10 @@ int CDomTable::GetRowCount() const { return int(Rows().size()); }
 int CDomTable::GetColumnCount() const
 {
     const CDomTableRow first = GetRow(0);
-    int columns = 0;
-    for (int i = 0; i < first.GetCellCount(); ++i)
+    int64_t columns = 0;
+    for (int i = 0; i < first.GetCellCount() && columns < INT_MAX; ++i)
         columns += first.GetCell(i).GetColumnSpan();
-    return columns;
+    return int(std::min<int64_t>(columns, INT_MAX));
 }
 
 CDomTableRow CDomTable::GetRow(int index) const
@@ -239,7 +248,7 @@ int CDomTable::GetGrid(int& rows, int& columns, std::vector<int>& grid) const
 {
     const int rowCount = GetRowCount();
     const int columnCount = GetColumnCount();
-    if (rowCount == 0 || columnCount == 0)
+    if (rowCount == 0 || columnCount == 0 || int64_t(rowCount) * columnCount > kMaxGridCells)
         return 0;
     std::vector<int> spans(size_t(rowCount * columnCount), 0);
     for (int r = 0; r < rowCount; ++r) {

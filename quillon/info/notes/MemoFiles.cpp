@@ -124,6 +124,9 @@ bool MemoSet::ReadIndex(std::vector<MemoRecord>& records) const
         if (kx::PathExists(IndexPath()) || !kx::ReplaceFileAtomically(IndexPath(), "", false))
             return false;
     }
+    // Some bytes but not one whole record: a damaged index, not an empty one.
+    if (!bytes.empty() && bytes.size() < sizeof(MemoRecord))
+        return false;
     records.resize(bytes.size() / sizeof(MemoRecord));
     if (!records.empty())
         std::memcpy(records.data(), bytes.data(), records.size() * sizeof(MemoRecord));

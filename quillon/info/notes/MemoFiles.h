@@ -53,8 +53,9 @@ public:
     bool FolderExists() const;
     // The folder with its missing levels; true when it exists after.
     bool EnsureFolder() const;
-    // Every whole record of the index; false when the index cannot be
-    // opened (no folder). A missing index in an existing folder is created.
+    // Every whole record of the index; false when there is no folder or the
+    // index cannot be read (not opened, or shorter than one record). A
+    // missing index in an existing folder is created.
     bool ReadIndex(std::vector<MemoRecord>& records) const;
     bool WriteIndex(const std::vector<const MemoRecord*>& records) const;
     bool RemoveFolder() const;

@@ -192,8 +192,12 @@ void CMemoInfoDataBrowseDlg::ResetAndLoad()
 BOOL CMemoInfoDataBrowseDlg::LoadMemoIndex()
 {
     std::vector<MemoRecord> stored;
-    if (!CurrentSet().ReadIndex(stored))
+    const MemoSet set = CurrentSet();
+    m_indexUnreadable = false;
+    if (!set.ReadIndex(stored)) {
+        m_indexUnreadable = set.FolderExists();
         return FALSE;
+    }
     m_list.DeleteAllItems();
     for (const MemoRecord& read : stored) {
         MemoRecord* record = NewRecord();
@@ -215,7 +219,9 @@ BOOL CMemoInfoDataBrowseDlg::SaveMemoIndex()
         return FALSE;
     BOOL saved = TRUE;
     if (rows == 0) {
-        if (set.IsDefault())
+        // An empty list from an index that could not be read says nothing
+        // about the memos: their files stay.
+        if (set.IsDefault() || m_indexUnreadable)
             return FALSE;
         set.RemoveFolder();  // a failure leaves the folder, as before
     } else {

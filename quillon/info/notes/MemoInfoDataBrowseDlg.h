@@ -103,6 +103,8 @@ private:
     uint16_t m_collapsed = 0;
     std::string m_loadedText;
     bool m_columnsAdded = false;
+    // The current set's folder holds an index that could not be read.
+    bool m_indexUnreadable = false;
     MemoRecord* m_marked = nullptr;
 };
 

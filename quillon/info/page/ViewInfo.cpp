@@ -199,7 +199,8 @@ PacketBuffer CViewInfo::BuildPageRequest(int serial, int16_t* length)
             EnterBrowserState();
             SetUrlTemplate(ReplacePlaceholders(value, codeText));
             OpenUrl(m_urlTemplate, 0);
-            m_pTextView->SendMessage(kInfoTabTextMessage, 0, 0);
+            if (m_pTextView)
+                m_pTextView->SendMessage(kInfoTabTextMessage, 0, 0);
             return nullptr;
         }
     } else if (subPage == kInfoBrowserSubPage) {

@@ -334,9 +334,15 @@ void CInfoSend::OnAutoRefresh()
 
 void CInfoSend::OnTimer(UINT_PTR id)
 {
-    if (id == UINT_PTR(RequesterKey()) && m_nTimer == id)
+    if (id == UINT_PTR(RequesterKey()) && m_nTimer == id) {
+        // Without a connection the ticks tell the user once, not every 30 s
+        // (nor again from inside the box's own message loop).
+        const bool connected = HasSiteConnection();
+        if (!connected && m_bNoConnectionTold)
+            return;
+        m_bNoConnectionTold = !connected;
         RefreshItems();
-    else
+    } else
         CQuorBaseDialog::OnTimer(id);
 }
 

@@ -118,6 +118,8 @@ private:
     InfoItemKey m_authorKey;
     InfoItemKey m_linkedKey;
     UINT_PTR m_nTimer = UINT_PTR(-1);
+    // The refresh timer has said "no connection" since the connection was last seen.
+    bool m_bNoConnectionTold = false;
     bool m_bSubmissionOutstanding = false;
     bool m_bToolBarHidden = false;
     std::unique_ptr<InfoSendEditor> m_editor;

@@ -17,7 +17,7 @@ KX_FUZZ_TARGET(ExchangeFile)
     const bool qix = data[0] & 1;
     const std::string path = kxfuzz::WriteInputFile(qix ? "Exchange\\fuzz.qix" : "Exchange\\fuzz.dad", data + 1, size - 1);
     const std::unique_ptr<CDayExchangeFile> reader(qix ? new CQixExchangeFile : new CDayExchangeFile);
-    int32_t keepRunning = 1;
+    JobRunFlag keepRunning{1};
     if (reader->Open(path.c_str(), &keepRunning) != 1)
         return 0;
     for (const StockCode& code : kxfuzz::StoreCodes()) {

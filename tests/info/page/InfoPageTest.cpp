@@ -252,6 +252,30 @@ TEST_F(InfoPage, UrlTemplatesOpenInTheBrowserWithoutRequest)
     }
 }
 
+TEST_F(InfoPage, AnUrlTemplateOpensInAPageWithoutItsTextView)
+{
+    WritePrivateProfileString("V", "上证F10资讯路径", "http://x/%s.htm", SettingFile("infopath.ini").c_str());
+    // A page whose text view was never made, as after a failed creation.
+    class PageWithoutChildren : public CViewInfo {
+    protected:
+        int OnCreate(LPCREATESTRUCT create) override { return CViewCutPage::OnCreate(create); }
+    };
+    auto* bare = new PageWithoutChildren;
+    ASSERT_TRUE(bare->CreateEx(0, nullptr, "info", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), frame, 0xE902));
+    ASSERT_EQ(bare->GetTextView(), nullptr);
+    PageItem item{};
+    item.value0 = 80;
+    item.value1 = 96;
+    item.code = MakeCode(0x1101, "600000");
+    bare->SetPageItem(&item);
+    InfoFrame::requests.clear();
+    bare->RequestAll();
+    EXPECT_TRUE(InfoFrame::requests.empty());
+    EXPECT_EQ(bare->GetBrowserState(), 1);
+    EXPECT_EQ(bare->GetUrlTemplate(), "http://x/600000.htm");
+    bare->DestroyWindow();
+}
+
 TEST_F(InfoPage, UserDefinedPages)
 {
     const std::string file = SettingFile("userdefinfo.ini");
@@ -459,6 +483,10 @@ TEST(InfoTextView, PageColoursAndMargins)
         ASSERT_TRUE(DecodePageMargins(stored, margins)) << stored;
         EXPECT_EQ(margins, defaults) << stored;
     }
+    // A stored rectangle other than the defaults comes back as stored: low nibble first, 'A' + value.
+    PageMargins margins{};
+    ASSERT_TRUE(DecodePageMargins("BAAAAAAACAAAAAAADAAAAAAAEAAAAAAA", margins));
+    EXPECT_EQ(margins, (PageMargins{1, 2, 3, 4}));
     EXPECT_EQ(TwipsToDevice(612, 600), 255);
     EXPECT_EQ(TwipsToDevice(1440, 600), 600);
 }

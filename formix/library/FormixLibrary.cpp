@@ -1,15 +1,15 @@
 // libFormix.so: the seven flat exports over the library's core. Nothing
 // throws across them.
-#include "FormixResources.h"
-#include "FormixState.h"
-#include "FormulaLibExports.h"
+#include "FeatureDialogTable.h"
 
+#include <AlarmBlockRequests.h>
 #include <AlarmBlockResources.h>
 #include <ControlResources.h>
-#include <EvaluationDialogs.h>
 #include <EvaluationResources.h>
+#include <FormixResources.h>
+#include <FormixState.h>
+#include <FormulaLibExports.h>
 #include <RunLog.h>
-#include <SelectionDialogs.h>
 #include <SelectionResources.h>
 
 #include <exception>
@@ -24,12 +24,13 @@ struct FormixLifetime {
     FormixLifetime()
     {
         RegisterFormixResources();
-        InstallSelectionDialogs();
-        InstallEvaluationDialogs();
+        InstallFeatureDialogs();
     }
     ~FormixLifetime()
     {
-        // Every table of this library's memory goes before the library does.
+        // Every window and table of this library's memory goes before the
+        // library does.
+        ReleaseAlarmBlockWindows();
         KxUnregisterResources(&EvaluationResourceTable());
         KxUnregisterResources(&AlarmBlockResourceTable());
         KxUnregisterResources(&SelectionResourceTable());

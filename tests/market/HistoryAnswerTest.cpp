@@ -1,0 +1,300 @@
+// The fixture's bars: ten years of daily bars whose last close is today's
+// previous close, limit days, suspensions and ex-rights steps, the answer's
+// bytes against the bar request's layout, and weekly and minute series.
+#include <MarketAnswers.h>
+#include <MinuteDataPath.h>
+#include <SyntheticMarket.h>
+
+#include <ExRights.h>
+#include <SysPath.h>
+
+#include <kxplat/FileSystem.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+using kxtest::SyntheticMarket;
+
+constexpr int32_t kDate = 20240105;
+
+const SyntheticMarket& Market()
+{
+    static const SyntheticMarket market({.seed = 17, .securities = 600, .tradingDate = kDate});
+    return market;
+}
+
+template <class T>
+T At(const std::string& bytes, size_t offset)
+{
+    T value{};
+    std::memcpy(&value, bytes.data() + offset, sizeof value);
+    return value;
+}
+
+template <class T>
+void Put(std::string& bytes, size_t offset, T value)
+{
+    std::memcpy(bytes.data() + offset, &value, sizeof value);
+}
+
+// A bar request as the K-line page builds it: header, version 3, flags,
+// bar unit, carried, start, count, data kind, the code again.
+std::string BarRequest(const StockCode& code, uint16_t kind, int16_t unit, int32_t start, uint16_t count)
+{
+    std::string request(44, '\0');
+    Put<uint16_t>(request, 0, 0x0402);
+    request[2] = 3;
+    Put<uint32_t>(request, 4, 0x1234);
+    Put(request, 8, code);
+    Put<uint16_t>(request, 16, 3);
+    Put<uint16_t>(request, 18, 0x0080);
+    Put<int16_t>(request, 20, unit);
+    Put<int32_t>(request, 24, start);
+    Put<uint16_t>(request, 28, count);
+    Put<uint16_t>(request, 30, kind);
+    Put(request, 32, code);
+    return request;
+}
+
+const kxtest::SyntheticSecurity& FirstOf(kxtest::SecurityKind kind, size_t skip = 0)
+{
+    for (const auto& security : Market().Securities())
+        if (security.kind == kind && skip-- == 0)
+            return security;
+    throw std::logic_error("no such security");
+}
+
+TEST(HistoryAnswer, TenYearsOfDailyBarsEndAtThePreviousClose)
+{
+    int limitDays = 0, exRights = 0, suspensions = 0;
+    for (size_t s = 0; s < 40; ++s) {
+        const auto& stock = FirstOf(kxtest::SecurityKind::AShare, s);
+        const std::vector<DayRecord>& bars = Market().DailyBars(stock);
+        ASSERT_GT(bars.size(), 2400u);
+        EXPECT_LT(bars.front().date, 20140301) << "ten years, less a suspension at the start";
+        EXPECT_LT(bars.back().date, kDate);
+        EXPECT_EQ(bars.back().close, stock.prevClose);
+        for (size_t i = 1; i < bars.size(); ++i) {
+            const DayRecord& bar = bars[i];
+            ASSERT_GT(bar.low, 0);
+            ASSERT_LE(bar.low, std::min(bar.open, bar.close));
+            ASSERT_GE(bar.high, std::max(bar.open, bar.close));
+            limitDays += std::abs(double(bar.close) / bars[i - 1].close - 1) > 0.097;
+            suspensions += kxtest::DayNumber(bar.date) - kxtest::DayNumber(bars[i - 1].date) > 4;
+        }
+        exRights += int(Market().ExRights(stock).size());
+    }
+    EXPECT_GT(limitDays, 10);
+    EXPECT_GT(suspensions, 5);
+    EXPECT_GT(exRights, 100);
+}
+
+TEST(HistoryAnswer, AnExRightsDateStepsTheUnadjustedPrices)
+{
+    int checked = 0;
+    for (size_t s = 0; s < 20; ++s) {
+        const auto& stock = FirstOf(kxtest::SecurityKind::AShare, s);
+        const std::vector<DayRecord>& bars = Market().DailyBars(stock);
+        for (const kxtest::ExRightsEvent& event : Market().ExRights(stock)) {
+            if (event.bonusPerShare < 0.5)
+                continue;
+            const auto after = std::find_if(bars.begin(), bars.end(),
+                                            [&](const DayRecord& bar) { return bar.date >= event.date; });
+            if (after == bars.begin() || after == bars.end() || after->date != event.date)
+                continue;
+            // The day's reference is the previous close less the cash, over the
+            // shares after the bonus; the day moves at most 10 % from it.
+            const double reference = ((after - 1)->close - event.cashPerShare) / (1 + event.bonusPerShare);
+            EXPECT_NEAR(after->close / reference, 1.0, 0.105) << event.date;
+            EXPECT_LT(after->close, (after - 1)->close * 0.8) << event.date;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 5);
+}
+
+TEST(HistoryAnswer, TheAnswerHoldsTheAskedWindowAsThirtyTwoByteBars)
+{
+    const auto& stock = FirstOf(kxtest::SecurityKind::AShare, 3);
+    const kxtest::MarketAnswers answers(Market());
+    const std::vector<DayRecord>& bars = Market().DailyBars(stock);
+    const std::string request = BarRequest(stock.code, 0x0010, 1, 20, 100);
+    const std::string answer = answers.Answer(request, 240);
+    ASSERT_EQ(answer.size(), 20u + 32 * 100);
+    EXPECT_EQ(answer.compare(0, 16, request, 0, 16), 0);
+    EXPECT_EQ(At<int32_t>(answer, 16), 100);
+    const DayRecord& first = bars[bars.size() - 120];
+    EXPECT_EQ(At<int32_t>(answer, 20 + 0), first.date);
+    EXPECT_EQ(At<int32_t>(answer, 20 + 4), first.open);
+    EXPECT_EQ(At<int32_t>(answer, 20 + 8), first.high);
+    EXPECT_EQ(At<int32_t>(answer, 20 + 12), first.low);
+    EXPECT_EQ(At<int32_t>(answer, 20 + 16), first.close);
+    EXPECT_EQ(At<int32_t>(answer, 20 + 20), first.amount);
+    EXPECT_EQ(At<uint32_t>(answer, 20 + 24), first.volume);
+    EXPECT_EQ(At<int32_t>(answer, 20 + 32 * 99), bars[bars.size() - 21].date) << "newest bar of the window";
+
+    // Asking past the oldest bar gives what there is; an unknown code none.
+    EXPECT_EQ(At<int32_t>(answers.Answer(BarRequest(stock.code, 0x0010, 1, int32_t(bars.size()) - 5, 100), 240), 16),
+              5);
+    StockCode unknown = stock.code;
+    unknown.code[0] = 'X';
+    EXPECT_EQ(At<int32_t>(answers.Answer(BarRequest(unknown, 0x0010, 1, 0, 100), 240), 16), 0);
+}
+
+TEST(HistoryAnswer, WeeksAndMinutesAreMadeFromTheSameDays)
+{
+    const auto& stock = FirstOf(kxtest::SecurityKind::AShare, 5);
+    const kxtest::MarketAnswers answers(Market());
+    const std::vector<DayRecord>& days = Market().DailyBars(stock);
+    const std::vector<DayRecord> weeks = answers.KLineSeries(stock, 0x0010, 7, 240);
+    ASSERT_GT(weeks.size(), 500u);
+    ASSERT_LT(weeks.size(), 530u);
+    uint64_t dayVolume = 0, weekVolume = 0;
+    for (const DayRecord& day : days)
+        dayVolume += day.volume;
+    for (const DayRecord& week : weeks)
+        weekVolume += week.volume;
+    EXPECT_EQ(weekVolume, dayVolume);
+    EXPECT_EQ(weeks.back().close, stock.prevClose);
+    EXPECT_EQ(answers.KLineSeries(stock, 0x0010, 30, 240).size(), size_t(kxtest::kHistoryYears * 12 + 1));
+
+    // Five-minute bars: ten past days of 48 and today's up to the minute.
+    const std::vector<DayRecord> fives = answers.KLineSeries(stock, 0x0030, 1, 60);
+    ASSERT_EQ(fives.size(), 10u * 48 + 12);
+    EXPECT_EQ(fives[47].close, days[days.size() - 10].close) << "a past day ends at its close";
+    EXPECT_EQ(fives.back().close, Market().QuoteAt(stock, 60).now);
+    const std::vector<DayRecord> ones = answers.KLineSeries(stock, 0x00C0, 0, 240);
+    EXPECT_EQ(ones.size(), 11u * 240);
+}
+
+TEST(MinuteTrendAnswer, TheMinuteChartReadsTodaysMinutesUpToTheClock)
+{
+    const auto& stock = FirstOf(kxtest::SecurityKind::AShare, 2);
+    std::string request(28, '\0');
+    Put<uint16_t>(request, 0, 0x0301);
+    Put<int16_t>(request, 16, 1);
+    Put(request, 20, stock.code);
+    const std::string answer = kxtest::MarketAnswers(Market()).Answer(request, 90);
+    ASSERT_EQ(answer.size(), 156u + 8 * 91);
+    EXPECT_EQ(At<int16_t>(answer, 16), 91);
+    EXPECT_EQ(At<int32_t>(answer, 44 + 12), Market().QuoteAt(stock, 90).now) << "the quote body's latest price";
+
+    MinuteSeries series;
+    DayBlock day;
+    MinuteSecurity security{stock.code.marketType, stock.prevClose, 0, false};
+    MinuteDataPath path(series, day, security);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(answer.data());
+    ASSERT_TRUE(path.ApplyMinuteAnswer(bytes, answer.size(), 241).applied);
+    ASSERT_EQ(series.filled, 91);
+    const std::vector<kxtest::SyntheticMinute>& minutes = Market().DayPath(stock);
+    for (int m = 1; m <= 90; ++m) {
+        const int32_t price = series.Records()[m].price;  // a packed record: read by value
+        EXPECT_EQ(price, minutes[size_t(m)].price) << m;
+        EXPECT_EQ(uint32_t(series.Volumes()[m]), minutes[size_t(m)].volume / 100 - minutes[size_t(m - 1)].volume / 100)
+            << m;
+    }
+}
+
+TEST(TickAnswer, TicksRunToTheClocksMinuteInEveryForm)
+{
+    const auto& stock = FirstOf(kxtest::SecurityKind::AShare, 4);
+    const kxtest::MarketAnswers answers(Market());
+    const kxtest::MinuteQuote quote = Market().QuoteAt(stock, 30);
+    struct Form {
+        uint16_t type;
+        size_t countAt;
+    };
+    for (const Form form : {Form{0x0601, 16}, Form{0x0603, 16}, Form{0x0305, 152}}) {
+        SCOPED_TRACE(form.type);
+        std::string request(36, '\0');
+        Put<uint16_t>(request, 0, form.type);
+        Put<int16_t>(request, 16, 1);
+        Put(request, 20, stock.code);
+        Put<uint16_t>(request, 28, 20);
+        const std::string answer = answers.Answer(request, 30);
+        const int32_t count = At<int32_t>(answer, form.countAt);
+        ASSERT_EQ(answer.size(), form.countAt + 4 + 24 * size_t(count));
+        if (form.type == 0x0603) {
+            EXPECT_EQ(count, 20);
+        } else {
+            EXPECT_GT(count, 60);
+        }
+        const size_t first = form.countAt + 4;
+        const size_t last = first + 24 * size_t(count - 1);
+        EXPECT_EQ(At<uint16_t>(answer, last), 30) << "minute index";
+        EXPECT_EQ(At<int32_t>(answer, last + 4), quote.now);
+        EXPECT_EQ(At<uint32_t>(answer, last + 8), quote.volume / 100);
+        for (size_t at = first + 24; at <= last; at += 24) {
+            ASSERT_GE(At<uint32_t>(answer, at + 8), At<uint32_t>(answer, at - 24 + 8)) << "the day's volume grows";
+        }
+        if (form.type == 0x0305) {
+            EXPECT_EQ(At<int32_t>(answer, 40 + 12), quote.now) << "the tick chart's quote body";
+        }
+    }
+}
+
+TEST(OrderBookAnswer, OneSnapshotAMinuteAroundThePrice)
+{
+    const auto& stock = FirstOf(kxtest::SecurityKind::AShare, 6);
+    std::string request(36, '\0');
+    Put<uint16_t>(request, 0, 0x0602);
+    Put<uint16_t>(request, 16, 2);
+    Put(request, 20, stock.code);
+    Put<uint16_t>(request, 30, 8);
+    const std::string answer = kxtest::MarketAnswers(Market()).Answer(request, 100);
+    ASSERT_EQ(answer.size(), 28u + 96 * 8);
+    EXPECT_EQ(At<int32_t>(answer, 20), kDate);
+    EXPECT_EQ(At<int32_t>(answer, 24), 8);
+    const size_t last = 28 + 96 * 7;
+    EXPECT_EQ(At<int16_t>(answer, last), 100);
+    EXPECT_EQ(At<int32_t>(answer, last + 8), Market().QuoteAt(stock, 100).now);
+    EXPECT_EQ(At<int32_t>(answer, last + 12), stock.prevClose);
+    EXPECT_LT(At<int32_t>(answer, last + 16), At<int32_t>(answer, last + 8)) << "best bid under the price";
+    EXPECT_GT(At<int32_t>(answer, last + 56), At<int32_t>(answer, last + 8)) << "best ask over it";
+
+    Put<uint16_t>(request, 16, 0xFFF0);
+    EXPECT_EQ(At<int32_t>(kxtest::MarketAnswers(Market()).Answer(request, 100), 24), 101) << "the whole day";
+}
+
+TEST(ExRightsFile, AdjustedBarsRunOnWhereTheUnadjustedStep)
+{
+    const std::string path = GetSysPath(SysPathSetting) + "fixture.PWR";
+    kx::CreateFolderChain(GetSysPath(SysPathSetting));
+    kx::DeleteFilePath(path);
+    ASSERT_TRUE(kxtest::WriteExRightsFile(Market(), path));
+    ASSERT_GT(LoadExRightFile(path), 100);
+
+    int steps = 0;
+    for (size_t s = 0; s < 20; ++s) {
+        const auto& stock = FirstOf(kxtest::SecurityKind::AShare, s);
+        const std::vector<kxtest::ExRightsEvent> events = Market().ExRights(stock);
+        const ExRightList* list = GetExRightList(&stock.code);
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->size(), events.size());
+        const std::vector<DayRecord>& bars = Market().DailyBars(stock);
+        for (const kxtest::ExRightsEvent& event : events) {
+            const auto after = std::find_if(bars.begin(), bars.end(),
+                                            [&](const DayRecord& bar) { return bar.date >= event.date; });
+            if (event.bonusPerShare < 0.5 || after == bars.begin() || after == bars.end() || after->date != event.date)
+                continue;
+            // Forward adjusted to today's terms, the change's day closes
+            // within its price limit of the day before.
+            DayRecord before = *(after - 1), on = *after;
+            AdjustRecord(&before, *list, kForwardExRights, 1000, nullptr, 6);
+            AdjustRecord(&on, *list, kForwardExRights, 1000, nullptr, 6);
+            EXPECT_NEAR(double(on.close) / before.close, 1.0, 0.11) << stock.name << " " << event.date;
+            EXPECT_LT(double(after->close) / (after - 1)->close, 0.8) << "unadjusted, the price steps down";
+            ++steps;
+        }
+    }
+    EXPECT_GT(steps, 5);
+    ClearExRightData(true);
+    kx::DeleteFilePath(path);
+    kx::DeleteFilePath(DefaultExRightPath());
+}
+
+}  // namespace

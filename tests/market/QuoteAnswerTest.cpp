@@ -1,0 +1,230 @@
+// The fixture's quote-table answer: its bytes against an image written from
+// the answer's layout, and the report table reading it into its cells.
+#include "GridTestFolder.h"
+#include "ReportTableSupport.h"
+
+#include "GridHost.h"
+#include "RequestBatch.h"
+#include "ValueText.h"
+
+#include <MarketAnswers.h>
+#include <SyntheticMarket.h>
+#include <TradingSessions.h>
+
+#include <kxplat/Text.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+using kxtest::MarketAnswers;
+using kxtest::SyntheticMarket;
+
+constexpr int32_t kDate = 20240105;
+constexpr int kMinute = 75;
+
+const SyntheticMarket& Market()
+{
+    static const SyntheticMarket market({.seed = 7, .securities = 800, .tradingDate = kDate});
+    return market;
+}
+
+StockCode Code(uint16_t type, const char* text)
+{
+    StockCode code{};
+    code.marketType = type;
+    std::memcpy(code.code, text, std::min<size_t>(std::strlen(text), sizeof code.code));
+    return code;
+}
+
+// A code-list request as the table builds it: header, count, option, codes.
+std::string Request(uint8_t serial, uint32_t requester, const std::vector<StockCode>& codes, int16_t option)
+{
+    std::vector<uint8_t> bytes(20 + 8 * codes.size());
+    Put<uint16_t>(bytes, 0, 0x0201);
+    bytes[2] = serial;
+    Put<uint32_t>(bytes, 4, requester);
+    Put<int16_t>(bytes, 16, static_cast<int16_t>(codes.size()));
+    Put<int16_t>(bytes, 18, option);
+    for (size_t i = 0; i < codes.size(); ++i)
+        Put(bytes, 20 + 8 * i, codes[i]);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::vector<uint8_t> Bytes(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
+
+TEST(QuoteTableAnswer, MatchesTheByteImageOfTheLayout)
+{
+    const StockCode index = Code(0x1100, "1A0001");
+    const StockCode first = Code(0x1101, "600000");
+    const StockCode second = Code(0x1101, "600001");
+    // A table's request: the heading row's empty slot, then its rows.
+    const std::string request = Request(9, 0xA1B2C3D4, {StockCode{}, first, index, second}, 6);
+    const std::vector<uint8_t> answer = Bytes(MarketAnswers(Market()).QuoteTableAnswer(request, kMinute));
+
+    // Header as asked, the count as asked (slot included), then one record
+    // per slot after the first, each as long as the longest (a stock's 32 +
+    // 112), so the count − 1 records divide the answer evenly.
+    constexpr size_t kStride = 32 + 112;
+    ASSERT_EQ(answer.size(), 20 + 3 * kStride);
+    EXPECT_EQ(0, std::memcmp(answer.data(), request.data(), 16));
+    EXPECT_EQ(Get<int16_t>(answer, 16), 4);
+    const StockCode expected[] = {first, index, second};
+    for (size_t r = 0; r < 3; ++r) {
+        const size_t at = 20 + r * kStride;
+        SCOPED_TRACE(r);
+        EXPECT_EQ(0, std::memcmp(answer.data() + at, &expected[r], 8));
+        const kxtest::SyntheticSecurity* security = Market().Find(expected[r]);
+        ASSERT_NE(security, nullptr);
+        const kxtest::MinuteQuote quote = Market().QuoteAt(*security, kMinute);
+        EXPECT_EQ(Get<uint16_t>(answer, at + 8), kMinute) << "minute index of the common part";
+        const size_t body = at + 32;
+        EXPECT_EQ(Get<int32_t>(answer, body + 0), quote.open);
+        EXPECT_EQ(Get<int32_t>(answer, body + 4), quote.high);
+        EXPECT_EQ(Get<int32_t>(answer, body + 8), quote.low);
+        EXPECT_EQ(Get<int32_t>(answer, body + 12), quote.now);
+        EXPECT_GT(quote.now, 0);
+        EXPECT_LE(quote.low, quote.now);
+        EXPECT_GE(quote.high, quote.now);
+        EXPECT_NEAR(Get<float>(answer, body + 20), quote.amount, quote.amount * 1e-6 + 1);
+    }
+    // A stock's book: five bids under the price, five asks over it.
+    const size_t stockBody = 20 + 32;
+    const int32_t now = Get<int32_t>(answer, stockBody + 12);
+    EXPECT_EQ(Get<int32_t>(answer, stockBody + 24), now - 10) << "best bid";
+    EXPECT_EQ(Get<int32_t>(answer, stockBody + 64), now + 10) << "best ask";
+    EXPECT_EQ(Get<int32_t>(answer, stockBody + 104), 100) << "board lot";
+    EXPECT_EQ(Get<uint32_t>(answer, stockBody + 16), Market().QuoteAt(*Market().Find(first), kMinute).volume / 100)
+        << "volume in lots";
+}
+
+TEST(QuoteTableAnswer, AListWithoutHeadingSlotPacksEachRecordToItsClass)
+{
+    const StockCode index = Code(0x1100, "1A0001");
+    const StockCode stock = Code(0x1101, "600000");
+    const std::vector<uint8_t> answer =
+        Bytes(MarketAnswers(Market()).QuoteTableAnswer(Request(1, 5, {index, stock}, 0), kMinute));
+    ASSERT_EQ(answer.size(), 20 + (32 + 80) + (32 + 112));
+    EXPECT_EQ(Get<int16_t>(answer, 16), 2);
+    EXPECT_EQ(0, std::memcmp(answer.data() + 20 + 32 + 80, &stock, 8));
+}
+
+TEST(RankingAnswer, ASubMarketRankedByChangeComesAPageAtATime)
+{
+    // A ranking request: market code, first row, rows, descending, field.
+    std::vector<uint8_t> request(36);
+    Put<uint16_t>(request, 0, 0x0203);
+    request[2] = 4;
+    Put<int16_t>(request, 16, 3);
+    Put<int16_t>(request, 18, 6);
+    Put<uint16_t>(request, 20, 0x1101);
+    Put<int16_t>(request, 22, 10);
+    Put<int16_t>(request, 24, 20);
+    request[26] = 1;
+    Put<int32_t>(request, 28, 10057);
+    const std::vector<uint8_t> answer = Bytes(
+        MarketAnswers(Market()).RankingAnswer(std::string(request.begin(), request.end()), kMinute));
+
+    int shanghaiShares = 0;
+    for (const auto& security : Market().Securities())
+        shanghaiShares += security.code.marketType == 0x1101;
+    ASSERT_EQ(answer.size(), 20u + 20 * 144);
+    EXPECT_EQ(Get<int16_t>(answer, 16), 20);
+    EXPECT_EQ(Get<int16_t>(answer, 18), shanghaiShares);
+    double previous = 1e9;
+    for (size_t r = 0; r < 20; ++r) {
+        const StockCode code = Get<StockCode>(answer, 20 + 144 * r);
+        const kxtest::SyntheticSecurity* security = Market().Find(code);
+        ASSERT_NE(security, nullptr);
+        const double change = double(Get<int32_t>(answer, 20 + 144 * r + 32 + 12)) / security->prevClose;
+        EXPECT_LE(change, previous) << r;
+        previous = change;
+    }
+}
+
+class QuoteTableFill : public ::testing::Test {
+protected:
+    void SetUp() override { ResetReportFieldDictionary(); }
+
+    static std::string Price(const StockCodeInfo& stock, int32_t now)
+    {
+        return FormatIntValueText(now, stock.prevClose, GetStockPriceUnit(&stock.code),
+                                  static_cast<int16_t>(GetStockDecimals(&stock)), 0);
+    }
+
+    // The table's own request for its visible rows.
+    std::string TableRequest(TableWindow& window)
+    {
+        recorder.sends.clear();
+        window.table.RequestData(-1, -1, 1, 0);
+        for (const auto& send : recorder.sends)
+            for (const auto& packet : send.packets)
+                if (packet.size() >= 20 && Get<uint16_t>(packet, 0) == 0x0201)
+                    return std::string(packet.begin(), packet.end());
+        return {};
+    }
+
+    GridHostWnd frame{10, 10};
+    RequestRecorder recorder{&frame};
+};
+
+TEST_F(QuoteTableFill, TheFixturesAnswerFillsEveryVisibleRowsPriceCells)
+{
+    // Rows of the fixture's own securities, an index among the stocks so
+    // that records of two body lengths share one answer.
+    TableWindow window(1, 12, {kFieldCode, kFieldName, 10048, 10049, 10053, 10054});
+    std::vector<std::unique_ptr<StockCodeInfo>> rows;
+    rows.push_back(MakeStock(0x1101, "600000", Market().Find(Code(0x1101, "600000"))->prevClose));
+    rows.push_back(MakeStock(0x1100, "1A0001", Market().Find(Code(0x1100, "1A0001"))->prevClose));
+    for (int i = 1; i < 10; ++i) {
+        const std::string code = kx::Format("%06d", 600000 + i);
+        rows.push_back(MakeStock(0x1101, code, Market().Find(Code(0x1101, code.c_str()))->prevClose));
+    }
+    std::vector<StockCodeInfo*> list;
+    for (auto& row : rows)
+        list.push_back(row.get());
+    window.table.SetRowStocks(list.data(), static_cast<int>(list.size()));
+    window.table.ApplyTableState(TableStateInfo{});
+
+    const std::string request = TableRequest(window);
+    ASSERT_FALSE(request.empty());
+    Deliver(window.table, Bytes(MarketAnswers(Market()).QuoteTableAnswer(request, kMinute)));
+
+    const int open = window.table.FindColumnById(10048), now = window.table.FindColumnById(10049);
+    const int high = window.table.FindColumnById(10053), low = window.table.FindColumnById(10054);
+    for (size_t r = 0; r < rows.size(); ++r) {
+        SCOPED_TRACE(rows[r]->code.GetCodeString());
+        const int row = static_cast<int>(r) + 1;
+        if (MarketType::IsIndexType(rows[r]->code.marketType)) {
+            EXPECT_NE(window.table.GetItemText(row, now), "");
+            continue;
+        }
+        const kxtest::MinuteQuote quote = Market().QuoteAt(*Market().Find(rows[r]->code), kMinute);
+        EXPECT_EQ(window.table.GetItemText(row, open), Price(*rows[r], quote.open));
+        EXPECT_EQ(window.table.GetItemText(row, now), Price(*rows[r], quote.now));
+        EXPECT_EQ(window.table.GetItemText(row, high), Price(*rows[r], quote.high));
+        EXPECT_EQ(window.table.GetItemText(row, low), Price(*rows[r], quote.low));
+    }
+}
+
+TEST_F(QuoteTableFill, ADamagedAnswerIsReadUpToTheDamageOnly)
+{
+    TableWindow window(40, 12, {kFieldCode, kFieldName, 10049});
+    const std::string request = TableRequest(window);
+    ASSERT_FALSE(request.empty());
+    const std::string whole = MarketAnswers(Market()).QuoteTableAnswer(request, kMinute);
+    const std::string damaged = kxtest::DamagedAnswer(whole);
+    ASSERT_LT(damaged.size(), whole.size());
+    ASSERT_EQ(damaged.compare(0, 18, whole, 0, 18), 0) << "the count is left as it was";
+    Deliver(window.table, Bytes(damaged));
+    const int price = window.table.FindColumnById(10049);
+    const int rows = Get<int16_t>(Bytes(whole), 16) - 1;
+    for (int row = 1; row < rows; ++row)
+        EXPECT_NE(window.table.GetItemText(row, price), "") << row;
+    EXPECT_EQ(window.table.GetItemText(rows, price), "") << "the cut record is refused";
+}
+
+}  // namespace

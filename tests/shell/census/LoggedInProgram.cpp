@@ -1,0 +1,84 @@
+#include "LoggedInProgram.h"
+
+#include <KxChildFrame.h>
+
+#include <CommConnection.h>
+#include <CommDataManager.h>
+#include <PublicData.h>
+#include <QuoteSiteFixture.h>
+#include <StockManager.h>
+#include <SysPath.h>
+
+#include <kxplat/FileSystem.h>
+#include <kxplat/MessageLoop.h>
+
+using namespace std::chrono_literals;
+
+namespace kxshelltest {
+
+LoggedInProgram::LoggedInProgram()
+{
+    ReleaseAllMarkets();
+    m_server = std::make_unique<kxtest::QuoteServer>([this](kxtest::QuoteConnection& c) {
+        c.readLogin(10s);
+        c.answerLogin(kxtest::QuoteHeartbeatAnswer());
+        c.sendFrame(kxtest::InitAnswer({{"上海", 0x1100, "上证A股", 0x1101, {"600000", "600001"}, {}, 1000},
+                                            {"深圳", 0x1200, "深证A股", 0x1201, {"000001"}, {}, 1000}}));
+        while (!m_done && !c.raw().peerClosed())
+            if (auto frame = c.readFrame(50ms)) {
+                std::lock_guard<std::mutex> guard(m_lock);
+                m_requests.push_back(kxtest::QuoteExpanded(*frame));
+            }
+    });
+    if (!kxtest::WriteSingleQuoteServerSettings(m_server->port()))
+        return;
+    ProgramSiteRecord() = SiteCommonRecord{};
+    ResetClientStartupForTests();
+    m_program = std::make_unique<ProgramUnderTest>();
+    if (!m_program->Main())
+        return;
+    OpenStartPage();
+    CKxChildFrame* page = GetActiveChildFrame(nullptr);
+    const StockCode shenzhen{0x1201, {'0', '0', '0', '0', '0', '1'}};
+    if (page && KxPumpMessagesUntil([&] { return GetStock(&shenzhen, false) != nullptr; }, 20000))
+        m_startPage = page;
+}
+
+LoggedInProgram::~LoggedInProgram()
+{
+    m_done = true;
+    if (m_program && m_program->Main()) {
+        m_program->Main()->PostMessage(WM_CLOSE);
+        m_program->App().Run();
+    }
+    m_program.reset();
+    m_server.reset();
+    kx::RemoveFolderTree(GetSysPath(SysPathInitDat));
+    kx::RemoveFolderTree(GetSysPath(SysPathSetting));
+}
+
+std::vector<std::string> LoggedInProgram::Requests()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_requests;
+}
+
+bool LoggedInProgram::WaitForRequest(const std::function<bool(const std::string&)>& test, uint32_t timeoutMs)
+{
+    return KxPumpMessagesUntil(
+        [&] {
+            for (const std::string& request : Requests())
+                if (test(request))
+                    return true;
+            return false;
+        },
+        timeoutMs);
+}
+
+void LoggedInProgram::ForgetRequests()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_requests.clear();
+}
+
+}  // namespace kxshelltest

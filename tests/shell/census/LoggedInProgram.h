@@ -1,0 +1,47 @@
+// The program as a user starts it: its own start-up, logged in to a loopback
+// quote server that answers the login and one market and keeps every request
+// it receives. Nothing of the program is replaced.
+#pragma once
+
+#include "ShellTestSupport.h"
+
+#include <QuoteServer.h>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class CKxChildFrame;
+
+namespace kxshelltest {
+
+class LoggedInProgram {
+public:
+    LoggedInProgram();
+    ~LoggedInProgram();
+    LoggedInProgram(const LoggedInProgram&) = delete;
+    LoggedInProgram& operator=(const LoggedInProgram&) = delete;
+
+    // The start page frame after the login and the market tables arrived; null on failure.
+    CKxChildFrame* StartPage() const { return m_startPage; }
+    ProgramUnderTest& Program() { return *m_program; }
+    // The requests received so far, expanded.
+    std::vector<std::string> Requests();
+    // Waits until a request satisfies the test; false after the timeout.
+    bool WaitForRequest(const std::function<bool(const std::string&)>& test, uint32_t timeoutMs = 10000);
+    void ForgetRequests();
+
+private:
+    std::atomic<bool> m_done{false};
+    std::mutex m_lock;
+    std::vector<std::string> m_requests;
+    std::unique_ptr<kxtest::QuoteServer> m_server;
+    std::unique_ptr<ProgramUnderTest> m_program;
+    CKxChildFrame* m_startPage = nullptr;
+};
+
+}  // namespace kxshelltest

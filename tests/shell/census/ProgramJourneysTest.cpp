@@ -1,0 +1,184 @@
+// Journeys through the program's own start-up after a login: nothing of the
+// program is replaced, so each shows what a user reaches.
+#include "LoggedInProgram.h"
+
+#include <DlgNewPage.h>
+#include <KxChildFrame.h>
+#include <KxDocTemplate.h>
+#include <MainCommands.h>
+#include <PageServices.h>
+#include <QuorMainRequests.h>
+
+#include <CutTechAnalysis.h>
+#include <ModalLoopDriver.h>
+#include <ModuleVersions.h>
+#include <RegisteredMessages.h>
+#include <StockManager.h>
+#include <SysPath.h>
+#include <TextTools.h>
+#include <ViewCutPage.h>
+
+#include <kxplat/CommonDialog.h>
+#include <kxplat/Dialog.h>
+#include <kxplat/FileSystem.h>
+#include <kxplat/MessageLoop.h>
+#include <kxplat/Profile.h>
+#include <kxplat/WidgetWindow.h>
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+class ProgramJourney : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_NE(program.StartPage(), nullptr) << "the program did not log in"; }
+
+    // The chart page showing the security's page of the type.
+    CViewCutPage* OpenChartPage(int pageType, const char* code)
+    {
+        CKxChildFrame* frame = OpenPageByType(-1, TRUE);
+        auto* page = frame ? dynamic_cast<CViewCutPage*>(frame->GetCurrentCutPage()) : nullptr;
+        const StockCode wanted{0x1101, {code[0], code[1], code[2], code[3], code[4], code[5]}};
+        StockCodeInfo* stock = GetStock(&wanted, false);
+        if (!page || !stock)
+            return nullptr;
+        PageItem item{};
+        item.Clear();
+        item.value0 = pageType;
+        item.code = stock->code;
+        page->ShowStockPage(&item, true, true, 0, 0, false);
+        page->MoveMainObject(CRect(), -1);
+        page->UpdateWindow();
+        return page;
+    }
+
+    kxshelltest::LoggedInProgram program;
+};
+
+TEST_F(ProgramJourney, AKLinePageOpenedByItsTypeDrawsItsPanes)
+{
+    for (int pageType : {36, 105}) {
+        CViewCutPage* page = OpenChartPage(pageType, "600000");
+        ASSERT_NE(page, nullptr);
+        auto* cut = dynamic_cast<CCutTechAnalysis*>(page->GetOwnCut(kCutTechAnalysis));
+        ASSERT_NE(cut, nullptr) << "page type " << pageType << " made no K-line region";
+        EXPECT_EQ(page->GetMainObject(), cut);
+        // The main pane and the indicator panes below it, top to bottom.
+        CRect client;
+        page->GetClientRect(&client);
+        std::set<const void*> panes;
+        for (int y = client.top + 30; y < client.bottom - 20; y += 10)
+            if (const void* figure = cut->FigureAtPoint(client.CenterPoint().x, y))
+                panes.insert(figure);
+        EXPECT_GE(panes.size(), 3u) << "page type " << pageType;
+        kxshelltest::SaveWindowPicture(page->m_hWnd, "kline-page-" + std::to_string(pageType) + ".png");
+    }
+}
+
+// Every command of the table whose action is a dialog opens one; the modal
+// ones are closed by the driver, the modeless ones by the test.
+TEST_F(ProgramJourney, EveryDialogCommandOpensItsDialog)
+{
+    // Opened by windows other work still builds (see the census's pending list).
+    const std::set<UINT> pending = {30229, 30137};
+    // A K-line page: the replay and forecast dialogs work on its chart.
+    CViewCutPage* page = OpenChartPage(105, "600000");
+    ASSERT_NE(page, nullptr);
+    CKxChildFrame* frame = page->GetParentChildFrame();
+    ASSERT_NE(frame, nullptr);
+    std::vector<std::string> boxes;
+    KxCommonDialogHookScope answers([&boxes](KxCommonDialogRequest& request) {
+        boxes.push_back(request.title + ":" + request.text);
+        return IDCANCEL;
+    });
+    const HWND main = program.Program().Main()->m_hWnd;
+    const auto shownDialog = [main]() -> CDialog* {
+        auto* dialog = DYNAMIC_DOWNCAST(CDialog, CWnd::FromHandle(GetActiveWindow()));
+        return dialog && dialog->m_hWnd != main && dialog->IsWindowVisible() ? dialog : nullptr;
+    };
+    for (UINT id : DialogCommandIds()) {
+        if (pending.count(id))
+            continue;
+        bool shown = false;
+        {
+            kxtest::ModalLoopDriver close(
+                [&] { return shownDialog() != nullptr; },
+                [&] {
+                    shown = true;
+                    shownDialog()->SendMessage(WM_COMMAND, IDCANCEL);
+                },
+                5000);
+            frame->SendMessage(WM_COMMAND, id);
+            // A modeless dialog shows after the command returns.
+            KxPumpMessagesUntil([&] { return shown; }, 5000);
+        }
+        EXPECT_TRUE(shown) << "command " << id << " opened no dialog";
+        if (CDialog* left = shownDialog())
+            left->DestroyWindow();
+    }
+    for (const std::string& box : boxes)
+        ADD_FAILURE() << "a message instead of a dialog: " << box;
+}
+
+TEST_F(ProgramJourney, NewPageMakesAUserPageThatOpensAgainByItsName)
+{
+    const auto newPageDialog = [] { return DYNAMIC_DOWNCAST(CQuorDlgNewPage, CWnd::FromHandle(GetActiveWindow())); };
+    {
+        kxtest::ModalLoopDriver name([&] { return newPageDialog() != nullptr; },
+                                     [&] {
+                                         newPageDialog()->SetDlgItemText(IDC_NEW_PAGE_NAME, "我的页面");
+                                         newPageDialog()->SendMessage(WM_COMMAND, IDOK);
+                                     });
+        program.StartPage()->SendMessage(WM_COMMAND, 40502);
+    }
+    CKxChildFrame* made = FindOpenPage("我的页面");
+    ASSERT_NE(made, nullptr) << "New Page opened no page";
+    EXPECT_EQ(made->GetPageType(), kPageTypeSplit);
+
+    made->SendMessage(WM_CLOSE);
+    KxPumpMessagesFor(100);
+    ASSERT_EQ(FindOpenPage("我的页面"), nullptr);
+    CKxChildFrame* again = OpenSavedPage("我的页面", TRUE);
+    ASSERT_NE(again, nullptr) << "the saved user page did not open again";
+    EXPECT_EQ(again->GetPageType(), kPageTypeSplit);
+}
+
+TEST_F(ProgramJourney, TheUpdateCheckSaysTheProgramIsCurrentWhenNothingOfferedIsNewer)
+{
+    ModuleTagBuffer tag;
+    ASSERT_EQ(ReadModuleTag(GetAppPath() + "libCommlet.so", &tag), 1);
+    const std::string versions = GetSysPath(SysPathSetting) + "clientversion.ini";
+    // The tag's version after its kind letter and the two characters that follow it.
+    WritePrivateProfileString("version", "Commlet.dll", tag.Version().substr(3).c_str(), versions.c_str());
+    WritePrivateProfileString("version", "Communication.ini", "9.9.9.9", versions.c_str());
+    std::vector<std::string> boxes;
+    {
+        KxCommonDialogHookScope answers([&boxes](KxCommonDialogRequest& request) {
+            boxes.push_back(request.text);
+            return IDOK;
+        });
+        program.StartPage()->SendMessage(WM_COMMAND, 30231);
+    }
+    kx::DeleteFilePath(versions);
+    EXPECT_EQ(boxes, (std::vector<std::string>{"您的程序已经是最新版本，无需升级！"}));
+}
+
+TEST_F(ProgramJourney, TheFullRefreshSendsThePagesRequests)
+{
+    CViewCutPage* page = OpenChartPage(105, "600001");
+    ASSERT_NE(page, nullptr);
+    KxPumpMessagesFor(600);  // the page's own first requests go out first
+    program.ForgetRequests();
+    CKxChildFrame* frame = page->GetParentChildFrame();
+    ASSERT_NE(frame, nullptr);
+    frame->SendMessage(g_msgGetQuorMain, g_msgGetQuorMain + kQuorMainRefreshAll, 0);
+    EXPECT_TRUE(program.WaitForRequest(
+        [](const std::string& request) { return request.find("600001") != std::string::npos; }))
+        << "the refresh asked nothing for the page's security";
+}
+
+}  // namespace

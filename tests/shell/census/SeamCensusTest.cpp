@@ -1,0 +1,344 @@
+// The census of the program's seams: after the program's own start-up and a
+// login, every callable slot of the seam structs is filled and every
+// registry the program looks things up in is complete, except the slots an
+// open piece of work still owns (the pending list, which may only shrink)
+// and the few left empty on purpose (the allow-list, each with its reason).
+#include "LoggedInProgram.h"
+
+#include <KxDocTemplate.h>
+#include <CutKinds.h>
+
+#include <AlarmFlags.h>
+#include <BarServices.h>
+#include <BlockServices.h>
+#include <CalcWorker.h>
+#include <ChartToolServices.h>
+#include <ClientStartup.h>
+#include <CommandStates.h>
+#include <ConfiguredLinks.h>
+#include <DlgDisplayFields.h>
+#include <DynNewsWnd.h>
+#include <FrameSeams.h>
+#include <GridBlockReport.h>
+#include <GridHost.h>
+#include <GridReportAnalysisBase.h>
+#include <GridTableDetailBase.h>
+#include <GridTableKeys.h>
+#include <HistoryWindow.h>
+#include <InfoBrowserServices.h>
+#include <InfoCommands.h>
+#include <InfoTextCtrl.h>
+#include <KxBaseView.h>
+#include <KxFloatWnd.h>
+#include <KxGridTable.h>
+#include <KxHtmlView.h>
+#include <LocalDataFiles.h>
+#include <MainCommands.h>
+#include <MemoInfoDataBrowseDlg.h>
+#include <MenuRanges.h>
+#include <NewsTreeCtrl.h>
+#include <PageServices.h>
+#include <PanelServices.h>
+#include <QuorCoolTab.h>
+#include <QuoteWindowServices.h>
+#include <SettingsCommands.h>
+#include <SettingsListBox.h>
+#include <SettingsServices.h>
+#include <SettingsSheetServices.h>
+#include <TableWindowHooks.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Slot {
+    std::string name;
+    bool filled;
+};
+using SlotList = std::vector<Slot>;
+
+template <class T>
+bool IsFilled(const T& slot)
+{
+    if constexpr (requires { slot.empty(); })
+        return !slot.empty();
+    else
+        return static_cast<bool>(slot);
+}
+#define KX_SLOT(member) Slot{#member, IsFilled(seams.member)}
+
+struct SeamStruct {
+    const char* name;
+    const char* header;
+    std::function<SlotList()> slots;
+};
+#include "SeamStructs.inc"
+
+// Structs with callable members that are not process-wide seams, by reason.
+const std::map<std::string, std::string> kNotSeams = {
+    {"CommTimerService", "a test's timer stand-in, installed whole; absent means the window timers"},
+    {"FormulaValueAllocators", "installed whole by the formula engine linked into each deliverable"},
+    {"KxPictureResource", "a resource record: a picture's loader, not a call upward"},
+    {"InfoIndexFill", "an argument record its caller fills for one call"},
+    {"FormulaAlarmPage", "an argument record its caller fills for one call"},
+    {"SelectionHostServices", "an argument record its caller fills for one call"},
+    {"DataJobStarter", "an argument record its caller fills for one call"},
+};
+
+// Left empty on purpose: what this platform cannot have.
+const std::map<std::string, std::string> kAllowedEmpty = {
+};
+
+// Slots and registry entries that open work fills, with its area; this list only shrinks.
+const std::map<std::string, std::string> kPending = {
+    {"dialog 30137", "whole (2): ShowFinanceDataDialog"},
+    {"dialog 30229", "whole (2): ShowFinanceDataDialog"},
+    {"page template 28497", "no open issue names it yet: the forum page's view CViewNewSplit"},
+    {"AnalysisReportHooks::addToBlock", "whole (2): reports and the right-hand panel"},
+    {"AnalysisReportHooks::appendToUserBlock", "whole (2): reports and the right-hand panel"},
+    {"AnalysisReportHooks::buildStockList", "whole (2): reports and the right-hand panel"},
+    {"AnalysisReportHooks::chooseRange", "whole (2): reports and the right-hand panel"},
+    {"AnalysisReportHooks::editPeriods", "whole (2): reports and the right-hand panel"},
+    {"AnalysisReportHooks::openFormulaPicker", "whole (2): reports and the right-hand panel"},
+    {"AnalysisReportHooks::toolBar", "whole (2): reports and the right-hand panel"},
+    {"BarServices::createCoolTab", "whole (4): bars"},
+    {"BarServices::infoPromptLayout", "whole (4): bars"},
+    {"BarServices::infoPromptsOn", "whole (4): bars"},
+    {"BarServices::linkViews", "whole (4): bars"},
+    {"BarServices::makePromptWindow", "whole (4): bars"},
+    {"BarServices::openKeyboardWizard", "whole (4): bars"},
+    {"BarServices::openUserBlock", "whole (4): bars"},
+    {"BarServices::rightViewCommand", "whole (4): bars"},
+    {"BarServices::rightViewMarketType", "whole (4): bars"},
+    {"BarServices::setRightPanelKind", "whole (4): bars"},
+    {"BlockHostHooks::overlayStock", "whole (4): block dialogs"},
+    {"ChartToolServices::layoutFromGroups", "whole (4): chart tools"},
+    {"ChartToolServices::loadFavoriteGroups", "whole (4): chart tools"},
+    {"CommentaryServices::showTreePage", "whole (5): information pages"},
+    {"DetailFrameHooks::splitSetting", "whole (2): reports and the right-hand panel"},
+    {"DisplayFieldsHooks::isSplitView", "whole (2): reports and the right-hand panel"},
+    {"DisplayFieldsHooks::ownerTitle", "whole (2): reports and the right-hand panel"},
+    {"DisplayFieldsHooks::pageViews", "whole (2): reports and the right-hand panel"},
+    {"DisplayFieldsHooks::relatedPages", "whole (2): reports and the right-hand panel"},
+    {"DisplayFieldsHooks::setRelatedPages", "whole (2): reports and the right-hand panel"},
+    {"FrameSeams::applyKitColours", "whole (1), not built: the docking kit's colours from the display settings"},
+    {"FrameSeams::notifyObject", "whole (1), not built: CKxView::NotifyObject"},
+    {"FrameSeams::pageDocumentViews", "whole (1), not built: CKxChildFrame::GetPageObjectView"},
+    {"FrameSeams::refreshBar", "whole (1), not built: the bars' refresh operation"},
+    {"FrameSeams::refreshStatusWindow", "whole (1), not built: the status window's refresh operation"},
+    {"FrameSeams::showPromptList", "whole (5): the information prompt list"},
+    {"FrameSeams::userGradeWindow", "whole (5): the information user-grade window"},
+    {"GridHostHooks::pageKeyAction", "whole (2): quote tables"},
+    {"GridHostHooks::relayoutParent", "whole (2): quote tables"},
+    {"HtmlViewSeams::chooseStock", "whole (5): information pages"},
+    {"InfoBrowserHooks::addTreeItem", "whole (5): information pages"},
+    {"InfoBrowserHooks::createContentView", "whole (5): information pages"},
+    {"InfoBrowserHooks::keyToCutPage", "whole (5): information pages"},
+    {"InfoBrowserHooks::keyboardWizardInput", "whole (5): information pages"},
+    {"InfoBrowserHooks::makeHostViewCurrent", "whole (5): information pages"},
+    {"InfoBrowserHooks::removeTreeItem", "whole (5): information pages"},
+    {"InfoBrowserHooks::showInfoTreePage", "whole (5): information pages"},
+    {"LocalStoreHooks::convertFuturesCode", "no open issue names it yet"},
+    {"LocalStoreHooks::formatMarketName", "no open issue names it yet"},
+    {"PageViewSeams::addPageTab", "whole (1), not built: the window tab manager"},
+    {"PageViewSeams::doPageCommand", "whole (1), not built: CViewCutPage::DoPageCommand"},
+    {"PageViewSeams::focusChange", "whole (1), not built: CViewCutPage::OnFocusChange"},
+    {"PageViewSeams::layoutMultiChart", "whole (1), not built: the multi-chart page's layout command"},
+    {"PageViewSeams::makeHelpDownloadProgress", "whole (1): the wait dialog owns itself, the frame keeps it by unique_ptr"},
+    {"PageViewSeams::multiChartCommand", "whole (1), not built: the multi-chart page's commands"},
+    {"PageViewSeams::openFavoriteGroups", "whole (4): arbitrage favourite groups"},
+    {"PageViewSeams::openStockPage", "whole (2): the report table's stock page"},
+    {"PageViewSeams::pageFlagValue", "whole (1), not built: the cut page's page-flag value"},
+    {"PageViewSeams::pageForObject", "whole (1), not built: the registry's page for an object"},
+    {"PageViewSeams::showBarPanel", "whole (4): CDlgToolBarRight::ShowPanel"},
+    {"PanelFrameServices::openReportOrDetailPage", "whole (2): reports and the right-hand panel"},
+    {"PanelFrameServices::showPageMenu", "whole (2): reports and the right-hand panel"},
+    {"SettingsListServices::activePageFrame", "no open issue names it yet"},
+    {"SettingsListServices::passKeyToChartPage", "no open issue names it yet"},
+    {"SettingsListServices::refreshPages", "no open issue names it yet"},
+    {"SettingsListServices::runOptionDialog", "no open issue names it yet"},
+    {"SettingsListServices::runViewCommand", "no open issue names it yet"},
+    {"SettingsSeams::showFinanceChart", "whole (2): ShowFinanceGraphics (30858)"},
+    {"SettingsServices::loadBitmapFile", "no open issue names it yet"},
+    {"SettingsServices::setDataTipStyle", "no open issue names it yet"},
+    {"SettingsServices::showDataTip", "no open issue names it yet"},
+    {"SettingsSheetServices::pickFormula", "whole (4): dialog bars"},
+    {"SettingsSheetServices::updateShellColours", "whole (4): dialog bars"},
+    {"TableKeyHooks::activePageTitle", "whole (2): quote tables"},
+    {"TableKeyHooks::hostViewCount", "whole (2): quote tables"},
+    {"TableKeyHooks::openPageByType", "whole (2): quote tables"},
+    {"TableKeyHooks::openPageFileOf", "whole (2): quote tables"},
+    {"TableKeyHooks::openStockMenuLinks", "whole (2): quote tables"},
+    {"TableKeyHooks::ownBlockHotKey", "whole (2): quote tables"},
+    {"TableKeyHooks::restoreZoomedUnit", "whole (2): quote tables"},
+    {"TableKeyHooks::saveBlockFile", "whole (2): quote tables"},
+    {"TableKeyHooks::sendKeyToActiveView", "whole (2): quote tables"},
+    {"TableKeyHooks::sendToDataWindow", "whole (2): quote tables"},
+    {"TableKeyHooks::showChartMenu", "whole (2): quote tables"},
+    {"TableKeyHooks::showInLinkedHost", "whole (2): quote tables"},
+    {"TableKeyHooks::showPageMenu", "whole (2): quote tables"},
+    {"TableKeyHooks::showStockInFrame", "whole (2): quote tables"},
+    {"TableKeyHooks::trackMenu", "whole (2): quote tables"},
+    {"TableRequestHooks::activeFramePageType", "whole (2): quote tables"},
+    {"TableRequestHooks::pageDataReceivers", "whole (2): quote tables"},
+    {"TableRequestHooks::saveUserBlock", "whole (2): quote tables"},
+    {"TableRequestHooks::sendRequests", "whole (2): quote tables"},
+    {"TableWindowHooks::homePageAddress", "whole (2): table windows"},
+    {"TableWindowHooks::navigateHtmlView", "whole (2): table windows"},
+    {"TableWindowHooks::newPage", "whole (2): table windows"},
+    {"TableWindowHooks::openConfiguredLink", "whole (2): table windows"},
+    {"TableWindowHooks::openLink", "whole (2): table windows"},
+    {"TableWindowHooks::openPageByType", "whole (2): table windows"},
+    {"TableWindowHooks::runTabManager", "whole (2): table windows"},
+    {"TableWindowHooks::showInformationAddress", "whole (2): table windows"},
+    {"TableWindowHooks::suspendWindowTabs", "whole (2): table windows"},
+    {"TableWindowHooks::trackMenu", "whole (2): table windows"},
+    {"ViewHostHooks::createCoolTab", "whole (1): the views make their tab strips only where a test asks"},
+    {"ViewHostHooks::framePageBox", "whole (1), not built: CKxChildFrame::GetDataBox"},
+    {"ViewHostHooks::tableBuildRequest", "whole (2): CTableBaseWnd::BuildDataRequest"},
+};
+
+std::string ReadSource(const std::string& relative)
+{
+    std::ifstream in(std::string(KX_SOURCE_ROOT) + "/" + relative);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The body of the struct's declaration in the header text, or empty.
+std::string StructBody(const std::string& text, const std::string& name)
+{
+    const std::regex opening("\\bstruct\\s+" + name + "\\s*(?:final\\s*)?\\{");
+    std::smatch found;
+    if (!std::regex_search(text, found, opening))
+        return {};
+    size_t end = size_t(found.position(0) + found.length(0));
+    const size_t begin = end;
+    for (int depth = 1; end < text.size() && depth; ++end)
+        depth += text[end] == '{' ? 1 : text[end] == '}' ? -1 : 0;
+    return text.substr(begin, end - begin);
+}
+
+// The callable members a struct body declares: std::function members and function pointers.
+std::set<std::string> CallableMembers(const std::string& body)
+{
+    static const std::regex function("std::function<[^;{}]*?>\\s+(\\w+)\\s*(=[^;]*|\\{[^;]*\\})?;");
+    static const std::regex pointer("\\(\\s*\\*\\s*(\\w+)\\s*\\)\\s*\\([^;]*\\)\\s*(=[^;]*)?;");
+    std::set<std::string> names;
+    for (const std::regex* form : {&function, &pointer})
+        for (std::sregex_iterator it(body.begin(), body.end(), *form), end; it != end; ++it)
+            names.insert((*it)[1]);
+    return names;
+}
+
+// Every struct with callable members in the program's headers, with its header.
+std::map<std::string, std::string> DeclaredSeamStructs()
+{
+    namespace fs = std::filesystem;
+    static const std::regex opening("\\bstruct\\s+(\\w+)\\s*(?:final\\s*)?\\{");
+    std::map<std::string, std::string> found;
+    for (const char* folder : {"platform", "common", "quillon"})
+        for (const auto& entry : fs::recursive_directory_iterator(std::string(KX_SOURCE_ROOT) + "/" + folder)) {
+            if (entry.path().extension() != ".h")
+                continue;
+            const std::string relative = fs::relative(entry.path(), KX_SOURCE_ROOT).string();
+            const std::string text = ReadSource(relative);
+            for (std::sregex_iterator it(text.begin(), text.end(), opening), end; it != end; ++it) {
+                const std::string name = (*it)[1];
+                if (name.rfind("AFX_", 0) != 0 && !CallableMembers(StructBody(text, name)).empty())
+                    found.emplace(name, relative);
+            }
+        }
+    return found;
+}
+
+class SeamCensus : public ::testing::Test {
+protected:
+    kxshelltest::LoggedInProgram program;
+};
+
+// The list of each struct names exactly what its header declares, and every
+// struct with callable members is listed or said not to be a seam.
+TEST(SeamCensusLists, NameEveryDeclaredSlot)
+{
+    std::set<std::string> listed;
+    for (const SeamStruct& seams : kSeamStructs) {
+        listed.insert(seams.name);
+        std::set<std::string> names;
+        // The lists are read without the program: a default-constructed
+        // accessor is enough to learn the names.
+        for (const Slot& slot : seams.slots())
+            names.insert(slot.name);
+        const std::set<std::string> declared = CallableMembers(StructBody(ReadSource(seams.header), seams.name));
+        EXPECT_EQ(names, declared) << seams.name << " in " << seams.header << ": regenerate SeamStructs.inc";
+    }
+    for (const auto& [name, header] : DeclaredSeamStructs())
+        EXPECT_TRUE(listed.count(name) || kNotSeams.count(name))
+            << name << " (" << header << ") has callable members but is neither checked nor said not to be a seam";
+}
+
+TEST_F(SeamCensus, EverySlotIsFilledByTheProgramsStartUp)
+{
+    ASSERT_NE(program.StartPage(), nullptr) << "the program did not log in";
+    std::vector<std::string> empty;
+    std::set<std::string> seen;
+    int total = 0;
+    for (const SeamStruct& seams : kSeamStructs)
+        for (const Slot& slot : seams.slots()) {
+            const std::string name = std::string(seams.name) + "::" + slot.name;
+            seen.insert(name);
+            ++total;
+            const bool excused = kAllowedEmpty.count(name) || kPending.count(name);
+            if (!slot.filled && !excused)
+                empty.push_back(name);
+            EXPECT_FALSE(slot.filled && excused) << name << " is filled now: take it off its list";
+        }
+    for (const std::string& name : empty)
+        ADD_FAILURE() << name << " is empty after the program's start-up";
+    std::cout << "[ census ] " << total << " slots, " << empty.size() << " empty, " << kPending.size()
+              << " pending, " << kAllowedEmpty.size() << " allowed empty\n";
+}
+
+TEST_F(SeamCensus, EveryRegistryIsComplete)
+{
+    ASSERT_NE(program.StartPage(), nullptr) << "the program did not log in";
+    std::vector<std::string> missing;
+    // The chart view makes a region for these page types through its factories.
+    for (int type = -1; type <= 400; ++type) {
+        CutKind kind{};
+        if (CutKindOfPageType(type, &kind) && !GetCutFactory(kind))
+            missing.push_back("cut factory " + std::to_string(int(kind)) + " (page type " + std::to_string(type) + ")");
+    }
+    // The page types the program opens by type.
+    for (int type : {-1, 26201, 30331, 28491, 28691, 30066, 28496, 28497, 26041, 26024, 26023, 26040, 30109, 26043})
+        if (!FindPageTemplate(type))
+            missing.push_back("page template " + std::to_string(type));
+    // The commands whose action is a dialog.
+    const auto& dialogs = CurrentMainCommandSeams().dialogs;
+    for (UINT id : DialogCommandIds()) {
+        const auto found = dialogs.find(id);
+        if (found == dialogs.end() || !found->second)
+            missing.push_back("dialog " + std::to_string(id));
+    }
+    for (const std::string& name : missing)
+        if (!kPending.count(name) && !kAllowedEmpty.count(name))
+            ADD_FAILURE() << name << " is missing after the program's start-up";
+    for (const auto& [name, owner] : kPending)
+        if (name.find("::") == std::string::npos)
+            EXPECT_NE(std::find(missing.begin(), missing.end(), name), missing.end())
+                << name << " is there now: take it off the pending list";
+}
+
+}  // namespace

@@ -1,0 +1,702 @@
+#include "MarketAnswers.h"
+
+#include <RealtimeRecords.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace kxtest {
+
+namespace {
+
+using enum AnswerForm;
+
+constexpr RequestTypeEntry kRequestTypes[] = {
+    {0x0000, "keep-alive", "none", Silent},
+    {0x0101, "full initialisation", "the initialisation answer of the connection's markets", Built},
+    {0x0102, "quote login", "login answer (sent by the connection)", Silent},
+    {0x0103, "site information", "header, zero count", Empty},
+    {0x0104, "urgent notice", "header, zero count", Empty},
+    {0x0105, "partial initialisation", "the initialisation answer of the connection's markets", Built},
+    {0x0107, "Hong Kong login", "login answer (sent by the connection)", Silent},
+    {0x0108, "futures login", "login answer (sent by the connection)", Silent},
+    {0x0109, "forex login", "login answer (sent by the connection)", Silent},
+    {0x010A, "foreign-market login", "login answer (sent by the connection)", Silent},
+    {0x010B, "information login", "login answer (sent by the connection)", Silent},
+    {0x010C, "login extension", "header, zero count", Empty},
+    {0x0201, "quote table of a code list", "int16 count, RealtimeRecord per code (code, common, class body)", Built},
+    {0x0202, "masked quote table", "header, zero count", Empty},
+    {0x0203, "server ranking page", "int16 count, int16 total, RealtimeRecords of one size", Built},
+    {0x0204, "combined ranking", "header, zero count", Empty},
+    {0x0205, "new combined ranking", "header, zero count", Empty},
+    {0x0209, "futures quote list", "header, zero count", Empty},
+    {0x020C, "quote list extension", "header, zero count", Empty},
+    {0x0301, "minute trend", "int16 count, common part, quote body, (price, volume) per minute from 156", Built},
+    {0x0302, "trend overlay", "header, zero count", Empty},
+    {0x0303, "buy-sell force", "header, zero count", Empty},
+    {0x0304, "history minute trend", "header, zero count", Empty},
+    {0x0305, "tick chart", "common part at 16, quote body at 40, int32 count at 152, 24-byte ticks from 156", Built},
+    {0x0400, "after-hours analysis", "header, zero count", Empty},
+    {0x0401, "file download", "header, zero count", Empty},
+    {0x0402, "day and minute bars", "int32 count, 32-byte bars oldest first (DayRecord's first 32 bytes)", Built},
+    {0x0501, "information index, oldest first", "header, zero count", Empty},
+    {0x0502, "information index, newest first", "header, zero count", Empty},
+    {0x0503, "information text", "the request's 416 bytes, int32 length, a text from a template", Built},
+    {0x0504, "custom information request", "the request's 416 bytes, int32 length, a text from a template", Built},
+    {0x0505, "configuration file", "header, zero count", Empty},
+    {0x0506, "information tree", "header, zero count", Empty},
+    {0x0507, "information columns", "header, zero count", Empty},
+    {0x0601, "ticks of the day", "int32 count, 24-byte ticks", Built},
+    {0x0602, "order book", "date at 20, int32 count at 24, 96-byte snapshots from 28", Built},
+    {0x0603, "last ticks", "int32 count, the last n 24-byte ticks", Built},
+    {0x0604, "history ticks", "header, zero count", Empty},
+    {0x0605, "index detail", "header, zero count", Empty},
+    {0x0606, "right-panel values", "header, zero count", Empty},
+    {0x0607, "Hong Kong order book", "header, zero count", Empty},
+    {0x0608, "futures order book", "header, zero count", Empty},
+    {0x0609, "Hong Kong right-panel values", "header, zero count", Empty},
+    {0x060A, "futures right-panel values", "header, zero count", Empty},
+    {0x060B, "open interest", "header, zero count", Empty},
+    {0x0702, "market leading indicator", "header, zero count", Empty},
+    {0x0703, "market trend", "header, zero count", Empty},
+    {0x0704, "market trend ADL", "header, zero count", Empty},
+    {0x0705, "market trend long-short", "header, zero count", Empty},
+    {0x0706, "market trend buy-sell force", "header, zero count", Empty},
+    {0x0800, "finance data", "header, zero count", Empty},
+    {0x0801, "latest finance data", "header, zero count", Empty},
+    {0x0802, "history finance data", "header, zero count", Empty},
+    {0x0803, "ex-rights data", "header, zero count", Empty},
+    {0x0805, "Hong Kong broker queue", "header, zero count", Empty},
+    {0x0901, "big orders", "header, zero count", Empty},
+    {0x0903, "keep-alive", "none", Silent},
+    {0x0904, "test packet", "none", Silent},
+    {0x0A01, "common push of a code list", "int32 count, RealtimeRecord per code, pushed on the clock", Built},
+    {0x0A02, "short push", "header, zero count", Empty},
+    {0x0A03, "requested push", "int32 count, RealtimeRecord per code", Built},
+    {0x0A05, "broker push", "header, zero count", Empty},
+    {0x0A06, "Hong Kong tick push", "header, zero count", Empty},
+    {0x0A08, "commentary push", "header, zero count", Empty},
+    {0x0B01, "finance report increments", "header, zero count", Empty},
+    {0x0B30, "information rights", "header, zero count", Empty},
+    {0x8FFE, "combined packet of requests", "combined answer of the parts' answers", Built},
+};
+
+constexpr size_t kHeaderSize = 16;
+constexpr size_t kCodesAt = 20;
+
+template <class T>
+void Append(std::string& bytes, const T& value)
+{
+    bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+template <class T>
+void Put(std::string& bytes, size_t offset, const T& value)
+{
+    std::memcpy(bytes.data() + offset, &value, sizeof value);
+}
+
+template <class T>
+T ReadAt(std::string_view bytes, size_t offset)
+{
+    T value{};
+    if (offset + sizeof value <= bytes.size())
+        std::memcpy(&value, bytes.data() + offset, sizeof value);
+    return value;
+}
+
+bool IsEmptyCode(const StockCode& code) { return code.marketType == 0 && code.code[0] == '\0'; }
+
+// Five price levels a tick apart around the latest price, with volumes
+// that thin out away from it.
+void FillBook(PriceVolume (&bid)[5], PriceVolume (&ask)[5], int32_t now, int32_t tick, uint32_t seed)
+{
+    for (int level = 0; level < 5; ++level) {
+        const int32_t volume = int32_t(((seed >> (level * 3)) & 0x3F) + 5) * (5 - level);
+        bid[level] = {std::max(now - tick * (level + 1), tick), volume};
+        ask[level] = {now + tick * (level + 1), volume + 3};
+    }
+}
+
+template <class Body>
+std::string BodyBytes(const Body& body)
+{
+    return std::string(reinterpret_cast<const char*>(&body), sizeof body);
+}
+
+std::string ClassBody(const SyntheticSecurity& security, const MinuteQuote& quote, int minute)
+{
+    const uint32_t hands = quote.volume / 100;
+    const uint32_t seed = security.stream ^ uint32_t(minute * 2654435761u);
+    switch (security.kind) {
+    case SecurityKind::Index: {
+        IndexRealtime body{};
+        body.open = quote.open, body.high = quote.high, body.low = quote.low, body.now = quote.now;
+        body.volume = quote.volume;
+        body.amount = float(quote.amount);
+        body.totalBidVolume = int32_t(hands / 3);
+        body.totalAskVolume = int32_t(hands / 4);
+        return BodyBytes(body);
+    }
+    case SecurityKind::HongKong: {
+        HKRealtime body{};
+        body.open = quote.open, body.high = quote.high, body.low = quote.low, body.now = quote.now;
+        body.volume = quote.volume;
+        body.amount = float(quote.amount);
+        body.bidPrice = quote.now - 1;
+        body.askPrice = quote.now + 1;
+        for (int level = 0; level < 5; ++level) {
+            body.bidVolume[level] = int32_t(((seed >> level) & 0xFF) + 1) * 1000;
+            body.askVolume[level] = int32_t(((seed >> (level + 8)) & 0xFF) + 1) * 1000;
+        }
+        return BodyBytes(body);
+    }
+    case SecurityKind::Futures: {
+        FuturesRealtime body{};
+        body.open = quote.open, body.high = quote.high, body.low = quote.low, body.now = quote.now;
+        body.volume = quote.volume;
+        body.openInterest = int32_t(quote.volume / 3 + 50000);
+        body.bidPrice = quote.now - 1000, body.bidVolume = int32_t(seed % 50 + 1);
+        body.askPrice = quote.now + 1000, body.askVolume = int32_t(seed / 50 % 50 + 1);
+        body.prevSettlement = security.prevClose;
+        body.upperLimit = security.prevClose + security.prevClose / 20;
+        body.lowerLimit = security.prevClose - security.prevClose / 20;
+        body.averagePrice = quote.volume ? int32_t(std::lround(quote.amount * 1000 / quote.volume)) : quote.now;
+        body.handSize = 10;
+        return BodyBytes(body);
+    }
+    default: {
+        StockRealtime body{};
+        body.open = quote.open, body.high = quote.high, body.low = quote.low, body.now = quote.now;
+        body.volume = hands;
+        body.amount = float(quote.amount);
+        FillBook(body.bid, body.ask, quote.now, security.kind == SecurityKind::Fund ? 1 : 10, seed);
+        body.handSize = 100;
+        return BodyBytes(body);
+    }
+    }
+}
+
+#pragma pack(push, 1)
+struct Tick {
+    uint16_t minuteIndex;
+    uint8_t side;
+    uint8_t second;
+    int32_t price;
+    uint32_t volume;  // the day's, in lots
+    int32_t bid;
+    int32_t ask;
+    uint32_t trades;
+};
+#pragma pack(pop)
+static_assert(sizeof(Tick) == 24);
+
+// Two to five trades a minute stepping from the minute's first price to its
+// last, the day's volume shared out among them.
+std::vector<Tick> DayTicks(const SyntheticSecurity& security, const std::vector<SyntheticMinute>& path, int last)
+{
+    std::vector<Tick> ticks;
+    const int32_t tick = security.kind == SecurityKind::Fund || security.kind == SecurityKind::Index ? 1 : 10;
+    uint32_t trades = 0;
+    for (int m = 0; m <= last; ++m) {
+        const SyntheticMinute& end = path[size_t(m)];
+        const SyntheticMinute& start = path[size_t(std::max(m - 1, 0))];
+        const int k = m == 0 ? 1 : 2 + int((security.stream >> (m % 24)) % 4);
+        for (int j = 1; j <= k; ++j) {
+            Tick trade{};
+            trade.minuteIndex = uint16_t(m);
+            trade.second = uint8_t(j * 59 / k);
+            trade.price = j == k ? end.price : start.price + (end.price - start.price) * j / k / tick * tick;
+            trade.volume = (start.volume + uint32_t(uint64_t(end.volume - start.volume) * j / k)) / 100;
+            trade.side = uint8_t(trade.price >= start.price ? 1 : 2);
+            trade.bid = trade.price - tick;
+            trade.ask = trade.price + tick;
+            trade.trades = ++trades;
+            ticks.push_back(trade);
+        }
+    }
+    return ticks;
+}
+
+// The packed date-time of a minute bar: two-digit year (plus 10 from 2000
+// on), month, day, hour, minute, as the program's minute files hold it.
+int32_t MinuteBarTime(int32_t date, int minuteOfDay)
+{
+    const int64_t year = date / 10000;
+    const int64_t shortYear = year / 100 > 19 ? year % 100 + 10 : year % 10;
+    const int64_t packed = shortYear * 100000000 + int64_t(date / 100 % 100) * 1000000 + int64_t(date % 100) * 10000 +
+                           int64_t(minuteOfDay / 60) * 100 + minuteOfDay % 60;
+    return int32_t(uint32_t(packed));
+}
+
+// The clock minute at the end of minute index m of the trading day.
+int MinuteOfDay(int index) { return index <= 120 ? 570 + index : 780 + (index - 120); }
+
+// Days of the week, month, season or year that a daily bar falls in.
+int32_t GroupOf(int32_t date, int16_t period)
+{
+    switch (period) {
+    case 7: return (DayNumber(date) + 3) / 7;  // weeks from Monday; 1970-01-01 was a Thursday
+    case 30: return date / 100;
+    case 90: return date / 10000 * 10 + (date / 100 % 100 - 1) / 3;
+    case 360: return date / 10000;
+    default: return date;
+    }
+}
+
+void Merge(DayRecord& into, const DayRecord& bar)
+{
+    into.high = std::max(into.high, bar.high);
+    into.low = std::min(into.low, bar.low);
+    into.close = bar.close;
+    into.volume += bar.volume;
+    into.amount = int32_t(std::min<int64_t>(int64_t(into.amount) + bar.amount, INT32_MAX));
+    into.date = bar.date;  // a grouped bar carries its last day
+}
+
+// Minute bars of n minutes over one day's path, up to a minute index.
+void AppendMinuteBars(std::vector<DayRecord>& bars, const std::vector<SyntheticMinute>& path, int32_t date, int n,
+                      int lastIndex)
+{
+    for (int end = n; end <= lastIndex; end += n) {
+        DayRecord bar{};
+        bar.open = path[size_t(end - n)].price;
+        bar.high = bar.low = bar.open;
+        for (int m = end - n + 1; m <= end; ++m) {
+            bar.high = std::max(bar.high, path[size_t(m)].price);
+            bar.low = std::min(bar.low, path[size_t(m)].price);
+        }
+        bar.close = path[size_t(end)].price;
+        bar.volume = (path[size_t(end)].volume - path[size_t(end - n)].volume) / 100;
+        bar.amount = int32_t(std::min(path[size_t(end)].amount - path[size_t(end - n)].amount, double(INT32_MAX)));
+        bar.date = MinuteBarTime(date, MinuteOfDay(end));
+        bar.extraPrice = kNoExtraPrice;
+        bars.push_back(bar);
+    }
+}
+
+}  // namespace
+
+std::span<const RequestTypeEntry> FixtureRequestTypes() { return kRequestTypes; }
+
+const RequestTypeEntry* FindFixtureRequestType(uint16_t type)
+{
+    const auto found = std::find_if(std::begin(kRequestTypes), std::end(kRequestTypes),
+                                    [type](const RequestTypeEntry& entry) { return entry.type == type; });
+    return found == std::end(kRequestTypes) ? nullptr : found;
+}
+
+TradingClock::TradingClock(int startMinuteOfDay, double speed)
+    : m_start(startMinuteOfDay), m_speed(speed), m_started(std::chrono::steady_clock::now())
+{
+}
+
+int TradingClock::MinuteIndexAt(double minuteOfDay)
+{
+    constexpr double kMorningOpen = 570, kMorningClose = 690, kAfternoonOpen = 780, kAfternoonClose = 900;
+    if (minuteOfDay <= kMorningOpen)
+        return 0;
+    if (minuteOfDay < kMorningClose)
+        return int(minuteOfDay - kMorningOpen);
+    if (minuteOfDay < kAfternoonOpen)
+        return 120;
+    return int(std::min(minuteOfDay, kAfternoonClose) - kAfternoonOpen) + 120;
+}
+
+int TradingClock::MinuteIndex() const
+{
+    const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_started).count();
+    return MinuteIndexAt(m_start + elapsed * m_speed / 60.0);
+}
+
+std::vector<StockCode> MarketAnswers::RequestCodes(std::string_view request)
+{
+    std::vector<StockCode> codes;
+    const int16_t stated = ReadAt<int16_t>(request, 16);
+    if (stated <= 0 || request.size() < kCodesAt)
+        return codes;
+    const size_t count = std::min<size_t>(size_t(stated), (request.size() - kCodesAt) / sizeof(StockCode));
+    for (size_t i = 0; i < count; ++i)
+        codes.push_back(ReadAt<StockCode>(request, kCodesAt + i * sizeof(StockCode)));
+    return codes;
+}
+
+std::string MarketAnswers::QuoteRecord(const StockCode& code, int minute) const
+{
+    std::string record;
+    Append(record, code);
+    RealtimeCommon common{};
+    const SyntheticSecurity* security = m_market.Find(code);
+    if (!security) {
+        Append(record, common);
+        record.append(size_t(GetRealTimeDataLength(&code, 0)), '\0');
+        return record;
+    }
+    const MinuteQuote quote = m_market.QuoteAt(*security, minute);
+    const MinuteQuote before = m_market.QuoteAt(*security, minute - 1);
+    common.minuteIndex = uint16_t(std::clamp(minute, 0, kTradingMinutes));
+    common.currentVolume = int32_t((quote.volume - before.volume) / 100);
+    common.outerVolume = int32_t(quote.volume / 100 * 52 / 100);
+    common.innerVolume = int32_t(quote.volume / 100) - common.outerVolume;
+    Append(record, common);
+    record += ClassBody(*security, quote, minute);
+    return record;
+}
+
+std::string MarketAnswers::QuoteTableAnswer(std::string_view request, int minute) const
+{
+    if (request.size() < kCodesAt)
+        return {};
+    const std::vector<StockCode> codes = RequestCodes(request);
+    std::string answer(request.substr(0, kHeaderSize));
+    Append<int16_t>(answer, int16_t(codes.size()));
+    Append<int16_t>(answer, 0);
+    const bool headingSlot = codes.size() > 1 && IsEmptyCode(codes.front());
+    if (!headingSlot) {
+        for (const StockCode& code : codes)
+            answer += QuoteRecord(code, minute);
+        return answer;
+    }
+    std::vector<std::string> records;
+    size_t stride = 0;
+    for (size_t i = 1; i < codes.size(); ++i) {
+        records.push_back(QuoteRecord(codes[i], minute));
+        stride = std::max(stride, records.back().size());
+    }
+    for (std::string& record : records) {
+        record.resize(stride, '\0');
+        answer += record;
+    }
+    return answer;
+}
+
+namespace {
+
+// The value a report field ranks a security by; the code's order otherwise.
+double RankValue(int field, const SyntheticSecurity& security, const MinuteQuote& quote)
+{
+    switch (field) {
+    case 10048: return quote.open;
+    case 10049: return quote.now;
+    case 10051: return quote.volume;
+    case 10053: return quote.high;
+    case 10054: return quote.low;
+    case 10057: return security.prevClose > 0 ? double(quote.now) / security.prevClose : 0;
+    case 10059: return security.prevClose;
+    case 10067: return quote.amount;
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+std::string MarketAnswers::RankingAnswer(std::string_view request, int minute) const
+{
+    constexpr uint16_t kListedCodes = 0x800;
+    constexpr size_t kListAt = 36;
+    if (request.size() < kListAt)
+        return EmptyAnswer(request);
+    const uint16_t marketCode = ReadAt<uint16_t>(request, 20);
+    const size_t first = size_t(std::max<int16_t>(ReadAt<int16_t>(request, 22), 0));
+    const size_t wanted = size_t(std::max<int16_t>(ReadAt<int16_t>(request, 24), 0));
+    const bool descending = request[26] != 0;
+    const int field = ReadAt<int32_t>(request, 28);
+
+    std::vector<const SyntheticSecurity*> listed;
+    if (marketCode == kListedCodes) {
+        const size_t count = std::min<size_t>(ReadAt<uint16_t>(request, 32), (request.size() - kListAt) / 8);
+        for (size_t i = 0; i < count; ++i)
+            if (const SyntheticSecurity* security = m_market.Find(ReadAt<StockCode>(request, kListAt + 8 * i)))
+                listed.push_back(security);
+    } else {
+        for (const SyntheticSecurity& security : m_market.Securities())
+            if (security.code.marketType == marketCode)
+                listed.push_back(&security);
+    }
+    std::vector<std::pair<double, const SyntheticSecurity*>> ranked;
+    for (const SyntheticSecurity* security : listed)
+        ranked.emplace_back(RankValue(field, *security, m_market.QuoteAt(*security, minute)), security);
+    std::stable_sort(ranked.begin(), ranked.end(), [descending](const auto& a, const auto& b) {
+        if (a.first != b.first)
+            return descending ? a.first > b.first : a.first < b.first;
+        return std::memcmp(a.second->code.code, b.second->code.code, sizeof a.second->code.code) < 0;
+    });
+
+    std::vector<std::string> records;
+    size_t stride = 0;
+    for (size_t i = first; i < std::min(ranked.size(), first + wanted); ++i) {
+        records.push_back(QuoteRecord(ranked[i].second->code, minute));
+        stride = std::max(stride, records.back().size());
+    }
+    std::string answer(request.substr(0, kHeaderSize));
+    Append<int16_t>(answer, int16_t(records.size()));
+    Append<int16_t>(answer, int16_t(std::min<size_t>(ranked.size(), INT16_MAX)));
+    for (std::string& record : records) {
+        record.resize(stride, '\0');
+        answer += record;
+    }
+    return answer;
+}
+
+std::string MarketAnswers::InfoTextAnswer(std::string_view request) const
+{
+    constexpr size_t kTitleAt = 164, kTitleBytes = 64, kLengthAt = 416;
+    if (request.size() < kLengthAt)
+        return EmptyAnswer(request);
+    const std::string_view titleField = request.substr(kTitleAt, kTitleBytes);
+    const std::string title(titleField.substr(0, titleField.find('\0')));
+    std::string text = "【" + (title.empty() ? std::string("本机演示资讯") : title) + "】\r\n";
+    if (const SyntheticSecurity* security = m_market.Find(ReadAt<StockCode>(request, 8))) {
+        const MinuteQuote quote = m_market.QuoteAt(*security, kTradingMinutes);
+        text += security->name + "（" + security->code.GetCodeString() + "）\r\n";
+        text += "公司概况：本公司为演示市场中的一家企业，所有数据均由种子生成，仅供开发与测试。\r\n";
+        text += "最近收盘：" + std::to_string(security->prevClose / 1000) + "." +
+                std::to_string(security->prevClose % 1000 / 100) + std::to_string(security->prevClose % 100 / 10) +
+                "元；今日成交：" + std::to_string(quote.volume / 100) + "手。\r\n";
+        text += "历次分红送转：" + std::to_string(m_market.ExRights(*security).size()) + "次。\r\n";
+    } else {
+        text += "本机演示站点的资讯内容，由模板生成。\r\n";
+    }
+    std::string answer(request.substr(0, kLengthAt));
+    Append<int32_t>(answer, int32_t(text.size()));
+    return answer + text;
+}
+
+std::string MarketAnswers::OrderBookAnswer(std::string_view request, int minute) const
+{
+    constexpr uint16_t kWholeDay = 0xFFF0;
+    const SyntheticSecurity* security = request.size() >= 36 ? m_market.Find(ReadAt<StockCode>(request, 20)) : nullptr;
+    if (!security || MarketType::ClassOf(security->code.marketType) != MarketType::Securities)
+        return EmptyAnswer(request);
+    const int last = std::clamp(minute, 0, kTradingMinutes);
+    const int wanted = ReadAt<uint16_t>(request, 16) == kWholeDay ? last + 1 : ReadAt<uint16_t>(request, 30);
+    const int first = std::max(0, last + 1 - std::max(wanted, 0));
+    std::string answer(request.substr(0, kHeaderSize));
+    Append<int32_t>(answer, 0);
+    Append<int32_t>(answer, m_market.TradingDate());
+    Append<int32_t>(answer, last + 1 - first);
+    const std::vector<SyntheticMinute>& path = m_market.DayPath(*security);
+    for (int m = first; m <= last; ++m) {
+        struct {
+            int16_t minute;
+            uint16_t lot;
+            uint32_t volume;
+            int32_t price;
+            int32_t prevClose;
+            PriceVolume bid[5];
+            PriceVolume ask[5];
+        } snapshot{};
+        static_assert(sizeof snapshot == 96);
+        snapshot.minute = int16_t(m);
+        snapshot.volume = path[size_t(m)].volume / 100;
+        snapshot.price = path[size_t(m)].price;
+        snapshot.prevClose = security->prevClose;
+        FillBook(snapshot.bid, snapshot.ask, snapshot.price, security->kind == SecurityKind::Fund ? 1 : 10,
+                 security->stream ^ uint32_t(m * 2654435761u));
+        Append(answer, snapshot);
+    }
+    return answer;
+}
+
+std::string MarketAnswers::TickAnswer(std::string_view request, int minute) const
+{
+    const uint16_t type = ReadAt<uint16_t>(request, 0);
+    const SyntheticSecurity* security = request.size() >= 28 ? m_market.Find(ReadAt<StockCode>(request, 20)) : nullptr;
+    if (!security)
+        security = m_market.Find(ReadAt<StockCode>(request, 8));
+    if (!security)
+        return EmptyAnswer(request);
+    const int last = std::clamp(minute, 0, kTradingMinutes);
+    std::vector<Tick> ticks = DayTicks(*security, m_market.DayPath(*security), last);
+    if (type == 0x0603) {
+        const size_t wanted = request.size() >= 30 ? ReadAt<uint16_t>(request, 28) : 0;
+        ticks.erase(ticks.begin(), ticks.end() - std::ptrdiff_t(std::min(wanted, ticks.size())));
+    }
+    std::string answer(request.substr(0, kHeaderSize));
+    if (type == 0x0305) {
+        const std::string record = QuoteRecord(security->code, last);
+        answer.resize(152, '\0');
+        answer.replace(16, record.size() - sizeof(StockCode), record, sizeof(StockCode));
+        answer.resize(152, '\0');
+    }
+    Append<int32_t>(answer, int32_t(ticks.size()));
+    answer.append(reinterpret_cast<const char*>(ticks.data()), ticks.size() * sizeof(Tick));
+    return answer;
+}
+
+std::string MarketAnswers::MinuteTrendAnswer(std::string_view request, int minute) const
+{
+    constexpr size_t kCommonAt = 20, kBodyAt = 44, kRecordsAt = 156;
+    const SyntheticSecurity* security = request.size() >= 28 ? m_market.Find(ReadAt<StockCode>(request, 20)) : nullptr;
+    if (!security)
+        security = m_market.Find(ReadAt<StockCode>(request, 8));
+    if (!security)
+        return EmptyAnswer(request);
+    const int last = std::clamp(minute, 0, kTradingMinutes);
+    const std::string record = QuoteRecord(security->code, last);
+    std::string answer(request.substr(0, kHeaderSize));
+    answer.resize(kRecordsAt, '\0');
+    Put<int16_t>(answer, 16, int16_t(last + 1));
+    answer.replace(kCommonAt, sizeof(RealtimeCommon), record, sizeof(StockCode), sizeof(RealtimeCommon));
+    const size_t body = std::min<size_t>(record.size() - sizeof(RealtimeRecord), kRecordsAt - kBodyAt);
+    answer.replace(kBodyAt, body, record, sizeof(RealtimeRecord), body);
+    const std::vector<SyntheticMinute>& path = m_market.DayPath(*security);
+    const bool ownVolume = security->kind == SecurityKind::HongKong;
+    for (int m = 0; m <= last; ++m) {
+        const uint32_t volume = path[size_t(m)].volume - (ownVolume && m > 0 ? path[size_t(m - 1)].volume : 0);
+        Append<int32_t>(answer, path[size_t(m)].price);
+        Append<uint32_t>(answer, volume / 100);
+    }
+    return answer;
+}
+
+std::vector<DayRecord> MarketAnswers::KLineSeries(const SyntheticSecurity& security, uint16_t dataKind,
+                                                 int16_t period, int minute) const
+{
+    constexpr uint16_t kDayKind = 0x0010, kMinuteKind = 0x0030, kOneMinuteKind = 0x00C0;
+    constexpr int kMinuteDays = 10;
+    const std::vector<DayRecord>& days = m_market.DailyBars(security);
+    std::vector<DayRecord> bars;
+    if (dataKind == kDayKind || (dataKind != kMinuteKind && dataKind != kOneMinuteKind)) {
+        for (const DayRecord& day : days) {
+            if (!bars.empty() && GroupOf(bars.back().date, period) == GroupOf(day.date, period))
+                Merge(bars.back(), day);
+            else
+                bars.push_back(day);
+        }
+        return bars;
+    }
+    const int n = dataKind == kOneMinuteKind ? 1 : std::max<int>(period, 1) * 5;
+    for (size_t i = days.size() > kMinuteDays ? days.size() - kMinuteDays : 0; i < days.size(); ++i)
+        AppendMinuteBars(bars, m_market.PastDayPath(security, days[i]), days[i].date, n, kTradingMinutes);
+    AppendMinuteBars(bars, m_market.DayPath(security), m_market.TradingDate(), n, std::clamp(minute, 0, kTradingMinutes));
+    return bars;
+}
+
+std::string MarketAnswers::KLineAnswer(std::string_view request, int minute) const
+{
+    constexpr size_t kRecord = 32;
+    if (request.size() < 40)
+        return EmptyAnswer(request);
+    const SyntheticSecurity* security = m_market.Find(ReadAt<StockCode>(request, 8));
+    if (!security)
+        security = m_market.Find(ReadAt<StockCode>(request, 32));
+    if (!security)
+        return EmptyAnswer(request);
+    const std::vector<DayRecord> series =
+        KLineSeries(*security, ReadAt<uint16_t>(request, 30), ReadAt<int16_t>(request, 20), minute);
+    const size_t skip = size_t(std::max<int32_t>(ReadAt<int32_t>(request, 24), 0));
+    const size_t wanted = ReadAt<uint16_t>(request, 28);
+    const size_t end = series.size() - std::min(skip, series.size());
+    const size_t begin = end - std::min(wanted, end);
+    std::string answer(request.substr(0, kHeaderSize));
+    Append<int32_t>(answer, int32_t(end - begin));
+    for (size_t i = begin; i < end; ++i)
+        answer.append(reinterpret_cast<const char*>(&series[i]), kRecord);
+    return answer;
+}
+
+std::string MarketAnswers::PushAnswer(const std::vector<StockCode>& codes, int minute) const
+{
+    std::string answer(kHeaderSize, '\0');
+    std::memcpy(answer.data(), &kCommonPushType, sizeof kCommonPushType);
+    std::string records;
+    int32_t count = 0;
+    for (const StockCode& code : codes)
+        if (m_market.Find(code)) {
+            records += QuoteRecord(code, minute);
+            ++count;
+        }
+    Append<int32_t>(answer, count);
+    return answer + records;
+}
+
+std::string MarketAnswers::EmptyAnswer(std::string_view request) const
+{
+    std::string answer(request.substr(0, std::min(request.size(), kHeaderSize)));
+    answer.resize(kHeaderSize, '\0');
+    Append<int32_t>(answer, 0);
+    return answer;
+}
+
+std::vector<std::string> MarketAnswers::CombinedAnswers(std::string_view request, int minute) const
+{
+    const size_t count = ReadAt<uint16_t>(request, kHeaderSize);
+    size_t at = kHeaderSize + 2 + 2 * count;
+    if (request.size() < kHeaderSize + 2 || at > request.size())
+        return {};
+    std::vector<std::string> parts, alone;
+    for (size_t i = 0; i < count; ++i) {
+        const size_t size = ReadAt<uint16_t>(request, kHeaderSize + 2 + 2 * i);
+        if (size > request.size() - at)
+            break;
+        const std::string_view part = request.substr(at, size);
+        at += size;
+        std::string answer = Answer(part, minute);
+        if (answer.empty())
+            continue;
+        (answer.size() <= 0xFFFF ? parts : alone).push_back(std::move(answer));
+    }
+    if (!parts.empty()) {
+        std::string combined(kHeaderSize, '\0');
+        std::memcpy(combined.data(), &kCombinedType, sizeof kCombinedType);
+        Append<uint16_t>(combined, uint16_t(parts.size()));
+        for (const std::string& part : parts)
+            Append<uint16_t>(combined, uint16_t(part.size()));
+        for (const std::string& part : parts)
+            combined += part;
+        alone.insert(alone.begin(), std::move(combined));
+    }
+    return alone;
+}
+
+std::vector<std::string> MarketAnswers::Answers(std::string_view request, int minute) const
+{
+    if (request.size() >= 2 && ReadAt<uint16_t>(request, 0) == kCombinedType)
+        return CombinedAnswers(request, minute);
+    std::string answer = Answer(request, minute);
+    if (answer.empty())
+        return {};
+    return {std::move(answer)};
+}
+
+std::string MarketAnswers::Answer(std::string_view request, int minute) const
+{
+    if (request.size() < 2)
+        return {};
+    const uint16_t type = ReadAt<uint16_t>(request, 0);
+    if (type == kQuoteTableType)
+        return QuoteTableAnswer(request, minute);
+    if (type == kKLineType)
+        return KLineAnswer(request, minute);
+    if (type == kMinuteTrendType)
+        return MinuteTrendAnswer(request, minute);
+    if (type == 0x0305 || type == 0x0601 || type == 0x0603)
+        return TickAnswer(request, minute);
+    if (type == 0x0602)
+        return OrderBookAnswer(request, minute);
+    if (type == 0x0503 || type == 0x0504)
+        return InfoTextAnswer(request);
+    if (type == kRankingType)
+        return RankingAnswer(request, minute);
+    if (type == kRequestedPushType) {
+        std::string answer = PushAnswer(RequestCodes(request), minute);
+        std::memcpy(answer.data(), request.data(), std::min(request.size(), kHeaderSize));
+        return answer;
+    }
+    const RequestTypeEntry* entry = FindFixtureRequestType(type);
+    // A push part only subscribes; a combined packet is answered by Answers.
+    if (!entry || entry->form == AnswerForm::Silent || type == kCommonPushType || type == kCombinedType)
+        return {};
+    return EmptyAnswer(request);
+}
+
+std::string DamagedAnswer(std::string answer)
+{
+    if (answer.size() > kCodesAt + sizeof(RealtimeRecord))
+        answer.resize(answer.size() - sizeof(RealtimeRecord) / 2 - 1);
+    return answer;
+}
+
+}  // namespace kxtest

@@ -1,0 +1,131 @@
+// The quote fixture's answers: one table of the request types the program
+// sends, what the fixture answers to each and with which record, and the
+// builders of those answers over a synthetic market.
+#pragma once
+
+#include "SyntheticMarket.h"
+
+#include <chrono>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kxtest {
+
+enum class AnswerForm : uint8_t {
+    Built,   // answered with the record named
+    Empty,   // the request's header and a zero count: no layout is fixed for it here
+    Silent,  // nothing is sent back (keep-alives, logins answered by the connection)
+};
+
+struct RequestTypeEntry {
+    uint16_t type;
+    const char* asks;    // what the program asks for
+    const char* answer;  // the answer record
+    AnswerForm form;
+};
+
+// Every request type the program sends; a type the program sends that is
+// missing here fails the fixture's tests.
+std::span<const RequestTypeEntry> FixtureRequestTypes();
+const RequestTypeEntry* FindFixtureRequestType(uint16_t type);
+
+constexpr uint16_t kQuoteTableType = 0x0201;
+constexpr uint16_t kCommonPushType = 0x0A01;
+constexpr uint16_t kRequestedPushType = 0x0A03;
+constexpr uint16_t kCombinedType = 0x8FFE;
+constexpr uint16_t kKLineType = 0x0402;
+constexpr uint16_t kMinuteTrendType = 0x0301;
+constexpr uint16_t kRankingType = 0x0203;
+
+// The fixture's trading clock: a clock time that runs from a start time at
+// a chosen speed, read as the minute index of the trading day.
+class TradingClock {
+public:
+    explicit TradingClock(int startMinuteOfDay = 9 * 60 + 30, double speed = 1.0);
+    // 0 = 09:30 (and before), 120 = 11:30 to 13:00, 240 = 15:00 and after.
+    int MinuteIndex() const;
+    static int MinuteIndexAt(double minuteOfDay);
+
+private:
+    int m_start;
+    double m_speed;
+    std::chrono::steady_clock::time_point m_started;
+};
+
+class MarketAnswers {
+public:
+    explicit MarketAnswers(const SyntheticMarket& market) : m_market(market) {}
+
+    // The answer to one request at the given minute of the trading day;
+    // empty when nothing is to be sent.
+    std::string Answer(std::string_view request, int minute) const;
+    // The frames that answer a request: for a combined packet one combined
+    // answer of its parts' answers, and on their own the answers too long
+    // for a combined answer's 16-bit part lengths.
+    std::vector<std::string> Answers(std::string_view request, int minute) const;
+
+    // Quote table: the request's header, its count as sent, then one record
+    // per listed code. A request whose first slot is empty (a table's
+    // heading row) gets a record for each slot after it, all of one size, so
+    // that the records divide the answer evenly by count - 1.
+    std::string QuoteTableAnswer(std::string_view request, int minute) const;
+    // Today's minutes (0x0301): the request's header, int16 count at 16, the
+    // common part at 20, the quote body at 44 (112 bytes held), then per
+    // minute from 156 its price and the day's volume so far in lots (Hong
+    // Kong: the minute's own volume), from the open to the minute.
+    std::string MinuteTrendAnswer(std::string_view request, int minute) const;
+    // Ticks of the day up to the minute (0x0601: all; 0x0603: the last n
+    // asked at 28; 0x0305: the tick chart with the common part at 16, the
+    // quote body at 40 and the count at 152): int32 count, 24-byte ticks
+    // (minute index, side, second, price, day volume in lots, bid, ask,
+    // trades so far).
+    std::string TickAnswer(std::string_view request, int minute) const;
+    // Order book snapshots of a Shanghai or Shenzhen security (0x0602): the
+    // request's header, the date at 20, int32 count at 24, from 28 one
+    // 96-byte snapshot a minute (minute, lot, day volume, price, previous
+    // close, five bids, five asks): the last n asked at 30, or the whole day.
+    std::string OrderBookAnswer(std::string_view request, int minute) const;
+    // A server-ranked page (0x0203): the request's header, int16 records at
+    // 16, int16 ranking total at 18, then the page's quote records, all of
+    // one size, from 20: the securities of the market code at 20 (0x800: the
+    // codes listed from 36) ranked by the field at 28 (descending when byte
+    // 26 is set), rows from the first row at 22 for the count at 24.
+    std::string RankingAnswer(std::string_view request, int minute) const;
+    // An information text (0x0503 content, 0x0504 a custom page): the
+    // request's first 416 bytes, int32 length, the text: a short page from a
+    // template about the security at 8 and the item titled at 164.
+    std::string InfoTextAnswer(std::string_view request) const;
+    // Bars (0x0402): the request's header, int32 count, 32-byte bars
+    // (date, open, high, low, close, amount, volume, extra price) oldest
+    // first: the window of barCount bars that ends 'start' bars before the
+    // newest. Day kinds group the daily bars by 1, 7, 30, 90 or 360 days;
+    // minute kinds cover the last ten days and today up to the minute.
+    std::string KLineAnswer(std::string_view request, int minute) const;
+    // The whole series a K-line request asks for, oldest first.
+    std::vector<DayRecord> KLineSeries(const SyntheticSecurity& security, uint16_t dataKind, int16_t period,
+                                       int minute) const;
+
+    // A common push of the securities: header, int32 count, records.
+    std::string PushAnswer(const std::vector<StockCode>& codes, int minute) const;
+
+    // The codes of a code-list request: int16 count at 16, codes from 20.
+    static std::vector<StockCode> RequestCodes(std::string_view request);
+    // One quote record (code, common part, body of the code's class); a code
+    // not in the market gets a record of its code and zeros.
+    std::string QuoteRecord(const StockCode& code, int minute) const;
+
+private:
+    std::vector<std::string> CombinedAnswers(std::string_view request, int minute) const;
+    std::string EmptyAnswer(std::string_view request) const;
+
+    const SyntheticMarket& m_market;
+};
+
+// The answer cut short inside its last record, its count unchanged: what a
+// reader must refuse without reading past the end.
+std::string DamagedAnswer(std::string answer);
+
+}  // namespace kxtest
