@@ -168,6 +168,7 @@ void CKxChildFrame::HandleLoginAnswer(CommNotify* notify)
     if (connection)
         connection->Params().statusNumber = kx::ReadAt<uint16_t>(answer, 4);
     if (kx::ReadAt<uint16_t>(answer, 8) == kQuoteLoginCaller) {
+        StartPageAwaitsMarkets() = true;
         const uint16_t options = kx::ReadAt<uint16_t>(answer, 10);
         if (options & kLoginOptionsNotStored)
             return;

@@ -7,7 +7,9 @@
 #include "ServiceWiring.h"
 #include "ShellIds.h"
 #include "ShellResources.h"
+#include "TableKeyWiring.h"
 
+#include <HotKeys.h>
 #include <PublicData.h>
 #include <RunLog.h>
 #include <SettingsResources.h>
@@ -66,7 +68,9 @@ void CKxControlApp::LoadDisplaySettings()
 {
     RegisterSettingsResources();
     GetPublicData()->InitSettingsSchema();
+    GetPublicData()->LoadCurrentStyle();
     ApplySettingsTemplate("", "", kTemplateColours | kTemplateFonts, nullptr);
+    ApplyHotKeyScheme();
 }
 
 void CKxControlApp::AddPageTemplates()
@@ -86,6 +90,7 @@ void CKxControlApp::AddPageTemplates()
 bool CKxControlApp::CreateMainWindow()
 {
     ConnectShellServices();
+    ConnectTableKeys();
     auto* main = new CMainFrame;
     if (!main->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) {
         return false;  // the frame deleted itself

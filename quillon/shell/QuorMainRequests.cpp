@@ -9,6 +9,7 @@
 #include "KxDocTemplate.h"
 #include "TrayIcons.h"
 #include "../session/ClosePromptDlg.h"
+#include "../session/ServerSession.h"
 #include "../session/SessionServices.h"
 
 #include <CommConnection.h>
@@ -25,6 +26,7 @@
 
 #include <cstring>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -107,6 +109,9 @@ LRESULT CKxChildFrame::OnGetQuorMain(WPARAM wParam, LPARAM lParam)
     case kQuorMainPageMenu:
         ApplyPageMenu(1);
         LoadKeyboardOrder();
+        // The markets of the session just logged in are known: its start page.
+        if (std::exchange(StartPageAwaitsMarkets(), false))
+            OpenStartPage();
         return dataManager;
     case kQuorMainRefreshPage:
         RefreshAllData(false);
