@@ -121,7 +121,9 @@ CKxChildFrame* CKxChildFrame::OpenStartPage()
 {
     const StockCodeInfo* current = nullptr;
     if (GetCurrentCutPage())
-        if (const PageItem* item = GetCurrentPageItem())
+        // A page without a security of its own (the report before its first
+        // market) would get the lookup's default record: it has none.
+        if (const PageItem* item = GetCurrentPageItem(); item && !item->code.GetCodeString().empty())
             current = GetStockInfoByCode(&item->code, true);
     CMainFrame* main = MainFrameWindow();
     if (main) {

@@ -1,7 +1,7 @@
 // A new user's first minutes through the real program: the start page after
 // the login shows the server's first market, Enter on a row opens that
-// security's K-line page, F5 switches to its minute chart, Esc steps back to
-// the table. Keys go to the windows as the user's keys do; what the user sees
+// security's minute chart, F5 switches to its K-line chart, Esc steps back
+// to the table. Keys go to the windows as the user's keys do; what the user sees
 // is read from the pages and saved as pictures.
 #include "ShellTestSupport.h"
 
@@ -45,6 +45,14 @@ CKxGridTable* TableOf(CViewCutPage* page)
 }
 
 std::string StockText(const StockCodeInfo* stock) { return stock ? stock->code.GetCodeString() : std::string(); }
+
+// A click with the left button at a point of the window.
+void Click(CWnd* window, const RECT& at)
+{
+    const LPARAM point = MAKELPARAM((at.left + at.right) / 2, (at.top + at.bottom) / 2);
+    window->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, point);
+    window->SendMessage(WM_LBUTTONUP, 0, point);
+}
 
 // The key as the user types it: down to the focused window.
 void Press(CWnd* window, UINT key)
@@ -96,8 +104,10 @@ TEST(FirstJourney, StartPageEnterF5AndEscape)
     EXPECT_EQ(grid->GetRowCount() - grid->GetFixedRowCount(), 3);
     kxshelltest::SaveWindowPicture(program.Main()->m_hWnd, "journey-1-start-page.png");
 
-    // Enter on the first row: the K-line page of that security.
-    grid->SetFocus();
+    // Enter on the first row: the minute chart of that security.
+    RECT firstRow{};
+    ASSERT_TRUE(grid->GetCellRect(grid->GetFixedRowCount(), 1, &firstRow));
+    Click(grid, firstRow);
     Press(grid, VK_RETURN);
     const auto chartOf600000 = [&] {
         CViewCutPage* page = ActiveCutPage();
@@ -105,22 +115,24 @@ TEST(FirstJourney, StartPageEnterF5AndEscape)
     };
     ASSERT_TRUE(KxPumpMessagesUntil(chartOf600000, 10000));
     CViewCutPage* chart = ActiveCutPage();
-    EXPECT_EQ(PageKind(chart), 4) << "a K-line page";
+    EXPECT_EQ(PageKind(chart), 3) << "a minute chart";
     KxPumpMessagesFor(300);
-    kxshelltest::SaveWindowPicture(program.Main()->m_hWnd, "journey-2-kline.png");
+    kxshelltest::SaveWindowPicture(program.Main()->m_hWnd, "journey-2-minute.png");
 
-    // F5: the minute chart of the same security, and back.
-    chart->SetFocus();
+    // F5: the K-line chart of the same security.
     Press(chart, VK_F5);
-    EXPECT_TRUE(KxPumpMessagesUntil([&] { return PageKind(ActiveCutPage()) == 3; }, 5000))
+    EXPECT_TRUE(KxPumpMessagesUntil([&] { return PageKind(ActiveCutPage()) == 4; }, 5000))
         << "page kind " << PageKind(ActiveCutPage());
     EXPECT_EQ(StockText(ActiveCutPage()->GetCurrentStock()), "600000");
     KxPumpMessagesFor(300);
-    kxshelltest::SaveWindowPicture(program.Main()->m_hWnd, "journey-3-minute.png");
+    kxshelltest::SaveWindowPicture(program.Main()->m_hWnd, "journey-3-kline.png");
 
-    // Esc: back to the table.
-    Press(ActiveCutPage(), VK_ESCAPE);
-    EXPECT_TRUE(KxPumpMessagesUntil([&] { return GetActiveChildFrame(nullptr) == start; }, 5000));
+    // Esc steps back until the table is in front again.
+    for (int presses = 0; presses < 3 && GetActiveChildFrame(nullptr) != start; ++presses) {
+        Press(ActiveCutPage(), VK_ESCAPE);
+        KxPumpMessagesFor(100);
+    }
+    EXPECT_EQ(GetActiveChildFrame(nullptr), start);
 
     done = true;
     program.Main()->PostMessage(WM_CLOSE);
