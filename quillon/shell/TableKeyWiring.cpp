@@ -2,6 +2,7 @@
 
 #include "KxChildFrame.h"
 #include "KxDocTemplate.h"
+#include "PageInfo.h"
 
 #include <GridTableKeys.h>
 #include <KxView.h>
@@ -45,7 +46,10 @@ CWnd* OpenPageFileOf(CWnd* frame, uint16_t marketType, int command)
     StockCode code{};
     code.marketType = marketType;
     std::string name;
-    if (!owner || !CViewCutPage::GetPageFileName(&code, command, name))
+    // A fresh installation registers no page files: the technical page serves
+    // then, with no message about the missing page.
+    PageInfo info;
+    if (!owner || !CViewCutPage::GetPageFileName(&code, command, name) || !GetPageSettingFile().GetPageInfo(name, &info))
         return nullptr;
     return owner->OpenPageByName(name, nullptr);
 }
