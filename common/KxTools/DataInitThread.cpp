@@ -9,6 +9,7 @@
 #include <kxplat/Text.h>
 #include <kxplat/Time.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -24,6 +25,8 @@ constexpr const char* kInitLogSource = ".\\DataInitThread";
 
 MarketFileRefresher g_refreshMinuteFile = nullptr;
 KeyboardOrderLoader g_loadKeyboardOrder = nullptr;
+// Written by the worker, read on the GUI thread.
+std::atomic<uint16_t> g_firstAnsweredMarket{0};
 
 std::string FixedText(const char* text, size_t size) { return std::string(text, strnlen(text, size)); }
 
@@ -168,6 +171,8 @@ void SetMarketFileRefresher(MarketFileRefresher refresher) { g_refreshMinuteFile
 
 void SetKeyboardOrderLoader(KeyboardOrderLoader loader) { g_loadKeyboardOrder = loader; }
 
+uint16_t FirstAnsweredMarket() { return g_firstAnsweredMarket; }
+
 void PostInitPacket(std::unique_ptr<InitJob> job)
 {
     if (job)
@@ -201,6 +206,8 @@ void ProcessInitJob(InitJob& job)
     summary += "\r\n\t\t\t    市场信息如下:";
 
     const int applied = ApplyMarketBlocks(answer, size, count, summary);
+    if (applied > 0)
+        g_firstAnsweredMarket = first.marketType;
     if (applied == count) {
         AddAllCategories(0x1140);
         summary += "\r\n\t\t\t\t当前包初始化==全部==成功!";

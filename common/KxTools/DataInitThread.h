@@ -34,6 +34,8 @@ constexpr size_t kInitAnswerHead = 20;
 void PostInitPacket(std::unique_ptr<InitJob> job);
 // Applies one job on the calling thread, as the worker does.
 void ProcessInitJob(InitJob& job);
+// The first market of the latest initialisation answer applied; 0 before one.
+uint16_t FirstAnsweredMarket();
 // Stops the worker after its current job (at exit; tests).
 void StopInitWorker();
 

@@ -215,8 +215,10 @@ void CToolBar::PlaceButtons()
         // A separator's image is its width when set (the place of a control in the bar).
         const int separatorWidth = b.image > 0 ? b.image : kSeparatorWidth;
         int width = (style & TBBS_SEPARATOR) ? separatorWidth : m_sizeButton.cx;
+        // Room for the label beside the picture, as the skinned painter draws them.
+        const int picture = m_imageList && b.image >= 0 ? m_sizeImage.cx + 6 : 0;
         if (!b.text.empty() && dc)
-            width = std::max(width, int(dc->GetTextExtent(b.text).cx) + 8);
+            width = std::max(width, int(dc->GetTextExtent(b.text).cx) + 8 + picture);
         if (style & TBBS_DROPDOWN)
             width += kArrowWidth;
         if (style & TBBS_HIDDEN)

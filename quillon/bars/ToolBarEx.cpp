@@ -80,6 +80,19 @@ CFrameWnd* CToolBarEx::DockingFrame() const
     return DYNAMIC_DOWNCAST(CFrameWnd, GetParent());
 }
 
+void CToolBarEx::OnLButtonDblClk(UINT nFlags, CPoint point)
+{
+    for (int i = 0; i < GetCount(); ++i) {
+        CRect button;
+        GetItemRect(i, &button);
+        if (!(GetButtonStyle(i) & TBBS_SEPARATOR) && button.PtInRect(point)) {
+            CToolBar::OnLButtonDblClk(nFlags, point);
+            return;
+        }
+    }
+    Customize();
+}
+
 void CToolBarEx::Customize()
 {
     std::vector<KxCustomizeEntry> current;

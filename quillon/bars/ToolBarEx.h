@@ -55,6 +55,10 @@ public:
     // Runs the customise dialog on the bar (modal).
     void Customize();
 
+protected:
+    // A double click beside the buttons is the bar's customisation request.
+    void OnLButtonDblClk(UINT nFlags, CPoint point) override;
+
 private:
     void ApplyButtons();
     void RecalcFrame();

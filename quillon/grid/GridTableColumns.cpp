@@ -143,8 +143,9 @@ CKxGridTable::~CKxGridTable()
 {
     TableIds().Remove(m_nRequesterKey);
     FreeRowStockBuffer();
-    // The grid's cells still point at the columns; they go first.
-    DeleteAllItems();
+    // The grid's cells still point at the columns; they go first, with no
+    // cell repainted: the field dictionary the columns name may be gone.
+    DeleteAllItems(FALSE);
     for (ReportColumn* column : m_arColumns)
         FreeColumn(column);
     m_arColumns.clear();

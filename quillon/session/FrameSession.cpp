@@ -168,6 +168,8 @@ void CKxChildFrame::HandleLoginAnswer(CommNotify* notify)
     CCommConnection* connection = GetCommDataManager().FindConnectionByHandle(notify->handle);
     if (connection)
         connection->Params().statusNumber = kx::ReadAt<uint16_t>(answer, 4);
+    if (connection && connection == GetCommDataManager().GetConnection(1))
+        StartPageAwaitsMarkets() = true;
     if (kx::ReadAt<uint16_t>(answer, 8) == kQuoteLoginCaller) {
         const uint16_t options = kx::ReadAt<uint16_t>(answer, 10);
         if (options & kLoginOptionsNotStored)

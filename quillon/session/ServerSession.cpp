@@ -49,6 +49,12 @@ void EnableRequests(bool on) { g_requestsEnabled = on; }
 bool RequestsEnabled() { return g_requestsEnabled; }
 void SetLocalStoreOption(bool on) { g_localStoreOption = on; }
 bool LocalStoreOption() { return g_localStoreOption; }
+bool& StartPageAwaitsMarkets()
+{
+    static bool awaiting = false;  // GUI thread only
+    return awaiting;
+}
+
 uint16_t QuoteLoginOptionWord() { return g_quoteLoginOptions; }
 void SetQuoteLoginOptionWord(uint16_t word) { g_quoteLoginOptions = word; }
 

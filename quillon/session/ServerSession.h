@@ -32,6 +32,10 @@ void UnregisterCommDataWindow(HWND window);
 void BroadcastToCommDataWindows(WPARAM wParam, LPARAM lParam);
 
 // The option word of the last quote login (0 until the first).
+// Set by an accepted quote login: the start page opens once the session's
+// initialisation answer has been applied and its markets are known.
+bool& StartPageAwaitsMarkets();
+
 uint16_t QuoteLoginOptionWord();
 void SetQuoteLoginOptionWord(uint16_t word);
 

@@ -379,6 +379,19 @@ void SerializeHotKeyTable(CArchive& ar)
         hotkeys::LoadTable(ar);
 }
 
+int SaveDefaultHotKeyScheme(const std::string& path)
+{
+    ClearHotKeyTables();
+    hotkeys::AddDefaultEntries();
+    constexpr int kKeyedActions = 8;  // F1-F8 in action order
+    for (const auto& entry : hotkeys::Tables().entries) {
+        if (entry->actionId < kKeyedActions)
+            entry->hotKey.keyCode = uint16_t(hotkeys::kFirstFunctionKey + entry->actionId);
+        ApplyHotKeyEntry(*entry);
+    }
+    return hotkeys::SaveScheme(path);
+}
+
 int LoadOrSaveHotKeys(const std::string& path, int mode)
 {
     if (mode == kSaveHotKeyScheme)

@@ -128,6 +128,10 @@ enum HotKeySchemeMode : int {
 // gives 0; saving replaces the file through a temporary one in its folder and
 // gives 0 (the old file unchanged) when it cannot.
 int LoadOrSaveHotKeys(const std::string& path, int mode);
+// Puts the default table in place, the named actions on their function keys
+// (成交明细 F1 ... 日线周期+操作 F8, 个股资料 without a key), and stores it as
+// a scheme at path; 1 on success.
+int SaveDefaultHotKeyScheme(const std::string& path);
 // Keyboard\<name>; empty for a name that cannot be one file name.
 std::string GetHotKeySchemePath(const std::string& name);
 // Loads the scheme the current page style names, when it names one.

@@ -8,7 +8,9 @@
 #include "ServiceWiring.h"
 #include "ShellIds.h"
 #include "ShellResources.h"
+#include "TableKeyWiring.h"
 
+#include <HotKeys.h>
 #include <PublicData.h>
 #include <RunLog.h>
 #include <SettingsResources.h>
@@ -69,7 +71,9 @@ void CKxControlApp::LoadDisplaySettings()
 {
     RegisterSettingsResources();
     GetPublicData()->InitSettingsSchema();
+    GetPublicData()->LoadCurrentStyle();
     ApplySettingsTemplate("", "", kTemplateColours | kTemplateFonts, nullptr);
+    ApplyHotKeyScheme();
 }
 
 void CKxControlApp::AddPageTemplates()
@@ -90,6 +94,7 @@ bool CKxControlApp::CreateMainWindow()
 {
     ConnectShellServices();
     WireFormulaServices();
+    ConnectTableKeys();
     auto* main = new CMainFrame;
     if (!main->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) {
         return false;  // the frame deleted itself

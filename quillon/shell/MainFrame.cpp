@@ -3,6 +3,7 @@
 #include "ChildFrame.h"
 #include "ClientStartup.h"
 #include "KxControlApp.h"
+#include "MainMenus.h"
 #include "ShellIds.h"
 #include "TickerWiring.h"
 #include "TrayIcons.h"
@@ -18,6 +19,7 @@
 #include <TypedObject.h>
 #include <VlmStockYjbg.h>
 
+#include <kxplat/Resources.h>
 #include <kxplat/WinApp.h>
 
 #include <cstdlib>
@@ -37,6 +39,21 @@ CWnd*& MainStatusWindowSlot()
 bool g_closingAllPages = false;
 
 constexpr WPARAM kCompileDataSharedObjects = 0;
+
+// The bar's buttons with their labels and the strip of their pictures.
+void FillToolBar(CToolBarEx& bar, MainToolBar kind)
+{
+    std::vector<ToolBarExButton> buttons;
+    int picture = 0;
+    for (const ToolButtonDef& def : ToolBarButtons(kind)) {
+        ToolBarExButton button;
+        button.command = def.command ? def.command : ID_SEPARATOR;
+        button.image = def.command ? picture++ : -1;
+        button.text = def.text;
+        buttons.push_back(std::move(button));
+    }
+    bar.SetButtonsEx(std::move(buttons), KxLoadBitmapResource(ToolBarStripId(kind)));
+}
 
 }  // namespace
 
@@ -60,8 +77,9 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     EnableDocking(CBRS_ALIGN_ANY);
     const DWORD alignments[] = {CBRS_ALIGN_TOP, CBRS_ALIGN_LEFT, CBRS_ALIGN_TOP};
     for (size_t i = 0; i < m_toolBars.size(); ++i)
-        m_toolBars[i].CreateEx(this, TBSTYLE_FLAT, WS_CHILD | alignments[i] | (i == 2 ? 0 : WS_VISIBLE),
-                               CRect(0, 0, 0, 0), AFX_IDW_TOOLBAR + UINT(i));
+        if (m_toolBars[i].CreateEx(this, TBSTYLE_FLAT, WS_CHILD | alignments[i] | (i == 2 ? 0 : WS_VISIBLE),
+                                   CRect(0, 0, 0, 0), AFX_IDW_TOOLBAR + UINT(i)))
+            FillToolBar(m_toolBars[i], static_cast<MainToolBar>(i));
     SetUpTray(this);
     if (auto* status = dynamic_cast<CDlgToolBarStatus*>(CreateDialogToolBar(&m_controlBars, this, nullptr, kBarKindStatus)))
         status->CreateStatusWnd(&MainStatusWindowSlot());

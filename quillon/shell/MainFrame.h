@@ -5,6 +5,7 @@
 #pragma once
 
 #include <BarServices.h>
+#include <ToolBarEx.h>
 
 #include <kxplat/Menu.h>
 #include <kxplat/MdiFrame.h>
@@ -38,9 +39,10 @@ public:
     // The main window's own docking bars by kind (4099: the status bar with the ticker).
     ControlBarMap& ControlBars() { return m_controlBars; }
 
-    // The three tool bars of the main window; the drawing bar starts hidden.
+    // The three customisable tool bars of the main window; the drawing bar
+    // starts hidden.
     enum class ToolBarKind { Main, Left, Draw };
-    CToolBar& ToolBar(ToolBarKind kind) { return m_toolBars[static_cast<size_t>(kind)]; }
+    CToolBarEx& ToolBar(ToolBarKind kind) { return m_toolBars[static_cast<size_t>(kind)]; }
     void ToggleDrawToolBar();
     // Lays the window out again after the page style's tab switch changed.
     void RebuildPageTabBar(int relayout);
@@ -67,6 +69,6 @@ protected:
 private:
     DWORD m_style = 0;
     ControlBarMap m_controlBars;
-    std::array<CToolBar, 3> m_toolBars;
+    std::array<CToolBarEx, 3> m_toolBars;
     std::map<UINT, CMenu> m_pageMenus;  // menus RebuildMainMenu loaded, by id
 };

@@ -66,14 +66,6 @@ void ClosePageDocument(CKxChildFrame* frame, const PageInfo& page)
         AfxMessageBox(kUnknownError);
 }
 
-// Sends the opened page the command of the stock's sub-market (+ offset).
-void SelectStockMarket(CKxChildFrame* frame, const StockCode& stock, int offset)
-{
-    if (const MarketRecord* market = GetMarketInfo(stock.marketType & MarketType::GroupMask))
-        if (const int command = FindSubMarketCommand(market, stock.marketType); command > 0)
-            frame->SendMessage(WM_COMMAND, WPARAM(command + offset));
-}
-
 void SendSelectReportMarket(CKxChildFrame* frame)
 {
     UINT command = kSelectReportMarket;
@@ -81,6 +73,13 @@ void SendSelectReportMarket(CKxChildFrame* frame)
 }
 
 }  // namespace
+
+void SelectStockMarket(CKxChildFrame* frame, const StockCode& stock, int offset)
+{
+    if (const MarketRecord* market = GetMarketInfo(stock.marketType & MarketType::GroupMask))
+        if (const int command = FindSubMarketCommand(market, stock.marketType); command > 0)
+            frame->SendMessage(WM_COMMAND, WPARAM(command + offset));
+}
 
 CWnd* PageFirstView(CKxChildFrame* frame)
 {

@@ -59,6 +59,9 @@ PageViewSeams& CurrentPageViewSeams();
 
 // The page's first view: its main view, else its active view.
 CWnd* PageFirstView(CKxChildFrame* frame);
+// The frame shows the sub-market of the security's market type (its page
+// command, shifted by the offset).
+void SelectStockMarket(CKxChildFrame* frame, const StockCode& stock, int offset);
 
 // ---------------------------------------------------------------- pages by name
 // The open page "资料浏览" activated and asked for its data: 1, else 0.

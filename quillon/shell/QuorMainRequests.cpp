@@ -10,6 +10,7 @@
 #include "PageRequests.h"
 #include "TrayIcons.h"
 #include "../session/ClosePromptDlg.h"
+#include "../session/ServerSession.h"
 #include "../session/SessionServices.h"
 
 #include <CommConnection.h>
@@ -29,6 +30,7 @@
 
 #include <cstring>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -137,6 +139,9 @@ LRESULT CKxChildFrame::OnGetQuorMain(WPARAM wParam, LPARAM lParam)
     case kQuorMainPageMenu:
         ApplyPageMenu(1);
         LoadKeyboardOrder();
+        // The markets of the session just logged in are known: its start page.
+        if (std::exchange(StartPageAwaitsMarkets(), false))
+            OpenStartPage();
         return dataManager;
     case kQuorMainRefreshPage:
         RefreshAllData(false);

@@ -3,13 +3,17 @@
 #include "CommandOperations.h"
 #include "KxChildFrame.h"
 #include "MainFrame.h"
+#include "PageInfo.h"
+#include "PageServices.h"
 
 #include <ChartServices.h>
 #include <CommConnection.h>
 #include <CommDataManager.h>
+#include <DataInitThread.h>
 #include <HotKeys.h>
 #include <IniProfile.h>
 #include <StockLookups.h>
+#include <StockManager.h>
 #include <SystemSetProSheet.h>
 #include <WindowStyle.h>
 
@@ -26,6 +30,20 @@ constexpr DWORD kStartPageFrameStyle = 5;
 constexpr int kCommOptionsSheets = 2;
 
 CMainFrame* MainFrameWindow() { return dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
+
+// No part says what the start page shows without a default security: the
+// first sub-market (else the whole) of the first market the server announced.
+StockCode FirstAnsweredSubMarket()
+{
+    StockCode code{};
+    auto lock = LockStockTables();
+    const MarketRecord* market = GetMarketInfo(FirstAnsweredMarket());
+    if (!market || market->subMarketCount <= 0)
+        return code;
+    const bool hasFirstSub = market->subMarketCount > 1 && market->subMarkets[1].stockCount > 0;
+    code.marketType = market->subMarkets[hasFirstSub ? 1 : 0].marketType;
+    return code;
+}
 
 }  // namespace
 
@@ -103,7 +121,9 @@ CKxChildFrame* CKxChildFrame::OpenStartPage()
 {
     const StockCodeInfo* current = nullptr;
     if (GetCurrentCutPage())
-        if (const PageItem* item = GetCurrentPageItem())
+        // A page without a security of its own (the report before its first
+        // market) would get the lookup's default record: it has none.
+        if (const PageItem* item = GetCurrentPageItem(); item && !item->code.GetCodeString().empty())
             current = GetStockInfoByCode(&item->code, true);
     CMainFrame* main = MainFrameWindow();
     if (main) {
@@ -113,8 +133,13 @@ CKxChildFrame* CKxChildFrame::OpenStartPage()
     CKxChildFrame* opened = nullptr;
     WindowStyle style;
     if (CWindowStyleProfile* profile = GetWindowStyleProfile(); profile && profile->LoadCurrentStyle(style)) {
-        const StockCode code = current ? current->code : style.defaultStock;
+        StockCode code = current ? current->code : style.defaultStock;
+        if (code.marketType == 0)
+            code = FirstAnsweredSubMarket();
         opened = OpenPageByName(ResolvePageName(style.defaultPage, &code), &code);
+        // A page reopened in place keeps its own market: the start page's is chosen here.
+        if (opened == this && GetPageType() == kPageTypeReport)
+            SelectStockMarket(this, code, 0);
         if (opened && main)
             main->CloseOtherPages(opened);
     }

@@ -24,6 +24,10 @@ enum ShellResourceId : UINT {
     IDI_TRAY_DISCONNECTED = 30883,
     IDI_TRAY_PENDING = 30884,
     IDI_TRAY_IDLE = 30885,
+    // The picture strips of the main, left and drawing tool bars.
+    IDB_MAIN_TOOLBAR = 30886,
+    IDB_LEFT_TOOLBAR = 30887,
+    IDB_DRAW_TOOLBAR = 30888,
 };
 
 enum ShellCommandId : UINT {

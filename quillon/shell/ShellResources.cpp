@@ -1,5 +1,6 @@
 #include "ShellResources.h"
 
+#include "MainMenus.h"
 #include "ShellIds.h"
 #include "SharedWindows.h"
 #include "DlgNewPage.h"
@@ -19,30 +20,10 @@
 namespace {
 
 KxMenuItem MenuItem(UINT id, const char* text) { return KxMenuItem{id, text, MF_STRING, {}}; }
-KxMenuItem Separator() { return KxMenuItem{0, "", MF_SEPARATOR, {}}; }
-KxMenuItem Popup(const char* text, std::vector<KxMenuItem> items)
-{
-    return KxMenuItem{0, text, MF_POPUP, std::move(items)};
-}
 
-KxMenuItem SystemMenu()
-{
-    return Popup("系统(&S)", {MenuItem(ID_CONNECT_SERVER, "连接行情主站(&C)"),
-                              MenuItem(ID_DISCONNECT_SERVER, "断开行情主站(&D)"),
-                              MenuItem(ID_LOGIN_SHEET, "登录设置(&L)..."), Separator(),
-                              MenuItem(ID_CLOSE_ALL_PAGES, "关闭所有页面(&A)"), Separator(),
-                              MenuItem(ID_APP_EXIT_COMMAND, "退出(&X)")});
-}
-
-KxMenuItem WindowMenu()
-{
-    return Popup("窗口(&W)", {MenuItem(ID_WINDOW_CASCADE, "层叠(&C)"), MenuItem(ID_WINDOW_TILE_HORZ, "水平平铺(&H)"),
-                              MenuItem(ID_WINDOW_TILE_VERT, "垂直平铺(&V)")});
-}
-
-// Every page menu offers the system and window commands; the page commands
-// join them as their handlers arrive.
-KxMenuResource PageMenu(UINT id) { return KxMenuResource{id, {SystemMenu(), WindowMenu()}}; }
+// Every frame shows the same menu bar: the page frame decides by its current
+// page what each item does and whether it is enabled.
+KxMenuResource FrameMenu(UINT id) { return KxMenuResource{id, MainMenuBar()}; }
 
 // A tray icon: a round lamp of the state's colour.
 template <COLORREF Colour>
@@ -94,13 +75,15 @@ KxResourceTable MakeShellResources()
     KxResourceTable table;
     table.module = "Quillon";
     table.strings = {{IDR_MAINFRAME, "Quillon"}, {30868, "-公式未定义"}};
-    table.menus = {KxMenuResource{IDR_MAINFRAME, {SystemMenu(), WindowMenu()}},
+    table.menus = {FrameMenu(IDR_MAINFRAME),
                    KxMenuResource{IDR_HISTORY_WINDOW,
                                   {MenuItem(ID_HISTORY_PREVIOUS_DAY, "前一日"), MenuItem(ID_HISTORY_NEXT_DAY, "后一日"),
                                    MenuItem(ID_HISTORY_PICK_DATE, "自定义")}}};
     for (UINT id : {IDR_MENU_SPLIT, IDR_MENU_REPORT, IDR_MENU_MULTI, IDR_MENU_MENUPAGE, IDR_MENU_INFO, IDR_MENU_DETAIL,
                     IDR_MENU_ANALYSIS, IDR_MENU_DEFAULT_PAGE, IDR_MENU_SPLIT_PAGE})
-        table.menus.push_back(PageMenu(id));
+        table.menus.push_back(FrameMenu(id));
+    table.accelerators = {KxAcceleratorResource{IDR_MAINFRAME, MainAccelerators()}};
+    table.bitmaps = ToolBarStrips();
     table.dialogs = {EmptyBarTemplate(IDD_PAGE_TITLE_BAR, 12), EmptyBarTemplate(IDD_EMPTY_BAR, 14),
                      ClosePromptTemplate(), NavigationBarTemplate(), NewPageTemplate(),
                      UpdateOfferTemplate(), AdvanceTemplate(), MianfenTemplate(), ChangeIconTemplate(),

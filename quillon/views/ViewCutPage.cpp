@@ -423,6 +423,15 @@ void CViewCutPage::ShowTechnicalAnalysis(const StockCodeInfo* stock)
     MoveMainObject(CRect(), 0);
 }
 
+StockCodeInfo* CViewCutPage::GetCurrentStock()
+{
+    if (!GetMainObject() && HasTableWindow())
+        if (auto* table = dynamic_cast<CTableBaseWnd*>(m_pTableWnd))
+            if (StockCodeInfo* focus = table->GetFocusStock())
+                return focus;
+    return CKxBaseView::GetCurrentStock();
+}
+
 BOOL CViewCutPage::ShowStock(const StockCodeInfo* stock, int mode, PageItem* record,
                              const std::vector<StockCodeInfo*>* codeList)
 {

@@ -135,6 +135,9 @@ public:
     virtual BOOL ShowStock(const StockCodeInfo* stock, int mode, PageItem* record,
                            const std::vector<StockCodeInfo*>* codeList);
     virtual BOOL IsLinkedPanelKind();
+    // On a table page the security the page's commands act on is the one of
+    // the table's focus row.
+    StockCodeInfo* GetCurrentStock() override;
     BOOL IsEmptyPage() { return !HasTableWindow() && !GetMainObject(); }
     virtual BOOL CanBeReplaced();
     // The frame's focus view is this one.

@@ -55,7 +55,7 @@ TEST(MainFramePicture, StartPageAndAnOpenedMenu)
         kxtest::Click(menuBar->m_hWnd, CPoint(12, barRect.Height() / 2));
         KxPumpMessagesFor(50);
         ASSERT_FALSE(shown.empty());
-        EXPECT_EQ(shown.front().text, reinterpret_cast<const char*>(u8"连接行情主站(&C)"));  // texts come as UTF-8
+        EXPECT_EQ(shown.front().text, reinterpret_cast<const char*>(u8"连接主站(&C)..."));  // texts come as UTF-8
     }
     CurrentStartupServices() = saved;
 }

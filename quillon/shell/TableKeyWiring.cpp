@@ -1,0 +1,96 @@
+#include "TableKeyWiring.h"
+
+#include "KxChildFrame.h"
+#include "KxDocTemplate.h"
+#include "PageInfo.h"
+
+#include <GridTableKeys.h>
+#include <KxView.h>
+#include <ViewCutPage.h>
+
+#include <kxplat/Menu.h>
+
+namespace {
+
+CKxChildFrame* FrameOf(CWnd* wnd) { return dynamic_cast<CKxChildFrame*>(wnd); }
+
+CViewCutPage* CutPageOf(CWnd* frame)
+{
+    CKxChildFrame* page = FrameOf(frame);
+    return page ? dynamic_cast<CViewCutPage*>(page->GetCurrentCutPage()) : nullptr;
+}
+
+CKxChildFrame* FrameOfView(CWnd* view)
+{
+    auto* page = dynamic_cast<CViewCutPage*>(view);
+    return page ? page->GetParentChildFrame() : nullptr;
+}
+
+// The page shows the security on its own kind of page, with the table's
+// rows to step through; "open" keeps the page's kind as it is.
+void ShowStockInFrame(CWnd* frame, const StockCodeInfo* stock, const std::vector<StockCodeInfo*>* list, int openFlag)
+{
+    CViewCutPage* page = CutPageOf(frame);
+    if (!page || !stock)
+        return;
+    PageItem item = *page->GetPageItem();
+    page->ShowStock(stock, MAKELONG(1, openFlag ? 1 : 0), &item, list);
+    page->Invalidate();
+    if (CKxChildFrame* owner = FrameOf(frame))
+        owner->ActivateFrame(-1);
+}
+
+CWnd* OpenPageFileOf(CWnd* frame, uint16_t marketType, int command)
+{
+    CKxChildFrame* owner = FrameOf(frame);
+    StockCode code{};
+    code.marketType = marketType;
+    std::string name;
+    // A fresh installation registers no page files: the technical page serves
+    // then, with no message about the missing page.
+    PageInfo info;
+    if (!owner || !CViewCutPage::GetPageFileName(&code, command, name) || !GetPageSettingFile().GetPageInfo(name, &info))
+        return nullptr;
+    return owner->OpenPageByName(name, nullptr);
+}
+
+}  // namespace
+
+void ConnectTableKeys()
+{
+    TableKeyHooks& keys = GetTableKeyHooks();
+    keys.openPageByType = [](int pageType, int flag) -> CWnd* { return OpenPageByType(pageType, flag); };
+    keys.sendKeyToActiveView = [](CWnd* frame, UINT key) {
+        if (CViewCutPage* page = CutPageOf(frame))
+            page->SendMessage(WM_KEYDOWN, key, 0);
+    };
+    keys.ownBlockHotKey = [](CWnd* frame) {
+        if (CViewCutPage* page = CutPageOf(frame))
+            page->OnHotKeyOwnBlock(page);
+    };
+    keys.showStockInFrame = &ShowStockInFrame;
+    keys.openPageFileOf = &OpenPageFileOf;
+    keys.hostViewCount = [](CWnd* host) {
+        CKxChildFrame* frame = FrameOfView(host);
+        return frame ? int(frame->GetPageViews().size()) : 1;
+    };
+    keys.openStockMenuLinks = [](CWnd*, int command, const std::string& code) { OpenStockMenuLinks(UINT(command), code); };
+    keys.showPageMenu = [](CWnd* host, int x, int y, UINT menuId) {
+        if (auto* page = dynamic_cast<CViewCutPage*>(host))
+            page->ShowPageMenu(x, y, menuId);
+    };
+    keys.showChartMenu = [](CWnd* host, int x, int y) {
+        auto* page = dynamic_cast<CViewCutPage*>(host);
+        if (!page)
+            return false;
+        page->ShowChartMenu(x, y, 0, FALSE);
+        return true;
+    };
+    keys.activePageTitle = []() -> std::string {
+        CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+        return frame ? frame->GetPageInfo().name : std::string();
+    };
+    keys.trackMenu = [](CMenu& menu, UINT flags, int x, int y, CWnd* owner) {
+        return UINT(menu.TrackPopupMenu(flags | TPM_RETURNCMD, x, y, owner));
+    };
+}
