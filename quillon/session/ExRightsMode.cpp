@@ -4,6 +4,8 @@
 #include <KxView.h>
 #include <MarketRecords.h>
 
+#include <kxplat/Window.h>
+
 void ApplyExRightsMode(CWnd* page, StockCodeInfo* stock, int adjusted)
 {
     auto* view = dynamic_cast<CKxView*>(page);
