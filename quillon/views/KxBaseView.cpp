@@ -465,9 +465,17 @@ CKxBase* CKxBaseView::ObjectAt(CPoint logical)
 
 int CKxBaseView::OfferKeyToObjects(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
-    // Copies: an object may change the lists while it handles the key.
+    // Copies: an object may change the lists while it handles the key (Esc
+    // going back deletes the page's objects), so each one is offered the key
+    // only while the view still holds it.
+    const auto stillHeld = [this](CKxBase* object) {
+        return std::find(m_objects.begin(), m_objects.end(), object) != m_objects.end() ||
+               std::find(m_selection.begin(), m_selection.end(), object) != m_selection.end();
+    };
     for (const std::vector<CKxBase*>& list : {m_selection, m_objects}) {
         for (CKxBase* object : list) {
+            if (!stillHeld(object))
+                continue;
             auto* drawable = dynamic_cast<CKxDrawObj*>(object);
             if (!drawable || drawable->GetState() == 0)
                 continue;

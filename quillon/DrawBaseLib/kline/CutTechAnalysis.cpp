@@ -248,6 +248,10 @@ CCutTechAnalysis::~CCutTechAnalysis()
     for (CObjectGroup* group : m_paneGroups)
         delete group;
     m_paneGroups.clear();
+    // The magnifier is in the view's object list beside the cut; it must
+    // leave the list before it goes with the cut.
+    if (m_magnifier && m_pView)
+        m_pView->UnregisterObject(m_magnifier.get());
     CCutBase::DeleteContents();
 }
 

@@ -83,8 +83,10 @@ TEST_F(ProgramJourney, AKLinePageOpenedByItsTypeDrawsItsPanes)
 // ones are closed by the driver, the modeless ones by the test.
 TEST_F(ProgramJourney, EveryDialogCommandOpensItsDialog)
 {
-    // Opened by windows other work still builds (see the census's pending list).
-    const std::set<UINT> pending = {30229, 30137};
+    // Opened by windows other work still builds (see the census's pending list),
+    // and 30079, whose alarm manager is the formula library's own window (the
+    // library's tests open it through its entry).
+    const std::set<UINT> pending = {30229, 30137, 30079};
     // A K-line page: the replay and forecast dialogs work on its chart.
     CViewCutPage* page = OpenChartPage(105, "600000");
     ASSERT_NE(page, nullptr);

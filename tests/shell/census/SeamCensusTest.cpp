@@ -41,6 +41,7 @@
 #include <PanelServices.h>
 #include <QuorCoolTab.h>
 #include <QuoteWindowServices.h>
+#include <CalcRouting.h>
 #include <SettingsCommands.h>
 #include <SettingsListBox.h>
 #include <SettingsServices.h>
@@ -175,21 +176,10 @@ const std::map<std::string, std::string> kPending = {
     {"SettingsServices::showDataTip", "no open issue names it yet"},
     {"SettingsSheetServices::pickFormula", "whole (4): dialog bars"},
     {"SettingsSheetServices::updateShellColours", "whole (4): dialog bars"},
-    {"TableKeyHooks::activePageTitle", "whole (2): quote tables"},
-    {"TableKeyHooks::hostViewCount", "whole (2): quote tables"},
-    {"TableKeyHooks::openPageByType", "whole (2): quote tables"},
-    {"TableKeyHooks::openPageFileOf", "whole (2): quote tables"},
-    {"TableKeyHooks::openStockMenuLinks", "whole (2): quote tables"},
-    {"TableKeyHooks::ownBlockHotKey", "whole (2): quote tables"},
     {"TableKeyHooks::restoreZoomedUnit", "whole (2): quote tables"},
     {"TableKeyHooks::saveBlockFile", "whole (2): quote tables"},
-    {"TableKeyHooks::sendKeyToActiveView", "whole (2): quote tables"},
     {"TableKeyHooks::sendToDataWindow", "whole (2): quote tables"},
-    {"TableKeyHooks::showChartMenu", "whole (2): quote tables"},
     {"TableKeyHooks::showInLinkedHost", "whole (2): quote tables"},
-    {"TableKeyHooks::showPageMenu", "whole (2): quote tables"},
-    {"TableKeyHooks::showStockInFrame", "whole (2): quote tables"},
-    {"TableKeyHooks::trackMenu", "whole (2): quote tables"},
     {"TableRequestHooks::activeFramePageType", "whole (2): quote tables"},
     {"TableRequestHooks::pageDataReceivers", "whole (2): quote tables"},
     {"TableRequestHooks::saveUserBlock", "whole (2): quote tables"},
