@@ -2,6 +2,7 @@
 
 #include "ConfiguredLinks.h"
 #include "FormixModule.h"
+#include "FormulaWiring.h"
 #include "BlockDialogSeams.h"
 #include "GridFrameHooks.h"
 #include "KxChildFrame.h"
@@ -121,6 +122,7 @@ StartupServices DefaultStartupServices()
     services.initSharedObjectArray = [] {
         if (CPublicData* settings = GetPublicData())
             InitSharedObjectArray(*settings);
+        CompleteSharedObjects();
     };
     services.loadCodeFiles = [] { LoadAllMarketFiles(""); };
     services.buildBlockMarket = [] { BuildBlockMarket(0); };
@@ -128,6 +130,7 @@ StartupServices DefaultStartupServices()
     services.prepareMarketStores = [] { OpenEveryMarketFenFile(); };
     services.buildReportFieldDictionary = [] {
         BuildReportFieldDictionary();
+        LendReportFieldGroups();
         InstallGridFrameHooks();  // the page frames' grids start with the dictionary
         InstallBlockDialogSeams();
     };

@@ -6,8 +6,6 @@
 #include "KxDocTemplate.h"
 #include "MainCommands.h"
 
-#include "ClientStartup.h"
-
 #include <CalcRouting.h>
 #include <FieldGroups.h>
 #include <FormulaAlarmHost.h>
@@ -49,8 +47,18 @@ ReportFieldGroupMap& LentFieldGroups()
     return groups;
 }
 
-void CopyFieldGroups()
+// The host's data-name map: the program keeps none, so the slot holds null.
+void*& DataNameMapSlot()
 {
+    static void* map = nullptr;
+    return map;
+}
+
+}  // namespace formula_wiring
+
+void LendReportFieldGroups()
+{
+    using namespace formula_wiring;
     ReportFieldGroupMap& lent = LentFieldGroups();
     lent.clear();
     for (const ReportFieldGroup* group : GetReportFieldDictionary().GetGroups()) {
@@ -61,16 +69,9 @@ void CopyFieldGroups()
     }
 }
 
-// The host's data-name map: the program keeps none, so the slot holds null.
-void*& DataNameMapSlot()
-{
-    static void* map = nullptr;
-    return map;
-}
-
-// Appends the caller's entries once the program's own seven are there.
 void CompleteSharedObjects()
 {
+    using namespace formula_wiring;
     CPublicData* settings = GetPublicData();
     if (!settings || settings->m_sharedObjects.size() != kSharedCallerObjects)
         return;
@@ -79,24 +80,9 @@ void CompleteSharedObjects()
         settings->m_sharedObjects.push_back(entry);
 }
 
-// Runs a start-up step, then what follows it here.
-void Follow(std::function<void()>& step, void (*then)())
-{
-    step = [step = std::move(step), then] {
-        if (step)
-            step();
-        then();
-    };
-}
-
-}  // namespace formula_wiring
-
 void WireFormulaServices()
 {
     using namespace formula_wiring;
     GetCalcRoutingSeams().analysisReport = &AnalysisReport;
     CurrentMainCommandSeams().dialogs[kAlarmSystemCommand] = &OpenAlarmSystem;
-    StartupServices& startup = CurrentStartupServices();
-    Follow(startup.initSharedObjectArray, &CompleteSharedObjects);
-    Follow(startup.buildReportFieldDictionary, &CopyFieldGroups);
 }

@@ -6,3 +6,9 @@
 #pragma once
 
 void WireFormulaServices();
+
+// Start-up steps: the report field groups copied for the library once the
+// dictionary is built, and the caller's entries appended to the shared
+// object array once the program's own seven are there.
+void LendReportFieldGroups();
+void CompleteSharedObjects();
