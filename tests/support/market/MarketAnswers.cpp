@@ -1,5 +1,7 @@
 #include "MarketAnswers.h"
 
+#include "AnswerBytes.h"
+
 #include <RealtimeRecords.h>
 
 #include <algorithm>
@@ -35,8 +37,9 @@ constexpr RequestTypeEntry kRequestTypes[] = {
     {0x0301, "minute trend", "int16 count, common part, quote body, (price, volume) per minute from 156", Built},
     {0x0302, "trend overlay", "header, zero count", Empty},
     {0x0303, "buy-sell force", "header, zero count", Empty},
-    {0x0304, "history minute trend", "header, zero count", Empty},
+    {0x0304, "a day's minutes (history window, multi-day chart)", "day at 16, int16 count at 136, 20-byte minutes from 140", Built},
     {0x0305, "tick chart", "common part at 16, quote body at 40, int32 count at 152, 24-byte ticks from 156", Built},
+    {0x0309, "a major index's day of minutes", "as 0x0304", Built},
     {0x0400, "after-hours analysis", "header, zero count", Empty},
     {0x0401, "file download", "header, zero count", Empty},
     {0x0402, "day and minute bars", "int32 count, 32-byte bars oldest first (DayRecord's first 32 bytes)", Built},
@@ -53,22 +56,22 @@ constexpr RequestTypeEntry kRequestTypes[] = {
     {0x0604, "history ticks", "header, zero count", Empty},
     {0x0605, "index detail", "header, zero count", Empty},
     {0x0606, "right-panel values", "header, zero count", Empty},
-    {0x0607, "Hong Kong order book", "header, zero count", Empty},
-    {0x0608, "futures order book", "header, zero count", Empty},
+    {0x0607, "Hong Kong order book", "date at 20, int16 count at 24, 84-byte snapshots from 28", Built},
+    {0x0608, "futures order book", "date at 20, int16 count at 24, 58-byte snapshots from 28", Built},
     {0x0609, "Hong Kong right-panel values", "header, zero count", Empty},
     {0x060A, "futures right-panel values", "header, zero count", Empty},
     {0x060B, "open interest", "header, zero count", Empty},
     {0x0702, "market leading indicator", "header, zero count", Empty},
-    {0x0703, "market trend", "header, zero count", Empty},
+    {0x0703, "index trend", "previous close, high, low at 16, int16 count at 96, (price, volume) from 100", Built},
     {0x0704, "market trend ADL", "header, zero count", Empty},
     {0x0705, "market trend long-short", "header, zero count", Empty},
     {0x0706, "market trend buy-sell force", "header, zero count", Empty},
-    {0x0800, "finance data", "header, zero count", Empty},
-    {0x0801, "latest finance data", "header, zero count", Empty},
-    {0x0802, "history finance data", "header, zero count", Empty},
-    {0x0803, "ex-rights data", "header, zero count", Empty},
-    {0x0805, "Hong Kong broker queue", "header, zero count", Empty},
-    {0x0901, "big orders", "header, zero count", Empty},
+    {0x0800, "finance data", "header, zero count: no answer layout is given and the program reads none", Empty},
+    {0x0801, "latest finance data", "header, zero count: no answer layout is given and the program reads none", Empty},
+    {0x0802, "history finance data", "int16 count at 16, 160-byte reports from 20", Built},
+    {0x0803, "ex-rights data", "header, zero count: no answer layout is given and the program reads none", Empty},
+    {0x0805, "Hong Kong broker seats", "int32 seat count at 16, per seat: code, int32 count, 12-byte entries", Built},
+    {0x0901, "big orders", "the request's 128 bytes at 16, int32 count at 144, 24-byte orders from 148", Built},
     {0x0903, "keep-alive", "none", Silent},
     {0x0904, "test packet", "none", Silent},
     {0x0A01, "common push of a code list", "int32 count, RealtimeRecord per code, pushed on the clock", Built},
@@ -82,42 +85,9 @@ constexpr RequestTypeEntry kRequestTypes[] = {
     {0x8FFE, "combined packet of requests", "combined answer of the parts' answers", Built},
 };
 
-constexpr size_t kHeaderSize = 16;
 constexpr size_t kCodesAt = 20;
 
-template <class T>
-void Append(std::string& bytes, const T& value)
-{
-    bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
-}
-
-template <class T>
-void Put(std::string& bytes, size_t offset, const T& value)
-{
-    std::memcpy(bytes.data() + offset, &value, sizeof value);
-}
-
-template <class T>
-T ReadAt(std::string_view bytes, size_t offset)
-{
-    T value{};
-    if (offset + sizeof value <= bytes.size())
-        std::memcpy(&value, bytes.data() + offset, sizeof value);
-    return value;
-}
-
 bool IsEmptyCode(const StockCode& code) { return code.marketType == 0 && code.code[0] == '\0'; }
-
-// Five price levels a tick apart around the latest price, with volumes
-// that thin out away from it.
-void FillBook(PriceVolume (&bid)[5], PriceVolume (&ask)[5], int32_t now, int32_t tick, uint32_t seed)
-{
-    for (int level = 0; level < 5; ++level) {
-        const int32_t volume = int32_t(((seed >> (level * 3)) & 0x3F) + 5) * (5 - level);
-        bid[level] = {std::max(now - tick * (level + 1), tick), volume};
-        ask[level] = {now + tick * (level + 1), volume + 3};
-    }
-}
 
 template <class Body>
 std::string BodyBytes(const Body& body)
@@ -463,42 +433,6 @@ std::string MarketAnswers::InfoTextAnswer(std::string_view request) const
     return answer + text;
 }
 
-std::string MarketAnswers::OrderBookAnswer(std::string_view request, int minute) const
-{
-    constexpr uint16_t kWholeDay = 0xFFF0;
-    const SyntheticSecurity* security = request.size() >= 36 ? m_market.Find(ReadAt<StockCode>(request, 20)) : nullptr;
-    if (!security || MarketType::ClassOf(security->code.marketType) != MarketType::Securities)
-        return EmptyAnswer(request);
-    const int last = std::clamp(minute, 0, kTradingMinutes);
-    const int wanted = ReadAt<uint16_t>(request, 16) == kWholeDay ? last + 1 : ReadAt<uint16_t>(request, 30);
-    const int first = std::max(0, last + 1 - std::max(wanted, 0));
-    std::string answer(request.substr(0, kHeaderSize));
-    Append<int32_t>(answer, 0);
-    Append<int32_t>(answer, m_market.TradingDate());
-    Append<int32_t>(answer, last + 1 - first);
-    const std::vector<SyntheticMinute>& path = m_market.DayPath(*security);
-    for (int m = first; m <= last; ++m) {
-        struct {
-            int16_t minute;
-            uint16_t lot;
-            uint32_t volume;
-            int32_t price;
-            int32_t prevClose;
-            PriceVolume bid[5];
-            PriceVolume ask[5];
-        } snapshot{};
-        static_assert(sizeof snapshot == 96);
-        snapshot.minute = int16_t(m);
-        snapshot.volume = path[size_t(m)].volume / 100;
-        snapshot.price = path[size_t(m)].price;
-        snapshot.prevClose = security->prevClose;
-        FillBook(snapshot.bid, snapshot.ask, snapshot.price, security->kind == SecurityKind::Fund ? 1 : 10,
-                 security->stream ^ uint32_t(m * 2654435761u));
-        Append(answer, snapshot);
-    }
-    return answer;
-}
-
 std::string MarketAnswers::TickAnswer(std::string_view request, int minute) const
 {
     const uint16_t type = ReadAt<uint16_t>(request, 0);
@@ -674,8 +608,18 @@ std::string MarketAnswers::Answer(std::string_view request, int minute) const
         return MinuteTrendAnswer(request, minute);
     if (type == 0x0305 || type == 0x0601 || type == 0x0603)
         return TickAnswer(request, minute);
-    if (type == 0x0602)
+    if (type == 0x0602 || type == 0x0607 || type == 0x0608)
         return OrderBookAnswer(request, minute);
+    if (type == 0x0304 || type == 0x0309)
+        return HistoryMinuteAnswer(request, minute);
+    if (type == 0x0703)
+        return IndexTrendAnswer(request, minute);
+    if (type == 0x0901)
+        return BigOrderAnswer(request, minute);
+    if (type == 0x0805)
+        return BrokerSeatAnswer(request);
+    if (type == 0x0802)
+        return FinanceAnswer(request);
     if (type == 0x0503 || type == 0x0504)
         return InfoTextAnswer(request);
     if (type == kRankingType)

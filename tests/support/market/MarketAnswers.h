@@ -83,11 +83,38 @@ public:
     // (minute index, side, second, price, day volume in lots, bid, ask,
     // trades so far).
     std::string TickAnswer(std::string_view request, int minute) const;
-    // Order book snapshots of a Shanghai or Shenzhen security (0x0602): the
-    // request's header, the date at 20, int32 count at 24, from 28 one
-    // 96-byte snapshot a minute (minute, lot, day volume, price, previous
-    // close, five bids, five asks): the last n asked at 30, or the whole day.
+    // Order book snapshots, one a minute, the last n asked at 30 or with
+    // 0xFFF0 at 16 the whole day, from 28 after the request's header and the
+    // date at 20: 0x0602 a Shanghai or Shenzhen security, int32 count at 24,
+    // 96-byte snapshots (minute, lot, day volume, price, previous close,
+    // five bids, five asks); 0x0607 Hong Kong, int16 count at 24, 84 bytes
+    // (minute, lot, day volume in shares, price, best bid and ask, five bid
+    // and five ask volumes); 0x0608 futures, int16 count at 24, 58 bytes
+    // (minute, day volume, price, open interest, level-one bid and ask, the
+    // reference open interest, four counts).
     std::string OrderBookAnswer(std::string_view request, int minute) const;
+    // A day's minutes (0x0304; 0x0309 for the two major indices): the key
+    // at 28 is 0 for today up to the minute, -n the n-th trading day back,
+    // or a date. From 16 the day (date, previous close, the quote body's
+    // open, high, low, latest and volume), int16 count at 136, from 140
+    // 20-byte records (price, the day's volume in lots, Hong Kong: the
+    // minute's own). An unknown day is answered with a zero count.
+    std::string HistoryMinuteAnswer(std::string_view request, int minute) const;
+    // An index's minutes today (0x0703): previous close at 16, the day's
+    // high and low at 20 and 24, int16 count at 96, from 100 (price, the
+    // day's volume in lots) per minute up to the minute.
+    std::string IndexTrendAnswer(std::string_view request, int minute) const;
+    // The big orders of a market today up to the minute (0x0901): the
+    // request's 128 bytes from 24 at 16, int32 count at 144, 24-byte orders
+    // from 148 (minute, code, price, hands, trades) oldest first.
+    std::string BigOrderAnswer(std::string_view request, int minute) const;
+    // Hong Kong broker seats (0x0805) for the seat codes listed from 20
+    // (count at 16): int32 block count at 16, then per seat its code, int32
+    // entry count and 12-byte entries (code, side, queue level, orders, 0).
+    std::string BrokerSeatAnswer(std::string_view request) const;
+    // Finance reports (0x0802): int16 count at 16, 160-byte records from 20
+    // (report date, 39 figures), a year-end report for each of ten years.
+    std::string FinanceAnswer(std::string_view request) const;
     // A server-ranked page (0x0203): the request's header, int16 records at
     // 16, int16 ranking total at 18, then the page's quote records, all of
     // one size, from 20: the securities of the market code at 20 (0x800: the
@@ -118,6 +145,8 @@ public:
     std::string QuoteRecord(const StockCode& code, int minute) const;
 
 private:
+    // The security a request names: its code at 20, else the header's at 8.
+    const SyntheticSecurity* RequestedSecurity(std::string_view request) const;
     std::vector<std::string> CombinedAnswers(std::string_view request, int minute) const;
     std::string EmptyAnswer(std::string_view request) const;
 

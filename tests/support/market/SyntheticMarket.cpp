@@ -121,20 +121,6 @@ std::string Digits(int value, int width)
 
 int32_t RoundTo(double value, int32_t tick) { return std::max<int32_t>(tick, int32_t(std::lround(value / tick)) * tick); }
 
-// Minimum price step in thousandths.
-int32_t TickOf(const SyntheticSecurity& security)
-{
-    switch (security.kind) {
-    case SecurityKind::Fund:
-    case SecurityKind::BShare:
-    case SecurityKind::Index:
-        return 1;
-    case SecurityKind::Futures:
-        return 1000;
-    default:
-        return 10;
-    }
-}
 
 // The daily price limit as a fraction of the previous close; 0 when none.
 double LimitOf(const SyntheticSecurity& security)
@@ -248,6 +234,20 @@ WalkShape ShapeOf(const SyntheticSecurity& security)
 int32_t ClampToInt32(double value) { return int32_t(std::clamp(value, 0.0, 2147483647.0)); }
 
 }  // namespace
+
+int32_t TickOf(const SyntheticSecurity& security)
+{
+    switch (security.kind) {
+    case SecurityKind::Fund:
+    case SecurityKind::BShare:
+    case SecurityKind::Index:
+        return 1;
+    case SecurityKind::Futures:
+        return 1000;
+    default:
+        return 10;
+    }
+}
 
 int32_t AddDays(int32_t date, int days)
 {

@@ -157,6 +157,9 @@ bool WriteBlockFiles(const SyntheticMarket& market, const std::string& folder);
 // for the market's capital changes, unless the file exists.
 bool WriteExRightsFile(const SyntheticMarket& market, const std::string& path);
 
+// The minimum price step of the security, in thousandths.
+int32_t TickOf(const SyntheticSecurity& security);
+
 // The key of a code in lookups: market type and the six code bytes.
 uint64_t CodeKey(const StockCode& code);
 

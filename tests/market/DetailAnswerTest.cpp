@@ -1,0 +1,304 @@
+// The fixture's detail answers against the layouts the program reads: a
+// day's minutes and an index's trend through the minute chart's own data
+// path, the Hong Kong and futures order books, big orders and broker seats
+// through the program's records, and finance reports, each also checked
+// field by field at the offsets of the wire layout.
+#include <MarketAnswers.h>
+#include <MinuteDataPath.h>
+#include <MinuteRequests.h>
+#include <SyntheticMarket.h>
+
+#include <DlgBrokerList.h>
+#include <GridMassData.h>
+#include <OrderBookRecords.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <stdexcept>
+
+namespace {
+
+using kxtest::SecurityKind;
+using kxtest::SyntheticMarket;
+
+constexpr int32_t kDate = 20240105;
+
+const SyntheticMarket& Market()
+{
+    static const SyntheticMarket market({.seed = 17, .securities = 600, .tradingDate = kDate});
+    return market;
+}
+
+const kxtest::MarketAnswers& Answers()
+{
+    static const kxtest::MarketAnswers answers(Market());
+    return answers;
+}
+
+const kxtest::SyntheticSecurity& FirstOf(SecurityKind kind)
+{
+    for (const auto& security : Market().Securities())
+        if (security.kind == kind)
+            return security;
+    throw std::logic_error("no such security");
+}
+
+template <class T>
+T At(const std::string& bytes, size_t offset)
+{
+    T value{};
+    std::memcpy(&value, bytes.data() + offset, sizeof value);
+    return value;
+}
+
+template <class T>
+void Put(std::string& bytes, size_t offset, T value)
+{
+    std::memcpy(bytes.data() + offset, &value, sizeof value);
+}
+
+template <class T>
+std::string Bytes(const T& record)
+{
+    return std::string(reinterpret_cast<const char*>(&record), sizeof record);
+}
+
+std::string Packet(PacketBuffer packet, int16_t length)
+{
+    return std::string(reinterpret_cast<const char*>(packet.get()), size_t(length));
+}
+
+const uint8_t* Data(const std::string& bytes) { return reinterpret_cast<const uint8_t*>(bytes.data()); }
+
+// The request of the minute chart's history day, built by the chart itself.
+std::string HistoryDayRequest(const StockCode& code, int32_t key)
+{
+    int16_t length = 0;
+    PacketBuffer packet = BuildHistoryDayRequest(0x0304, MinuteRequestTarget{3, 0x55, code}, key, &length);
+    return Packet(std::move(packet), length);
+}
+
+TEST(HistoryMinuteAnswer, TodayAndPastDaysInTheDayRecordLayout)
+{
+    const auto& stock = FirstOf(SecurityKind::AShare);
+    const std::vector<DayRecord>& bars = Market().DailyBars(stock);
+    struct Day {
+        int32_t key;
+        int32_t date;
+        int32_t previousClose;
+        int records;
+        int32_t lastPrice;
+    };
+    const Day days[] = {
+        {0, kDate, stock.prevClose, 91, Market().DayPath(stock)[90].price},
+        {-1, bars.back().date, bars[bars.size() - 2].close, 241, bars.back().close},
+        {bars[bars.size() - 3].date, bars[bars.size() - 3].date, bars[bars.size() - 4].close, 241,
+         bars[bars.size() - 3].close},
+    };
+    for (const Day& day : days) {
+        SCOPED_TRACE(day.key);
+        const std::string answer = Answers().Answer(HistoryDayRequest(stock.code, day.key), 90);
+        ASSERT_EQ(answer.size(), 140u + 20 * size_t(day.records));
+        EXPECT_EQ(At<uint16_t>(answer, 0), 0x0304);
+        EXPECT_EQ(At<uint32_t>(answer, 4), 0x55u) << "the requester";
+        EXPECT_EQ(At<int32_t>(answer, 16), day.date);
+        EXPECT_EQ(At<int32_t>(answer, 20), day.previousClose);
+        EXPECT_EQ(At<int16_t>(answer, 136), day.records);
+        EXPECT_EQ(At<int32_t>(answer, 140 + 20 * size_t(day.records - 1)), day.lastPrice);
+        EXPECT_EQ(At<int32_t>(answer, 24 + 12), day.lastPrice) << "the day's quote body: its latest price";
+
+        MinuteSeries series;
+        series.Reset(241);
+        DayBlock block;
+        MinuteSecurity security{stock.code.marketType, stock.prevClose, 0, false};
+        MinuteDataPath path(series, block, security);
+        ASSERT_EQ(MinuteDataPath::HistoryRecordCount(Data(answer), answer.size()), day.records);
+        ASSERT_TRUE(path.ApplyHistoryAnswer(Data(answer), answer.size()).applied);
+        EXPECT_EQ(series.filled, day.records);
+        const int32_t last = series.Records()[day.records - 1].price;
+        EXPECT_EQ(last, day.lastPrice);
+    }
+    // Today's volumes are the day's lots so far; a day the market lacks
+    // (a Sunday) has no minutes, and the chart takes nothing.
+    const std::string today = Answers().Answer(HistoryDayRequest(stock.code, 0), 90);
+    EXPECT_EQ(At<uint32_t>(today, 140 + 20 * 90 + 4), Market().DayPath(stock)[90].volume / 100);
+    const std::string sunday = Answers().Answer(HistoryDayRequest(stock.code, 20240107), 90);
+    EXPECT_EQ(MinuteDataPath::HistoryRecordCount(Data(sunday), sunday.size()), 0);
+}
+
+TEST(IndexTrendAnswer, TheIndexsMinutesAfterItsHead)
+{
+    const auto& index = FirstOf(SecurityKind::Index);
+    std::string request(28, '\0');
+    Put<uint16_t>(request, 0, 0x0703);
+    Put<uint32_t>(request, 4, 0x77);
+    Put(request, 8, index.code);
+    Put<uint16_t>(request, 16, 1);
+    Put(request, 20, index.code);
+    const std::string answer = Answers().Answer(request, 60);
+    ASSERT_EQ(answer.size(), 100u + 8 * 61);
+    const kxtest::MinuteQuote quote = Market().QuoteAt(index, 60);
+    EXPECT_EQ(At<int32_t>(answer, 16), index.prevClose);
+    EXPECT_EQ(At<int32_t>(answer, 20), quote.high);
+    EXPECT_EQ(At<int32_t>(answer, 24), quote.low);
+    EXPECT_EQ(At<int16_t>(answer, 96), 61);
+
+    MinuteSeries series;
+    series.Reset(241);
+    DayBlock block;
+    MinuteSecurity security{index.code.marketType, index.prevClose, 0, false};
+    MinuteDataPath path(series, block, security);
+    ASSERT_TRUE(path.ApplyIndexTrendAnswer(Data(answer), answer.size()).applied);
+    ASSERT_EQ(series.filled, 61);
+    const std::vector<kxtest::SyntheticMinute>& minutes = Market().DayPath(index);
+    for (int m = 0; m <= 60; ++m) {
+        const int32_t price = series.Records()[m].price;
+        EXPECT_EQ(price, minutes[size_t(m)].price) << m;
+        EXPECT_EQ(At<uint32_t>(answer, 100 + 8 * size_t(m) + 4), minutes[size_t(m)].volume / 100) << m;
+    }
+}
+
+// The order-book request of the right-hand panel: the answer type wanted,
+// option 2 (the latest snapshots), the code twice, how many.
+std::string OrderBookRequest(uint16_t type, const StockCode& code, uint16_t wanted)
+{
+    std::string request(36, '\0');
+    Put<uint16_t>(request, 0, type);
+    Put(request, 8, code);
+    Put<uint16_t>(request, 16, 2);
+    Put(request, 20, code);
+    Put<uint16_t>(request, 30, wanted);
+    return request;
+}
+
+TEST(OrderBookAnswer, HongKongAndFuturesSnapshotsInTheirOwnStrides)
+{
+    const auto& hongKong = FirstOf(SecurityKind::HongKong);
+    const auto& futures = FirstOf(SecurityKind::Futures);
+    struct Book {
+        uint16_t type;
+        const kxtest::SyntheticSecurity* security;
+        size_t stride;
+    };
+    for (const Book book : {Book{0x0607, &hongKong, 84}, Book{0x0608, &futures, 58}}) {
+        SCOPED_TRACE(book.type);
+        const std::string answer = Answers().Answer(OrderBookRequest(book.type, book.security->code, 6), 50);
+        ASSERT_EQ(answer.size(), 28 + 6 * book.stride);
+        EXPECT_EQ(At<int32_t>(answer, 20), kDate);
+        EXPECT_EQ(At<int16_t>(answer, 24), 6) << "a 16-bit count";
+        EXPECT_EQ(At<int16_t>(answer, 26), 0);
+        const size_t last = 28 + 5 * book.stride;
+        EXPECT_EQ(At<int16_t>(answer, last), 50) << "the minute index";
+        const kxtest::SyntheticMinute& at = Market().DayPath(*book.security)[50];
+        // Packed records: their fields are read by value.
+        int32_t price = 0, bid = 0, ask = 0;
+        uint32_t volume = 0;
+        if (book.type == 0x0607) {
+            const auto entry = At<HKBuySellOrderEntry>(answer, last);
+            price = entry.price, volume = entry.totalVolume, bid = entry.bestBid, ask = entry.bestAsk;
+            EXPECT_GT(uint32_t{entry.bidVolume[4]}, 0u);
+        } else {
+            const auto entry = At<FuturesBuySellOrderEntry>(answer, last);
+            price = entry.price, volume = entry.totalVolume, bid = entry.bidPrice, ask = entry.askPrice;
+            EXPECT_GT(int32_t{entry.openInterest}, 0);
+        }
+        EXPECT_EQ(price, at.price);
+        EXPECT_EQ(volume, at.volume) << "shares or contracts";
+        EXPECT_LT(bid, price);
+        EXPECT_GT(ask, price);
+    }
+    // Each class is answered only in its own form.
+    const std::string wrong = Answers().Answer(OrderBookRequest(0x0607, FirstOf(SecurityKind::AShare).code, 6), 50);
+    EXPECT_EQ(wrong.size(), 20u);
+    EXPECT_EQ(At<int32_t>(wrong, 16), 0);
+}
+
+TEST(BigOrderAnswer, TheMarketsBigOrdersOldestFirstBehindTheRequestsSettings)
+{
+    const auto& stock = FirstOf(SecurityKind::AShare);
+    MassDataRequest request{};
+    request.header.type = CGridMassData::kMassAnswer;
+    request.header.requester = 0x99;
+    request.header.code = stock.code;
+    request.option = 18;
+    request.settings.begin = 4;
+    request.settings.end = 8;
+    request.settings.one = 1;
+    request.marketType = stock.code.marketType;
+    const std::string bytes = Bytes(request);
+    const std::string answer = Answers().Answer(bytes, 120);
+    ASSERT_GE(answer.size(), 148u);
+    EXPECT_EQ(answer.substr(16, 128), bytes.substr(24, 128)) << "the request's settings, echoed";
+    const int32_t count = At<int32_t>(answer, 144);
+    ASSERT_GT(count, 20);
+    ASSERT_EQ(answer.size(), 148 + 24 * size_t(count));
+    int32_t previous = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        const auto order = At<MassDataEntry>(answer, 148 + 24 * size_t(i));
+        const int32_t minute = order.minute, price = order.price, hands = order.hands, trades = order.trades;
+        ASSERT_GE(minute, previous);
+        ASSERT_LE(minute, 120);
+        previous = minute;
+        const kxtest::SyntheticSecurity* security = Market().Find(order.code);
+        ASSERT_NE(security, nullptr);
+        EXPECT_EQ(uint16_t{order.code.marketType}, stock.code.marketType);
+        EXPECT_EQ(price, Market().DayPath(*security)[size_t(minute)].price);
+        EXPECT_EQ(hands % 100, 0);
+        EXPECT_GE(trades, 1);
+    }
+}
+
+TEST(BrokerSeatAnswer, EachSeatListsHongKongQueues)
+{
+    BrokerSeatRequestHead head{};
+    head.header.type = 2053;
+    head.seatCount = 2;
+    const std::string request = Bytes(head) + "1234" + "5678";
+    const std::string answer = Answers().Answer(request, 0);
+    ASSERT_GE(answer.size(), 20u);
+    EXPECT_EQ(At<int32_t>(answer, 16), 2);
+    size_t at = 20;
+    for (const char* seat : {"1234", "5678"}) {
+        SCOPED_TRACE(seat);
+        ASSERT_LE(at + 8, answer.size());
+        EXPECT_EQ(answer.substr(at, 4), seat);
+        const int32_t entries = At<int32_t>(answer, at + 4);
+        ASSERT_GE(entries, 3);
+        ASSERT_LE(at + 8 + 12 * size_t(entries), answer.size());
+        for (int32_t e = 0; e < entries; ++e) {
+            const size_t entry = at + 8 + 12 * size_t(e);
+            const auto code = At<StockCode>(answer, entry);
+            ASSERT_NE(Market().Find(code), nullptr);
+            EXPECT_EQ(MarketType::ClassOf(code.marketType), MarketType::HongKong);
+            EXPECT_LE(uint8_t(answer[entry + 8]), 1) << "the side";
+            EXPECT_GE(uint8_t(answer[entry + 9]), 1) << "the queue level";
+        }
+        at += 8 + 12 * size_t(entries);
+    }
+    EXPECT_EQ(at, answer.size());
+}
+
+TEST(FinanceAnswer, TenYearEndReportsEchoingTheSerial)
+{
+    const auto& stock = FirstOf(SecurityKind::AShare);
+    std::string request(28, '\0');
+    Put<uint16_t>(request, 0, 0x0802);
+    request[2] = 7;
+    Put(request, 8, stock.code);
+    Put<uint16_t>(request, 16, 1);
+    Put(request, 20, stock.code);
+    const std::string answer = Answers().Answer(request, 0);
+    ASSERT_EQ(answer.size(), 20u + 160 * 10);
+    EXPECT_EQ(answer[2], 7) << "the request serial the page matches";
+    EXPECT_EQ(At<int16_t>(answer, 16), 10);
+    for (size_t year = 0; year < 10; ++year) {
+        EXPECT_EQ(At<int32_t>(answer, 20 + 160 * year), (2014 + int32_t(year)) * 10000 + 1231);
+        EXPECT_GT(At<float>(answer, 20 + 160 * year + 4), 0.0f);
+    }
+    Put(request, 8, FirstOf(SecurityKind::Index).code);
+    Put(request, 20, FirstOf(SecurityKind::Index).code);
+    EXPECT_EQ(At<int32_t>(Answers().Answer(request, 0), 16), 0) << "an index has no reports";
+}
+
+}  // namespace

@@ -1,0 +1,51 @@
+// Little-endian field access for the fixture's answers, and the five-level
+// book every order-book form is drawn from.
+#pragma once
+
+#include <RealtimeRecords.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+namespace kxtest {
+
+// Every packet starts with a header of this size; answers echo the request's.
+constexpr size_t kHeaderSize = 16;
+
+template <class T>
+void Append(std::string& bytes, const T& value)
+{
+    bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+template <class T>
+void Put(std::string& bytes, size_t offset, const T& value)
+{
+    std::memcpy(bytes.data() + offset, &value, sizeof value);
+}
+
+// Zero when the field lies past the bytes there.
+template <class T>
+T ReadAt(std::string_view bytes, size_t offset)
+{
+    T value{};
+    if (offset + sizeof value <= bytes.size())
+        std::memcpy(&value, bytes.data() + offset, sizeof value);
+    return value;
+}
+
+// Five price levels a tick apart around the latest price, with volumes
+// that thin out away from it.
+inline void FillBook(PriceVolume (&bid)[5], PriceVolume (&ask)[5], int32_t now, int32_t tick, uint32_t seed)
+{
+    for (int level = 0; level < 5; ++level) {
+        const int32_t volume = int32_t(((seed >> (level * 3)) & 0x3F) + 5) * (5 - level);
+        bid[level] = {std::max(now - tick * (level + 1), tick), volume};
+        ask[level] = {now + tick * (level + 1), volume + 3};
+    }
+}
+
+}  // namespace kxtest

@@ -1,0 +1,337 @@
+// The fixture's detail answers: order books of every class, a day's
+// minutes, an index's trend, big orders, Hong Kong broker seats and finance
+// reports, each drawn from the synthetic market's day paths and bars.
+#include "MarketAnswers.h"
+
+#include "AnswerBytes.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kxtest {
+
+namespace {
+
+constexpr uint16_t kWholeDay = 0xFFF0;
+
+uint32_t Mix(uint32_t value)
+{
+    value ^= value >> 16;
+    value *= 0x7FEB352Du;
+    value ^= value >> 15;
+    value *= 0x846CA68Bu;
+    return value ^ (value >> 16);
+}
+
+#pragma pack(push, 1)
+struct StockSnapshot {
+    int16_t minute;
+    uint16_t lot;
+    uint32_t volume;
+    int32_t price;
+    int32_t prevClose;
+    PriceVolume bid[5];
+    PriceVolume ask[5];
+};
+struct HongKongSnapshot {
+    int16_t minute;
+    uint16_t lot;
+    uint32_t volume;  // shares
+    int32_t price;
+    int32_t unused;
+    int32_t bestBid;
+    int32_t bestAsk;
+    uint32_t bidVolume[5];
+    uint32_t askVolume[5];
+    uint8_t unused2[20];
+};
+struct FuturesSnapshot {
+    int16_t minute;
+    uint32_t volume;  // contracts
+    int32_t price;
+    uint8_t unused[8];
+    int32_t openInterest;
+    int32_t bidPrice;
+    uint32_t bidVolume;
+    int32_t askPrice;
+    uint32_t askVolume;
+    int32_t referenceInterest;
+    int32_t counts[4];
+};
+struct HistoryMinute {
+    int32_t price;
+    uint32_t volume;
+    float indexOffset;  // the unweighted index's offset, basis points; not made here
+    uint8_t unused[8];
+};
+struct BigOrder {
+    int32_t minute;
+    StockCode code;
+    int32_t price;
+    int32_t hands;
+    int32_t trades;
+};
+struct SeatEntry {
+    StockCode code;
+    uint8_t buySide;
+    uint8_t level;
+    uint8_t orders;
+    uint8_t unused;
+};
+struct FinanceReport {
+    int32_t date;
+    float values[39];
+};
+#pragma pack(pop)
+static_assert(sizeof(StockSnapshot) == 96 && sizeof(HongKongSnapshot) == 84 && sizeof(FuturesSnapshot) == 58);
+static_assert(sizeof(HistoryMinute) == 20 && sizeof(BigOrder) == 24 && sizeof(SeatEntry) == 12);
+static_assert(sizeof(FinanceReport) == 160);
+
+// The opening fields every class's quote body starts with.
+struct BodyHead {
+    int32_t open, high, low, now;
+    uint32_t volume;
+};
+
+// One snapshot of the book at minute m in the form of the security's class.
+std::string Snapshot(const SyntheticSecurity& security, const std::vector<SyntheticMinute>& path, int m)
+{
+    const SyntheticMinute& at = path[size_t(m)];
+    const uint32_t seed = security.stream ^ uint32_t(m * 2654435761u);
+    PriceVolume bid[5], ask[5];
+    FillBook(bid, ask, at.price, TickOf(security), seed);
+    std::string bytes;
+    switch (MarketType::ClassOf(security.code.marketType)) {
+    case MarketType::HongKong: {
+        HongKongSnapshot snapshot{};
+        snapshot.minute = int16_t(m);
+        snapshot.lot = 1000;
+        snapshot.volume = at.volume;
+        snapshot.price = at.price;
+        snapshot.bestBid = bid[0].price;
+        snapshot.bestAsk = ask[0].price;
+        for (int level = 0; level < 5; ++level) {
+            snapshot.bidVolume[level] = uint32_t(bid[level].volume) * 1000;
+            snapshot.askVolume[level] = uint32_t(ask[level].volume) * 1000;
+        }
+        Append(bytes, snapshot);
+        return bytes;
+    }
+    case MarketType::Futures: {
+        FuturesSnapshot snapshot{};
+        snapshot.minute = int16_t(m);
+        snapshot.volume = at.volume;
+        snapshot.price = at.price;
+        snapshot.referenceInterest = int32_t(path.front().volume / 3 + 50000);
+        snapshot.openInterest = int32_t(at.volume / 3 + 50000);
+        snapshot.bidPrice = bid[0].price, snapshot.bidVolume = uint32_t(bid[0].volume);
+        snapshot.askPrice = ask[0].price, snapshot.askVolume = uint32_t(ask[0].volume);
+        for (int k = 0; k < 4; ++k)
+            snapshot.counts[k] = int32_t(Mix(seed + uint32_t(k)) % 500);
+        Append(bytes, snapshot);
+        return bytes;
+    }
+    default: {
+        StockSnapshot snapshot{};
+        snapshot.minute = int16_t(m);
+        snapshot.volume = at.volume / 100;
+        snapshot.price = at.price;
+        snapshot.prevClose = security.prevClose;
+        std::copy(std::begin(bid), std::end(bid), snapshot.bid);
+        std::copy(std::begin(ask), std::end(ask), snapshot.ask);
+        Append(bytes, snapshot);
+        return bytes;
+    }
+    }
+}
+
+// The day's volume a minute record carries: lots, or for Hong Kong the
+// minute's own shares.
+uint32_t RecordVolume(const SyntheticSecurity& security, const std::vector<SyntheticMinute>& path, int m)
+{
+    if (security.kind == SecurityKind::HongKong)
+        return path[size_t(m)].volume - (m > 0 ? path[size_t(m - 1)].volume : 0);
+    return path[size_t(m)].volume / 100;
+}
+
+}  // namespace
+
+const SyntheticSecurity* MarketAnswers::RequestedSecurity(std::string_view request) const
+{
+    const SyntheticSecurity* security = request.size() >= 28 ? m_market.Find(ReadAt<StockCode>(request, 20)) : nullptr;
+    return security ? security : m_market.Find(ReadAt<StockCode>(request, 8));
+}
+
+std::string MarketAnswers::OrderBookAnswer(std::string_view request, int minute) const
+{
+    const uint16_t type = ReadAt<uint16_t>(request, 0);
+    const SyntheticSecurity* security = request.size() >= 32 ? RequestedSecurity(request) : nullptr;
+    const uint16_t marketClass = security ? MarketType::ClassOf(security->code.marketType) : 0;
+    const uint16_t classType = marketClass == MarketType::HongKong ? 0x0607
+                               : marketClass == MarketType::Futures ? 0x0608
+                                                                    : 0x0602;
+    if (!security || type != classType)
+        return EmptyAnswer(request);
+    const int last = std::clamp(minute, 0, kTradingMinutes);
+    const int wanted = ReadAt<uint16_t>(request, 16) == kWholeDay ? last + 1 : ReadAt<uint16_t>(request, 30);
+    const int first = std::max(0, last + 1 - std::max(wanted, 0));
+    std::string answer(request.substr(0, kHeaderSize));
+    Append<int32_t>(answer, 0);
+    Append<int32_t>(answer, m_market.TradingDate());
+    if (type == 0x0602) {
+        Append<int32_t>(answer, last + 1 - first);
+    } else {
+        Append<int16_t>(answer, int16_t(last + 1 - first));
+        Append<int16_t>(answer, 0);
+    }
+    const std::vector<SyntheticMinute>& path = m_market.DayPath(*security);
+    for (int m = first; m <= last; ++m)
+        answer += Snapshot(*security, path, m);
+    return answer;
+}
+
+std::string MarketAnswers::HistoryMinuteAnswer(std::string_view request, int minute) const
+{
+    constexpr size_t kCountAt = 136;
+    const SyntheticSecurity* security = request.size() >= 32 ? RequestedSecurity(request) : nullptr;
+    if (!security)
+        return EmptyAnswer(request);
+    const int32_t key = ReadAt<int32_t>(request, 28);
+    const std::vector<DayRecord>& bars = m_market.DailyBars(*security);
+    const bool today = key == 0 || key == m_market.TradingDate();
+    auto past = bars.end();
+    if (key < 0 && size_t(-int64_t(key)) <= bars.size())
+        past = bars.end() + key;
+    else if (key > 0)
+        past = std::find_if(bars.begin(), bars.end(), [key](const DayRecord& bar) { return bar.date == key; });
+
+    std::string answer(request.substr(0, kHeaderSize));
+    answer.resize(kCountAt + 4, '\0');
+    if (!today && past == bars.end())
+        return answer;  // a day the market does not hold: no minutes
+    const int last = today ? std::clamp(minute, 0, kTradingMinutes) : kTradingMinutes;
+    const std::vector<SyntheticMinute> path = today ? m_market.DayPath(*security) : m_market.PastDayPath(*security, *past);
+    BodyHead head{};
+    if (today) {
+        const MinuteQuote quote = m_market.QuoteAt(*security, last);
+        head = {quote.open, quote.high, quote.low, quote.now, quote.volume / 100};
+    } else {
+        head = {past->open, past->high, past->low, past->close, past->volume};
+    }
+    const int32_t previousClose = today ? security->prevClose : past == bars.begin() ? past->open : (past - 1)->close;
+    Put<int32_t>(answer, 16, today ? m_market.TradingDate() : past->date);
+    Put<int32_t>(answer, 20, previousClose);
+    Put(answer, 24, head);
+    Put<int16_t>(answer, kCountAt, int16_t(last + 1));
+    for (int m = 0; m <= last; ++m)
+        Append(answer, HistoryMinute{path[size_t(m)].price, RecordVolume(*security, path, m), 0.0f, {}});
+    return answer;
+}
+
+std::string MarketAnswers::IndexTrendAnswer(std::string_view request, int minute) const
+{
+    constexpr size_t kCountAt = 96;
+    const SyntheticSecurity* security = request.size() >= 28 ? RequestedSecurity(request) : nullptr;
+    if (!security)
+        return EmptyAnswer(request);
+    const int last = std::clamp(minute, 0, kTradingMinutes);
+    const MinuteQuote quote = m_market.QuoteAt(*security, last);
+    std::string answer(request.substr(0, kHeaderSize));
+    answer.resize(kCountAt + 4, '\0');
+    Put<int32_t>(answer, 16, security->prevClose);
+    Put<int32_t>(answer, 20, quote.high);
+    Put<int32_t>(answer, 24, quote.low);
+    Put<int32_t>(answer, 28, quote.now);
+    Put<uint32_t>(answer, 32, quote.volume);
+    Put<int16_t>(answer, kCountAt, int16_t(last + 1));
+    const std::vector<SyntheticMinute>& path = m_market.DayPath(*security);
+    for (int m = 0; m <= last; ++m) {
+        Append<int32_t>(answer, path[size_t(m)].price);
+        Append<uint32_t>(answer, path[size_t(m)].volume / 100);
+    }
+    return answer;
+}
+
+std::string MarketAnswers::BigOrderAnswer(std::string_view request, int minute) const
+{
+    constexpr size_t kSettingsAt = 24, kSettingsBytes = 128, kMarketCountAt = 152, kMarketsAt = 156;
+    if (request.size() < kMarketsAt)
+        return EmptyAnswer(request);
+    const size_t markets =
+        std::min<size_t>(size_t(std::max(ReadAt<int32_t>(request, kMarketCountAt), 0)), (request.size() - kMarketsAt) / 2);
+    const int last = std::clamp(minute, 0, kTradingMinutes);
+    std::vector<BigOrder> orders;
+    for (size_t i = 0; i < markets; ++i) {
+        const uint16_t marketType = ReadAt<uint16_t>(request, kMarketsAt + 2 * i);
+        for (const SyntheticSecurity& security : m_market.Securities()) {
+            if (security.code.marketType != marketType || security.kind == SecurityKind::Index)
+                continue;
+            // About one minute in forty of a security brings a big order.
+            const std::vector<SyntheticMinute>& path = m_market.DayPath(security);
+            for (int m = 1; m <= last; ++m) {
+                const uint32_t roll = Mix(security.stream + uint32_t(m));
+                if (roll % 40 == 0)
+                    orders.push_back({m, security.code, path[size_t(m)].price, int32_t(100 * (2 + roll / 40 % 30)),
+                                      int32_t(1 + roll / 1200 % 20)});
+            }
+        }
+    }
+    std::stable_sort(orders.begin(), orders.end(), [](const BigOrder& a, const BigOrder& b) { return a.minute < b.minute; });
+    std::string answer(request.substr(0, kHeaderSize));
+    answer += request.substr(kSettingsAt, kSettingsBytes);
+    Append<int32_t>(answer, int32_t(orders.size()));
+    answer.append(reinterpret_cast<const char*>(orders.data()), orders.size() * sizeof(BigOrder));
+    return answer;
+}
+
+std::string MarketAnswers::BrokerSeatAnswer(std::string_view request) const
+{
+    constexpr size_t kSeatsAt = 20, kSeatBytes = 4;
+    std::vector<const SyntheticSecurity*> hongKong;
+    for (const SyntheticSecurity& security : m_market.Securities())
+        if (security.kind == SecurityKind::HongKong)
+            hongKong.push_back(&security);
+    const size_t seats = request.size() < kSeatsAt
+                             ? 0
+                             : std::min<size_t>(ReadAt<uint16_t>(request, 16), (request.size() - kSeatsAt) / kSeatBytes);
+    std::string answer(request.substr(0, kHeaderSize));
+    Append<int32_t>(answer, int32_t(seats));
+    for (size_t i = 0; i < seats; ++i) {
+        const std::string_view seat = request.substr(kSeatsAt + kSeatBytes * i, kSeatBytes);
+        const uint32_t seed = Mix(ReadAt<uint32_t>(seat, 0) ^ m_market.Options().seed);
+        const size_t entries = hongKong.empty() ? 0 : 3 + seed % 6;
+        answer += seat;
+        Append<int32_t>(answer, int32_t(entries));
+        for (size_t e = 0; e < entries; ++e) {
+            const uint32_t roll = Mix(seed + uint32_t(e));
+            Append(answer, SeatEntry{hongKong[roll % hongKong.size()]->code, uint8_t(roll >> 8 & 1),
+                                     uint8_t(1 + (roll >> 9) % 10), uint8_t(1 + (roll >> 13) % 9), 0});
+        }
+    }
+    return answer;
+}
+
+std::string MarketAnswers::FinanceAnswer(std::string_view request) const
+{
+    const SyntheticSecurity* security = request.size() >= 28 ? RequestedSecurity(request) : nullptr;
+    if (!security || security->kind == SecurityKind::Index)
+        return EmptyAnswer(request);
+    std::string answer(request.substr(0, kHeaderSize));
+    Append<int16_t>(answer, int16_t(kHistoryYears));
+    Append<int16_t>(answer, 0);
+    const int32_t lastYear = m_market.TradingDate() / 10000 - 1;
+    for (int32_t year = lastYear - kHistoryYears + 1; year <= lastYear; ++year) {
+        // Every figure grows from the security's own base at a rate of its own.
+        FinanceReport report{};
+        report.date = year * 10000 + 1231;
+        const double growth = 1 + double(Mix(security->stream) % 20) / 100;
+        for (int k = 0; k < 39; ++k) {
+            const double base = double(1 + Mix(security->stream + uint32_t(k)) % 5000);
+            report.values[k] = float(base * std::pow(growth, year - lastYear));
+        }
+        Append(answer, report);
+    }
+    return answer;
+}
+
+}  // namespace kxtest
