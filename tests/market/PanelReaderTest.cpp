@@ -1,7 +1,9 @@
 // The fixture's answers to the right-hand panel's own requests, read by the
-// panel's own grids: the order book of a Hong Kong and of a futures
-// security, and the big orders of a market within the user's band.
+// panel's own windows: the order book of a Hong Kong and of a futures
+// security, the big orders of a market within the user's band, and the
+// queues of a Hong Kong broker's seats.
 #include "DefRightBase.h"
+#include "DlgBrokerList.h"
 #include "GridBuySellOrder.h"
 #include "GridMassData.h"
 #include "GridSettings.h"
@@ -9,10 +11,14 @@
 #include "PanelTestSupport.h"
 #include "RequestBatch.h"
 
+#include <BrokerTable.h>
 #include <MarketAnswers.h>
 #include <SyntheticMarket.h>
 
 #include <StockManager.h>
+
+#include <kxplat/FileSystem.h>
+#include <kxplat/Profile.h>
 
 #include <memory>
 
@@ -110,6 +116,44 @@ TEST_F(PanelReader, TheBigOrderGridListsTheFixturesOrdersWithinTheBand)
     Broadcast(grid, answer);
     EXPECT_EQ(grid.Records().size(), inBand);
     grid.DestroyWindow();
+}
+
+TEST_F(PanelReader, TheBrokerDialogListsTheQueuesOfEverySeat)
+{
+    const std::string file = kx::GetProgramFolder() + "fixture_broker_seats.ini";
+    const std::pair<const char*, const char*> details[] = {{"NC0", "甲证券"}, {"NE0", "Alpha"}, {"CS0", "1234"},
+                                                           {"CE0", "1236"}};
+    WritePrivateProfileString("BROKER", "NUM", "1", file.c_str());
+    for (const auto& [key, value] : details)
+        WritePrivateProfileString("DETAIL", key, value, file.c_str());
+    ReleaseBrokerTable(false);
+    ASSERT_EQ(LoadBrokerTable(file), 1);
+    auto* dialog = new CDlgBrokerList(&host);  // deletes itself with its window
+    CDlgBrokerList::InstanceSlot() = dialog;
+    ASSERT_EQ(dialog->OpenSeat("1235", FALSE), 1);
+    // "All": the broker's three seats in one request.
+    dialog->m_seatList.SetCurSel(0);
+    dialog->SendMessage(WM_COMMAND, MAKEWPARAM(10317, LBN_SELCHANGE), LPARAM(dialog->m_seatList.GetSafeHwnd().id));
+    ASSERT_FALSE(sent.empty());
+    ASSERT_EQ(Get<uint16_t>(sent.back().bytes, 16), 3);
+    const std::vector<uint8_t> answer = FixtureAnswer(sent.back().bytes, 0);
+
+    int buy = 0, sell = 0;
+    size_t at = 20;
+    for (int32_t seat = 0; seat < Get<int32_t>(answer, 16); ++seat) {
+        const int32_t entries = Get<int32_t>(answer, at + 4);
+        for (int32_t e = 0; e < entries; ++e)
+            (answer[at + 8 + 12 * size_t(e) + 8] ? buy : sell) += 1;
+        at += 8 + 12 * size_t(entries);
+    }
+    ASSERT_EQ(at, answer.size());
+    Broadcast(*dialog, answer);
+    EXPECT_EQ(dialog->m_buyList.GetItemCount(), buy);
+    EXPECT_EQ(dialog->m_sellList.GetItemCount(), sell);
+    EXPECT_GT(buy + sell, 8);
+    dialog->DestroyWindow();
+    ReleaseBrokerTable(true);
+    kx::DeleteFilePath(file);
 }
 
 }  // namespace
