@@ -74,6 +74,7 @@ constexpr RequestTypeEntry kRequestTypes[] = {
     {0x0901, "big orders", "the request's 128 bytes at 16, int32 count at 144, 24-byte orders from 148", Built},
     {0x0903, "keep-alive", "none", Silent},
     {0x0904, "test packet", "none", Silent},
+    {0x0905, "the library's keep-alive (heartbeat on)", "none", Silent},
     {0x0A01, "common push of a code list", "int32 count, RealtimeRecord per code, pushed on the clock", Built},
     {0x0A02, "short push", "header, zero count", Empty},
     {0x0A03, "requested push", "int32 count, RealtimeRecord per code", Built},
