@@ -3,8 +3,9 @@
 // scripts/run.sh starts it, and writes its port into the settings there;
 // the program's own start-up (the application's InitInstance) runs in this
 // process and fills every seam itself. Measured:
-//  - start: from the start-up to the logged-in start page listing the
-//    market's rows with prices in its visible rows, fresh market tables;
+//  - start: from the start-up to the logged-in start page listing all its
+//    market's rows with a price in its first visible row, from fresh market
+//    tables;
 //  - push: one common push of every security of the two exchanges, as the
 //    fixture's bytes, handed to the main window as the communication
 //    library hands it, applied, and the visible page repainted;
@@ -114,6 +115,10 @@ CKxGridTable* TableOf(CKxChildFrame* frame)
     return table ? table->GetGrid() : nullptr;
 }
 
+// Every start is a first run: no market tables kept from an earlier start
+// (of another market size) to be shown before the fixture's arrive.
+void ForgetMarketTables() { kx::RemoveFolderTree(GetSysPath(SysPathInitDat)); }
+
 // The program, started by its own start-up and closed as the user closes
 // it; message boxes are answered with Cancel.
 class Program {
@@ -157,7 +162,7 @@ public:
 private:
     KxCommonDialogHookScope m_dialogs;
     std::unique_ptr<CKxControlApp> m_app;
-    HWND m_main;
+    HWND m_main{};
 };
 
 // The rows the start page lists once the markets arrived: its market's
@@ -223,13 +228,11 @@ void BM_StartToLiveStartPage(benchmark::State& state)
         return;
     }
     const kxtest::SyntheticMarket& market = SameMarket(kStartPageMarket);
-    const StockCode firstCode = market.Groups().front().subMarkets.front().securities.empty()
-                                    ? StockCode{}
-                                    : market.Securities()[market.Groups().front().subMarkets.front().securities[0]].code;
+    const StockCode firstCode = market.Securities().front().code;
     StartSteps total;
     int rows = 0;
     for (auto _ : state) {
-        kx::RemoveFolderTree(GetSysPath(SysPathInitDat));  // no market tables kept from the last start
+        ForgetMarketTables();
         const auto started = std::chrono::steady_clock::now();
         const auto elapsedMs = [&] {
             return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
@@ -309,6 +312,7 @@ void BM_ResidentWithTableMinuteAndKLine(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
+        ForgetMarketTables();
         Program program;
         if (!StartToLivePage(SameMarket(kDefaultMarket), program)) {
             state.SkipWithError("the start page did not show live rows");
@@ -366,6 +370,7 @@ void BM_PushAppliedAndRepainted(benchmark::State& state)
         state.SkipWithError("quote-fixture did not start");
         return;
     }
+    ForgetMarketTables();
     Program program;
     if (!StartToLivePage(SameMarket(kDefaultMarket), program)) {
         state.SkipWithError("the start page did not show live rows");
