@@ -295,7 +295,8 @@ CKxChildFrame* OpenMinuteChart(CKxChildFrame* start)
     grid->SendMessage(WM_LBUTTONUP, 0, point);
     Press(grid, VK_RETURN);
     CKxChildFrame* chart = nullptr;
-    KxPumpMessagesUntil([&] { return (chart = GetActiveChildFrame(nullptr)) != start && PageKindOf(chart) == 3; }, 10000);
+    KxPumpMessagesUntil([&] { return (chart = GetActiveChildFrame(nullptr)) != start && PageKindOf(chart) == 3; },
+                        10000);
     return PageKindOf(chart) == 3 ? chart : nullptr;
 }
 

@@ -12,6 +12,14 @@
 #include <GridMassData.h>
 #include <OrderBookRecords.h>
 
+#include <DownloadConfig.h>
+#include <ExRights.h>
+#include <FileTransfer.h>
+#include <FinanceData.h>
+#include <SysPath.h>
+
+#include <kxplat/FileSystem.h>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -299,6 +307,71 @@ TEST(FinanceAnswer, TenYearEndReportsEchoingTheSerial)
     Put(request, 8, FirstOf(SecurityKind::Index).code);
     Put(request, 20, FirstOf(SecurityKind::Index).code);
     EXPECT_EQ(At<int32_t>(Answers().Answer(request, 0), 16), 0) << "an index has no reports";
+}
+
+// The finance table and the capital changes as the program fetches them:
+// its own file request, and its own intake of the transferred file.
+TEST(FileAnswer, FinanceTableAndCapitalChangesReplaceTheProgramsTables)
+{
+    const std::string setting = GetSysPath(SysPathSetting);
+    kx::CreateFolderChain(setting);
+    const auto& stock = FirstOf(SecurityKind::AShare);
+    for (const char* name : {"curfinance.fin", "exright.dat"}) {
+        SCOPED_TRACE(name);
+        const std::vector<uint8_t> built = BuildDownloadRequest(setting + name, 5, true, 0);
+        const std::string request(built.begin(), built.end());
+        const std::string answer = Answers().Answer(request, 0);
+        ASSERT_GT(answer.size(), 421u);
+        EXPECT_EQ(answer.substr(0, 16), request.substr(0, 16));
+        EXPECT_EQ(answer.substr(16, 400), request.substr(20, 400)) << "the file's state, key, title and name";
+        EXPECT_EQ(std::string(answer.c_str() + 224), name);
+        const int32_t length = At<int32_t>(answer, 416);
+        ASSERT_EQ(answer.size(), 420 + size_t(length) + 1);
+        EXPECT_EQ(answer.back(), '\0');
+        SaveReceivedFile(Data(answer), answer.size());
+    }
+
+    // The finance table: one 168-byte record per company and fund, the
+    // last year's figures of the reports.
+    const std::string finance = Answers().Answer(
+        [&] {
+            const std::vector<uint8_t> built = BuildDownloadRequest(setting + "curfinance.fin", 5, true, 0);
+            return std::string(built.begin(), built.end());
+        }(),
+        0);
+    EXPECT_EQ((At<int32_t>(finance, 416) - 16) % 168, 0);
+    const FinanceBlock* block = GetFinanceData(&stock.code);
+    ASSERT_NE(block, nullptr);
+    std::string reportRequest(28, '\0');
+    Put<uint16_t>(reportRequest, 0, 0x0802);
+    Put(reportRequest, 8, stock.code);
+    Put(reportRequest, 20, stock.code);
+    const std::string reports = Answers().Answer(reportRequest, 0);
+    for (size_t k = 0; k < 39; ++k)
+        EXPECT_EQ(float{block->values[k]}, At<float>(reports, 20 + 160 * 9 + 4 + 4 * k)) << k;
+
+    // The capital changes: each becomes a record of its date, bonus and cash.
+    int changes = 0;
+    for (const auto& security : Market().Securities()) {
+        const std::vector<kxtest::ExRightsEvent> events = Market().ExRights(security);
+        if (events.empty())
+            continue;
+        const ExRightList* list = GetExRightList(&security.code);
+        ASSERT_NE(list, nullptr) << security.name;
+        ASSERT_EQ(list->size(), events.size());
+        for (size_t i = 0; i < events.size(); ++i) {
+            const ExRightRecord record = *(*list)[i];
+            EXPECT_EQ(int32_t{record.date}, events[i].date);
+            EXPECT_FLOAT_EQ(float{record.factor}, float(1 + events[i].bonusPerShare));
+            EXPECT_FLOAT_EQ(float{record.dividend}, float(events[i].cashPerShare) / 1000.0f);
+        }
+        changes += int(events.size());
+    }
+    EXPECT_GT(changes, 100);
+    ClearExRightData(true);
+    ClearFinanceData(true);
+    kx::DeleteFilePath(DefaultExRightPath());
+    kx::DeleteFilePath(DefaultFinancePath());
 }
 
 }  // namespace

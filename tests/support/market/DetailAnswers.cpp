@@ -5,7 +5,10 @@
 
 #include "AnswerBytes.h"
 
+#include <kxplat/Text.h>
+
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace kxtest {
@@ -154,6 +157,69 @@ uint32_t RecordVolume(const SyntheticSecurity& security, const std::vector<Synth
     return path[size_t(m)].volume / 100;
 }
 
+// A security's 39 finance figures of a report year: each grows from the
+// security's own base at a rate of its own up to the last year.
+std::array<float, 39> FinanceFigures(const SyntheticSecurity& security, int32_t year, int32_t lastYear)
+{
+    std::array<float, 39> figures{};
+    const double growth = 1 + double(Mix(security.stream) % 20) / 100;
+    for (size_t k = 0; k < figures.size(); ++k) {
+        const double base = double(1 + Mix(security.stream + uint32_t(k)) % 5000);
+        figures[k] = float(base * std::pow(growth, year - lastYear));
+    }
+    return figures;
+}
+
+bool HasFinanceReports(const SyntheticSecurity& security)
+{
+    return security.kind != SecurityKind::Index && security.kind != SecurityKind::Futures;
+}
+
+// "curfinance.fin" as a server transfers it: a 16-byte head, then per
+// security its code at 0 and the last year's 39 figures at 12.
+std::string FinanceTableTransfer(const SyntheticMarket& market)
+{
+    constexpr size_t kRecord = 168, kFiguresAt = 12;
+    std::string bytes(16, '\0');
+    const int32_t lastYear = market.TradingDate() / 10000 - 1;
+    for (const SyntheticSecurity& security : market.Securities()) {
+        if (!HasFinanceReports(security))
+            continue;
+        std::string record(kRecord, '\0');
+        Put(record, 0, security.code);
+        Put(record, kFiguresAt, FinanceFigures(security, lastYear, lastYear));
+        bytes += record;
+    }
+    return bytes;
+}
+
+// "exright.dat" as a server transfers it: per security with capital
+// changes a 16-byte head (its code first), 20-byte changes (packed date,
+// bonus shares, rights shares and price, cash in yuan, per share), -1.
+std::string ExRightsTransfer(const SyntheticMarket& market)
+{
+    constexpr int32_t kEndMark = -1;
+    std::string bytes;
+    for (const SyntheticSecurity& security : market.Securities()) {
+        const std::vector<ExRightsEvent> events = market.ExRights(security);
+        if (events.empty())
+            continue;
+        std::string head(16, '\0');
+        Put(head, 0, security.code);
+        bytes += head;
+        for (const ExRightsEvent& event : events) {
+            const uint32_t packed = uint32_t(event.date / 10000) << 20 | uint32_t(event.date / 100 % 100) << 16 |
+                                    uint32_t(event.date % 100) << 11;
+            Append(bytes, packed);
+            const float values[4] = {float(event.bonusPerShare), 0, 0, float(event.cashPerShare) / 1000.0f};
+            Append(bytes, values);
+        }
+        Append(bytes, kEndMark);
+    }
+    Append(bytes, kEndMark);
+    return bytes;
+}
+
 }  // namespace
 
 const SyntheticSecurity* MarketAnswers::RequestedSecurity(std::string_view request) const
@@ -210,7 +276,8 @@ std::string MarketAnswers::HistoryMinuteAnswer(std::string_view request, int min
     if (!today && past == bars.end())
         return answer;  // a day the market does not hold: no minutes
     const int last = today ? std::clamp(minute, 0, kTradingMinutes) : kTradingMinutes;
-    const std::vector<SyntheticMinute> path = today ? m_market.DayPath(*security) : m_market.PastDayPath(*security, *past);
+    const std::vector<SyntheticMinute> path =
+        today ? m_market.DayPath(*security) : m_market.PastDayPath(*security, *past);
     BodyHead head{};
     if (today) {
         const MinuteQuote quote = m_market.QuoteAt(*security, last);
@@ -258,7 +325,8 @@ std::string MarketAnswers::BigOrderAnswer(std::string_view request, int minute) 
     if (request.size() < kMarketsAt)
         return EmptyAnswer(request);
     const size_t markets =
-        std::min<size_t>(size_t(std::max(ReadAt<int32_t>(request, kMarketCountAt), 0)), (request.size() - kMarketsAt) / 2);
+        std::min<size_t>(size_t(std::max(ReadAt<int32_t>(request, kMarketCountAt), 0)),
+                         (request.size() - kMarketsAt) / 2);
     const int last = std::clamp(minute, 0, kTradingMinutes);
     std::vector<BigOrder> orders;
     for (size_t i = 0; i < markets; ++i) {
@@ -276,7 +344,8 @@ std::string MarketAnswers::BigOrderAnswer(std::string_view request, int minute) 
             }
         }
     }
-    std::stable_sort(orders.begin(), orders.end(), [](const BigOrder& a, const BigOrder& b) { return a.minute < b.minute; });
+    std::stable_sort(orders.begin(), orders.end(),
+                     [](const BigOrder& a, const BigOrder& b) { return a.minute < b.minute; });
     std::string answer(request.substr(0, kHeaderSize));
     answer += request.substr(kSettingsAt, kSettingsBytes);
     Append<int32_t>(answer, int32_t(orders.size()));
@@ -293,7 +362,8 @@ std::string MarketAnswers::BrokerSeatAnswer(std::string_view request) const
             hongKong.push_back(&security);
     const size_t seats = request.size() < kSeatsAt
                              ? 0
-                             : std::min<size_t>(ReadAt<uint16_t>(request, 16), (request.size() - kSeatsAt) / kSeatBytes);
+                             : std::min<size_t>(ReadAt<uint16_t>(request, 16),
+                                                (request.size() - kSeatsAt) / kSeatBytes);
     std::string answer(request.substr(0, kHeaderSize));
     Append<int32_t>(answer, int32_t(seats));
     for (size_t i = 0; i < seats; ++i) {
@@ -314,24 +384,40 @@ std::string MarketAnswers::BrokerSeatAnswer(std::string_view request) const
 std::string MarketAnswers::FinanceAnswer(std::string_view request) const
 {
     const SyntheticSecurity* security = request.size() >= 28 ? RequestedSecurity(request) : nullptr;
-    if (!security || security->kind == SecurityKind::Index)
+    if (!security || !HasFinanceReports(*security))
         return EmptyAnswer(request);
     std::string answer(request.substr(0, kHeaderSize));
     Append<int16_t>(answer, int16_t(kHistoryYears));
     Append<int16_t>(answer, 0);
     const int32_t lastYear = m_market.TradingDate() / 10000 - 1;
     for (int32_t year = lastYear - kHistoryYears + 1; year <= lastYear; ++year) {
-        // Every figure grows from the security's own base at a rate of its own.
         FinanceReport report{};
         report.date = year * 10000 + 1231;
-        const double growth = 1 + double(Mix(security->stream) % 20) / 100;
-        for (int k = 0; k < 39; ++k) {
-            const double base = double(1 + Mix(security->stream + uint32_t(k)) % 5000);
-            report.values[k] = float(base * std::pow(growth, year - lastYear));
-        }
+        const std::array<float, 39> figures = FinanceFigures(*security, year, lastYear);
+        std::copy(figures.begin(), figures.end(), report.values);
         Append(answer, report);
     }
     return answer;
+}
+
+std::string MarketAnswers::FileAnswer(std::string_view request) const
+{
+    constexpr size_t kNameAt = 228, kNameBytes = 192, kHeadFrom = 20, kHeadBytes = 400;
+    if (request.size() < kHeadFrom + kHeadBytes)
+        return EmptyAnswer(request);
+    const std::string_view nameField = request.substr(kNameAt, kNameBytes);
+    const std::string name(nameField.substr(0, nameField.find('\0')));
+    std::string data;
+    if (kx::CompareNoCase(name, "curfinance.fin") == 0)
+        data = FinanceTableTransfer(m_market);
+    else if (kx::CompareNoCase(name, "exright.dat") == 0)
+        data = ExRightsTransfer(m_market);
+    else
+        return EmptyAnswer(request);
+    std::string answer(request.substr(0, kHeaderSize));
+    answer += request.substr(kHeadFrom, kHeadBytes);
+    Append<int32_t>(answer, int32_t(data.size()));
+    return answer + data + '\0';
 }
 
 }  // namespace kxtest

@@ -47,7 +47,8 @@ constexpr RequestTypeEntry kRequestTypes[] = {
     {0x0502, "information index, newest first", "header, zero count", Empty},
     {0x0503, "information text", "the request's 416 bytes, int32 length, a text from a template", Built},
     {0x0504, "custom information request", "the request's 416 bytes, int32 length, a text from a template", Built},
-    {0x0505, "configuration file", "header, zero count", Empty},
+    {0x0505, "file transfer", "the request's head from 20 at 16, int32 length at 416, the file: curfinance.fin and "
+                              "exright.dat (other files: header, zero count)", Built},
     {0x0506, "information tree", "header, zero count", Empty},
     {0x0507, "information columns", "header, zero count", Empty},
     {0x0601, "ticks of the day", "int32 count, 24-byte ticks", Built},
@@ -621,6 +622,8 @@ std::string MarketAnswers::Answer(std::string_view request, int minute) const
         return BrokerSeatAnswer(request);
     if (type == 0x0802)
         return FinanceAnswer(request);
+    if (type == 0x0505)
+        return FileAnswer(request);
     if (type == 0x0503 || type == 0x0504)
         return InfoTextAnswer(request);
     if (type == kRankingType)

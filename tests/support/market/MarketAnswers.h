@@ -115,6 +115,13 @@ public:
     // Finance reports (0x0802): int16 count at 16, 160-byte records from 20
     // (report date, 39 figures), a year-end report for each of ten years.
     std::string FinanceAnswer(std::string_view request) const;
+    // A file transfer (0x0505) of the file named at 228: the request's header,
+    // its bytes from 20 at 16 (the file's state, key, title and name), int32
+    // length at 416, the file from 420 and a zero byte. The market's finance
+    // table "curfinance.fin" (a 16-byte head, 168-byte records: code, 39
+    // figures at 12) and capital changes "exright.dat" are made here; other
+    // files are answered with a zero count.
+    std::string FileAnswer(std::string_view request) const;
     // A server-ranked page (0x0203): the request's header, int16 records at
     // 16, int16 ranking total at 18, then the page's quote records, all of
     // one size, from 20: the securities of the market code at 20 (0x800: the
