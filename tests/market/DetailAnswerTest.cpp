@@ -135,6 +135,37 @@ TEST(HistoryMinuteAnswer, TodayAndPastDaysInTheDayRecordLayout)
     EXPECT_EQ(MinuteDataPath::HistoryRecordCount(Data(sunday), sunday.size()), 0);
 }
 
+TEST(PastDayTickAnswer, APastDaysTicksRunFromItsOpenToItsClose)
+{
+    const auto& stock = FirstOf(SecurityKind::AShare);
+    const std::vector<DayRecord>& bars = Market().DailyBars(stock);
+    const DayRecord& day = bars[bars.size() - 2];
+    // The price-level panel's request: the code twice, all ticks, the day.
+    std::string request(44, '\0');
+    Put<uint16_t>(request, 0, 0x0604);
+    Put(request, 8, stock.code);
+    Put<uint16_t>(request, 16, 3);
+    Put(request, 20, stock.code);
+    Put<uint16_t>(request, 28, 0xFFFF);
+    Put<int32_t>(request, 32, day.date);
+    const std::string all = Answers().Answer(request, 30);
+    const int32_t count = At<int32_t>(all, 16);
+    ASSERT_GT(count, 240);
+    ASSERT_EQ(all.size(), 20 + 24 * size_t(count));
+    const size_t last = 20 + 24 * size_t(count - 1);
+    EXPECT_EQ(At<uint16_t>(all, last), 240) << "the day's last minute, whatever the clock";
+    EXPECT_EQ(At<int32_t>(all, last + 4), day.close);
+
+    // Skip 0, wanted 5: the day's last five.
+    Put<uint16_t>(request, 28, 0);
+    Put<uint16_t>(request, 30, 5);
+    const std::string five = Answers().Answer(request, 30);
+    ASSERT_EQ(At<int32_t>(five, 16), 5);
+    EXPECT_EQ(five.substr(20), all.substr(all.size() - 5 * 24));
+    Put<int32_t>(request, 32, 20240106);  // a Saturday
+    EXPECT_EQ(At<int32_t>(Answers().Answer(request, 30), 16), 0);
+}
+
 TEST(IndexTrendAnswer, TheIndexsMinutesAfterItsHead)
 {
     const auto& index = FirstOf(SecurityKind::Index);

@@ -54,7 +54,8 @@ constexpr RequestTypeEntry kRequestTypes[] = {
     {0x0601, "ticks of the day", "int32 count, 24-byte ticks", Built},
     {0x0602, "order book", "date at 20, int32 count at 24, 96-byte snapshots from 28", Built},
     {0x0603, "last ticks", "int32 count, the last n 24-byte ticks", Built},
-    {0x0604, "history ticks", "header, zero count", Empty},
+    {0x0604, "ticks of a past day",
+     "int32 count, 24-byte ticks of the day at 32 (all, or the wanted at 30 before the skip at 28)", Built},
     {0x0605, "index detail", "header, zero count", Empty},
     {0x0606, "right-panel values", "header, zero count", Empty},
     {0x0607, "Hong Kong order book", "date at 20, int16 count at 24, 84-byte snapshots from 28", Built},
@@ -437,17 +438,35 @@ std::string MarketAnswers::InfoTextAnswer(std::string_view request) const
 
 std::string MarketAnswers::TickAnswer(std::string_view request, int minute) const
 {
+    constexpr uint16_t kPastDayTicks = 0x0604, kAllTicks = 0xFFFF;
     const uint16_t type = ReadAt<uint16_t>(request, 0);
-    const SyntheticSecurity* security = request.size() >= 28 ? m_market.Find(ReadAt<StockCode>(request, 20)) : nullptr;
-    if (!security)
-        security = m_market.Find(ReadAt<StockCode>(request, 8));
+    const SyntheticSecurity* security = RequestedSecurity(request);
     if (!security)
         return EmptyAnswer(request);
-    const int last = std::clamp(minute, 0, kTradingMinutes);
-    std::vector<Tick> ticks = DayTicks(*security, m_market.DayPath(*security), last);
+    int last = std::clamp(minute, 0, kTradingMinutes);
+    std::vector<SyntheticMinute> path = m_market.DayPath(*security);
+    // A past day (0x0604): the date at 32, today when below 1.
+    const int32_t day = type == kPastDayTicks ? ReadAt<int32_t>(request, 32) : 0;
+    if (day > 0 && day != m_market.TradingDate()) {
+        const std::vector<DayRecord>& bars = m_market.DailyBars(*security);
+        const auto bar =
+            std::find_if(bars.begin(), bars.end(), [day](const DayRecord& record) { return record.date == day; });
+        if (bar == bars.end())
+            return EmptyAnswer(request);
+        path = m_market.PastDayPath(*security, *bar);
+        last = kTradingMinutes;
+    }
+    std::vector<Tick> ticks = DayTicks(*security, path, last);
     if (type == 0x0603) {
         const size_t wanted = request.size() >= 30 ? ReadAt<uint16_t>(request, 28) : 0;
         ticks.erase(ticks.begin(), ticks.end() - std::ptrdiff_t(std::min(wanted, ticks.size())));
+    }
+    // 0x0604 with a skip at 28 (0xFFFF: all): the wanted ones at 30 before
+    // the newest skipped.
+    if (type == kPastDayTicks && ReadAt<uint16_t>(request, 28) != kAllTicks) {
+        const size_t end = ticks.size() - std::min<size_t>(ReadAt<uint16_t>(request, 28), ticks.size());
+        const size_t begin = end - std::min<size_t>(ReadAt<uint16_t>(request, 30), end);
+        ticks = std::vector<Tick>(ticks.begin() + std::ptrdiff_t(begin), ticks.begin() + std::ptrdiff_t(end));
     }
     std::string answer(request.substr(0, kHeaderSize));
     if (type == 0x0305) {
@@ -608,7 +627,7 @@ std::string MarketAnswers::Answer(std::string_view request, int minute) const
         return KLineAnswer(request, minute);
     if (type == kMinuteTrendType)
         return MinuteTrendAnswer(request, minute);
-    if (type == 0x0305 || type == 0x0601 || type == 0x0603)
+    if (type == 0x0305 || type == 0x0601 || type == 0x0603 || type == 0x0604)
         return TickAnswer(request, minute);
     if (type == 0x0602 || type == 0x0607 || type == 0x0608)
         return OrderBookAnswer(request, minute);
