@@ -1,6 +1,7 @@
 // The fixture's detail answers: order books of every class, a day's
-// minutes, an index's trend, big orders, Hong Kong broker seats and finance
-// reports, each drawn from the synthetic market's day paths and bars.
+// minutes, an index's trend, big orders, Hong Kong broker seats, finance
+// reports and the transferred finance and capital-change files, each drawn
+// from the synthetic market's day paths, bars and capital changes.
 #include "MarketAnswers.h"
 
 #include "AnswerBytes.h"
