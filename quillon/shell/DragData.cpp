@@ -294,9 +294,8 @@ int CKxChildFrame::RouteToSplitPage(int kind, DragDataRecord* record)
     CKxChildFrame* opened = seams.openStockPage ? seams.openStockPage(stock) : nullptr;
     if (!opened)
         return 0;
-    CWnd* first = PageFirstView(opened);
-    if (IsWindowOfClass(first, "CViewCutPage") && seams.doPageCommand)
-        seams.doPageCommand(first, 34, stock, 1);
+    if (auto* first = dynamic_cast<CViewCutPage*>(PageFirstView(opened)))
+        first->ChangeStockAll(kPageShowStock, stock, 1);
     else
         opened->RefreshPageRequests();
     return 1;
