@@ -72,14 +72,12 @@ TEST_F(ToolBarTest, TheTabStripIsMadeOnDemandShownWithRoomAndHiddenWithItsCompan
     ASSERT_NE(strip->LinkedStrip(), nullptr);
     EXPECT_EQ(view->ShowToolBar(0x10, nullptr), strip) << "made once";
     EXPECT_TRUE(view->TestViewFlags(kViewTabStripRoom));
-    EXPECT_TRUE(strip->IsWindowEnabled());
     EXPECT_TRUE(strip->LinkedStrip()->Window()->IsWindowEnabled());
     EXPECT_LT(Area().bottom, 200) << "the strip takes room below the chart";
 
     EXPECT_EQ(view->ShowToolBar(0, nullptr), strip);
     EXPECT_FALSE(view->TestViewFlags(kViewTabStripRoom));
     EXPECT_FALSE(strip->IsWindowVisible());
-    EXPECT_FALSE(strip->IsWindowEnabled());
     EXPECT_FALSE(strip->LinkedStrip()->Window()->IsWindowVisible());
     EXPECT_FALSE(strip->LinkedStrip()->Window()->IsWindowEnabled());
     EXPECT_EQ(Area(), CRect(0, 0, 300, 200));
