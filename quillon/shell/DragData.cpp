@@ -344,7 +344,6 @@ int CKxChildFrame::ChooseDropTarget(int kind, DragDataRecord* record)
 
 int CKxChildFrame::OnObjectCommand(UINT command, LPARAM object)
 {
-    PageViewSeams& seams = CurrentPageViewSeams();
     switch (command) {
     case 3089:
         return 1;  // the local store's after-close saving keeps its own answers here

@@ -223,7 +223,9 @@ void CKxChildFrame::Print()
         view->SendMessage(WM_COMMAND, kPrintCommand);
 }
 
-LRESULT CKxChildFrame::OpenMultiChartCommand(UINT* command, int value, void* pointer, DragDataRecord* record)
+// The layout takes the page item the pointer gives; a 32-bit value cannot
+// carry the code list here, so the layout gets none.
+LRESULT CKxChildFrame::OpenMultiChartCommand(UINT* command, int, void* pointer, DragDataRecord* record)
 {
     if (!command)
         return 0;
