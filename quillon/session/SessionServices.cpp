@@ -10,6 +10,7 @@
 #include <DownloadConfig.h>
 #include <PublicData.h>
 #include <SysPath.h>
+#include <WaitProgressDlg.h>
 #include <WriteReadStandardConfig.h>
 
 #include <kxplat/Text.h>
@@ -33,10 +34,16 @@ const std::vector<std::string>& CompanyDataSections() { return CompanyDataSectio
 
 std::string PromptSettingsFile() { return GetSysPath(SysPathSetting) + "JovixStar.ini"; }
 
-std::unique_ptr<CWnd>& FileDownloadProgressDialog()
+CWaitProgressDlg*& FileDownloadProgressDialog()
 {
-    static std::unique_ptr<CWnd> dialog;
+    static CWaitProgressDlg* dialog = nullptr;
     return dialog;
+}
+
+void DropFileDownloadProgress()
+{
+    if (CWaitProgressDlg* dialog = FileDownloadProgressDialog(); IsWaitDialogOpen(dialog))
+        dialog->DestroyWindow();
 }
 
 int StartInitialFileSync(CKxChildFrame* frame, int, int)

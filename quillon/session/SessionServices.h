@@ -8,6 +8,7 @@
 #include <vector>
 
 class CKxChildFrame;
+class CWaitProgressDlg;
 class CWnd;
 struct LoginAnswerJob;
 
@@ -32,8 +33,11 @@ int ApplyWindowStyle(const std::string& name, int refresh, int kind);
 void ApplyStoredTemplates(int refresh);
 
 // The progress dialog shared by the help-file download and the initial file
-// synchronisation (empty while none shows).
-std::unique_ptr<CWnd>& FileDownloadProgressDialog();
+// synchronisation (null while none shows). The dialog deletes itself with
+// its window and clears this slot.
+CWaitProgressDlg*& FileDownloadProgressDialog();
+// Closes that dialog when it shows.
+void DropFileDownloadProgress();
 
 // "GradeAutoUpdatePrompt" of [AutoUpdatePrompt] (the automatic-update prompt)
 // and "AutoUpdatePrompt" of [GradeAutoUpdatePrompt] (the user-grade wizard):

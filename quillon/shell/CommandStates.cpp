@@ -24,10 +24,13 @@
 #include <ViewCutPage.h>
 
 #include <kxplat/CmdUI.h>
+#include <kxplat/Menu.h>
 #include <kxplat/WinApp.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
+#include <vector>
 
 CommandStateSeams& CurrentCommandStateSeams()
 {
@@ -76,6 +79,8 @@ namespace cmdstate {
 CKxView* PageInterface(CWnd* page) { return dynamic_cast<CKxView*>(page); }
 CMainFrame* MainFrame() { return dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
 bool IsMenuItem(const CCmdUI* ui) { return ui->m_pMenu && !ui->m_pSubMenu; }
+// "沪深排名项": the user rankings take its place.
+constexpr UINT kRankingPlaceholder = 30257;
 
 void RemoveAllItems(CMenu& menu)
 {
@@ -115,6 +120,11 @@ void CKxChildFrame::OnUpdateMainCommand(CCmdUI* ui)
     using namespace cmdstate;
     CWnd* page = GetCurrentCutPage();
     const UINT id = ui->m_nID;
+    if (id == kRankingPlaceholder) {
+        if (IsMenuItem(ui))
+            FillRankingMenu(ui);
+        return;
+    }
     if (page) {
         if (UpdateOwnPageCommand(ui, page))
             return;
@@ -211,12 +221,48 @@ constexpr UINT kFavouriteBlockRangeFirst = 26257;
 constexpr UINT kFavouriteBlockFirst = 26258;
 constexpr UINT kFavouriteBlockLast = 26262;
 
+// Block menus: the placeholder items that a block list replaces, the
+// commands that name a block of block.def, and the list kinds.
+constexpr UINT kBlockMenuPlaceholder = 26263;
+constexpr UINT kFirstBlockMenuCommand = 26265;
+constexpr UINT kFirstBlockCommandToAdd = 26565;
+constexpr UINT kLastBlockCommandToAdd = 26575;
+constexpr UINT kFirstDefinitionMenu = 41223;
+constexpr UINT kLastDefinitionMenu = 41225;
+constexpr int kUserBlockList = 241;
+constexpr int kSystemBlockList = 242;
+
 void SendDragText(CKxChildFrame& frame, const std::string& text)
 {
     DragDataRecord record;
     record.command = -1;
     record.SetText(text);
     frame.SendMessage(g_msgCompileDragData, 4101, reinterpret_cast<LPARAM>(&record));
+}
+
+// Builds the block list into the placeholder item's menu and, when it added
+// entries, takes the placeholder out; the menu's update goes on with the
+// item that took its place.
+void ReplaceBlockPlaceholder(CCmdUI* ui, CViewCutPage& page, UINT firstId, const std::string& definition)
+{
+    if (!IsMenuItem(ui))
+        return;
+    std::vector<std::unique_ptr<CMenu>> created;
+    if (page.BuildBlockMenu(nullptr, ui->m_pMenu, firstId, &created, kUserBlockList, "", 1, definition, 0) <= 0)
+        return;
+    ui->m_pMenu->DeleteMenu(ui->m_nID, MF_BYCOMMAND);
+    --ui->m_nIndex;
+}
+
+// The selected securities join the block.def block of the command.
+void AddSelectedToBlock(CViewCutPage& page, UINT id)
+{
+    PageItem item{};
+    item.Clear();
+    if (!page.BuildBlockMenu(&item, nullptr, id, nullptr, kSystemBlockList, "", 0, "block.def", 0))
+        return;
+    if (CPublicData* settings = GetPublicData(); settings && !item.GetName().empty())
+        settings->SaveBlock(item.GetName().c_str(), 0, nullptr, nullptr, "", 0);
 }
 
 }  // namespace cmdstate
@@ -268,6 +314,10 @@ void CKxChildFrame::OnPageTypeCommand(UINT id)
             settings->SaveBlock(block.c_str(), 0, nullptr, nullptr, "", 0);
         return;
     }
+    if (auto* page = dynamic_cast<CViewCutPage*>(target); page && id >= kFirstBlockCommandToAdd && id <= kLastBlockCommandToAdd) {
+        AddSelectedToBlock(*page, id);
+        return;
+    }
     if (seams.runPageCommand)
         seams.runPageCommand(target, id);
 }
@@ -286,6 +336,18 @@ void CKxChildFrame::OnUpdatePageTypeCommand(CCmdUI* ui)
         ui->SetRadio(uint32_t(item->value1) == (id | 0x100));
     else if (CKxGridTable* grid = CutPageGrid(GetCurrentCutPage()); id == 27332 && grid)
         ui->SetCheck(grid->m_nGridStyle & kGridBigFont ? 1 : 0);
+    else if (auto* page = dynamic_cast<CViewCutPage*>(GetCurrentCutPage()); id == cmdstate::kBlockMenuPlaceholder && page)
+        cmdstate::ReplaceBlockPlaceholder(ui, *page, cmdstate::kFirstBlockMenuCommand, "block.def");
+}
+
+void CKxChildFrame::OnUpdateBlockMenu(CCmdUI* ui)
+{
+    using namespace cmdstate;
+    static const char* const kDefinitions[] = {"block.1", "block.2", "block.3"};
+    const UINT id = ui->m_nID;
+    if (auto* page = dynamic_cast<CViewCutPage*>(GetCurrentCutPage());
+        page && id >= kFirstDefinitionMenu && id <= kLastDefinitionMenu)
+        ReplaceBlockPlaceholder(ui, *page, id, kDefinitions[id - kFirstDefinitionMenu]);
 }
 
 void CKxChildFrame::OnIndexTrendCommand(UINT id)

@@ -294,9 +294,8 @@ int CKxChildFrame::RouteToSplitPage(int kind, DragDataRecord* record)
     CKxChildFrame* opened = seams.openStockPage ? seams.openStockPage(stock) : nullptr;
     if (!opened)
         return 0;
-    CWnd* first = PageFirstView(opened);
-    if (IsWindowOfClass(first, "CViewCutPage") && seams.doPageCommand)
-        seams.doPageCommand(first, 34, stock, 1);
+    if (auto* first = dynamic_cast<CViewCutPage*>(PageFirstView(opened)))
+        first->ChangeStockAll(kPageShowStock, stock, 1);
     else
         opened->RefreshPageRequests();
     return 1;
@@ -345,7 +344,6 @@ int CKxChildFrame::ChooseDropTarget(int kind, DragDataRecord* record)
 
 int CKxChildFrame::OnObjectCommand(UINT command, LPARAM object)
 {
-    PageViewSeams& seams = CurrentPageViewSeams();
     switch (command) {
     case 3089:
         return 1;  // the local store's after-close saving keeps its own answers here

@@ -18,6 +18,7 @@
 #include <QuorControls.h>
 #include <RequestBatch.h>
 #include <SessionServices.h>
+#include <WaitProgressDlg.h>
 #include <SettingsFiles.h>
 #include <StockLookups.h>
 #include <StockManager.h>
@@ -214,10 +215,17 @@ void CKxChildFrame::OpenHelpFile()
         BuildDownloadRequest(file, static_cast<uint8_t>(AdvanceRequestSerial(1)), false, 0);
     if (!request.empty())
         SendDataRequest(request.data(), static_cast<int>(request.size()), 1, 0);
-    std::unique_ptr<CWnd>& progress = FileDownloadProgressDialog();
-    progress.reset();
-    if (const auto& makeProgress = CurrentPageViewSeams().makeHelpDownloadProgress)
-        progress = makeProgress("正在下载帮助，正常情况下请别退出...", 4);
+    DropFileDownloadProgress();
+    CWaitProgressDlg*& progress = FileDownloadProgressDialog();
+    progress = new CWaitProgressDlg(&progress, this, 0);  // deletes itself with its window, clearing the slot
+    if (!IsWaitDialogOpen(progress)) {
+        delete progress;  // no window: nothing deletes it
+        progress = nullptr;
+        return;
+    }
+    progress->m_nStopMode = kStopLongJob;
+    progress->AddDetailText("正在下载帮助，正常情况下请别退出...");
+    progress->ShowWindow(SW_SHOW);
 }
 
 void CKxChildFrame::ToggleContextHelp()

@@ -57,15 +57,6 @@ struct FrameSeams {
     std::function<std::unique_ptr<SharedAnalysisDialog>(const StockCodeInfo* stock, CKxChildFrame* frame)>
         makeBlockIncludeDialog;
     std::function<std::unique_ptr<SharedAnalysisDialog>(CKxChildFrame* frame)> makeUniteAnalysisDialog;
-    // The views of a frame's page document and the object hand-over.
-    std::function<std::vector<CWnd*>(CKxChildFrame& frame)> pageDocumentViews;
-    std::function<void(CWnd* view, void* object)> notifyObject;
-    // After a display-settings change: a bar's refresh (0, 0), the status
-    // window's refresh (1, 0) and the docking kit's colours from the display
-    // settings.
-    std::function<void(CWnd* bar)> refreshBar;
-    std::function<void()> refreshStatusWindow;
-    std::function<void()> applyKitColours;
     // The split pages' "插入内容" menu, kept by its owner (null when none).
     std::function<HMENU()> insertContentMenu;
     // The research-report search of a list of securities (QuorMainCommand 111).

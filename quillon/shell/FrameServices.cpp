@@ -6,6 +6,7 @@
 #include "ShellIds.h"
 #include "../session/SessionServices.h"
 
+#include <DlgToolBarBase.h>
 #include <MarketRecords.h>
 #include <PublicData.h>
 #include <RegisteredMessages.h>
@@ -80,16 +81,40 @@ int PlaceWindowByMainFrame(CWnd* window, int mode)
     return window->SetWindowPos(nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE) ? 1 : 0;
 }
 
+namespace {
+
+// A bar, the status window and the main frame's kit bars paint with the
+// display settings at their next paint: a refresh lays them out again and
+// repaints them with their children.
+void RepaintWithChildren(CWnd* window)
+{
+    if (window && window->m_hWnd)
+        window->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+void RefreshBar(CWnd* bar)
+{
+    if (auto* toolBar = dynamic_cast<CDlgToolBarBase*>(bar); toolBar && toolBar->m_hWnd)
+        toolBar->LayoutChildren();
+    RepaintWithChildren(bar);
+}
+
+void RefreshStatusWindow()
+{
+    CStatusWnd* status = StatusWndPointer();
+    if (!status || !status->m_hWnd)
+        return;
+    status->Layout(1);
+    RepaintWithChildren(status);
+}
+
+}  // namespace
+
 int RefreshAllFrames(CKxChildFrame* frame)
 {
-    const FrameSeams& seams = CurrentFrameSeams();
     const auto notify = [](CWnd* view) {
         if (auto* page = dynamic_cast<CViewCutPage*>(view))
             page->OnFrameNotify(0, 0);
-    };
-    const auto refresh = [&seams](CWnd* bar) {
-        if (bar && seams.refreshBar)
-            seams.refreshBar(bar);
     };
     for (CKxChildFrame* each : AllChildFrames())
         each->RefreshViews();
@@ -97,20 +122,21 @@ int RefreshAllFrames(CKxChildFrame* frame)
         notify(frame->GetRightPanelView());
         notify(frame->GetCurrentCutPage());
     }
-    if (seams.refreshStatusWindow)
-        seams.refreshStatusWindow();
+    RefreshStatusWindow();
     for (CKxChildFrame* each : AllChildFrames())
         if (each->GetPageType() == kInformationPageType)
             if (CWnd* view = each->GetCurrentView(); IsWindowOfClass(view, "CViewInfo"))
                 notify(view);
     if (frame)
         if (const auto bar = frame->ControlBars().find(kSecondPageBar); bar != frame->ControlBars().end())
-            refresh(bar->second);
-    if (auto* main = DYNAMIC_DOWNCAST(CFrameWnd, AfxGetMainWnd()))
-        refresh(main->GetControlBar(kInformationTreeBar));
-    refresh(GetNavigationBar(false));
-    if (seams.applyKitColours)
-        seams.applyKitColours();
+            RefreshBar(bar->second);
+    auto* main = DYNAMIC_DOWNCAST(CFrameWnd, AfxGetMainWnd());
+    if (main)
+        RefreshBar(main->GetControlBar(kInformationTreeBar));
+    RefreshBar(GetNavigationBar(false));
+    // The kit keeps no colour table of its own: its bars and menu bar take
+    // the display settings' colours when they paint.
+    RepaintWithChildren(main);
     return 1;
 }
 

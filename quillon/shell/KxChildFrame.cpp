@@ -13,6 +13,9 @@
 #include <kxplat/ControlBar.h>
 
 #include <ControlBarFactory.h>
+#include <CutPageBox.h>
+#include <KxBaseView.h>
+#include <ViewCutPage.h>
 #include <RegisteredMessages.h>
 #include <StockManager.h>
 
@@ -27,6 +30,9 @@
 IMPLEMENT_DYNCREATE(CKxChildFrame, CMDIChildWnd)
 
 namespace {
+
+// The frame notice that the page's views should take their data again.
+constexpr int kViewsNotice = 28704;
 
 struct PageNameLess {
     bool operator()(const std::string& a, const std::string& b) const { return kx::CompareNoCase(a, b) < 0; }
@@ -245,6 +251,28 @@ CWnd* CKxChildFrame::GetCurrentCutPage()
     return IsWindowOfClass(view, "CViewCutPage") ? view : nullptr;
 }
 
+CCutPageBox* CKxChildFrame::GetDataBox()
+{
+    if (!m_dataBox) {
+        auto box = std::make_unique<CCutPageBox>(nullptr, TRUE);
+        if (!box->CreateBox(this, this, "CCutPageBox"))
+            return nullptr;
+        box->ShowBox(FALSE);  // it shows with the first values a chart hands it
+        m_dataBox = std::move(box);
+    }
+    return m_dataBox.get();
+}
+
+CWnd* CKxChildFrame::GetPageObjectView()
+{
+    CWnd* view = GetCurrentCutPage();
+    if (!view)
+        if (const std::vector<CWnd*> views = GetPageViews(); !views.empty())
+            view = views.front();
+    auto* page = dynamic_cast<CKxBaseView*>(view);
+    return page ? page->GetCutPage() : nullptr;
+}
+
 CWnd* CKxChildFrame::GetFocusView() const
 {
     CWnd* view = CWnd::FromHandle(m_focusView);
@@ -276,15 +304,14 @@ int CKxChildFrame::SetFocusView(CWnd* window)
     }
     ActivateView(view, TRUE);
     const int focused = view->SetFocus() ? 1 : 0;
-    if (m_pageType == kPageTypeSplit)
-        if (const auto& focusChange = CurrentPageViewSeams().focusChange) {
-            const std::vector<CWnd*> views = GetPageViews();
-            for (CWnd* page : views)
-                if (IsWindowOfClass(page, "CViewCutPage"))
-                    focusChange(page, 2);
-            if (CWnd* parent = view->GetParent(); views.empty() && IsWindowOfClass(parent, "CViewCutPage"))
-                focusChange(parent, 1);
-        }
+    if (m_pageType == kPageTypeSplit) {
+        const std::vector<CWnd*> views = GetPageViews();
+        for (CWnd* each : views)
+            if (auto* page = dynamic_cast<CViewCutPage*>(each))
+                page->OnFocusChange(kFocusSplitPage);
+        if (auto* parent = dynamic_cast<CViewCutPage*>(view->GetParent()); views.empty() && parent)
+            parent->OnFocusChange(kFocusOwnPage);
+    }
     return focused;
 }
 
@@ -301,7 +328,14 @@ int SwitchFocusView(CKxChildFrame* frame, CWnd* window)
 {
     if (!frame)
         return 0;
+    const HWND before = frame->GetFocusView() ? frame->GetFocusView()->m_hWnd : HWND();
     frame->SetFocusView(window);
+    CWnd* old = CWnd::FromHandle(before);
+    CWnd* now = frame->GetFocusView();
+    if (now && old && now != old && ::IsWindow(before))
+        for (CWnd* view : {now, old})
+            if (auto* page = dynamic_cast<CViewCutPage*>(view))
+                page->OnFocusChange(kFocusOwnPage);
     return 1;
 }
 
@@ -361,7 +395,10 @@ void CKxChildFrame::LayoutSplitter()
 int CKxChildFrame::RefreshViews()
 {
     for (CWnd* view : GetPageViews())
-        view->Invalidate();
+        if (auto* page = dynamic_cast<CViewCutPage*>(view))
+            page->OnFrameNotify(0, 0);
+    if (auto* active = dynamic_cast<CKxBaseView*>(GetActiveView()))
+        active->RedrawObject(nullptr);
     if (m_pSplitter && m_pSplitter->m_hWnd)
         m_pSplitter->Invalidate();
     return 0;
@@ -370,8 +407,8 @@ int CKxChildFrame::RefreshViews()
 int CKxChildFrame::NotifyViews()
 {
     for (CWnd* view : {GetRightPanelView(), GetCurrentCutPage()})
-        if (view)
-            view->Invalidate();
+        if (auto* page = dynamic_cast<CViewCutPage*>(view))
+            page->OnFrameNotify(kViewsNotice, 0);
     return 0;
 }
 

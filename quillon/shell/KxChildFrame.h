@@ -14,8 +14,11 @@
 #include <kxplat/ToolBar.h>
 
 #include <map>
+#include <memory>
 #include <vector>
 
+class CCutPageBox;
+class CCmdUI;
 class CKxSplitterWnd;
 struct DragDataRecord;
 struct StockCode;
@@ -93,6 +96,11 @@ public:
     void SetActiveViewPointer(CView* view);
     CWnd* GetCurrentView();
     CWnd* GetCurrentCutPage();
+    // The page's data box, made on first use; the frame owns it.
+    CCutPageBox* GetDataBox();
+    // The cut page whose document holds the page: the current cut page's,
+    // else the first listed view's; null when neither is in a cut page.
+    CWnd* GetPageObjectView();
     CWnd* GetFocusView() const;
     int SetFocusView(CWnd* view);
     void RestoreFocusView();
@@ -139,8 +147,9 @@ public:
 
     // The login start, once per process, after the start page opened.
     void StartLogin();
-    // Fills the ranking placeholder of a menu; the report table's builder answers.
-    int FillRankingMenu(void* menuFillState);
+    // Fills the ranking placeholder of a menu (its update record) with the
+    // user rankings; the report table's builder answers.
+    int FillRankingMenu(CCmdUI* placeholder);
 
     // ---- information and service menus (ids 28490-28691, and -76 to -71 for
     // the information-tree entries the keyboard wizard numbers open)
@@ -263,6 +272,7 @@ protected:
     std::map<uint16_t, CControlBar*> m_controlBars;
     UINT m_lastRangeCommand = 0;
     StockCodeInfo* m_currentStock = nullptr;
+    std::unique_ptr<CCutPageBox> m_dataBox;
     CToolBar m_smallToolBar;
     uint32_t m_flags = 0;
 };

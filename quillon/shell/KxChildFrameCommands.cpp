@@ -8,7 +8,6 @@
 #include "ShellIds.h"
 
 void CKxChildFrame::OnPageStyleCommand(UINT id) { OnPageCommand(id); }
-void CKxChildFrame::OnUpdateBlockMenu(CCmdUI*) {}
 void CKxChildFrame::OnOwnPageCommand(UINT id) { RunOwnPageCommand(id, GetCurrentCutPage()); }
 void CKxChildFrame::OnUpdateOwnPageCommand(CCmdUI* pCmdUI) { UpdateOwnPageCommand(pCmdUI, GetCurrentCutPage()); }
 

@@ -3,11 +3,14 @@
 
 #include "ClientStartup.h"
 #include "MainFrame.h"
+#include "SharedWindows.h"
 #include "ShellIds.h"
 
 #include <ControlBarFactory.h>
+#include <TableWndMenus.h>
 
 #include <kxplat/ControlBar.h>
+#include <kxplat/DialogBar.h>
 #include <kxplat/SystemMetrics.h>
 #include <kxplat/WinApp.h>
 
@@ -15,7 +18,7 @@ namespace {
 
 constexpr uint16_t kLoginInfoTreeBar = 4101;
 
-bool IsShownBar(CControlBar* bar) { return bar && IsWindow(bar->m_hWnd) && bar->IsWindowVisible(); }
+bool IsShownBar(CWnd* bar) { return bar && IsWindow(bar->m_hWnd) && bar->IsWindowVisible(); }
 
 }  // namespace
 
@@ -31,7 +34,10 @@ void CKxChildFrame::StartLogin()
         PostMessage(WM_COMMAND, ID_LOGIN_SHEET);
 }
 
-int CKxChildFrame::FillRankingMenu(void*) { return 0; }
+int CKxChildFrame::FillRankingMenu(CCmdUI* placeholder)
+{
+    return ShowRankingMenu(0, 0, this, placeholder, 0);
+}
 
 void GetMainWorkRect(RECT* out)
 {
@@ -47,11 +53,15 @@ void GetMainWorkRect(RECT* out)
         status->GetWindowRect(&bar);
         rect.bottom -= bar.Height() + GetSystemMetrics(SM_CYFRAME) * 3 / 2;
     }
-    if (CControlBar* tree = FindControlBarByID(&main->ControlBars(), kLoginInfoTreeBar); IsShownBar(tree)) {
-        CRect bar;
-        tree->GetWindowRect(&bar);
-        rect.left += bar.Width();
-    }
+    // The main frame docks no side bars of its own here; the left-hand bars
+    // take their width.
+    for (CWnd* left : {static_cast<CWnd*>(GetNavigationBar(false)),
+                       static_cast<CWnd*>(FindControlBarByID(&main->ControlBars(), kLoginInfoTreeBar))})
+        if (IsShownBar(left)) {
+            CRect bar;
+            left->GetWindowRect(&bar);
+            rect.left += bar.Width();
+        }
     *out = rect;
 }
 

@@ -16,6 +16,8 @@
 
 #include <ControlBarFactory.h>
 #include <DlgAddExpPro.h>
+#include <DlgDisplayFields.h>
+#include <FieldDialogResources.h>
 #include <KxView.h>
 #include <PublicData.h>
 #include <RegisteredMessages.h>
@@ -58,6 +60,9 @@ void PrunePeriodMenu(CMenu& menu, uint16_t marketType)
 }
 
 namespace menurange {
+
+// "参数设置..." of the star-field chart: the axes' field list.
+constexpr UINT kStarFieldSettings = 29442;
 
 bool IsMenuItem(const CCmdUI* ui) { return ui->m_pMenu && !ui->m_pSubMenu; }
 
@@ -515,6 +520,9 @@ void CKxChildFrame::OnAnalysisCommand(UINT id)
         ShowSystemSettings(this, 10020);
     } else if (id >= 29112 && id <= 29122) {
         RunTradingClient();
+    } else if (id == kStarFieldSettings) {
+        CDlgDisplayFields dialog(this, IDD_STAR_FIELD_AXES);
+        dialog.DoModal();
     } else if ((id >= 29389 && id <= 29441) || (id >= 29443 && id <= 29448)) {
         if (view && view->GetMainObject())
             view->GetMainObject()->OnCommand(id, 0);

@@ -16,6 +16,7 @@
 #include <DrawHelpers.h>
 #include <InfoHelpers.h>
 #include <InfoModuleMessage.h>
+#include <KLinePageState.h>
 #include <KxView.h>
 #include <PublicData.h>
 #include <RegisteredMessages.h>
@@ -23,6 +24,7 @@
 #include <ServerSession.h>
 #include <StockLookups.h>
 #include <StockManager.h>
+#include <ViewMulti.h>
 
 #include <kxplat/ControlBar.h>
 #include <kxplat/Input.h>
@@ -52,6 +54,17 @@ constexpr int kMinPaneWidth = 100;
 constexpr int kAnimatedShow = 5;
 
 CKxView* ChartPage(CWnd* window) { return dynamic_cast<CKxView*>(window); }
+
+// The multi-chart view lays its grid out for the page item (its own when
+// none is given).
+LRESULT LayoutMultiChartPage(CWnd* cutPage, const PageItem* item)
+{
+    auto* view = dynamic_cast<CViewCutPage*>(cutPage);
+    if (!view)
+        return 0;
+    const PageItem own = *view->GetPageItem();
+    return view->LayoutMultiChart(view, RUNTIME_CLASS(CViewMulti), kMultiChartLayout, item ? item : &own, nullptr);
+}
 
 // A dropped tip holds its title and, after the title's end, its text; it
 // shows at the cursor when it has a text.
@@ -210,7 +223,9 @@ void CKxChildFrame::Print()
         view->SendMessage(WM_COMMAND, kPrintCommand);
 }
 
-LRESULT CKxChildFrame::OpenMultiChartCommand(UINT* command, int value, void* pointer, DragDataRecord* record)
+// The layout takes the page item the pointer gives; a 32-bit value cannot
+// carry the code list here, so the layout gets none.
+LRESULT CKxChildFrame::OpenMultiChartCommand(UINT* command, int, void* pointer, DragDataRecord* record)
 {
     if (!command)
         return 0;
@@ -221,9 +236,8 @@ LRESULT CKxChildFrame::OpenMultiChartCommand(UINT* command, int value, void* poi
     CWnd* cutPage = GetCurrentCutPage();
     if (!cutPage)
         return 0;
-    PageViewSeams& seams = CurrentPageViewSeams();
     if (*command == kMultiChartLayout || *command == kMultiChartLayoutOther)
-        return seams.layoutMultiChart ? seams.layoutMultiChart(cutPage, kMultiChartLayout, value, pointer) : 0;
+        return LayoutMultiChartPage(cutPage, static_cast<const PageItem*>(pointer));
     if (*command >= kFirstPageTypeCommand && *command <= kLastPageTypeCommand)
         return SendMessage(WM_COMMAND, *command);
     CKxView* page = ChartPage(cutPage);
@@ -243,12 +257,13 @@ LRESULT CKxChildFrame::OpenMultiChartCommand(UINT* command, int value, void* poi
     if (*command == 30222 || *command == 30223 || *command == 30234) {
         cutPage->SendMessage(WM_COMMAND, *command);
         *command = 0;
-        if (seams.updateCaption)
-            seams.updateCaption(cutPage);
+        if (const auto& updateCaption = CurrentPageViewSeams().updateCaption)
+            updateCaption(cutPage);
         return 1;
     }
-    if (seams.multiChartCommand)
-        seams.multiChartCommand(cutPage, *command, stock, record);
+    // The page item now holds the security: the multi-chart view runs the
+    // command on it as on its own menu's.
+    cutPage->SendMessage(WM_COMMAND, *command);
     return 1;
 }
 
@@ -336,9 +351,14 @@ void CKxChildFrame::ShowRightPanel(int mode, int x)
 // ---------------------------------------------------------------- requests
 int CKxChildFrame::GetPageFlagValue()
 {
-    CWnd* cutPage = GetCurrentCutPage();
-    const auto& flagValue = CurrentPageViewSeams().pageFlagValue;
-    return cutPage && flagValue ? flagValue(cutPage) : 0;
+    CKxView* page = ChartPage(GetCurrentCutPage());
+    auto* main = page ? dynamic_cast<CKxDrawObj*>(page->GetMainObject()) : nullptr;
+    if (!main)
+        return 0;
+    // The flag byte the page writes into its page state.
+    CKLinePageStateBlock state;
+    main->ExchangeState(&state, FALSE);
+    return state.state.pageFlag;
 }
 
 void CKxChildFrame::RefreshPageRequests()
@@ -352,8 +372,8 @@ void CKxChildFrame::RefreshPageRequests()
         return;
     }
     if (cutPage) {
-        if (const auto& doPageCommand = CurrentPageViewSeams().doPageCommand)
-            doPageCommand(cutPage, 41, ChartPage(cutPage) ? ChartPage(cutPage)->GetCurrentStock() : nullptr, 1);
+        if (auto* page = dynamic_cast<CViewCutPage*>(cutPage))
+            page->ChangeStockAll(kPageRequestAgain, page->GetCurrentStock(), 1);
         return;
     }
     const int serial = AdvanceRequestSerial(1);
@@ -406,11 +426,8 @@ int CKxChildFrame::CollectPageRequests(PacketArray& packets, LengthArray& length
     return collected;
 }
 
-std::string CKxChildFrame::ResolvePageName(const std::string& name, const void* object) const
+std::string CKxChildFrame::ResolvePageName(const std::string& name, const void*) const
 {
-    PageInfo info;
-    const auto& pageForObject = CurrentPageViewSeams().pageForObject;
-    if (object && pageForObject && GetPageSettingFile().GetPageInfo(name, &info) && info.openType != 2)
-        return pageForObject(info, object);
+    // The registry keeps one page per name: no object has a page of its own.
     return name;
 }

@@ -26,7 +26,6 @@ constexpr char kInfoBrowsePage[] = "资料浏览";
 constexpr char kFallbackPage[] = "动态显示牌";
 constexpr UINT kSelectReportMarket = 26203;
 constexpr int kStockPageOpenType = 2;
-constexpr int kShowSecurityCode = 34;
 constexpr int kMarketMenuOffset = 10000;
 constexpr char kOverwritePrompt[] = "页面\" %s \"已经存在，是否覆盖？";
 constexpr char kUnknownError[] = "未知错误！";
@@ -258,11 +257,10 @@ CKxChildFrame* CKxChildFrame::OpenPageByName(const std::string& name, const Stoc
         SendSelectReportMarket(opened);
     }
     opened->SetPageInfo(&info, 1);
-    CWnd* first = PageFirstView(opened);
-    const auto& doPageCommand = CurrentPageViewSeams().doPageCommand;
-    StockCodeInfo* record = stock && IsWindowOfClass(first, "CViewCutPage") ? GetStockInfoByCode(stock, true) : nullptr;
-    if (record && doPageCommand)
-        doPageCommand(first, kShowSecurityCode, record, 1);
+    auto* first = dynamic_cast<CViewCutPage*>(PageFirstView(opened));
+    StockCodeInfo* record = stock && first ? GetStockInfoByCode(stock, true) : nullptr;
+    if (record)
+        first->ChangeStockAll(kPageShowStock, record, 1);
     else
         opened->RefreshPageRequests();
     return opened;

@@ -30,17 +30,9 @@ class StockCodeInfo;
 struct PageViewSeams {
     // The current view's answer to a dragged object (CKxBaseView::HandleDragData).
     std::function<int(CWnd* view, int kind, DragDataRecord* record)> offerDragData;
-    // CViewCutPage::DoPageCommand: code 34 shows a security, 41 asks again.
-    std::function<int(CWnd* cutPage, int code, const StockCodeInfo* stock, int flag)> doPageCommand;
     std::function<int(CWnd* cutPage, const PageItem& item, int pageType, int flag)> openReportOrDetailPage;
-    std::function<void(CWnd* cutPage, int how)> focusChange;
     std::function<bool(CWnd* view)> isInSplitter;
-    std::function<int(CWnd* cutPage)> pageFlagValue;
     std::function<void(CWnd* cutPage)> updateCaption;
-    // The multi-chart page: its layout (30066, 30067) and its other commands.
-    std::function<int(CWnd* cutPage, UINT command, int value, void* pointer)> layoutMultiChart;
-    std::function<int(CWnd* cutPage, UINT command, const StockCodeInfo* stock, DragDataRecord* record)>
-        multiChartCommand;
     // The page of the report table that shows the security (opened or activated).
     std::function<CKxChildFrame*(const StockCodeInfo* stock)> openStockPage;
     std::function<void(CWnd* infoView, const std::string& url, bool addressBar)> openUrl;
@@ -48,10 +40,6 @@ struct PageViewSeams {
     std::function<void(CWnd* cutPage, const std::string& groups)> openFavoriteGroups;
     // The right-side bar's panel operation (CDlgToolBarRight::ShowPanel).
     std::function<void(CControlBar* bar, int mode, int x)> showBarPanel;
-    // The registry's page for an object shown from a page.
-    std::function<std::string(const PageInfo& page, const void* object)> pageForObject;
-    // The wait dialog of the help download (text, mode value), shown.
-    std::function<std::unique_ptr<CWnd>(const std::string& text, int mode)> makeHelpDownloadProgress;
 };
 // The slots the page views of the program already answer.
 PageViewSeams DefaultPageViewSeams();

@@ -114,9 +114,7 @@ LRESULT CKxChildFrame::OnGetQuorMain(WPARAM wParam, LPARAM lParam)
         return 1;
     }
     case kQuorMainDropProgressDialog:
-        if (auto& dialog = FileDownloadProgressDialog(); dialog && dialog->m_hWnd)
-            dialog->DestroyWindow();
-        FileDownloadProgressDialog().reset();
+        DropFileDownloadProgress();
         return 0;
     case kQuorMainForgetObject:
         ForgettableObjects().erase(lParam);

@@ -13,7 +13,9 @@
 #include <QuorControls.h>
 
 #include <kxplat/DialogBar.h>
+#include <kxplat/Document.h>
 #include <kxplat/Menu.h>
+#include <kxplat/View.h>
 #include <kxplat/WinApp.h>
 
 #include <memory>
@@ -168,17 +170,15 @@ int AppendUnitSplitMenu(const UnitSplitMenuRequest& request)
     return 1;
 }
 
-int BroadcastToPageViews(CKxChildFrame* frame, void* object)
+int BroadcastToPageViews(CKxChildFrame* frame, const StockCodeInfo* stock)
 {
-    const FrameSeams& seams = CurrentFrameSeams();
-    if (!frame || !seams.pageDocumentViews)
+    auto* view = frame ? DYNAMIC_DOWNCAST(CView, frame->GetPageObjectView()) : nullptr;
+    CDocument* document = view ? view->GetDocument() : nullptr;
+    if (!document)
         return 0;
-    const std::vector<CWnd*> views = seams.pageDocumentViews(*frame);
-    if (views.empty())
-        return 0;
-    if (seams.notifyObject)
-        for (CWnd* view : views)
-            seams.notifyObject(view, object);
+    for (CView* each : document->GetViews())
+        if (auto* page = dynamic_cast<CKxView*>(each))
+            page->NotifyObjects(stock);
     return 1;
 }
 

@@ -47,8 +47,9 @@ constexpr unsigned kUnitSplitMenuResource = 26012;
 // when items were added.
 int AppendUnitSplitMenu(const UnitSplitMenuRequest& request);
 
-// Hands the object to every view of the frame's page document; 0 without one.
-int BroadcastToPageViews(CKxChildFrame* frame, void* object);
+// Hands the security to the chart objects of every view of the frame's page
+// document; 0 without one.
+int BroadcastToPageViews(CKxChildFrame* frame, const StockCodeInfo* stock);
 
 // The client teardown's part.
 void ReleaseSharedWindows();

@@ -1,5 +1,6 @@
 #include "KxBaseView.h"
 
+#include "QuorCoolTab.h"
 #include "QuorPrintWnd.h"
 #include "UserLineFile.h"
 #include "ViewResources.h"
@@ -121,7 +122,6 @@ ViewHostHooks& GetViewHostHooks()
                 splitter->SetColumnInfo(1, 0, 0);
             splitter->RecalcLayout();
         },
-        {},
     };
     return hooks;
 }
@@ -378,8 +378,7 @@ CViewBar* CKxBaseView::ShowToolBar(uint32_t flags, CViewBar* bar)
 {
     if (!bar) {
         if (!m_pCoolTab && GetSafeHwnd())
-            if (ViewHostHooks& hooks = GetViewHostHooks(); hooks.createCoolTab)
-                m_pCoolTab = hooks.createCoolTab(this, kCoolTabExtraStyle);
+            m_pCoolTab = CQuorCoolTab::CreateCoolTab(this, kCoolTabExtraStyle);
         bar = m_pCoolTab.get();
     }
     if (!bar)

@@ -91,8 +91,6 @@ struct ViewHostHooks {
     std::function<bool(CWnd* frame, int panelType, const StockCodeInfo* stock)> rightBarPanelNotice;
     // Shows (1, 2) or hides (0) the page frame's right panel for a type.
     std::function<void(CWnd* frame, int show, int panelType)> showRightPanel;
-    // Makes a view's tab strip as a child of the view with the extra style.
-    std::function<std::unique_ptr<CViewBar>(CWnd* parent, DWORD extraStyle)> createCoolTab;
 };
 ViewHostHooks& GetViewHostHooks();
 

@@ -104,6 +104,8 @@ public:
     virtual BOOL IsHeightFixed() { return FALSE; }
     // Refreshes the unit after its splitter changed its layout.
     virtual void RefreshUnit() { MoveMainObject(CRect(), 0); }
+    // A unit redraws when the page focus moves, so its frame follows it.
+    void OnFocusChange(int) override { Invalidate(FALSE); }
     // Sends the enlarge-or-shrink command of the unit to its page frame when
     // the view lies in a page splitter; 1 when it did.
     int ToggleUnitZoom();

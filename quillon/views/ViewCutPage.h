@@ -53,6 +53,19 @@ enum PageKindCommand : int {
     kPageKindCommandTrend = 30864,
 };
 
+// Reasons of ChangeStockAll the page frame gives: show the security in the
+// linked views, or have them ask for its data again.
+enum PageStockReason : int {
+    kPageShowStock = 34,
+    kPageRequestAgain = 41,
+};
+
+// What OnFocusChange tells a page.
+enum FocusChange : int {
+    kFocusOwnPage = 1,
+    kFocusSplitPage = 2,
+};
+
 inline constexpr UINT kTimerAutoPageTurn = 30013;
 inline constexpr UINT kTrendPageCommand = 30223;
 inline constexpr int kPageButtonId = 10001;
@@ -126,6 +139,9 @@ public:
     LRESULT OnCommData(WPARAM wParam, LPARAM lParam) override;
     virtual LRESULT HandlePageData(WPARAM wParam, const CommNotify* notify);
     virtual int OnFrameNotify(int code, LPARAM value);
+    // The page focus moved: to or from this page, or somewhere on its split
+    // page. A plain page ignores it.
+    virtual void OnFocusChange(int how) { (void)how; }
 
     // ---- page
     virtual int GetPageKindCommand();

@@ -3,8 +3,10 @@
 // target.
 #include "PageTestSupport.h"
 
+#include <CutPageBox.h>
 #include <CutPageCommands.h>
 #include <MainCommands.h>
+#include <SharedWindows.h>
 
 #include <PublicData.h>
 #include <SharedRecords.h>
@@ -36,6 +38,16 @@ public:
     }
     void ClosePane() override { calls.push_back("close"); }
     void ExportPage() override { calls.push_back("export"); }
+    int ChangeStockAll(int reason, const StockCodeInfo*, int send) override
+    {
+        calls.push_back("stock " + std::to_string(reason) + " send " + std::to_string(send));
+        return 0;
+    }
+    void OnFocusChange(int how) override { calls.push_back("focus " + std::to_string(how)); }
+    void NotifyObjects(const StockCodeInfo* stock) override
+    {
+        calls.push_back("objects " + (stock ? stock->code.GetCodeString() : std::string("none")));
+    }
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
@@ -108,6 +120,42 @@ TEST_F(CutPageCommandsTest, SyntheticDoubleClicksGoToTheLinkedViewWithTheFlagSet
     ::CViewCutPage::LinkViews(view, nullptr);
     ::CViewCutPage::LinkViews(linked, nullptr);
     linked->DestroyWindow();
+}
+
+TEST_F(CutPageCommandsTest, ASplitPageAsksItsCutPageAgainAndTellsItWhenTheFocusMoves)
+{
+    page->SetPageType(kPageTypeSplit);
+    page->RefreshPageRequests();
+    EXPECT_EQ(NotingCutPage::calls, std::vector<std::string>{"stock 41 send 1"});
+
+    NotingCutPage::calls.clear();
+    page->AddPageView(view);
+    page->SetFocusView(nullptr);
+    page->SetFocusView(view);
+    page->SetFocusView(view);
+    EXPECT_EQ(NotingCutPage::calls, std::vector<std::string>{"focus 2"}) << "once, when the focus moved";
+
+    NotingCutPage::calls.clear();
+    page->SetPageType(kPageTypeReport);
+    page->RefreshPageRequests();
+    EXPECT_TRUE(NotingCutPage::calls.empty()) << "other pages ask the page for all its data";
+}
+
+TEST_F(CutPageCommandsTest, TheFrameKeepsOneDataBoxAndHandsASecurityToItsDocumentsViews)
+{
+    CCutPageBox* box = page->GetDataBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(page->GetDataBox(), box);
+    EXPECT_EQ(box->GetParent(), page);
+    EXPECT_FALSE(box->IsWindowVisible()) << "shown only with values";
+    EXPECT_EQ(GetViewHostHooks().framePageBox(page), box) << "the views reach it through the start-up's hook";
+
+    EXPECT_EQ(page->GetPageObjectView(), view);
+    StockCodeInfo stock;
+    stock.code = StockCode{0x1101, {'6', '0', '0', '0', '0', '1'}};
+    EXPECT_EQ(BroadcastToPageViews(page, &stock), 1);
+    EXPECT_EQ(NotingCutPage::calls, std::vector<std::string>{"objects 600001"});
+    EXPECT_EQ(BroadcastToPageViews(nullptr, &stock), 0);
 }
 
 // What a state handler sets.

@@ -238,14 +238,12 @@ TEST(OpenObject, MultiChartCommandsByRange)
     ASSERT_EQ(view->Messages(), std::vector<UINT>{WM_COMMAND});
     EXPECT_EQ(LOWORD(view->received[0].wParam), 30222);
 
-    std::vector<int> pageCommands;
-    CurrentPageViewSeams().doPageCommand = [&](CWnd*, int code, const StockCodeInfo*, int) {
-        pageCommands.push_back(code);
-        return 1;
-    };
-    frame->SetPageType(kPageTypeSplit);
-    frame->RefreshPageRequests();
-    EXPECT_EQ(pageCommands, std::vector<int>{41});
+    // Other commands reach the view with the security in its page item.
+    view->received.clear();
+    UINT other = 30135;
+    EXPECT_EQ(frame->OpenMultiChartCommand(&other, 0, nullptr, nullptr), 1);
+    ASSERT_EQ(view->Messages(), std::vector<UINT>{WM_COMMAND});
+    EXPECT_EQ(LOWORD(view->received[0].wParam), 30135);
 }
 
 TEST(OpenObject, TheInformationTitleOfTheSecurity)
@@ -256,7 +254,7 @@ TEST(OpenObject, TheInformationTitleOfTheSecurity)
     EXPECT_EQ(InfoTitleForStock(StockCode{0x4101, {}}), "");
 }
 
-TEST(FrameViews, TheFocusViewNotifiesTheSplitPageOnceAndTheRightPanelFollowsItsState)
+TEST(FrameViews, TheRightPanelFollowsItsState)
 {
     std::unique_ptr<PageProgram> program;
     CommandFrame* frame = OpenPage(RUNTIME_CLASS(CViewCutPage), program);
@@ -265,14 +263,6 @@ TEST(FrameViews, TheFocusViewNotifiesTheSplitPageOnceAndTheRightPanelFollowsItsS
     CWnd* view = frame->GetActiveView();
     ASSERT_NE(view, nullptr);
     frame->AddPageView(view);
-    int notices = 0;
-    CurrentPageViewSeams().focusChange = [&](CWnd*, int how) { notices += how == 2 ? 1 : 100; };
-    frame->SetFocusView(nullptr);
-    EXPECT_EQ(notices, 0);
-    frame->SetFocusView(view);
-    EXPECT_EQ(notices, 1);
-    frame->SetFocusView(view);
-    EXPECT_EQ(notices, 1);
 
     // A page with a right-side bar hands the panel to the bar; without one the splitter shows it.
     std::vector<std::pair<int, int>> barCalls;

@@ -43,9 +43,6 @@ protected:
         ASSERT_NE(page.view, nullptr);
         kx::DeleteFilePath(GetAdvanceFilePath());
         scope.hooks().activeChildFrame = [this] { return static_cast<CWnd*>(page.frame); };
-        scope.hooks().createCoolTab = [](CWnd* parent, DWORD style) -> std::unique_ptr<CViewBar> {
-            return CQuorCoolTab::CreateCoolTab(parent, style);
-        };
         page.view->ShowToolBar(0x10, nullptr);
         strip = dynamic_cast<CQuorCoolTab*>(page.view->GetCoolTab());
         ASSERT_NE(strip, nullptr);

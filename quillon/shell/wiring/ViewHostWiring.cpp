@@ -1,8 +1,11 @@
-// What the page views ask of the report-table window of a table page
-// (ViewHostHooks); the views answer the rest of the hooks themselves.
+// What the page views ask of the report-table window of a table page and
+// of their page frame (ViewHostHooks); the views answer the rest of the
+// hooks themselves.
 #include "Wiring.h"
 
+#include <CutPageBox.h>
 #include <KxBaseView.h>
+#include <KxChildFrame.h>
 #include <TableBaseWnd.h>
 
 void ConnectViewHostHooks()
@@ -15,5 +18,9 @@ void ConnectViewHostHooks()
     hooks.tableApplyStyle = [](CWnd* table) {
         if (auto* window = dynamic_cast<CTableBaseWnd*>(table))
             window->ApplyStyleFlags(0, 0);
+    };
+    hooks.framePageBox = [](CWnd* frame) -> CCutPageBox* {
+        auto* child = dynamic_cast<CKxChildFrame*>(frame);
+        return child ? child->GetDataBox() : nullptr;
     };
 }

@@ -54,7 +54,8 @@ LoggedInProgram::~LoggedInProgram()
     m_program.reset();
     m_server.reset();
     kx::RemoveFolderTree(GetSysPath(SysPathInitDat));
-    kx::RemoveFolderTree(GetSysPath(SysPathSetting));
+    if (!m_keepSettings)
+        kx::RemoveFolderTree(GetSysPath(SysPathSetting));
 }
 
 std::vector<std::string> LoggedInProgram::Requests()

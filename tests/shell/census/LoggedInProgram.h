@@ -34,6 +34,9 @@ public:
     // Waits until a request satisfies the test; false after the timeout.
     bool WaitForRequest(const std::function<bool(const std::string&)>& test, uint32_t timeoutMs = 10000);
     void ForgetRequests();
+    // The settings folder outlives this program, as it does when the user
+    // closes the program and starts it again.
+    void KeepSettingsAfterClose() { m_keepSettings = true; }
 
 private:
     std::atomic<bool> m_done{false};
@@ -42,6 +45,7 @@ private:
     std::unique_ptr<kxtest::QuoteServer> m_server;
     std::unique_ptr<ProgramUnderTest> m_program;
     CKxChildFrame* m_startPage = nullptr;
+    bool m_keepSettings = false;
 };
 
 }  // namespace kxshelltest

@@ -33,6 +33,39 @@
 
 namespace {
 
+// A user page of an earlier run left neither in the registry nor as a file.
+void ForgetUserPage(const std::string& name)
+{
+    PageInfo page;
+    page.name = name;
+    GetPageSettingFile().DeletePage(&page);
+    kx::DeleteFilePath(GetPageFilePath(name));
+}
+
+// The chart regions of the K-line cut along the page's middle, top to bottom.
+size_t KLinePanes(CViewCutPage& page, CCutTechAnalysis& cut)
+{
+    CRect client;
+    page.GetClientRect(&client);
+    std::set<const void*> panes;
+    for (int y = client.top + 30; y < client.bottom - 20; y += 10)
+        if (const void* figure = cut.FigureAtPoint(client.CenterPoint().x, y))
+            panes.insert(figure);
+    return panes.size();
+}
+
+// New Page (40502) on the start page, named by the user in its dialog.
+void MakeNewPage(CKxChildFrame& startPage, const std::string& name)
+{
+    const auto newPageDialog = [] { return DYNAMIC_DOWNCAST(CQuorDlgNewPage, CWnd::FromHandle(GetActiveWindow())); };
+    kxtest::ModalLoopDriver answer([&] { return newPageDialog() != nullptr; },
+                                   [&] {
+                                       newPageDialog()->SetDlgItemText(IDC_NEW_PAGE_NAME, name.c_str());
+                                       newPageDialog()->SendMessage(WM_COMMAND, IDOK);
+                                   });
+    startPage.SendMessage(WM_COMMAND, 40502);
+}
+
 class ProgramJourney : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_NE(program.StartPage(), nullptr) << "the program did not log in"; }
@@ -67,14 +100,8 @@ TEST_F(ProgramJourney, AKLinePageOpenedByItsTypeDrawsItsPanes)
         auto* cut = dynamic_cast<CCutTechAnalysis*>(page->GetOwnCut(kCutTechAnalysis));
         ASSERT_NE(cut, nullptr) << "page type " << pageType << " made no K-line region";
         EXPECT_EQ(page->GetMainObject(), cut);
-        // The main pane and the indicator panes below it, top to bottom.
-        CRect client;
-        page->GetClientRect(&client);
-        std::set<const void*> panes;
-        for (int y = client.top + 30; y < client.bottom - 20; y += 10)
-            if (const void* figure = cut->FigureAtPoint(client.CenterPoint().x, y))
-                panes.insert(figure);
-        EXPECT_GE(panes.size(), 3u) << "page type " << pageType;
+        // The main pane and the indicator panes below it.
+        EXPECT_GE(KLinePanes(*page, *cut), 3u) << "page type " << pageType;
         kxshelltest::SaveWindowPicture(page->m_hWnd, "kline-page-" + std::to_string(pageType) + ".png");
     }
 }
@@ -128,15 +155,8 @@ TEST_F(ProgramJourney, EveryDialogCommandOpensItsDialog)
 
 TEST_F(ProgramJourney, NewPageMakesAUserPageThatOpensAgainByItsName)
 {
-    const auto newPageDialog = [] { return DYNAMIC_DOWNCAST(CQuorDlgNewPage, CWnd::FromHandle(GetActiveWindow())); };
-    {
-        kxtest::ModalLoopDriver name([&] { return newPageDialog() != nullptr; },
-                                     [&] {
-                                         newPageDialog()->SetDlgItemText(IDC_NEW_PAGE_NAME, "我的页面");
-                                         newPageDialog()->SendMessage(WM_COMMAND, IDOK);
-                                     });
-        program.StartPage()->SendMessage(WM_COMMAND, 40502);
-    }
+    ForgetUserPage("我的页面");
+    MakeNewPage(*program.StartPage(), "我的页面");
     CKxChildFrame* made = FindOpenPage("我的页面");
     ASSERT_NE(made, nullptr) << "New Page opened no page";
     EXPECT_EQ(made->GetPageType(), kPageTypeSplit);
@@ -147,6 +167,7 @@ TEST_F(ProgramJourney, NewPageMakesAUserPageThatOpensAgainByItsName)
     CKxChildFrame* again = OpenSavedPage("我的页面", TRUE);
     ASSERT_NE(again, nullptr) << "the saved user page did not open again";
     EXPECT_EQ(again->GetPageType(), kPageTypeSplit);
+    ForgetUserPage("我的页面");
 }
 
 TEST_F(ProgramJourney, TheUpdateCheckSaysTheProgramIsCurrentWhenNothingOfferedIsNewer)
@@ -181,6 +202,27 @@ TEST_F(ProgramJourney, TheFullRefreshSendsThePagesRequests)
     EXPECT_TRUE(program.WaitForRequest(
         [](const std::string& request) { return request.find("600001") != std::string::npos; }))
         << "the refresh asked nothing for the page's security";
+}
+
+// The page New Page made in one run of the program opens by its name in the next.
+TEST(ProgramRestart, ANewUserPageOpensAgainAfterTheProgramStartsAgain)
+{
+    const std::string name = "重启后的页面";
+    ForgetUserPage(name);
+    {
+        kxshelltest::LoggedInProgram first;
+        ASSERT_NE(first.StartPage(), nullptr) << "the program did not log in";
+        MakeNewPage(*first.StartPage(), name);
+        ASSERT_NE(FindOpenPage(name), nullptr) << "New Page opened no page";
+        first.KeepSettingsAfterClose();
+    }
+    kxshelltest::LoggedInProgram second;
+    ASSERT_NE(second.StartPage(), nullptr) << "the program did not log in again";
+    ASSERT_EQ(FindOpenPage(name), nullptr);
+    CKxChildFrame* again = OpenSavedPage(name, TRUE);
+    ASSERT_NE(again, nullptr) << "the user page did not open after the restart";
+    EXPECT_EQ(again->GetPageType(), kPageTypeSplit);
+    ForgetUserPage(name);
 }
 
 }  // namespace

@@ -10,8 +10,10 @@
 #include <CommDataManager.h>
 #include <QuoteServer.h>
 #include <QuoteSiteFixture.h>
+#include <SessionServices.h>
 #include <StockManager.h>
 #include <SysPath.h>
+#include <WaitProgressDlg.h>
 
 #include <kxplat/ByteAccess.h>
 #include <kxplat/CommonDialog.h>
@@ -96,10 +98,17 @@ TEST(HelpDownload, AMissingHelpFileIsAskedOfTheQuoteServer)
     };
     EXPECT_TRUE(KxPumpMessagesUntil(askedForHelp, 10000));
     EXPECT_EQ(boxes, std::vector<std::string>{"帮助文件不存在，是否下载？"});
+    CWaitProgressDlg* progress = FileDownloadProgressDialog();
+    ASSERT_TRUE(IsWaitDialogOpen(progress)) << "the download shows no wait dialog";
+    std::string status;
+    progress->m_status.GetWindowText(status);
+    EXPECT_EQ(status, "正在下载帮助，正常情况下请别退出...");
+    EXPECT_EQ(progress->m_nStopMode, kStopLongJob);
 
     done = true;
     program.Main()->PostMessage(WM_CLOSE);
     EXPECT_EQ(program.App().Run(), 0);
+    EXPECT_EQ(FileDownloadProgressDialog(), nullptr) << "the dialog went with its window and cleared its slot";
     kx::RemoveFolderTree(GetSysPath(SysPathInitDat));
     kx::RemoveFolderTree(GetSysPath(SysPathSetting));
 }
