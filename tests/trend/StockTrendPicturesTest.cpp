@@ -102,7 +102,12 @@ TEST_F(TrendPictures, ALinkedChartTitlesItselfWithItsQuote)
 {
     page->SetViewFlags(kViewPanelLinked, false);
     Build(48, kAShare);
-    auto own = MinuteAnswer(RealisticMinutes(kSlots));
+    const MinuteScript minutes = RealisticMinutes(kSlots);
+    auto own = MinuteAnswer(minutes);
+    // The day's quote: its last price, and the last trade's 2,300 shares.
+    constexpr size_t kCurrentVolumeAt = 20 + 4, kLastAt = 44 + 12;
+    Put<int32_t>(own, kLastAt, minutes.back().first);
+    Put<int32_t>(own, kCurrentVolumeAt, 2300);
     Deliver(own);
     RECT area{0, 0, 1024, 600};
     region->Layout(&area, page.get(), 0);
