@@ -76,6 +76,8 @@ int LoadFavoriteGroups(const std::string& key, std::vector<FavoriteGroup>& group
     for (const std::string& part : parts) {
         std::vector<std::string> fields;
         SplitString(part, ",", fields);
+        if (fields.empty())
+            continue;
         FavoriteGroup group;
         group.name = fields.front();
         group.items.assign(fields.begin() + 1, fields.end());

@@ -3,6 +3,8 @@
 // it drives. An empty service is a step that is skipped.
 #pragma once
 
+#include <CutTechAnalysis.h>
+
 #include <kxplat/Types.h>
 
 #include <functional>
@@ -32,11 +34,11 @@ struct ChartToolServices {
     // Opens the saved page by name; its current chart page or null
     // (pageMissing tells a missing page from one without a chart page).
     std::function<CWnd*(const std::string& name, bool& pageMissing)> openSavedPage;
-    // The favourite groups under the key, as the page's layout message takes
-    // them; empty when there are none.
-    std::function<std::vector<std::string>(const std::string& key)> loadFavoriteGroups;
-    // Lays the page's chart panes out from the groups (message 0x1007).
-    std::function<void(CWnd* page, const std::vector<std::string>& groups)> layoutFromGroups;
+    // The favourite groups under the key, one pane each (its first item the
+    // pane's indicator); empty when there are none.
+    std::function<PaneDescriptions(const std::string& key)> loadFavoriteGroups;
+    // Lays the page's chart panes out from the groups.
+    std::function<void(CWnd* page, const PaneDescriptions& groups)> layoutFromGroups;
     // The page shows the security, then its frame renews its requests.
     std::function<void(CWnd* page, const void* stock)> showStockOnPage;
 

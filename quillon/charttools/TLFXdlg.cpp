@@ -235,8 +235,8 @@ void CTLFXdlg::OnOK()
     CWnd* page = services.openSavedPage ? services.openSavedPage("套利分析", pageMissing) : nullptr;
     if (!page)
         return Warn(pageMissing ? "套利分析页面不存在！" : "打开套利分析页面错误！");
-    const std::vector<std::string> groups =
-        services.loadFavoriteGroups ? services.loadFavoriteGroups("套利分析") : std::vector<std::string>();
+    const PaneDescriptions groups =
+        services.loadFavoriteGroups ? services.loadFavoriteGroups("套利分析") : PaneDescriptions();
     if (groups.empty())
         Warn("套利分析组合图不存在，请手手工加入！");
     else if (services.layoutFromGroups)

@@ -11,6 +11,7 @@
 #include <FormulaLine.h>
 #include <KxBaseView.h>
 #include <KxView.h>
+#include <MoveCost.h>
 #include <MoveCostDlg.h>
 #include <PublicData.h>
 #include <StockLookups.h>
@@ -358,6 +359,7 @@ int CKxChildFrame::OnObjectCommand(UINT command, LPARAM object)
         if (settings && sub >= 57 && sub <= 59) {
             settings->ClearOptionBits(0x3800000, 0);
             settings->SetOptionBits(0x800000 << (sub - 57), 0);
+            InitLevelColors();
             RefreshActiveMoveCost();
         }
         CWnd* current = GetCurrentView();

@@ -23,6 +23,7 @@
 #include <StockLookups.h>
 #include <StockManager.h>
 #include <SysPath.h>
+#include <UpdatePanHouData.h>
 #include <TableWndMenus.h>
 #include <TextTools.h>
 
@@ -43,6 +44,7 @@ namespace {
 constexpr UINT kContextHelpCommand = 57669;
 constexpr UINT kHelpFileCommand = 30658;
 constexpr UINT kUpdateCheckCommand = 26106;
+constexpr UINT kBackOfficeCommand = 32737;
 constexpr uint32_t kHelpModeOption = 1u << 28;
 
 bool KeyDown(int key) { return GetKeyState(key) < 0; }
@@ -194,6 +196,7 @@ void CKxChildFrame::OnHelpCommand(UINT id)
     case kContextHelpCommand: ToggleContextHelp(); break;
     case 30659: OnOnlineHelpCommand(); break;
     case 30660: OnForumCommand(); break;
+    case kBackOfficeCommand: CSrvManager(this).DoModal(); break;
     default: break;
     }
 }

@@ -352,6 +352,8 @@ void ConnectShellServices()
     ConnectMainCommandDialogs();
     ConnectViewHostHooks();
     ConnectPageViewSeams();
+    ConnectChartSeams();
+    ConnectDialogBarSeams();
 }
 
 namespace {

@@ -378,6 +378,7 @@ public:
 
     // ---- commands the view carries out itself (ViewCutPageCommands.cpp)
     int ExecuteCommand(UINT command, CKxBase* sender, void* data) override;
+    int EditObjectParams(int kind, void* record) override;
     // WM_USER+101: K-line pan mode (wParam bit 0x8000) or a chart
     // notification record in lParam.
     LRESULT OnChartNotify(WPARAM wParam, LPARAM lParam);

@@ -11,7 +11,10 @@
 #include <CutBase.h>
 #include <CutRBottom.h>
 #include <CutTechAnalysis.h>
+#include <DrawGannHexagon.h>
+#include <DrawGannSquare.h>
 #include <DrawLinesListDlg.h>
+#include <GannParamDlgs.h>
 #include <DrawHelpers.h>
 #include <KxBase.h>
 #include <KxChildFrame.h>
@@ -375,4 +378,33 @@ void CViewCutPage::OnGannParametersCommand()
     const CutSlot& slot = m_cuts[kCutGann];
     if (CCutBase* cut = slot.own ? slot.own : slot.borrowed)
         cut->EditProperties();
+}
+
+// ---------------------------------------------------------------- chart object parameters
+
+// The Gann square's and hexagon's parameter dialogs, run on the figure's
+// record; 1 when the user confirmed.
+int CViewCutPage::EditObjectParams(int kind, void* record)
+{
+    if (!record)
+        return 0;
+    if (kind == kGannSquareParamsKind) {
+        auto& params = *static_cast<GannSquareParams*>(record);
+        GannSquareParam edited{params.startPrice, params.step,    params.gridCount,
+                               params.arrangement, params.support, params.showNumbers};
+        if (CDlgGannSquareParam(edited, this).DoModal() != IDOK)
+            return 0;
+        params = GannSquareParams{edited.startPrice, edited.step,      edited.cellCount,
+                                  edited.arrangement, edited.algorithm, edited.showNumbers};
+        return 1;
+    }
+    if (kind == kGannHexagonParamsKind) {
+        auto& params = *static_cast<GannHexagonParams*>(record);
+        GannHexagonParam edited{params.startPrice, params.step, params.startDate};
+        if (CDlgGannHexagon(edited, this).DoModal() != IDOK)
+            return 0;
+        params = GannHexagonParams{edited.startPrice, edited.coefficient, edited.date};
+        return 1;
+    }
+    return 0;
 }

@@ -8,6 +8,7 @@
 
 #include <BlockLists.h>
 #include <CutStockTrend.h>
+#include <CutTechAnalysis.h>
 #include <FormulaLookups.h>
 #include <KxChildFrame.h>
 #include <KxDocTemplate.h>
@@ -315,6 +316,8 @@ void CViewCutPage::OnRightPanelCommand(UINT id)
         RedrawObject(nullptr);
     } else if (IRightPanelManager* panel = target->GetPanelManager(); panel && panel->GetLowerKind() != -1) {
         target->SendMessage(WM_COMMAND, id, 0);
+        if (auto* analysis = dynamic_cast<CCutTechAnalysis*>(GetKLineCut(4)))
+            analysis->UpdateMoveCost(nullptr, -1);
     }
     if (data)
         data->SetOptionBits(kOptionCostShown, 0);

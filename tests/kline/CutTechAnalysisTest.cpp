@@ -230,6 +230,15 @@ TEST_F(CutTest, LayoutTextsBuildPanes)
     EXPECT_EQ(cut->LayoutChildren().size(), 1u);  // a splitter stays below a single pane
 }
 
+// A page built from pane descriptions shows its stock from the start.
+TEST_F(CutTest, PanesFromDescriptionsTakeTheirStock)
+{
+    MakeCutFromText("KLINE,MA;VOL;");
+    ASSERT_NE(cut->GetStock(), nullptr);
+    EXPECT_EQ(cut->GetStock()->code.GetCodeString(), "600000");
+    EXPECT_EQ(cut->Stocks().front()->code.GetCodeString(), "600000");
+}
+
 std::unique_ptr<IKLineIndicator> NoIndicator(const char*, const void*)
 {
     return nullptr;

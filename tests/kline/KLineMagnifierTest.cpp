@@ -207,20 +207,24 @@ TEST_F(KLineMagnifierTest, LongIndicatorNamesAreCutAtWholeCharacters)
 
 TEST_F(KLineMagnifierTest, WeeklyPagesOnlyRedrawTheCostTable)
 {
+    // Arriving bars already ask for the distribution of the newest bar.
     MakeCut("KLINE;VOL;", 7);
     AnswerBars(GenerateBars(40, 10500));
+    Page().asked.clear();
+    int invalidated = Page().table.invalidated;
     cut->UpdateMoveCost(nullptr, -1);
     EXPECT_EQ(Page().asked, std::vector<int>{0});
-    EXPECT_EQ(Page().table.invalidated, 1);
+    EXPECT_EQ(Page().table.invalidated, invalidated + 1);
     EXPECT_EQ(Page().table.GetData(), nullptr);
 
     MakeCut("KLINE;VOL;", 6);
     AnswerBars(GenerateBars(40, 10500));
     Page().asked.clear();
+    invalidated = Page().table.invalidated;
     cut->UpdateMoveCost(nullptr, -1);
     EXPECT_EQ(Page().asked, std::vector<int>{40008});
     EXPECT_EQ(Page().table.GetData(), cut->Stocks().front().get());
-    EXPECT_EQ(Page().table.invalidated, 2);
+    EXPECT_EQ(Page().table.invalidated, invalidated + 1);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <BarMarks.h>
 
 #include <ExRights.h>
+#include <FinanceStatement.h>
 #include <SysPath.h>
 #include <TypedObject.h>
 
@@ -129,6 +130,34 @@ TEST_F(KLineMarksTest, FinanceMarksGivenAgainReplaceTheBarsNotes)
     EXPECT_EQ(Note(8, kNoteFinance), nullptr);
 }
 
+// The stock's finance statements, as the data source reads them, mark the
+// bars of their report dates when the bars arrive.
+TEST_F(KLineMarksTest, TheStocksFinanceStatementsMarkTheirDays)
+{
+    std::string file;
+    for (const int index : {4, 11}) {
+        FinanceStatementRecord statement{};
+        std::memcpy(statement.code, "600000", 6);
+        statement.reportKey = bars[size_t(index)].date;
+        file.append(reinterpret_cast<const char*>(&statement), sizeof statement);
+    }
+    const std::string path = GetSysPath(SysPathFinancialData) + "600000.dat";
+    kx::CreateFolderChain(GetSysPath(SysPathFinancialData));
+    ASSERT_TRUE(kx::ReplaceFileAtomically(path, file));
+    MakeCut();
+    Request();
+    AnswerBars(bars);
+    for (const int index : {4, 11}) {
+        EXPECT_EQ(Day(index).flags & 0x0021, 0x0021) << index;
+        const auto* note = static_cast<const std::vector<int32_t>*>(Note(index, kNoteFinance));
+        ASSERT_NE(note, nullptr) << index;
+        EXPECT_EQ(note->front(), bars[size_t(index)].date);
+    }
+    EXPECT_EQ(Day(5).flags & kMarkFinance, 0);
+    cut.reset();
+    kx::DeleteFilePath(path);
+}
+
 TEST_F(KLineMarksTest, DroppingTheIndexKeepsOnlyTheFinanceBits)
 {
     cut->SetFinanceMarks({{bars[8].date}});
@@ -160,16 +189,16 @@ TEST_F(KLineMarksTest, InformationAnswersGoThroughThePlugin)
 {
     const std::string plugin = kx::GetProgramFolder() + "libinfoDll.so";
     kx::DeleteFilePath(plugin);
-    SetInfoRequestSerial(7);
+    const auto serial = uint8_t(GetRequestSerial());
     // Without the plug-in nothing is marked and nothing fails.
-    DeliverAlt(IndexAnswer(0x0502, 7, {2, 9}));
+    DeliverAlt(IndexAnswer(0x0502, serial, {2, 9}));
     EXPECT_EQ(MarkedBars(), 0);
 
     ASSERT_TRUE(kx::CopyFilePath(kx::GetProgramFolder() + "fixtures\\libinfoDll.so", plugin, false));
-    DeliverAlt(IndexAnswer(0x0502, 6, {2, 9}));  // an answer to an older request
-    DeliverAlt(IndexAnswer(0x0503, 7, {2, 9}));  // not an index answer
+    DeliverAlt(IndexAnswer(0x0502, uint8_t(serial - 1), {2, 9}));  // an answer to an older request
+    DeliverAlt(IndexAnswer(0x0503, serial, {2, 9}));              // not an index answer
     EXPECT_EQ(MarkedBars(), 0);
-    DeliverAlt(IndexAnswer(0x0502, 7, {2, 2, 9}));
+    DeliverAlt(IndexAnswer(0x0502, serial, {2, 2, 9}));
     EXPECT_EQ(MarkedBars(), 2);
     const auto* group = static_cast<const InfoDateGroup*>(Note(2, kNoteInformation));
     ASSERT_NE(group, nullptr);

@@ -90,7 +90,12 @@ TEST_F(RatioTools, TheViewFlagHidesTheLevelLabelsOnly)
     const CRect all(0, 0, 600, 400);
     const int lines = bare.Count(all, ToolColour());
     EXPECT_GT(lines, 380 * 5);  // the levels cross the chart
-    EXPECT_GT(labelled.Count(all, ToolColour()), lines + 100);
+    // The labels, in the chart text font, are what the two pictures differ in.
+    int labelPixels = 0;
+    for (int y = all.top; y < all.bottom; ++y)
+        for (int x = all.left; x < all.right; ++x)
+            labelPixels += labelled.At(x, y) != bare.At(x, y);
+    EXPECT_GT(labelPixels, 100);
 }
 
 TEST_F(RatioTools, HalfArcsPastTheFifthAreDrawnButNeverHit)

@@ -2,6 +2,7 @@
 // overlaid securities, the text export and the interval statistics.
 #include "TrendTestSupport.h"
 
+#include <FinanceData.h>
 #include <MinuteFigures.h>
 #include <RequestBatch.h>
 #include <StockManager.h>
@@ -344,6 +345,13 @@ TEST_F(ExportAndStatistics, IntervalStatisticsOverTimesAndTheirErrors)
     EXPECT_EQ(all.low, 9880);
     EXPECT_EQ(all.previous, kClose);
     EXPECT_DOUBLE_EQ(all.amount, (100.0 * 10000 + 1234.0 * 9880 + 166.0 * 10050) * 0.0001);
+    // The tradable A shares of the finance data, times 100.
+    FinanceBlock finance;
+    finance.values[8] = 2500.0f;  // column 11157
+    ReplaceFinanceTable({{region->GetStock()->code.GetCodeString(), finance}});
+    ASSERT_TRUE(region->GetIntervalStatistics(&all));
+    EXPECT_DOUBLE_EQ(all.shares, 250000.0);
+    ReplaceFinanceTable({});
 
     IntervalStatistics lunch;
     lunch.startDate = lunch.endDate = 20260102;

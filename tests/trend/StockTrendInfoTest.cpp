@@ -7,6 +7,8 @@
 #include <RequestBatch.h>
 #include <StockManager.h>
 
+#include <kxplat/Input.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -112,6 +114,20 @@ TEST_F(TrendNews, DoubleClickOpensTheFirstItemOfTheMinute)
     EXPECT_EQ(region->OnLButtonDblClk(0, point.x, point.y, 0), 1);
     SetTrendInfoBrowser(nullptr);
     EXPECT_EQ(opened, std::vector<std::string>{"infopath.ini|%s分时资讯路径| 业绩预告 |45"});
+}
+
+TEST_F(TrendNews, CtrlEnterOpensTheFirstItemOfTheCursorsMinute)
+{
+    std::vector<std::string> opened;
+    SetTrendInfoBrowser([&](const TrendInfoOpen& open) { return opened.push_back(open.item->Title()), true; });
+    const ScopedKeyState control(VK_CONTROL, true);
+    region->DrawCrossCursor(kSlotAt1031 + 5, -1, page.get());
+    EXPECT_EQ(region->OnKeyDown(VK_RETURN, 1, 0, page.get()), 2);  // a minute without items opens nothing
+    EXPECT_TRUE(opened.empty());
+    region->DrawCrossCursor(kSlotAt1031, -1, page.get());
+    EXPECT_EQ(region->OnKeyDown(VK_RETURN, 1, 0, page.get()), 2);
+    SetTrendInfoBrowser(nullptr);
+    EXPECT_EQ(opened, std::vector<std::string>{" 业绩预告 "});
 }
 
 TEST_F(TrendPageTest, PastDaysNameTheirMinutesByTheirOwnDates)

@@ -4,9 +4,13 @@
 #include "FrameTestSupport.h"
 #include "TrendTestSupport.h"
 
+#include <FigureTestSupport.h>
 #include <MinuteFigures.h>
 #include <RequestBatch.h>
 #include <StockManager.h>
+
+#include <kxplat/FileSystem.h>
+#include <kxplat/Picture.h>
 
 #include <gtest/gtest.h>
 
@@ -89,6 +93,34 @@ TEST_F(TrendPictures, OverlaysShowInTheirPensAndAreRemovedByNameAndByDelete)
     // Delete, which the page handles, removes the rest.
     region->RemoveAllOverlays(true);
     EXPECT_TRUE(overlays.empty());
+}
+
+// A small chart linked into another page's panel titles itself with the
+// security's quote: name, price, change and percent in the colour of the
+// day's direction, and the last trade's lots in the colour of "现手".
+TEST_F(TrendPictures, ALinkedChartTitlesItselfWithItsQuote)
+{
+    page->SetViewFlags(kViewPanelLinked, false);
+    Build(48, kAShare);
+    const MinuteScript minutes = RealisticMinutes(kSlots);
+    auto own = MinuteAnswer(minutes);
+    // The day's quote: its last price, and the last trade's 2,300 shares.
+    constexpr size_t kCurrentVolumeAt = 20 + 4, kLastAt = 44 + 12;
+    Put<int32_t>(own, kLastAt, minutes.back().first);
+    Put<int32_t>(own, kCurrentVolumeAt, 2300);
+    Deliver(own);
+    RECT area{0, 0, 1024, 600};
+    region->Layout(&area, page.get(), 0);
+    kxfigtest::Canvas canvas(1024, 600, GetChartColorItem(4)->m_color);
+    region->Figure(CCutStockTrend::kPriceFigure)->Draw(&canvas.dc, nullptr);
+    const std::string path = kx::GetProgramFolder() + "stock-minute-linked-title.png";
+    EXPECT_TRUE(KxSavePictureFile(canvas.Bitmap(), path.c_str(), KxPictureFormat::Png));
+    const RECT plot = region->Figure(CCutStockTrend::kPriceFigure)->GetPainter()->GetPlotRect();
+    const RECT titleRow{plot.left, 0, plot.right, plot.top};
+    EXPECT_GT(canvas.Count(titleRow, GetChartColorItem(13)->GetColor()), 0) << "the lots in the colour of 现手";
+    const int32_t last = region->CurrentDay().Quote().last;
+    const int direction = last > kClose ? 9 : last < kClose ? 10 : 11;
+    EXPECT_GT(canvas.Count(titleRow, GetChartColorItem(direction)->GetColor()), 0) << "the quote in its direction";
 }
 
 TEST_F(TrendPictures, ThreeDaysWithTheirDatesOnTheTimeAxis)

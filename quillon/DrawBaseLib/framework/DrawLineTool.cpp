@@ -10,6 +10,7 @@
 #include <FigurePainter.h>
 #include <KxMinuteFigure.h>
 #include <KxView.h>
+#include <PainterTools.h>
 #include <SettingsFiles.h>
 
 #include <kxplat/Archive.h>
@@ -29,6 +30,8 @@ constexpr uint32_t kInitialFlags = 0x1 | 0x2 | kFlagTracker;
 constexpr int kHandleSquare = 5;
 constexpr int kBackgroundColourItem = 4;
 constexpr int kPenStyleKeep = 5;
+// The painter's font of texts inside the plot ("图元内文本").
+constexpr int kChartTextFont = 12;
 
 bool ReadSetting(const char* key, const char* name, std::string& value)
 {
@@ -265,6 +268,8 @@ void CDrawLineTool::Draw(CChartDC* dc, const RECT* clip)
     if (!m_pOwnerFigure || !dc || !Intersects(clip))
         return;
     {
+        const CFigurePainter* painter = m_pOwnerFigure->GetPainter();
+        kxpaint::ScopedFont font(dc, painter ? painter->GetFont(kxlinetool::kChartTextFont) : nullptr);
         kxlinetool::SelectedPen pen(dc, m_pen);
         DrawShape(dc);
     }

@@ -308,6 +308,12 @@ MoveCostTable& GetMoveCostTable()
     return table;
 }
 
+MoveCostState& GetMoveCostState()
+{
+    static MoveCostState state;
+    return state;
+}
+
 MoveCostResult& GetMoveCostResult()
 {
     static MoveCostResult result;

@@ -61,6 +61,9 @@ struct MoveCostState {
     int32_t dayCount = 0;  // the window when the capital is not known
     double largest = 1.0;  // largest cumulative row value of the last result
 };
+// The one state of the process: the K-line page computes into it and every
+// cost figure draws from it; a stock change drops it.
+MoveCostState& GetMoveCostState();
 
 // Row r of a layer is the pixel row r below the plot's top.
 using MoveCostTable = std::array<std::array<double, kMoveCostRows>, kMoveCostLayers>;

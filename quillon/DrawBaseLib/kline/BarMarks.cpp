@@ -20,12 +20,6 @@ std::string& SelectionRunText()
     return text;
 }
 
-uint8_t& InfoSerial()
-{
-    static uint8_t serial = 0;
-    return serial;
-}
-
 // The information plug-in of the program folder; one put in place later is
 // bound on the next answer.
 CExternDataDll* InfoPlugin()
@@ -71,16 +65,6 @@ std::string MemoTitle(const MemoRecord& memo)
 {
     const char* title = reinterpret_cast<const char*>(memo.bytes + kxbarmarks::kMemoTitleAt);
     return std::string(title, strnlen(title, kxbarmarks::kMemoTitleBytes));
-}
-
-uint8_t GetInfoRequestSerial()
-{
-    return kxbarmarks::InfoSerial();
-}
-
-void SetInfoRequestSerial(uint8_t serial)
-{
-    kxbarmarks::InfoSerial() = serial;
 }
 
 bool ParseInfoIndexAnswer(const void* answer, int32_t length, InfoIndexList& list)

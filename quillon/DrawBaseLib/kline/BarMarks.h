@@ -41,11 +41,6 @@ const void* BarNoteValue(const DayRecord& bar, const LinkedItemArray* holders, i
 int32_t MemoDate(const MemoRecord& memo);
 std::string MemoTitle(const MemoRecord& memo);
 
-// The serial byte of the current request on the information connection;
-// its answers with another serial are stale.
-uint8_t GetInfoRequestSerial();
-void SetInfoRequestSerial(uint8_t serial);
-
 // What the information plug-in gets with code 257 beside the answer: the
 // list to fill and the program's factory that adds one date group of
 // 256-byte information records to it.

@@ -120,7 +120,7 @@ CCutTechAnalysis::CCutTechAnalysis(const RECT& rect, CKxView* view, const StockC
         record.period = period;
         record.pageOption = pageOption;
         record.periodTitle = "日线";
-        BuildFromRecord(record, *descriptions);
+        BuildFromRecord(record, *descriptions, stock);
         descriptions->clear();
         SetMainChartType({});
         return;
@@ -140,8 +140,7 @@ CCutTechAnalysis::CCutTechAnalysis(const RECT& rect, CKxView* view, const StockC
 {
     m_pView = view;
     ApplyMemberDefaults();
-    BuildFromRecord(record, descriptions);
-    (void)stock;
+    BuildFromRecord(record, descriptions, stock);
 }
 
 CCutTechAnalysis::CCutTechAnalysis(const RECT& rect, CKxView* view, const StockCodeInfo* stock, int period,
@@ -226,7 +225,8 @@ void CCutTechAnalysis::BuildDefaultPanes(int paneCount)
     }
 }
 
-void CCutTechAnalysis::BuildFromRecord(const KLinePageRecord& record, PaneDescriptions& descriptions)
+void CCutTechAnalysis::BuildFromRecord(const KLinePageRecord& record, PaneDescriptions& descriptions,
+                                       const StockCodeInfo* stock)
 {
     m_simpleMode = 0;
     m_inverseRate = 0;
@@ -234,9 +234,9 @@ void CCutTechAnalysis::BuildFromRecord(const KLinePageRecord& record, PaneDescri
     m_pageOption = record.pageOption;
     m_periodTitle = record.periodTitle.substr(0, 32);
     m_period = record.period >= 1 && record.period <= 9 ? record.period : 6;
-    CreateMainStock(m_stock ? m_stock.get() : nullptr);
+    CreateMainStock(stock);
     SetIndicatorLayout(0, &descriptions);
-    SetPeriod(record.period, nullptr, m_pView, 0);
+    SetPeriod(record.period, stock, m_pView, 0);
 }
 
 CCutTechAnalysis::~CCutTechAnalysis()

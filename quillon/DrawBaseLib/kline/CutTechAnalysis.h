@@ -106,11 +106,13 @@ struct InfoMineOpen {
     const InfoIndexList* list = nullptr;
     const InfoRecord* item = nullptr;
 };
-using InfoMineBrowser = std::function<bool(const InfoMineOpen&)>;
+using InfoMineOpener = std::function<bool(const InfoMineOpen&)>;
 // The program's information browser; none installed opens nothing.
-void SetInfoMineBrowser(InfoMineBrowser browser);
+void SetInfoMineBrowser(InfoMineOpener browser);
 // Opens the item in the installed browser; false when none is installed.
 bool OpenInfoMineBrowser(const InfoMineOpen& open);
+// What hides the program's history window when a page changes its stock.
+void SetHistoryWindowHider(std::function<void()> hide);
 
 // What command 28729 hands the view; the view puts the window it opened.
 struct DataEditRequest {
@@ -449,6 +451,7 @@ public:
     // The cost distribution of a bar (-1: the cursor's) of a stock (null:
     // the main stock) for the cost table or the main pane.
     void UpdateMoveCost(OverlayStock* stock, int index);
+    bool ComputeMoveCost(const OverlayStock& stock, int index);
 
     // The tip title and body of the pane's line under the point, else of
     // the bar mark there.
@@ -503,7 +506,7 @@ private:
     void ApplyMemberDefaults();
     void CreateMainStock(const StockCodeInfo* stock);
     void BuildDefaultPanes(int paneCount);
-    void BuildFromRecord(const KLinePageRecord& record, PaneDescriptions& descriptions);
+    void BuildFromRecord(const KLinePageRecord& record, PaneDescriptions& descriptions, const StockCodeInfo* stock);
     void ClearPanes();
     void FinishLayoutChange();
     void ShowNetValuePane(CDrawTechKLine* figure);

@@ -214,6 +214,9 @@ public:
     virtual void DrawPeriodGrid(CChartDC* dc);
     virtual void DrawPaneButtons(CChartDC* dc);
     virtual void DrawMoveCost(CChartDC* dc);
+    // The indicator's range (flipped for a flipped axis) as the painter's
+    // value range, as a paint sets it.
+    void ApplyIndicatorRange();
     void DrawCentredPicture(CChartDC* dc, int index, const RECT& rect);
     bool IsReplayActive() const { return m_replay.active != 0; }
     int32_t GetReplayEnd() const { return m_replay.end; }
@@ -312,7 +315,8 @@ private:
     void RedrawSelf(CKxView* view);
     bool PageInPanMode() const;
     uint32_t DisplayOptions() const;
-    void SetPainterRange(double low, double high);
+    void SetPainterRange(CFigurePainter& painter, double low, double high) const;
+    void DrawMainChartCost(CChartDC* dc, double low, double high);
     void DrawPane(CChartDC* dc, int first, int count);
     void DrawOutputLine(const IndicatorLineRequest& request, float width);
     void ApplyIntradayRange(double unit, int32_t top, int32_t bottom);

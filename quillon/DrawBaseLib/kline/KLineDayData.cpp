@@ -7,6 +7,7 @@
 
 #include <KxView.h>
 #include <PublicData.h>
+#include <StatementDataFile.h>
 
 #include <KxDiskWriteData.h>
 #include <LocalDataFiles.h>
@@ -27,6 +28,8 @@ constexpr int32_t kSourceForward = 0x20000;
 constexpr int32_t kSourceBackward = 0x40000;
 constexpr int32_t kSourceExRightsMask = kSourceForward | kSourceBackward;
 constexpr int32_t kSourceAlways = 0x10000 | 0x80000;
+constexpr int32_t kSourceFinanceMarks = 0x80000;
+constexpr uint32_t kOptionMoveCost = 0x400000;
 constexpr int32_t kSourceDayDates = 1;
 constexpr int32_t kSourceMinuteDates = 2;
 
@@ -60,6 +63,18 @@ int Direction(const DayRecord* records, int i)
     const int32_t reference = i > 0 && records[i - 1].close != 0 ? records[i - 1].close : close;
     const int64_t change = (int64_t(close) - reference) * 100;
     return change > 0 ? 1 : change < 0 ? -1 : 0;
+}
+
+// One mark per finance statement of the stock, keyed by its report date.
+std::vector<std::vector<int32_t>> FinanceMarksOf(CKxDataSource& source, const StockCode& code)
+{
+    StatementDataFile statements;
+    std::vector<std::vector<int32_t>> marks;
+    if (!source.LoadFinanceStatement(code.GetCodeString(), &statements))
+        return marks;
+    for (int32_t i = 0; i < statements.GetCount(); ++i)
+        marks.push_back({StatementKey(*statements.GetAt(i))});
+    return marks;
 }
 
 // The plain copy of the local store's reader.
@@ -206,10 +221,14 @@ void CCutTechAnalysis::ApplyLoadedStock(OverlayStock* stock, CKxView* view, bool
         }
         if (!inverted)
             HandRecordsToPanes(*m_mainStock, view, projected);
-        if (m_cursorMode != kCursorModeNone)
+        if (m_cursorMode != kCursorModeNone) {
             UpdateCursorDetail(view, nullptr);
-        else if (m_cursorFollowsData)
-            m_cursorIndex = m_mainStock->count - 1;
+        } else {
+            if (GetPublicData()->m_dwOptions & kxkday::kOptionMoveCost)
+                UpdateMoveCost(m_mainStock, m_mainStock->count - 1);
+            if (m_cursorFollowsData)
+                m_cursorIndex = m_mainStock->count - 1;
+        }
         if (m_cursorFollowsData && !inverted)
             SetFigureCursors(view);
         if (recalc && m_mainFigure)
@@ -288,6 +307,9 @@ void CCutTechAnalysis::LoadStockExtras(const OverlayStock& stock)
 {
     CopyExRightListOf(&stock.code, m_exRights);
     LoadMemoIndex(&stock.code, m_memoEntries);
+    CKxDataSource& source = GetPublicData()->m_dataSource;
+    if (source.GetRootFlags(kxkday::kSourceFinanceMarks))
+        m_financeMarks = kxkday::FinanceMarksOf(source, stock.code);
 }
 
 void CCutTechAnalysis::SaveBackupToStore(const OverlayStock& stock) const

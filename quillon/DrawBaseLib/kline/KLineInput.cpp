@@ -71,9 +71,9 @@ std::string KeyboardEntryText()
     return std::string(entry.text, strnlen(entry.text, sizeof entry.text));
 }
 
-InfoMineBrowser& InfoBrowser()
+InfoMineOpener& InfoBrowser()
 {
-    static InfoMineBrowser browser;
+    static InfoMineOpener browser;
     return browser;
 }
 
@@ -626,7 +626,7 @@ int CCutTechAnalysis::OpenCursorBarInformation()
     return kHandled;
 }
 
-void SetInfoMineBrowser(InfoMineBrowser browser)
+void SetInfoMineBrowser(InfoMineOpener browser)
 {
     klineinput::InfoBrowser() = std::move(browser);
 }

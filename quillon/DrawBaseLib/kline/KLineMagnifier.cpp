@@ -7,6 +7,7 @@
 #include <FigurePainter.h>
 #include <KxView.h>
 #include <MainDataManager.h>
+#include <MoveCost.h>
 #include <PublicData.h>
 
 #include <kxplat/Text.h>
@@ -173,17 +174,27 @@ void CCutTechAnalysis::UpdateMoveCost(OverlayStock* stock, int index)
     if (stock && (index < 0 || index >= stock->count))
         index = stock->count - 1;
     CMainDataManager* manager = GetMainDataManager(m_pView);
-    if (!manager || !m_mainFigure || !stock)
+    if (!manager || !m_mainFigure || !stock) {
+        GetMoveCostState().valid = 0;
         return;
+    }
     const bool shared = m_pView->GetSplitViewParent() != nullptr;
-    // The distribution in the main pane needs the painter's cost pass, which
-    // comes with the cost table.
-    if (GetPublicData() && (GetPublicData()->m_dwOptions & kOptionCostInMainPane))
+    const bool inMainPane = GetPublicData() && (GetPublicData()->m_dwOptions & kOptionCostInMainPane);
+    const int kind = inMainPane ? kCostTable : kCostTableOfPage;
+    CKxBase* table = shared ? manager->GetLinkedCostFigure(kCostTable) : m_pView->GetLinkedRightTable(kind);
+    if (inMainPane) {
+        if (ComputeMoveCost(*stock, index)) {
+            // The main chart draws the distribution: it is redrawn with it.
+            m_mainFigure->Invalidate(m_pView);
+            if (table)
+                table->Invalidate(m_pView);
+        }
         return;
-    CKxBase* table = shared ? manager->GetLinkedCostFigure(kCostTable) : m_pView->GetLinkedRightTable(kCostTableOfPage);
+    }
     if (!table)
         return;
     table->SetData(stock);
+    ComputeMoveCost(*stock, index);
     if (!table->TestFlags(kTableComputesItself)) {
         if (auto* figure = dynamic_cast<CKxMinuteFigure*>(table))
             figure->SetDataCount(stock->count);
@@ -191,6 +202,17 @@ void CCutTechAnalysis::UpdateMoveCost(OverlayStock* stock, int index)
             bars->SetCursorIndex(m_cursorIndex, m_pView, nullptr);
     }
     table->Invalidate(m_pView);
+}
+
+// The distribution of a bar on the main chart's prices, into the state
+// every cost figure draws from.
+bool CCutTechAnalysis::ComputeMoveCost(const OverlayStock& stock, int index)
+{
+    CFigurePainter* painter = m_mainFigure->GetPainter();
+    if (!painter)
+        return false;
+    m_mainFigure->ApplyIndicatorRange();
+    return CalcMoveCost(*painter, stock.records.get(), stock.count, GetMoveCostState(), index);
 }
 
 void CCutTechAnalysis::AppendOwnedViewObjects(std::vector<const CKxBase*>& out) const

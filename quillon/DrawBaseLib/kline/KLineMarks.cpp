@@ -8,6 +8,7 @@
 
 #include <KxView.h>
 #include <PublicData.h>
+#include <RequestBatch.h>
 
 #include <commlet/Commlet.h>
 
@@ -104,7 +105,9 @@ void CCutTechAnalysis::OnCommDataAlt(const CommNotify* notify, CKxView* view)
         return;
     const auto* packet = static_cast<const uint8_t*>(notify->data);
     const uint16_t type = uint16_t(packet[0] | packet[1] << 8);
-    if (packet[2] != GetInfoRequestSerial() || (view && view->IsLinked()) || !IsIndexAnswerType(type))
+    // The index request goes out with the chart objects' serial: an answer
+    // with another one belongs to an older request.
+    if (packet[2] != uint8_t(GetRequestSerial()) || (view && view->IsLinked()) || !IsIndexAnswerType(type))
         return;
     auto list = std::make_unique<InfoIndexList>();
     ParseInfoIndexAnswer(notify->data, notify->totalLength, *list);

@@ -6,7 +6,9 @@
 #include <FigurePainter.h>
 #include <KxView.h>
 #include <MainDataManager.h>
+#include <MoveCost.h>
 #include <PublicData.h>
+#include <RightPanelManager.h>
 #include <ValueText.h>
 
 #include <CharClass.h>
@@ -27,6 +29,13 @@ constexpr uint16_t kFundSubTypeA = 4;
 constexpr uint16_t kFundSubTypeB = 8;
 constexpr uint16_t kKind3SubType = 3;
 constexpr unsigned kNoSign = kValueNoPlusSign | kValueNoMinusSign;
+constexpr uint32_t kOptionMoveCost = 0x400000;
+
+std::function<void()>& HistoryWindowHider()
+{
+    static std::function<void()> hide;
+    return hide;
+}
 
 bool SameRecord(const StockCodeInfo& a, const StockCodeInfo& b)
 {
@@ -139,6 +148,11 @@ CursorDetail BuildCursorDetail(const CursorDetailRecord& record, const StockCode
 }
 
 // ---------------------------------------------------------------- stock change
+void SetHistoryWindowHider(std::function<void()> hide)
+{
+    kxkstock::HistoryWindowHider() = std::move(hide);
+}
+
 void CCutTechAnalysis::AddPendingOverlay()
 {
     if (!m_pendingLinked || !m_mainStock)
@@ -155,6 +169,7 @@ void CCutTechAnalysis::AddPendingOverlay()
 
 int CCutTechAnalysis::ChangeStock(const StockCodeInfo* stock)
 {
+    GetMoveCostState().valid = 0;
     if (!stock)
         return 0;
     if (m_keepOverlays == 0 && m_stock && kxkstock::SameRecord(*m_stock, *stock)) {
@@ -162,6 +177,8 @@ int CCutTechAnalysis::ChangeStock(const StockCodeInfo* stock)
             m_pView->OnStockChanged(stock);
         return 0;
     }
+    if (kxkstock::HistoryWindowHider())
+        kxkstock::HistoryWindowHider()();
     AddPendingOverlay();
     if (m_stocks.size() > 1)
         PrepareStockChange(stock);
@@ -191,6 +208,8 @@ int CCutTechAnalysis::ChangeStock(const StockCodeInfo* stock)
     if (m_pView) {
         m_pView->OnStockChanged(stock);
         m_pView->NotifyStockShown(m_stock->code);
+        if (auto* panel = dynamic_cast<IRightPanelManager*>(m_pView->GetRightPanelManager()))
+            panel->SetPanelType(panel->GetPanelType());
     }
     if (!GetMainDataManager(m_pView))
         return 0;
@@ -285,6 +304,8 @@ void CCutTechAnalysis::UpdateCursorDetail(CKxView* view, CDC* dc)
     record.previousClose = m_cursorIndex > 0 ? main.records[m_cursorIndex - 1].close : 0;
     ShowCursorDetail(record);
     PaintMagnifier();
+    if (GetPublicData() && (GetPublicData()->m_dwOptions & kxkstock::kOptionMoveCost))
+        UpdateMoveCost(m_mainStock, m_cursorIndex);
 }
 
 void CCutTechAnalysis::ShowCursorDetail(const CursorDetailRecord& record)

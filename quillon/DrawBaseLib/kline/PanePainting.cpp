@@ -10,6 +10,7 @@
 #include <ChartDC.h>
 #include <CurvePainter.h>
 #include <KxView.h>
+#include <MoveCost.h>
 #include <PainterTools.h>
 #include <PublicData.h>
 #include <TradingSessions.h>
@@ -28,6 +29,9 @@ constexpr int kBackgroundColour = 4;
 constexpr int kGridColour = 18;
 constexpr int kRisePenColour = 41;  // then fall pen, rise fill, fall fill
 constexpr uint32_t kOptionPeriodGrid = 0x4;
+constexpr uint32_t kOptionCostInMainPane = 0x200000;
+constexpr uint32_t kOptionMoveCost = 0x400000;
+constexpr int kCostTableKind = 40008;
 constexpr uint32_t kFigureInPicture = 0x8000000;
 constexpr uint32_t kFigureSecondStock = 0x40000;
 constexpr uint32_t kCandleInPicture = 0x80000000u;
@@ -52,17 +56,26 @@ float KLineRequestWidth(const int16_t* record, float body)
 
 }  // namespace kxklinepaint
 
-void CDrawTechKLine::SetPainterRange(double low, double high)
+void CDrawTechKLine::SetPainterRange(CFigurePainter& painter, double low, double high) const
+{
+    if (m_pIndicator && m_pIndicator->IsMainChart())
+        painter.SetValueRange(low, high, m_dRowStep, GetFirstVisibleOpen(), std::max(m_nVolumeUnit, 1), m_nDecimals,
+                              -1);
+    else if (m_pIndicator)
+        painter.SetValueRange(low, high, m_dRowStep, 0, 1, m_nDecimals, -1);
+    else
+        painter.SetValueRange(0, 0, 0, 0, 1, m_nDecimals, -1);
+}
+
+void CDrawTechKLine::ApplyIndicatorRange()
 {
     if (!m_pPainter)
         return;
-    if (m_pIndicator && m_pIndicator->IsMainChart())
-        m_pPainter->SetValueRange(low, high, m_dRowStep, GetFirstVisibleOpen(), std::max(m_nVolumeUnit, 1),
-                                  m_nDecimals, -1);
-    else if (m_pIndicator)
-        m_pPainter->SetValueRange(low, high, m_dRowStep, 0, 1, m_nDecimals, -1);
-    else
-        m_pPainter->SetValueRange(0, 0, 0, 0, 1, m_nDecimals, -1);
+    double low = GetIndicatorLow().value;
+    double high = GetIndicatorHigh().value;
+    if (m_kind & kPaneFlipped)
+        std::swap(low, high);
+    SetPainterRange(*m_pPainter, low, high);
 }
 
 void CDrawTechKLine::Draw(CChartDC* dc, const RECT* clip)
@@ -108,9 +121,10 @@ void CDrawTechKLine::DrawPane(CChartDC* dc, int first, int count)
         std::swap(low, high);
     m_valueMin.value = low;
     m_valueMax.value = high;
-    SetPainterRange(low, high);
+    SetPainterRange(*m_pPainter, low, high);
     if (m_replay.active)
         m_pPainter->SetValueRange2(0, 0, 1.0, 0, 1, -1, -1);
+    DrawMainChartCost(dc, low, high);
     if (!m_bFreeScale) {
         if (DisplayOptions() & kOptionPeriodGrid)
             DrawPeriodGrid(dc);
@@ -292,9 +306,33 @@ void CDrawTechKLine::DrawPaneButtons(CChartDC* dc)
 
 void CDrawTechKLine::DrawMoveCost(CChartDC* dc)
 {
-    // The cost distribution is drawn by the painter's cost pass, which the
-    // right-side cost table brings; without it the pane stays empty.
     (void)dc;
+    RECT textRect{};
+    if (m_pView)
+        if (const CKxBase* table = m_pView->GetLinkedRightTable(kxklinepaint::kCostTableKind))
+            textRect = table->Rect();
+    m_pPainter->DrawCostDistribution(GetMoveCostState(), textRect, this);
+}
+
+// The cost distribution of a day page's main chart: drawn in this pane, or
+// drawn by the right-side cost table on this pane's prices and records.
+void CDrawTechKLine::DrawMainChartCost(CChartDC* dc, double low, double high)
+{
+    using namespace kxklinepaint;
+    const IKLineCut* cut = GetCut();
+    if (!m_pIndicator || !m_pIndicator->IsMainChart() || !m_pView || m_pView->IsLinked() || !cut ||
+        cut->GetPeriod().code != kPeriodDay || !(DisplayOptions() & kOptionMoveCost))
+        return;
+    if (DisplayOptions() & kOptionCostInMainPane) {
+        DrawMoveCost(dc);
+        return;
+    }
+    auto* table = dynamic_cast<CDrawTechKLine*>(m_pView->GetLinkedRightTable(kCostTableKind));
+    if (!table || !table->m_pPainter)
+        return;
+    table->OnBoundsChanged(m_rect);
+    SetPainterRange(*table->m_pPainter, low, high);
+    table->SetDataList(m_pDataList);
 }
 
 void CDrawTechKLine::DrawCentredPicture(CChartDC* dc, int index, const RECT& rect)
@@ -332,7 +370,7 @@ void CDrawTechKLine::DrawCentredPicture(CChartDC* dc, int index, const RECT& rec
         std::swap(low, high);
     m_valueMin.value = low;
     m_valueMax.value = high;
-    SetPainterRange(low, high);
+    SetPainterRange(*m_pPainter, low, high);
     m_pPainter->EndDraw();
     if (m_pIndicator && count > 0)
         m_pIndicator->Draw(dc, m_pView, this, m_nFirstVisible, count);

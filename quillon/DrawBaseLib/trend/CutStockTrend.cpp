@@ -16,6 +16,7 @@
 #include <kxplat/ByteAccess.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -31,6 +32,9 @@ constexpr uint32_t kFundTimeAxisFlags = 0x10880C0;
 constexpr uint32_t kPriceAboveLowerFlag = 0x200000;
 constexpr uint32_t kVolumeAboveLowerFlag = 0x20000;
 constexpr uint32_t kDisplayModeFlags = 0x20020;
+// A view linked with this option (the plain link) keeps the region's own
+// title row; a panel link shows the quote row.
+constexpr int kOwnTitleLinkOption = 2;
 constexpr int32_t kFirstSplitterId = 0x10000;
 constexpr int32_t kSecondSplitterId = 0x10001;
 constexpr int kSplitterHeight = 5;
@@ -103,6 +107,10 @@ COLORREF ItemColour(int id)
 
 enum TitleColourId : int {
     kBackgroundItem = 4,
+    kRiseItem = 9,
+    kFallItem = 10,
+    kFlatItem = 11,
+    kHandItem = 13,
     kVolumeAxisTextItem = 25,
     kRatioAxisTextItem = 26,
     kForceAxisTextItem = 27,
@@ -810,10 +818,66 @@ BOOL CCutStockTrend::Layout(RECT* rect, CKxView* view, int mode)
     return TRUE;
 }
 
+// The title row of a small chart inside another page: the security's name,
+// its price, change and percent change in the colour of their direction,
+// and the last trade's volume in lots.
+int CCutStockTrend::DrawLinkedTitle(CFigurePainter& painter)
+{
+    if (!GetMainDataManager(m_pView))
+        return 0;
+    const auto near0 = [](double value) { return std::abs(value) < 0.0001; };
+    const int32_t last = m_currentDay.Quote().last;
+    const int32_t previous = m_currentDay.previousClose;
+    const auto decimals = int16_t(GetCodeDecimals(&m_stock->code));
+    const COLORREF direction = ItemColour(last > previous ? kRiseItem : last < previous ? kFallItem : kFlatItem);
+    const ColorItem* background = GetChartColorItem(kBackgroundItem);
+    const std::string name = m_stock->GetName();
+    const auto numbered = [&](const char* label, double value, int16_t places, COLORREF colour, uint8_t flags = 0) {
+        TitleSegment segment = Segment(label, colour);
+        segment.value = value;
+        segment.decimals = places;
+        segment.flags = flags;
+        return segment;
+    };
+    std::string priceLabel = " 价:";
+    const TitleSegment nameSegment = Segment(name.c_str(), background ? background->GetInverseColor() : 0xFFFFFF);
+    if (last == 0) {
+        const double close = previous / double(m_priceUnit);
+        if (near0(close))
+            priceLabel += "-";
+        const TitleSegment price = numbered(priceLabel.c_str(), close, decimals, direction);
+        const TitleSegment change = Segment(" -", direction);
+        const TitleSegment percent = Segment(" -%", direction);
+        const TitleSegment hand = Segment(" 现手:-", ItemColour(kHandItem));
+        painter.DrawFigureTitleText({&nameSegment, &price, &change, &percent, &hand});
+        return m_titleEnd;
+    }
+    const double changeValue = (last - previous) / double(m_priceUnit);
+    const double percentValue = previous != 0 ? (last - previous) * 100.0 / previous : 0.0;
+    const double lots = m_handUnit > 0 ? double(m_currentDay.dayValues[1] / m_handUnit) : 0.0;
+    std::string changeLabel = " ";
+    std::string percentLabel = " ";
+    if (near0(changeValue))
+        changeLabel += "-";
+    if (near0(percentValue)) {
+        changeLabel += " -";
+        percentLabel.clear();
+    }
+    const TitleSegment price = numbered(priceLabel.c_str(), last / double(m_priceUnit), decimals, direction);
+    const TitleSegment change = numbered(changeLabel.c_str(), changeValue, decimals, direction, kSegmentArrow);
+    const TitleSegment percent = numbered(percentLabel.c_str(), percentValue, 2, direction);
+    const TitleSegment percentSign = Segment("%", direction);
+    const TitleSegment hand = numbered(lots == 0 ? " 现手:-" : " 现手:", lots, 0, ItemColour(kHandItem));
+    painter.DrawFigureTitleText({&nameSegment, &price, &change, &percent, &percentSign, &hand});
+    return m_titleEnd;
+}
+
 int CCutStockTrend::DrawFigureTitle(CFigurePainter* painter, void* extraSegments)
 {
     if (!painter || !m_stock)
         return 0;
+    if (m_pView && m_pView->IsLinked() && !m_pView->TestLinkOption(kOwnTitleLinkOption))
+        return DrawLinkedTitle(*painter);
     if (TestFlags(kTrendHistoryDay | kTrendSingleDate))
         return m_titleEnd;
     const bool forex = MarketType::ClassOf(MarketType()) == MarketType::Forex;

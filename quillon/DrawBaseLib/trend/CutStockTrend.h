@@ -125,6 +125,7 @@ public:
 
     BOOL Layout(RECT* rect, CKxView* view, int mode) override;
     int DrawFigureTitle(CFigurePainter* painter, void* extraSegments) override;
+    int DrawLinkedTitle(CFigurePainter& painter);
     void Draw(CChartDC* dc, const RECT* clip) override;
     void SetDisplayMode(int mode) override;
     void ChangeStock(const StockCodeInfo* stock, const StockCodeInfo* second) override;
@@ -229,6 +230,7 @@ public:
     // The day shown in history mode (yyyymmdd), 0 for today; the page that
     // opens a past day picks it.
     int32_t GetShownDay() const { return m_currentDay.date; }
+    const DayBlock& CurrentDay() const { return m_currentDay; }
     void SetShownDay(int32_t date) { m_currentDay.date = date; }
     int32_t GetEarlierDays() const { return m_earlierDays; }
     void SetEarlierDays(int32_t days) { m_earlierDays = days; }
@@ -279,6 +281,7 @@ private:
     int32_t InfoSlotUnder(int x, int y) const;
     const InfoDateGroup* InfoGroupAt(int32_t slot) const;
     std::string InfoTipText(int32_t slot) const;
+    int OpenCursorMinuteInformation();
     std::string MultiDayTimeText(int32_t slot, int type) const;
     std::string TickTimeText(int32_t slot, int type) const;
     int32_t MarketDate() const;

@@ -5,6 +5,7 @@
 #include "TrendMarket.h"
 
 #include <ChartServices.h>
+#include <FinanceData.h>
 #include <MainDataManager.h>
 #include <TradingSessions.h>
 #include <ValueText.h>
@@ -142,5 +143,6 @@ BOOL CCutStockTrend::GetIntervalStatistics(IntervalStatistics* record)
     record->startTime = range.startTime >= 0 ? range.startTime : record->startStamp;
     record->endTime = range.endTime >= 0 ? range.endTime : record->endStamp;
     record->amount = HasNoAverageLine(type) ? 0 : amount * 0.0001;
+    record->shares = GetStockInfoPercent(GetFinanceData(&m_stock->code), &m_stock->code);
     return TRUE;
 }

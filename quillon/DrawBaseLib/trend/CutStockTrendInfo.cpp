@@ -165,6 +165,26 @@ int CCutStockTrend::OnLButtonDblClk(UINT flags, int x, int y, LPARAM extra)
     return g_infoBrowser(open) ? 1 : 0;
 }
 
+// Ctrl+Enter: the first news item of the cursor's minute; 2 whether or not
+// the minute has one.
+int CCutStockTrend::OpenCursorMinuteInformation()
+{
+    constexpr int kHandled = 2;
+    if (m_cursorMinute < 0 || m_cursorMinute >= m_series.filled)
+        return kHandled;
+    const InfoDateGroup* group = InfoGroupAt(m_cursorMinute);
+    if (!group)
+        return kHandled;
+    const int32_t shown = TestFlags(kTrendMultiDay) ? m_cursorMinute % (m_dayMinutes + 1) : m_cursorMinute;
+    for (const InfoRecord& item : group->records)
+        if (InfoSlotOf(item) == shown) {
+            OpenTrendInfoBrowser(TrendInfoOpen{"infopath.ini", "%s分时资讯路径", m_stock.get(), m_infoList.get(), &item,
+                                               trendinfo::kInfoListKind});
+            break;
+        }
+    return kHandled;
+}
+
 void CCutStockTrend::OnCommDataAlt(const CommNotify* notify, CKxView* view)
 {
     CCutBase::OnCommDataAlt(notify, view);

@@ -308,7 +308,7 @@ int CCutStockTrend::OnEnterKey(CKxView* view)
         return 1;
     }
     if (ControlDown())
-        return 0;  // the minute's news opens from its marks
+        return OpenCursorMinuteInformation();
     const StockCodeInfo* chosen = GetStockInfoByCode(nullptr, false);
     const DragDataRecord& dragged = GetChosenObject();
     for (const int lookup : kEnterLookups) {

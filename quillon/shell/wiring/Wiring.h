@@ -7,3 +7,8 @@ void ConnectMainCommandDialogs();
 void ConnectPageViewSeams();
 // What the page views ask of a table page's report-table window (ViewHostHooks).
 void ConnectViewHostHooks();
+// What the chart pages ask of the windows above them.
+void ConnectChartSeams();
+// What the dialog bars, the stock picker and the settings pages ask of the
+// page frames.
+void ConnectDialogBarSeams();

@@ -9,7 +9,13 @@
 #include <PageServices.h>
 #include <QuorMainRequests.h>
 
+#include <BlockServices.h>
+#include <ChartToolServices.h>
 #include <CutTechAnalysis.h>
+#include <DlgKxInfoDataBrowse.h>
+#include <DrawGannSquare.h>
+#include <GannParamDlgs.h>
+#include <FavoriteStore.h>
 #include <ModalLoopDriver.h>
 #include <ModuleVersions.h>
 #include <RegisteredMessages.h>
@@ -27,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -223,6 +230,72 @@ TEST(ProgramRestart, ANewUserPageOpensAgainAfterTheProgramStartsAgain)
     ASSERT_NE(again, nullptr) << "the user page did not open after the restart";
     EXPECT_EQ(again->GetPageType(), kPageTypeSplit);
     ForgetUserPage(name);
+}
+
+// The arbitrage page's favourite groups: stored under the key, read back by
+// the program's own chart tool services and laid out as the page's panes;
+// the stock picker's overlay mode hands its security to the same chart.
+TEST_F(ProgramJourney, FavouriteGroupsLayOutAChartAndThePickerOverlaysOnIt)
+{
+    CViewCutPage* page = OpenChartPage(36, "600000");
+    ASSERT_NE(page, nullptr);
+    auto* cut = dynamic_cast<CCutTechAnalysis*>(page->GetOwnCut(kCutTechAnalysis));
+    ASSERT_NE(cut, nullptr);
+    ASSERT_EQ(SaveFavoriteGroups("套利分析", {{"KLINE", {"MA"}}, {"VOL", {}}, {"KDJ", {}}}), 1);
+    const ChartToolServices& tools = ChartToolServices::Get();
+    ASSERT_TRUE(tools.loadFavoriteGroups && tools.layoutFromGroups);
+    const PaneDescriptions groups = tools.loadFavoriteGroups("套利分析");
+    ASSERT_EQ(groups.size(), 3u);
+    tools.layoutFromGroups(page, groups);
+    EXPECT_NE(cut->LayoutText().find(";VOL;KDJ;"), std::string::npos) << cut->LayoutText();
+    WriteFavoriteEntry("套利分析", nullptr);
+
+    // The picker's overlay reaches the page's K-line chart (which takes an
+    // overlay once its own bars are there).
+    const StockCode overlaid{0x1101, {'6', '0', '0', '0', '0', '1'}};
+    ASSERT_TRUE(GetBlockHostHooks().overlayStock);
+    EXPECT_TRUE(GetBlockHostHooks().overlayStock(GetStock(&overlaid, false)));
+}
+
+// A bar's information item opens the program's information-mine browser,
+// which lists the day's items with the bar's own one selected.
+TEST_F(ProgramJourney, ABarsInformationItemOpensTheInformationMineBrowser)
+{
+    InfoRecord item{};
+    item.SetInt32(3, 20240105);
+    std::strcpy(item.TitleField(), "年度业绩预告");
+    InfoIndexList index{{20240105, {item}}};
+    const StockCode code{0x1101, {'6', '0', '0', '0', '0', '0'}};
+    ASSERT_TRUE(OpenInfoMineBrowser(InfoMineOpen{"infopath.ini", "%s盘后资讯路径", GetStock(&code, false), &index,
+                                                 &index.front().records.front()}));
+    CDlgKxInfoDataBrowse* browser = InfoMineBrowser();
+    ASSERT_NE(browser, nullptr);
+    EXPECT_TRUE(browser->IsWindowVisible());
+    EXPECT_EQ(index.front().records.size(), 1u) << "the page's own index stays as it was";
+    browser->DestroyWindow();
+    KxPumpMessagesFor(100);
+}
+
+// A Gann square's parameters are edited in the page's own parameter dialog:
+// the price typed there comes back to the figure on OK.
+TEST_F(ProgramJourney, AGannSquaresParametersAreEditedInItsDialog)
+{
+    CViewCutPage* page = OpenChartPage(36, "600000");
+    ASSERT_NE(page, nullptr);
+    GannSquareParams params{10.5, 0.5, 9, 0, 1, 0};
+    const auto dialog = [] { return DYNAMIC_DOWNCAST(CDlgGannSquareParam, CWnd::FromHandle(GetActiveWindow())); };
+    int edited = 0;
+    {
+        kxtest::ModalLoopDriver confirm([&] { return dialog() != nullptr; },
+                                        [&] {
+                                            dialog()->SetDlgItemText(10295, "12.25");
+                                            dialog()->SendMessage(WM_COMMAND, IDOK);
+                                        });
+        edited = page->EditObjectParams(kGannSquareParamsKind, &params);
+    }
+    EXPECT_EQ(edited, 1);
+    EXPECT_DOUBLE_EQ(params.startPrice, 12.25);
+    EXPECT_EQ(params.support, 1) << "what the user left stays";
 }
 
 }  // namespace
