@@ -9,6 +9,7 @@
 #include "ShellIds.h"
 #include "ShellResources.h"
 #include "TableKeyWiring.h"
+#include "wiring/Wiring.h"
 
 #include <HotKeys.h>
 #include <PublicData.h>
@@ -115,6 +116,7 @@ BOOL CKxControlApp::InitInstance()
     AddPageTemplates();
     if (!CreateMainWindow())
         return FALSE;
+    CreateHiddenMessageCenter();
     OpenStartPage();
     return TRUE;
 }
