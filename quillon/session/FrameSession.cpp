@@ -46,7 +46,7 @@ constexpr uint16_t kQuoteLoginCaller = 258;
 constexpr uint16_t kLoginOptionsNotStored = 0x20;
 constexpr size_t kLoginTextLengthAt = 20;
 constexpr size_t kLoginTextAt = 24;
-constexpr WPARAM kHomePageCommand = 29004;
+constexpr UINT kHomePageCommand = 29004;
 
 bool IsLocalSessionHandle(uint32_t handle) { return handle >= kFirstLocalHandle; }
 
@@ -114,7 +114,7 @@ int CKxChildFrame::OnQuoteNotify(WPARAM wParam, CommNotify* notify)
         // Each connect of a server the manager keeps alive restarts the
         // message centre's session through the home-page command.
         if (GetCommDataManager().FindConnectionByHandle(notify->handle))
-            SendMessage(WM_COMMAND, kHomePageCommand, 0);
+            OnAnalysisCommand(kHomePageCommand);
         return 0;
     case kNotifyLoginAccepted:
         HandleLoginAnswer(notify);

@@ -14,6 +14,7 @@
 #include <HotKeys.h>
 #include <PublicData.h>
 #include <RunLog.h>
+#include <SettingsFiles.h>
 #include <SettingsResources.h>
 #include <SettingsTemplates.h>
 
@@ -66,6 +67,8 @@ void CKxControlApp::UseMainSettingsFile()
     const std::string profile = kx::GetProgramFolder() + "Setting\\JovixStar.ini";
     std::free(const_cast<char*>(m_pszProfileName));
     m_pszProfileName = strdup(profile.c_str());
+    // The settings readers below the shell name no file of their own: they use this one.
+    SetMainSettingsFile(profile);
 }
 
 void CKxControlApp::LoadDisplaySettings()
