@@ -10,7 +10,14 @@
 #include <KxChildFrame.h>
 #include <MainFrame.h>
 
+#include <ControlBarFactory.h>
 #include <DefaultSettings.h>
+#include <DlgKxInfoDataBrowse.h>
+#include <DlgToolBarInfoTree.h>
+#include <InfoBrowserResources.h>
+#include <InfoContentView.h>
+#include <InfoRecords.h>
+#include <StockLookups.h>
 #include <FixtureSite.h>
 #include <InfoSite.h>
 #include <InfoUserRights.h>
@@ -34,6 +41,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -62,8 +70,6 @@ public:
         kx::ReadWholeFile(kx::FromNativePath(m_logPath), text);
         return text;
     }
-
-private:
     static kxtest::FixtureOptions Options(FILE* log)
     {
         kxtest::FixtureOptions options;
@@ -75,6 +81,7 @@ private:
         return options;
     }
 
+private:
     std::string m_logPath;
     std::unique_ptr<FILE, decltype(&std::fclose)> m_log;
     kxtest::FixtureSite m_site;
@@ -153,32 +160,52 @@ CUpDownTipDlg* ShownNotice(CMainFrame* main)
     return popup && popup->m_hWnd && popup->IsWindowVisible() ? popup : nullptr;
 }
 
-TEST(InformationJourney, RightsMessageCentreAndPublishingAgainstTheSyntheticMarket)
-{
+// The program's folder and settings for a run against the fixture.
+class InformationJourney : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(InstallDefaultSettings(kx::GetProgramFolder()));
+        ReleaseAllMarkets();
+        ASSERT_TRUE(kxtest::WriteSingleQuoteServerSettings(fixture.port()));
+        ProgramSiteRecord() = SiteCommonRecord{};
+        GetInfoUserRights() = {};
+        AccountClass() = 0;
+        ResetClientStartupForTests();
+        // The message server of the site's settings; its port is the test's own.
+        WritePrivateProfileString("MSG", "url", "127.0.0.1", (GetSysPath(SysPathSetting) + "JovixStar.ini").c_str());
+        MsgCenterPortsInUse().server = messageServer.port();
+    }
+    void TearDown() override
+    {
+        MsgCenterPortsInUse() = m_ports;
+        GetInfoUserRights() = {};
+        AccountClass() = 0;
+    }
+    // The program started and logged in to the fixture, its rights taken.
+    static void LogIn()
+    {
+        OpenStartPage();
+        ASSERT_TRUE(KxPumpMessagesUntil([] { return GetInfoUserRights().userName == kxtest::kFixtureInfoUser; }, 20000));
+    }
+
     kxshelltest::ProgramFolderReset reset;
-    ASSERT_TRUE(InstallDefaultSettings(kx::GetProgramFolder()));
-    ReleaseAllMarkets();
     FixtureOnLoopback fixture;
-    ASSERT_TRUE(kxtest::WriteSingleQuoteServerSettings(fixture.port()));
-    ProgramSiteRecord() = SiteCommonRecord{};
-    GetInfoUserRights() = {};
-    AccountClass() = 0;
-    ResetClientStartupForTests();
-    // The message server of the site's settings; its port is the test's own.
     kxtest::MessageServer messageServer;
-    WritePrivateProfileString("MSG", "url", "127.0.0.1", (GetSysPath(SysPathSetting) + "JovixStar.ini").c_str());
-    const MsgCenterPorts ports = MsgCenterPortsInUse();
-    MsgCenterPortsInUse().server = messageServer.port();
     MessageBoxes boxes;
 
-    {
-        kxshelltest::ProgramUnderTest program;
-        CMainFrame* main = program.Main();
-        ASSERT_NE(main, nullptr);
-        OpenStartPage();
+private:
+    MsgCenterPorts m_ports = MsgCenterPortsInUse();
+};
 
+TEST_F(InformationJourney, RightsMessageCentreAndPublishing)
+{
+    kxshelltest::ProgramUnderTest program;
+    CMainFrame* main = program.Main();
+    ASSERT_NE(main, nullptr);
+    {
         // The login's text grants the account its information rights.
-        ASSERT_TRUE(KxPumpMessagesUntil([] { return GetInfoUserRights().userName == kxtest::kFixtureInfoUser; }, 20000));
+        LogIn();
         EXPECT_EQ(GetInfoUserRights().GetRightsHighBits(), 0xF0000000u);
         EXPECT_EQ(GetInfoUserRights().IsServiceDenied("信息速递"), 0);
         EXPECT_EQ(AccountClass(), 4) << "a VIP account";
@@ -235,9 +262,113 @@ TEST(InformationJourney, RightsMessageCentreAndPublishingAgainstTheSyntheticMark
             << fixture.RequestLog();
         publishing->SendMessage(WM_CLOSE);
     }
-    MsgCenterPortsInUse() = ports;
-    GetInfoUserRights() = {};
-    AccountClass() = 0;
+}
+
+// The information tree bar's item of that text, at any depth; null without one.
+HTREEITEM FindTreeText(const CTreeCtrl& tree, HTREEITEM parent, const std::string& text)
+{
+    for (HTREEITEM item = tree.GetChildItem(parent); item; item = tree.GetNextSiblingItem(item)) {
+        if (tree.GetItemText(item) == text)
+            return item;
+        if (const HTREEITEM found = FindTreeText(tree, item, text))
+            return found;
+    }
+    return HTREEITEM();
+}
+
+// The main window's information tree bar, shown by its menu command.
+CDlgToolBarInfoTree* ShowInformationTreeBar(CMainFrame* main)
+{
+    constexpr UINT kInfoTreeBarCommand = 28508;
+    constexpr uint16_t kInfoTreeBar = 4101;
+    if (CKxChildFrame* frame = GetActiveChildFrame(nullptr))
+        frame->SendMessage(WM_COMMAND, kInfoTreeBarCommand);
+    KxPumpMessagesFor(20);
+    return dynamic_cast<CDlgToolBarInfoTree*>(FindControlBarByID(&main->ControlBars(), kInfoTreeBar));
+}
+
+std::string ShownContent(CDlgKxInfoDataBrowse* browser)
+{
+    std::string text;
+    if (browser->m_pContent && !browser->m_pContent->CurrentAddress().empty())
+        kx::ReadWholeFile(browser->m_pContent->CurrentAddress(), text);
+    return text;
+}
+
+// The information-mine browser as a chart's mark opens it: the items of a
+// security, the first shown at once; a click on another row asks the
+// fixture for its text, whose answer reaches the pop-up through the page
+// frame. A favourite added there shows in the tree bar, and again after a
+// restart.
+TEST_F(InformationJourney, MineBrowserContentAndAFavouriteThatSurvivesARestart)
+{
+    const kxtest::SyntheticMarket market(FixtureOnLoopback::Options(nullptr).market);
+    const kxtest::SyntheticSecurity* security = nullptr;
+    for (const kxtest::SyntheticSecurity& candidate : market.Securities())
+        if (candidate.kind == kxtest::SecurityKind::AShare && !security)
+            security = &candidate;
+    ASSERT_NE(security, nullptr);
+    std::string indexRequest(420, '\0');
+    const uint16_t indexType = 0x0502;
+    std::memcpy(indexRequest.data(), &indexType, 2);
+    std::memcpy(indexRequest.data() + 8, &security->code, sizeof security->code);
+    const std::string index = kxtest::InfoIndexAnswer(market, indexRequest);
+    std::vector<InfoRecord> records(kxtest::kFixtureMineItems);
+    ASSERT_EQ(index.size(), 420 + kInfoIndexHead + records.size() * sizeof(InfoRecord));
+    std::memcpy(records.data(), index.data() + 420 + kInfoIndexHead, records.size() * sizeof(InfoRecord));
+    std::vector<const InfoRecord*> entries;
+    for (const InfoRecord& record : records)
+        entries.push_back(&record);
+
+    {
+        kxshelltest::ProgramUnderTest program;
+        CMainFrame* main = program.Main();
+        ASSERT_NE(main, nullptr);
+        LogIn();
+        const StockCodeInfo* stock = nullptr;
+        ASSERT_TRUE(KxPumpMessagesUntil([&] { return (stock = GetStockInfoByCode(&security->code, false)) != nullptr; },
+                                        10000));
+        // The start page's own requests take new serials; the browser asks under the current one.
+        KxPumpMessagesFor(1500);
+        InfoListRequest request;
+        request.entries = &entries;
+        request.stock = stock;
+        request.part2 = kxtest::kFixtureNewsColumn;
+        CDlgKxInfoDataBrowse* browser = ShowInfoMineBrowser(GetActiveChildFrame(nullptr), request);
+        ASSERT_NE(browser, nullptr);
+        ASSERT_EQ(browser->m_list.GetItemCount(), kxtest::kFixtureMineItems);
+        ASSERT_TRUE(KxPumpMessagesUntil(
+            [&] { return ShownContent(browser).find(kxtest::MineItemTitle(security->name, 0)) != std::string::npos; },
+            10000))
+            << "the first item's text did not arrive";
+
+        browser->m_list.SetItemState(0, 0, LVIS_SELECTED | LVIS_FOCUSED);
+        browser->m_list.SetSelectionMark(1);
+        browser->m_list.SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        ASSERT_TRUE(KxPumpMessagesUntil(
+            [&] { return ShownContent(browser).find(kxtest::MineItemTitle(security->name, 1)) != std::string::npos; },
+            10000))
+            << "the clicked item's text did not arrive";
+        kxshelltest::SaveWindowPicture(browser->m_hWnd, "journey-info-mine-browser.png");
+
+        CDlgToolBarInfoTree* bar = ShowInformationTreeBar(main);
+        ASSERT_NE(bar, nullptr);
+        browser->SendMessage(WM_COMMAND, ID_INFO_ADD_FAVORITES);
+        EXPECT_NE(std::find(boxes.texts.begin(), boxes.texts.end(), "成功加入资讯收藏夹!"), boxes.texts.end());
+        const HTREEITEM favourite = FindTreeText(bar->m_infoTree, TVI_ROOT, "最近收藏");
+        ASSERT_TRUE(favourite) << "the favourite is not in the tree bar";
+        EXPECT_EQ(bar->m_infoTree.GetItemText(bar->m_infoTree.GetParentItem(favourite)), "我的收藏");
+        browser->SendMessage(WM_CLOSE);
+    }
+    ReleaseAllMarkets();
+    ResetClientStartupForTests();
+    {
+        kxshelltest::ProgramUnderTest program;
+        LogIn();
+        CDlgToolBarInfoTree* bar = ShowInformationTreeBar(program.Main());
+        ASSERT_NE(bar, nullptr);
+        EXPECT_TRUE(FindTreeText(bar->m_infoTree, TVI_ROOT, "最近收藏")) << "the favourite did not survive the restart";
+    }
 }
 
 }  // namespace
