@@ -52,12 +52,13 @@ bool IsLocalSessionHandle(uint32_t handle) { return handle >= kFirstLocalHandle;
 
 std::string ParamText(const char* field, size_t size) { return std::string(field, strnlen(field, size)); }
 
-// What the information side keeps of an accepted login: the account for the
-// home pages, and the rights and account class the answer's text carries.
+// What the information side keeps of an accepted login: the quote account
+// for the home pages, and the rights and account class the answer's text carries.
 void TakeLoginForInformation(const CCommConnection& connection, const uint8_t* answer)
 {
     const ConnectParams& params = connection.Params();
-    SetKeptLogin(ParamText(params.user, sizeof params.user), ParamText(params.password, sizeof params.password));
+    if (&connection == GetCommDataManager().GetConnection(1))
+        SetKeptLogin(ParamText(params.user, sizeof params.user), ParamText(params.password, sizeof params.password));
     const int32_t textLength = kx::ReadAt<int32_t>(answer, kLoginTextLengthAt);
     if (textLength <= 0)
         return;

@@ -19,6 +19,7 @@
 #include <InfoRecords.h>
 #include <StockLookups.h>
 #include <FixtureSite.h>
+#include <HtmlLinks.h>
 #include <InfoSite.h>
 #include <InfoUserRights.h>
 #include <MessageServer.h>
@@ -209,6 +210,7 @@ TEST_F(InformationJourney, RightsMessageCentreAndPublishing)
         EXPECT_EQ(GetInfoUserRights().GetRightsHighBits(), 0xF0000000u);
         EXPECT_EQ(GetInfoUserRights().IsServiceDenied("信息速递"), 0);
         EXPECT_EQ(AccountClass(), 4) << "a VIP account";
+        EXPECT_EQ(GetKeptLoginUser(), "tester") << "the home pages' account is the quote login's";
 
         // The connection's start started the message centre: it logs in.
         ASSERT_TRUE(AwaitPacket(messageServer, kMsgCenterLogin, 15000)) << "no login reached the message server";
