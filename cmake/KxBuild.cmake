@@ -74,6 +74,9 @@ function(kx_add_test name)
     set(test_main kx_core_test_main)
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} ${test_main} GTest::gtest)
+  if("quillon_program" IN_LIST ARG_LIBS)
+    target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/program/MessageCentrePort.cpp)
+  endif()
   if(QUILLON_SANITIZE OR QUILLON_TSAN)
     # The code under test is in the libraries, at -O2; test bodies full of
     # assertions cost more than twice the build time at -O2 and gain nothing.

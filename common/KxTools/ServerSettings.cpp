@@ -26,6 +26,7 @@ constexpr const char* kExternalLinks = "外部超连接设置";
 constexpr const char* kServerList = "行情服务器地址";
 constexpr const char* kCommentary = "实时解盘";
 constexpr const char* kUserRights = "用户权限";
+constexpr const char* kInfoRights = "资讯权限";  // read by the information windows
 constexpr const char* kInfoPathPrefix = "资讯路径-";
 constexpr const char* kResetServersKey = "行情-客户端所有地址和服务器同步";
 constexpr size_t kMarketWordBytes = 4;  // two GBK characters before the "-"
@@ -250,7 +251,7 @@ int ApplyServerSettings(const uint8_t* answer, size_t length, std::string* homeP
         } else if (section == kExternalLinks) {
             WritePrivateProfileString(kExternalLinks, nullptr, nullptr, appProfile.c_str());
             CopySection(text, name, kExternalLinks, appProfile, true);
-        } else if (section == "标题按钮" || section == "用户分组") {
+        } else if (section == "标题按钮" || section == "用户分组" || section == kInfoRights) {
             continue;
         } else if (section == kServerList) {
             if (loginAccepted)

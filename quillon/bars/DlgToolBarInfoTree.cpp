@@ -62,6 +62,17 @@ HTREEITEM FindTreeChild(const CTreeCtrl& tree, HTREEITEM parent, const std::stri
     return nullptr;
 }
 
+// The item of that text at any depth below parent, the nearest level first.
+HTREEITEM FindTreeDescendant(const CTreeCtrl& tree, HTREEITEM parent, const std::string& text)
+{
+    if (const HTREEITEM child = FindTreeChild(tree, parent, text))
+        return child;
+    for (HTREEITEM item = tree.GetChildItem(parent); item; item = tree.GetNextSiblingItem(item))
+        if (const HTREEITEM found = FindTreeDescendant(tree, item, text))
+            return found;
+    return nullptr;
+}
+
 // "%d,%d,%s": width, height and text, the size kept on the screen.
 struct PromptLayout {
     int width = kDefaultPromptWidth;
@@ -312,12 +323,31 @@ void CDlgToolBarInfoTree::LoadTrees(CTreeCtrl& tree, const std::string& fileName
 
 void CDlgToolBarInfoTree::UpdateInfoNode(const std::string& category, const std::string& child)
 {
-    const HTREEITEM node = FindTreeChild(m_infoTree, TVI_ROOT, category.empty() ? kRootText : category);
-    const HTREEITEM item = node ? FindTreeChild(m_infoTree, node, child) : nullptr;
+    const HTREEITEM node = FindTreeDescendant(m_infoTree, TVI_ROOT, category.empty() ? kRootText : category);
+    const HTREEITEM item = node ? FindTreeDescendant(m_infoTree, node, child) : nullptr;
     if (!item)
         return;
     FreeItemData(m_infoTree, item);
     m_infoTree.DeleteItem(item);
+}
+
+HTREEITEM CDlgToolBarInfoTree::AddInfoItem(const std::string& category, const std::string& name, int kind,
+                                           const std::string& path, bool select)
+{
+    const HTREEITEM folder = m_infoTree.m_hWnd ? FindTreeDescendant(m_infoTree, TVI_ROOT, category) : nullptr;
+    if (!folder || FindTreeChild(m_infoTree, folder, name))
+        return nullptr;
+    const HTREEITEM item = m_infoTree.InsertItem(name.c_str(), kInfoItemImage, kInfoItemImage, folder);
+    InfoItem data;
+    data.kind = uint8_t(kind);
+    data.name = name;
+    data.value = path;
+    m_infoTree.SetItemData(item, reinterpret_cast<DWORD_PTR>(NewItemData(std::move(data))));
+    if (select) {
+        m_infoTree.Expand(folder, TVE_EXPAND);
+        m_infoTree.SelectItem(item);
+    }
+    return item;
 }
 
 void CDlgToolBarInfoTree::SelectTreeWindow(CWnd* window, bool show)

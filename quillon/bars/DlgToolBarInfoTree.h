@@ -59,6 +59,10 @@ public:
     void AddInfoTree();
     // category empty: "我的资讯".
     void UpdateInfoNode(const std::string& category, const std::string& child);
+    // A list under the category folder, found at any depth; none when the
+    // folder is missing or already holds the name.
+    HTREEITEM AddInfoItem(const std::string& category, const std::string& name, int kind, const std::string& path,
+                          bool select);
     void AddUserFolder(const std::string& folder, const std::string& caption, HTREEITEM parent);
     void LoadTrees(CTreeCtrl& tree, const std::string& fileName, HTREEITEM parent);
     // The bar's own close: the active page frame toggles it.

@@ -21,8 +21,12 @@
 #include <CommConnection.h>
 #include <CompressedPacket.h>
 #include <DataInitThread.h>
+#include <HtmlLinks.h>
+#include <InfoBrowserServices.h>
+#include <InfoRightsText.h>
 #include <KxDiskApi.h>
 #include <MarketRecords.h>
+#include <MyMsgPop.h>
 #include <RegisteredMessages.h>
 #include <SnapshotFile.h>
 #include <TickerHostAnswers.h>
@@ -42,8 +46,30 @@ constexpr uint16_t kQuoteLoginCaller = 258;
 constexpr uint16_t kLoginOptionsNotStored = 0x20;
 constexpr size_t kLoginTextLengthAt = 20;
 constexpr size_t kLoginTextAt = 24;
+constexpr UINT kHomePageCommand = 29004;
 
 bool IsLocalSessionHandle(uint32_t handle) { return handle >= kFirstLocalHandle; }
+
+std::string ParamText(const char* field, size_t size) { return std::string(field, strnlen(field, size)); }
+
+// What the information side keeps of an accepted login: the quote account
+// for the home pages, and the rights and account class the answer's text carries.
+void TakeLoginForInformation(const CCommConnection& connection, const uint8_t* answer)
+{
+    const ConnectParams& params = connection.Params();
+    if (&connection == GetCommDataManager().GetConnection(1))
+        SetKeptLogin(ParamText(params.user, sizeof params.user), ParamText(params.password, sizeof params.password));
+    const int32_t textLength = kx::ReadAt<int32_t>(answer, kLoginTextLengthAt);
+    if (textLength <= 0)
+        return;
+    // The library ends its copy of the answer with a NUL.
+    const char* text = reinterpret_cast<const char*>(answer + kLoginTextAt);
+    InfoRightsAnswer rights;
+    if (!ReadInfoRightsSection(std::string_view(text, strnlen(text, size_t(textLength))), rights))
+        return;
+    GetInfoUserRights() = std::move(rights.rights);
+    SetAccountClassFromText(rights.accountType);
+}
 
 bool IsCompleteAnswer(const CommNotify* notify)
 {
@@ -85,6 +111,12 @@ int CKxChildFrame::OnQuoteNotify(WPARAM wParam, CommNotify* notify)
     if (!notify)
         return 0;
     switch (notify->kind) {
+    case kNotifyConnectStarted:
+        // Each connect of a server the manager keeps alive restarts the
+        // message centre's session through the home-page command.
+        if (GetCommDataManager().FindConnectionByHandle(notify->handle))
+            OnAnalysisCommand(kHomePageCommand);
+        return 0;
     case kNotifyLoginAccepted:
         HandleLoginAnswer(notify);
         return 0;
@@ -135,18 +167,18 @@ void CKxChildFrame::DispatchQuoteAnswer(WPARAM wParam, CommNotify* notify)
         PostInitPacket(InitJob::FromAnswer(answer, length));
     if (!IsLocalSessionHandle(notify->handle))
         SaveAnswerToLocalStore(answer, static_cast<int>(length), static_cast<int>(length));
-    BroadcastAnswer(wParam, notify);
+    BroadcastAnswer(wParam, notify, true);
 }
 
 int CKxChildFrame::OnInfoNotify(WPARAM wParam, CommNotify* notify)
 {
     // The local session's answers reach both slots; the quote slot takes them.
     if (IsCompleteAnswer(notify) && !IsLocalSessionHandle(notify->handle))
-        BroadcastAnswer(wParam, notify);
+        BroadcastAnswer(wParam, notify, false);
     return 0;
 }
 
-void CKxChildFrame::BroadcastAnswer(WPARAM wParam, CommNotify* notify)
+void CKxChildFrame::BroadcastAnswer(WPARAM wParam, CommNotify* notify, bool fromQuoteConnection)
 {
     const LPARAM lParam = reinterpret_cast<LPARAM>(notify);
     RouteCommentaryAnswer(this, notify);
@@ -157,6 +189,9 @@ void CKxChildFrame::BroadcastAnswer(WPARAM wParam, CommNotify* notify)
     if (CHisFrameWnd* history = GetHistoryFrame(FALSE))
         history->OnCommData(wParam, lParam);
     BroadcastToCommDataWindows(wParam, lParam);
+    // The pop-up browser keeps out of the receiver list, so that it sees each
+    // answer once, whichever frame is current.
+    ForwardCommData(lParam, fromQuoteConnection);
 }
 
 void CKxChildFrame::HandleLoginAnswer(CommNotify* notify)
@@ -168,6 +203,8 @@ void CKxChildFrame::HandleLoginAnswer(CommNotify* notify)
     CCommConnection* connection = GetCommDataManager().FindConnectionByHandle(notify->handle);
     if (connection)
         connection->Params().statusNumber = kx::ReadAt<uint16_t>(answer, 4);
+    if (connection)
+        TakeLoginForInformation(*connection, answer);
     if (connection && connection == GetCommDataManager().GetConnection(1))
         StartPageAwaitsMarkets() = true;
     if (kx::ReadAt<uint16_t>(answer, 8) == kQuoteLoginCaller) {

@@ -11,6 +11,7 @@
 
 #include <FormulaLookups.h>
 #include <KxView.h>
+#include <MyMsgPop.h>
 #include <QuorControls.h>
 #include <RegisteredMessages.h>
 #include <RunLog.h>
@@ -217,6 +218,7 @@ std::string& HomePageSwitch()
 
 void OpenHomePage()
 {
+    StartMessageCenter();
     CWinApp* app = AfxGetApp();
     if (!app)
         return;

@@ -242,7 +242,7 @@ protected:
 
     // The page's data answers go to its views and the receivers of "QUOR Comm Data".
     void DispatchQuoteAnswer(WPARAM wParam, CommNotify* notify);
-    void BroadcastAnswer(WPARAM wParam, CommNotify* notify);
+    void BroadcastAnswer(WPARAM wParam, CommNotify* notify, bool fromQuoteConnection);
     void HandleLoginAnswer(CommNotify* notify);
     void HandleLoginRefused(CommNotify* notify);
 

@@ -9,10 +9,12 @@
 #include "ShellIds.h"
 #include "ShellResources.h"
 #include "TableKeyWiring.h"
+#include "wiring/Wiring.h"
 
 #include <HotKeys.h>
 #include <PublicData.h>
 #include <RunLog.h>
+#include <SettingsFiles.h>
 #include <SettingsResources.h>
 #include <SettingsTemplates.h>
 
@@ -65,6 +67,8 @@ void CKxControlApp::UseMainSettingsFile()
     const std::string profile = kx::GetProgramFolder() + "Setting\\JovixStar.ini";
     std::free(const_cast<char*>(m_pszProfileName));
     m_pszProfileName = strdup(profile.c_str());
+    // The settings readers below the shell name no file of their own: they use this one.
+    SetMainSettingsFile(profile);
 }
 
 void CKxControlApp::LoadDisplaySettings()
@@ -115,6 +119,7 @@ BOOL CKxControlApp::InitInstance()
     AddPageTemplates();
     if (!CreateMainWindow())
         return FALSE;
+    CreateHiddenMessageCenter();
     OpenStartPage();
     return TRUE;
 }

@@ -9,6 +9,7 @@
 #include "TrayIcons.h"
 
 #include <CommDataManager.h>
+#include <MsgCenterNotices.h>
 #include <MyMsgPop.h>
 #include <ControlBarFactory.h>
 #include <DlgToolBars.h>
@@ -60,7 +61,7 @@ void FillToolBar(CToolBarEx& bar, MainToolBar kind)
 bool CMainFrame::IsClosing() { return g_mainWindowClosing; }
 bool CMainFrame::IsClosingAll() { return g_closingAllPages; }
 
-CMainFrame::CMainFrame() = default;
+CMainFrame::CMainFrame() : m_notices(std::make_unique<MsgCenterNotices>()) {}
 CMainFrame::~CMainFrame()
 {
     // The window has gone: its close is over, and the names of the pages it
@@ -83,7 +84,18 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     SetUpTray(this);
     if (auto* status = dynamic_cast<CDlgToolBarStatus*>(CreateDialogToolBar(&m_controlBars, this, nullptr, kBarKindStatus)))
         status->CreateStatusWnd(&MainStatusWindowSlot());
+    SetTimer(kNoticeTimerId, kNoticeTimerMs);
     return 0;
+}
+
+LRESULT CMainFrame::OnMsgCenterNotice(WPARAM wParam, LPARAM lParam) { return m_notices->OnNotice(wParam, lParam); }
+
+void CMainFrame::OnTimer(UINT_PTR nIDEvent)
+{
+    if (nIDEvent == kNoticeTimerId)
+        m_notices->OnTimer();
+    else
+        CMDIFrameWnd::OnTimer(nIDEvent);
 }
 
 void CMainFrame::ToggleDrawToolBar()
@@ -219,6 +231,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_REGISTERED_MESSAGE(g_msgCompileDragData, &CMainFrame::OnCompileDragData)
     ON_REGISTERED_MESSAGE(g_msgQuorInitData, &CMainFrame::OnInitData)
     ON_REGISTERED_MESSAGE(g_msgWindowDataExchange, &CMainFrame::OnWindowDataExchange)
+    ON_MESSAGE(kMsgCenterNoticeMessage, &CMainFrame::OnMsgCenterNotice)
+    ON_WM_TIMER()
     ON_COMMAND(ID_CLOSE_ALL_PAGES, &CMainFrame::OnCloseAllPages)
     ON_COMMAND(ID_APP_EXIT_COMMAND, &CMainFrame::OnAppExit)
 END_MESSAGE_MAP()

@@ -17,6 +17,7 @@
 #include <string>
 
 class CKxChildFrame;
+class MsgCenterNotices;
 
 class CMainFrame : public CMDIFrameWnd {
     DECLARE_DYNCREATE(CMainFrame)
@@ -49,6 +50,8 @@ public:
     // Takes the system options over after the settings sheet stored them:
     // the data tip's line count and a non-zero show delay.
     void ApplySystemOptions();
+    // The message centre's notices, popped up one after another.
+    MsgCenterNotices& Notices() { return *m_notices; }
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
@@ -62,6 +65,8 @@ protected:
     LRESULT OnCompileDragData(WPARAM wParam, LPARAM lParam);
     LRESULT OnInitData(WPARAM wParam, LPARAM lParam);
     LRESULT OnWindowDataExchange(WPARAM wParam, LPARAM lParam);
+    LRESULT OnMsgCenterNotice(WPARAM wParam, LPARAM lParam);
+    void OnTimer(UINT_PTR nIDEvent) override;
     void OnCloseAllPages();
     void OnAppExit();
     DECLARE_MESSAGE_MAP()
@@ -71,4 +76,5 @@ private:
     ControlBarMap m_controlBars;
     std::array<CToolBarEx, 3> m_toolBars;
     std::map<UINT, CMenu> m_pageMenus;  // menus RebuildMainMenu loaded, by id
+    std::unique_ptr<MsgCenterNotices> m_notices;
 };

@@ -354,6 +354,7 @@ void ConnectShellServices()
     ConnectPageViewSeams();
     ConnectChartSeams();
     ConnectDialogBarSeams();
+    ConnectInformationWindows();
 }
 
 namespace {
@@ -437,7 +438,7 @@ void ConnectInfoIndexAndReports()
     // The index page asks its frame for the information page it opens items in.
     CurrentFrameSeams().answerInfoModule = [](CKxChildFrame& frame, LPARAM record) {
         return AnswerInfoModuleMessage(reinterpret_cast<const InfoModuleRecord*>(record), FindInfoPageBelow(&frame),
-                                       nullptr);
+                                       &RefreshInformationTreeList);
     };
     CurrentMenuRangeSeams().unitCommand = [](CWnd* splitView, UINT id) {
         if (auto* split = dynamic_cast<CKxSplitViewBase*>(splitView))

@@ -21,6 +21,7 @@
 #include <kxplat/File.h>
 #include <kxplat/FileSystem.h>
 #include <kxplat/Menu.h>
+#include <kxplat/Print.h>
 #include <kxplat/MessageBox.h>
 #include <kxplat/Text.h>
 
@@ -581,6 +582,19 @@ void CViewInfo::OnFilePrintPreview()
     if (m_pTextView)
         m_pTextView->SetPrinting(true);
     CViewCutPage::OnFilePrintPreview();
+}
+
+void CViewInfo::OnPrint(CDC* pDC, CPrintInfo* pInfo)
+{
+    CViewCutPage::OnPrint(pDC, pInfo);
+    if (!pDC || !pInfo || !pInfo->m_bPreview || !m_pTextView || !m_pTextView->IsPrinting())
+        return;
+    // The guides are in device units of the paper, whatever mapping the page used.
+    pDC->SetMapMode(MM_TEXT);
+    pDC->SetWindowOrg(0, 0);
+    pDC->SetViewportOrg(0, 0);
+    const SIZE paper{pDC->GetDeviceCaps(HORZRES), pDC->GetDeviceCaps(VERTRES)};
+    m_pTextView->DrawMarginGuides(pDC, paper, pDC->GetDeviceCaps(LOGPIXELSX));
 }
 
 LRESULT CViewInfo::OnPrintMessage(WPARAM wParam, LPARAM lParam)

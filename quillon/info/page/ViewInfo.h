@@ -64,6 +64,9 @@ public:
     BOOL ExportPicture(const std::string& file, CWnd* window, int value) override;
     void OnFilePrintPreview() override;
     LRESULT OnPrintMessage(WPARAM wParam, LPARAM lParam) override;
+    // The page as the base prints it; a preview of the text adds the text
+    // view's margin guides.
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
 
     // ---- state the tests and the text view read
     CQuorCoolTab* GetIndexStrip() const { return m_pTabStrip.get(); }

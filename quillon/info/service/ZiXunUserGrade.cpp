@@ -111,6 +111,18 @@ BEGIN_MESSAGE_MAP(CZiXunUserGrade, CQuorBaseDialog)
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
+namespace {
+
+HWND& RunningWizard()
+{
+    static HWND window;
+    return window;
+}
+
+}  // namespace
+
+HWND RunningGradeWizardWindow() { return RunningWizard(); }
+
 int32_t& WizardCurrentGrade()
 {
     static int32_t grade = 0;
@@ -151,6 +163,7 @@ BOOL CZiXunUserGrade::OnInitDialog()
     m_periodCombo.SubclassDlgItem(IDC_GRADE_PERIOD_COMBO, this);
     if (const auto& registerWindow = GetInfoBrowserHooks().registerCommDataWindow)
         registerWindow(m_hWnd);
+    RunningWizard() = m_hWnd;
 
     const InfoUserRights& rights = GetInfoUserRights();
     if (rights.assetsModeOffered == 1)
@@ -198,6 +211,8 @@ void CZiXunUserGrade::OnDestroy()
 {
     if (const auto& unregisterWindow = GetInfoBrowserHooks().unregisterCommDataWindow)
         unregisterWindow(m_hWnd);
+    if (RunningWizard() == m_hWnd)
+        RunningWizard() = HWND();
     CQuorBaseDialog::OnDestroy();
 }
 

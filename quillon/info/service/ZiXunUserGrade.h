@@ -119,6 +119,10 @@ private:
     CComboBox m_periodCombo;
 };
 
+// The wizard's window while one runs, else null: the grade data of the
+// page frame goes to it.
+HWND RunningGradeWizardWindow();
+
 // The wizard's process-wide values: the current grade number and the department.
 int32_t& WizardCurrentGrade();
 int32_t& WizardDepartment();

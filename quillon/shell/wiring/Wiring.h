@@ -1,6 +1,8 @@
 // The composition root's parts, one per area; ConnectShellServices runs them.
 #pragma once
 
+struct InfoListNotice;
+
 // The dialogs of the page frame's main commands.
 void ConnectMainCommandDialogs();
 // The shell's questions that windows above the views answer.
@@ -12,3 +14,10 @@ void ConnectChartSeams();
 // What the dialog bars, the stock picker and the settings pages ask of the
 // page frames.
 void ConnectDialogBarSeams();
+// The information windows' hooks into the page frame, the tree bar and the main window.
+void ConnectInformationWindows();
+// A list notice of the information windows: a list that now holds items is
+// added to its category of the tree bar, one that has gone is removed.
+void RefreshInformationTreeList(const InfoListNotice& notice);
+// The message centre, made hidden once the main window shows.
+void CreateHiddenMessageCenter();

@@ -14,6 +14,7 @@
 #include <ApplicationProfile.h>
 #include <ChildFrame.h>
 #include <KxBaseView.h>
+#include <QuorPrintWnd.h>
 #include <KxDocTemplate.h>
 #include <ShellIds.h>
 #include <PublicData.h>
@@ -26,6 +27,7 @@
 #include <kxplat/ByteAccess.h>
 #include <kxplat/FileSystem.h>
 #include <kxplat/MessageLoop.h>
+#include <kxplat/Print.h>
 #include <kxplat/Profile.h>
 
 #include <gtest/gtest.h>
@@ -360,6 +362,48 @@ TEST_F(InfoPage, PagePicture)
                    "主营业务：吸收公众存款；发放短期、中期和长期贷款；办理结算。"));
     KxPumpMessagesFor(20);
     EXPECT_FALSE(kxshelltest::SaveWindowPicture(frame->m_hWnd, "info-f10-page.png").empty());
+}
+
+// The preview of the text shows dotted guides at its four margins: on the
+// previewed paper the left guide's column is dotted, its neighbour is not.
+TEST_F(InfoPage, PrintPreviewDrawsTheTextMarginGuides)
+{
+    ShowPage(96);
+    Deliver(Answer(0x0502, page->RequesterKey(), kF10Key, IndexData(kFiveTitles)));
+    Deliver(Answer(0x0503, page->RequesterKey(), kF10Key, "公司概况\r\n\r\n主营业务：吸收公众存款；发放贷款。"));
+    page->OnFilePrintPreview();
+    CQuorPrintWnd* preview = page->GetPreviewFrame();
+    ASSERT_NE(preview, nullptr);
+    KxPumpMessagesFor(50);
+    EXPECT_FALSE(kxshelltest::SaveWindowPicture(preview->m_hWnd, "info-print-preview.png").empty());
+
+    CClientDC screen(page);
+    CDC paper;
+    CBitmap bitmap;
+    ASSERT_TRUE(paper.CreateCompatibleDC(&screen));
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&screen, 850, 1100));
+    CBitmap* old = paper.SelectObject(&bitmap);
+    paper.FillSolidRect(0, 0, 850, 1100, RGB(255, 255, 255));
+    paper.SetTextColor(RGB(0, 0, 0));
+    CPrintInfo info;
+    info.m_bPreview = TRUE;
+    info.m_rectDraw = CRect(0, 0, 850, 1100);
+    page->OnPrint(&paper, &info);
+    const int dpi = paper.GetDeviceCaps(LOGPIXELSX);
+    const int left = TwipsToDevice(page->GetTextView()->Margins()[0], dpi);
+    const int top = TwipsToDevice(page->GetTextView()->Margins()[1], dpi);
+    const auto darkInColumn = [&](int x) {
+        int dark = 0;
+        for (int y = top + 1; y < paper.GetDeviceCaps(VERTRES) - top; ++y)
+            dark += GetRValue(paper.GetPixel(x, y)) < 128;
+        return dark;
+    };
+    EXPECT_GT(darkInColumn(left), 100) << "the left guide at " << left;
+    EXPECT_LT(darkInColumn(left + 3), 20);
+    paper.SelectObject(old);
+    preview->SendMessage(WM_CLOSE);
+    KxPumpMessagesFor(10);
+    EXPECT_FALSE(page->GetTextView()->IsPrinting()) << "the preview's end clears the printing state";
 }
 
 TEST_F(InfoPage, TextMenuGreysWhatCannotRun)

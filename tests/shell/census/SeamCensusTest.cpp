@@ -99,6 +99,7 @@ const std::map<std::string, std::string> kNotSeams = {
 
 // Left empty on purpose: what this platform cannot have.
 const std::map<std::string, std::string> kAllowedEmpty = {
+    {"InfoBrowserHooks::createContentView", "optional: unset, the browser makes its HTML content pane itself"},
 };
 
 // Slots and registry entries that open work fills, with its area; this list only shrinks.
@@ -121,25 +122,14 @@ const std::map<std::string, std::string> kPending = {
     {"BarServices::openKeyboardWizard", "whole (4): bars"},
     {"BarServices::rightViewCommand", "whole (4): bars"},
     {"BarServices::setRightPanelKind", "whole (4): bars"},
-    {"CommentaryServices::showTreePage", "whole (5): information pages"},
     {"DetailFrameHooks::splitSetting", "whole (2): reports and the right-hand panel"},
     {"DisplayFieldsHooks::isSplitView", "whole (2): reports and the right-hand panel"},
     {"DisplayFieldsHooks::ownerTitle", "whole (2): reports and the right-hand panel"},
     {"DisplayFieldsHooks::pageViews", "whole (2): reports and the right-hand panel"},
     {"DisplayFieldsHooks::relatedPages", "whole (2): reports and the right-hand panel"},
     {"DisplayFieldsHooks::setRelatedPages", "whole (2): reports and the right-hand panel"},
-    {"FrameSeams::showPromptList", "whole (5): the information prompt list"},
-    {"FrameSeams::userGradeWindow", "whole (5): the information user-grade window"},
     {"GridHostHooks::pageKeyAction", "whole (2): quote tables"},
     {"GridHostHooks::relayoutParent", "whole (2): quote tables"},
-    {"HtmlViewSeams::chooseStock", "whole (5): information pages"},
-    {"InfoBrowserHooks::addTreeItem", "whole (5): information pages"},
-    {"InfoBrowserHooks::createContentView", "whole (5): information pages"},
-    {"InfoBrowserHooks::keyToCutPage", "whole (5): information pages"},
-    {"InfoBrowserHooks::keyboardWizardInput", "whole (5): information pages"},
-    {"InfoBrowserHooks::makeHostViewCurrent", "whole (5): information pages"},
-    {"InfoBrowserHooks::removeTreeItem", "whole (5): information pages"},
-    {"InfoBrowserHooks::showInfoTreePage", "whole (5): information pages"},
     {"LocalStoreHooks::convertFuturesCode", "no open issue names it yet"},
     {"LocalStoreHooks::formatMarketName", "no open issue names it yet"},
     {"PageViewSeams::addPageTab", "whole (1), not built: the main frame's window tab manager (CTabManagerWnd)"},

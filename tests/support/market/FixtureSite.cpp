@@ -1,5 +1,7 @@
 #include "FixtureSite.h"
 
+#include "InfoSite.h"
+
 #include <kxplat/ByteAccess.h>
 
 #include <algorithm>
@@ -80,7 +82,7 @@ void FixtureSite::Serve(QuoteConnection& connection)
     if (m_options.requestLog)
         std::fprintf(m_options.requestLog, "quote-fixture: login of connection kind %d (%s)\n", marketKey,
                      RequestTypes(login.bytes.substr(kLoginKindAt)).c_str());
-    connection.answerLogin(QuoteHeartbeatAnswer());
+    connection.sendFrame(FixtureLoginAnswer(marketKey));
     if (const std::string init = m_market.InitAnswerFor(marketKey); !init.empty())
         connection.sendFrame(init, SendOptionsFor(init));
     PushedCodes pushed;

@@ -1,6 +1,7 @@
 #include "MarketAnswers.h"
 
 #include "AnswerBytes.h"
+#include "InfoSite.h"
 
 #include <RealtimeRecords.h>
 
@@ -44,8 +45,8 @@ constexpr RequestTypeEntry kRequestTypes[] = {
     {0x0400, "after-hours analysis", "header, zero count", Empty},
     {0x0401, "file download", "header, zero count", Empty},
     {0x0402, "day and minute bars", "int32 count, 32-byte bars oldest first (DayRecord's first 32 bytes)", Built},
-    {0x0501, "information index, oldest first", "header, zero count", Empty},
-    {0x0502, "information index, newest first", "header, zero count", Empty},
+    {0x0501, "information index, oldest first", "the request's head and paths, int32 length, kxinfo head, entries", Built},
+    {0x0502, "information index, newest first", "the request's head and paths, int32 length, kxinfo head, entries", Built},
     {0x0503, "information text", "the request's 416 bytes, int32 length, a text from a template", Built},
     {0x0504, "custom information request", "the request's 416 bytes, int32 length, a text from a template", Built},
     {0x0505, "file transfer", "the request's head from 20 at 16, int32 length at 416, the file: curfinance.fin and "
@@ -85,7 +86,8 @@ constexpr RequestTypeEntry kRequestTypes[] = {
     {0x0A06, "Hong Kong tick push", "header, zero count", Empty},
     {0x0A08, "commentary push", "header, zero count", Empty},
     {0x0B01, "finance report increments", "header, zero count", Empty},
-    {0x0B30, "information rights", "header, zero count", Empty},
+    {0x0B30, "account request of a home page form", "header, zero count", Empty},
+    {0x0C06, "published information item", "none (the submission is taken)", Silent},
     {0x8FFE, "combined packet of requests", "combined answer of the parts' answers", Built},
 };
 
@@ -646,6 +648,8 @@ std::string MarketAnswers::Answer(std::string_view request, int minute) const
         return FileAnswer(request);
     if (type == 0x0503 || type == 0x0504)
         return InfoTextAnswer(request);
+    if (IsInfoIndexRequest(request))
+        return InfoIndexAnswer(m_market, request);
     if (type == kRankingType)
         return RankingAnswer(request, minute);
     if (type == kRequestedPushType) {

@@ -1,0 +1,376 @@
+// The information side of the running program against the synthetic market:
+// the program's own start-up logs in to the quote fixture, whose login text
+// grants the account its information rights; the message centre starts with
+// the connection, logs in to its server, sends the user's question and pops
+// up the answer and a pushed message; the publishing dialog submits an item
+// that reaches the fixture. Nothing is filled by the test: it types, clicks
+// and reads what the user would see.
+#include "ShellTestSupport.h"
+
+#include <KxChildFrame.h>
+#include <MainFrame.h>
+
+#include <ControlBarFactory.h>
+#include <DefaultSettings.h>
+#include <DlgKxInfoDataBrowse.h>
+#include <DlgToolBarInfoTree.h>
+#include <InfoBrowserResources.h>
+#include <InfoContentView.h>
+#include <InfoRecords.h>
+#include <StockLookups.h>
+#include <FixtureSite.h>
+#include <HtmlLinks.h>
+#include <InfoSite.h>
+#include <InfoUserRights.h>
+#include <MessageServer.h>
+#include <MsgCenterNotices.h>
+#include <MsgCenterPacket.h>
+#include <MsgCenterResources.h>
+#include <MyMsgPop.h>
+#include <QuoteServer.h>
+#include <QuoteSiteFixture.h>
+#include <ServiceResources.h>
+#include <StockManager.h>
+#include <SysPath.h>
+#include <UpDownTipDlg.h>
+
+#include <kxplat/CommonDialog.h>
+#include <kxplat/FileSystem.h>
+#include <kxplat/MessageLoop.h>
+#include <kxplat/Profile.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr UINT kPublishCommand = 28694;
+constexpr UINT kSubmitToolCommand = 33308;
+
+// The quote fixture on a loopback port, logging each request to a file the
+// test reads.
+class FixtureOnLoopback {
+public:
+    FixtureOnLoopback()
+        : m_logPath(kx::ResolveNativePath(kx::GetProgramFolder()) + "fixture-requests.log"),
+          m_log(std::fopen(m_logPath.c_str(), "w"), &std::fclose),
+          m_site(Options(m_log.get())),
+          m_server([this](kxtest::QuoteConnection& connection) { m_site.Serve(connection); })
+    {
+    }
+    uint16_t port() const { return m_server.port(); }
+    std::string RequestLog() const
+    {
+        std::string text;
+        kx::ReadWholeFile(kx::FromNativePath(m_logPath), text);
+        return text;
+    }
+    static kxtest::FixtureOptions Options(FILE* log)
+    {
+        kxtest::FixtureOptions options;
+        options.market.securities = 200;
+        options.market.tradingDate = 20240105;
+        if (log)
+            std::setvbuf(log, nullptr, _IONBF, 0);
+        options.requestLog = log;
+        return options;
+    }
+
+private:
+    std::string m_logPath;
+    std::unique_ptr<FILE, decltype(&std::fclose)> m_log;
+    kxtest::FixtureSite m_site;
+    kxtest::QuoteServer m_server;
+};
+
+// The message boxes the program shows, answered with OK.
+struct MessageBoxes {
+    std::vector<std::string> texts;
+    KxCommonDialogHookScope scope{[this](KxCommonDialogRequest& request) {
+        if (request.kind == KxCommonDialogKind::MessageBox)
+            texts.push_back(request.text);
+        return IDOK;
+    }};
+};
+
+uint16_t PacketType(const std::string& packet)
+{
+    uint16_t type = 0;
+    std::memcpy(&type, packet.data(), std::min<size_t>(2, packet.size()));
+    return type;
+}
+
+// A packet of the message server: its type, the fields at their places.
+std::string ServerPacket(uint16_t type, size_t size)
+{
+    std::string packet(size, '\0');
+    std::memcpy(packet.data(), &type, 2);
+    return packet;
+}
+
+std::string LoginAccepted()
+{
+    std::string packet = ServerPacket(kMsgCenterLogin, 76);
+    const int32_t accepted = 1;
+    std::memcpy(packet.data() + 71, &accepted, 4);
+    return packet;
+}
+
+std::string AnswerNotice(const std::string& question)
+{
+    std::string packet = ServerPacket(kMsgCenterAnswerNotice, 283 + question.size() + 1);
+    packet.replace(283, question.size(), question);
+    return packet;
+}
+
+std::string PushedMessage(const std::string& title, const std::string& text)
+{
+    std::string packet = ServerPacket(kMsgCenterMessage, 155 + text.size() + 1);
+    const int64_t time = 1704447000;
+    std::memcpy(packet.data() + 83, &time, 8);
+    packet.replace(91, title.size(), title);
+    packet.replace(155, text.size(), text);
+    return packet;
+}
+
+// The next packet of that type the message server receives, while the
+// program runs.
+std::optional<std::string> AwaitPacket(kxtest::MessageServer& server, uint16_t type, int timeoutMs)
+{
+    std::optional<std::string> found;
+    KxPumpMessagesUntil(
+        [&] {
+            std::optional<std::string> packet = server.readPacket(5ms);
+            if (packet && PacketType(*packet) == type)
+                found = std::move(packet);
+            return found.has_value();
+        },
+        timeoutMs);
+    return found;
+}
+
+CUpDownTipDlg* ShownNotice(CMainFrame* main)
+{
+    CUpDownTipDlg* popup = main->Notices().LastPopup();
+    return popup && popup->m_hWnd && popup->IsWindowVisible() ? popup : nullptr;
+}
+
+// The program's folder and settings for a run against the fixture.
+class InformationJourney : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(InstallDefaultSettings(kx::GetProgramFolder()));
+        ReleaseAllMarkets();
+        ASSERT_TRUE(kxtest::WriteSingleQuoteServerSettings(fixture.port()));
+        ProgramSiteRecord() = SiteCommonRecord{};
+        GetInfoUserRights() = {};
+        AccountClass() = 0;
+        ResetClientStartupForTests();
+        // The message server of the site's settings; its port is the test's own.
+        WritePrivateProfileString("MSG", "url", "127.0.0.1", (GetSysPath(SysPathSetting) + "JovixStar.ini").c_str());
+        MsgCenterPortsInUse().server = messageServer.port();
+    }
+    void TearDown() override
+    {
+        MsgCenterPortsInUse() = m_ports;
+        GetInfoUserRights() = {};
+        AccountClass() = 0;
+    }
+    // The program started and logged in to the fixture, its rights taken.
+    static void LogIn()
+    {
+        OpenStartPage();
+        ASSERT_TRUE(KxPumpMessagesUntil([] { return GetInfoUserRights().userName == kxtest::kFixtureInfoUser; }, 20000));
+    }
+
+    kxshelltest::ProgramFolderReset reset;
+    FixtureOnLoopback fixture;
+    kxtest::MessageServer messageServer;
+    MessageBoxes boxes;
+
+private:
+    MsgCenterPorts m_ports = MsgCenterPortsInUse();
+};
+
+TEST_F(InformationJourney, RightsMessageCentreAndPublishing)
+{
+    kxshelltest::ProgramUnderTest program;
+    CMainFrame* main = program.Main();
+    ASSERT_NE(main, nullptr);
+    {
+        // The login's text grants the account its information rights.
+        LogIn();
+        EXPECT_EQ(GetInfoUserRights().GetRightsHighBits(), 0xF0000000u);
+        EXPECT_EQ(GetInfoUserRights().IsServiceDenied("信息速递"), 0);
+        EXPECT_EQ(AccountClass(), 4) << "a VIP account";
+        EXPECT_EQ(GetKeptLoginUser(), "tester") << "the home pages' account is the quote login's";
+
+        // The connection's start started the message centre: it logs in.
+        ASSERT_TRUE(AwaitPacket(messageServer, kMsgCenterLogin, 15000)) << "no login reached the message server";
+        CMyMsgPop* centre = MsgCenterWindow();
+        ASSERT_NE(centre, nullptr);
+        EXPECT_FALSE(centre->IsWindowVisible()) << "made hidden";
+        messageServer.sendPacket(LoginAccepted(), centre->LocalPort());
+        ASSERT_TRUE(KxPumpMessagesUntil([&] { return centre->Session().LoggedIn(); }, 5000));
+
+        // The user asks a question.
+        const std::string question = "浦发银行后市如何？";
+        centre->ShowWindow(SW_SHOW);
+        centre->QuestionEdit().SetWindowText(question.c_str());
+        centre->SendMessage(WM_COMMAND, IDC_SUBMIT_QUESTION);
+        ASSERT_FALSE(boxes.texts.empty());
+        EXPECT_EQ(boxes.texts.back(), "发送成功!");
+        const std::optional<std::string> asked = AwaitPacket(messageServer, kMsgCenterQuestion, 10000);
+        ASSERT_TRUE(asked) << "the question did not reach the server";
+        EXPECT_NE(asked->find(question), std::string::npos);
+
+        // The answer's notice pops up from the main window.
+        messageServer.sendPacket(AnswerNotice(question), centre->LocalPort());
+        ASSERT_TRUE(KxPumpMessagesUntil([&] { return ShownNotice(main) != nullptr; }, 5000));
+        EXPECT_NE(ShownNotice(main)->Fields().body.find(question), std::string::npos);
+        kxshelltest::SaveWindowPicture(ShownNotice(main)->m_hWnd, "journey-info-answer-notice.png");
+
+        // A pushed message waits until that notice has gone, then pops up.
+        messageServer.sendPacket(PushedMessage("盘中提示", "券商板块午后走强。"), centre->LocalPort());
+        ASSERT_TRUE(KxPumpMessagesUntil([&] { return !main->Notices().Waiting().empty(); }, 5000));
+        ShownNotice(main)->DestroyWindow();
+        ASSERT_TRUE(KxPumpMessagesUntil(
+            [&] { return ShownNotice(main) && ShownNotice(main)->Fields().title == "盘中提示"; }, 6000));
+
+        // Publishing opens for the account and its submission reaches the site.
+        CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+        ASSERT_NE(frame, nullptr);
+        boxes.texts.clear();
+        frame->SendMessage(WM_COMMAND, kPublishCommand);
+        EXPECT_TRUE(boxes.texts.empty()) << boxes.texts.front();
+        CWnd* publishing = nullptr;
+        ASSERT_TRUE(KxPumpMessagesUntil(
+            [&] {
+                publishing = CWnd::GetActiveWindow();
+                return publishing && publishing->GetDlgItem(IDC_SEND_TITLE);
+            },
+            5000));
+        publishing->GetDlgItem(IDC_SEND_TITLE)->SetWindowText("演示发布");
+        publishing->SendMessage(WM_COMMAND, kSubmitToolCommand);
+        EXPECT_TRUE(KxPumpMessagesUntil(
+            [&] { return fixture.RequestLog().find("request 0x0C06") != std::string::npos; }, 10000))
+            << fixture.RequestLog();
+        publishing->SendMessage(WM_CLOSE);
+    }
+}
+
+// The information tree bar's item of that text, at any depth; null without one.
+HTREEITEM FindTreeText(const CTreeCtrl& tree, HTREEITEM parent, const std::string& text)
+{
+    for (HTREEITEM item = tree.GetChildItem(parent); item; item = tree.GetNextSiblingItem(item)) {
+        if (tree.GetItemText(item) == text)
+            return item;
+        if (const HTREEITEM found = FindTreeText(tree, item, text))
+            return found;
+    }
+    return HTREEITEM();
+}
+
+// The main window's information tree bar, shown by its menu command.
+CDlgToolBarInfoTree* ShowInformationTreeBar(CMainFrame* main)
+{
+    constexpr UINT kInfoTreeBarCommand = 28508;
+    constexpr uint16_t kInfoTreeBar = 4101;
+    if (CKxChildFrame* frame = GetActiveChildFrame(nullptr))
+        frame->SendMessage(WM_COMMAND, kInfoTreeBarCommand);
+    KxPumpMessagesFor(20);
+    return dynamic_cast<CDlgToolBarInfoTree*>(FindControlBarByID(&main->ControlBars(), kInfoTreeBar));
+}
+
+std::string ShownContent(CDlgKxInfoDataBrowse* browser)
+{
+    std::string text;
+    if (browser->m_pContent && !browser->m_pContent->CurrentAddress().empty())
+        kx::ReadWholeFile(browser->m_pContent->CurrentAddress(), text);
+    return text;
+}
+
+// The information-mine browser as a chart's mark opens it: the items of a
+// security, the first shown at once; a click on another row asks the
+// fixture for its text, whose answer reaches the pop-up through the page
+// frame. A favourite added there shows in the tree bar, and again after a
+// restart.
+TEST_F(InformationJourney, MineBrowserContentAndAFavouriteThatSurvivesARestart)
+{
+    const kxtest::SyntheticMarket market(FixtureOnLoopback::Options(nullptr).market);
+    const kxtest::SyntheticSecurity* security = nullptr;
+    for (const kxtest::SyntheticSecurity& candidate : market.Securities())
+        if (candidate.kind == kxtest::SecurityKind::AShare && !security)
+            security = &candidate;
+    ASSERT_NE(security, nullptr);
+    std::string indexRequest(420, '\0');
+    const uint16_t indexType = 0x0502;
+    std::memcpy(indexRequest.data(), &indexType, 2);
+    std::memcpy(indexRequest.data() + 8, &security->code, sizeof security->code);
+    const std::string index = kxtest::InfoIndexAnswer(market, indexRequest);
+    std::vector<InfoRecord> records(kxtest::kFixtureMineItems);
+    ASSERT_EQ(index.size(), 420 + kInfoIndexHead + records.size() * sizeof(InfoRecord));
+    std::memcpy(records.data(), index.data() + 420 + kInfoIndexHead, records.size() * sizeof(InfoRecord));
+    std::vector<const InfoRecord*> entries;
+    for (const InfoRecord& record : records)
+        entries.push_back(&record);
+
+    {
+        kxshelltest::ProgramUnderTest program;
+        CMainFrame* main = program.Main();
+        ASSERT_NE(main, nullptr);
+        LogIn();
+        const StockCodeInfo* stock = nullptr;
+        ASSERT_TRUE(KxPumpMessagesUntil([&] { return (stock = GetStockInfoByCode(&security->code, false)) != nullptr; },
+                                        10000));
+        // The start page's own requests take new serials; the browser asks under the current one.
+        KxPumpMessagesFor(1500);
+        InfoListRequest request;
+        request.entries = &entries;
+        request.stock = stock;
+        request.part2 = kxtest::kFixtureNewsColumn;
+        CDlgKxInfoDataBrowse* browser = ShowInfoMineBrowser(GetActiveChildFrame(nullptr), request);
+        ASSERT_NE(browser, nullptr);
+        ASSERT_EQ(browser->m_list.GetItemCount(), kxtest::kFixtureMineItems);
+        ASSERT_TRUE(KxPumpMessagesUntil(
+            [&] { return ShownContent(browser).find(kxtest::MineItemTitle(security->name, 0)) != std::string::npos; },
+            10000))
+            << "the first item's text did not arrive";
+
+        browser->m_list.SetItemState(0, 0, LVIS_SELECTED | LVIS_FOCUSED);
+        browser->m_list.SetSelectionMark(1);
+        browser->m_list.SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        ASSERT_TRUE(KxPumpMessagesUntil(
+            [&] { return ShownContent(browser).find(kxtest::MineItemTitle(security->name, 1)) != std::string::npos; },
+            10000))
+            << "the clicked item's text did not arrive";
+        kxshelltest::SaveWindowPicture(browser->m_hWnd, "journey-info-mine-browser.png");
+
+        CDlgToolBarInfoTree* bar = ShowInformationTreeBar(main);
+        ASSERT_NE(bar, nullptr);
+        browser->SendMessage(WM_COMMAND, ID_INFO_ADD_FAVORITES);
+        EXPECT_NE(std::find(boxes.texts.begin(), boxes.texts.end(), "成功加入资讯收藏夹!"), boxes.texts.end());
+        const HTREEITEM favourite = FindTreeText(bar->m_infoTree, TVI_ROOT, "最近收藏");
+        ASSERT_TRUE(favourite) << "the favourite is not in the tree bar";
+        EXPECT_EQ(bar->m_infoTree.GetItemText(bar->m_infoTree.GetParentItem(favourite)), "我的收藏");
+        browser->SendMessage(WM_CLOSE);
+    }
+    ReleaseAllMarkets();
+    ResetClientStartupForTests();
+    {
+        kxshelltest::ProgramUnderTest program;
+        LogIn();
+        CDlgToolBarInfoTree* bar = ShowInformationTreeBar(program.Main());
+        ASSERT_NE(bar, nullptr);
+        EXPECT_TRUE(FindTreeText(bar->m_infoTree, TVI_ROOT, "最近收藏")) << "the favourite did not survive the restart";
+    }
+}
+
+}  // namespace

@@ -1,0 +1,176 @@
+#include "InfoSite.h"
+
+#include <InfoRecords.h>
+
+#include <kxplat/ByteAccess.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace kxtest {
+
+namespace {
+
+constexpr uint16_t kQuoteLoginAnswerType = 0x0102;
+constexpr size_t kHeartbeatOptionAt = 11;
+constexpr size_t kLoginTextLengthAt = 20;
+constexpr size_t kLoginTextAt = 24;
+
+constexpr size_t kRequestHead = 16;
+constexpr size_t kRequestPathAt = 36;
+constexpr size_t kAnswerPathAt = 32;
+constexpr size_t kDataLengthAt = 416;
+constexpr size_t kRequestCodeAt = 8;
+
+// Entry fields of an information-mine item.
+constexpr uint8_t kMineMark = 127;
+constexpr size_t kTimeAt = 7;
+constexpr size_t kLengthAt = 159;
+constexpr size_t kAuthorAt = 163;
+constexpr size_t kSourceAt = 171;
+constexpr size_t kServiceAt = 199;
+constexpr size_t kDepartmentAt = 231;
+constexpr size_t kIndexNumberAt = 247;
+constexpr int32_t kNewsService = 61;
+constexpr int32_t kTabTextLength = 64;
+
+// The rights: maintain and submit (0xF0000000) and the first star level.
+constexpr const char* kRightsSection =
+    "[资讯权限]\r\n"
+    "账号类型=VIP\r\n"
+    "权限列表=1\r\n"
+    "权限字=0xF0800000\r\n"
+    "部门=1\r\n"
+    "用户编号=1001\r\n"
+    "用户名=demo\r\n"
+    "姓名=演示用户\r\n"
+    "星级评定=1\r\n"
+    "阅读记录=1\r\n"
+    "级别编号=2\r\n"
+    "级别名称=金卡\r\n"
+    "日均资产模式=1\r\n"
+    "会员模式=1\r\n"
+    "可申请级别=白金卡|金卡\r\n"
+    "服务权限=信息速递:1|本机要闻:1\r\n"
+    "级别权限=1:1|2:1\r\n";
+
+void PutText(InfoRecord& entry, size_t at, size_t bytes, const std::string& text)
+{
+    std::memcpy(entry.bytes + at, text.data(), std::min(text.size(), bytes - 1));
+}
+
+std::string RecordBytes(const InfoRecord& entry)
+{
+    return std::string(reinterpret_cast<const char*>(entry.bytes), sizeof entry.bytes);
+}
+
+std::string F10Entries(const SyntheticSecurity* security)
+{
+    std::string data;
+    int32_t start = 0;
+    for (const char* tab : kFixtureF10Tabs) {
+        InfoRecord entry{};
+        entry.SetInt32(3, 20240102);
+        PutText(entry, 11, 64, tab);
+        if (security)
+            PutText(entry, 75, 80, "f10/" + security->code.GetCodeString() + ".txt");
+        entry.SetInt32(155, start);
+        entry.SetInt32(kLengthAt, kTabTextLength);
+        start += kTabTextLength;
+        data += RecordBytes(entry);
+    }
+    return data;
+}
+
+// The last trading days of the market, newest first.
+std::vector<int32_t> TradingDays(const SyntheticMarket& market, int count)
+{
+    std::vector<int32_t> days;
+    const auto& securities = market.Securities();
+    if (securities.empty())
+        return days;
+    const std::vector<DayRecord>& bars = market.DailyBars(securities.front());
+    for (auto bar = bars.rbegin(); bar != bars.rend() && int(days.size()) < count; ++bar)
+        days.push_back(int32_t(bar->date));
+    return days;
+}
+
+std::string MineEntries(const SyntheticMarket& market, const SyntheticSecurity* security)
+{
+    const std::string name = security ? security->name : std::string();
+    std::string data;
+    int n = 0;
+    for (const int32_t day : TradingDays(market, kFixtureMineItems)) {
+        InfoRecord entry{};
+        entry.bytes[0] = kMineMark;
+        entry.SetInt32(3, day);
+        entry.SetInt32(kTimeAt, 93000 + 100 * n);
+        PutText(entry, 11, 64, MineItemTitle(name, n));
+        PutText(entry, 75, 80, "mine/" + std::to_string(day) + "_" + std::to_string(n) + ".htm");
+        PutText(entry, kAuthorAt, 8, "演示");
+        PutText(entry, kSourceAt, 12, kFixtureInfoVendor);
+        entry.SetInt32(kServiceAt, kNewsService);
+        entry.SetInt32(kDepartmentAt, -1);
+        entry.SetInt32(kIndexNumberAt, 100 + n);
+        data += RecordBytes(entry);
+        ++n;
+    }
+    return data;
+}
+
+}  // namespace
+
+std::string FixtureSettingsText()
+{
+    return std::string("[资讯路径-") + kFixtureInfoVendor + "]\r\n" +
+           "上证F10资讯路径=f10/%s.idx;f10/%s.txt\r\n"
+           "深证F10资讯路径=f10/%s.idx;f10/%s.txt\r\n"
+           "[本机资讯]\r\n" +
+           kFixtureNewsColumn + "=news/index.lst;news/%s\r\n" + kRightsSection;
+}
+
+std::string FixtureLoginAnswer(int marketKey)
+{
+    const std::string text = marketKey == QuoteMarketKey ? FixtureSettingsText() : std::string();
+    std::string answer(kLoginTextAt, '\0');
+    kx::WriteAt(answer.data(), 0, kQuoteLoginAnswerType);
+    answer[kHeartbeatOptionAt] = 1;
+    kx::WriteAt(answer.data(), kLoginTextLengthAt, int32_t(text.size()));
+    answer += text;
+    answer.push_back('\0');
+    answer.resize(std::max<size_t>(answer.size(), 64), '\0');
+    return answer;
+}
+
+bool IsInfoIndexRequest(std::string_view request)
+{
+    if (request.size() < 2)
+        return false;
+    const uint16_t type = kx::ReadAt<uint16_t>(request.data(), 0);
+    return type == 0x0501 || type == 0x0502;
+}
+
+std::string MineItemTitle(const std::string& securityName, int n)
+{
+    return (securityName.empty() ? std::string(kFixtureNewsColumn) : securityName) + "：演示资讯第" +
+           std::to_string(n + 1) + "条";
+}
+
+std::string InfoIndexAnswer(const SyntheticMarket& market, std::string_view request)
+{
+    if (request.size() < kDataLengthAt + 4)  // no paths: the head and an empty count
+        return std::string(request.substr(0, kRequestHead)) + std::string(4, '\0');
+    std::string answer(kDataLengthAt + 4, '\0');
+    std::memcpy(answer.data(), request.data(), kRequestHead);
+    std::memcpy(answer.data() + kAnswerPathAt, request.data() + kRequestPathAt, kDataLengthAt - kAnswerPathAt);
+    const std::string_view pathField = request.substr(kRequestPathAt, 128);
+    const std::string_view path = pathField.substr(0, pathField.find('\0'));
+    const SyntheticSecurity* security = market.Find(kx::ReadAt<StockCode>(request.data(), kRequestCodeAt));
+    std::string data(kInfoIndexHead, '\0');
+    std::memcpy(data.data(), "kxinfo", 6);
+    data += path.find("F10") != std::string_view::npos ? F10Entries(security) : MineEntries(market, security);
+    kx::WriteAt(answer.data(), kDataLengthAt, int32_t(data.size()));
+    return answer + data;
+}
+
+}  // namespace kxtest
