@@ -352,6 +352,8 @@ void ConnectShellServices()
     ConnectMainCommandDialogs();
     ConnectViewHostHooks();
     ConnectPageViewSeams();
+    ConnectQuoteTables();
+    ConnectPageDialogs();
 }
 
 namespace {

@@ -7,3 +7,9 @@ void ConnectMainCommandDialogs();
 void ConnectPageViewSeams();
 // What the page views ask of a table page's report-table window (ViewHostHooks).
 void ConnectViewHostHooks();
+// The quote tables' requests, block saving and page keys, and the table windows.
+void ConnectQuoteTables();
+// The table windows' tab items, buttons and tab definition dialog.
+void ConnectTableWindows();
+// The ex-rights and finance-graphics windows and the main-menu page's picker.
+void ConnectPageDialogs();

@@ -10,12 +10,18 @@
 #include <QuorMainRequests.h>
 
 #include <CutTechAnalysis.h>
+#include <DlgExRightList.h>
+#include <DlgSelectStock.h>
+#include <GraphicFinanceView.h>
+#include <ViewMenuPage.h>
 #include <ModalLoopDriver.h>
 #include <ModuleVersions.h>
 #include <RegisteredMessages.h>
 #include <StockManager.h>
 #include <SysPath.h>
 #include <TextTools.h>
+#include <KxGridTable.h>
+#include <TableBaseWnd.h>
 #include <ViewCutPage.h>
 
 #include <kxplat/CommonDialog.h>
@@ -83,10 +89,9 @@ TEST_F(ProgramJourney, AKLinePageOpenedByItsTypeDrawsItsPanes)
 // ones are closed by the driver, the modeless ones by the test.
 TEST_F(ProgramJourney, EveryDialogCommandOpensItsDialog)
 {
-    // Opened by windows other work still builds (see the census's pending list),
-    // and 30079, whose alarm manager is the formula library's own window (the
+    // 30079, whose alarm manager is the formula library's own window (the
     // library's tests open it through its entry).
-    const std::set<UINT> pending = {30229, 30137, 30079};
+    const std::set<UINT> pending = {30079};
     // A K-line page: the replay and forecast dialogs work on its chart.
     CViewCutPage* page = OpenChartPage(105, "600000");
     ASSERT_NE(page, nullptr);
@@ -124,6 +129,84 @@ TEST_F(ProgramJourney, EveryDialogCommandOpensItsDialog)
     }
     for (const std::string& box : boxes)
         ADD_FAILURE() << "a message instead of a dialog: " << box;
+}
+
+TEST_F(ProgramJourney, ExRightsAndFinanceGraphicsOpenForThePagesSecurity)
+{
+    CViewCutPage* page = OpenChartPage(105, "600000");
+    ASSERT_NE(page, nullptr);
+    CKxChildFrame* frame = page->GetParentChildFrame();
+    ASSERT_NE(frame, nullptr);
+
+    // "高级复权": the one modeless window, for the page's security.
+    frame->SendMessage(WM_COMMAND, 30137);
+    CDlgExRightList* exRights = FindExRightsWindow();
+    ASSERT_NE(exRights, nullptr) << "30137 opened no window";
+    EXPECT_TRUE(exRights->IsWindowVisible());
+    EXPECT_EQ(exRights->GetCode().GetCodeString(), "600000");
+    frame->SendMessage(WM_COMMAND, 30137);
+    EXPECT_EQ(FindExRightsWindow(), exRights) << "a second window instead of the first";
+    CloseExRightsWindow();
+    EXPECT_EQ(FindExRightsWindow(), nullptr);
+
+    // The finance graphics of the same security on their own page.
+    frame->SendMessage(WM_COMMAND, 30858);
+    CKxChildFrame* finance = GetActiveChildFrame(nullptr);
+    ASSERT_NE(finance, nullptr);
+    EXPECT_EQ(finance->GetPageType(), 30859);
+    auto* view = dynamic_cast<CKxGraphicFinanceView*>(finance->GetCurrentCutPage());
+    ASSERT_NE(view, nullptr) << "30858 opened no finance-graphics view";
+    EXPECT_NE(view->GetCaption().find("600000"), std::string::npos) << view->GetCaption();
+}
+
+TEST_F(ProgramJourney, TheMainMenuPageOpensAChartForTheChosenSecurity)
+{
+    CKxChildFrame* menuFrame = OpenPageByType(30331, TRUE);
+    auto* menuPage = menuFrame ? dynamic_cast<CViewMenuPage*>(menuFrame->GetCurrentCutPage()) : nullptr;
+    ASSERT_NE(menuPage, nullptr);
+    const auto picker = [] { return dynamic_cast<CDlgSelectStock*>(CWnd::FromHandle(GetActiveWindow())); };
+    int answered = 0;
+    {
+        // The user types the code into the picker.
+        kxtest::ModalLoopDriver choose([&] { return picker() != nullptr; },
+                                       [&] {
+                                           DragDataRecord typed;
+                                           const StockCode code{0x1101, {'6', '0', '0', '0', '0', '1'}};
+                                           typed.SetCode(&code);
+                                           answered = int(picker()->SendMessage(g_msgCompileDragData, 0,
+                                                                                 reinterpret_cast<LPARAM>(&typed)));
+                                       });
+        EXPECT_EQ(CViewMenuPage::OpenMenuCommand("105"), 1) << "the entry opened nothing";
+    }
+    EXPECT_EQ(answered, 1);
+    auto* chart = dynamic_cast<CViewCutPage*>(GetActiveChildFrame(nullptr)->GetCurrentCutPage());
+    ASSERT_NE(chart, nullptr);
+    ASSERT_NE(chart->GetCurrentStock(), nullptr);
+    EXPECT_EQ(chart->GetCurrentStock()->code.GetCodeString(), "600001");
+    EXPECT_EQ(chart->GetPageItem()->value0, 105);
+}
+
+// F1 on a report row: the trade detail of the row's security on the detail page.
+TEST_F(ProgramJourney, F1OnAReportRowShowsTheRowsTradeDetail)
+{
+    program.StartPage()->ActivateFrame(-1);
+    auto* report = dynamic_cast<CViewCutPage*>(program.StartPage()->GetCurrentCutPage());
+    auto* table = report ? dynamic_cast<CTableBaseWnd*>(report->GetTableWindow()) : nullptr;
+    CKxGridTable* grid = table ? table->GetGrid() : nullptr;
+    ASSERT_NE(grid, nullptr) << "the start page shows no report";
+    ASSERT_TRUE(KxPumpMessagesUntil([&] { return grid->GetRowCount() > grid->GetFixedRowCount() + 1; }, 10000));
+    grid->SetFocusCell(grid->GetFixedRowCount() + 1, grid->GetFixedColumnCount());
+    const StockCodeInfo* row = grid->GetFocusStock();
+    ASSERT_NE(row, nullptr);
+    const std::string code = row->code.GetCodeString();
+
+    grid->SendMessage(WM_KEYDOWN, VK_F1, 1);
+    CKxChildFrame* detail = GetActiveChildFrame(nullptr);
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->GetPageType(), 26023) << "F1 opened no detail page";
+    auto* view = dynamic_cast<CViewCutPage*>(detail->GetCurrentCutPage());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetPageItem()->code.GetCodeString(), code);
 }
 
 TEST_F(ProgramJourney, NewPageMakesAUserPageThatOpensAgainByItsName)
