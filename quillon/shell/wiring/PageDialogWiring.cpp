@@ -1,6 +1,7 @@
 // The windows the page commands open for the page's security: the ex-rights
 // data (30229 modal, 30137 the modeless "高级复权"), the finance graphics
-// (30858) and the main-menu page's security picker.
+// (30858), the main-menu page's security picker and the small quote view's
+// big-number panel.
 #include "Wiring.h"
 
 #include <KxChildFrame.h>
@@ -9,9 +10,11 @@
 #include <SettingsCommands.h>
 
 #include <DlgSelectStock.h>
+#include <DrawRBigQuote.h>
 #include <GraphicFinanceView.h>
 #include <ViewCutPage.h>
 #include <ViewMenuPage.h>
+#include <ViewXKxSmall.h>
 
 #include <kxplat/WinApp.h>
 
@@ -67,4 +70,5 @@ void ConnectPageDialogs()
     dialogs[kExRightsModelessCommand] = [](CKxChildFrame& frame) { return OpenExRights(frame, FALSE); };
     CurrentSettingsSeams().showFinanceChart = &ShowFinanceGraphics;
     CViewMenuPage::CurrentStockSelector() = &PickForMenuPage;
+    CViewXKxSmall::BigNumberPanelFactory() = []() -> CKxDrawObj* { return new CDrawRBigQuote(CRect()); };
 }

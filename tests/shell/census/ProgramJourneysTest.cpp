@@ -14,14 +14,13 @@
 #include <DlgSelectStock.h>
 #include <GraphicFinanceView.h>
 #include <ViewMenuPage.h>
+#include <ViewXKxSmall.h>
 #include <ModalLoopDriver.h>
 #include <ModuleVersions.h>
 #include <RegisteredMessages.h>
 #include <StockManager.h>
 #include <SysPath.h>
 #include <TextTools.h>
-#include <KxGridTable.h>
-#include <TableBaseWnd.h>
 #include <ViewCutPage.h>
 
 #include <kxplat/CommonDialog.h>
@@ -159,10 +158,17 @@ TEST_F(ProgramJourney, ExRightsAndFinanceGraphicsOpenForThePagesSecurity)
     EXPECT_NE(view->GetCaption().find("600000"), std::string::npos) << view->GetCaption();
 }
 
+// Slots the text census cannot see, as static members of the views.
+TEST_F(ProgramJourney, TheStartUpFillsTheViewsOwnSlots)
+{
+    EXPECT_TRUE(CViewMenuPage::CurrentStockSelector());
+    EXPECT_TRUE(CViewXKxSmall::BigNumberPanelFactory());
+}
+
 TEST_F(ProgramJourney, TheMainMenuPageOpensAChartForTheChosenSecurity)
 {
     CKxChildFrame* menuFrame = OpenPageByType(30331, TRUE);
-    auto* menuPage = menuFrame ? dynamic_cast<CViewMenuPage*>(menuFrame->GetCurrentCutPage()) : nullptr;
+    auto* menuPage = menuFrame ? dynamic_cast<CViewMenuPage*>(menuFrame->GetCurrentView()) : nullptr;
     ASSERT_NE(menuPage, nullptr);
     const auto picker = [] { return dynamic_cast<CDlgSelectStock*>(CWnd::FromHandle(GetActiveWindow())); };
     int answered = 0;
@@ -184,29 +190,6 @@ TEST_F(ProgramJourney, TheMainMenuPageOpensAChartForTheChosenSecurity)
     ASSERT_NE(chart->GetCurrentStock(), nullptr);
     EXPECT_EQ(chart->GetCurrentStock()->code.GetCodeString(), "600001");
     EXPECT_EQ(chart->GetPageItem()->value0, 105);
-}
-
-// F1 on a report row: the trade detail of the row's security on the detail page.
-TEST_F(ProgramJourney, F1OnAReportRowShowsTheRowsTradeDetail)
-{
-    program.StartPage()->ActivateFrame(-1);
-    auto* report = dynamic_cast<CViewCutPage*>(program.StartPage()->GetCurrentCutPage());
-    auto* table = report ? dynamic_cast<CTableBaseWnd*>(report->GetTableWindow()) : nullptr;
-    CKxGridTable* grid = table ? table->GetGrid() : nullptr;
-    ASSERT_NE(grid, nullptr) << "the start page shows no report";
-    ASSERT_TRUE(KxPumpMessagesUntil([&] { return grid->GetRowCount() > grid->GetFixedRowCount() + 1; }, 10000));
-    grid->SetFocusCell(grid->GetFixedRowCount() + 1, grid->GetFixedColumnCount());
-    const StockCodeInfo* row = grid->GetFocusStock();
-    ASSERT_NE(row, nullptr);
-    const std::string code = row->code.GetCodeString();
-
-    grid->SendMessage(WM_KEYDOWN, VK_F1, 1);
-    CKxChildFrame* detail = GetActiveChildFrame(nullptr);
-    ASSERT_NE(detail, nullptr);
-    EXPECT_EQ(detail->GetPageType(), 26023) << "F1 opened no detail page";
-    auto* view = dynamic_cast<CViewCutPage*>(detail->GetCurrentCutPage());
-    ASSERT_NE(view, nullptr);
-    EXPECT_EQ(view->GetPageItem()->code.GetCodeString(), code);
 }
 
 TEST_F(ProgramJourney, NewPageMakesAUserPageThatOpensAgainByItsName)

@@ -1,6 +1,8 @@
 // The report table of the running program against a loopback quote server:
 // a security removed from the user's own block and a row moved in it are in
-// the block file, and the next start of the program shows the block so.
+// the block file, and the next start of the program shows the block so; F1
+// on a row opens its trade detail. Each run closes with the page requests
+// still waiting, as a user's quick exit does.
 #include "ShellTestSupport.h"
 
 #include <KxChildFrame.h>
@@ -123,6 +125,7 @@ TEST(QuoteTableJourney, BlockEditsSurviveARestart)
             memcpy(named.code, code, 6);
             members.push_back(GetStock(&named, false));
         }
+        ASSERT_EQ(GetPublicData()->SaveBlock(kOwnBlockName, kCreateBlock, nullptr, nullptr, "", 0), 1);
         ASSERT_EQ(GetPublicData()->SaveBlock(kOwnBlockName, kSaveStockList, nullptr, &members, "", 0), 4);
         ASSERT_TRUE(ShowOwnBlock({"600000", "600001", "600004", "600007"}));
 
@@ -141,6 +144,27 @@ TEST(QuoteTableJourney, BlockEditsSurviveARestart)
 
     RunProgram([](CMainFrame&) {
         EXPECT_TRUE(ShowOwnBlock({"600007", "600000", "600004"})) << "the own block after the restart";
+        GetPublicData()->SaveBlock(kOwnBlockName, kCreateBlock, nullptr, nullptr, "", 0);
+    });
+    kx::RemoveFolderTree(GetSysPath(SysPathInitDat));
+}
+
+// F1 on a report row: the trade detail of the row's security on the detail page.
+TEST(QuoteTableJourney, F1OnAReportRowShowsTheRowsTradeDetail)
+{
+    kxshelltest::ProgramFolderReset reset;
+    ASSERT_TRUE(InstallDefaultSettings(kx::GetProgramFolder()));
+    KxCommonDialogHookScope answers([](KxCommonDialogRequest&) { return IDCANCEL; });
+    RunProgram([](CMainFrame&) {
+        CKxChildFrame* report = GetActiveChildFrame(nullptr);
+        CKxGridTable* grid = ActiveGrid();
+        grid->SetFocusCell(grid->GetFixedRowCount() + 2, grid->GetFixedColumnCount());
+        Press(grid, VK_F1);
+        CKxChildFrame* detail = GetActiveChildFrame(nullptr);
+        ASSERT_NE(detail, report) << "F1 opened no page";
+        EXPECT_EQ(detail->GetPageType(), 26023);
+        ASSERT_NE(ActiveCutPage(), nullptr);
+        EXPECT_EQ(ActiveCutPage()->GetPageItem()->code.GetCodeString(), "600004");
     });
     kx::RemoveFolderTree(GetSysPath(SysPathInitDat));
 }
