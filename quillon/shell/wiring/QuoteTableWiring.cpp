@@ -11,13 +11,11 @@
 #include <GridTableKeys.h>
 #include <KxGridTable.h>
 #include <PublicData.h>
-#include <RPanelSupport.h>
 #include <StSplitterWnd.h>
 #include <TableBaseWnd.h>
 #include <ViewCutPage.h>
 
 #include <BlockLists.h>
-#include <RegisteredMessages.h>
 
 #include <kxplat/FileDialog.h>
 #include <kxplat/WinApp.h>
@@ -107,14 +105,6 @@ void ShowInLinkedHost(CWnd* host, const StockCodeInfo* stock)
     page->ShowStock(stock, kShowFromLinkedTable, &item, nullptr);
 }
 
-// The program's data window, when there is one, takes the security.
-bool SendToDataWindow(CWnd*, const StockCodeInfo* stock)
-{
-    const HWND window = GetMainDataWindow();
-    return window && stock &&
-           ::SendMessage(window, g_msgQuorCommData, kShowFromLinkedTable, reinterpret_cast<LPARAM>(stock)) != 0;
-}
-
 void ConnectTableRequests()
 {
     TableRequestHooks& requests = GetTableRequestHooks();
@@ -136,7 +126,6 @@ void ConnectTableKeyPages()
     keys.saveBlockFile = &AskBlockExportPath;
     keys.restoreZoomedUnit = &RestoreZoomedUnit;
     keys.showInLinkedHost = &ShowInLinkedHost;
-    keys.sendToDataWindow = &SendToDataWindow;
 }
 
 // A dropped security opens on the page a report row opens.

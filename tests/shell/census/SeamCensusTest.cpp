@@ -170,6 +170,7 @@ const std::map<std::string, std::string> kPending = {
     {"SettingsServices::showDataTip", "no open issue names it yet"},
     {"SettingsSheetServices::pickFormula", "whole (4): dialog bars"},
     {"SettingsSheetServices::updateShellColours", "whole (4): dialog bars"},
+    {"TableKeyHooks::sendToDataWindow", "not built: the record SendRequestToDataWindow hands the data window"},
     {"TableWindowHooks::suspendWindowTabs", "whole (1), not built: the window tab manager"},
     {"ViewHostHooks::createCoolTab", "whole (1): the views make their tab strips only where a test asks"},
     {"ViewHostHooks::framePageBox", "whole (1), not built: CKxChildFrame::GetDataBox"},
