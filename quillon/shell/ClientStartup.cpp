@@ -28,6 +28,7 @@
 #include <ExRights.h>
 #include <FinanceData.h>
 #include <IndexValueTexts.h>
+#include <RequestBatch.h>
 #include <KxGridCtrl.h>
 #include <KxDiskApi.h>
 #include <LocalSessionHandle.h>
@@ -259,6 +260,7 @@ void ShutdownClientObjects()
     ClearPinyinTable();
     FreeReportFieldDictionary();  // writes the users' column properties back
     StopInitWorker();  // it applies answers to the tables released next
+    DropPendingRequestBatch();
     ReleaseStockTables();
     if (const uint32_t local = LocalSessionHandle()) {
         KxDiskApiInstance()->DeleteHandle(local);

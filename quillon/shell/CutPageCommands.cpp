@@ -52,7 +52,8 @@ bool RunCutPageCommand(UINT id, CWnd* page)
 {
     using namespace cutpagecmd;
     const bool vipPeriod = id == 30068 || (id >= 30147 && id <= 30157);
-    if (!vipPeriod && id != 30184 && id != 30243 && id != 30250 && !(id >= 30192 && id <= 30197))
+    const bool tableCommand = id == 30243 || id == 30254 || id == 30274;
+    if (!vipPeriod && !tableCommand && id != 30184 && id != 30250 && !(id >= 30192 && id <= 30197))
         return false;
     auto* cutPage = dynamic_cast<CViewCutPage*>(page);
     if (!cutPage)
@@ -74,6 +75,15 @@ bool RunCutPageCommand(UINT id, CWnd* page)
             grid->SendMessage(WM_COMMAND, kGridFieldsCommand, 0);
         break;
     case 30250: cutPage->ExportPage(); break;
+    // The focus security leaves the user block the table shows, and the block file follows.
+    case 30254:
+        if (CKxGridTable* grid = PageGrid(*cutPage))
+            grid->RemoveRowStock(nullptr, TRUE);
+        break;
+    case 30274:
+        if (CKxGridTable* grid = PageGrid(*cutPage))
+            grid->ExportBlock();
+        break;
     default: break;
     }
     return true;

@@ -51,6 +51,7 @@ constexpr PageTemplateEntry kPageTemplates[] = {
     {kPageTypeSplitFrame, IDR_MENU_SPLIT, "CViewNewSplit", true},
     {kPageTypeSplit, IDR_MENU_SPLIT_PAGE, "CKxSplitViewBase", false},
     {30331, IDR_MENU_MENUPAGE, "CViewMenuPage", false},
+    {30859, IDR_MENU_INFO, "CKxGraphicFinanceView", false},
 };
 
 constexpr const char* kClientWindowKey = "Software\\KxInfo\\ZudEvUrerov\\";

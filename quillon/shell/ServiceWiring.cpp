@@ -355,6 +355,8 @@ void ConnectShellServices()
     ConnectChartSeams();
     ConnectDialogBarSeams();
     ConnectInformationWindows();
+    ConnectQuoteTables();
+    ConnectPageDialogs();
 }
 
 namespace {

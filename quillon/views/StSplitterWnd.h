@@ -21,6 +21,8 @@ public:
     void ShowRow() { ShowLine(false); }
     void TogglePane(int index);
     void ToggleMaximize(CWnd* keep);
+    // A line is hidden while one pane is enlarged over the others.
+    BOOL IsUnitZoomed() const { return m_nHiddenCol >= 0 || m_nHiddenRow >= 0; }
     void RememberSizes();
     // Calls the unit refresh of every pane that is a split view.
     void NotifySplitViews();

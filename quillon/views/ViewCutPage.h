@@ -367,6 +367,9 @@ public:
     static std::function<int(CWnd* parent, int mode)>& BlockManagerDialog();
     int32_t OnHotKeyTradeDetail(void* context, int32_t value) override;
     int32_t OnHotKeyPriceTable(void* context, int32_t value) override;
+    // F1 (trade detail) or F2 (price table) for a source item a caller
+    // built, as the hot keys do for the view's own item.
+    void RunDetailKey(UINT key, PageItem item);
 
     // Multi-chart page hooks of the big quote table; the multi-chart page
     // answers them.
@@ -379,6 +382,9 @@ public:
     // ---- commands the view carries out itself (ViewCutPageCommands.cpp)
     int ExecuteCommand(UINT command, CKxBase* sender, void* data) override;
     int EditObjectParams(int kind, void* record) override;
+    // The ex-rights data of a security: a modal dialog, or the one modeless
+    // "高级复权" window.
+    void OpenExRightsDialog(BOOL modal, const StockCodeInfo* stock);
     // WM_USER+101: K-line pan mode (wParam bit 0x8000) or a chart
     // notification record in lParam.
     LRESULT OnChartNotify(WPARAM wParam, LPARAM lParam);
@@ -473,9 +479,9 @@ protected:
 
     int ShowReportItem(UINT id, PageItem& item);
     void RunBlockManager(int mode);
-    // The source item of the detail keys, turned into the key's detail kind;
-    // FALSE when there is none or it has no such kind.
-    BOOL DetailItemForKey(CKxView* from, UINT key, PageItem& item);
+    // The source item of the detail keys: a view's item with its current
+    // security; FALSE when there is none.
+    BOOL DetailSourceItem(CKxView* from, PageItem& item);
     int32_t RunLeadKey(UINT key, UINT command);
     // The frame's current cut page when it is a live window.
     CViewCutPage* FocusedCutPage();

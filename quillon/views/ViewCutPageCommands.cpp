@@ -13,6 +13,7 @@
 #include <CutTechAnalysis.h>
 #include <DrawGannHexagon.h>
 #include <DrawGannSquare.h>
+#include <DlgExRightList.h>
 #include <DrawLinesListDlg.h>
 #include <GannParamDlgs.h>
 #include <DrawHelpers.h>
@@ -38,6 +39,7 @@ enum ViewObjectCommand : UINT {
     kCommandRightPanelOptions = 28741,
     kCommandShowTip = 30220,
     kCommandTradingWindowRect = 30228,
+    kCommandExRights = 30229,
     kCommandHtmlWindow = 40007,
 };
 // Arguments of 28741.
@@ -126,6 +128,9 @@ int CViewCutPage::ExecuteCommand(UINT command, CKxBase* sender, void* data)
         return 1;
     case kCommandShowTip:
         return ShowObjectTip(static_cast<const OpenPageRequest*>(data));
+    case kCommandExRights:
+        OpenExRightsDialog(FALSE, GetCurrentStock());
+        return 1;
     case kCommandHtmlWindow:
         ApplyHtmlWindowAction(static_cast<const PanelCommandRecord*>(data));
         return 0;
@@ -139,6 +144,14 @@ int CViewCutPage::ExecuteCommand(UINT command, CKxBase* sender, void* data)
     default:
         return 0;
     }
+}
+
+void CViewCutPage::OpenExRightsDialog(BOOL modal, const StockCodeInfo* stock)
+{
+    if (modal)
+        RunExRightsDialog(this, stock);
+    else
+        ShowExRightsWindow(stock);
 }
 
 void CViewCutPage::PlaceTradingWindow(const RECT* rect)

@@ -197,7 +197,7 @@ int32_t CViewCutPage::OnHotKeyStockInfo(void*)
     return kHandled;
 }
 
-BOOL CViewCutPage::DetailItemForKey(CKxView* from, UINT key, PageItem& item)
+BOOL CViewCutPage::DetailSourceItem(CKxView* from, PageItem& item)
 {
     CKxView* source = from ? from : this;
     const StockCodeInfo* stock = source->GetCurrentStock();
@@ -211,23 +211,31 @@ BOOL CViewCutPage::DetailItemForKey(CKxView* from, UINT key, PageItem& item)
     item = *source->GetPageItem();
     if (stock)
         item.code = stock->code;
-    return DetailKindForKey(&item, key) != 0;
+    return TRUE;
+}
+
+void CViewCutPage::RunDetailKey(UINT key, PageItem item)
+{
+    if (!DetailKindForKey(&item, key))
+        return;
+    // A detail view in a splitter shows the price table in place.
+    if (key == VK_F2)
+        ShowInDetailPage(&item, 26023, TRUE);
+    else
+        OpenReportOrDetailPage(&item, 26023, TRUE);
 }
 
 int32_t CViewCutPage::OnHotKeyTradeDetail(void* context, int32_t)
 {
-    PageItem item{};
-    if (DetailItemForKey(static_cast<CKxView*>(context), VK_F1, item))
-        OpenReportOrDetailPage(&item, 26023, TRUE);
+    if (PageItem item{}; DetailSourceItem(static_cast<CKxView*>(context), item))
+        RunDetailKey(VK_F1, item);
     return cutpagehotkeys::kHandled;
 }
 
 int32_t CViewCutPage::OnHotKeyPriceTable(void* context, int32_t)
 {
-    PageItem item{};
-    // A detail view in a splitter shows the price table in place.
-    if (DetailItemForKey(static_cast<CKxView*>(context), VK_F2, item))
-        ShowInDetailPage(&item, 26023, TRUE);
+    if (PageItem item{}; DetailSourceItem(static_cast<CKxView*>(context), item))
+        RunDetailKey(VK_F2, item);
     return cutpagehotkeys::kHandled;
 }
 

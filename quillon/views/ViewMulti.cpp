@@ -216,8 +216,10 @@ void CViewMulti::LayoutPeriods(CKxChildFrame* frame, const std::vector<StockCode
     m_cells.clear();
     m_Codes.clear();
     m_nFirstCode = 0;
-    if (codes && !codes->empty())
-        SetCodeList(::GetStock(&m_pageItem.code, false), codes, -1);
+    const std::vector<StockCodeInfo*> shown = CodesToShow(frame, codes);
+    if (shown.empty())
+        return;
+    SetCodeList(::GetStock(&m_pageItem.code, false), &shown, -1);
     PageItem record = m_pageItem;
     record.value0 = viewmulti::kTrendKind;
     record.value1 = viewmulti::kPeriodsParameter;
@@ -244,13 +246,22 @@ void CViewMulti::LayoutPeriods(CKxChildFrame* frame, const std::vector<StockCode
         }
 }
 
+std::vector<StockCodeInfo*> CViewMulti::CodesToShow(CKxChildFrame* frame, const std::vector<StockCodeInfo*>* codes)
+{
+    if (codes && !codes->empty())
+        return *codes;
+    std::vector<StockCodeInfo*> listed;
+    int count = 0;
+    if (frame)
+        frame->CollectStocks(&m_pageItem, count, &listed, nullptr);
+    return listed;
+}
+
 void CViewMulti::LayoutStocks(CKxChildFrame* frame, const std::vector<StockCodeInfo*>* codes)
 {
     m_cells.clear();
-    m_Codes.clear();
     m_nFirstCode = 0;
-    if (codes)
-        m_Codes = *codes;
+    m_Codes = CodesToShow(frame, codes);
     if (m_Codes.empty())
         return;
     int start = 0;
@@ -300,7 +311,7 @@ void CViewMulti::ApplyMultiLayout(int, const PageItem* item, const std::vector<S
     bool filled = true;
     switch (m_nMultiMode) {
     case kMultiRanking: LayoutRankings(frame); break;
-    case kMultiPeriods: LayoutPeriods(frame, codes); break;
+    case kMultiPeriods: LayoutPeriods(frame, codes); filled = !m_cells.empty(); break;
     case kMultiStocks: LayoutStocks(frame, codes); filled = !m_Codes.empty(); break;
     default: filled = false; break;
     }

@@ -73,6 +73,9 @@ private:
     void ReleaseRankingTables();
     void LayoutPeriods(CKxChildFrame* frame, const std::vector<StockCodeInfo*>* codes);
     void LayoutStocks(CKxChildFrame* frame, const std::vector<StockCodeInfo*>* codes);
+    // The given list when it holds entries, else the securities the page
+    // record lists (its market, block or list) as the frame finds them.
+    std::vector<StockCodeInfo*> CodesToShow(CKxChildFrame* frame, const std::vector<StockCodeInfo*>* codes);
     void SizeCells();
     void RequestRankings();
     void RequestCells();

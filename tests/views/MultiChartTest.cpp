@@ -114,6 +114,22 @@ TEST_F(MultiChart, WithFewerCodesThanCellsTheRestStayEmptyAndPagingDoesNothing)
     EXPECT_EQ(view->GetFirstCode(), 0);
 }
 
+TEST_F(MultiChart, WithoutAListThePageShowsTheSecuritiesItsRecordNames)
+{
+    pages.push_back(std::make_unique<kxviewstest::OpenPage>(RUNTIME_CLASS(CViewMulti)));
+    auto* view = dynamic_cast<CViewMulti*>(pages.back()->view);
+    ASSERT_NE(view, nullptr);
+    pages.back()->frame->MoveWindow(0, 0, 800, 600);
+    scope.hooks().activeChildFrame = [&] { return static_cast<CWnd*>(pages.back()->frame); };
+    view->SetMultiMode(kMultiStocks);
+    PageItem item{};
+    item.value0 = 96;
+    item.code = MakeCode(0x1101, "");
+    const std::vector<StockCodeInfo*> none;
+    EXPECT_TRUE(view->LayoutMultiChart(view, RUNTIME_CLASS(CViewMulti), 30066, &item, &none));
+    EXPECT_EQ(ShownCodes(*view), (std::vector<int>{0, 1, 2, 3})) << "the market's first securities";
+}
+
 TEST_F(MultiChart, TwoMultiStockPagesFollowTheirOwnKeys)
 {
     CViewMulti* first = OpenMulti(kMultiStocks, 30066, RUNTIME_CLASS(CViewMulti), 0, codes);

@@ -3,6 +3,7 @@
 // and the information page's messages and close request.
 #include "ViewsTestSupport.h"
 
+#include <DrawRBigQuote.h>
 #include <ExchangeRecords.h>
 #include <KxChildFrame.h>
 #include <QuorCoolTab.h>
@@ -320,36 +321,24 @@ TEST_F(InformationModule, ClosingThePageSendsTheModuleOneCloseRequest)
 
 namespace {
 
-TEST_F(PageTypes, TheBigNumberPageHandsItsPanelTheSecurityDataAndRequests)
+TEST_F(PageTypes, TheBigNumberPageShowsItsSecurityInTheProgramsBigQuotePanel)
 {
-    kxviewstest::RecordingObject* made = nullptr;
-    CViewXKxSmall::BigNumberPanelFactory() = [&] {
-        made = new kxviewstest::RecordingObject(CRect());
-        made->requestBytes = 12;
-        return made;
-    };
-    {
-        kxviewstest::OpenPage page{RUNTIME_CLASS(CViewXKxSmall)};
-        auto* view = dynamic_cast<CViewXKxSmall*>(page.view);
-        ASSERT_NE(view, nullptr);
-        ASSERT_NE(made, nullptr);
-        EXPECT_EQ(view->GetPanel(), made);
-        EXPECT_EQ(view->GetMainObject(), made);
+    kxviewstest::OpenPage page{RUNTIME_CLASS(CViewXKxSmall)};
+    auto* view = dynamic_cast<CViewXKxSmall*>(page.view);
+    ASSERT_NE(view, nullptr);
+    auto* panel = dynamic_cast<CDrawRBigQuote*>(view->GetPanel());
+    ASSERT_NE(panel, nullptr) << "the start-up's factory made no big-quote panel";
+    EXPECT_EQ(view->GetMainObject(), panel);
 
-        const StockCode code = MakeCode(0x1101, "600004");
-        EXPECT_EQ(view->ShowStock(GetStock(&code, false), 0, nullptr, nullptr), TRUE);
-        EXPECT_EQ(view->GetPageItem()->code.GetCodeString(), "600004");
-        EXPECT_EQ(made->GetStock()->code.GetCodeString(), "600004");
-
-        CommNotify notify{};
-        view->HandlePageData(0, &notify);
-        EXPECT_EQ(made->commData, 1);
-        int16_t length = -1;
-        PacketBuffer packet = view->MakeRequest(1, &length, 0, 0, nullptr, nullptr);
-        EXPECT_NE(packet, nullptr);
-        EXPECT_EQ(length, 12);
-    }
-    CViewXKxSmall::BigNumberPanelFactory() = nullptr;
+    const StockCode code = MakeCode(0x1101, "600004");
+    EXPECT_EQ(view->ShowStock(GetStock(&code, false), 0, nullptr, nullptr), TRUE);
+    EXPECT_EQ(view->GetPageItem()->code.GetCodeString(), "600004");
+    ASSERT_NE(panel->GetStock(), nullptr);
+    EXPECT_EQ(panel->GetStock()->code.GetCodeString(), "600004");
+    int16_t length = -1;
+    PacketBuffer packet = view->MakeRequest(1, &length, 0, 0, nullptr, nullptr);
+    ASSERT_NE(packet, nullptr);
+    EXPECT_EQ(length, 28) << "the quote request of the security";
 }
 
 }  // namespace

@@ -167,6 +167,12 @@ bool HasPendingRequestBatch()
     return requestbatch::g_pending != nullptr;
 }
 
+void DropPendingRequestBatch()
+{
+    requestbatch::KillPendingTimer();
+    requestbatch::g_pending.reset();
+}
+
 int BuildCombinedPacket(int serial, PacketArray& packets, LengthArray& lengths, const CodeArray& codes,
                         bool withCodeList, uint32_t flags, int kind, int32_t operatorBits, std::vector<uint8_t>* out)
 {

@@ -75,6 +75,9 @@ void SendEmptyCodeList();
 void SendRequestsTimerProc(HWND hwnd, UINT message, UINT_PTR id, DWORD tickCount);
 // True while a batch waits for its timer.
 bool HasPendingRequestBatch();
+// Forgets the waiting batch unsent: its code list points into the stock
+// tables, which go at shutdown.
+void DropPendingRequestBatch();
 
 // Every combined packet leaves through the sender (the page frame's server
 // request); without one it is dropped. Returns the previous sender.

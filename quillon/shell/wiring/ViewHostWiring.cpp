@@ -6,6 +6,7 @@
 #include <CutPageBox.h>
 #include <KxBaseView.h>
 #include <KxChildFrame.h>
+#include <KxGridTable.h>
 #include <TableBaseWnd.h>
 
 void ConnectViewHostHooks()
@@ -14,6 +15,18 @@ void ConnectViewHostHooks()
     hooks.tableRequestData = [](CWnd* table) {
         if (auto* window = dynamic_cast<CTableBaseWnd*>(table))
             window->RequestData(-1, -1, "", 0);
+    };
+    // The page's request for a table page is its grid's request for the rows it shows.
+    hooks.tableBuildRequest = [](CWnd* table, int serial, int16_t* length, int type, LPARAM, PacketArray* packets,
+                                 LengthArray* lengths) -> PacketBuffer {
+        auto* window = dynamic_cast<CTableBaseWnd*>(table);
+        CKxGridTable* grid = window ? window->GetGrid() : nullptr;
+        int built = 0;
+        PacketBuffer packet =
+            grid ? grid->BuildDataRequest(nullptr, serial, &built, type, nullptr, packets, lengths) : nullptr;
+        if (length)
+            *length = packet ? static_cast<int16_t>(built) : 0;
+        return packet;
     };
     hooks.tableApplyStyle = [](CWnd* table) {
         if (auto* window = dynamic_cast<CTableBaseWnd*>(table))

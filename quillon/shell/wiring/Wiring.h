@@ -21,3 +21,9 @@ void ConnectInformationWindows();
 void RefreshInformationTreeList(const InfoListNotice& notice);
 // The message centre, made hidden once the main window shows.
 void CreateHiddenMessageCenter();
+// The quote tables' requests, block saving and page keys, and the table windows.
+void ConnectQuoteTables();
+// The table windows' tab items, buttons and tab definition dialog.
+void ConnectTableWindows();
+// The ex-rights and finance-graphics windows and the main-menu page's picker.
+void ConnectPageDialogs();

@@ -16,6 +16,11 @@
 #include <DrawGannSquare.h>
 #include <GannParamDlgs.h>
 #include <FavoriteStore.h>
+#include <DlgExRightList.h>
+#include <DlgSelectStock.h>
+#include <GraphicFinanceView.h>
+#include <ViewMenuPage.h>
+#include <ViewXKxSmall.h>
 #include <ModalLoopDriver.h>
 #include <ModuleVersions.h>
 #include <RegisteredMessages.h>
@@ -117,10 +122,9 @@ TEST_F(ProgramJourney, AKLinePageOpenedByItsTypeDrawsItsPanes)
 // ones are closed by the driver, the modeless ones by the test.
 TEST_F(ProgramJourney, EveryDialogCommandOpensItsDialog)
 {
-    // Opened by windows other work still builds (see the census's pending list),
-    // and 30079, whose alarm manager is the formula library's own window (the
+    // 30079, whose alarm manager is the formula library's own window (the
     // library's tests open it through its entry).
-    const std::set<UINT> pending = {30229, 30137, 30079};
+    const std::set<UINT> pending = {30079};
     // A K-line page: the replay and forecast dialogs work on its chart.
     CViewCutPage* page = OpenChartPage(105, "600000");
     ASSERT_NE(page, nullptr);
@@ -158,6 +162,68 @@ TEST_F(ProgramJourney, EveryDialogCommandOpensItsDialog)
     }
     for (const std::string& box : boxes)
         ADD_FAILURE() << "a message instead of a dialog: " << box;
+}
+
+TEST_F(ProgramJourney, ExRightsAndFinanceGraphicsOpenForThePagesSecurity)
+{
+    CViewCutPage* page = OpenChartPage(105, "600000");
+    ASSERT_NE(page, nullptr);
+    CKxChildFrame* frame = page->GetParentChildFrame();
+    ASSERT_NE(frame, nullptr);
+
+    // "高级复权": the one modeless window, for the page's security.
+    frame->SendMessage(WM_COMMAND, 30137);
+    CDlgExRightList* exRights = FindExRightsWindow();
+    ASSERT_NE(exRights, nullptr) << "30137 opened no window";
+    EXPECT_TRUE(exRights->IsWindowVisible());
+    EXPECT_EQ(exRights->GetCode().GetCodeString(), "600000");
+    frame->SendMessage(WM_COMMAND, 30137);
+    EXPECT_EQ(FindExRightsWindow(), exRights) << "a second window instead of the first";
+    CloseExRightsWindow();
+    EXPECT_EQ(FindExRightsWindow(), nullptr);
+
+    // The finance graphics of the same security on their own page.
+    frame->SendMessage(WM_COMMAND, 30858);
+    CKxChildFrame* finance = GetActiveChildFrame(nullptr);
+    ASSERT_NE(finance, nullptr);
+    EXPECT_EQ(finance->GetPageType(), 30859);
+    auto* view = dynamic_cast<CKxGraphicFinanceView*>(finance->GetCurrentCutPage());
+    ASSERT_NE(view, nullptr) << "30858 opened no finance-graphics view";
+    EXPECT_NE(view->GetCaption().find("600000"), std::string::npos) << view->GetCaption();
+}
+
+// Slots the text census cannot see, as static members of the views.
+TEST_F(ProgramJourney, TheStartUpFillsTheViewsOwnSlots)
+{
+    EXPECT_TRUE(CViewMenuPage::CurrentStockSelector());
+    EXPECT_TRUE(CViewXKxSmall::BigNumberPanelFactory());
+}
+
+TEST_F(ProgramJourney, TheMainMenuPageOpensAChartForTheChosenSecurity)
+{
+    CKxChildFrame* menuFrame = OpenPageByType(30331, TRUE);
+    auto* menuPage = menuFrame ? dynamic_cast<CViewMenuPage*>(menuFrame->GetCurrentView()) : nullptr;
+    ASSERT_NE(menuPage, nullptr);
+    const auto picker = [] { return dynamic_cast<CDlgSelectStock*>(CWnd::FromHandle(GetActiveWindow())); };
+    int answered = 0;
+    {
+        // The user types the code into the picker.
+        kxtest::ModalLoopDriver choose([&] { return picker() != nullptr; },
+                                       [&] {
+                                           DragDataRecord typed;
+                                           const StockCode code{0x1101, {'6', '0', '0', '0', '0', '1'}};
+                                           typed.SetCode(&code);
+                                           answered = int(picker()->SendMessage(g_msgCompileDragData, 0,
+                                                                                 reinterpret_cast<LPARAM>(&typed)));
+                                       });
+        EXPECT_EQ(CViewMenuPage::OpenMenuCommand("105"), 1) << "the entry opened nothing";
+    }
+    EXPECT_EQ(answered, 1);
+    auto* chart = dynamic_cast<CViewCutPage*>(GetActiveChildFrame(nullptr)->GetCurrentCutPage());
+    ASSERT_NE(chart, nullptr);
+    ASSERT_NE(chart->GetCurrentStock(), nullptr);
+    EXPECT_EQ(chart->GetCurrentStock()->code.GetCodeString(), "600001");
+    EXPECT_EQ(chart->GetPageItem()->value0, 105);
 }
 
 TEST_F(ProgramJourney, NewPageMakesAUserPageThatOpensAgainByItsName)
