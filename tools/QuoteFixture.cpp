@@ -4,24 +4,38 @@
 // table of request types, and pushes moving prices on a trading clock. It
 // names itself in Setting\Communication.ini as the current server of every
 // connection kind whose settings name no other server, and prints
-// "quote-fixture ready <port>" once it listens. SIGTERM or SIGINT end it.
+// "quote-fixture ready <port>" once it listens. Beside it runs the message
+// centre's peer on the program's message ports, named in the main settings
+// when they name no other message server, and a page server of the
+// securities' F10 pages, named as the F10 stock link in STockMenu.ini when
+// no other F10 link is configured. SIGTERM or SIGINT end it.
 #include <FixtureSite.h>
+#include <HttpTestServer.h>
+#include <MessageSite.h>
 #include <QuoteServer.h>
 #include <QuoteSiteFixture.h>
 #include <SysPath.h>
 
 #include <kxplat/FileSystem.h>
+#include <kxplat/Profile.h>
 
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <map>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
 // The fixture's server entries, recognised on later runs by this name.
 constexpr const char* kFixtureServerName = "本机演示";
+// The program's message ports: the server's and its own.
+constexpr uint16_t kMessageServerPort = 6020;
+constexpr uint16_t kMessageClientPort = 7000;
 
 const char* kUsage =
     "usage: quote-fixture [--seed N] [--securities N] [--date YYYYMMDD] [--clock HH:MM] [--speed X]\n"
@@ -79,6 +93,56 @@ bool ParseOptions(int argc, char** argv, kxtest::FixtureOptions& options)
     return true;
 }
 
+// The program's F10 stock links: STockMenu.ini's [新增菜单] entries
+// "title,30129,folder address", each opened as folder/<code>.html?.
+constexpr const char* kStockLinkSection = "新增菜单";
+constexpr const char* kF10LinkCommand = "30129";
+
+std::map<std::string, std::string> F10Pages(const kxtest::SyntheticMarket& market)
+{
+    std::map<std::string, std::string> pages;
+    for (const kxtest::SyntheticSecurity& security : market.Securities()) {
+        const std::string code = security.code.GetCodeString();
+        const std::string page = "<html><head><meta charset=\"gbk\"><title>" + security.name +
+                                 "</title></head><body><h3>" + security.name + "（" + code +
+                                 "）</h3><p>本机演示站点的个股资料，由种子生成，仅供开发与测试。</p></body></html>";
+        pages["/f10/" + code + ".html?"] = kxtest::HttpTestServer::Ok(page, "text/html; charset=gbk");
+    }
+    return pages;
+}
+
+// Names the page server as the F10 link unless another F10 link is
+// configured; the fixture's own entry of an earlier run is replaced.
+void NameF10Link(const std::string& address)
+{
+    const std::string settings = GetSysPath(SysPathSetting) + "STockMenu.ini";
+    std::vector<char> section(65536, '\0');
+    const DWORD length = GetPrivateProfileSection(kStockLinkSection, section.data(), DWORD(section.size()), settings.c_str());
+    for (const char* entry = section.data(); entry < section.data() + length && *entry; entry += std::strlen(entry) + 1) {
+        const std::string line = entry;
+        const size_t equals = line.find('=');
+        std::istringstream fields(equals == std::string::npos ? std::string() : line.substr(equals + 1));
+        std::string title, command;
+        std::getline(fields, title, ',');
+        std::getline(fields, command, ',');
+        if (command == kF10LinkCommand && line.substr(0, equals) != kFixtureServerName)
+            return;
+    }
+    const std::string value = std::string("个股资料,") + kF10LinkCommand + "," + address;
+    if (!WritePrivateProfileString(kStockLinkSection, kFixtureServerName, value.c_str(), settings.c_str()))
+        std::fputs("quote-fixture: cannot name the F10 link in Setting\\STockMenu.ini\n", stderr);
+}
+
+// Names the peer as the message server unless another one is named.
+void NameMessageServer()
+{
+    const std::string settings = GetSysPath(SysPathSetting) + "JovixStar.ini";
+    char named[260] = {};
+    GetPrivateProfileString("MSG", "url", "", named, sizeof named, settings.c_str());
+    if (named[0] == '\0' && !WritePrivateProfileString("MSG", "url", "127.0.0.1", settings.c_str()))
+        std::fputs("quote-fixture: cannot name the message server in Setting\\JovixStar.ini\n", stderr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -114,6 +178,13 @@ int main(int argc, char** argv)
         std::fputs("quote-fixture: cannot write the ex-rights file; K-lines are not adjusted\n", stderr);
     if (!kxtest::WriteBlockFiles(site.market(), GetSysPath(SysPathBlock)))
         std::fputs("quote-fixture: cannot write the block files\n", stderr);
+    const kxtest::MessageSite messageSite(kMessageServerPort, kMessageClientPort);
+    if (messageSite.port() == 0)
+        std::fprintf(stderr, "quote-fixture: message port %u is taken; no message centre\n", unsigned(kMessageServerPort));
+    else
+        NameMessageServer();
+    const kxtest::HttpTestServer f10Pages(F10Pages(site.market()));
+    NameF10Link(f10Pages.url("/f10"));
     std::printf("quote-fixture: %zu securities, trading date %d, %d connection kinds\n",
                 site.market().Securities().size(), int(site.market().TradingDate()), kinds);
     std::printf("quote-fixture ready %u\n", unsigned(server.port()));

@@ -59,12 +59,13 @@ std::optional<std::string> OpenMessageEnvelope(std::string_view datagram)
     return packet;
 }
 
-MessageServer::MessageServer()
+MessageServer::MessageServer(uint16_t port)
 {
     m_socket = ::socket(AF_INET, SOCK_DGRAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(port);
     if (m_socket < 0 || ::bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
         return;
     socklen_t length = sizeof address;

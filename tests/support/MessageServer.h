@@ -1,5 +1,5 @@
 // The message server of the message-centre tests: a UDP socket on 127.0.0.1
-// at a port the system chooses. It reads the client's datagrams and sends it
+// at a port the system chooses (or the one asked for). It reads the client's datagrams and sends it
 // packets in the server's envelope (260 reserved bytes, compressed length,
 // packet length, zlib data, a zero).
 #pragma once
@@ -19,11 +19,12 @@ std::optional<std::string> OpenMessageEnvelope(std::string_view datagram);
 
 class MessageServer {
 public:
-    MessageServer();
+    explicit MessageServer(uint16_t port = 0);
     ~MessageServer();
     MessageServer(const MessageServer&) = delete;
     MessageServer& operator=(const MessageServer&) = delete;
 
+    // 0 when the socket could not be bound.
     uint16_t port() const { return m_port; }
     // The next datagram within the time-out, as received.
     std::optional<std::string> readDatagram(std::chrono::milliseconds timeout);

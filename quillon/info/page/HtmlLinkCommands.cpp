@@ -2,6 +2,7 @@
 
 #include <ConfiguredLinks.h>
 #include <DlgKxInfoDataBrowse.h>
+#include <DlgToolBarInfoTree.h>
 #include <ExchangeRecords.h>
 #include <HtmlLinks.h>
 #include <InfoTreeDisp.h>
@@ -37,6 +38,7 @@ constexpr WPARAM kSpecialDragCode = 4114;
 constexpr int32_t kSpecialDragCommand = 4114;
 constexpr char kSystemInfoSection[] = "_系统信息_";
 constexpr char kOperatorSiteKey[] = "OperatorSite";
+constexpr UINT kInformationTreeBar = 4101;
 
 // Tool-bar numbers that run a command of the main window, then focus the page.
 struct MainCommandEntry {
@@ -90,7 +92,7 @@ struct FrameCommandEntry {
     UINT command;
 };
 constexpr FrameCommandEntry kFrameCommands[] = {
-    {3014, 28508}, {3095, 28955}, {3096, 28956}, {3097, 28957}, {3098, 28958}, {3105, 28508}, {3111, 28773}, {3112, 28774},
+    {3014, 28508}, {3095, 28955}, {3096, 28956}, {3097, 28957}, {3098, 28958}, {3111, 28773}, {3112, 28774},
 };
 
 struct OperatorPageEntry {
@@ -122,6 +124,16 @@ void SendFrameCommand(UINT command)
 {
     if (CKxChildFrame* frame = GetActiveChildFrame(nullptr))
         frame->SendMessage(WM_COMMAND, command, 0);
+}
+
+// The information-tree bar shows its first tree (the bar toggled by its
+// command first).
+void ShowFirstInformationTree()
+{
+    SendFrameCommand(CDlgToolBarInfoTree::kToggleCommand);
+    auto* main = dynamic_cast<CFrameWnd*>(LinkMainWindow());
+    if (auto* bar = main ? dynamic_cast<CDlgToolBarInfoTree*>(main->GetControlBar(kInformationTreeBar)) : nullptr)
+        bar->SelectTreeByID(CDlgToolBarInfoTree::kFormulaTab);
 }
 
 void SendDragRecord(CWnd* target, WPARAM code, int32_t command, const std::string& text)
@@ -218,8 +230,10 @@ void RunOtherToolBarCommand(long number)
                      SW_SHOWNORMAL);
         break;
     }
+    case 3105: ShowFirstInformationTree(); break;
     case 3182: ShowAnsweredQuestions(); break;
     case 3184: RunExternalProgramCommand(); break;
+    case 3185: ActivateInfoBrowsePage(); break;
     default: break;
     }
 }

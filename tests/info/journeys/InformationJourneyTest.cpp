@@ -5,6 +5,7 @@
 // up the answer and a pushed message; the publishing dialog submits an item
 // that reaches the fixture. Nothing is filled by the test: it types, clicks
 // and reads what the user would see.
+#include "GuiTestSupport.h"
 #include "ShellTestSupport.h"
 
 #include <KxChildFrame.h>
@@ -14,14 +15,19 @@
 #include <DefaultSettings.h>
 #include <DlgKxInfoDataBrowse.h>
 #include <DlgToolBarInfoTree.h>
+#include <DynNewsWnd.h>
 #include <InfoBrowserResources.h>
 #include <InfoContentView.h>
+#include <KxGridTable.h>
 #include <InfoRecords.h>
 #include <StockLookups.h>
 #include <FixtureSite.h>
+#include <HttpTestServer.h>
 #include <HtmlLinks.h>
 #include <InfoSite.h>
+#include <InfoTreeDisp.h>
 #include <InfoUserRights.h>
+#include <KxFloatWnd.h>
 #include <MessageServer.h>
 #include <MsgCenterNotices.h>
 #include <MsgCenterPacket.h>
@@ -30,9 +36,12 @@
 #include <QuoteServer.h>
 #include <QuoteSiteFixture.h>
 #include <ServiceResources.h>
+#include <StatusWnd.h>
 #include <StockManager.h>
 #include <SysPath.h>
+#include <TableBaseWnd.h>
 #include <UpDownTipDlg.h>
+#include <ViewCutPage.h>
 
 #include <kxplat/CommonDialog.h>
 #include <kxplat/FileSystem.h>
@@ -44,6 +53,7 @@
 #include <cstdio>
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <memory>
 
 using namespace std::chrono_literals;
@@ -371,6 +381,122 @@ TEST_F(InformationJourney, MineBrowserContentAndAFavouriteThatSurvivesARestart)
         ASSERT_NE(bar, nullptr);
         EXPECT_TRUE(FindTreeText(bar->m_infoTree, TVI_ROOT, "最近收藏")) << "the favourite did not survive the restart";
     }
+}
+
+// What the site pushes once the program is logged in: the ticker scrolls its
+// headlines and its announcements, and the commentary window pops up with
+// its items; the "more" item opens the information-tree page on the
+// channel's items.
+TEST_F(InformationJourney, TickerNewsAndTheCommentarysMoreEntry)
+{
+    kxshelltest::ProgramUnderTest program;
+    ASSERT_NE(program.Main(), nullptr);
+    LogIn();
+    CStatusWnd* status = StatusWndPointer();
+    ASSERT_NE(status, nullptr);
+    auto* ticker = dynamic_cast<CDynNewsWnd*>(status->m_pTicker);
+    ASSERT_NE(ticker, nullptr) << "start-up made no ticker";
+    // News and announcements by their icons.
+    const auto titlesOf = [&](int32_t image) {
+        std::vector<std::string> titles;
+        for (const auto& item : ticker->Items())
+            if (item->imageIndex == image)
+                titles.push_back(item->title);
+        return titles;
+    };
+    const auto hasTitle = [&](int32_t image, const std::string& title) {
+        const std::vector<std::string> titles = titlesOf(image);
+        return std::find(titles.begin(), titles.end(), title) != titles.end();
+    };
+    ASSERT_TRUE(KxPumpMessagesUntil(
+        [&] {
+            return hasTitle(kTickerNewsImage, kxtest::HeadlineTitle(0)) &&
+                   hasTitle(kTickerAnnouncementImage, kxtest::MineItemTitle(std::string(), 0));
+        },
+        10000))
+        << "the ticker shows neither the site's news nor its announcements";
+    EXPECT_EQ(titlesOf(kTickerNewsImage).size(), size_t(kxtest::kFixtureHeadlines));
+    EXPECT_EQ(titlesOf(kTickerAnnouncementImage).size(), size_t(kxtest::kFixtureMineItems));
+    kxshelltest::SaveWindowPicture(ticker->m_hWnd, "journey-info-ticker.png");
+
+    CKxFloatWnd* commentary = nullptr;
+    ASSERT_TRUE(KxPumpMessagesUntil([&] { return (commentary = CommentaryWindowSlot()) != nullptr; }, 10000));
+    EXPECT_EQ(commentary->CaptionText(), kxtest::kFixtureCommentarySource);
+    ASSERT_EQ(commentary->EntryCount(), 2);
+    CRect more;
+    commentary->List()->GetItemRect(1, &more);
+    kxtest::Click(commentary->List()->m_hWnd, more.CenterPoint());
+    CInfoTreeDisp* page = nullptr;
+    ASSERT_TRUE(KxPumpMessagesUntil(
+        [&] {
+            CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+            page = frame ? dynamic_cast<CInfoTreeDisp*>(frame->GetCurrentCutPage()) : nullptr;
+            return page != nullptr;
+        },
+        5000))
+        << "the more entry opened no tree page";
+    CDlgKxInfoDataBrowse* browser = page->GetBrowser();
+    ASSERT_NE(browser, nullptr);
+    EXPECT_EQ(browser->m_list.GetItemCount(), 2);
+    kxshelltest::SaveWindowPicture(GetActiveChildFrame(nullptr)->m_hWnd, "journey-info-commentary-tree-page.png");
+    commentary->DestroyWindow();
+}
+
+CViewCutPage* ActiveCutPage()
+{
+    CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+    return frame ? dynamic_cast<CViewCutPage*>(frame->GetCurrentCutPage()) : nullptr;
+}
+
+// F10 on a security's chart opens the stock links the user configured for
+// it (command 30129 in STockMenu.ini) with the security's code.
+TEST_F(InformationJourney, F10OnAChartOpensTheConfiguredStockLink)
+{
+    kxshelltest::ProgramUnderTest program;
+    ASSERT_NE(program.Main(), nullptr);
+    LogIn();
+    CKxGridTable* grid = nullptr;
+    ASSERT_TRUE(KxPumpMessagesUntil(
+        [&] {
+            auto* table = ActiveCutPage() ? dynamic_cast<CTableBaseWnd*>(ActiveCutPage()->GetTableWindow()) : nullptr;
+            grid = table ? table->GetGrid() : nullptr;
+            return grid && grid->GetRowCount() > grid->GetFixedRowCount() && grid->GetRowStock(grid->GetFixedRowCount());
+        },
+        20000));
+    const std::string code = grid->GetRowStock(grid->GetFixedRowCount())->code.GetCodeString();
+    const std::string page = "<html><body>" + code + "</body></html>";
+    const kxtest::HttpTestServer site({{"/f10/" + code + ".html?", kxtest::HttpTestServer::Ok(page)},
+                                       {"/f10/" + code + ".html", kxtest::HttpTestServer::Ok(page)}});
+    WritePrivateProfileString("新增菜单", "1", ("个股资料,30129," + site.url("/f10")).c_str(),
+                              (GetSysPath(SysPathSetting) + "STockMenu.ini").c_str());
+
+    RECT firstRow{};
+    ASSERT_TRUE(grid->GetCellRect(grid->GetFixedRowCount(), 1, &firstRow));
+    const LPARAM point = MAKELPARAM((firstRow.left + firstRow.right) / 2, (firstRow.top + firstRow.bottom) / 2);
+    grid->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, point);
+    grid->SendMessage(WM_LBUTTONUP, 0, point);
+    grid->SendMessage(WM_KEYDOWN, VK_RETURN, 1);
+    CViewCutPage* chart = nullptr;
+    ASSERT_TRUE(KxPumpMessagesUntil(
+        [&] {
+            chart = ActiveCutPage();
+            return chart && !chart->GetTableWindow() && chart->GetCurrentStock() &&
+                   chart->GetCurrentStock()->code.GetCodeString() == code;
+        },
+        10000))
+        << "Enter opened no chart of " << code;
+
+    // F10 arrives as a system key, as the keyboard sends it.
+    chart->SendMessage(WM_SYSKEYDOWN, VK_F10, 1);
+    const auto asked = [&] {
+        for (const std::string& request : site.requests())
+            if (request.rfind("GET /f10/" + code + ".html", 0) == 0)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(KxPumpMessagesUntil(asked, 10000)) << "F10 opened no link to the security's page";
+    KxPumpMessagesFor(300);
+    kxshelltest::SaveWindowPicture(program.Main()->m_hWnd, "journey-info-f10-link.png");
 }
 
 }  // namespace

@@ -85,6 +85,9 @@ void FixtureSite::Serve(QuoteConnection& connection)
     connection.sendFrame(FixtureLoginAnswer(marketKey));
     if (const std::string init = m_market.InitAnswerFor(marketKey); !init.empty())
         connection.sendFrame(init, SendOptionsFor(init));
+    if (marketKey == QuoteMarketKey)
+        for (const std::string& push : InfoPushesAfterLogin(m_market))
+            connection.sendFrame(push, SendOptionsFor(push));
     PushedCodes pushed;
     auto nextPush = std::chrono::steady_clock::now();
     int answers = 0;

@@ -1,5 +1,6 @@
 // The quote fixture's site: every connection is logged in, told the
-// markets of its kind, answered from the request-type table and sent pushes
+// markets of its kind (the quote connection also its information pushes),
+// answered from the request-type table and sent pushes
 // of the securities it subscribed to on the trading clock. Options for tests
 // and diagnosis log requests, answer slowly, send damaged answers or drop
 // the connection.

@@ -1,5 +1,6 @@
 #include "InfoSite.h"
 
+#include <InfoPath.h>
 #include <InfoRecords.h>
 
 #include <kxplat/ByteAccess.h>
@@ -32,6 +33,15 @@ constexpr size_t kServiceAt = 199;
 constexpr size_t kDepartmentAt = 231;
 constexpr size_t kIndexNumberAt = 247;
 constexpr int32_t kNewsService = 61;
+
+constexpr uint16_t kReverseIndexType = 0x0502;
+constexpr uint32_t kAnnouncementRequester = 0x0502;
+constexpr size_t kRequesterAt = 4;
+constexpr size_t kRequestRemoteAt = 228;
+constexpr uint16_t kFileTransferType = 0x0505;
+constexpr size_t kAnswerRemoteAt = 224;
+constexpr uint16_t kCommentaryType = 0x0A08;
+constexpr uint8_t kCommentaryLinkKind = 1;
 constexpr int32_t kTabTextLength = 64;
 
 // The rights: maintain and submit (0xF0000000) and the first star level.
@@ -118,6 +128,76 @@ std::string MineEntries(const SyntheticMarket& market, const SyntheticSecurity* 
     return data;
 }
 
+// A file as the site transfers it unasked: the name at 224, int32 length at
+// 416, the file from 420 and a closing zero.
+std::string FileTransfer(const std::string& name, const std::string& file)
+{
+    std::string answer(kDataLengthAt, '\0');
+    kx::WriteAt(answer.data(), 0, kFileTransferType);
+    answer.replace(kAnswerRemoteAt, name.size(), name);
+    const int32_t length = int32_t(file.size());
+    answer.append(reinterpret_cast<const char*>(&length), sizeof length);
+    return answer + file + '\0';
+}
+
+std::string ServerSettingsText()
+{
+    return "[实时解盘-263]\r\n" + std::to_string(kFixtureCommentaryChannel) + "=" + kFixtureCommentarySource + ";1\r\n";
+}
+
+// One section per headline; its first two values form the ticker's title.
+std::string NewsFileText()
+{
+    std::string text;
+    for (int n = 0; n < kFixtureHeadlines; ++n)
+        text += "[" + std::to_string(n + 1) + "]\r\n栏目=【" + kFixtureNewsColumn + "】\r\n标题=演示头条第" +
+                std::to_string(n + 1) + "条\r\n";
+    return text;
+}
+
+std::string AnnouncementsRequest()
+{
+    std::string request(kDataLengthAt + 4, '\0');
+    kx::WriteAt(request.data(), 0, kReverseIndexType);
+    kx::WriteAt(request.data(), kRequesterAt, kAnnouncementRequester);
+    const std::string key = JoinInfoKey(kTrendKeyFormat, kFixtureNewsColumn, kFixtureInfoVendor, kDefaultInfoSettingsFile);
+    request.replace(kRequestPathAt, key.size(), key);
+    const std::string remote = "news/index.lst";
+    request.replace(kRequestRemoteAt, remote.size(), remote);
+    return request;
+}
+
+struct CommentaryItem {
+    int32_t time;
+    const char* title;
+    uint8_t kind;
+    std::string text;
+};
+
+// The channel at 16, the count at 18, then per item: date, time, title, kind
+// at 72, text length at 74 and the text from 76 (one zero byte when empty).
+std::string CommentaryPush(int32_t date)
+{
+    const CommentaryItem items[] = {
+        {93500, "开盘快评", 0, "两市小幅高开，成交温和。"},
+        {100000, "午前点评", kCommentaryLinkKind, "jiepan/" + std::to_string(date) + "_2.htm"},
+    };
+    std::string push(20, '\0');
+    kx::WriteAt(push.data(), 0, kCommentaryType);
+    kx::WriteAt(push.data(), 16, kFixtureCommentaryChannel);
+    kx::WriteAt(push.data(), 18, int16_t(std::size(items)));
+    for (const CommentaryItem& item : items) {
+        std::string record(76, '\0');
+        kx::WriteAt(record.data(), 0, date);
+        kx::WriteAt(record.data(), 4, item.time);
+        record.replace(8, std::strlen(item.title), item.title);
+        record[72] = char(item.kind);
+        kx::WriteAt(record.data(), 74, uint16_t(item.text.size()));
+        push += record + (item.text.empty() ? std::string(1, '\0') : item.text);
+    }
+    return push;
+}
+
 }  // namespace
 
 std::string FixtureSettingsText()
@@ -156,13 +236,30 @@ std::string MineItemTitle(const std::string& securityName, int n)
            std::to_string(n + 1) + "条";
 }
 
+std::string HeadlineTitle(int n)
+{
+    return std::string("【") + kFixtureNewsColumn + "】 演示头条第" + std::to_string(n + 1) + "条";
+}
+
+std::vector<std::string> InfoPushesAfterLogin(const SyntheticMarket& market)
+{
+    return {FileTransfer("serversetting.ini", ServerSettingsText()), FileTransfer(kFixtureNewsFile, NewsFileText()),
+            InfoIndexAnswer(market, AnnouncementsRequest()), CommentaryPush(market.TradingDate())};
+}
+
+std::string InfoAnswerHead(std::string_view request)
+{
+    std::string head(kDataLengthAt, '\0');
+    std::memcpy(head.data(), request.data(), kRequestHead);
+    std::memcpy(head.data() + kAnswerPathAt, request.data() + kRequestPathAt, kDataLengthAt - kAnswerPathAt);
+    return head;
+}
+
 std::string InfoIndexAnswer(const SyntheticMarket& market, std::string_view request)
 {
     if (request.size() < kDataLengthAt + 4)  // no paths: the head and an empty count
         return std::string(request.substr(0, kRequestHead)) + std::string(4, '\0');
-    std::string answer(kDataLengthAt + 4, '\0');
-    std::memcpy(answer.data(), request.data(), kRequestHead);
-    std::memcpy(answer.data() + kAnswerPathAt, request.data() + kRequestPathAt, kDataLengthAt - kAnswerPathAt);
+    std::string answer = InfoAnswerHead(request) + std::string(4, '\0');
     const std::string_view pathField = request.substr(kRequestPathAt, 128);
     const std::string_view path = pathField.substr(0, pathField.find('\0'));
     const SyntheticSecurity* security = market.Find(kx::ReadAt<StockCode>(request.data(), kRequestCodeAt));

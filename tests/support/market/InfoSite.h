@@ -9,6 +9,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kxtest {
 
@@ -18,6 +19,13 @@ inline constexpr const char* kFixtureInfoUser = "demo";
 // The F10 tabs every security has.
 inline constexpr const char* kFixtureF10Tabs[] = {"最新提示", "公司概况", "财务分析", "股东研究", "分红扩股"};
 inline constexpr int kFixtureMineItems = 5;
+// The real-time commentary channel the site pushes, and its name in the
+// server settings it transfers.
+inline constexpr uint16_t kFixtureCommentaryChannel = 7;
+inline constexpr const char* kFixtureCommentarySource = "本机解盘";
+// The ticker's news file the site transfers, and how many headlines it holds.
+inline constexpr const char* kFixtureNewsFile = "dynnews.ini";
+inline constexpr int kFixtureHeadlines = 3;
 
 // The account's settings text ("[section]" and "key=value" lines, CR LF).
 std::string FixtureSettingsText();
@@ -25,6 +33,11 @@ std::string FixtureSettingsText();
 // connection's carries the settings text (int32 length at 20, text from 24).
 std::string FixtureLoginAnswer(int marketKey);
 
+// The first 416 bytes of an information answer: the request's head, and its
+// path and file texts (request bytes 36 to 416) at 32, so that the key text
+// lands at 32, the title at 160 and the remote path at 224. The request must
+// hold 416 bytes.
+std::string InfoAnswerHead(std::string_view request);
 // True for the index requests (0x0501, 0x0502).
 bool IsInfoIndexRequest(std::string_view request);
 // The request's head and its path and file texts (request bytes 36 to 420
@@ -33,6 +46,15 @@ bool IsInfoIndexRequest(std::string_view request);
 // items of the security at 8 (or of the column), one per trading day, newest
 // first. A request too short to hold its paths gets its head and a zero count.
 std::string InfoIndexAnswer(const SyntheticMarket& market, std::string_view request);
+// What the site pushes on the quote connection once it is logged in, in
+// order: the commentary sources ("serversetting.ini") and the ticker's news
+// ("dynnews.ini") as file transfers, the column's latest items as the
+// announcements (a reverse index answer of the intraday path with requester
+// key 0x0502), and a commentary push of two items on the trading date, the
+// second a link that the commentary window offers to open.
+std::vector<std::string> InfoPushesAfterLogin(const SyntheticMarket& market);
+// The n-th headline of the news file.
+std::string HeadlineTitle(int n);
 // The title of the n-th newest mine item of a security (empty name: the column).
 std::string MineItemTitle(const std::string& securityName, int n);
 

@@ -47,8 +47,9 @@ constexpr RequestTypeEntry kRequestTypes[] = {
     {0x0402, "day and minute bars", "int32 count, 32-byte bars oldest first (DayRecord's first 32 bytes)", Built},
     {0x0501, "information index, oldest first", "the request's head and paths, int32 length, kxinfo head, entries", Built},
     {0x0502, "information index, newest first", "the request's head and paths, int32 length, kxinfo head, entries", Built},
-    {0x0503, "information text", "the request's 416 bytes, int32 length, a text from a template", Built},
-    {0x0504, "custom information request", "the request's 416 bytes, int32 length, a text from a template", Built},
+    {0x0503, "information text", "the request's head, its texts from 36 at 32, int32 length at 416, a text from a template",
+     Built},
+    {0x0504, "custom information request", "as 0x0503", Built},
     {0x0505, "file transfer", "the request's head from 20 at 16, int32 length at 416, the file: curfinance.fin and "
                               "exright.dat (other files: header, zero count)", Built},
     {0x0506, "information tree", "header, zero count", Empty},
@@ -417,8 +418,8 @@ std::string MarketAnswers::RankingAnswer(std::string_view request, int minute) c
 
 std::string MarketAnswers::InfoTextAnswer(std::string_view request) const
 {
-    constexpr size_t kTitleAt = 164, kTitleBytes = 64, kLengthAt = 416;
-    if (request.size() < kLengthAt)
+    constexpr size_t kTitleAt = 164, kTitleBytes = 64, kRequestSize = 420;
+    if (request.size() < kRequestSize)
         return EmptyAnswer(request);
     const std::string_view titleField = request.substr(kTitleAt, kTitleBytes);
     const std::string title(titleField.substr(0, titleField.find('\0')));
@@ -434,7 +435,7 @@ std::string MarketAnswers::InfoTextAnswer(std::string_view request) const
     } else {
         text += "本机演示站点的资讯内容，由模板生成。\r\n";
     }
-    std::string answer(request.substr(0, kLengthAt));
+    std::string answer = InfoAnswerHead(request);
     Append<int32_t>(answer, int32_t(text.size()));
     return answer + text;
 }
