@@ -8,6 +8,7 @@
 #include "TickerWiring.h"
 #include "TrayIcons.h"
 
+#include <CalcWorker.h>
 #include <CommDataManager.h>
 #include <MyMsgPop.h>
 #include <ControlBarFactory.h>
@@ -202,6 +203,8 @@ void CMainFrame::OnClose()
     if (g_mainWindowClosing)
         return;
     g_mainWindowClosing = true;
+    // A running report or selection reads its report's lists: it ends before the pages go.
+    ShutdownCalculations();
     DestroyStartupTickers();
     CloseMessageCenterAtShutdown();
     CStockYjbgList::Instance().CloseAll();  // their workers end before the sessions close
