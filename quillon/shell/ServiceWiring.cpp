@@ -352,6 +352,7 @@ void ConnectShellServices()
     ConnectMainCommandDialogs();
     ConnectViewHostHooks();
     ConnectPageViewSeams();
+    ConnectReportsAndPanel();
 }
 
 namespace {

@@ -181,6 +181,8 @@ void CViewReportAnalysis::OnInitialUpdate()
 {
     CViewCutPage::OnInitialUpdate();
     CScrollView::SetScrollSizes(MM_TEXT, SIZE{100, 100});
+    // The reports show their range, period and indicators in the strip.
+    GetSuperTitle();
 }
 
 LRESULT CViewReportAnalysis::OnTableMessage(WPARAM wParam, LPARAM lParam)

@@ -7,3 +7,6 @@ void ConnectMainCommandDialogs();
 void ConnectPageViewSeams();
 // What the page views ask of a table page's report-table window (ViewHostHooks).
 void ConnectViewHostHooks();
+// What the analysis reports, the display-fields dialog and the right-hand
+// panel ask of the page frames and page views.
+void ConnectReportsAndPanel();
