@@ -5,6 +5,7 @@
 
 #include <FormixModule.h>
 #include <KxChildFrame.h>
+#include <MainCommands.h>
 #include <PageInfo.h>
 
 #include <BlockLists.h>
@@ -13,6 +14,7 @@
 #include <DlgDisplayFields.h>
 #include <DlgSelectRange.h>
 #include <ExchangeRecords.h>
+#include <FieldDialogResources.h>
 #include <GridReportAnalysisBase.h>
 #include <KxSplitViewBase.h>
 #include <MoveCost.h>
@@ -24,6 +26,7 @@
 #include <kxplat/Text.h>
 
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -113,6 +116,17 @@ void ConnectDisplayFields()
     };
 }
 
+// "显示字段" for the ranking menu's items (27220) and the star field's axes (29442).
+void ConnectFieldDialogCommands()
+{
+    for (const auto& [command, templateId] : {std::pair{27220u, UINT(IDD_RANKING_FIELDS)},
+                                              std::pair{29442u, UINT(IDD_STAR_FIELD_AXES)}})
+        CurrentMainCommandSeams().dialogs[command] = [templateId](CKxChildFrame& frame) {
+            CDlgDisplayFields dialog(frame.GetCurrentCutPage(), templateId);
+            return int(dialog.DoModal());
+        };
+}
+
 void ConnectPanelFrame()
 {
     PanelFrameServices& panel = GetPanelFrameServices();
@@ -134,5 +148,6 @@ void ConnectReportsAndPanel()
 {
     ConnectAnalysisReports();
     ConnectDisplayFields();
+    ConnectFieldDialogCommands();
     ConnectPanelFrame();
 }
