@@ -9,9 +9,11 @@
 #include <QuorMainRequests.h>
 
 #include <CutRCost.h>
+#include <DlgDisplayFields.h>
 #include <GridReportAnalysisBase.h>
 #include <KxBaseView.h>
 #include <KxGridTable.h>
+#include <ModalLoopDriver.h>
 #include <MoveCost.h>
 #include <QuorMessageBox.h>
 #include <RegisteredMessages.h>
@@ -115,6 +117,23 @@ TEST_F(ReportJourney, AStartPageArrivingWhileAReportPageIsBuiltClosesItSafely)
     SilenceHistoryNotices();
     Choose(30080);
     EXPECT_NE(TableOf(ActiveCutPage()), nullptr);
+}
+
+// The page frame's field commands open the display-fields dialog: the
+// ranking menu's items (27220) and the star field's axes (29442).
+TEST_F(ReportJourney, TheFieldCommandsOpenTheDisplayFieldsDialog)
+{
+    for (UINT command : {27220u, 29442u}) {
+        const auto dialog = [] { return dynamic_cast<CDlgDisplayFields*>(CWnd::GetActiveWindow()); };
+        bool shown = false;
+        kxtest::ModalLoopDriver close([&] { return dialog() != nullptr; },
+                                      [&] {
+                                          shown = true;
+                                          dialog()->SendMessage(WM_COMMAND, IDCANCEL);
+                                      });
+        program.StartPage()->SendMessage(WM_COMMAND, command);
+        EXPECT_TRUE(shown) << "command " << command;
+    }
 }
 
 // The cost distribution's level colours follow the display settings once the
