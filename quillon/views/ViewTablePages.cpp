@@ -34,6 +34,11 @@ CSuperTitle* TitleStripOf(CViewCutPage& view, UINT templateId)
     auto strip = std::make_unique<CSuperTitle>(&view, templateId, 0);
     CSuperTitle* made = strip.get();
     view.SetToolBar(std::move(strip));
+    // The strip stands above the table.
+    view.SetViewFlags(kViewToolBarTop, false);
+    if (made->GetSafeHwnd())
+        made->ShowWindow(SW_SHOW);
+    view.RecalcLayout();
     return made;
 }
 

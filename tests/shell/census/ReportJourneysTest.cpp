@@ -94,6 +94,9 @@ TEST_F(ReportJourney, EveryAnalysisReportRowShowsItsReport)
         // The strength report runs at once over its range and period; the
         // others wait for their indicator, interval or blocks.
         if (command == 30107) {
+            auto* view = dynamic_cast<CKxBaseView*>(ActiveCutPage());
+            CViewBar* bar = view ? view->GetToolBar() : nullptr;
+            EXPECT_TRUE(bar && bar->Window()->IsWindowVisible()) << "the tool bar is hidden";
             EXPECT_EQ(BarCaption(kBarRangeCaption), "股票:上证A股,深证A股");
             EXPECT_EQ(BarCaption(kBarPeriodCaption).rfind("时间：", 0), 0u) << BarCaption(kBarPeriodCaption);
         }
