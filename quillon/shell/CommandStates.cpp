@@ -294,6 +294,7 @@ void CKxChildFrame::OnPageTypeCommand(UINT id)
         return;
     case 27191:
     case 27189:
+    case 27220:
         if (const auto dialog = CurrentMainCommandSeams().dialogs.find(id);
             dialog != CurrentMainCommandSeams().dialogs.end() && dialog->second)
             dialog->second(*this);

@@ -8,6 +8,7 @@
 #include "TickerWiring.h"
 #include "TrayIcons.h"
 
+#include <CalcWorker.h>
 #include <CommDataManager.h>
 #include <MsgCenterNotices.h>
 #include <MyMsgPop.h>
@@ -214,6 +215,8 @@ void CMainFrame::OnClose()
     if (g_mainWindowClosing)
         return;
     g_mainWindowClosing = true;
+    // A running report or selection reads its report's lists: it ends before the pages go.
+    ShutdownCalculations();
     DestroyStartupTickers();
     CloseMessageCenterAtShutdown();
     CStockYjbgList::Instance().CloseAll();  // their workers end before the sessions close

@@ -497,7 +497,7 @@ void CKxChildFrame::OnAnalysisCommand(UINT id)
         ActivateListedPage(int(id - kFirstWindowListCommand));
     } else if (id == 29004) {
         OpenHomePage();
-    } else if (id == 28792) {
+    } else if (id == 28792 || id == 29442) {
         if (const auto dialog = CurrentMainCommandSeams().dialogs.find(id);
             dialog != CurrentMainCommandSeams().dialogs.end() && dialog->second)
             dialog->second(*this);

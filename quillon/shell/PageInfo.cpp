@@ -96,6 +96,12 @@ int CPageSettingFile::GetPageList(const std::string& key, std::vector<std::strin
     return static_cast<int>(out.size());
 }
 
+void CPageSettingFile::SetPageList(const std::string& key, const std::string& value, const PageInfo* page) const
+{
+    if (page && !page->name.empty())
+        WritePrivateProfileString(page->name.c_str(), key.c_str(), value.c_str(), m_path.c_str());
+}
+
 int CPageSettingFile::GetPageInfo(const std::string& name, PageInfo* info) const
 {
     if (!info || name.empty())

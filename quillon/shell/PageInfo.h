@@ -54,6 +54,8 @@ public:
     // The value of the key in the page's section split at ","; the number
     // of entries, 0 without a page or value.
     int GetPageList(const std::string& key, std::vector<std::string>& out, const PageInfo* page) const;
+    // Writes the value under the key in the page's section; nothing without a page.
+    void SetPageList(const std::string& key, const std::string& value, const PageInfo* page) const;
     // Writes the page's own keys; nothing for an empty name, or for a page
     // marked not overwritable unless forced. 1 when written.
     int SavePage(const PageInfo* page, int force) const;

@@ -357,6 +357,7 @@ void ConnectShellServices()
     ConnectInformationWindows();
     ConnectQuoteTables();
     ConnectPageDialogs();
+    ConnectReportsAndPanel();
 }
 
 namespace {

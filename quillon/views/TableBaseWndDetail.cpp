@@ -21,6 +21,10 @@ namespace tablewindetail {
 constexpr UINT kKeyF1 = 112;
 constexpr UINT kKeyF2 = 113;
 constexpr UINT kAnalysisTableMessage = WM_USER + 10;
+// The history-data notice of a ranking report, shown after the page that
+// asked for the report is built: its modal loop would otherwise run posted
+// work (a page switch) that can close the page while it is being built.
+constexpr UINT kHistoryNoticeMessage = WM_USER + 11;
 constexpr uint32_t kAnalysisStripOptions = 97;
 constexpr int kPageKindBlockAnalysis = 144;
 
@@ -234,6 +238,7 @@ IMPLEMENT_DYNCREATE(CTableBaseWndReportAnalysis, CTableBaseWnd)
 
 BEGIN_MESSAGE_MAP(CTableBaseWndReportAnalysis, CTableBaseWnd)
     ON_MESSAGE(kAnalysisTableMessage, &CTableBaseWndReportAnalysis::OnTableMessage)
+    ON_MESSAGE(kHistoryNoticeMessage, &CTableBaseWndReportAnalysis::OnHistoryNotice)
 END_MESSAGE_MAP()
 
 CTableBaseWndReportAnalysis::CTableBaseWndReportAnalysis() { m_nStripOptions = kAnalysisStripOptions; }
@@ -272,11 +277,18 @@ CKxGridTable* CTableBaseWndReportAnalysis::CreateTableForTab(const std::string& 
         strip->SetItemText(10221, securities);
     }
     ApplyStyleFlags(0, 0);
-    if (const char* againKey = HistoryAgainKey(item->value0))
+    if (HistoryAgainKey(item->value0) && GetSafeHwnd())
+        PostMessage(kHistoryNoticeMessage, WPARAM(item->value0));
+    return m_pGrid;
+}
+
+LRESULT CTableBaseWndReportAnalysis::OnHistoryNotice(WPARAM kind, LPARAM)
+{
+    if (const char* againKey = HistoryAgainKey(int32_t(kind)))
         QuorMessageBox(KxSafeHwnd(this),
                        "为保证计算结果的正确，请确保历史数据的完整。\n如无完整历史数据，则先用数据下载功能下载历史数据!",
                        "提示", MB_ICONEXCLAMATION | QMB_CHECK_NOTIFY, 0, FALSE, againKey);
-    return m_pGrid;
+    return 0;
 }
 
 std::string CTableBaseWndReportAnalysis::GetPageItemTitle(const PageItem* item, std::string* marketName, int)

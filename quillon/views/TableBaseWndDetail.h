@@ -43,6 +43,7 @@ public:
 
 protected:
     LRESULT OnTableMessage(WPARAM wParam, LPARAM lParam);
+    LRESULT OnHistoryNotice(WPARAM kind, LPARAM);
     DECLARE_MESSAGE_MAP()
 };
 

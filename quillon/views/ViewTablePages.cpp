@@ -34,6 +34,11 @@ CSuperTitle* TitleStripOf(CViewCutPage& view, UINT templateId)
     auto strip = std::make_unique<CSuperTitle>(&view, templateId, 0);
     CSuperTitle* made = strip.get();
     view.SetToolBar(std::move(strip));
+    // The strip stands above the table.
+    view.SetViewFlags(kViewToolBarTop, false);
+    if (made->GetSafeHwnd())
+        made->ShowWindow(SW_SHOW);
+    view.RecalcLayout();
     return made;
 }
 
@@ -181,6 +186,8 @@ void CViewReportAnalysis::OnInitialUpdate()
 {
     CViewCutPage::OnInitialUpdate();
     CScrollView::SetScrollSizes(MM_TEXT, SIZE{100, 100});
+    // The reports show their range, period and indicators in the strip.
+    GetSuperTitle();
 }
 
 LRESULT CViewReportAnalysis::OnTableMessage(WPARAM wParam, LPARAM lParam)

@@ -27,3 +27,6 @@ void ConnectQuoteTables();
 void ConnectTableWindows();
 // The ex-rights and finance-graphics windows and the main-menu page's picker.
 void ConnectPageDialogs();
+// What the analysis reports, the display-fields dialog and the right-hand
+// panel ask of the page frames and page views.
+void ConnectReportsAndPanel();

@@ -1,0 +1,153 @@
+// What the analysis reports, the display-fields dialog and the right-hand
+// panel's detail tables ask of the page frames, page views and dialogs above
+// them.
+#include "Wiring.h"
+
+#include <FormixModule.h>
+#include <KxChildFrame.h>
+#include <MainCommands.h>
+#include <PageInfo.h>
+
+#include <BlockLists.h>
+#include <CutRCost.h>
+#include <DlgAddToBlock.h>
+#include <DlgDisplayFields.h>
+#include <DlgSelectRange.h>
+#include <ExchangeRecords.h>
+#include <FieldDialogResources.h>
+#include <GridReportAnalysisBase.h>
+#include <KxSplitViewBase.h>
+#include <MoveCost.h>
+#include <PanelServices.h>
+#include <PublicData.h>
+#include <TableBaseWndDetail.h>
+#include <ViewCutPage.h>
+
+#include <kxplat/Text.h>
+
+#include <cstdlib>
+#include <utility>
+
+namespace {
+
+// The block dialog in its "选股至板块" mode.
+constexpr int32_t kSelectionToBlockMode = 64;
+
+CKxBaseView* ActivePageView()
+{
+    CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+    return frame ? dynamic_cast<CKxBaseView*>(frame->GetCurrentCutPage()) : nullptr;
+}
+
+// The related pages of a split view are stored under its unit id in the
+// active page's section of the page settings.
+const PageInfo* ActivePageInfo()
+{
+    CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+    return frame ? &frame->GetPageInfo() : nullptr;
+}
+
+std::string UnitKey(CWnd* owner)
+{
+    auto* split = dynamic_cast<CKxSplitViewBase*>(owner);
+    return split ? std::to_string(split->GetAnalysisUnit()) : std::string();
+}
+
+void ConnectAnalysisReports()
+{
+    AnalysisReportHooks& hooks = GetAnalysisReportHooks();
+    hooks.toolBar = []() -> CWnd* {
+        CKxBaseView* view = ActivePageView();
+        CViewBar* bar = view ? view->GetToolBar() : nullptr;
+        return bar ? bar->Window() : nullptr;
+    };
+    hooks.chooseRange = [](CWnd* owner) -> INT_PTR {
+        CDlgSelectRange range(owner);
+        return range.DoModal();
+    };
+    hooks.addToBlock = [](CWnd* parent) -> INT_PTR {
+        CDlgAddToBlock blocks(kSelectionToBlockMode, parent);
+        return blocks.DoModal();
+    };
+    hooks.appendToUserBlock = [](const std::string& block, const std::vector<StockCodeInfo*>& stocks) {
+        CPublicData* settings = GetPublicData();
+        return settings &&
+               settings->SaveBlock(block.c_str(), kSaveStockList, nullptr, &stocks, kUserBlockSection, 0) > 0;
+    };
+    hooks.openFormulaPicker = [](const FormulaPickerFilter& filter) {
+        ExpressRequest request(int32_t(filter.kindMask));
+        request.pObject = filter.title.empty() ? nullptr : const_cast<char*>(filter.title.c_str());
+        request.pSecond = filter.target;
+        CallOpenExpress(0, &request);
+    };
+    hooks.editPeriods = [](CWnd* report, std::vector<int32_t>* periods) -> INT_PTR {
+        CTableParamSetting dialog(report, periods);
+        return dialog.DoModal();
+    };
+    hooks.buildStockList = [](const RangeList& range) { BuildUniqueStockList(range); };
+}
+
+void ConnectDisplayFields()
+{
+    DisplayFieldsHooks& hooks = GetDisplayFieldsHooks();
+    hooks.isSplitView = [](CWnd* owner) { return dynamic_cast<CKxSplitViewBase*>(owner) != nullptr; };
+    hooks.ownerTitle = [](CWnd* owner) {
+        auto* view = dynamic_cast<CKxBaseView*>(owner);
+        return view ? view->GetPageTitle() : std::string();
+    };
+    hooks.pageViews = [](CWnd*) {
+        std::vector<DisplayFieldsHooks::PageView> views;
+        CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+        for (CWnd* window : frame ? frame->GetPageViews() : std::vector<CWnd*>{})
+            if (auto* view = dynamic_cast<CViewCutPage*>(window))
+                views.push_back({int32_t(view->GetAnalysisUnit()), view->GetPageTitle(), view});
+        return views;
+    };
+    hooks.relatedPages = [](CWnd* owner) {
+        std::vector<std::string> texts;
+        GetPageSettingFile().GetPageList(UnitKey(owner), texts, ActivePageInfo());
+        std::vector<int32_t> ids;
+        for (const std::string& text : texts)
+            ids.push_back(int32_t(std::strtol(text.c_str(), nullptr, 10)));
+        return ids;
+    };
+    hooks.setRelatedPages = [](CWnd* owner, const std::string& ids) {
+        GetPageSettingFile().SetPageList(UnitKey(owner), ids, ActivePageInfo());
+    };
+}
+
+// "显示字段" for the ranking menu's items (27220) and the star field's axes (29442).
+void ConnectFieldDialogCommands()
+{
+    for (const auto& [command, templateId] : {std::pair{27220u, UINT(IDD_RANKING_FIELDS)},
+                                              std::pair{29442u, UINT(IDD_STAR_FIELD_AXES)}})
+        CurrentMainCommandSeams().dialogs[command] = [templateId](CKxChildFrame& frame) {
+            CDlgDisplayFields dialog(frame.GetCurrentCutPage(), templateId);
+            return int(dialog.DoModal());
+        };
+}
+
+void ConnectPanelFrame()
+{
+    PanelFrameServices& panel = GetPanelFrameServices();
+    panel.showPageMenu = [](CWnd* hostView, int x, int y) {
+        if (auto* page = dynamic_cast<CViewCutPage*>(hostView))
+            page->ShowPageMenu(x, y, 0);
+    };
+    panel.openReportOrDetailPage = [](CWnd* view, const PageItem& item) {
+        if (auto* page = dynamic_cast<CViewCutPage*>(view))
+            page->OpenReportOrDetailPage(&item, 0, TRUE);
+    };
+    // The cost distribution recolours its levels as the K-line page's cursor moves.
+    SetLevelColorsBuilder(&InitLevelColors);
+}
+
+}  // namespace
+
+void ConnectReportsAndPanel()
+{
+    ConnectAnalysisReports();
+    ConnectDisplayFields();
+    ConnectFieldDialogCommands();
+    ConnectPanelFrame();
+}

@@ -1,0 +1,70 @@
+#include "MarketProgram.h"
+
+#include <KxChildFrame.h>
+
+#include <ClientStartup.h>
+#include <DefaultSettings.h>
+#include <PublicData.h>
+#include <QuoteSiteFixture.h>
+#include <ServerSession.h>
+#include <StockManager.h>
+#include <SysPath.h>
+
+#include <kxplat/FileSystem.h>
+#include <kxplat/MessageLoop.h>
+
+namespace kxshelltest {
+namespace {
+
+kxtest::FixtureOptions SmallMarket()
+{
+    kxtest::FixtureOptions options;
+    options.market.securities = 300;  // enough for every kind, quick to serve
+    options.clockMinute = 15 * 60 + 10;  // after the close: prices stand still
+    return options;
+}
+
+}  // namespace
+
+MarketProgram::MarketProgram() : m_site(SmallMarket())
+{
+    ReleaseAllMarkets();
+    if (!InstallDefaultSettings(kx::GetProgramFolder()))
+        return;
+    kx::DeleteFilePath(GetSysPath(SysPathSetting) + "Communication.ini");
+    m_server = std::make_unique<kxtest::QuoteServer>([this](kxtest::QuoteConnection& c) { m_site.Serve(c); });
+    if (kxtest::WriteFixtureServerSettings(m_server->port(), "本机演示") <= 0 ||
+        !kxtest::WriteBlockFiles(m_site.market(), GetSysPath(SysPathBlock)))
+        return;
+    ProgramSiteRecord() = SiteCommonRecord{};
+    ResetClientStartupForTests();
+    m_program = std::make_unique<ProgramUnderTest>();
+    if (!m_program->Main())
+        return;
+    // The first page logs in; the program opens its start page again once
+    // the login's markets are known.
+    OpenStartPage();
+    const auto startPageShown = [] {
+        const StockCode shanghai{0x1101, {'6', '0', '0', '0', '0', '0'}};
+        const StockCode shenzhen{0x1201, {'0', '0', '0', '0', '0', '1'}};
+        return GetStock(&shanghai, false) && GetStock(&shenzhen, false) && !StartPageAwaitsMarkets() &&
+               GetActiveChildFrame(nullptr);
+    };
+    if (KxPumpMessagesUntil(startPageShown, 20000))
+        m_startPage = GetActiveChildFrame(nullptr);
+
+}
+
+MarketProgram::~MarketProgram()
+{
+    if (m_program && m_program->Main()) {
+        m_program->Main()->PostMessage(WM_CLOSE);
+        m_program->App().Run();
+    }
+    m_program.reset();
+    m_server.reset();
+    ReleaseAllMarkets();
+    kx::RemoveFolderTree(GetSysPath(SysPathBlock));
+}
+
+}  // namespace kxshelltest
