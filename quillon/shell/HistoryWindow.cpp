@@ -59,13 +59,15 @@ std::tm CalendarDay(int32_t date)
 
 int32_t DateNumber(const std::tm& day) { return (day.tm_year + 1900) * 10000 + (day.tm_mon + 1) * 100 + day.tm_mday; }
 
-// The trend view's minute chart shows the day instead of today.
+// The trend view's minute chart shows the day instead of today: marked as
+// a single date, it asks for that day's minutes and ignores today's.
 void ShowHistoryDay(CWnd* trendView, int32_t date)
 {
     auto* view = dynamic_cast<CKxView*>(trendView);
     auto* trend = view ? dynamic_cast<CCutStockTrend*>(view->GetOwnCut(kCutStockTrend)) : nullptr;
     if (!trend)
         return;
+    trend->AddFlags(kTrendSingleDate);
     DayBlock day;
     day.date = date;
     trend->SetHistoryDay(&day);

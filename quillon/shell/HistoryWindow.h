@@ -5,6 +5,8 @@
 
 #include "KxChildFrame.h"
 
+#include <HistoryRecord.h>
+
 #include <kxplat/MdiFrame.h>
 
 #include <cstdint>
@@ -22,17 +24,6 @@ enum HistoryWindowId : UINT {
     ID_HISTORY_NEXT_DAY = 10086,
     IDI_HISTORY_WINDOW = 10111,
     ID_HISTORY_PICK_DATE = 33409,
-    kHistoryCommand = 40003,
-};
-
-// What a chart object hands over with command 40003; it lives in memory only.
-struct HistoryRecord {
-    int32_t command = kHistoryCommand;
-    int32_t date = 0;  // yyyymmdd
-    int32_t unused = 0;
-    int32_t* step = nullptr;  // the chart's step value; null after a day step
-    StockCodeInfo* stock = nullptr;
-    uint8_t reserved[16]{};
 };
 
 // What the history window asks of its two views, built elsewhere (the day

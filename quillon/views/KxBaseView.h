@@ -21,6 +21,7 @@ class CMenu;
 class CPrintInfo;
 class CQuorPrintWnd;
 class CViewBar;
+struct HistoryRecord;
 class CWnd;
 
 // "第 1 页,共 1 页": the footer text of a printed page.
@@ -91,6 +92,8 @@ struct ViewHostHooks {
     std::function<bool(CWnd* frame, int panelType, const StockCodeInfo* stock)> rightBarPanelNotice;
     // Shows (1, 2) or hides (0) the page frame's right panel for a type.
     std::function<void(CWnd* frame, int show, int panelType)> showRightPanel;
+    // Shows the record's security and day in the history window, made on demand.
+    std::function<void(const HistoryRecord& record)> showHistory;
 };
 ViewHostHooks& GetViewHostHooks();
 

@@ -134,6 +134,10 @@ int CViewCutPage::ExecuteCommand(UINT command, CKxBase* sender, void* data)
     case kCommandHtmlWindow:
         ApplyHtmlWindowAction(static_cast<const PanelCommandRecord*>(data));
         return 0;
+    case kHistoryCommand:
+        if (const HistoryRecord* record = AsHistoryRecord(data); record && GetViewHostHooks().showHistory)
+            GetViewHostHooks().showHistory(*record);
+        return 0;
     case kCommandIntervalStatistics:
         return RunChartIntervalStatistics(this, sender) ? 1 : 0;
     case kToolSettingsCommand: {

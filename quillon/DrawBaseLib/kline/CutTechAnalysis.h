@@ -12,6 +12,7 @@
 
 #include <CutBase.h>
 #include <DrawPicture.h>
+#include <HistoryRecord.h>
 #include <ObjectGroup.h>
 
 #include <ExRights.h>
@@ -55,8 +56,6 @@ constexpr uint32_t kFigureOverlay = 0x40000;
 constexpr uint32_t kOptionCrossCursor = 0x200;
 // Global display option: the value axis stands right of the panes.
 constexpr uint32_t kOptionValueAxisRight = 0x100000;
-// The frame's command that opens the history view of a past day.
-constexpr UINT kCommandHistoryDay = 40003;
 
 // What F1 and F2 hand the view to open the stock's detail report.
 struct DetailReportRequest {
@@ -118,13 +117,6 @@ void SetHistoryWindowHider(std::function<void()> hide);
 struct DataEditRequest {
     CCutTechAnalysis* cut = nullptr;
     HWND window{};
-};
-
-// What Enter hands the view to open the history view of a bar's day.
-struct HistoryDayRequest {
-    StockCode code{};
-    int32_t index = -1;
-    int32_t date = 0;
 };
 
 // Chart styles of the main stock's bars.

@@ -645,13 +645,18 @@ int CCutTechAnalysis::OpenHistoryDay(int32_t bar, CKxView* view, CMainDataManage
     const int32_t date = m_mainStock->records[bar].date;
     if (bar != LastRecord() && (!market || date != market->date)) {
         if (frame)
-            frame->RunPageCommand(kCommandHistoryDay, 0);
+            frame->RunPageCommand(kHistoryCommand, 0);
         m_historyDate = date;
-        HistoryDayRequest request{m_stock ? m_stock->code : StockCode{}, bar, date};
+        // The window keeps the record past this chart's life: it names the
+        // market table's record of the security, not the chart's copy.
+        HistoryRecord record;
+        record.date = date;
+        record.cursorIndex = bar;
+        record.stock = m_stock ? GetStockInfoByCode(&m_stock->code, false) : nullptr;
         if (view)
-            view->ExecuteCommand(kCommandHistoryDay, this, &request);
+            view->ExecuteCommand(kHistoryCommand, this, &record);
     }
-    return kCommandHistoryDay;
+    return kHistoryCommand;
 }
 
 int CCutTechAnalysis::ChangeStockByEntry(const std::string& text)

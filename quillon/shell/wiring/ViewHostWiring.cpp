@@ -4,6 +4,7 @@
 #include "Wiring.h"
 
 #include <CutPageBox.h>
+#include <HistoryWindow.h>
 #include <KxBaseView.h>
 #include <KxChildFrame.h>
 #include <KxGridTable.h>
@@ -35,5 +36,9 @@ void ConnectViewHostHooks()
     hooks.framePageBox = [](CWnd* frame) -> CCutPageBox* {
         auto* child = dynamic_cast<CKxChildFrame*>(frame);
         return child ? child->GetDataBox() : nullptr;
+    };
+    hooks.showHistory = [](const HistoryRecord& record) {
+        if (CHisFrameWnd* history = GetHistoryFrame(TRUE))
+            history->OnObjectCommand(kHistoryCommand, reinterpret_cast<LPARAM>(&record));
     };
 }

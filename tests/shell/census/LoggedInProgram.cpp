@@ -30,6 +30,19 @@ LoggedInProgram::LoggedInProgram()
                 m_requests.push_back(kxtest::QuoteExpanded(*frame));
             }
     });
+    Start();
+}
+
+LoggedInProgram::LoggedInProgram(const kxtest::FixtureOptions& market)
+{
+    ReleaseAllMarkets();
+    m_site = std::make_unique<kxtest::FixtureSite>(market);
+    m_server = std::make_unique<kxtest::QuoteServer>([this](kxtest::QuoteConnection& c) { m_site->Serve(c); });
+    Start();
+}
+
+void LoggedInProgram::Start()
+{
     if (!kxtest::WriteSingleQuoteServerSettings(m_server->port()))
         return;
     ProgramSiteRecord() = SiteCommonRecord{};

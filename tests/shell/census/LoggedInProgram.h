@@ -1,10 +1,13 @@
 // The program as a user starts it: its own start-up, logged in to a loopback
-// quote server that answers the login and one market and keeps every request
-// it receives. Nothing of the program is replaced.
+// quote server. The plain server answers the login and one market and keeps
+// every request it receives; the synthetic market's site answers what the
+// program asks of it (and keeps no requests). Nothing of the program is
+// replaced.
 #pragma once
 
 #include "ShellTestSupport.h"
 
+#include <FixtureSite.h>
 #include <QuoteServer.h>
 
 #include <atomic>
@@ -22,6 +25,7 @@ namespace kxshelltest {
 class LoggedInProgram {
 public:
     LoggedInProgram();
+    explicit LoggedInProgram(const kxtest::FixtureOptions& market);
     ~LoggedInProgram();
     LoggedInProgram(const LoggedInProgram&) = delete;
     LoggedInProgram& operator=(const LoggedInProgram&) = delete;
@@ -29,6 +33,8 @@ public:
     // The start page frame after the login and the market tables arrived; null on failure.
     CKxChildFrame* StartPage() const { return m_startPage; }
     ProgramUnderTest& Program() { return *m_program; }
+    // The synthetic market's site; null for the plain server.
+    const kxtest::FixtureSite* Site() const { return m_site.get(); }
     // The requests received so far, expanded.
     std::vector<std::string> Requests();
     // Waits until a request satisfies the test; false after the timeout.
@@ -39,9 +45,12 @@ public:
     void KeepSettingsAfterClose() { m_keepSettings = true; }
 
 private:
+    void Start();
+
     std::atomic<bool> m_done{false};
     std::mutex m_lock;
     std::vector<std::string> m_requests;
+    std::unique_ptr<kxtest::FixtureSite> m_site;
     std::unique_ptr<kxtest::QuoteServer> m_server;
     std::unique_ptr<ProgramUnderTest> m_program;
     CKxChildFrame* m_startPage = nullptr;

@@ -2,7 +2,9 @@
 // program is replaced, so each shows what a user reaches.
 #include "LoggedInProgram.h"
 
+#include <DlgDisplayFields.h>
 #include <DlgNewPage.h>
+#include <HistoryWindow.h>
 #include <KxChildFrame.h>
 #include <KxDocTemplate.h>
 #include <MainCommands.h>
@@ -11,6 +13,7 @@
 
 #include <BlockServices.h>
 #include <ChartToolServices.h>
+#include <CutStockTrend.h>
 #include <CutTechAnalysis.h>
 #include <DlgKxInfoDataBrowse.h>
 #include <DrawGannSquare.h>
@@ -34,10 +37,12 @@
 #include <kxplat/FileSystem.h>
 #include <kxplat/MessageLoop.h>
 #include <kxplat/Profile.h>
+#include <kxplat/Text.h>
 #include <kxplat/WidgetWindow.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <string>
@@ -78,28 +83,28 @@ void MakeNewPage(CKxChildFrame& startPage, const std::string& name)
     startPage.SendMessage(WM_COMMAND, 40502);
 }
 
+// The chart page showing the Shanghai security's page of the type.
+CViewCutPage* OpenChartPage(int pageType, const char* code)
+{
+    CKxChildFrame* frame = OpenPageByType(-1, TRUE);
+    auto* page = frame ? dynamic_cast<CViewCutPage*>(frame->GetCurrentCutPage()) : nullptr;
+    const StockCode wanted{0x1101, {code[0], code[1], code[2], code[3], code[4], code[5]}};
+    StockCodeInfo* stock = GetStock(&wanted, false);
+    if (!page || !stock)
+        return nullptr;
+    PageItem item{};
+    item.Clear();
+    item.value0 = pageType;
+    item.code = stock->code;
+    page->ShowStockPage(&item, true, true, 0, 0, false);
+    page->MoveMainObject(CRect(), -1);
+    page->UpdateWindow();
+    return page;
+}
+
 class ProgramJourney : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_NE(program.StartPage(), nullptr) << "the program did not log in"; }
-
-    // The chart page showing the security's page of the type.
-    CViewCutPage* OpenChartPage(int pageType, const char* code)
-    {
-        CKxChildFrame* frame = OpenPageByType(-1, TRUE);
-        auto* page = frame ? dynamic_cast<CViewCutPage*>(frame->GetCurrentCutPage()) : nullptr;
-        const StockCode wanted{0x1101, {code[0], code[1], code[2], code[3], code[4], code[5]}};
-        StockCodeInfo* stock = GetStock(&wanted, false);
-        if (!page || !stock)
-            return nullptr;
-        PageItem item{};
-        item.Clear();
-        item.value0 = pageType;
-        item.code = stock->code;
-        page->ShowStockPage(&item, true, true, 0, 0, false);
-        page->MoveMainObject(CRect(), -1);
-        page->UpdateWindow();
-        return page;
-    }
 
     kxshelltest::LoggedInProgram program;
 };
@@ -365,3 +370,80 @@ TEST_F(ProgramJourney, AGannSquaresParametersAreEditedInItsDialog)
 }
 
 }  // namespace
+
+// Enter on a past bar of the daily chart shows that day's minutes in the
+// history window, as the synthetic market has them.
+TEST(HistoryJourney, EnterOnAPastDayOfTheDailyChartShowsThatDaysMinutes)
+{
+    kxtest::FixtureOptions options;
+    options.market = {.seed = 21, .securities = 200, .tradingDate = 20240105};
+    options.clockMinute = 15 * 60;  // after the close, so that prices stand still
+    kxshelltest::LoggedInProgram program(options);
+    ASSERT_NE(program.StartPage(), nullptr) << "the program did not log in";
+    CViewCutPage* opened = OpenChartPage(105, "600000");
+    ASSERT_NE(opened, nullptr);
+    CKxChildFrame* frame = opened->GetParentChildFrame();
+    ASSERT_NE(frame, nullptr);
+    KxPumpMessagesFor(2000);  // the page's own first requests go out first
+    // The frame asks its pages for their data (and lays them out again), as after a page is opened.
+    frame->SendMessage(g_msgGetQuorMain, g_msgGetQuorMain + kQuorMainRefreshAll, 0);
+    auto* page = dynamic_cast<CViewCutPage*>(frame->GetCurrentCutPage());
+    ASSERT_NE(page, nullptr);
+    auto* chart = dynamic_cast<CCutTechAnalysis*>(page->GetOwnCut(kCutTechAnalysis));
+    ASSERT_NE(chart, nullptr);
+    ASSERT_TRUE(KxPumpMessagesUntil(
+        [&] { return !chart->Stocks().empty() && chart->Stocks().front()->count > 10; }, 10000))
+        << "the daily chart received no bars";
+
+    for (int press = 0; press < 3; ++press)
+        page->SendMessage(WM_KEYDOWN, VK_LEFT, 0);
+    const int32_t bar = chart->GetCursorIndex();
+    ASSERT_GE(bar, 0);
+    const int32_t date = chart->Stocks().front()->records[bar].date;
+    page->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+
+    CHisFrameWnd* history = GetHistoryFrame(FALSE);
+    ASSERT_NE(history, nullptr) << "Enter opened no history window";
+    EXPECT_TRUE(g_pHistoryMainWnd->IsWindowVisible());
+    EXPECT_EQ(history->GetTitle().substr(0, 10),
+              kx::Format("%04d/%02d/%02d", date / 10000, date / 100 % 100, date % 100));
+    auto* view = dynamic_cast<CKxView*>(history->GetQuoteView());
+    auto* trend = view ? dynamic_cast<CCutStockTrend*>(view->GetOwnCut(kCutStockTrend)) : nullptr;
+    ASSERT_NE(trend, nullptr);
+    EXPECT_EQ(trend->GetShownDay(), date);
+
+    const kxtest::SyntheticMarket& market = program.Site()->market();
+    const kxtest::SyntheticSecurity* security = market.Find(chart->GetStock()->code);
+    ASSERT_NE(security, nullptr);
+    const std::vector<DayRecord>& bars = market.DailyBars(*security);
+    const auto day = std::find_if(bars.begin(), bars.end(), [&](const DayRecord& b) { return b.date == date; });
+    ASSERT_NE(day, bars.end());
+    const std::vector<kxtest::SyntheticMinute> minutes = market.PastDayPath(*security, *day);
+    const MinuteSeries& series = trend->Series();
+    ASSERT_TRUE(KxPumpMessagesUntil([&] { return series.filled >= int32_t(minutes.size()) - 1; }, 10000))
+        << "the history window shows " << series.filled << " minutes of the day";
+    for (int32_t slot = 0; slot < series.filled && size_t(slot) < minutes.size(); ++slot) {
+        const int32_t shown = series.Records()[slot].price;  // a packed record's field
+        ASSERT_EQ(shown, minutes[slot].price) << "minute " << slot;
+    }
+    kxshelltest::SaveWindowPicture(g_pHistoryMainWnd->m_hWnd, "history-window.png");
+}
+
+// The star field's "参数设置..." sent to a K-line page's frame opens the axes' field list.
+TEST_F(ProgramJourney, StarFieldSettingsOnAKLinePageOpensTheAxesFieldList)
+{
+    CViewCutPage* page = OpenChartPage(105, "600000");
+    ASSERT_NE(page, nullptr);
+    CKxChildFrame* frame = page->GetParentChildFrame();
+    ASSERT_NE(frame, nullptr);
+    bool shown = false;
+    const auto dialog = [] { return dynamic_cast<CDlgDisplayFields*>(CWnd::FromHandle(GetActiveWindow())); };
+    kxtest::ModalLoopDriver close([&] { return dialog() != nullptr; },
+                                  [&] {
+                                      shown = true;
+                                      dialog()->SendMessage(WM_COMMAND, IDCANCEL);
+                                  },
+                                  5000);
+    frame->SendMessage(WM_COMMAND, 29442);
+    EXPECT_TRUE(shown) << "29442 opened no field list";
+}
