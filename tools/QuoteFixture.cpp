@@ -40,7 +40,7 @@ constexpr uint16_t kMessageClientPort = 7000;
 const char* kUsage =
     "usage: quote-fixture [--seed N] [--securities N] [--date YYYYMMDD] [--clock HH:MM] [--speed X]\n"
     "                     [--push-interval SECONDS] [--log-requests] [--drop-after N] [--slow MS]\n"
-    "                     [--damage-every N]\n";
+    "                     [--damage-every N] [--offer-data-update]\n";
 
 bool ParseClock(const char* text, int& minute)
 {
@@ -55,6 +55,10 @@ bool ParseOptions(int argc, char** argv, kxtest::FixtureOptions& options)
 {
     for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
+        if (name == "--offer-data-update") {
+            options.offerDataUpdate = true;
+            continue;
+        }
         if (name == "--log-requests") {
             options.requestLog = stderr;
             continue;

@@ -25,6 +25,7 @@
 #include <DlgChangePassword.h>
 #include <DownloadData.h>
 #include <SessionDialogs.h>
+#include <SessionServices.h>
 #include <ControlBarFactory.h>
 #include <KxGridCtrl.h>
 #include <KxGridTable.h>
@@ -681,6 +682,11 @@ bool CKxChildFrame::RunMainTableRow(UINT id, CWnd* page)
         if (page)
             if (CKxChildFrame* search = OpenPageByType(26041, TRUE); search && search->GetCurrentCutPage())
                 search->ActivateFrame(-1);
+        return true;
+    case 30104:
+        // The initial files land in the user folder; it must exist first.
+        kx::CreateFolderChain(GetSysPath(SysPathInitDat));
+        StartInitialFileSync(this, 2, kQuoteCaller);
         return true;
     case 30226: RunUpdateCheck(*this, false); return true;
     case 30231: RunUpdateCheck(*this, true); return true;

@@ -188,6 +188,12 @@ LRESULT CMainFrame::OnCompileDragData(WPARAM wParam, LPARAM lParam)
     return ForwardToActivePage(g_msgCompileDragData, wParam, lParam);
 }
 LRESULT CMainFrame::OnInitData(WPARAM wParam, LPARAM lParam) { return ForwardToActivePage(g_msgQuorInitData, wParam, lParam); }
+// The local store posts the arrival of the version file here; the page frame
+// runs the update check.
+LRESULT CMainFrame::OnDownloadData(WPARAM wParam, LPARAM lParam)
+{
+    return ForwardToActivePage(g_msgDownloadData, wParam, lParam);
+}
 LRESULT CMainFrame::OnWindowDataExchange(WPARAM wParam, LPARAM lParam)
 {
     return ForwardToActivePage(g_msgWindowDataExchange, wParam, lParam);
@@ -233,6 +239,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_REGISTERED_MESSAGE(g_msgQuorAllMenu, &CMainFrame::OnAllMenu)
     ON_REGISTERED_MESSAGE(g_msgCompileDragData, &CMainFrame::OnCompileDragData)
     ON_REGISTERED_MESSAGE(g_msgQuorInitData, &CMainFrame::OnInitData)
+    ON_REGISTERED_MESSAGE(g_msgDownloadData, &CMainFrame::OnDownloadData)
     ON_REGISTERED_MESSAGE(g_msgWindowDataExchange, &CMainFrame::OnWindowDataExchange)
     ON_MESSAGE(kMsgCenterNoticeMessage, &CMainFrame::OnMsgCenterNotice)
     ON_WM_TIMER()

@@ -64,6 +64,7 @@ protected:
     LRESULT OnAllMenu(WPARAM wParam, LPARAM lParam);
     LRESULT OnCompileDragData(WPARAM wParam, LPARAM lParam);
     LRESULT OnInitData(WPARAM wParam, LPARAM lParam);
+    LRESULT OnDownloadData(WPARAM wParam, LPARAM lParam);
     LRESULT OnWindowDataExchange(WPARAM wParam, LPARAM lParam);
     LRESULT OnMsgCenterNotice(WPARAM wParam, LPARAM lParam);
     void OnTimer(UINT_PTR nIDEvent) override;

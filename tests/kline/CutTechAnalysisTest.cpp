@@ -32,6 +32,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <type_traits>
 
 namespace kxklinetest {
 namespace {
@@ -228,6 +229,17 @@ TEST_F(CutTest, LayoutTextsBuildPanes)
     MakeCutFromText("KLINE;");
     EXPECT_EQ(cut->PaneGroups().size(), 1u);
     EXPECT_EQ(cut->LayoutChildren().size(), 1u);  // a splitter stays below a single pane
+}
+
+// The page view hands the chart the indicator-group records its tab read;
+// the chart reads the very same records as its layout.
+TEST_F(CutTest, IndicatorGroupsFromThePageLayThePanesOut)
+{
+    static_assert(std::is_same_v<PaneDescriptions, std::vector<IndicatorGroupRecord>>);
+    MakeCutFromText("KLINE,MA;VOL;");
+    std::vector<IndicatorGroupRecord> groups{{"KLINE", {"ma", "boll"}}, {"MACD", {}}, {"KDJ", {"a2"}}};
+    EXPECT_EQ(cut->OnDragData(4096, &groups), 0);
+    EXPECT_EQ(Panes(), "KLINE,ma,boll;MACD;KDJ,a2;");
 }
 
 // A page built from pane descriptions shows its stock from the start.

@@ -405,4 +405,21 @@ TEST(FileAnswer, FinanceTableAndCapitalChangesReplaceTheProgramsTables)
     kx::DeleteFilePath(DefaultFinancePath());
 }
 
+// Only a site that offers the data update sends a version file with entries;
+// otherwise the client's update check finds nothing to fetch.
+TEST(FileAnswer, TheVersionFileOffersTheDataFilesOnlyWhenAsked)
+{
+    const std::vector<uint8_t> built = BuildDownloadRequest(GetSysPath(SysPathSetting) + "clientversion.ini", 3, true, 0);
+    const std::string request(built.begin(), built.end());
+    EXPECT_EQ(At<int32_t>(Answers().Answer(request, 0), 16), 0) << "no update offered: a zero count";
+
+    const kxtest::MarketAnswers offering(Market(), true);
+    const std::string answer = offering.Answer(request, 0);
+    const int32_t length = At<int32_t>(answer, 416);
+    ASSERT_EQ(answer.size(), 420 + size_t(length) + 1);
+    const std::string text = answer.substr(420, size_t(length));
+    EXPECT_NE(text.find("[version]\r\nexright.dat=4.00.00.01\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("[EXTRA]\r\ncurfinance.fin="), std::string::npos) << text;
+}
+
 }  // namespace

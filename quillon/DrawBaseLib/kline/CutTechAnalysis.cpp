@@ -94,7 +94,7 @@ PaneDescriptions ParsePaneLayout(const std::string& text)
             if (first)
                 description.name = std::move(name);
             else if (!name.empty())
-                description.more.push_back(std::move(name));
+                description.companions.push_back(std::move(name));
             first = false;
         }
         panes.push_back(std::move(description));
@@ -391,7 +391,7 @@ int CCutTechAnalysis::SetIndicatorLayout(int mode, PaneDescriptions* description
         if (pane.name.empty())
             continue;
         std::vector<std::string> names{pane.name};
-        names.insert(names.end(), pane.more.begin(), pane.more.end());
+        names.insert(names.end(), pane.companions.begin(), pane.companions.end());
         int32_t firstId = -1;
         for (const std::string& name : names) {
             const int32_t fixedId = name == "净值" ? kPaneIdNetValue : (m_mainFigure ? 0 : kPaneIdMain);

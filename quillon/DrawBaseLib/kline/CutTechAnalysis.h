@@ -13,6 +13,7 @@
 #include <CutBase.h>
 #include <DrawPicture.h>
 #include <HistoryRecord.h>
+#include <KxView.h>
 #include <ObjectGroup.h>
 
 #include <ExRights.h>
@@ -123,11 +124,10 @@ struct DataEditRequest {
 constexpr int32_t kMainStyleNormal = 28748;
 constexpr int32_t kMainStyleMerged = 28749;
 
-// A pane of a layout: its first indicator and the ones drawn over it.
-struct PaneDescription {
-    std::string name;
-    std::vector<std::string> more;
-};
+// A pane of a layout: its first indicator and the ones drawn over it. The
+// page view hands its indicator-group records to the chart as a layout, so
+// the two are one type.
+using PaneDescription = IndicatorGroupRecord;
 using PaneDescriptions = std::vector<PaneDescription>;
 // "A,B;C;" -> {A, {B}}, {C}.
 PaneDescriptions ParsePaneLayout(const std::string& text);

@@ -1,7 +1,7 @@
 // What the dialog bars, the stock picker and the settings pages ask of the
 // page frames: a user block opened from the navigation bar, a security
 // overlaid on the current chart, the right small-chart view's stock, the
-// formula library's picker, and the screen capture.
+// formula library's picker and keyboard wizard, and the screen capture.
 #include "Wiring.h"
 
 #include <BarServices.h>
@@ -11,6 +11,7 @@
 #include <CutTechAnalysis.h>
 #include <ExchangeRecords.h>
 #include <FormixModule.h>
+#include <KeyboardEntries.h>
 #include <KxChildFrame.h>
 #include <KxView.h>
 #include <MainCommands.h>
@@ -82,6 +83,20 @@ CExpression* PickFormula(uint32_t kindMask)
     return CallOpenExpress(0, &request) == IDOK ? static_cast<CExpression*>(request.pObject) : nullptr;
 }
 
+// The trading bar's wizard: opened at the point the bar names, starting
+// with the code, and answering the bar's container window. The library's
+// wizard lists every market, so the market class goes unused.
+void OpenTradingBarWizard(HWND owner, const CRect& rect, const std::string& code, uint16_t)
+{
+    if (!IsFormixBound() || code.empty())
+        return;
+    KeyboardWizardPlace place{rect.left, rect.top, rect.right, rect.bottom, owner.id, kWizardPlaceRectFlags};
+    ExpressRequest request(kKeyboardWizardRequest);
+    request.pObject = const_cast<char*>(code.c_str());
+    request.pSecond = &place;
+    g_formixModule->OpenExpress(kKeyboardWizardOpen, &request);
+}
+
 }  // namespace
 
 void ConnectDialogBarSeams()
@@ -89,6 +104,7 @@ void ConnectDialogBarSeams()
     BarServices& bars = GetBarServices();
     bars.openUserBlock = &OpenUserBlock;
     bars.rightViewMarketType = &RightViewMarketType;
+    bars.openKeyboardWizard = &OpenTradingBarWizard;
     GetBlockHostHooks().overlayStock = &OverlayOnCurrentChart;
     SettingsSheetServices::Get().pickFormula = &PickFormula;
     CurrentMainCommandSeams().dialogs[kScreenCaptureCommand] = [](CKxChildFrame& frame) {

@@ -110,7 +110,6 @@ const std::map<std::string, std::string> kPending = {
     {"BarServices::infoPromptsOn", "whole (4): bars"},
     {"BarServices::linkViews", "whole (4): bars"},
     {"BarServices::makePromptWindow", "whole (4): bars"},
-    {"BarServices::openKeyboardWizard", "whole (4): bars"},
     {"BarServices::rightViewCommand", "whole (4): bars"},
     {"BarServices::setRightPanelKind", "whole (4): bars"},
     {"DetailFrameHooks::splitSetting", "whole (2): reports and the right-hand panel"},

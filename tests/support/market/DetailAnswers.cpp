@@ -221,6 +221,15 @@ std::string ExRightsTransfer(const SyntheticMarket& market)
     return bytes;
 }
 
+// The version file: the capital changes offered newer than a fresh
+// installation's settings (which count as version 4.00.00.00), and the
+// finance table fetched with every update.
+constexpr const char* kDataUpdateVersionFile =
+    "[version]\r\n"
+    "exright.dat=4.00.00.01\r\n"
+    "[EXTRA]\r\n"
+    "curfinance.fin=\r\n";
+
 }  // namespace
 
 const SyntheticSecurity* MarketAnswers::RequestedSecurity(std::string_view request) const
@@ -413,6 +422,8 @@ std::string MarketAnswers::FileAnswer(std::string_view request) const
         data = FinanceTableTransfer(m_market);
     else if (kx::CompareNoCase(name, "exright.dat") == 0)
         data = ExRightsTransfer(m_market);
+    else if (m_offerDataUpdate && kx::CompareNoCase(name, "clientversion.ini") == 0)
+        data = kDataUpdateVersionFile;
     else
         return EmptyAnswer(request);
     std::string answer(request.substr(0, kHeaderSize));

@@ -69,7 +69,7 @@ int MarketKeyOfLogin(const QuoteLogin& login)
 }  // namespace
 
 FixtureSite::FixtureSite(const FixtureOptions& options)
-    : m_options(options), m_market(options.market), m_answers(m_market), m_clock(options.clockMinute, options.speed)
+    : m_options(options), m_market(options.market), m_answers(m_market, options.offerDataUpdate), m_clock(options.clockMinute, options.speed)
 {
 }
 

@@ -26,6 +26,7 @@ struct FixtureOptions {
     int dropAfter = 0;          // answers per connection; 0 = never
     int slowMs = 0;             // delay before each answer
     int damageEvery = 0;        // every n-th answer is cut short; 0 = never
+    bool offerDataUpdate = false;  // the version file offers the data files
 };
 
 class FixtureSite {

@@ -57,7 +57,13 @@ private:
 
 class MarketAnswers {
 public:
-    explicit MarketAnswers(const SyntheticMarket& market) : m_market(market) {}
+    // With offerDataUpdate the version file "clientversion.ini" offers an
+    // update, so that a client fetches the finance table and the capital
+    // changes with it; without, it offers nothing.
+    explicit MarketAnswers(const SyntheticMarket& market, bool offerDataUpdate = false)
+        : m_market(market), m_offerDataUpdate(offerDataUpdate)
+    {
+    }
 
     // The answer to one request at the given minute of the trading day;
     // empty when nothing is to be sent.
@@ -119,8 +125,9 @@ public:
     // its bytes from 20 at 16 (the file's state, key, title and name), int32
     // length at 416, the file from 420 and a zero byte. The market's finance
     // table "curfinance.fin" (a 16-byte head, 168-byte records: code, 39
-    // figures at 12) and capital changes "exright.dat" are made here; other
-    // files are answered with a zero count.
+    // figures at 12), capital changes "exright.dat" and, when an update is
+    // offered, the version file are made here; other files are answered with
+    // a zero count.
     std::string FileAnswer(std::string_view request) const;
     // A server-ranked page (0x0203): the request's header, int16 records at
     // 16, int16 ranking total at 18, then the page's quote records, all of
@@ -158,6 +165,7 @@ private:
     std::string EmptyAnswer(std::string_view request) const;
 
     const SyntheticMarket& m_market;
+    bool m_offerDataUpdate;
 };
 
 // The answer cut short inside its last record, its count unchanged: what a
