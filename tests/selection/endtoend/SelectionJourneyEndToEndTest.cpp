@@ -164,7 +164,7 @@ TEST(SelectionJourney, ABlockOfTheChartedSecuritiesThatMeetTheCondition)
     // user wrote, compiled by the program's engine as the library's editor
     // leaves it.
     auto* formula = new CExpression;
-    formula->SetName("MAS");
+    formula->SetName("MAPAIR");  // a name no other test gives a formula the library keeps
     formula->SetKind(1);
     formula->SetSource("M5:MA(CLOSE,5);M20:MA(CLOSE,20);");
     CPublicData& settings = *GetPublicData();
