@@ -64,6 +64,13 @@ bool BuildLinkageFieldMenu(CMenu& popup)
     return true;
 }
 
+std::string LinkageFieldName(uint16_t id)
+{
+    const ReportFieldNames* fields = report_header::LinkageFields();
+    const auto field = fields ? fields->find(id) : ReportFieldNames::const_iterator{};
+    return fields && field != fields->end() ? field->second : std::string();
+}
+
 BEGIN_MESSAGE_MAP(CReportHeaderCtrl, CHeaderCtrl)
     ON_WM_RBUTTONDOWN()
 END_MESSAGE_MAP()

@@ -10,6 +10,7 @@
 #include <kxplat/MessageMap.h>
 
 #include <cstdint>
+#include <string>
 
 class CMenu;
 
@@ -45,3 +46,5 @@ private:
 // 11223-11270 that have a text in sub-menus "A股", "B股", "H股", "其他".
 // False (nothing made) when the program lent no such group or it is empty.
 bool BuildLinkageFieldMenu(CMenu& popup);
+// The text that pop-up shows for a field; empty when it shows none.
+std::string LinkageFieldName(uint16_t id);

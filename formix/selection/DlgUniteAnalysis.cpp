@@ -4,6 +4,7 @@
 
 #include <ExchangeRecords.h>
 #include <RegisteredMessages.h>
+#include <ReportHeaderCtrl.h>
 #include <RunLog.h>
 #include <SharedObjects.h>
 #include <SysPath.h>
@@ -218,7 +219,8 @@ void CDlgUniteAnalysis::ChooseDataItem(UINT id, const std::string& name)
     FillList();
 }
 
-void CDlgUniteAnalysis::OnItemCommand(UINT id) { ChooseDataItem(id, {}); }
+// A column is titled with the text its menu item showed.
+void CDlgUniteAnalysis::OnItemCommand(UINT id) { ChooseDataItem(id, LinkageFieldName(uint16_t(id))); }
 
 LRESULT CDlgUniteAnalysis::OnCompileData(WPARAM code, LPARAM argument)
 {

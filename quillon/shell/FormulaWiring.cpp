@@ -13,6 +13,7 @@
 #include <PublicData.h>
 #include <ReportFieldDictionary.h>
 #include <SharedObjectArray.h>
+#include <SharedObjects.h>
 #include <TypedObject.h>
 
 namespace formula_wiring {
@@ -73,7 +74,13 @@ void CompleteSharedObjects()
 {
     using namespace formula_wiring;
     CPublicData* settings = GetPublicData();
-    if (!settings || settings->m_sharedObjects.size() != kSharedCallerObjects)
+    if (!settings)
+        return;
+    // The calculation threads compile their own copies of the formulas: the
+    // program's engine resolves names in the maps it lends the library, where
+    // the library puts its built-in functions.
+    SetSharedMaps({settings->m_pFormulaMap.get(), settings->m_pNamedValueMap.get(), settings->m_pFunctionMap.get()});
+    if (settings->m_sharedObjects.size() != kSharedCallerObjects)
         return;
     for (void* entry : {static_cast<void*>(&LentFieldGroups()), reinterpret_cast<void*>(&AllocTypedObject),
                         reinterpret_cast<void*>(&FreeTypedObject), static_cast<void*>(&DataNameMapSlot())})

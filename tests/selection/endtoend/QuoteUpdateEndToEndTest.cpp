@@ -82,6 +82,10 @@ TEST(QuoteUpdateEndToEnd, TheServersAnswersFillTheBar)
     ASSERT_TRUE(kxtest::WriteSingleQuoteServerSettings(server.port()));
     ProgramSiteRecord() = SiteCommonRecord{};
     ResetClientStartupForTests();
+    // The binding is made once per process and goes with an earlier test's
+    // program.
+    if (!g_formixModule)
+        g_formixModule = new CFormixModule;
 
     kxshelltest::ProgramUnderTest program;
     ASSERT_NE(program.Main(), nullptr);
