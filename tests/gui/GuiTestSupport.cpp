@@ -26,19 +26,17 @@ TestCanvas::TestCanvas(int width, int height, COLORREF background) : m_width(wid
 
 TestCanvas::~TestCanvas() { dc.SelectObject(m_oldBitmap); }
 
-std::vector<COLORREF> TestCanvas::Pixels() const { return Rows(0, m_height); }
-
-std::vector<COLORREF> TestCanvas::Rows(int top, int count) const
+std::vector<COLORREF> TestCanvas::Pixels() const
 {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = m_width;
-    info.bmiHeader.biHeight = -m_height;  // top-down: scan line n is row n
+    info.bmiHeader.biHeight = -m_height;
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
-    std::vector<uint32_t> bgra(size_t(m_width) * size_t(count));
-    GetDIBits(dc, bitmap, UINT(top), UINT(count), bgra.data(), &info, DIB_RGB_COLORS);
+    std::vector<uint32_t> bgra(size_t(m_width) * size_t(m_height));
+    GetDIBits(dc, bitmap, 0, UINT(m_height), bgra.data(), &info, DIB_RGB_COLORS);
     std::vector<COLORREF> pixels;
     pixels.reserve(bgra.size());
     for (uint32_t v : bgra)

@@ -32,8 +32,7 @@ public:
     int Height() const { return m_height; }
     // All pixels, row by row from the top, as COLORREF values.
     std::vector<COLORREF> Pixels() const;
-    // One pixel, reading only its row, so that loops over pixels stay cheap.
-    COLORREF Pixel(int x, int y) const { return Rows(y, 1)[size_t(x)]; }
+    COLORREF Pixel(int x, int y) const { return Pixels()[size_t(y) * size_t(m_width) + size_t(x)]; }
     int CountColor(COLORREF color) const;
     // Within the area only (clipped to the picture).
     int CountColor(const RECT& area, COLORREF color) const;
@@ -44,8 +43,6 @@ public:
     std::string SavePng(const std::string& name) const;
 
 private:
-    std::vector<COLORREF> Rows(int top, int count) const;  // rows top .. top + count - 1
-
     int m_width;
     int m_height;
     CBitmap* m_oldBitmap = nullptr;
