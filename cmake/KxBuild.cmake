@@ -27,6 +27,7 @@ string(REPLACE "-O3" "-O2" CMAKE_C_FLAGS_RELEASE "${CMAKE_C_FLAGS_RELEASE}")
 option(QUILLON_UNITY "Compile each library's sources in unity batches" ON)
 set(CMAKE_UNITY_BUILD ${QUILLON_UNITY})
 set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
+set(KX_TEST_UNITY_BATCH_SIZE 8 CACHE STRING "Test sources per unity batch")
 
 # All text in the program is GBK; GB18030 writes every GBK character as GBK does.
 add_compile_options(-fexec-charset=GB18030 -Wall -Wextra)
@@ -77,6 +78,11 @@ function(kx_add_test name)
   if("quillon_program" IN_LIST ARG_LIBS)
     target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/program/MessageCentrePort.cpp)
   endif()
+  # Each test file parses GoogleTest, Qt and the standard library again, the
+  # larger part of its compile time; in batches that is done once per batch.
+  # So file-local names (anonymous namespaces, statics) are unique within a
+  # test folder.
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ${QUILLON_UNITY} UNITY_BUILD_BATCH_SIZE ${KX_TEST_UNITY_BATCH_SIZE})
   if(QUILLON_SANITIZE OR QUILLON_TSAN)
     # The code under test is in the libraries, at -O2; test bodies full of
     # assertions cost more than twice the build time at -O2 and gain nothing.
@@ -87,6 +93,32 @@ function(kx_add_test name)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1;${KX_TSAN_TEST_OPTIONS}"
     TIMEOUT 300)
+endfunction()
+
+# kx_test_unity_apart(<target> <regex>): the target's sources whose text
+# matches <regex> share unity batches only with each other. For tests that
+# bring stand-ins into scope under the names of the program's own classes
+# (a using-directive), which would make those names ambiguous in a batch
+# neighbour that includes the real class.
+function(kx_test_unity_apart target regex)
+  get_target_property(sources ${target} SOURCES)
+  set(apart_count 0)
+  set(rest_count 0)
+  foreach(source ${sources})
+    if(NOT source MATCHES "\\.cpp$")
+      continue()
+    endif()
+    file(STRINGS ${source} hit REGEX "${regex}" LIMIT_COUNT 1)
+    if(hit)
+      set(kind apart)
+    else()
+      set(kind rest)
+    endif()
+    math(EXPR batch "${${kind}_count} / ${KX_TEST_UNITY_BATCH_SIZE}")
+    math(EXPR ${kind}_count "${${kind}_count} + 1")
+    set_source_files_properties(${source} PROPERTIES UNITY_GROUP ${kind}_${batch})
+  endforeach()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD_MODE GROUP)
 endfunction()
 
 # Adds every direct subfolder of <dir> that has a CMakeLists.txt, in name order,

@@ -29,7 +29,19 @@ print_summary() {
 }
 trap print_summary EXIT
 
-run_suites() { (cd "$root/build/test" && ctest --output-on-failure -j "$(nproc)" "$@"); }
+# ctest starts the longest suites first when it knows their times, which it
+# keeps from the last run in the build folder; a fresh clone starts from the
+# times in scripts/test-costs.txt. Suites spend part of their time waiting on
+# sockets and timers, so one more suite than there are cores keeps them busy
+# (CTEST_PARALLEL_LEVEL, as ctest reads it, says otherwise).
+seed_test_costs() {
+  local costs="$root/build/test/Testing/Temporary/CTestCostData.txt"
+  [ -f "$costs" ] || { mkdir -p "${costs%/*}" && cp "$root/scripts/test-costs.txt" "$costs"; }
+}
+run_suites() {
+  seed_test_costs
+  (cd "$root/build/test" && ctest --output-on-failure -j "${CTEST_PARALLEL_LEVEL:-$(($(nproc) + 1))}" "$@")
+}
 
 # A failed phase fails the run, but the phases that do not need it still run,
 # so one CI log shows every fault.

@@ -28,7 +28,7 @@ FinanceStatementRecord Statement(int32_t key, float column0, float column1 = 0)
     return record;
 }
 
-std::string Bytes(const std::vector<FinanceStatementRecord>& records)
+std::string StatementFileBytes(const std::vector<FinanceStatementRecord>& records)
 {
     return std::string(reinterpret_cast<const char*>(records.data()), records.size() * sizeof(FinanceStatementRecord));
 }
@@ -46,7 +46,7 @@ protected:
 
     static void WriteStatements(const std::string& code, const std::vector<FinanceStatementRecord>& records)
     {
-        kx::ReplaceFileAtomically(GetSysPath(SysPathFinancialData) + code + ".dat", Bytes(records), false);
+        kx::ReplaceFileAtomically(GetSysPath(SysPathFinancialData) + code + ".dat", StatementFileBytes(records), false);
     }
     static void WriteBlock(const std::string& name, const std::vector<std::string>& codes)
     {
@@ -103,7 +103,7 @@ TEST_F(StatementSeriesTest, UnknownIdentifierAndUnsafeCodesGiveNoArray)
     EXPECT_NE(log.find("abc:Cann't know ID!"), std::string::npos);
 
     // A code that would leave the folder is never resolved.
-    kx::ReplaceFileAtomically(s_folder + "outside.dat", Bytes({Statement(20230331, 9.0f)}), false);
+    kx::ReplaceFileAtomically(s_folder + "outside.dat", StatementFileBytes({Statement(20230331, 9.0f)}), false);
     for (const char* code : {"..\\outside", "../outside", "..", "a/b"}) {
         m_source.CalcFinanceItemByCode("1", code, 0, 20991231, nullptr, 0, &result);
         EXPECT_EQ(result.pResult, nullptr) << code;

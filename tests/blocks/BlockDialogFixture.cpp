@@ -14,6 +14,33 @@
 
 namespace blocktest {
 
+std::vector<std::string> Texts(const CListCtrl& list)
+{
+    std::vector<std::string> texts;
+    for (int row = 0; row < list.GetItemCount(); ++row)
+        texts.push_back(list.GetItemText(row, 0));
+    return texts;
+}
+
+std::vector<std::string> Texts(const CListBox& list)
+{
+    std::vector<std::string> texts;
+    for (int i = 0; i < list.GetCount(); ++i) {
+        std::string text;
+        list.GetText(i, text);
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+int RowOf(const CListCtrl& list, const std::string& text)
+{
+    for (int row = 0; row < list.GetItemCount(); ++row)
+        if (list.GetItemText(row, 0) == text)
+            return row;
+    return -1;
+}
+
 std::vector<FakePageFrame::Received> FakePageFrame::Of(UINT message) const
 {
     std::vector<Received> out;

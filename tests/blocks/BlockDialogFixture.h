@@ -10,6 +10,8 @@
 #include <ExchangeRecords.h>
 
 #include <kxplat/Dialog.h>
+#include <kxplat/ListBox.h>
+#include <kxplat/ListCtrl.h>
 
 #include <gtest/gtest.h>
 
@@ -37,6 +39,12 @@ public:
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 };
+
+// The first column's texts of a list control, the lines of a list box, and
+// the row whose first column reads `text` (-1 when none does).
+std::vector<std::string> Texts(const CListCtrl& list);
+std::vector<std::string> Texts(const CListBox& list);
+int RowOf(const CListCtrl& list, const std::string& text);
 
 using IniImage = std::map<std::string, std::vector<std::string>>;
 

@@ -20,28 +20,14 @@
 #include <algorithm>
 
 using blocktest::BlockDialogTest;
+using blocktest::RowOf;
+using blocktest::Texts;
 using dialogtest::MessageBoxRecorder;
 
 namespace {
 
 constexpr char kUserDefs[] = "[自定义板块]\r\n自选板块=-\r\n我的板块=\r\n";
 constexpr char kSystemDefs[] = "[行业]\r\n电力=\r\n[概念]\r\n新材料=\r\n";
-
-int RowOf(const CListCtrl& list, const std::string& text)
-{
-    for (int row = 0; row < list.GetItemCount(); ++row)
-        if (list.GetItemText(row, 0) == text)
-            return row;
-    return -1;
-}
-
-std::vector<std::string> Texts(const CListCtrl& list)
-{
-    std::vector<std::string> texts;
-    for (int row = 0; row < list.GetItemCount(); ++row)
-        texts.push_back(list.GetItemText(row, 0));
-    return texts;
-}
 
 void Press(CDialog& dialog, UINT id)
 {

@@ -58,7 +58,7 @@ std::string AnswerHead(const std::string& request, uint16_t type, size_t size)
 }
 
 // The picks of any condition: 600000 and 600001.
-std::string PicksAnswer(const std::string& request)
+std::string ServerPicksAnswer(const std::string& request)
 {
     std::string answer = AnswerHead(request, 1032, 56 + 16);
     kx::WriteAt<uint32_t>(answer.data(), 48, 4 + 16);
@@ -96,7 +96,7 @@ std::vector<std::string> Answers(const std::string& frame)
         return answers;
     const uint16_t type = kx::ReadAt<uint16_t>(frame.data(), 0);
     if (type == 1032 && frame.size() == 64)
-        answers.push_back(PicksAnswer(frame));
+        answers.push_back(ServerPicksAnswer(frame));
     if (type != CombinedPacket::kType)
         return answers;
     const size_t count = kx::ReadAt<uint16_t>(frame.data(), 16);

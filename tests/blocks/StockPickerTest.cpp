@@ -13,16 +13,9 @@
 #include <gtest/gtest.h>
 
 using blocktest::BlockDialogTest;
+using blocktest::Texts;
 
 namespace {
-
-std::vector<std::string> Texts(const CListCtrl& list)
-{
-    std::vector<std::string> texts;
-    for (int row = 0; row < list.GetItemCount(); ++row)
-        texts.push_back(list.GetItemText(row, 0));
-    return texts;
-}
 
 CPoint RowCenter(const CListCtrl& list, int row)
 {

@@ -1,5 +1,5 @@
 // BARSCOUNT, BARSLAST, BARSSINCE and the weekly conversion WEEKA and WEEKT.
-#include "BuiltinTestSupport.h"
+#include "ExpectedSeries.h"
 
 namespace {
 class BarCountersTest : public BuiltinTest {
@@ -21,8 +21,6 @@ protected:
                          {kSeriesClose, close}});
     }
 };
-
-constexpr double I = kInvalid;
 
 TEST_F(BarCountersTest, CountersSkipInvalidBars)
 {

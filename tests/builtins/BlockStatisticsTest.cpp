@@ -1,7 +1,7 @@
 // Interval change, amplitude and turnover over the formula's own bars, and
 // the statistics over the members of a block that the block calculation
 // hands over in its first argument node.
-#include "BuiltinTestSupport.h"
+#include "ExpectedSeries.h"
 
 #include <BlockMembers.h>
 #include <ExpNode.h>
@@ -12,7 +12,6 @@
 #include <map>
 
 namespace {
-constexpr double I = kInvalid;
 
 // A host that knows the finance records and stock table records of a few
 // stocks by code.

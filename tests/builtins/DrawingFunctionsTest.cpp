@@ -1,11 +1,10 @@
 // The drawing and text built-ins: the records they attach, the bounded texts
 // and POW and PLAYSOUND.
-#include "BuiltinTestSupport.h"
+#include "ExpectedSeries.h"
 
 #include <SoundPlayer.h>
 
 namespace {
-constexpr double I = kInvalid;
 
 struct Bar {
     double value;

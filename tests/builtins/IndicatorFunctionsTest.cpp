@@ -1,11 +1,10 @@
 // The extra indicator members: golden values on small fixtures, their
 // warm-up bars, the parameter tests and the guarded divisions.
-#include "BuiltinTestSupport.h"
+#include "ExpectedSeries.h"
 
 #include <cmath>
 
 namespace {
-constexpr double I = kInvalid;
 
 class IndicatorFunctionsTest : public BuiltinTest {
 protected:

@@ -1,6 +1,6 @@
 // The interval functions: one number over the bars of the formula's own data
 // source.
-#include "BuiltinTestSupport.h"
+#include "ExpectedSeries.h"
 
 #include <ExpNode.h>
 
@@ -30,8 +30,6 @@ protected:
         return evaluation;
     }
 };
-
-constexpr double I = kInvalid;
 
 TEST_F(IntervalFunctionsTest, StrengthOfTheLastCloses)
 {

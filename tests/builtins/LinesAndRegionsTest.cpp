@@ -1,12 +1,11 @@
 // HORILINE, PARTLINE, VERTLINE and FILLRGN records, and PLAYSOUND's repeat
 // after twelve hours on the same bar.
-#include "BuiltinTestSupport.h"
+#include "ExpectedSeries.h"
 
 #include <SoundPlayer.h>
 #include <kxplat/Time.h>
 
 namespace {
-constexpr double I = kInvalid;
 
 // The number and, where a record is attached, its fields at each bar.
 struct Mark {

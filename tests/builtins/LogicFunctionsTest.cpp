@@ -1,11 +1,9 @@
 // IF, IFX, the candle tests, ALL/EVERY, ANY/EXIST, FILTER, LONGCROSS,
 // BETWEEN, RANGE and ISLASTBAR.
-#include "BuiltinTestSupport.h"
+#include "ExpectedSeries.h"
 
 namespace {
 class LogicFunctionsTest : public BuiltinTest {};
-
-constexpr double I = kInvalid;
 
 TEST_F(LogicFunctionsTest, IfPicksPerBar)
 {

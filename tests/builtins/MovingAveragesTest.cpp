@@ -1,20 +1,12 @@
 // MA, EMA, SMA, DMA, WMA and TMA.
-#include "BuiltinTestSupport.h"
+#include "ExpectedSeries.h"
 
 namespace {
 class MovingAveragesTest : public BuiltinTest {};
 
-constexpr double I = kInvalid;
-
-struct Case {
-    const char* text;
-    std::vector<double> closes;
-    std::vector<double> expected;
-};
-
 TEST_F(MovingAveragesTest, SeriesOverCloses)
 {
-    const Case cases[] = {
+    const CloseSeriesCase cases[] = {
         {"MA(C,5)", {1, 2, 3, 4, 5, 6}, {I, I, I, I, 3, 4}},
         {"MA(5,C)", {1, 2, 3, 4, 5, 6}, {I, I, I, I, 3, 4}},
         // Divided by the period, not by the number of valid bars.
@@ -33,7 +25,7 @@ TEST_F(MovingAveragesTest, SeriesOverCloses)
         {"WMA(C,3)", {1, I, 3, 4}, {I, I, 10 / 4.0, (6 + 12) / 5.0}},
         {"TMA(C,0.5,1)", {10, 20}, {10, 25}},
     };
-    for (const Case& c : cases)
+    for (const CloseSeriesCase& c : cases)
         EXPECT_EQ(Series(c.text, Closes(c.closes).get()), c.expected) << c.text;
 }
 

@@ -1,6 +1,6 @@
 // BARPOS, DATATYPE and the quote functions, with a host that answers the
 // quote record of one stock.
-#include "BuiltinTestSupport.h"
+#include "ExpectedSeries.h"
 
 #include <QuoteItems.h>
 #include <SharedObjects.h>
@@ -53,8 +53,6 @@ protected:
 
     uint8_t m_record[kQuoteRecordReadSize] = {};
 };
-
-constexpr double I = kInvalid;
 
 TEST_F(QuoteFunctionsTest, QuoteItemsOfTheCurrentStock)
 {

@@ -1,6 +1,6 @@
 // REF, REFX, HHV, LLV, HHVBARS, LLVBARS, SUM, COUNT, SUMBARS, BACKSET and
 // CONST, and the sliding-window paths against the per-window definitions.
-#include "BuiltinTestSupport.h"
+#include "ExpectedSeries.h"
 
 #include <bit>
 #include <functional>
@@ -9,18 +9,9 @@
 namespace {
 class ReferenceFunctionsTest : public BuiltinTest {};
 
-constexpr double I = kInvalid;
-constexpr double M = kMissingData;
-
-struct Case {
-    const char* text;
-    std::vector<double> closes;
-    std::vector<double> expected;
-};
-
 TEST_F(ReferenceFunctionsTest, SeriesOverCloses)
 {
-    const Case cases[] = {
+    const CloseSeriesCase cases[] = {
         {"REF(C,1)", {10, 20, 30}, {I, 10, 20}},
         {"REF(C,-1)", {10, 20, 30}, {20, 30, I}},
         {"REF(1,C)", {10, 20, 30}, {I, 10, 20}},
@@ -49,7 +40,7 @@ TEST_F(ReferenceFunctionsTest, SeriesOverCloses)
         {"BACKSET(C,2)", {1, 0, I, 1}, {I, 0, I, 1}},
         {"CONST(C)", {1, 2, 3}, {3, 3, 3}},
     };
-    for (const Case& c : cases)
+    for (const CloseSeriesCase& c : cases)
         EXPECT_EQ(Series(c.text, Closes(c.closes).get()), c.expected) << c.text;
 }
 

@@ -1,10 +1,8 @@
 // FORCAST, SLOPE and CROSS.
-#include "BuiltinTestSupport.h"
+#include "ExpectedSeries.h"
 
 namespace {
 class RegressionFunctionsTest : public BuiltinTest {};
-
-constexpr double I = kInvalid;
 
 TEST_F(RegressionFunctionsTest, LeastSquaresLine)
 {

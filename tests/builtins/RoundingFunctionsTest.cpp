@@ -1,10 +1,8 @@
 // INTPART, ROUND, SYSPARAM, PROFFIN and BUYSELL.
-#include "BuiltinTestSupport.h"
+#include "ExpectedSeries.h"
 
 namespace {
 class RoundingFunctionsTest : public BuiltinTest {};
-
-constexpr double I = kInvalid;
 
 TEST_F(RoundingFunctionsTest, RoundingPerBarAndOfNumbers)
 {

@@ -1,6 +1,6 @@
 // CAPITAL, DYNAINFO, FINANCE and the market index series, with a host that
 // answers the quote, finance and day records of its stocks.
-#include "BuiltinTestSupport.h"
+#include "ExpectedSeries.h"
 
 #include <QuoteItems.h>
 #include <SharedObjects.h>
@@ -8,8 +8,6 @@
 #include <cstring>
 
 namespace {
-constexpr double I = kInvalid;
-constexpr double M = kMissingData;
 
 template <class T>
 void Put(uint8_t* bytes, size_t offset, T value)

@@ -1,12 +1,10 @@
 // ABS, MAX, MIN, MOD, NOT, REVERSE, SGN, LN and LOG.
-#include "BuiltinTestSupport.h"
+#include "ExpectedSeries.h"
 
 #include <cmath>
 
 namespace {
 class ValueFunctionsTest : public BuiltinTest {};
-
-constexpr double I = kInvalid;
 
 TEST_F(ValueFunctionsTest, NumbersInAWholeSeriesRequest)
 {

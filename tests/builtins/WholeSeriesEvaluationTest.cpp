@@ -2,7 +2,7 @@
 // bars against their window-by-window definitions, the series arrays kept
 // from one calculation to the next, and drawing records that never outlive
 // the calculation that made them.
-#include "BuiltinTestSupport.h"
+#include "ExpectedSeries.h"
 
 #include <FormulaLine.h>
 
@@ -12,7 +12,6 @@
 #include <iomanip>
 
 namespace {
-constexpr double I = kInvalid;
 
 class WholeSeriesEvaluationTest : public BuiltinTest {
 protected:

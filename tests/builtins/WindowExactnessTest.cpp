@@ -2,7 +2,7 @@
 // exact arithmetic: every window is summed afresh, each sum correctly
 // rounded, over series that trouble running sums (a spike, the missing-data
 // value, long flat runs of decimal prices, negatives and zeros).
-#include "BuiltinTestSupport.h"
+#include "ExpectedSeries.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,8 +13,6 @@
 
 namespace {
 class WindowExactnessTest : public BuiltinTest {};
-
-constexpr double I = kInvalid;
 
 // An exact sum of doubles kept as non-overlapping parts, rounded correctly
 // on request (the classic partials algorithm).

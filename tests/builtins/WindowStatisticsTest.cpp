@@ -1,12 +1,10 @@
 // AVEDEV, DEVSQ, STD, STDP, VAR and VARP.
-#include "BuiltinTestSupport.h"
+#include "ExpectedSeries.h"
 
 #include <cmath>
 
 namespace {
 class WindowStatisticsTest : public BuiltinTest {};
-
-constexpr double I = kInvalid;
 
 TEST_F(WindowStatisticsTest, StatisticsOverWindows)
 {

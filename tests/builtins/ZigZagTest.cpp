@@ -1,5 +1,5 @@
 // ZIG, the turning-point functions and WINNER on small fixtures.
-#include "BuiltinTestSupport.h"
+#include "ExpectedSeries.h"
 
 #include <SharedObjects.h>
 
@@ -8,7 +8,6 @@
 #include <cstring>
 
 namespace {
-constexpr double I = kInvalid;
 
 using ZigZagTest = BuiltinTest;
 

@@ -14,8 +14,8 @@ namespace {
 
 using namespace kxtitletest;
 
-constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr COLORREF kLine = RGB(255, 255, 255);
+constexpr COLORREF kPaperBlack = RGB(0, 0, 0);
+constexpr COLORREF kOutputLineColor = RGB(255, 255, 255);
 constexpr COLORREF kRise = RGB(255, 0, 0);
 constexpr COLORREF kFall = RGB(0, 255, 0);
 constexpr COLORREF kRiseFill = RGB(128, 0, 0);
@@ -31,7 +31,7 @@ struct OutputFixture {
         painter.SetValueRange(0, painter.m_plot.height, -1.0, -1.0, -1, -1, -1);
         for (int i = 0; i < 10; ++i)
             bars.push_back(BarPosition{float(painter.m_plot.left + 20 + 20 * i), i});
-        line.m_color = kLine;
+        line.m_color = kOutputLineColor;
         line.m_value1 = PS_SOLID;
         line.m_value2 = 1;
         rise = ColorItem(kRise, PS_SOLID, 1);
@@ -84,7 +84,7 @@ TEST(OutputLines, NotDrawnLineDrawsNothingWhateverElseIsSet)
     OutputFixture f;
     auto values = Values({10, 50, 30});
     f.Draw(0x10000 | 0x1 | 0x2 | 0x1000, values);
-    EXPECT_EQ(f.Count(kBlack), 400 * 300);
+    EXPECT_EQ(f.Count(kPaperBlack), 400 * 300);
 }
 
 TEST(OutputLines, ColourSticksTakeTheRiseColoursFromZeroUp)
@@ -98,7 +98,7 @@ TEST(OutputLines, ColourSticksTakeTheRiseColoursFromZeroUp)
     EXPECT_EQ(f.canvas.At(f.X(2), zero + 5), kFall);
     // Boxes show the zero value's colour: a line of the box pen.
     f.line.m_value1 = kPenStyleBoxes;
-    f.canvas.dc.FillSolidRect(0, 0, 400, 300, kBlack);
+    f.canvas.dc.FillSolidRect(0, 0, 400, 300, kPaperBlack);
     f.Draw(0x2, values);
     EXPECT_GT(f.canvas.Count(CRect(f.X(0) - 5, zero - 2, f.X(0) + 6, zero + 2), kRise), 0);
     EXPECT_EQ(f.canvas.Count(CRect(f.X(0) - 5, zero - 2, f.X(0) + 6, zero + 2), kFall), 0);
@@ -114,7 +114,7 @@ TEST(OutputLines, SplitSticksOfTheSecondLineStandOneStickWidthRight)
         auto values = Values({50, 60});
         f.Draw(0x1, values, lineIndex, split);
         for (int x = 0; x < 400; ++x)
-            if (f.canvas.Count(CRect(x, 0, x + 1, 300), kLine))
+            if (f.canvas.Count(CRect(x, 0, x + 1, 300), kOutputLineColor))
                 columns[lineIndex].push_back(x);
     }
     ASSERT_EQ(columns[0].size(), 2u);
@@ -130,7 +130,7 @@ TEST(OutputLines, CrossDotsMarkEveryValueButTheLast)
     f.Draw(0x10, values);
     for (int i = 0; i < 5; ++i) {
         const CRect around(f.X(i) - 5, f.Y(50 + 10 * i) - 5, f.X(i) + 6, f.Y(50 + 10 * i) + 6);
-        EXPECT_EQ(f.canvas.Count(around, kLine) > 0, i < 4) << i;
+        EXPECT_EQ(f.canvas.Count(around, kOutputLineColor) > 0, i < 4) << i;
     }
 }
 
@@ -139,9 +139,9 @@ TEST(OutputLines, AnInvalidValueBreaksTheLine)
     OutputFixture f;
     auto values = Values({50, 60, kGap, 80, 90});
     f.Draw(0, values);
-    EXPECT_GT(f.canvas.Count(CRect(f.X(0) + 1, 0, f.X(1), 300), kLine), 0);
-    EXPECT_EQ(f.canvas.Count(CRect(f.X(1) + 1, 0, f.X(3), 300), kLine), 0);
-    EXPECT_GT(f.canvas.Count(CRect(f.X(3) + 1, 0, f.X(4), 300), kLine), 0);
+    EXPECT_GT(f.canvas.Count(CRect(f.X(0) + 1, 0, f.X(1), 300), kOutputLineColor), 0);
+    EXPECT_EQ(f.canvas.Count(CRect(f.X(1) + 1, 0, f.X(3), 300), kOutputLineColor), 0);
+    EXPECT_GT(f.canvas.Count(CRect(f.X(3) + 1, 0, f.X(4), 300), kOutputLineColor), 0);
 }
 
 TEST(OutputLines, DrawLineRecordsReachingPastTheRangeDrawNothing)
@@ -152,13 +152,13 @@ TEST(OutputLines, DrawLineRecordsReachingPastTheRangeDrawNothing)
     values[3].ext->attributes[1] = 3;
     values[3].ext->number = 20;
     f.Draw(0x100, values);
-    EXPECT_EQ(f.Count(kBlack), 400 * 300);
+    EXPECT_EQ(f.Count(kPaperBlack), 400 * 300);
 
     values[0].CreateExt(nullptr, true)->attributes[0] = 2;
     values[0].ext->attributes[1] = 2;
     values[0].ext->number = 120;
     f.Draw(0x100, values);
-    EXPECT_EQ(f.canvas.At((f.X(0) + f.X(2)) / 2, f.Y(85)), kLine);
+    EXPECT_EQ(f.canvas.At((f.X(0) + f.X(2)) / 2, f.Y(85)), kOutputLineColor);
 }
 
 TEST(OutputLines, VerticalLineRecordsTakeTheLineOutOfTheValueRange)
@@ -170,7 +170,7 @@ TEST(OutputLines, VerticalLineRecordsTakeTheLineOutOfTheValueRange)
     f.Draw(0x100, values, 0, nullptr, &line);
     EXPECT_TRUE(line.HasStyle(0x40000000));
     const CFigurePainter& painter = f.Painter();
-    EXPECT_EQ(f.canvas.Count(CRect(f.X(1), painter.m_plot.top, f.X(1) + 1, painter.m_plot.bottom), kLine),
+    EXPECT_EQ(f.canvas.Count(CRect(f.X(1), painter.m_plot.top, f.X(1) + 1, painter.m_plot.bottom), kOutputLineColor),
               painter.m_plot.height);
 }
 
@@ -189,9 +189,9 @@ TEST(OutputLines, BandsFillBetweenTheSeriesInTheColourOfTheUpperOne)
     EXPECT_EQ(f.canvas.At(x0 + 3, f.Y(60)), RGB(255, 0, 0));  // first above: the first colour (0x0000FF is red)
     EXPECT_EQ(f.canvas.At(x1 - 3, f.Y(60)), RGB(0, 255, 0));
     band->SetText("0x0000FF only");
-    f.canvas.dc.FillSolidRect(0, 0, 400, 300, kBlack);
+    f.canvas.dc.FillSolidRect(0, 0, 400, 300, kPaperBlack);
     f.Draw(0x100, values);
-    EXPECT_EQ(f.Count(kBlack), 400 * 300);
+    EXPECT_EQ(f.Count(kPaperBlack), 400 * 300);
 }
 
 // A pane of the group whose indicator object is itself, with output lines.
@@ -282,7 +282,7 @@ struct CandleFixture {
     // Pixels drawn in the rectangle (texts are smoothed: any colour counts).
     int Drawn(const RECT& area) const
     {
-        return (area.right - area.left) * (area.bottom - area.top) - canvas.Count(area, kBlack);
+        return (area.right - area.left) * (area.bottom - area.top) - canvas.Count(area, kPaperBlack);
     }
     int Y(int price) const { return pane.GetPainter()->m_plot.bottom - price; }
     // Pixels of the colour in a band around bar i between two prices.
@@ -307,7 +307,7 @@ struct CandleFixture {
 TEST(CandlePass, PlainStyleDrawsBarsWithoutMarksOrLabels)
 {
     ScopedSettings settings;
-    settings.Colour(4, kBlack);  // the labels are drawn in its inverse, white
+    settings.Colour(4, kPaperBlack);  // the labels are drawn in its inverse, white
     CandleFixture f;
     f.pane.lowIndex = 0;
     f.pane.highIndex = 2;
@@ -357,13 +357,13 @@ TEST(CandlePass, NewPriceDrawsNoBars)
 {
     CandleFixture f;
     f.Draw(kCandlePlain | kCandleNoSignals, kChartNewPrice);
-    EXPECT_EQ(f.canvas.Count(CRect(0, 0, 400, 300), kBlack), 400 * 300);
+    EXPECT_EQ(f.canvas.Count(CRect(0, 0, 400, 300), kPaperBlack), 400 * 300);
 }
 
 TEST(CandlePass, ExtremeLabelNearTheTopStandsHalfATextLower)
 {
     ScopedSettings settings;
-    settings.Colour(4, kBlack);
+    settings.Colour(4, kPaperBlack);
     CandleFixture f;
     const int plotTop = f.pane.GetPainter()->m_plot.top;
     const int plotHeight = f.pane.GetPainter()->m_plot.height;

@@ -11,8 +11,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 
 using namespace commtest;
@@ -50,12 +48,6 @@ kxtest::QuoteServer::Script Reply(Exchange& exchange, std::string bytes, size_t 
         std::lock_guard lock(exchange.mutex);
         exchange.after = after;
     };
-}
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 class CookieLoginTest : public SessionTest {
@@ -239,7 +231,7 @@ TEST_F(CookieLoginTest, TraceShowsTheCookiePacketByItsHeadOnly)
     WritePrivateProfileString("行情站点信息", "写通信", nullptr, settings.c_str());
     WritePrivateProfileString("行情站点信息", "写通信文件", nullptr, settings.c_str());
 
-    const std::string trace = ReadAll(path);
+    const std::string trace = commtest::ReadWholeFile(path);
     const std::string end(8, '\xFF');
     const size_t firstEnd = trace.find(end);
     ASSERT_NE(firstEnd, std::string::npos);

@@ -6,8 +6,6 @@
 #include <kxplat/Profile.h>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <sys/stat.h>
 
 using namespace commtest;
@@ -33,12 +31,6 @@ private:
     std::string m_settings;
 };
 
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 } // namespace
 
 TEST_F(SessionTest, TraceShowsLoginPacketsByTheirHeadOnly)
@@ -59,7 +51,7 @@ TEST_F(SessionTest, TraceShowsLoginPacketsByTheirHeadOnly)
     ASSERT_TRUE(owner.WaitForCount(kNotifyReceived, kEventComplete, 1));
     CommManager().DeleteSession(handle);  // closes the trace file
 
-    const std::string trace = ReadAll(path);
+    const std::string trace = commtest::ReadWholeFile(path);
     const std::string end(8, '\xFF');
     // Login record: 8-byte head + 148 bytes, shown without a byte.
     const size_t loginEnd = trace.find(" : 156 :" + end);

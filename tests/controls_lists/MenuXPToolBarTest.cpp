@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr UINT kDaily = 501, kWeekly = 502, kPlaceholder = 503, kIndicators = 504;
-constexpr COLORREF kPictureColor = RGB(0, 160, 0);
+constexpr UINT kDailyButton = 501, kWeeklyButton = 502, kPlaceholder = 503, kIndicators = 504;
+constexpr COLORREF kButtonPictureColor = RGB(0, 160, 0);
 
 COLORREF Face(int lightness) { return AdjustHLS(::GetSysColor(COLOR_BTNFACE), lightness, 0); }
 COLORREF Highlight(int lightness, int saturation) { return AdjustHLS(::GetSysColor(COLOR_HIGHLIGHT), lightness, saturation); }
@@ -31,7 +31,7 @@ protected:
             images.Add(&picture.bitmap, RGB(255, 255, 255));
         ASSERT_TRUE(bar.Create(&owner));
         bar.SetImageList(images);
-        const UINT buttons[] = {kDaily, kWeekly, ID_SEPARATOR, kPlaceholder, kIndicators};
+        const UINT buttons[] = {kDailyButton, kWeeklyButton, ID_SEPARATOR, kPlaceholder, kIndicators};
         bar.SetButtons(buttons, 5);
         bar.SetButtonInfo(3, kPlaceholder, TBBS_SEPARATOR, -1);  // the place of a control
         bar.SetButtonStyle(1, TBBS_CHECKED);
@@ -46,7 +46,7 @@ protected:
     }
 
     kxtest::LoggingWnd owner;
-    kxtest::TestCanvas picture{16, 15, kPictureColor};
+    kxtest::TestCanvas picture{16, 15, kButtonPictureColor};
     CImageList images;
     CMenuXPToolBar bar;
 };
@@ -69,9 +69,9 @@ TEST_F(XPToolBarTest, ButtonsPaintInTheFlatLook)
     EXPECT_EQ(canvas->Pixel(198, 28), Face(20)) << "the bar's face";
     EXPECT_EQ(canvas->Pixel(hot.right - 2, hot.bottom - 2), Highlight(70, -57));
     EXPECT_EQ(canvas->Pixel(hot.left, hot.top), ::GetSysColor(COLOR_HIGHLIGHT)) << "the hot frame";
-    EXPECT_EQ(canvas->Pixel(hot.left + 2 + 8, hot.top + 2 + 7), kPictureColor) << "a hot picture is lifted to offset 2";
+    EXPECT_EQ(canvas->Pixel(hot.left + 2 + 8, hot.top + 2 + 7), kButtonPictureColor) << "a hot picture is lifted to offset 2";
     EXPECT_EQ(canvas->Pixel(checked.right - 2, checked.bottom - 2), Highlight(80, -66)) << "checked only";
-    EXPECT_EQ(canvas->Pixel(checked.left + 3 + 8, checked.top + 3 + 7), kPictureColor);
+    EXPECT_EQ(canvas->Pixel(checked.left + 3 + 8, checked.top + 3 + 7), kButtonPictureColor);
     EXPECT_EQ(canvas->Pixel(separator.CenterPoint().x - 1, separator.CenterPoint().y), Face(-15));
     EXPECT_EQ(canvas->Pixel(drop.right - 8, drop.top + drop.Height() / 2), ::GetSysColor(COLOR_BTNTEXT)) << "the arrow";
     EXPECT_TRUE(KxSavePictureFile(canvas->bitmap, (kx::GetProgramFolder() + "xp-tool-bar.png").c_str(), KxPictureFormat::Png));
@@ -86,9 +86,9 @@ TEST(XPToolBarResource, LoadsItsButtonsFromTheResource)
         strip.id = 9100;
         strip.width = 32;
         strip.height = 15;
-        strip.draw = [](CDC& dc, int width, int height) { dc.FillSolidRect(0, 0, width, height, kPictureColor); };
+        strip.draw = [](CDC& dc, int width, int height) { dc.FillSolidRect(0, 0, width, height, kButtonPictureColor); };
         t.bitmaps = {strip};
-        t.toolBars = {KxToolBarResource{9100, 16, 15, {kDaily, 0, kWeekly}}};
+        t.toolBars = {KxToolBarResource{9100, 16, 15, {kDailyButton, 0, kWeeklyButton}}};
         return t;
     }();
     KxRegisterResources(&table);
@@ -98,7 +98,7 @@ TEST(XPToolBarResource, LoadsItsButtonsFromTheResource)
     ASSERT_TRUE(bar.Create(&owner));
     EXPECT_EQ(bar.LoadToolBarEx(9100), 1);
     EXPECT_EQ(bar.GetCount(), 3);
-    EXPECT_EQ(bar.CommandToIndex(kWeekly), 2);
+    EXPECT_EQ(bar.CommandToIndex(kWeeklyButton), 2);
     EXPECT_EQ(bar.GetButtonStyle(1) & TBBS_SEPARATOR, TBBS_SEPARATOR);
     EXPECT_EQ(bar.LoadToolBarEx(9199), 0);
     KxUnregisterResources(&table);
@@ -119,7 +119,7 @@ TEST(DockBarBackground, DockedBarsShowTheSkinPicture)
     frame->EnableDocking(CBRS_ALIGN_ANY);
     CToolBar bar;
     ASSERT_TRUE(bar.CreateEx(frame));
-    const UINT ids[] = {kDaily};
+    const UINT ids[] = {kDailyButton};
     bar.SetButtons(ids, 1);
     bar.EnableDocking(CBRS_ALIGN_ANY);
     frame->DockControlBar(&bar, AFX_IDW_DOCKBAR_TOP);

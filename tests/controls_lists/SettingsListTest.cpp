@@ -26,7 +26,7 @@ constexpr int kIndexBarFont = 2001;  // "指数条"
 constexpr int kTimeAxisOption = 4000;    // mask 0x8
 constexpr int kMaxMinOption = 4002;      // mask 0x1
 constexpr int kInfoBackground = 83;
-constexpr UINT kListId = 10001;
+constexpr UINT kSettingsListId = 10001;
 constexpr COLORREF kRed = RGB(255, 0, 0);
 
 CPublicData& Settings()
@@ -79,7 +79,7 @@ protected:
         ASSERT_TRUE(parent.CreateAt(CRect(0, 0, 360, 240)));
         parent.watch = {WM_SETTINGS_SELECTED, WM_LBUTTONDOWN, g_msgQuorCommData};
         ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_OWNERDRAWFIXED | LBS_NOTIFY,
-                                CRect(0, 0, 340, 220), &parent, kListId));
+                                CRect(0, 0, 340, 220), &parent, kSettingsListId));
         list.SetFont(CFont::FromHandle(HFONT(GetStockObject(DEFAULT_GUI_FONT))));
     }
     void Add(const SettingsItem& item) { list.InsertItem(list.GetCount(), &item); }
@@ -197,7 +197,7 @@ TEST_F(SettingsListTest, EmptyInformationListsPaintTheInformationBackground)
         UINT id;
         bool information;
     };
-    for (const Case c : {Case{10136, true}, Case{10214, true}, Case{kListId + 1, false}}) {
+    for (const Case c : {Case{10136, true}, Case{10214, true}, Case{kSettingsListId + 1, false}}) {
         CSettingsListBox empty;
         ASSERT_TRUE(empty.Create(WS_CHILD | WS_VISIBLE | LBS_OWNERDRAWFIXED, CRect(0, 0, 80, 60), &parent, c.id));
         Pump();

@@ -19,7 +19,7 @@ namespace {
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 
-void Pump() { KxPumpMessagesUntil([] { return false; }, 30); }
+void PumpFor30ms() { KxPumpMessagesUntil([] { return false; }, 30); }
 
 // Draws one combo line as the list would, into the canvas row.
 void DrawLine(CLineStyleComboBox& combo, kxtest::TestCanvas& canvas, const LineStyleEntry& entry, const CRect& row,
@@ -128,7 +128,7 @@ TEST_F(OwnerDrawTabTest, ADrawnStripWithoutTabsPaintsOnlyItsBackground)
     tabs.SetDrawMode(2);
     const COLORREF back = RGB(200, 30, 30);
     tabs.SetBackColor(back);
-    Pump();
+    PumpFor30ms();
     const auto canvas = kxtest::CaptureWindow(tabs.m_hWnd);
     const int total = canvas->Width() * canvas->Height();
     const int face = canvas->CountColor(::GetSysColor(COLOR_BTNFACE));
@@ -151,7 +151,7 @@ TEST_F(OwnerDrawTabTest, TheSelectedSkinTabShowsItsPictureOrOnlyItsText)
     tabs.InsertItem(0, "消息");
     tabs.InsertItem(1, "公告");
     tabs.SetCurSel(0);
-    Pump();
+    PumpFor30ms();
     CRect first, second;
     tabs.GetItemRect(0, &first);
     tabs.GetItemRect(1, &second);

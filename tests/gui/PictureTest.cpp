@@ -68,7 +68,7 @@ BmpImage TwoByTwo()
                      0x00, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0, 0});  // top row: red, green
 }
 
-constexpr COLORREF kRed = RGB(255, 0, 0), kGreen = RGB(0, 255, 0), kBlue = RGB(0, 0, 255), kWhite = RGB(255, 255, 255);
+constexpr COLORREF kRed = RGB(255, 0, 0), kGreen = RGB(0, 255, 0), kBlue = RGB(0, 0, 255), kPixelWhite = RGB(255, 255, 255);
 
 struct BitmapDeleter {
     void operator()(HBITMAP* b) const { DeleteObject(*b); delete b; }
@@ -83,10 +83,10 @@ TEST(Bmp, ReadsEveryDepth)
         BmpImage image;
         std::vector<COLORREF> expected;
     } cases[] = {
-        {"24-bit", TwoByTwo(), {kRed, kGreen, kBlue, kWhite}},
+        {"24-bit", TwoByTwo(), {kRed, kGreen, kBlue, kPixelWhite}},
         {"8-bit palette", BmpImage(3, 1, 8, {0x0000FF, 0x00FF00, 0xFF0000}, {2, 1, 0, 0}), {kRed, kGreen, kBlue}},
-        {"4-bit palette", BmpImage(2, 1, 4, {0xFFFFFF, 0xFF0000}, {0x10, 0, 0, 0}), {kRed, kWhite}},
-        {"1-bit palette", BmpImage(3, 1, 1, {0x000000, 0xFFFFFF}, {0xA0, 0, 0, 0}), {kWhite, 0, kWhite}},
+        {"4-bit palette", BmpImage(2, 1, 4, {0xFFFFFF, 0xFF0000}, {0x10, 0, 0, 0}), {kRed, kPixelWhite}},
+        {"1-bit palette", BmpImage(3, 1, 1, {0x000000, 0xFFFFFF}, {0xA0, 0, 0, 0}), {kPixelWhite, 0, kPixelWhite}},
         {"16-bit 555", BmpImage(2, 1, 16, {}, {0x00, 0x7C, 0x1F, 0x00}), {kRed, kBlue}},
         {"16-bit 565 masks", BmpImage(1, 1, 16, {0xF800, 0x07E0, 0x001F}, {0xE0, 0x07, 0, 0}, BI_BITFIELDS), {kGreen}},
         {"32-bit top-down", BmpImage(1, -2, 32, {}, {0, 0, 0xFF, 0, 0xFF, 0, 0, 0}), {kRed, kBlue}},
@@ -229,14 +229,14 @@ TEST(DibTransfer, GetDIBitsWritesPaddedRowsFromTheBottom)
 TEST(Icon, MaskedIconDrawsOnlyItsShape)
 {
     TestCanvas picture(4, 4, kRed);
-    TestCanvas mask(4, 4, kWhite);
+    TestCanvas mask(4, 4, kPixelWhite);
     mask.dc.FillSolidRect(1, 1, 2, 2, 0);
     const HICON icon = KxCreateIcon(picture.bitmap, mask.bitmap, FALSE, POINT{0, 0});
     ASSERT_TRUE(icon);
     EXPECT_EQ(KxGetIconSize(icon).cx, 4);
     TestCanvas canvas(10, 10);
     canvas.dc.DrawIcon(3, 3, icon);
-    EXPECT_EQ(canvas.BoundsOfOther(kWhite), CRect(4, 4, 6, 6));
+    EXPECT_EQ(canvas.BoundsOfOther(kPixelWhite), CRect(4, 4, 6, 6));
     EXPECT_EQ(canvas.Pixel(4, 4), kRed);
 
     TestCanvas disabled(10, 10);

@@ -11,7 +11,7 @@ namespace {
 
 constexpr COLORREF kBackground = RGB(0, 0, 0);
 constexpr COLORREF kTextColor = RGB(255, 255, 0);
-constexpr COLORREF kKey = RGB(255, 0, 255);
+constexpr COLORREF kSceneKey = RGB(255, 0, 255);
 
 void DrawGrid(CDC& dc, int width, int height)
 {
@@ -52,13 +52,13 @@ void DrawQuoteText(CDC& dc)
 
 void DrawKeyedPicture(CDC& dc)
 {
-    TestCanvas picture(40, 40, kKey);
+    TestCanvas picture(40, 40, kSceneKey);
     CBrush green(RGB(0, 200, 0));
     CBrush* old = picture.dc.SelectObject(&green);
     picture.dc.SelectStockObject(NULL_PEN);
     picture.dc.Ellipse(4, 4, 36, 36);
     picture.dc.SelectObject(old);
-    dc.TransparentBlt(320, 60, 40, 40, &picture.dc, 0, 0, 40, 40, kKey);
+    dc.TransparentBlt(320, 60, 40, 40, &picture.dc, 0, 0, 40, 40, kSceneKey);
 }
 
 void DrawPriceLine(CDC& dc)
@@ -99,7 +99,7 @@ TEST(Scene, ChartPictureShowsEveryKindOfContent)
     // The Chinese text covers pixels of the text colour.
     EXPECT_GT(canvas.CountColor(kTextColor), 50);
     // The colour key of the picture does not appear; its content does.
-    EXPECT_EQ(canvas.CountColor(kKey), 0);
+    EXPECT_EQ(canvas.CountColor(kSceneKey), 0);
     EXPECT_EQ(canvas.Pixel(340, 80), RGB(0, 200, 0));
     // The band runs from dark to light blue, top to bottom.
     EXPECT_LT(GetBValue(canvas.Pixel(5, 0)), GetBValue(canvas.Pixel(5, 29)));

@@ -10,7 +10,7 @@ using kxtest::TestCanvas;
 
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kTextBackground = RGB(255, 255, 255);
 
 LOGFONT Font(int height, const char* face, LONG weight = FW_NORMAL)
 {
@@ -84,7 +84,7 @@ TEST(Text, ChineseTextCoversPixelsOfTheTextColourWithinItsExtent)
     canvas.dc.TextOut(10, 10, text);
     const CSize extent = canvas.dc.GetTextExtent(text);
     EXPECT_GT(canvas.CountColor(RGB(200, 0, 0)), 20);
-    const CRect drawn = canvas.BoundsOfOther(kWhite);
+    const CRect drawn = canvas.BoundsOfOther(kTextBackground);
     EXPECT_GE(drawn.left, 10);
     EXPECT_LE(drawn.right, 10 + extent.cx + 1);
     EXPECT_GT(drawn.Width(), extent.cx * 8 / 10);
@@ -114,7 +114,7 @@ TEST(Text, AlignmentPlacesTheTextAroundThePoint)
         TextCanvas canvas(200, 80, Font(-16, "宋体"));
         canvas.dc.SetTextAlign(c.align);
         canvas.dc.TextOut(100, 40, "ABC");
-        const CRect drawn = canvas.BoundsOfOther(kWhite);
+        const CRect drawn = canvas.BoundsOfOther(kTextBackground);
         EXPECT_EQ(drawn.right <= 101, c.endsAtX) << c.align;
         EXPECT_EQ(drawn.left >= 100, !c.endsAtX) << c.align;
         EXPECT_EQ(drawn.bottom <= 41, c.aboveY) << c.align;
@@ -128,7 +128,7 @@ TEST(Text, OpaqueModeFillsTheTextCell)
     canvas.dc.SetBkColor(RGB(0, 0, 255));
     canvas.dc.TextOut(5, 5, "AB");
     const CSize extent = canvas.dc.GetTextExtent("AB", 2);
-    EXPECT_EQ(canvas.BoundsOfOther(kWhite), CRect(5, 5, 5 + extent.cx, 5 + extent.cy));
+    EXPECT_EQ(canvas.BoundsOfOther(kTextBackground), CRect(5, 5, 5 + extent.cx, 5 + extent.cy));
 }
 
 TEST(Text, EscapementTurnsTheTextUpwards)
@@ -137,7 +137,7 @@ TEST(Text, EscapementTurnsTheTextUpwards)
     log.lfEscapement = 900;
     TextCanvas canvas(60, 200, log);
     canvas.dc.TextOut(20, 180, "中文中文");
-    const CRect drawn = canvas.BoundsOfOther(kWhite);
+    const CRect drawn = canvas.BoundsOfOther(kTextBackground);
     EXPECT_GT(drawn.Height(), drawn.Width() * 2);
     EXPECT_LE(drawn.bottom, 181);
 }
@@ -181,7 +181,7 @@ TEST(DrawText, SingleLinePlacementFollowsTheFormat)
         CRect box(0, 0, 200, 60);
         const int offset = canvas.dc.DrawText("中文", -1, &box, c.format);
         const CSize extent = canvas.dc.GetTextExtent("中文", 4);
-        const CRect drawn = canvas.BoundsOfOther(kWhite);
+        const CRect drawn = canvas.BoundsOfOther(kTextBackground);
         if (c.format & DT_CENTER) {
             EXPECT_NEAR(drawn.CenterPoint().x, 100, 3);
             EXPECT_NEAR(drawn.CenterPoint().y, 30, 3);
@@ -219,10 +219,10 @@ TEST(DrawText, PrefixesEllipsisAndClipping)
     TextCanvas clipped(200, 20, Font(-12, "宋体"));
     CRect narrow(0, 0, 60, 20);
     clipped.dc.DrawText("一二三四五六七八九十", -1, &narrow, DT_SINGLELINE | DT_END_ELLIPSIS);
-    EXPECT_LE(clipped.BoundsOfOther(kWhite).right, 60);
+    EXPECT_LE(clipped.BoundsOfOther(kTextBackground).right, 60);
     TextCanvas unclipped(200, 20, Font(-12, "宋体"));
     unclipped.dc.DrawText("一二三四五六七八九十", -1, &narrow, DT_SINGLELINE | DT_NOCLIP);
-    EXPECT_GT(unclipped.BoundsOfOther(kWhite).right, 60);
+    EXPECT_GT(unclipped.BoundsOfOther(kTextBackground).right, 60);
 }
 
 TEST(ExtTextOut, OpaqueRectangleAndClipping)
@@ -231,6 +231,6 @@ TEST(ExtTextOut, OpaqueRectangleAndClipping)
     canvas.dc.SetBkColor(RGB(0, 200, 0));
     const CRect box(10, 5, 30, 25);
     canvas.dc.ExtTextOut(12, 8, ETO_OPAQUE | ETO_CLIPPED, &box, "中文中文中文", 12);
-    EXPECT_EQ(canvas.BoundsOfOther(kWhite), box);
+    EXPECT_EQ(canvas.BoundsOfOther(kTextBackground), box);
     EXPECT_LT(canvas.CountColor(RGB(0, 200, 0)), box.Width() * box.Height());  // text drawn over it
 }

@@ -220,10 +220,10 @@ TEST(WindowShow, StatesAndVisibilityFollowTheParents)
 
 // The system's kind of chart content: grid lines, a gradient, text in 宋体,
 // a picture blitted with a colour key, and a child window.
-constexpr COLORREF kBackground = RGB(255, 255, 255);
+constexpr COLORREF kWindowBackground = RGB(255, 255, 255);
 constexpr COLORREF kGrid = RGB(160, 160, 160);
 constexpr COLORREF kText = RGB(220, 0, 0);
-constexpr COLORREF kKey = RGB(255, 0, 255);
+constexpr COLORREF kWindowKey = RGB(255, 0, 255);
 constexpr COLORREF kPicture = RGB(0, 0, 200);
 constexpr COLORREF kChild = RGB(0, 160, 0);
 constexpr char kChineseText[] = "上证指数 涨跌";
@@ -247,7 +247,7 @@ protected:
         CPaintDC dc(this);
         CRect client;
         GetClientRect(&client);
-        dc.FillSolidRect(&client, kBackground);
+        dc.FillSolidRect(&client, kWindowBackground);
 
         CPen grid(PS_SOLID, 1, kGrid);
         CPen* oldPen = dc.SelectObject(&grid);
@@ -278,9 +278,9 @@ protected:
         CBitmap picture;
         picture.CreateCompatibleBitmap(&dc, 32, 32);
         CBitmap* oldBitmap = memory.SelectObject(&picture);
-        memory.FillSolidRect(0, 0, 32, 32, kKey);
+        memory.FillSolidRect(0, 0, 32, 32, kWindowKey);
         memory.FillSolidRect(8, 8, 16, 16, kPicture);
-        dc.TransparentBlt(240, 60, 32, 32, &memory, 0, 0, 32, 32, kKey);
+        dc.TransparentBlt(240, 60, 32, 32, &memory, 0, 0, 32, 32, kWindowKey);
         memory.SelectObject(oldBitmap);
     }
 };
@@ -325,7 +325,7 @@ TEST(WindowScene, RendersWithItsChildrenAndWindowDcDrawingPersistsUntilPainted)
     auto at = [&](int x, int y) { return pixel(origin.x + x, origin.y + y); };
 
     EXPECT_EQ(at(40, 190 - 30), kGrid);
-    EXPECT_EQ(shot->CountColor(kKey), 0) << "the key colour must not show";
+    EXPECT_EQ(shot->CountColor(kWindowKey), 0) << "the key colour must not show";
     EXPECT_EQ(at(240 + 16, 60 + 16), kPicture);
     EXPECT_EQ(at(275, 142), kChild) << "the child window is in the picture";
     // The gradient runs from blue to black.
@@ -347,7 +347,7 @@ TEST(WindowScene, RendersWithItsChildrenAndWindowDcDrawingPersistsUntilPainted)
         for (int x = textBox.left - 2; x < textBox.right + 2; ++x) {
             const COLORREF c = pixel(x, y);
             textPixels += c == kText;
-            if (c != kBackground && c != kGrid)
+            if (c != kWindowBackground && c != kGrid)
                 inked |= CRect(x, y, x + 1, y + 1);
         }
     EXPECT_GT(textPixels, 40);

@@ -42,7 +42,7 @@ using namespace servicetest;
 
 namespace {
 
-std::string ProfilePath() { return GetSysPath(SysPathSetting) + "JovixStar.ini"; }
+std::string GradeProfilePath() { return GetSysPath(SysPathSetting) + "JovixStar.ini"; }
 
 void SignInUser(bool assets, bool membership)
 {
@@ -58,7 +58,7 @@ void SignInUser(bool assets, bool membership)
     rights.membershipModeOffered = membership ? 1 : 0;
 }
 
-std::string ItemText(CWnd& dialog, int id)
+std::string WizardItemText(CWnd& dialog, int id)
 {
     std::string text;
     dialog.GetDlgItem(id)->GetWindowText(text);
@@ -106,14 +106,14 @@ std::unique_ptr<kxtest::ModalLoopDriver> AnswerAgreement(int answer, std::string
         [answer, shownText] {
             auto* dialog = dynamic_cast<CDlgAgreement*>(CWnd::FromHandle(::GetActiveWindow()));
             if (shownText)
-                *shownText = ItemText(*dialog, IDC_AGREEMENT_TEXT);
+                *shownText = WizardItemText(*dialog, IDC_AGREEMENT_TEXT);
             dialog->EndDialog(answer);
         });
 }
 
 class GradeWizardTest : public ::testing::Test {
 protected:
-    void SetUp() override { kx::DeleteFilePath(ProfilePath()); }
+    void SetUp() override { kx::DeleteFilePath(GradeProfilePath()); }
     void TearDown() override
     {
         GetInfoUserRights() = {};
@@ -135,7 +135,7 @@ TEST_F(GradeWizardTest, AnswersBringTheServicesThenTheFees)
     uint32_t key = 0;
     kxtest::ModalLoopDriver driver(
         [&] {
-            loadingShown = loadingShown || ItemText(wizard, IDC_GRADE_STEP_TITLE) == "正在下载...等级对应服务明细表";
+            loadingShown = loadingShown || WizardItemText(wizard, IDC_GRADE_STEP_TITLE) == "正在下载...等级对应服务明细表";
             server.Deliver();
             // Shown first: a child of a dialog not yet shown counts as hidden.
             return wizard.IsWindowVisible() && wizard.StepNumber() == 0 &&
@@ -143,14 +143,14 @@ TEST_F(GradeWizardTest, AnswersBringTheServicesThenTheFees)
         },
         [&] {
             key = wizard.RequesterKey();
-            EXPECT_EQ(ItemText(wizard, IDC_GRADE_STEP_TITLE), "等级对应服务明细表");
+            EXPECT_EQ(WizardItemText(wizard, IDC_GRADE_STEP_TITLE), "等级对应服务明细表");
             auto* services = static_cast<CListCtrl*>(wizard.GetDlgItem(IDC_GRADE_SERVICE_LIST));
             EXPECT_EQ(services->GetItemCount(), 3);
             EXPECT_EQ(services->GetItemText(1, 0), "个股研究");
             EXPECT_EQ(services->GetItemText(1, 1), "※");
             EXPECT_EQ(services->GetItemText(1, 2), "△");
             EXPECT_EQ(services->GetItemText(1, 3), "●");
-            EXPECT_NE(ItemText(wizard, IDC_GRADE_EXPLAIN).find("投资内参:\r\n\t每周投资策略与组合建议"),
+            EXPECT_NE(WizardItemText(wizard, IDC_GRADE_EXPLAIN).find("投资内参:\r\n\t每周投资策略与组合建议"),
                       std::string::npos);
             SavePicture(wizard, "grade-wizard-services.png");
 
@@ -158,7 +158,7 @@ TEST_F(GradeWizardTest, AnswersBringTheServicesThenTheFees)
             EXPECT_EQ(wizard.StepNumber(), 1);
             EXPECT_EQ(ComboText(wizard, IDC_GRADE_MODE_COMBO), "会员模式（元）");
             EXPECT_EQ(ComboText(wizard, IDC_GRADE_COMBO), "金牌");
-            EXPECT_EQ(ItemText(wizard, IDC_GRADE_NEXT), "申请");
+            EXPECT_EQ(WizardItemText(wizard, IDC_GRADE_NEXT), "申请");
             EXPECT_TRUE(wizard.GetDlgItem(IDC_GRADE_FEE_LIST)->IsWindowVisible());
             auto* fees = static_cast<CListCtrl*>(wizard.GetDlgItem(IDC_GRADE_FEE_LIST));
             ASSERT_EQ(fees->GetItemCount(), 3);
@@ -204,7 +204,7 @@ TEST_F(GradeWizardTest, AnswersBringTheServicesThenTheFees)
     EXPECT_EQ(boxes.texts[0], "您选择的申请方式是：会员模式（元）\r\n"
                               "您选择的申请等级是：金牌，缴费时间是半年，缴费金额为：1500");
     EXPECT_EQ(agreementShown, "金牌服务协议\r\n\r\n您可浏览的栏目列表为：\r\n早间快讯\r\n个股研究\r\n投资内参");
-    EXPECT_EQ(GetPrivateProfileInt("GradeAutoUpdatePrompt", "AutoUpdatePrompt", -1, ProfilePath().c_str()), 1);
+    EXPECT_EQ(GetPrivateProfileInt("GradeAutoUpdatePrompt", "AutoUpdatePrompt", -1, GradeProfilePath().c_str()), 1);
 }
 
 TEST_F(GradeWizardTest, WithoutAModeNextStaysAtStepOne)
@@ -221,7 +221,7 @@ TEST_F(GradeWizardTest, WithoutAModeNextStaysAtStepOne)
                    wizard.GetDlgItem(IDC_GRADE_NEXT)->IsWindowEnabled();
         },
         [&] {
-            EXPECT_EQ(ItemText(wizard, IDC_GRADE_HIGHEST), "您可申请最高等级：");
+            EXPECT_EQ(WizardItemText(wizard, IDC_GRADE_HIGHEST), "您可申请最高等级：");
             ClickControl(wizard, IDC_GRADE_NEXT);
             ClickControl(wizard, IDC_GRADE_NEXT);
             EXPECT_EQ(wizard.StepNumber(), 1);
@@ -250,7 +250,7 @@ TEST_F(GradeWizardTest, AssetsModeAppliesWithoutAFee)
         [&] {
             ClickControl(wizard, IDC_GRADE_NEXT);
             EXPECT_TRUE(wizard.GetDlgItem(IDC_GRADE_COMMISSION_LIST)->IsWindowVisible());
-            EXPECT_EQ(ItemText(wizard, IDC_GRADE_STEP_TITLE), "等级对应佣金明细表");
+            EXPECT_EQ(WizardItemText(wizard, IDC_GRADE_STEP_TITLE), "等级对应佣金明细表");
             auto* commissions = static_cast<CListCtrl*>(wizard.GetDlgItem(IDC_GRADE_COMMISSION_LIST));
             EXPECT_EQ(commissions->GetItemText(0, 1), "0-10元");
             agreement = AnswerAgreement(IDOK, nullptr);

@@ -82,7 +82,7 @@ std::vector<DayRecord> DistinctBars()
     return bars;
 }
 
-std::string Bytes(const std::vector<uint8_t>& packet)
+std::string PacketBytes(const std::vector<uint8_t>& packet)
 {
     return std::string(packet.begin(), packet.end());
 }
@@ -137,7 +137,7 @@ TEST_F(KLineDataTest, DayBarsThroughTheLibraryThenFromTheLocalStore)
         bool pushed = false;
         while (!done) {
             if (push && !pushed) {
-                c.sendFrame(Bytes(QuotePush(code, 241, newest.open, pushedLast + 40, newest.low, pushedLast,
+                c.sendFrame(PacketBytes(QuotePush(code, 241, newest.open, pushedLast + 40, newest.low, pushedLast,
                                             (newest.volume + 60000) * 100, 9.0e7f)));
                 pushed = true;
             }
@@ -162,7 +162,7 @@ TEST_F(KLineDataTest, DayBarsThroughTheLibraryThenFromTheLocalStore)
             const auto serial = uint8_t(request[2]);
             const uint32_t requester = kx::ReadAt<uint32_t>(request.data(), 4);
             // Answers go uncompressed: unpacking is the page frame's part.
-            c.sendFrame(Bytes(DayAnswer(0x0402, serial, requester, code, bars, int32_t(bars.size()))));
+            c.sendFrame(PacketBytes(DayAnswer(0x0402, serial, requester, code, bars, int32_t(bars.size()))));
         }
     });
     ASSERT_TRUE(kxtest::WriteSingleQuoteServerSettings(server.port()));

@@ -640,7 +640,7 @@ public:
     CKxView* view = nullptr;
 };
 
-std::string Bytes(const std::vector<uint8_t>& packet)
+std::string StarPacketBytes(const std::vector<uint8_t>& packet)
 {
     return std::string(packet.begin(), packet.end());
 }
@@ -661,7 +661,7 @@ TEST_F(StarFieldCutTest, StarsThroughTheLibraryAndAPushMovesOne)
         bool pushed = false;
         while (!done) {
             if (push && !pushed) {
-                c.sendFrame(Bytes(QuotePush(moved, 100, 0, 0, 0, 40000, 0, 0)));
+                c.sendFrame(StarPacketBytes(QuotePush(moved, 100, 0, 0, 0, 40000, 0, 0)));
                 pushed = true;
             }
             auto frame = c.readFrame(30ms);
@@ -681,7 +681,7 @@ TEST_F(StarFieldCutTest, StarsThroughTheLibraryAndAPushMovesOne)
                 std::lock_guard lock(mutex);
                 starRequest = request;
             }
-            c.sendFrame(Bytes(StarReply(kx::ReadAt<uint32_t>(request.data(), 4), quotes)));
+            c.sendFrame(StarPacketBytes(StarReply(kx::ReadAt<uint32_t>(request.data(), 4), quotes)));
         }
     });
     ASSERT_TRUE(kxtest::WriteSingleQuoteServerSettings(server.port()));

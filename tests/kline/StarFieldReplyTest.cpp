@@ -15,7 +15,7 @@ StockCode Code(uint16_t marketType, const char* text)
 }
 
 template <typename T>
-void Append(std::vector<uint8_t>& bytes, const T& value)
+void AppendField(std::vector<uint8_t>& bytes, const T& value)
 {
     const auto* raw = reinterpret_cast<const uint8_t*>(&value);
     bytes.insert(bytes.end(), raw, raw + sizeof(T));
@@ -32,16 +32,16 @@ std::vector<uint8_t> Reply(uint32_t requester, const std::vector<StockCode>& cod
     PacketHeader header{};
     header.type = 0x0202;
     header.requester = requester;
-    Append(bytes, header);
-    Append(bytes, kLastAndOpen);
-    Append(bytes, kExtraSlot1);
-    Append(bytes, static_cast<uint32_t>(codes.size() * 20));
+    AppendField(bytes, header);
+    AppendField(bytes, kLastAndOpen);
+    AppendField(bytes, kExtraSlot1);
+    AppendField(bytes, static_cast<uint32_t>(codes.size() * 20));
     int32_t price = 1000;
     for (const StockCode& code : codes) {
-        Append(bytes, code);
-        Append(bytes, price);       // open
-        Append(bytes, price + 50);  // last
-        Append(bytes, price * 2);   // extra slot 1
+        AppendField(bytes, code);
+        AppendField(bytes, price);       // open
+        AppendField(bytes, price + 50);  // last
+        AppendField(bytes, price * 2);   // extra slot 1
         price += 1000;
     }
     return bytes;
@@ -88,9 +88,9 @@ TEST(StarFieldReplyTest, PushedQuotesStayInsideThePacket)
     const int body = GetRealTimeDataLength(&first, 0);
     ASSERT_GE(body, static_cast<int>(sizeof(RealTimeQuote)));
     std::vector<uint8_t> bytes(16, 0);
-    Append(bytes, uint32_t{2});
+    AppendField(bytes, uint32_t{2});
     for (const StockCode& code : {first, second}) {
-        Append(bytes, code);
+        AppendField(bytes, code);
         bytes.resize(bytes.size() + sizeof(QuoteExtra) + static_cast<size_t>(body), 0);
     }
     RealTimeQuote quote{};

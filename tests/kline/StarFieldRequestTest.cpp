@@ -9,7 +9,7 @@
 
 namespace {
 
-StockCode Code(uint16_t marketType, const char* text)
+StockCode StarCode(uint16_t marketType, const char* text)
 {
     StockCode code{};
     code.marketType = marketType;
@@ -39,7 +39,7 @@ StarFieldRequestArgs Args(const PageItem& category)
     StarFieldRequestArgs args;
     args.serial = 7;
     args.requester = 0x12345678;
-    args.stock = Code(0x1101, "600000");
+    args.stock = StarCode(0x1101, "600000");
     args.category = &category;
     args.xField = 11157;
     args.yField = 10049;
@@ -50,7 +50,7 @@ TEST(StarFieldRequestTest, ListOfCodes)
 {
     const PageItem list = Category(0x8300);
     StarFieldRequestArgs args = Args(list);
-    args.codes = {Code(0x1101, "600000"), Code(0x1201, "000001"), Code(0x1101, "600036")};
+    args.codes = {StarCode(0x1101, "600000"), StarCode(0x1201, "000001"), StarCode(0x1101, "600036")};
     const auto bytes = BuildStarFieldRequest(args);
     ASSERT_EQ(bytes.size(), 68u);
     EXPECT_EQ(At<uint16_t>(bytes, 0), 0x0202);
@@ -93,7 +93,7 @@ TEST(StarFieldRequestTest, MarketCategory)
         {0x1141, 0x1301},  // all markets of the kind
     };
     for (const auto& c : cases) {
-        const PageItem market = Category(0x8100, Code(c.type, ""));
+        const PageItem market = Category(0x8100, StarCode(c.type, ""));
         const auto bytes = BuildStarFieldRequest(Args(market));
         ASSERT_EQ(bytes.size(), 44u);
         EXPECT_EQ(At<uint16_t>(bytes, 16), 3);

@@ -18,11 +18,11 @@ namespace {
 using namespace kxtooltest;
 using kxfigtest::Canvas;
 
-constexpr COLORREF kBackground = RGB(0, 0, 0);
+constexpr COLORREF kStraightBackground = RGB(0, 0, 0);
 
 int Drawn(const Canvas& canvas, const RECT& area)
 {
-    return (area.right - area.left) * (area.bottom - area.top) - canvas.Count(area, kBackground);
+    return (area.right - area.left) * (area.bottom - area.top) - canvas.Count(area, kStraightBackground);
 }
 
 using StraightTools = ToolFixture;
@@ -38,10 +38,10 @@ TEST_F(StraightTools, AnOpenLineDrawsTheCrossingOfPointsOffTheChart)
     EXPECT_EQ(crossing.End1().y, 10);
     EXPECT_EQ(crossing.End2().y, 290);
 
-    Canvas onlySegment(600, 400, kBackground);
+    Canvas onlySegment(600, 400, kStraightBackground);
     segment.Draw(&onlySegment.dc, nullptr);
     EXPECT_EQ(Drawn(onlySegment, CRect(0, 0, 600, 400)), 0);
-    Canvas onlyLine(600, 400, kBackground);
+    Canvas onlyLine(600, 400, kStraightBackground);
     line.Draw(&onlyLine.dc, nullptr);
     EXPECT_GT(onlyLine.Count(CRect(0, 0, 600, 400), ToolColour()), 200);
 }
@@ -58,7 +58,7 @@ TEST_F(StraightTools, AToolDraggedOffTheChartStaysListedButDrawsAndHitsNothing)
     ASSERT_EQ(figure.Tools().size(), 1u);
     EXPECT_TRUE(tool.GetSegment(0).IsEmpty());
     EXPECT_EQ(tool.HitTest(1100, 1100, &page, TRUE, 0), 0);
-    Canvas canvas(600, 400, kBackground);
+    Canvas canvas(600, 400, kStraightBackground);
     tool.Draw(&canvas.dc, nullptr);
     EXPECT_EQ(Drawn(canvas, CRect(0, 0, 600, 400)), 0);
 }
@@ -67,7 +67,7 @@ TEST_F(StraightTools, HandlesAreDrawnOnlyInsideTheLayout)
 {
     auto& tool = Add(30295, CRect(50, 50, 500, 100));  // point 2 right of the layout
     Select(tool);
-    Canvas canvas(600, 400, kBackground);
+    Canvas canvas(600, 400, kStraightBackground);
     tool.Draw(&canvas.dc, nullptr);
     EXPECT_GE(canvas.Count(CRect(48, 48, 53, 53), RGB(255, 255, 255)), 15);  // an inverted 5 x 5
     EXPECT_EQ(Drawn(canvas, CRect(480, 80, 520, 120)), 0);
@@ -78,7 +78,7 @@ TEST_F(StraightTools, ArrowsKeepTheirScreenPlaceWhileLinesFollowTheBars)
     auto& arrow = Add(30309, CRect(100, 100, 112, 118));
     auto& segment = Add(30294, CRect(200, 100, 300, 200));
     figure.shift = 50;
-    Canvas canvas(600, 400, kBackground);
+    Canvas canvas(600, 400, kStraightBackground);
     arrow.Draw(&canvas.dc, nullptr);
     EXPECT_GT(canvas.Count(CRect(100, 100, 113, 119), ToolColour()), 30);
     EXPECT_EQ(segment.GetSegment(0).End1().x, 150);

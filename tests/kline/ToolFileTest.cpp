@@ -21,17 +21,17 @@ namespace {
 using namespace kxtooltest;
 
 // Little-endian bytes of a file image.
-class Bytes {
+class ToolFileBytes {
 public:
-    Bytes& Int(int32_t value) { return Raw(&value, sizeof value); }
-    Bytes& Double(double value) { return Raw(&value, sizeof value); }
-    Bytes& Text(const char* text, size_t width)
+    ToolFileBytes& Int(int32_t value) { return Raw(&value, sizeof value); }
+    ToolFileBytes& Double(double value) { return Raw(&value, sizeof value); }
+    ToolFileBytes& Text(const char* text, size_t width)
     {
         std::string field(text);
         field.resize(width, '\0');
         return Raw(field.data(), width);
     }
-    Bytes& Raw(const void* data, size_t size)
+    ToolFileBytes& Raw(const void* data, size_t size)
     {
         const auto* bytes = static_cast<const uint8_t*>(data);
         m_bytes.insert(m_bytes.end(), bytes, bytes + size);
@@ -44,7 +44,7 @@ private:
 };
 
 // The chart-object part and the common tool part of one record.
-void AppendToolRecord(Bytes& bytes, int32_t typeId, int32_t objectId, const RECT& rect, const char* name,
+void AppendToolRecord(ToolFileBytes& bytes, int32_t typeId, int32_t objectId, const RECT& rect, const char* name,
                       double x1, double y1, double x2, double y2)
 {
     bytes.Int(typeId).Int(objectId).Int(rect.left).Int(rect.top).Int(rect.right).Int(rect.bottom);
@@ -58,7 +58,7 @@ void AppendToolRecord(Bytes& bytes, int32_t typeId, int32_t objectId, const RECT
 // One 线段 and one 线性回归带.
 std::vector<uint8_t> TrendAndBandFile()
 {
-    Bytes bytes;
+    ToolFileBytes bytes;
     bytes.Int(0).Int(1).Int(0).Int(0).Int(2);
     AppendToolRecord(bytes, 30294, 7, RECT{10, 20, 110, 120}, "线段", 1, 980, 11, 880);
     AppendToolRecord(bytes, 30301, 8, RECT{30, 40, 130, 140}, "线性回归带", 3, 960, 13, 860);
@@ -142,7 +142,7 @@ TEST_F(ToolFile, LoadingAddsToTheToolsThereAndSavingReplacesTheWholeFile)
     ASSERT_EQ(figure.ExchangeToolFile("TL5701", 1), 1);
     EXPECT_EQ(ReadAll(Path()).size(), 16u + 4 + 157);  // no old bytes left
 
-    WriteAll(Path(), Bytes().Int(0).Int(1).Int(0).Int(0).Int(0).Data());
+    WriteAll(Path(), ToolFileBytes().Int(0).Int(1).Int(0).Int(0).Int(0).Data());
     ASSERT_EQ(figure.ExchangeToolFile("TL5701", 0), 1);
     EXPECT_EQ(figure.Tools().size(), 1u);  // n = 0 keeps the tools there
 }

@@ -36,7 +36,7 @@ T At(const std::string& bytes, size_t offset)
 }
 
 template <class T>
-void Put(std::string& bytes, size_t offset, T value)
+void StoreAt(std::string& bytes, size_t offset, T value)
 {
     std::memcpy(bytes.data() + offset, &value, sizeof value);
 }
@@ -46,17 +46,17 @@ void Put(std::string& bytes, size_t offset, T value)
 std::string BarRequest(const StockCode& code, uint16_t kind, int16_t unit, int32_t start, uint16_t count)
 {
     std::string request(44, '\0');
-    Put<uint16_t>(request, 0, 0x0402);
+    StoreAt<uint16_t>(request, 0, 0x0402);
     request[2] = 3;
-    Put<uint32_t>(request, 4, 0x1234);
-    Put(request, 8, code);
-    Put<uint16_t>(request, 16, 3);
-    Put<uint16_t>(request, 18, 0x0080);
-    Put<int16_t>(request, 20, unit);
-    Put<int32_t>(request, 24, start);
-    Put<uint16_t>(request, 28, count);
-    Put<uint16_t>(request, 30, kind);
-    Put(request, 32, code);
+    StoreAt<uint32_t>(request, 4, 0x1234);
+    StoreAt(request, 8, code);
+    StoreAt<uint16_t>(request, 16, 3);
+    StoreAt<uint16_t>(request, 18, 0x0080);
+    StoreAt<int16_t>(request, 20, unit);
+    StoreAt<int32_t>(request, 24, start);
+    StoreAt<uint16_t>(request, 28, count);
+    StoreAt<uint16_t>(request, 30, kind);
+    StoreAt(request, 32, code);
     return request;
 }
 
@@ -175,9 +175,9 @@ TEST(MinuteTrendAnswer, TheMinuteChartReadsTodaysMinutesUpToTheClock)
 {
     const auto& stock = FirstOf(kxtest::SecurityKind::AShare, 2);
     std::string request(28, '\0');
-    Put<uint16_t>(request, 0, 0x0301);
-    Put<int16_t>(request, 16, 1);
-    Put(request, 20, stock.code);
+    StoreAt<uint16_t>(request, 0, 0x0301);
+    StoreAt<int16_t>(request, 16, 1);
+    StoreAt(request, 20, stock.code);
     const std::string answer = kxtest::MarketAnswers(Market()).Answer(request, 90);
     ASSERT_EQ(answer.size(), 156u + 8 * 91);
     EXPECT_EQ(At<int16_t>(answer, 16), 91);
@@ -211,10 +211,10 @@ TEST(TickAnswer, TicksRunToTheClocksMinuteInEveryForm)
     for (const Form form : {Form{0x0601, 16}, Form{0x0603, 16}, Form{0x0305, 152}}) {
         SCOPED_TRACE(form.type);
         std::string request(36, '\0');
-        Put<uint16_t>(request, 0, form.type);
-        Put<int16_t>(request, 16, 1);
-        Put(request, 20, stock.code);
-        Put<uint16_t>(request, 28, 20);
+        StoreAt<uint16_t>(request, 0, form.type);
+        StoreAt<int16_t>(request, 16, 1);
+        StoreAt(request, 20, stock.code);
+        StoreAt<uint16_t>(request, 28, 20);
         const std::string answer = answers.Answer(request, 30);
         const int32_t count = At<int32_t>(answer, form.countAt);
         ASSERT_EQ(answer.size(), form.countAt + 4 + 24 * size_t(count));
@@ -241,10 +241,10 @@ TEST(OrderBookAnswer, OneSnapshotAMinuteAroundThePrice)
 {
     const auto& stock = FirstOf(kxtest::SecurityKind::AShare, 6);
     std::string request(36, '\0');
-    Put<uint16_t>(request, 0, 0x0602);
-    Put<uint16_t>(request, 16, 2);
-    Put(request, 20, stock.code);
-    Put<uint16_t>(request, 30, 8);
+    StoreAt<uint16_t>(request, 0, 0x0602);
+    StoreAt<uint16_t>(request, 16, 2);
+    StoreAt(request, 20, stock.code);
+    StoreAt<uint16_t>(request, 30, 8);
     const std::string answer = kxtest::MarketAnswers(Market()).Answer(request, 100);
     ASSERT_EQ(answer.size(), 28u + 96 * 8);
     EXPECT_EQ(At<int32_t>(answer, 20), kDate);
@@ -256,7 +256,7 @@ TEST(OrderBookAnswer, OneSnapshotAMinuteAroundThePrice)
     EXPECT_LT(At<int32_t>(answer, last + 16), At<int32_t>(answer, last + 8)) << "best bid under the price";
     EXPECT_GT(At<int32_t>(answer, last + 56), At<int32_t>(answer, last + 8)) << "best ask over it";
 
-    Put<uint16_t>(request, 16, 0xFFF0);
+    StoreAt<uint16_t>(request, 16, 0xFFF0);
     EXPECT_EQ(At<int32_t>(kxtest::MarketAnswers(Market()).Answer(request, 100), 24), 101) << "the whole day";
 }
 

@@ -23,16 +23,16 @@ namespace {
 using kxtest::MarketAnswers;
 using kxtest::SyntheticMarket;
 
-constexpr int32_t kDate = 20240105;
+constexpr int32_t kQuoteDate = 20240105;
 constexpr int kMinute = 75;
 
-const SyntheticMarket& Market()
+const SyntheticMarket& QuoteMarket()
 {
-    static const SyntheticMarket market({.seed = 7, .securities = 800, .tradingDate = kDate});
+    static const SyntheticMarket market({.seed = 7, .securities = 800, .tradingDate = kQuoteDate});
     return market;
 }
 
-StockCode Code(uint16_t type, const char* text)
+StockCode QuoteCode(uint16_t type, const char* text)
 {
     StockCode code{};
     code.marketType = type;
@@ -58,12 +58,12 @@ std::vector<uint8_t> Bytes(const std::string& text) { return std::vector<uint8_t
 
 TEST(QuoteTableAnswer, MatchesTheByteImageOfTheLayout)
 {
-    const StockCode index = Code(0x1100, "1A0001");
-    const StockCode first = Code(0x1101, "600000");
-    const StockCode second = Code(0x1101, "600001");
+    const StockCode index = QuoteCode(0x1100, "1A0001");
+    const StockCode first = QuoteCode(0x1101, "600000");
+    const StockCode second = QuoteCode(0x1101, "600001");
     // A table's request: the heading row's empty slot, then its rows.
     const std::string request = Request(9, 0xA1B2C3D4, {StockCode{}, first, index, second}, 6);
-    const std::vector<uint8_t> answer = Bytes(MarketAnswers(Market()).QuoteTableAnswer(request, kMinute));
+    const std::vector<uint8_t> answer = Bytes(MarketAnswers(QuoteMarket()).QuoteTableAnswer(request, kMinute));
 
     // Header as asked, the count as asked (slot included), then one record
     // per slot after the first, each as long as the longest (a stock's 32 +
@@ -77,9 +77,9 @@ TEST(QuoteTableAnswer, MatchesTheByteImageOfTheLayout)
         const size_t at = 20 + r * kStride;
         SCOPED_TRACE(r);
         EXPECT_EQ(0, std::memcmp(answer.data() + at, &expected[r], 8));
-        const kxtest::SyntheticSecurity* security = Market().Find(expected[r]);
+        const kxtest::SyntheticSecurity* security = QuoteMarket().Find(expected[r]);
         ASSERT_NE(security, nullptr);
-        const kxtest::MinuteQuote quote = Market().QuoteAt(*security, kMinute);
+        const kxtest::MinuteQuote quote = QuoteMarket().QuoteAt(*security, kMinute);
         EXPECT_EQ(Get<uint16_t>(answer, at + 8), kMinute) << "minute index of the common part";
         const size_t body = at + 32;
         EXPECT_EQ(Get<int32_t>(answer, body + 0), quote.open);
@@ -97,16 +97,16 @@ TEST(QuoteTableAnswer, MatchesTheByteImageOfTheLayout)
     EXPECT_EQ(Get<int32_t>(answer, stockBody + 24), now - 10) << "best bid";
     EXPECT_EQ(Get<int32_t>(answer, stockBody + 64), now + 10) << "best ask";
     EXPECT_EQ(Get<int32_t>(answer, stockBody + 104), 100) << "board lot";
-    EXPECT_EQ(Get<uint32_t>(answer, stockBody + 16), Market().QuoteAt(*Market().Find(first), kMinute).volume / 100)
+    EXPECT_EQ(Get<uint32_t>(answer, stockBody + 16), QuoteMarket().QuoteAt(*QuoteMarket().Find(first), kMinute).volume / 100)
         << "volume in lots";
 }
 
 TEST(QuoteTableAnswer, AListWithoutHeadingSlotPacksEachRecordToItsClass)
 {
-    const StockCode index = Code(0x1100, "1A0001");
-    const StockCode stock = Code(0x1101, "600000");
+    const StockCode index = QuoteCode(0x1100, "1A0001");
+    const StockCode stock = QuoteCode(0x1101, "600000");
     const std::vector<uint8_t> answer =
-        Bytes(MarketAnswers(Market()).QuoteTableAnswer(Request(1, 5, {index, stock}, 0), kMinute));
+        Bytes(MarketAnswers(QuoteMarket()).QuoteTableAnswer(Request(1, 5, {index, stock}, 0), kMinute));
     ASSERT_EQ(answer.size(), 20 + (32 + 80) + (32 + 112));
     EXPECT_EQ(Get<int16_t>(answer, 16), 2);
     EXPECT_EQ(0, std::memcmp(answer.data() + 20 + 32 + 80, &stock, 8));
@@ -126,10 +126,10 @@ TEST(RankingAnswer, ASubMarketRankedByChangeComesAPageAtATime)
     request[26] = 1;
     Put<int32_t>(request, 28, 10057);
     const std::vector<uint8_t> answer = Bytes(
-        MarketAnswers(Market()).RankingAnswer(std::string(request.begin(), request.end()), kMinute));
+        MarketAnswers(QuoteMarket()).RankingAnswer(std::string(request.begin(), request.end()), kMinute));
 
     int shanghaiShares = 0;
-    for (const auto& security : Market().Securities())
+    for (const auto& security : QuoteMarket().Securities())
         shanghaiShares += security.code.marketType == 0x1101;
     ASSERT_EQ(answer.size(), 20u + 20 * 144);
     EXPECT_EQ(Get<int16_t>(answer, 16), 20);
@@ -137,7 +137,7 @@ TEST(RankingAnswer, ASubMarketRankedByChangeComesAPageAtATime)
     double previous = 1e9;
     for (size_t r = 0; r < 20; ++r) {
         const StockCode code = Get<StockCode>(answer, 20 + 144 * r);
-        const kxtest::SyntheticSecurity* security = Market().Find(code);
+        const kxtest::SyntheticSecurity* security = QuoteMarket().Find(code);
         ASSERT_NE(security, nullptr);
         const double change = double(Get<int32_t>(answer, 20 + 144 * r + 32 + 12)) / security->prevClose;
         EXPECT_LE(change, previous) << r;
@@ -177,11 +177,11 @@ TEST_F(QuoteTableFill, TheFixturesAnswerFillsEveryVisibleRowsPriceCells)
     // that records of two body lengths share one answer.
     TableWindow window(1, 12, {kFieldCode, kFieldName, 10048, 10049, 10053, 10054});
     std::vector<std::unique_ptr<StockCodeInfo>> rows;
-    rows.push_back(MakeStock(0x1101, "600000", Market().Find(Code(0x1101, "600000"))->prevClose));
-    rows.push_back(MakeStock(0x1100, "1A0001", Market().Find(Code(0x1100, "1A0001"))->prevClose));
+    rows.push_back(MakeStock(0x1101, "600000", QuoteMarket().Find(QuoteCode(0x1101, "600000"))->prevClose));
+    rows.push_back(MakeStock(0x1100, "1A0001", QuoteMarket().Find(QuoteCode(0x1100, "1A0001"))->prevClose));
     for (int i = 1; i < 10; ++i) {
         const std::string code = kx::Format("%06d", 600000 + i);
-        rows.push_back(MakeStock(0x1101, code, Market().Find(Code(0x1101, code.c_str()))->prevClose));
+        rows.push_back(MakeStock(0x1101, code, QuoteMarket().Find(QuoteCode(0x1101, code.c_str()))->prevClose));
     }
     std::vector<StockCodeInfo*> list;
     for (auto& row : rows)
@@ -191,7 +191,7 @@ TEST_F(QuoteTableFill, TheFixturesAnswerFillsEveryVisibleRowsPriceCells)
 
     const std::string request = TableRequest(window);
     ASSERT_FALSE(request.empty());
-    Deliver(window.table, Bytes(MarketAnswers(Market()).QuoteTableAnswer(request, kMinute)));
+    Deliver(window.table, Bytes(MarketAnswers(QuoteMarket()).QuoteTableAnswer(request, kMinute)));
 
     const int open = window.table.FindColumnById(10048), now = window.table.FindColumnById(10049);
     const int high = window.table.FindColumnById(10053), low = window.table.FindColumnById(10054);
@@ -202,7 +202,7 @@ TEST_F(QuoteTableFill, TheFixturesAnswerFillsEveryVisibleRowsPriceCells)
             EXPECT_NE(window.table.GetItemText(row, now), "");
             continue;
         }
-        const kxtest::MinuteQuote quote = Market().QuoteAt(*Market().Find(rows[r]->code), kMinute);
+        const kxtest::MinuteQuote quote = QuoteMarket().QuoteAt(*QuoteMarket().Find(rows[r]->code), kMinute);
         EXPECT_EQ(window.table.GetItemText(row, open), Price(*rows[r], quote.open));
         EXPECT_EQ(window.table.GetItemText(row, now), Price(*rows[r], quote.now));
         EXPECT_EQ(window.table.GetItemText(row, high), Price(*rows[r], quote.high));
@@ -215,7 +215,7 @@ TEST_F(QuoteTableFill, ADamagedAnswerIsReadUpToTheDamageOnly)
     TableWindow window(40, 12, {kFieldCode, kFieldName, 10049});
     const std::string request = TableRequest(window);
     ASSERT_FALSE(request.empty());
-    const std::string whole = MarketAnswers(Market()).QuoteTableAnswer(request, kMinute);
+    const std::string whole = MarketAnswers(QuoteMarket()).QuoteTableAnswer(request, kMinute);
     const std::string damaged = kxtest::DamagedAnswer(whole);
     ASSERT_LT(damaged.size(), whole.size());
     ASSERT_EQ(damaged.compare(0, 18, whole, 0, 18), 0) << "the count is left as it was";

@@ -29,7 +29,7 @@ namespace {
 using kxtest::SecurityKind;
 using kxtest::SyntheticMarket;
 
-constexpr int32_t kDate = 20240105;
+constexpr int32_t kMarketDate = 20240105;
 
 std::map<SecurityKind, int> CountByKind(const SyntheticMarket& market)
 {
@@ -42,7 +42,7 @@ std::map<SecurityKind, int> CountByKind(const SyntheticMarket& market)
 TEST(SyntheticMarket, HoldsAWholeMarketMadeWellUnderASecond)
 {
     const auto started = std::chrono::steady_clock::now();
-    const SyntheticMarket market({.tradingDate = kDate});
+    const SyntheticMarket market({.tradingDate = kMarketDate});
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     EXPECT_LT(seconds, 1.0);
 
@@ -63,14 +63,14 @@ TEST(SyntheticMarket, HoldsAWholeMarketMadeWellUnderASecond)
         EXPECT_GT(security.prevClose, 0);
         EXPECT_GT(GetRealTimeDataLength(&security.code, 0), 0) << "a market class the program knows";
     }
-    EXPECT_EQ(CountByKind(SyntheticMarket({.securities = 1000, .tradingDate = kDate}))[SecurityKind::HongKong], 60);
+    EXPECT_EQ(CountByKind(SyntheticMarket({.securities = 1000, .tradingDate = kMarketDate}))[SecurityKind::HongKong], 60);
 }
 
 TEST(SyntheticMarket, TheSameSeedGivesTheSameBytes)
 {
-    const SyntheticMarket first({.seed = 11, .securities = 600, .tradingDate = kDate});
-    const SyntheticMarket again({.seed = 11, .securities = 600, .tradingDate = kDate});
-    const SyntheticMarket other({.seed = 12, .securities = 600, .tradingDate = kDate});
+    const SyntheticMarket first({.seed = 11, .securities = 600, .tradingDate = kMarketDate});
+    const SyntheticMarket again({.seed = 11, .securities = 600, .tradingDate = kMarketDate});
+    const SyntheticMarket other({.seed = 12, .securities = 600, .tradingDate = kMarketDate});
     for (const int key : {QuoteMarketKey, HongKongMarketKey, FuturesMarketKey}) {
         EXPECT_EQ(first.InitAnswerFor(key), again.InitAnswerFor(key)) << key;
         EXPECT_NE(first.InitAnswerFor(key), other.InitAnswerFor(key)) << key;
@@ -85,7 +85,7 @@ TEST(SyntheticMarket, TheSameSeedGivesTheSameBytes)
 
 TEST(SyntheticMarket, PricesStayWithinTheDaysLimitsAndVolumesGrow)
 {
-    const SyntheticMarket market({.seed = 3, .securities = 400, .tradingDate = kDate});
+    const SyntheticMarket market({.seed = 3, .securities = 400, .tradingDate = kMarketDate});
     for (const auto& security : market.Securities()) {
         if (security.kind != SecurityKind::AShare)
             continue;
@@ -103,7 +103,7 @@ TEST(SyntheticMarket, PricesStayWithinTheDaysLimitsAndVolumesGrow)
 
 TEST(SyntheticMarket, IndicesFollowTheirMembers)
 {
-    const SyntheticMarket market({.seed = 5, .securities = 1200, .tradingDate = kDate});
+    const SyntheticMarket market({.seed = 5, .securities = 1200, .tradingDate = kMarketDate});
     int indices = 0;
     for (const auto& index : market.Securities()) {
         if (index.kind != SecurityKind::Index)
@@ -124,7 +124,7 @@ TEST(SyntheticMarket, IndicesFollowTheirMembers)
 
 TEST(SyntheticMarket, BlocksOfEveryGroupHaveCompanyMembers)
 {
-    const SyntheticMarket market({.tradingDate = kDate});
+    const SyntheticMarket market({.tradingDate = kMarketDate});
     std::map<std::string, int> groups;
     for (const auto& block : market.Blocks()) {
         ++groups[block.group];
@@ -139,7 +139,7 @@ TEST(SyntheticMarket, BlocksOfEveryGroupHaveCompanyMembers)
 
 TEST(SyntheticMarket, BlockFilesListTheMembersAndTheProgramListsTheBlocks)
 {
-    const SyntheticMarket market({.seed = 4, .securities = 800, .tradingDate = kDate});
+    const SyntheticMarket market({.seed = 4, .securities = 800, .tradingDate = kMarketDate});
     const std::string folder = GetSysPath(SysPathBlock);
     kx::RemoveFolderTree(folder);
     ASSERT_TRUE(kxtest::WriteBlockFiles(market, folder));
@@ -169,7 +169,7 @@ TEST(SyntheticMarket, BlockFilesListTheMembersAndTheProgramListsTheBlocks)
 
 TEST(SyntheticMarket, NamesAreUniqueAndThePinyinTableGivesTheirInitials)
 {
-    const SyntheticMarket market({.seed = 9, .securities = 3000, .tradingDate = kDate});
+    const SyntheticMarket market({.seed = 9, .securities = 3000, .tradingDate = kMarketDate});
     const std::string table = GetSysPath(SysPathSetting) + "pyjc-fixture.dat";
     kx::CreateFolderChain(GetSysPath(SysPathSetting));
     kx::DeleteFilePath(table);

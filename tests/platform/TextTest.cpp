@@ -7,21 +7,21 @@
 namespace {
 
 // u8 literals stay UTF-8 whatever the execution character set; plain literals are GBK.
-std::string Utf8(const char8_t* s) { return reinterpret_cast<const char*>(s); }
+std::string Utf8Text(const char8_t* s) { return reinterpret_cast<const char*>(s); }
 
 // 昞 is GBK 95 5C: its trail byte is a backslash.
-const std::string kTrail5C = "\x95\x5C";
+const std::string kTextTrail5C = "\x95\x5C";
 
 TEST(Text, GbkAndUtf8ConvertBothWays) {
-    EXPECT_EQ(kx::GbkToUtf8("用户名不能为空!"), Utf8(u8"用户名不能为空!"));
-    EXPECT_EQ(kx::Utf8ToGbk(Utf8(u8"用户名不能为空!")), "用户名不能为空!");
-    EXPECT_EQ(kx::GbkToUtf8(kTrail5C + "\\"), Utf8(u8"昞\\"));
+    EXPECT_EQ(kx::GbkToUtf8("用户名不能为空!"), Utf8Text(u8"用户名不能为空!"));
+    EXPECT_EQ(kx::Utf8ToGbk(Utf8Text(u8"用户名不能为空!")), "用户名不能为空!");
+    EXPECT_EQ(kx::GbkToUtf8(kTextTrail5C + "\\"), Utf8Text(u8"昞\\"));
     EXPECT_EQ(kx::GbkToUtf8("plain ascii"), "plain ascii");
     EXPECT_EQ(kx::GbkToUtf8(""), "");
 }
 
 TEST(Text, ToGbkReplacesWhatGbkCannotHold) {
-    EXPECT_EQ(kx::Utf8ToGbk(Utf8(u8"a😀b")), "a?b");
+    EXPECT_EQ(kx::Utf8ToGbk(Utf8Text(u8"a😀b")), "a?b");
     EXPECT_EQ(kx::Utf16ToGbk(u"a\U0001F600b"), "a?b");
     EXPECT_EQ(kx::Utf16ToGbk(std::u16string(u"x") + char16_t(0xD800) + u"y"), "x?y");  // lone surrogate
     EXPECT_EQ(kx::Utf8ToGbk("a\xFF" "b"), "a?b");                                       // not UTF-8
@@ -35,7 +35,7 @@ TEST(Text, UndecodableGbkBecomesReplacementCharacter) {
 TEST(Text, GbkAndUtf16ConvertBothWays) {
     EXPECT_EQ(kx::GbkToUtf16("用户名"), u"用户名");
     EXPECT_EQ(kx::Utf16ToGbk(u"数据ab"), "数据ab");
-    EXPECT_EQ(kx::GbkToUtf16(kTrail5C), u"昞");
+    EXPECT_EQ(kx::GbkToUtf16(kTextTrail5C), u"昞");
 }
 
 TEST(Text, LeadBytes) {
@@ -70,15 +70,15 @@ TEST(Text, TruncationNeverSplitsACharacter) {
 }
 
 TEST(Text, SeparatorSearchSkipsTrailBytes) {
-    std::string path = "C:\\" + kTrail5C + "\\a/b";
+    std::string path = "C:\\" + kTextTrail5C + "\\a/b";
     //                  0 1 2  3 4         5 6 7 8
     EXPECT_EQ(kx::FindSeparator(path), 2u);
     EXPECT_EQ(kx::FindSeparator(path, 3), 5u);
     EXPECT_EQ(kx::FindSeparator(path, 4), 5u);  // a start inside a character does not match its trail
     EXPECT_EQ(kx::ReverseFindSeparator(path), 7u);
-    EXPECT_EQ(kx::ReverseFindSeparator(kTrail5C), std::string::npos);
-    EXPECT_EQ(kx::ReverseFindChar(kTrail5C + "x", '\\'), std::string::npos);
-    EXPECT_EQ(kx::FindChar(kTrail5C + "\\", '\\'), 2u);
+    EXPECT_EQ(kx::ReverseFindSeparator(kTextTrail5C), std::string::npos);
+    EXPECT_EQ(kx::ReverseFindChar(kTextTrail5C + "x", '\\'), std::string::npos);
+    EXPECT_EQ(kx::FindChar(kTextTrail5C + "\\", '\\'), 2u);
     EXPECT_EQ(kx::FindChar("abc", 'z'), std::string::npos);
 }
 

@@ -18,11 +18,11 @@ protected:
     RequestRecorder recorder{&frame};
 };
 
-const std::vector<int> kColumns = {kFieldCode, kFieldName, 10049, 10057, 11195};
+const std::vector<int> kRequestedColumns = {kFieldCode, kFieldName, 10049, 10057, 11195};
 
 TEST_F(ReportTableRequestsTest, UnscrolledTableAsksForItsVisibleRows)
 {
-    TableWindow w(100, 20, kColumns);
+    TableWindow w(100, 20, kRequestedColumns);
     ASSERT_EQ(w.table.GetVisibleRowCount(), 20);
     w.table.RequestData(-1, -1, 1, 0);
     ASSERT_EQ(recorder.sends.size(), 1u);
@@ -43,7 +43,7 @@ TEST_F(ReportTableRequestsTest, UnscrolledTableAsksForItsVisibleRows)
 
 TEST_F(ReportTableRequestsTest, MixedUserBlockAsksEachConnectionKind)
 {
-    TableWindow w(0, 20, kColumns);
+    TableWindow w(0, 20, kRequestedColumns);
     std::vector<std::unique_ptr<StockCodeInfo>> stocks;
     stocks.push_back(MakeStock(0x2101, "00700"));
     stocks.push_back(MakeStock(0x1101, "600000"));
@@ -81,7 +81,7 @@ TEST_F(ReportTableRequestsTest, MixedUserBlockAsksEachConnectionKind)
 TEST_F(ReportTableRequestsTest, LocalSortFieldsSendAPlainRequest)
 {
     for (const int field : {int(kFieldCode), 11195}) {
-        TableWindow w(50, 20, kColumns);
+        TableWindow w(50, 20, kRequestedColumns);
         w.table.m_nSortColumn = static_cast<int16_t>(w.table.FindColumnById(field));
         w.table.m_bSortAscending = 0;
         recorder.sends.clear();
@@ -94,7 +94,7 @@ TEST_F(ReportTableRequestsTest, LocalSortFieldsSendAPlainRequest)
 
 TEST_F(ReportTableRequestsTest, ServerRankingFollowsHeadingClicksAndPages)
 {
-    TableWindow w(100, 20, kColumns);
+    TableWindow w(100, 20, kRequestedColumns);
     w.table.SetPaged(TRUE);
     w.table.SetupPages(101, 1);
     const int change = w.table.FindColumnById(10057);
@@ -166,7 +166,7 @@ TEST_F(ReportTableRequestsTest, RankingPacketsByListKind)
 
 TEST_F(ReportTableRequestsTest, NothingIsSentWithoutAPageFrame)
 {
-    TableWindow w(10, 20, kColumns);
+    TableWindow w(10, 20, kRequestedColumns);
     GetGridHostHooks().activeChildFrame = nullptr;
     w.table.RequestData(-1, -1, 1, 0);
     EXPECT_TRUE(recorder.sends.empty());

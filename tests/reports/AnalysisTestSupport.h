@@ -6,6 +6,7 @@
 #pragma once
 
 #include "GridTestSupport.h"
+#include "ReportMarketTypes.h"
 #include "ReportTableSupport.h"
 
 #include <CalcEntry.h>
@@ -21,7 +22,6 @@
 
 namespace analysistest {
 
-constexpr uint16_t kShanghaiA = 0x1101;
 constexpr uint16_t kShenzhenA = 0x1201;
 constexpr int32_t kMonday = 20240108;
 constexpr int32_t kFridayBefore = 20240105;

@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr uint16_t kShanghaiIndex = 0x1100;
-constexpr uint16_t kShanghaiA = 0x1101;
 constexpr int kWidth = 760;
 constexpr int kRows = 12;
 constexpr int kHeight = 20 * (kRows + 1) + 8;

@@ -5,6 +5,7 @@
 
 #include "DetailPackets.h"
 #include "GridTestSupport.h"
+#include "ReportMarketTypes.h"
 #include "ReportTableSupport.h"
 
 #include <commlet/Commlet.h>

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr uint16_t kShanghaiIndex = 0x1100;
-
 struct Minute {
     int32_t value;
     uint32_t volume;

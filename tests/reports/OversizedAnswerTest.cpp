@@ -15,9 +15,6 @@
 
 namespace {
 
-constexpr uint16_t kShanghaiIndex = 0x1100;
-constexpr uint16_t kShanghaiA = 0x1101;
-
 // A packet of the table's current request: type, code, a count field and
 // one record of the given size.
 std::vector<uint8_t> Oversized(CKxGridTable& table, uint16_t type, uint16_t marketType, const char* code,

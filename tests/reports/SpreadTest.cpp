@@ -8,10 +8,6 @@
 
 namespace {
 
-constexpr uint16_t kShanghaiA = 0x1101;
-constexpr uint16_t kShanghaiIndex = 0x1100;
-constexpr uint16_t kForex = 0x8101;
-
 class SpreadTest : public ::testing::Test {
 protected:
     void SetUp() override

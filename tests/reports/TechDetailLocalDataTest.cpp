@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr uint16_t kShanghaiA = 0x1101;
 constexpr int kFileDays = 41;
 
 TEST(TechDetailLocalData, TheDayFileAnswersTheRequest)

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr uint16_t kShanghaiA = 0x1101;
 constexpr int kDay = 6;
 constexpr int kOneMinute = 1;
 

@@ -23,7 +23,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr uint16_t kShanghaiA = 0x1101;
 constexpr int kDayTicks = 400;
 
 class DetailReceiver : public CommNotifyReceiver {

@@ -12,11 +12,9 @@
 
 namespace {
 
-constexpr uint16_t kShanghaiA = 0x1101;
 constexpr uint16_t kHongKong = 0x2101;
 constexpr uint16_t kFutures = 0x4101;
 constexpr uint16_t kForeign = 0x5101;
-constexpr uint16_t kForex = 0x8101;
 
 class TrendDetailTest : public ::testing::Test {
 protected:

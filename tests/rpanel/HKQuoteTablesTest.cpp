@@ -20,7 +20,7 @@ namespace {
 using namespace hktest;
 using rpaneltest::Answer;
 
-const std::string kEmpty = GetEmptyValueText();
+const std::string kEmptyHKQuote = GetEmptyValueText();
 
 // The text as painted in a row without kept signs.
 std::string Shown(const std::string& text)
@@ -103,7 +103,7 @@ TEST_F(HKQuoteTable, MissingBestPriceEmptiesItsSide)
     body.bid = 0;
     Fill(body);
     for (int row = 6; row <= 10; ++row)
-        EXPECT_EQ(Row(row), kEmpty) << row;
+        EXPECT_EQ(Row(row), kEmptyHKQuote) << row;
     EXPECT_EQ(Shown(Row(5)), "30.400");
 }
 
@@ -115,16 +115,16 @@ TEST_F(HKQuoteTable, QueuesAndTheirBalance)
     std::fill(std::begin(empty.bidOrders), std::end(empty.bidOrders), 0);
     std::fill(std::begin(empty.askOrders), std::end(empty.askOrders), 0);
     Fill(empty);
-    EXPECT_EQ(Row(0), kEmpty);
-    EXPECT_EQ(Row(17), kEmpty);
+    EXPECT_EQ(Row(0), kEmptyHKQuote);
+    EXPECT_EQ(Row(17), kEmptyHKQuote);
     for (int row = 18; row <= 27; ++row)
         EXPECT_EQ(Row(row), "+0(  0)") << row;
 
     HKQuoteBody equal = empty;
     equal.bidVolumes[0] = equal.askVolumes[4] = 7000;
     Fill(equal);
-    EXPECT_EQ(Row(0), kEmpty);
-    EXPECT_EQ(Row(17), kEmpty);
+    EXPECT_EQ(Row(0), kEmptyHKQuote);
+    EXPECT_EQ(Row(17), kEmptyHKQuote);
 
     HKQuoteBody levels = empty;
     levels.askVolumes[4] = 900;  // ask level 5: the top queue row
@@ -173,9 +173,9 @@ TEST_F(HKQuoteTable, DayFiguresAndTheBoardLotCache)
     body.lotSize = 500;
     body.volume = 0;
     Fill(body);
-    EXPECT_EQ(Row(12), kEmpty);
-    EXPECT_EQ(Row(13), kEmpty);
-    EXPECT_EQ(Row(28), kEmpty);
+    EXPECT_EQ(Row(12), kEmptyHKQuote);
+    EXPECT_EQ(Row(13), kEmptyHKQuote);
+    EXPECT_EQ(Row(28), kEmptyHKQuote);
     EXPECT_EQ(GetHKStaticValue(&stock.code), 500);
 }
 
@@ -335,13 +335,13 @@ TEST_F(HKTextQuote, ValuationRowsOfTheTwoPages)
     EXPECT_EQ(stockPage.CellText(0, 13), "+23.45");
     EXPECT_STREQ(stockPage.RowDefinitions()[13].text, "市盈率");
     body.yield = 0;
-    EXPECT_EQ(Filled(stockPage, page, tencent, body, 14), kEmpty);
+    EXPECT_EQ(Filled(stockPage, page, tencent, body, 14), kEmptyHKQuote);
 
     CDrawRHKTextQuote warrantPage(CRect(0, 0, 240, 440), kHKTextQuoteWarrant);
     EXPECT_EQ(Filled(warrantPage, page, warrant, body, 14), " 35.500");
     EXPECT_STREQ(warrantPage.RowDefinitions()[14].text, "认股价");
     const StockCodeInfo withoutRecord = HKRecord(kHKStocks, "00011");
-    EXPECT_EQ(Filled(warrantPage, page, withoutRecord, body, 14), kEmpty);
+    EXPECT_EQ(Filled(warrantPage, page, withoutRecord, body, 14), kEmptyHKQuote);
 }
 
 TEST_F(HKTextQuote, PricesVolumesAndTheWeightedAverage)

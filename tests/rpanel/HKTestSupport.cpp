@@ -21,7 +21,7 @@ namespace {
 
 using rpaneltest::Append;
 
-constexpr int16_t kPriceUnit = 1000;
+constexpr int16_t kHKPriceUnit = 1000;
 
 void ApplyHongKongMarket()
 {
@@ -38,7 +38,7 @@ void ApplyHongKongMarket()
     for (int i = 0; i < head.subMarketCount; ++i)
         std::memcpy(block.data() + sizeof(MarketBlockHead) + size_t(i) * sizeof(SubMarketInfo) +
                         offsetof(SubMarketInfo, priceUnit),
-                    &kPriceUnit, sizeof kPriceUnit);
+                    &kHKPriceUnit, sizeof kHKPriceUnit);
     MarketRecord* market = nullptr;
     ASSERT_EQ(ApplyMarketBlock(block.data(), 5, &market, nullptr, true), 1);
 }

@@ -19,7 +19,7 @@ namespace {
 
 using namespace hktest;
 
-const std::string kEmpty = GetEmptyValueText();
+const std::string kEmptyHKValue = GetEmptyValueText();
 
 HKValuesRecord SampleValues()
 {
@@ -95,7 +95,7 @@ TEST_F(HKValuesPages, ValuesAnswerFillsBothPages)
     EXPECT_EQ(shortPage.CellText(0, 8), "-22.000");
     EXPECT_EQ(longPage.CellText(0, 1), " HKD()");
     EXPECT_EQ(longPage.CellText(0, 2), " 0.050/0.050");  // the step at the previous close
-    EXPECT_EQ(longPage.CellText(0, 3), kEmpty);
+    EXPECT_EQ(longPage.CellText(0, 3), kEmptyHKValue);
     EXPECT_EQ(longPage.CellText(0, 5), "+15.250");
     EXPECT_EQ(longPage.CellText(0, 10), "+50000");   // shares per minute
     EXPECT_EQ(longPage.CellText(0, 12), "+2000");    // shares per trade
@@ -113,8 +113,8 @@ TEST_F(HKValuesPages, NoTradingMinutesShowTheWholeDay)
     values.volume = 0;
     values.amount = 0;
     Deliver(ValuesAnswer(stock.code, values));
-    EXPECT_EQ(longPage.CellText(0, 10), kEmpty);
-    EXPECT_EQ(longPage.CellText(0, 11), kEmpty);
+    EXPECT_EQ(longPage.CellText(0, 10), kEmptyHKValue);
+    EXPECT_EQ(longPage.CellText(0, 11), kEmptyHKValue);
 }
 
 TEST_F(HKValuesPages, PastDayAndOtherSecuritiesAreIgnored)
@@ -145,7 +145,7 @@ TEST(HKValuesWarrant, ImpliedVolatilityFromTheStaticRecord)
 {
     EnsureHongKong();
     kxtest::ChartTestPage page{300, 500};
-    for (const auto& [code, text] : {std::pair<const char*, std::string>{"12345", "+12.345"}, {"00011", kEmpty}}) {
+    for (const auto& [code, text] : {std::pair<const char*, std::string>{"12345", "+12.345"}, {"00011", kEmptyHKValue}}) {
         CDrawRHKValues table(CRect(0, 0, 280, 480));
         table.BuildLayout(&page, kHKValuesWarrant);
         const StockCodeInfo stock = HKRecord(std::string(code) == "12345" ? kHKWarrants : kHKStocks, code);

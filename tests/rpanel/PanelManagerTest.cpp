@@ -27,16 +27,16 @@ namespace {
 
 using namespace rpaneltest;
 
-constexpr int kWidth = 240;
-constexpr int kHeight = 600;
-const CRect kPanel(0, 0, kWidth, kHeight);
+constexpr int kPanelWidth = 240;
+constexpr int kPanelHeight = 600;
+const CRect kPanel(0, 0, kPanelWidth, kPanelHeight);
 
 class IndexCuts : public ::testing::Test {
 protected:
     IndexCuts() { page.SetDataManager(&DataManager()); }
     ~IndexCuts() override { DataManager().commands.clear(); }
 
-    PanelPage page{kWidth, kHeight};
+    PanelPage page{kPanelWidth, kPanelHeight};
 };
 
 TEST_F(IndexCuts, TrendTakesHalfBelowTheHeaderOrEverythingWhenExpanded)
@@ -49,16 +49,16 @@ TEST_F(IndexCuts, TrendTakesHalfBelowTheHeaderOrEverythingWhenExpanded)
     const CRect trend = cut.Trend()->Rect();
     EXPECT_EQ(info.top, header.bottom);
     // Half of the rest, as far as the table's rows fill it.
-    const int half = (kHeight - header.bottom) / 2;
+    const int half = (kPanelHeight - header.bottom) / 2;
     EXPECT_LE(info.Height(), half);
     EXPECT_GT(info.Height(), half - 20);
     EXPECT_EQ(trend.top, info.bottom + 10);
-    EXPECT_EQ(trend.bottom, kHeight - 3);
+    EXPECT_EQ(trend.bottom, kPanelHeight - 3);
 
     cut.OnLButtonDblClk(0, trend.left + 5, trend.top + 5, 0);
     EXPECT_TRUE(cut.IsTrendExpanded());
     EXPECT_EQ(cut.InfoTable()->GetState(), 0);
-    EXPECT_EQ(cut.Trend()->Rect(), CRect(0, header.bottom, kWidth, kHeight - 3));
+    EXPECT_EQ(cut.Trend()->Rect(), CRect(0, header.bottom, kPanelWidth, kPanelHeight - 3));
 
     cut.OnLButtonDblClk(0, 5, header.bottom + 5, 0);
     EXPECT_FALSE(cut.IsTrendExpanded());
@@ -109,7 +109,7 @@ TEST_F(IndexCuts, DoubleClickOnAKnownRowPostsOneDragRecordAndElsewhereNothing)
     EXPECT_EQ(reinterpret_cast<const DragDataRecord*>(posted->lParam)->stock, listed.code);
     EXPECT_FALSE(main.TakePosted(g_msgCompileDragData).has_value());
 
-    EXPECT_EQ(cut.OnLButtonDblClk(0, kWidth - 2, kHeight - 2, 0), 0);
+    EXPECT_EQ(cut.OnLButtonDblClk(0, kPanelWidth - 2, kPanelHeight - 2, 0), 0);
     EXPECT_FALSE(main.TakePosted(g_msgCompileDragData).has_value());
 }
 
@@ -266,7 +266,7 @@ TEST_F(PanelManager, TheViewsChooseATableKindThroughTheManager)
     ::SendMessage(page.m_hWnd, WM_COMMAND, kKindTicks, 0);
     EXPECT_EQ(manager->LowerCut()->FindKindTable(kKindPriceLevels)->GetState(), 0);
     EXPECT_NE(manager->LowerCut()->GetDetailTable()->GetState(), 0);
-    EXPECT_EQ(manager->GetNameAt(5, kHeight - 20), "[个股-右小图明]");
+    EXPECT_EQ(manager->GetNameAt(5, kPanelHeight - 20), "[个股-右小图明]");
     page.manager = nullptr;
 }
 

@@ -18,7 +18,7 @@ namespace {
 
 using namespace rpaneltest;
 
-const std::string kEmpty = GetEmptyValueText();
+const std::string kEmptyQuote = GetEmptyValueText();
 
 // ---------------------------------------------------------------- index table
 
@@ -164,10 +164,10 @@ TEST_F(StockTable, ZeroValuesShowTheEmptyValue)
     body.volume = 0;
     body.amount = 0;
     Fill(body);
-    EXPECT_EQ(Row(kAsk5), kEmpty);
-    EXPECT_EQ(Row(kTotal), kEmpty);
-    EXPECT_EQ(Row(34), kEmpty) << "总额";
-    EXPECT_EQ(Row(29), kEmpty) << "均价";
+    EXPECT_EQ(Row(kAsk5), kEmptyQuote);
+    EXPECT_EQ(Row(kTotal), kEmptyQuote);
+    EXPECT_EQ(Row(34), kEmptyQuote) << "总额";
+    EXPECT_EQ(Row(29), kEmptyQuote) << "均价";
     EXPECT_EQ(Row(kTraded), "+10.25");
 }
 
@@ -190,7 +190,7 @@ TEST_F(StockTable, BookRatioIsSignedAndNoFinanceMeansNoTurnover)
     body.asks[0].volume = 100;
     Fill(body);
     EXPECT_EQ(Row(kBookRatio), "+50.00%");
-    EXPECT_EQ(Row(kTurnover), kEmpty);
+    EXPECT_EQ(Row(kTurnover), kEmptyQuote);
     std::swap(body.bids[0].volume, body.asks[0].volume);
     Fill(body);
     EXPECT_EQ(Row(kBookRatio), "-50.00%");

@@ -91,7 +91,7 @@ std::string Names(const UnionConditionList& list)
     return names;
 }
 
-std::string FileBytes(const std::string& path)
+std::string UnionFileBytes(const std::string& path)
 {
     std::string bytes;
     kx::ReadWholeFile(path, bytes);
@@ -163,7 +163,7 @@ TEST_F(UnionFileOnDisk, MissingFileIsNotDamaged)
 {
     EXPECT_EQ(ReadUnionFile(path).state, UnionFileState::kMissing);
     ASSERT_TRUE(UpdateUnionFile(path, [](UnionConditionList&) {}));
-    EXPECT_EQ(FileBytes(path), HeaderBytes(0));
+    EXPECT_EQ(UnionFileBytes(path), HeaderBytes(0));
     EXPECT_FALSE(kx::FileExists(badPath));
 }
 
@@ -203,6 +203,6 @@ TEST_F(UnionFileOnDisk, DamagedFileIsKeptAsBadBeforeTheNextWrite)
         EXPECT_TRUE(list.empty());
         StoreUnionCondition(list, *mine[1], "B");
     }));
-    EXPECT_EQ(FileBytes(badPath), truncated);
-    EXPECT_EQ(FileBytes(path), HeaderBytes(1) + "\x01" + EmptyConditionBytes());
+    EXPECT_EQ(UnionFileBytes(badPath), truncated);
+    EXPECT_EQ(UnionFileBytes(path), HeaderBytes(1) + "\x01" + EmptyConditionBytes());
 }

@@ -27,7 +27,7 @@ using sheettest::RunSheet;
 
 constexpr int kCombinationsKey = 10091;
 
-std::vector<std::string> Lines(CListBox& list)
+std::vector<std::string> UnionLines(CListBox& list)
 {
     std::vector<std::string> lines;
     for (int i = 0; i < list.GetCount(); ++i) {
@@ -96,7 +96,7 @@ TEST_F(IndicatorCombinations, AnEmptySectionGetsTheDefaultWhichCannotBeEdited)
             page.m_names.GetLBText(i, name);
             names.push_back(name);
         }
-        lines = Lines(page.m_indicators);
+        lines = UnionLines(page.m_indicators);
         page.m_indicators.SetCurSel(0);
         sheettest::Notify(page, IDC_COMBINATION_LIST, LBN_SELCHANGE);
         for (UINT id : {IDC_COMBINATION_SAVE, IDC_COMBINATION_DELETE, IDC_COMBINATION_ADD, IDC_COMBINATION_REMOVE,
@@ -118,7 +118,7 @@ TEST_F(IndicatorCombinations, OnlyIndicatorsAreShownAndSavedBack)
     RunSheet(kCombinationsKey, [&](CSystemSetProSheet& sheet) {
         auto& page = *static_cast<CTechUnionDlg*>(sheet.GetActivePage());
         Choose(page, "趋势");
-        lines = Lines(page.m_indicators);
+        lines = UnionLines(page.m_indicators);
         page.m_indicators.SetCurSel(0);
         sheettest::Notify(page, IDC_COMBINATION_LIST, LBN_SELCHANGE);
         upEnabled = Enabled(page, IDC_COMBINATION_UP);
@@ -127,7 +127,7 @@ TEST_F(IndicatorCombinations, OnlyIndicatorsAreShownAndSavedBack)
         sheettest::Notify(page, IDC_COMBINATION_SAVE, BN_CLICKED);
         EXPECT_EQ(Stored("趋势"), "MA;KDJ");
         sheettest::Notify(page, IDC_COMBINATION_DOWN, BN_CLICKED);
-        afterMove = Lines(page.m_indicators);
+        afterMove = UnionLines(page.m_indicators);
     });  // OK saves the moved list
     EXPECT_EQ(lines, (std::vector<std::string>{"MA-均线", "KDJ"}));
     EXPECT_FALSE(upEnabled);
@@ -149,7 +149,7 @@ TEST_F(IndicatorCombinations, SaveAsAsksAgainForTheDefaultNameAndAddTakesThePick
         auto& page = *static_cast<CTechUnionDlg*>(sheet.GetActivePage());
         sheettest::Notify(page, IDC_COMBINATION_SAVE_AS, BN_CLICKED);
         sheettest::Notify(page, IDC_COMBINATION_ADD, BN_CLICKED);
-        lines = Lines(page.m_indicators);
+        lines = UnionLines(page.m_indicators);
     }, IDCANCEL);
     EXPECT_EQ(services.prompts, (std::vector<std::string>{"指标组合另存为...|指标组合名称：", "指标组合另存为...|指标组合名称："}));
     EXPECT_EQ(boxes.texts, std::vector<std::string>{"不能使用:缺省 作为指标组合名!\n要重新输入吗？"});

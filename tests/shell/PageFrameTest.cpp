@@ -54,8 +54,8 @@ KX_STAND_IN(CKxIEView, StandInView)
 #undef KX_STAND_IN
 
 // A page frame that records what reaches its virtual operations.
-class RecordingFrame : public CChildFrame {
-    DECLARE_DYNCREATE(RecordingFrame)
+class RecordingPageFrame : public CChildFrame {
+    DECLARE_DYNCREATE(RecordingPageFrame)
 public:
     static inline std::vector<WPARAM> quorMainCalls;
     static inline int loginCommands = 0;
@@ -67,7 +67,7 @@ public:
     void OnLoginCommand() override { ++loginCommands; }
     using CKxChildFrame::m_pSplitter;
 };
-IMPLEMENT_DYNCREATE(RecordingFrame, CChildFrame)
+IMPLEMENT_DYNCREATE(RecordingPageFrame, CChildFrame)
 
 // Records the enabled state an update handler sets.
 class EnableProbe : public CCmdUI {
@@ -86,7 +86,7 @@ protected:
         ResetClientStartupForTests();
         saved = CurrentStartupServices();
         CurrentStartupServices() = kxshelltest::RecordingStartupServices(record);
-        RecordingFrame::quorMainCalls.clear();
+        RecordingPageFrame::quorMainCalls.clear();
         program = std::make_unique<ProgramUnderTest>();
         ASSERT_NE(program->Main(), nullptr);
     }
@@ -98,12 +98,12 @@ protected:
     }
 
     // A page in a frame of the recording class, with a view of the class.
-    RecordingFrame* OpenPage(const std::string& name, CRuntimeClass* viewClass)
+    RecordingPageFrame* OpenPage(const std::string& name, CRuntimeClass* viewClass)
     {
-        CMultiDocTemplate tmpl(IDR_MENU_REPORT, RUNTIME_CLASS(CKxDoc), RUNTIME_CLASS(RecordingFrame), viewClass);
+        CMultiDocTemplate tmpl(IDR_MENU_REPORT, RUNTIME_CLASS(CKxDoc), RUNTIME_CLASS(RecordingPageFrame), viewClass);
         tmpl.LoadTemplate();
         CDocument* doc = tmpl.OpenDocumentFile(nullptr);
-        auto* frame = doc ? DYNAMIC_DOWNCAST(RecordingFrame, static_cast<CKxDoc*>(doc)->GetPageFrame()) : nullptr;
+        auto* frame = doc ? DYNAMIC_DOWNCAST(RecordingPageFrame, static_cast<CKxDoc*>(doc)->GetPageFrame()) : nullptr;
         tmpl.RemoveDocument(doc);  // the template is gone after this call; the page stays
         if (frame) {
             PageInfo info;
@@ -120,7 +120,7 @@ protected:
 
 TEST_F(PageFrameTest, TheFirstFrameRunsTheStartUpOnceAndEveryFrameEnablesDocking)
 {
-    RecordingFrame* first = OpenPage("第一页", RUNTIME_CLASS(CViewDetail));
+    RecordingPageFrame* first = OpenPage("第一页", RUNTIME_CLASS(CViewDetail));
     ASSERT_NE(first, nullptr);
     const std::vector<std::string> order{"pinyin", "markets", "local",    "connections", "codes",
                                          "stores", "finance", "exrights", "negative",    "request"};
@@ -138,14 +138,14 @@ TEST_F(PageFrameTest, TheFirstFrameRunsTheStartUpOnceAndEveryFrameEnablesDocking
     request[0] = 0x01;
     request[1] = 0x01;
     EXPECT_EQ(record.localRequest, request);
-    EXPECT_EQ(RecordingFrame::quorMainCalls, std::vector<WPARAM>{g_msgGetQuorMain});
+    EXPECT_EQ(RecordingPageFrame::quorMainCalls, std::vector<WPARAM>{g_msgGetQuorMain});
     EXPECT_EQ(program->Main()->m_dwDockStyle, CBRS_ALIGN_ANY);
 
     record.steps.clear();
     program->Main()->m_dwDockStyle = 0;
     ASSERT_NE(OpenPage("第二页", RUNTIME_CLASS(CViewCutPage)), nullptr);
     EXPECT_TRUE(record.steps.empty());
-    EXPECT_EQ(RecordingFrame::quorMainCalls.size(), 1u);
+    EXPECT_EQ(RecordingPageFrame::quorMainCalls.size(), 1u);
     EXPECT_EQ(program->Main()->m_dwDockStyle, CBRS_ALIGN_ANY);
 }
 
@@ -165,13 +165,13 @@ TEST_F(PageFrameTest, WithoutAMainWindowTheSiteRecordHasNoOwner)
 
 TEST_F(PageFrameTest, TheLastPageStaysUntilTheMainWindowCloses)
 {
-    RecordingFrame* only = OpenPage("唯一", RUNTIME_CLASS(CViewDetail));
+    RecordingPageFrame* only = OpenPage("唯一", RUNTIME_CLASS(CViewDetail));
     ASSERT_NE(only, nullptr);
     const HWND onlyHwnd = only->m_hWnd;
     only->SendMessage(WM_CLOSE);
     EXPECT_TRUE(IsWindow(onlyHwnd));
 
-    RecordingFrame* second = OpenPage("第二", RUNTIME_CLASS(CViewDetail));
+    RecordingPageFrame* second = OpenPage("第二", RUNTIME_CLASS(CViewDetail));
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(OpenPageCount(), 2u);
     const HWND secondHwnd = second->m_hWnd;
@@ -188,7 +188,7 @@ TEST_F(PageFrameTest, TheLastPageStaysUntilTheMainWindowCloses)
 
 TEST_F(PageFrameTest, AnHtmlViewCountsOnlyInsideItsManagerAndPrintFollowsTheCutPageClass)
 {
-    RecordingFrame* frame = OpenPage("超文本", RUNTIME_CLASS(CViewDetail));
+    RecordingPageFrame* frame = OpenPage("超文本", RUNTIME_CLASS(CViewDetail));
     ASSERT_NE(frame, nullptr);
     auto* cutPage = new CViewCutPage;
     ASSERT_TRUE(cutPage->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 50), frame, 1));
@@ -208,7 +208,7 @@ TEST_F(PageFrameTest, AnHtmlViewCountsOnlyInsideItsManagerAndPrintFollowsTheCutP
         int enabled;
     } cases[] = {{RUNTIME_CLASS(CViewMulti), 0}, {RUNTIME_CLASS(CViewMenuPage), 0}, {RUNTIME_CLASS(CViewCutPage), 1}};
     for (const auto& c : cases) {
-        RecordingFrame* page = OpenPage(c.cls->m_lpszClassName, c.cls);
+        RecordingPageFrame* page = OpenPage(c.cls->m_lpszClassName, c.cls);
         ASSERT_NE(page, nullptr);
         page->SetMainView(page->GetActiveView() ? page->GetActiveView() : page->GetTopWindow(), FALSE);
         for (UINT id : {UINT(ID_FILE_PRINT_PAGE), UINT(ID_FILE_PRINT_PREVIEW_PAGE)}) {
@@ -222,7 +222,7 @@ TEST_F(PageFrameTest, AnHtmlViewCountsOnlyInsideItsManagerAndPrintFollowsTheCutP
 
 TEST_F(PageFrameTest, TheSplitterGivesColumnZeroWhatTheRightPanelLeaves)
 {
-    RecordingFrame* frame = OpenPage("分割", RUNTIME_CLASS(CViewDetail));
+    RecordingPageFrame* frame = OpenPage("分割", RUNTIME_CLASS(CViewDetail));
     ASSERT_NE(frame, nullptr);
     frame->m_pSplitter = new CKxSplitterWnd;
     ASSERT_TRUE(frame->m_pSplitter->CreateStatic(frame, 1, 2));
@@ -277,7 +277,7 @@ TEST(PagePlacement, OutOfRangeRectanglesAreMovedByScreenClass)
 TEST_F(PageFrameTest, ThePageFileHoldsTheElevenPlacementValues)
 {
     ASSERT_EQ(GetSystemMetrics(SM_CXSCREEN), 800) << "the offscreen screen is 800 pixels wide";
-    RecordingFrame* frame = OpenPage("布局", RUNTIME_CLASS(CViewDetail));
+    RecordingPageFrame* frame = OpenPage("布局", RUNTIME_CLASS(CViewDetail));
     ASSERT_NE(frame, nullptr);
     auto* doc = DYNAMIC_DOWNCAST(CKxDoc, frame->GetActiveDocument());
     ASSERT_NE(doc, nullptr);
@@ -374,7 +374,7 @@ TEST(SiteSwitches, CountTheSixMarketBytesTheFirstSigned)
 
 TEST_F(PageFrameTest, ZoomTwiceRestoresTheRectangleAndLoginStartsOnce)
 {
-    RecordingFrame* frame = OpenPage("缩放", RUNTIME_CLASS(CViewDetail));
+    RecordingPageFrame* frame = OpenPage("缩放", RUNTIME_CLASS(CViewDetail));
     ASSERT_NE(frame, nullptr);
     frame->MDIRestore();
     const CRect before(20, 30, 320, 230);
@@ -394,17 +394,17 @@ TEST_F(PageFrameTest, ZoomTwiceRestoresTheRectangleAndLoginStartsOnce)
 
     // No site record: the login sheet command, posted once.
     kx::DeleteFilePath(CommSettingsPath());
-    RecordingFrame::loginCommands = 0;
+    RecordingPageFrame::loginCommands = 0;
     frame->StartLogin();
     frame->StartLogin();
     KxPumpMessagesFor(50);
-    EXPECT_EQ(RecordingFrame::loginCommands, 1);
+    EXPECT_EQ(RecordingPageFrame::loginCommands, 1);
 }
 
 TEST_F(PageFrameTest, TheOpenPageMapKeepsTheFirstFrameOfAName)
 {
-    RecordingFrame* first = OpenPage("自选股", RUNTIME_CLASS(CViewDetail));
-    RecordingFrame* second = OpenPage("其他", RUNTIME_CLASS(CViewDetail));
+    RecordingPageFrame* first = OpenPage("自选股", RUNTIME_CLASS(CViewDetail));
+    RecordingPageFrame* second = OpenPage("其他", RUNTIME_CLASS(CViewDetail));
     ASSERT_TRUE(first && second);
     EXPECT_EQ(RegisterOpenPage("自选股", second), first);
     EXPECT_EQ(FindOpenPage("其他"), second);
@@ -419,7 +419,7 @@ TEST_F(PageFrameTest, TheOpenPageMapKeepsTheFirstFrameOfAName)
 
 TEST_F(PageFrameTest, GridsFindTheirPageFrame)
 {
-    RecordingFrame* page = OpenPage("表格", RUNTIME_CLASS(CViewDetail));
+    RecordingPageFrame* page = OpenPage("表格", RUNTIME_CLASS(CViewDetail));
     ASSERT_NE(page, nullptr);
     InstallGridFrameHooks();
     CKxGridCtrl grid(2, 2, 1, 0);
@@ -439,7 +439,7 @@ namespace {
 
 TEST_F(PageFrameTest, PopupMenusOfAPageTakeTheFlatLook)
 {
-    RecordingFrame* frame = OpenPage("菜单页", RUNTIME_CLASS(CViewDetail));
+    RecordingPageFrame* frame = OpenPage("菜单页", RUNTIME_CLASS(CViewDetail));
     ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(CMenuXP::IsXPLookEnabled(frame));
     CMenu popup;

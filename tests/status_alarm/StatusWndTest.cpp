@@ -31,7 +31,7 @@ using namespace alarmtest;
 namespace {
 
 template <class T>
-void Append(std::string& bytes, T value)
+void AppendField(std::string& bytes, T value)
 {
     bytes.append(reinterpret_cast<const char*>(&value), sizeof value);
 }
@@ -45,12 +45,12 @@ void AppendText(std::string& bytes, const std::string& text)
 // One StockCodeInfo in its archive form.
 void AppendStock(std::string& bytes, uint16_t type, const std::string& code, const std::string& name, int32_t close)
 {
-    Append(bytes, type);
+    AppendField(bytes, type);
     AppendText(bytes, code);
     AppendText(bytes, name);
     AppendText(bytes, "");
-    Append(bytes, close);
-    Append(bytes, int32_t(0));
+    AppendField(bytes, close);
+    AppendField(bytes, int32_t(0));
 }
 
 // The index file: header, interval, then kind by kind columns 1 to 4.
@@ -58,8 +58,8 @@ std::string IndexFileImage(int32_t interval)
 {
     std::string bytes;
     for (int32_t value : {0, 1, 0, 0})
-        Append(bytes, value);
-    Append(bytes, interval);
+        AppendField(bytes, value);
+    AppendField(bytes, interval);
     for (int kind = 0; kind < StatusIndexTable::kKinds; ++kind)
         for (int column = 0; column < StatusIndexTable::kColumns; ++column) {
             if (kind == 0 && column == 0)

@@ -74,7 +74,7 @@ protected:
     TipPage* tipPage_ = nullptr;
 };
 
-constexpr int kSlotAt1031 = 61;
+constexpr int kInfoSlotAt1031 = 61;
 
 TEST_F(TrendNews, ItemsOfAMinuteShareOneMarkAndLunchTimeMarksNothing)
 {
@@ -83,12 +83,12 @@ TEST_F(TrendNews, ItemsOfAMinuteShareOneMarkAndLunchTimeMarksNothing)
     for (int slot = 0; slot < series.filled; ++slot)
         if (series.Records()[slot].flags & kMinuteHasInfo)
             marked.push_back(slot);
-    EXPECT_EQ(marked, std::vector<int>{kSlotAt1031});
+    EXPECT_EQ(marked, std::vector<int>{kInfoSlotAt1031});
 }
 
 TEST_F(TrendNews, HoverListsTheItemsOfTheMarkedMinuteAlsoFromBesideIt)
 {
-    for (int slot : {kSlotAt1031, kSlotAt1031 + 2}) {
+    for (int slot : {kInfoSlotAt1031, kInfoSlotAt1031 + 2}) {
         tipPage_->tips.clear();
         const POINT point = PointOf(slot);
         EXPECT_EQ(region->OnMouseHover(0, point.x, point.y, page.get(), 0), 1) << slot;
@@ -97,7 +97,7 @@ TEST_F(TrendNews, HoverListsTheItemsOfTheMarkedMinuteAlsoFromBesideIt)
         EXPECT_EQ(tipPage_->tips[0].text, "1、业绩预告\r\n2、董事会决议");
     }
     tipPage_->tips.clear();
-    const POINT far = PointOf(kSlotAt1031 + 10);
+    const POINT far = PointOf(kInfoSlotAt1031 + 10);
     EXPECT_EQ(region->OnMouseHover(0, far.x, far.y, page.get(), 0), 0);
     EXPECT_TRUE(tipPage_->tips.empty());
 }
@@ -110,7 +110,7 @@ TEST_F(TrendNews, DoubleClickOpensTheFirstItemOfTheMinute)
                          std::to_string(open.kind));
         return true;
     });
-    const POINT point = PointOf(kSlotAt1031 + 1);
+    const POINT point = PointOf(kInfoSlotAt1031 + 1);
     EXPECT_EQ(region->OnLButtonDblClk(0, point.x, point.y, 0), 1);
     SetTrendInfoBrowser(nullptr);
     EXPECT_EQ(opened, std::vector<std::string>{"infopath.ini|%s分时资讯路径| 业绩预告 |45"});

@@ -22,7 +22,7 @@ namespace {
 
 using namespace trendtest;
 
-const StockCodeInfo& Listed(const char* code)
+const StockCodeInfo& ListedStock(const char* code)
 {
     StockCode key{};
     key.marketType = 0x1101;
@@ -61,7 +61,7 @@ TEST_F(TrendPictures, OverlaysShowInTheirPensAndAreRemovedByNameAndByDelete)
     Deliver(own);
     double phase = 0;
     for (const char* code : {"600001", "600002"}) {
-        const StockCodeInfo& stock = Listed(code);
+        const StockCodeInfo& stock = ListedStock(code);
         CDrawTOverlay* figure = region->AddOverlay(&stock, page.get());
         ASSERT_NE(figure, nullptr);
         auto answer = OverlayAnswer(*figure, stock, OverlayMinutes(stock.prevClose, phase += 1.7));
@@ -86,7 +86,7 @@ TEST_F(TrendPictures, OverlaysShowInTheirPensAndAreRemovedByNameAndByDelete)
     });
     EXPECT_EQ(region->OnRButtonUp(0, second.x, second.y, page.get(), 0), 1);
     ASSERT_EQ(overlays.size(), 1u);
-    EXPECT_EQ(overlays[0]->stock.code, Listed("600001").code);
+    EXPECT_EQ(overlays[0]->stock.code, ListedStock("600001").code);
 
     // Away from the names the page shows its own menu.
     EXPECT_EQ(region->OnRButtonUp(0, price.x, price.y, page.get(), 0), 0);

@@ -36,10 +36,11 @@ std::vector<std::string> BarValues(const std::string& time)
 template <class Test>
 int CountIn(const kxtest::TestCanvas& canvas, const CRect& band, Test test)
 {
+    const std::vector<COLORREF> pixels = canvas.Pixels();  // one read, not one per pixel
     int count = 0;
     for (int y = band.top; y < band.bottom; ++y)
         for (int x = band.left; x < band.right; ++x)
-            count += test(canvas.Pixel(x, y)) ? 1 : 0;
+            count += test(pixels[size_t(y) * size_t(canvas.Width()) + size_t(x)]) ? 1 : 0;
     return count;
 }
 

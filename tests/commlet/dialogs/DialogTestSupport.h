@@ -26,6 +26,10 @@
 #include <string>
 #include <vector>
 
+// The markets of the server lists.
+inline constexpr int kQuote = 1;
+inline constexpr int kFutures = 2;
+
 namespace dialogtest {
 
 inline std::string SettingFile(const char* name) { return GetSysPath(SysPathSetting) + name; }

@@ -20,9 +20,6 @@ namespace {
 using namespace std::chrono_literals;
 using commlet::CPropertyPageLogin;
 
-constexpr int kQuote = 1;
-constexpr int kFutures = 2;
-
 // Where the fixture places each control, in client pixels of the background.
 constexpr std::pair<const char*, const char*> kPlacements[] = {
     {"Address", "130,86,210,22"}, {"User", "130,120,210,22"},   {"PWD", "130,154,210,22"},

@@ -17,8 +17,6 @@ using namespace std::chrono_literals;
 using commlet::CSrvTest;
 using commlet::RunServerTest;
 
-constexpr int kQuote = 1;
-
 TEST(SpeedGradeTest, GradesByWholeSeconds)
 {
     const struct {

@@ -20,8 +20,6 @@ using commlet::CServerEntryDlg;
 using commlet::CTreePropSheet;
 using commlet::SetupPages;
 
-constexpr int kQuote = 1;
-
 CPoint Centre(const CRect& rect) { return rect.CenterPoint(); }
 constexpr int kForex = 4;
 constexpr int kTrade = 7;

@@ -18,11 +18,9 @@ using namespace std::chrono_literals;
 using commlet::CPropertyPageLogin;
 using commlet::CSpeedTestDlg;
 
-constexpr int kQuote = 1;
-constexpr int kFutures = 2;
 constexpr int kLongWait = 60;  // seconds: the per-server timers never fire by themselves
 
-kxtest::QuoteServer::Script Accepting()
+kxtest::QuoteServer::Script AcceptingPatiently()
 {
     return [](kxtest::QuoteConnection& c) {
         c.readLogin(3s);
@@ -97,7 +95,7 @@ TEST_F(SpeedTestTest, OnlyMarketsWithTwoServersCount)
 // in 0.050 s; the lone futures server is not tried.
 TEST_F(SpeedTestTest, TriesEachServerOnceAndSavesTheReachableFastestFirst)
 {
-    kxtest::QuoteServer a(Accepting()), b, c(Accepting());
+    kxtest::QuoteServer a(AcceptingPatiently()), b, c(AcceptingPatiently());
     const std::string longName = "电信主站一号机房的备用服务器";
     WriteServer(kQuote, longName, kxtest::QuoteServer::address(), a.port());
     WriteServer(kQuote, "B", kxtest::QuoteServer::address(), b.port());
@@ -137,7 +135,7 @@ TEST_F(SpeedTestTest, TriesEachServerOnceAndSavesTheReachableFastestFirst)
 
 TEST_F(SpeedTestTest, ClosingWhileAMarketIsPendingSavesNothing)
 {
-    kxtest::QuoteServer a(Accepting()), b;
+    kxtest::QuoteServer a(AcceptingPatiently()), b;
     WriteServer(kQuote, "A", kxtest::QuoteServer::address(), a.port());
     WriteServer(kQuote, "B", kxtest::QuoteServer::address(), b.port());
     MakeCurrent(kQuote, "B");
@@ -171,7 +169,7 @@ protected:
 
 TEST_F(LoginSpeedTestTest, OnlyTheFirstLoginWindowRunsTheTestAndOkWaitsForIt)
 {
-    kxtest::QuoteServer a(Accepting()), b(Accepting());
+    kxtest::QuoteServer a(AcceptingPatiently()), b(AcceptingPatiently());
     WriteServer(kQuote, "A", kxtest::QuoteServer::address(), a.port());
     WriteServer(kQuote, "B", kxtest::QuoteServer::address(), b.port());
     MakeCurrent(kQuote, "A");

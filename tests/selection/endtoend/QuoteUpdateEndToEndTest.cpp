@@ -44,7 +44,7 @@ std::string QuoteTableAnswer(const std::string& request)
 }
 
 // The modal dialog that holds the quote update button.
-CWnd* SelectionDialog()
+CWnd* ActiveSelectionDialog()
 {
     CWnd* active = CWnd::FromHandle(::GetActiveWindow());
     return active && active->GetDlgItem(kUpdateQuotes) ? active : nullptr;
@@ -105,8 +105,8 @@ TEST(QuoteUpdateEndToEnd, TheServersAnswersFillTheBar)
     bool hiddenAtTheEnd = false;
     int finalPosition = -1;
     uint32_t dialogId = 0;
-    kxtest::ModalLoopDriver driver([] { return SelectionDialog() != nullptr; }, [&] {
-        CWnd* dialog = SelectionDialog();
+    kxtest::ModalLoopDriver driver([] { return ActiveSelectionDialog() != nullptr; }, [&] {
+        CWnd* dialog = ActiveSelectionDialog();
         dialogId = dialog->m_hWnd.id;
         CWnd* bar = dialog->GetDlgItem(kProgress);
         dialog->SendMessage(WM_COMMAND, kUpdateQuotes, 0);
