@@ -192,10 +192,11 @@ int32_t CViewCutPage::OnHotKeyStockInfo(void*)
         return kHandled;
     }
     std::string pageName;
-    if (GetPageFileName(&stock->code, kStockInfoCommand, pageName) && frame) {
-        frame->OpenPageByName(pageName, &stock->code);
+    // A page file the style names but the install lacks opens nothing: the
+    // built-in information page shows the security then.
+    if (GetPageFileName(&stock->code, kStockInfoCommand, pageName) && frame &&
+        frame->OpenPageByName(pageName, &stock->code))
         return kHandled;
-    }
     PageItem item = m_pageItem;
     item.value0 = kInfoPageKind;
     item.value1 = kInfoPageParameter;

@@ -23,6 +23,14 @@ kxtest::FixtureOptions SmallMarketAfterTheClose()
     return options;
 }
 
+// The default settings as a fresh install has them, not as an earlier run
+// of the test program left them.
+bool InstallFreshDefaults()
+{
+    kx::DeleteFilePath(kx::GetProgramFolder() + "Keyboard\\" + kDefaultHotKeyScheme);
+    return InstallDefaultSettings(kx::GetProgramFolder());
+}
+
 // What an earlier program of the same test process leaves behind.
 void ForgetEarlierPrograms()
 {
@@ -36,7 +44,7 @@ void ForgetEarlierPrograms()
 JourneySite::JourneySite(kxtest::QuoteServer::Script script)
     : m_server(std::make_unique<kxtest::QuoteServer>(std::move(script)))
 {
-    m_ready = InstallDefaultSettings(kx::GetProgramFolder()) &&
+    m_ready = InstallFreshDefaults() &&
               kxtest::WriteSingleQuoteServerSettings(m_server->port());
     ForgetEarlierPrograms();
 }
@@ -46,7 +54,7 @@ JourneySite::JourneySite() : m_site(std::make_unique<kxtest::FixtureSite>(SmallM
     kxtest::FixtureSite& site = *m_site;
     m_server = std::make_unique<kxtest::QuoteServer>([&site](kxtest::QuoteConnection& c) { site.Serve(c); });
     const std::string settings = GetSysPath(SysPathSetting);
-    m_ready = InstallDefaultSettings(kx::GetProgramFolder()) &&
+    m_ready = InstallFreshDefaults() &&
               kxtest::WriteFixtureServerSettings(m_server->port(), kSiteServerName) > 0 &&
               kxtest::WriteNamePinyinTable(settings + "pyjc.dat") &&
               kxtest::WriteExRightsFile(site.market(), settings + "default.PWR");
