@@ -192,11 +192,14 @@ int32_t CViewCutPage::OnHotKeyStockInfo(void*)
         return kHandled;
     }
     std::string pageName;
-    // A page file the style names but the install lacks opens nothing: the
-    // built-in information page shows the security then.
-    if (GetPageFileName(&stock->code, kStockInfoCommand, pageName) && frame &&
-        frame->OpenPageByName(pageName, &stock->code))
+    // A fresh install registers no page files: the built-in information page
+    // serves then, with no message about the missing page.
+    const ViewHostHooks& hooks = GetViewHostHooks();
+    if (GetPageFileName(&stock->code, kStockInfoCommand, pageName) && frame && hooks.pageFileRegistered &&
+        hooks.pageFileRegistered(pageName)) {
+        frame->OpenPageByName(pageName, &stock->code);
         return kHandled;
+    }
     PageItem item = m_pageItem;
     item.value0 = kInfoPageKind;
     item.value1 = kInfoPageParameter;
