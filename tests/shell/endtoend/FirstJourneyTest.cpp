@@ -22,6 +22,7 @@
 #include <TableBaseWnd.h>
 #include <ViewCutPage.h>
 
+#include <kxplat/CommCtrl.h>
 #include <kxplat/CommonDialog.h>
 #include <kxplat/FileSystem.h>
 #include <kxplat/Input.h>
@@ -29,6 +30,8 @@
 #include <kxplat/Text.h>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -42,6 +45,15 @@ CKxGridTable* TableOf(CViewCutPage* page)
 {
     auto* table = page ? dynamic_cast<CTableBaseWnd*>(page->GetTableWindow()) : nullptr;
     return table ? table->GetGrid() : nullptr;
+}
+
+// The active page's table once it lists securities, else null.
+CKxGridTable* TableWithRows()
+{
+    CKxGridTable* grid = TableOf(ActiveCutPage());
+    const bool rows = grid && grid->GetRowCount() > grid->GetFixedRowCount() + 1 &&
+                      grid->GetRowStock(grid->GetFixedRowCount()) != nullptr;
+    return rows ? grid : nullptr;
 }
 
 std::string StockText(const StockCodeInfo* stock) { return stock ? stock->code.GetCodeString() : std::string(); }
@@ -59,6 +71,62 @@ void Press(CWnd* window, UINT key)
 {
     window->SendMessage(WM_KEYDOWN, key, 1);
     window->SendMessage(WM_KEYUP, key, 0xC0000001);
+}
+
+// What the user types lands in the focused window as its characters, as the
+// platform delivers them; the first character opens the keyboard wizard, whose
+// input line then has the focus.
+void Type(const std::string& text)
+{
+    for (const char ch : text) {
+        CWnd* focus = CWnd::GetFocus();
+        ASSERT_NE(focus, nullptr);
+        focus->SendMessage(WM_CHAR, static_cast<unsigned char>(ch), 1);
+        KxPumpMessagesFor(50);
+    }
+}
+
+// The keyboard wizard's list beside its focused input line.
+CWnd* WizardList()
+{
+    constexpr UINT kWizardListId = 101;
+    CWnd* focus = CWnd::GetFocus();
+    CWnd* popup = focus ? focus->GetParent() : nullptr;
+    return popup ? popup->GetDlgItem(kWizardListId) : nullptr;
+}
+
+// Types the text into the wizard and confirms its first match with Enter
+// once the wizard's search has listed one.
+void TypeAndConfirm(const std::string& text)
+{
+    Type(text);
+    EXPECT_TRUE(KxPumpMessagesUntil(
+        [] {
+            CWnd* list = WizardList();
+            return list && list->SendMessage(LB_GETCOUNT) > 0;
+        },
+        5000))
+        << "the wizard lists nothing for " << text;
+    if (CWnd* focus = CWnd::GetFocus())
+        Press(focus, VK_RETURN);
+}
+
+// A security whose pinyin initials no other security's initials begin with,
+// so that the wizard lists it first for them.
+const kxtest::SyntheticSecurity* UniqueInitials(const kxtest::SyntheticMarket& market)
+{
+    const auto& all = market.Securities();
+    for (const kxtest::SyntheticSecurity& candidate : all) {
+        if (candidate.kind != kxtest::SecurityKind::AShare || candidate.initials.size() < 3 ||
+            candidate.initials.size() > 4)
+            continue;
+        const auto sharesPrefix = [&](const kxtest::SyntheticSecurity& other) {
+            return &other != &candidate && other.initials.compare(0, candidate.initials.size(), candidate.initials) == 0;
+        };
+        if (std::none_of(all.begin(), all.end(), sharesPrefix))
+            return &candidate;
+    }
+    return nullptr;
 }
 
 int PageKind(CViewCutPage* page) { return page ? page->GetPageKind(nullptr) : -1; }
@@ -112,13 +180,8 @@ TEST(FirstJourney, StartPageEnterF5PagingAndEscape)
 
     // The start page, logged in, shows the first market the server announced
     // with the site's prices.
-    CKxGridTable* grid = nullptr;
-    const auto tableShowsRows = [&] {
-        grid = TableOf(ActiveCutPage());
-        return grid && grid->GetRowCount() > grid->GetFixedRowCount() + 1 &&
-               grid->GetRowStock(grid->GetFixedRowCount()) != nullptr;
-    };
-    ASSERT_TRUE(KxPumpMessagesUntil(tableShowsRows, 20000));
+    ASSERT_TRUE(KxPumpMessagesUntil([] { return TableWithRows() != nullptr; }, 20000));
+    CKxGridTable* grid = TableWithRows();
     CKxChildFrame* start = GetActiveChildFrame(nullptr);
     EXPECT_EQ(start->GetPageType(), kPageTypeReport);
     const int firstRow = grid->GetFixedRowCount();
@@ -198,6 +261,66 @@ TEST(FirstJourney, StartPageEnterF5PagingAndEscape)
         KxPumpMessagesFor(100);
     }
     EXPECT_EQ(GetActiveChildFrame(nullptr), start);
+
+    program.Main()->PostMessage(WM_CLOSE);
+    EXPECT_EQ(program.App().Run(), 0);
+}
+
+// Off until the keyboard wizard keeps the focus on its input line after the
+// first character: today the characters after it go back to the page.
+TEST(FirstJourney, DISABLED_TypedCodesInitialsAndQuickNumbers)
+{
+    kxshelltest::ProgramFolderReset reset;
+    kxshelltest::JourneySite site;
+    ASSERT_TRUE(site.Ready());
+    KxCommonDialogHookScope answers([](KxCommonDialogRequest&) { return IDCANCEL; });
+
+    kxshelltest::ProgramUnderTest program;
+    ASSERT_NE(program.Main(), nullptr);
+    OpenStartPage();
+    ASSERT_TRUE(KxPumpMessagesUntil([] { return TableWithRows() != nullptr; }, 20000));
+    CKxGridTable* grid = TableWithRows();
+    const int firstRow = grid->GetFixedRowCount();
+    RECT firstRect{};
+    ASSERT_TRUE(grid->GetCellRect(firstRow, 1, &firstRect));
+    Click(grid, firstRect);
+    const auto showing = [](const std::string& code) {
+        return [code] {
+            CViewCutPage* page = ActiveCutPage();
+            return page && StockText(page->GetCurrentStock()) == code;
+        };
+    };
+
+    // A code typed on the table opens the keyboard wizard, and Enter opens
+    // that security.
+    const std::string typedCode = StockText(grid->GetRowStock(firstRow + 1));
+    TypeAndConfirm(typedCode);
+    EXPECT_TRUE(KxPumpMessagesUntil(showing(typedCode), 10000))
+        << StockText(ActiveCutPage() ? ActiveCutPage()->GetCurrentStock() : nullptr);
+    kxshelltest::SaveWindowPicture(program.Main()->m_hWnd, "journey-wizard-code.png");
+    const int chartKind = PageKind(ActiveCutPage());
+
+    // "05" switches the chart between minute and K-line.
+    TypeAndConfirm("05");
+    EXPECT_TRUE(KxPumpMessagesUntil([&] { return PageKind(ActiveCutPage()) != chartKind; }, 5000));
+    EXPECT_EQ(StockText(ActiveCutPage()->GetCurrentStock()), typedCode);
+
+    // Pinyin initials open their security.
+    const kxtest::SyntheticSecurity* named = UniqueInitials(site.Market());
+    ASSERT_NE(named, nullptr);
+    TypeAndConfirm(named->initials);
+    EXPECT_TRUE(KxPumpMessagesUntil(showing(named->code.GetCodeString()), 10000))
+        << named->initials << " showed " << StockText(ActiveCutPage()->GetCurrentStock());
+
+    // "61": the report table of the Shanghai A shares.
+    TypeAndConfirm("61");
+    const auto shanghaiAShares = [] {
+        CKxGridTable* table = TableWithRows();
+        const StockCodeInfo* first = table ? table->GetRowStock(table->GetFixedRowCount()) : nullptr;
+        return first && first->code.marketType == 0x1101;
+    };
+    EXPECT_TRUE(KxPumpMessagesUntil(shanghaiAShares, 10000)) << "page kind " << PageKind(ActiveCutPage());
+    kxshelltest::SaveWindowPicture(program.Main()->m_hWnd, "journey-wizard-61.png");
 
     program.Main()->PostMessage(WM_CLOSE);
     EXPECT_EQ(program.App().Run(), 0);
