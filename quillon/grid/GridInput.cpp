@@ -701,6 +701,13 @@ void CKxGridCtrl::OnChar(UINT ch, UINT repeat, UINT flags)
     const bool tabWanted = (m_nGridStyle & kGridWantTab) && ch == '\t';
     if (!KeyDown(VK_CONTROL) && m_nMouseMode == kMouseNone && !tabWanted)
         OnEditCell(m_idFocus.row, m_idFocus.col, ch);
+    // A grid on a page that opened no editor for the character leaves it to
+    // the page frame, whose keyboard wizard takes what the user types.
+    CWnd* frame = GetDlgItem(kGridInPlaceEditId) ? nullptr : GetParentChildFrame();
+    if (frame && ::IsWindow(frame->GetSafeHwnd())) {
+        frame->SendMessage(WM_CHAR, ch, kGridForwardedCharParam);
+        return;
+    }
     CWnd::OnChar(ch, repeat, flags);
 }
 

@@ -172,7 +172,7 @@ void CKxGridTable::OnSysKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 void CKxGridTable::OnSysChar(UINT nChar, UINT, UINT)
 {
     if (CWnd* frame = ActivePageFrame())
-        frame->SendMessage(WM_CHAR, nChar, -65536);
+        frame->SendMessage(WM_CHAR, nChar, kGridForwardedCharParam);
 }
 
 // ---------------------------------------------------------------- opening a security

@@ -77,6 +77,8 @@ enum GridMouseMode : int32_t {
 constexpr int kGridNotifyEndEdit = -106;
 constexpr int kGridNotifyBeginDrag = -109;
 constexpr UINT kGridInPlaceEditId = 8;
+// lParam of a character a grid hands on to its page frame.
+constexpr LPARAM kGridForwardedCharParam = -65536;
 // Timer ids.
 constexpr UINT_PTR kGridAutoScrollTimer = 513;
 constexpr UINT_PTR kGridDeleteTimer = 4112;

@@ -93,6 +93,10 @@ ViewHostHooks& GetViewHostHooks()
             CKxChildFrame* frame = GetActiveChildFrame(nullptr);
             return frame ? GetPageSettingFile().GetPageList(key, out, &frame->GetPageInfo()) : 0;
         },
+        [](const std::string& name) {
+            PageInfo info;
+            return GetPageSettingFile().GetPageInfo(name, &info) != FALSE;
+        },
         {},
         {},
         {},

@@ -76,6 +76,8 @@ struct ViewHostHooks {
     std::function<CCutPageBox*(CWnd* frame)> framePageBox;
     // The page registry's list under a key in the active page's section.
     std::function<int(const std::string& key, std::vector<std::string>& out)> pageList;
+    // Whether the page registry holds a page file of the name.
+    std::function<bool(const std::string& name)> pageFileRegistered;
     // The report-table window of a table page: its requests, the packets of
     // a combined request and re-applying its style.
     std::function<void(CWnd* table)> tableRequestData;

@@ -225,6 +225,9 @@ public:
     // The templates of the AdvanceFile.cfg section; 1 when there were any.
     int FillTemplateTabs(const std::string& section, CQuorCoolTab* strip, BOOL clear);
     int FillTrendIndicatorTabs(CQuorCoolTab* strip, BOOL clear);
+    // True when the settings name the minute pages' indicator tabs; without
+    // them the tabs are the items of the minute pages' tab menu.
+    static bool HasTrendIndicatorList();
     int FillDailyIndicatorTabs(CQuorCoolTab* strip, BOOL clear);
     // A formula tab per named formula, then "其他指标..."; 0 without formulas.
     int FillTabsFromFormulas(const std::vector<CValue*>* formulas, CQuorCoolTab* strip);

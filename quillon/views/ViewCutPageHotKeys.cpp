@@ -90,16 +90,24 @@ std::string StockInfoKey(const StockCode& code)
     return prefix;
 }
 
+// The key handler hands its actions the focused page view; the chart-page
+// interface is a second base of the view, so the pointer is converted from
+// the view's own type.
+CKxView* FocusedView(void* context) { return static_cast<CViewCutPage*>(context); }
+
 }  // namespace cutpagehotkeys
 
 // End and Home (the eleventh and twelfth actions) only concern the sort-field report.
 int32_t CViewCutPage::OnHotKeyAction11(void*) { return m_pageItem.value0 == cutpagehotkeys::kSortFieldReportKind; }
 int32_t CViewCutPage::OnHotKeyAction12(void*) { return m_pageItem.value0 == cutpagehotkeys::kSortFieldReportKind; }
 
-int32_t CViewCutPage::OnHotKeyNextChartPage(void* context) { return StepChartPage(static_cast<CKxView*>(context), true); }
+int32_t CViewCutPage::OnHotKeyNextChartPage(void* context)
+{
+    return StepChartPage(cutpagehotkeys::FocusedView(context), true);
+}
 int32_t CViewCutPage::OnHotKeyPrevChartPage(void* context)
 {
-    return StepChartPage(static_cast<CKxView*>(context), false);
+    return StepChartPage(cutpagehotkeys::FocusedView(context), false);
 }
 
 int32_t CViewCutPage::StepChartPage(CKxView* from, bool forward)
@@ -122,12 +130,12 @@ int32_t CViewCutPage::StepChartPage(CKxView* from, bool forward)
 
 int32_t CViewCutPage::OnHotKeyNextPageOfSet(void* context)
 {
-    return StepPageOfSet(static_cast<CKxView*>(context), true);
+    return StepPageOfSet(cutpagehotkeys::FocusedView(context), true);
 }
 
 int32_t CViewCutPage::OnHotKeyPrevPageOfSet(void* context)
 {
-    auto* from = static_cast<CKxView*>(context);
+    auto* from = cutpagehotkeys::FocusedView(context);
     // Stepping back needs the view it starts from, one that allows it.
     if (!from || from->TestViewFlags(0x10000))
         return 0;
@@ -184,7 +192,11 @@ int32_t CViewCutPage::OnHotKeyStockInfo(void*)
         return kHandled;
     }
     std::string pageName;
-    if (GetPageFileName(&stock->code, kStockInfoCommand, pageName) && frame) {
+    // A fresh install registers no page files: the built-in information page
+    // serves then, with no message about the missing page.
+    const ViewHostHooks& hooks = GetViewHostHooks();
+    if (GetPageFileName(&stock->code, kStockInfoCommand, pageName) && frame && hooks.pageFileRegistered &&
+        hooks.pageFileRegistered(pageName)) {
         frame->OpenPageByName(pageName, &stock->code);
         return kHandled;
     }
@@ -227,14 +239,14 @@ void CViewCutPage::RunDetailKey(UINT key, PageItem item)
 
 int32_t CViewCutPage::OnHotKeyTradeDetail(void* context, int32_t)
 {
-    if (PageItem item{}; DetailSourceItem(static_cast<CKxView*>(context), item))
+    if (PageItem item{}; DetailSourceItem(cutpagehotkeys::FocusedView(context), item))
         RunDetailKey(VK_F1, item);
     return cutpagehotkeys::kHandled;
 }
 
 int32_t CViewCutPage::OnHotKeyPriceTable(void* context, int32_t)
 {
-    if (PageItem item{}; DetailSourceItem(static_cast<CKxView*>(context), item))
+    if (PageItem item{}; DetailSourceItem(cutpagehotkeys::FocusedView(context), item))
         RunDetailKey(VK_F2, item);
     return cutpagehotkeys::kHandled;
 }

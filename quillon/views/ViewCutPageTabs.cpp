@@ -133,11 +133,17 @@ int CViewCutPage::FillTemplateTabs(const std::string& section, CQuorCoolTab* str
     return names.empty() ? 0 : 1;
 }
 
+namespace cutpagetabs {
+std::string TrendIndicatorList() { return ReadAdvanceValue("分时分析", "底部技术指标列表"); }
+}  // namespace cutpagetabs
+
+bool CViewCutPage::HasTrendIndicatorList() { return !cutpagetabs::TrendIndicatorList().empty(); }
+
 int CViewCutPage::FillTrendIndicatorTabs(CQuorCoolTab* strip, BOOL clear)
 {
     if (clear && strip)
         strip->DeleteAllItems();
-    const std::string list = cutpagetabs::ReadAdvanceValue("分时分析", "底部技术指标列表");
+    const std::string list = cutpagetabs::TrendIndicatorList();
     if (list.empty() || FillTabsFromList(list, strip) < 0)
         FillTabsFromMenu(kMenuTrendIndicators, strip);
     return 0;

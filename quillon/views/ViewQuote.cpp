@@ -99,7 +99,10 @@ void CViewQuote::FillTabStrip(int32_t pageKind, CQuorCoolTab& strip)
     case 113:
     case 115:
         FillTabsFromMenu(kTrendTabMenu, &strip);
-        FillTrendIndicatorTabs(&strip, FALSE);
+        // Without a configured list the indicator tabs would be the same
+        // menu's items a second time.
+        if (HasTrendIndicatorList())
+            FillTrendIndicatorTabs(&strip, FALSE);
         break;
     case 114:
         strip.AddMarketItems(kInfoMarketItems);

@@ -79,10 +79,11 @@ TEST_F(PageSteps, APageSetFollowsTheMarketAndSteppingBackNeedsAWillingView)
     CViewCutPage from;
     PageItem item = *view.GetPageItem();
     from.SetPageItem(&item);
-    EXPECT_EQ(view.OnHotKeyPrevPageOfSet(static_cast<CKxView*>(&from)), 1);
+    // The key handler hands its actions the focused page view.
+    EXPECT_EQ(view.OnHotKeyPrevPageOfSet(&from), 1);
     EXPECT_EQ(Kind(), 23);
     from.SetViewFlags(0x10000, false);
-    EXPECT_EQ(view.OnHotKeyPrevPageOfSet(static_cast<CKxView*>(&from)), 0);
+    EXPECT_EQ(view.OnHotKeyPrevPageOfSet(&from), 0);
     EXPECT_EQ(Kind(), 23);
 }
 

@@ -164,6 +164,7 @@ void CKxView::RemoveAllObjects()
     m_records.clear();
     m_objects.clear();
     m_secondObjects.clear();
+    m_putAwayObjects.clear();
     FreeCodeList();
     ResetState();
 }
@@ -415,6 +416,7 @@ void CKxView::DeleteRecordObject(std::unique_ptr<ObjectRecord> record)
         return;
     CKxBase* object = record->object;
     UnregisterObject(object);
+    m_putAwayObjects.erase(static_cast<const CKxBase*>(object));
     for (CutSlot& slot : m_cuts)
         if (slot.own == object)
             slot.own = nullptr;
@@ -750,6 +752,35 @@ void CKxView::AdoptRegion(CCutBase* region, const StockCodeInfo* stock)
     LayoutObjects(region, stock);
 }
 
+// The cut that leaves the front takes itself, its figures and the objects it
+// owns out of the lists the view draws and feeds, and keeps them, in their
+// order, for when its kind is shown again; it stays in the page's records.
+void CKxView::PutAwayRegion(CCutBase& region)
+{
+    std::vector<const CKxBase*> own = {&region};
+    region.AppendOwnedViewObjects(own);
+    own.insert(own.end(), region.DataChildren().begin(), region.DataChildren().end());
+    own.insert(own.end(), region.LayoutChildren().begin(), region.LayoutChildren().end());
+    std::vector<CKxBase*>& kept = m_putAwayObjects[&region];
+    kept.clear();
+    for (CKxBase* object : m_objects)
+        if (std::find(own.begin(), own.end(), object) != own.end())
+            kept.push_back(object);
+    for (CKxBase* object : kept)
+        UnregisterObject(object);
+}
+
+// A cut shown again takes back what it had registered when it was put away.
+void CKxView::BringBackRegion(CCutBase& region)
+{
+    const auto kept = m_putAwayObjects.find(&region);
+    if (kept == m_putAwayObjects.end())
+        return;
+    for (CKxBase* object : kept->second)
+        RegisterObject(object);
+    m_putAwayObjects.erase(kept);
+}
+
 int CKxView::GetCutOfKind(CutKind kind, const StockCodeInfo* stock)
 {
     CutSlot& slot = m_cuts[size_t(kind)];
@@ -759,7 +790,10 @@ int CKxView::GetCutOfKind(CutKind kind, const StockCodeInfo* stock)
         DeleteRecordObject(TakeObjectRecord(&m_records, slot.own, nullptr, 2));
         region = slot.borrowed;
     }
+    if (auto* previous = dynamic_cast<CCutBase*>(m_mainObject); previous && previous != region)
+        PutAwayRegion(*previous);
     if (region) {
+        BringBackRegion(*region);
         region->Attach(this, TRUE);
         region->ChangeStock(stock, stock);
     } else {

@@ -11,6 +11,7 @@
 #include <SharedRecords.h>
 
 #include <array>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -291,6 +292,8 @@ protected:
     int AdjustPageType(PageItem& item, const StockCodeInfo* stock);
     int ShowRegionForType(const PageItem& item, const StockCodeInfo* stock);
     void AdoptRegion(CCutBase* region, const StockCodeInfo* stock);
+    void PutAwayRegion(CCutBase& region);
+    void BringBackRegion(CCutBase& region);
     // Deletes an owned record's object and forgets every reference to it.
     void DeleteRecordObject(std::unique_ptr<ObjectRecord> record);
     int FindCodeIndex(const StockCodeInfo* current) const;
@@ -304,6 +307,8 @@ protected:
     PageItem m_pageItem{};
     std::vector<CKxBase*> m_objects;
     std::vector<CKxBase*> m_secondObjects;
+    // The objects of the page's cuts that are not in front, by cut.
+    std::map<const CKxBase*, std::vector<CKxBase*>> m_putAwayObjects;
     std::unique_ptr<std::vector<StockCodeInfo*>> m_codeList;
     int16_t m_codeIndex = -1;
     std::array<CutSlot, kCutKindCount> m_cuts{};

@@ -2,6 +2,7 @@
 // thread through the real communication library, beside the program's own
 // connection, and shows the market connected; the program's connection then
 // opens the library's traffic monitor.
+#include "JourneySite.h"
 #include "ShellTestSupport.h"
 
 #include <DataDownload.h>
@@ -11,8 +12,6 @@
 
 #include <CommConnection.h>
 #include <CommDataManager.h>
-#include <QuoteServer.h>
-#include <QuoteSiteFixture.h>
 
 #include <kxplat/CommonDialog.h>
 #include <kxplat/ListBox.h>
@@ -41,22 +40,15 @@ std::string FirstMarketLine(CDataDownload& dialog)
 TEST(DataDownloadEndToEnd, TheDialogLogsInOnItsOwnThreadBesideTheProgramsConnection)
 {
     std::atomic<int> logins{0};
-    std::atomic<bool> done{false};
-    kxtest::QuoteServer server([&](kxtest::QuoteConnection& c) {
+    kxshelltest::JourneySite site([&](kxtest::QuoteConnection& c) {
         if (c.readLogin(10s).form == kxtest::QuoteLoginForm::None)
             return;
         c.answerLogin(kxtest::QuoteHeartbeatAnswer());
         ++logins;
-        while (!done && !c.raw().peerClosed())
+        while (!c.raw().stopping() && !c.raw().peerClosed())
             c.readFrame(50ms);
     });
-    struct StopServer {
-        std::atomic<bool>& done;
-        ~StopServer() { done = true; }
-    } stopServer{done};
-    ASSERT_TRUE(kxtest::WriteSingleQuoteServerSettings(server.port()));
-    ProgramSiteRecord() = SiteCommonRecord{};
-    ResetClientStartupForTests();
+    ASSERT_TRUE(site.Ready());
 
     kxshelltest::ProgramUnderTest program;
     ASSERT_NE(program.Main(), nullptr);
@@ -100,26 +92,19 @@ TEST(DataDownloadEndToEnd, TheDialogLogsInOnItsOwnThreadBesideTheProgramsConnect
 // default, and a period kind outside 109 to 111 send nothing.
 TEST(DataDownloadEndToEnd, ACorrectedDayBarIsSentAfterConfirmation)
 {
-    std::atomic<bool> done{false};
     std::mutex lock;
     std::vector<std::string> dayPackets;
-    kxtest::QuoteServer server([&](kxtest::QuoteConnection& c) {
+    kxshelltest::JourneySite site([&](kxtest::QuoteConnection& c) {
         if (c.readLogin(10s).form == kxtest::QuoteLoginForm::None)
             return;
         c.answerLogin(kxtest::QuoteHeartbeatAnswer());
-        while (!done && !c.raw().peerClosed())
+        while (!c.raw().stopping() && !c.raw().peerClosed())
             if (auto frame = c.readFrame(50ms); frame && frame->size() >= 2 && frame->substr(0, 2) == "\x03\x04") {
                 std::lock_guard<std::mutex> guard(lock);
                 dayPackets.push_back(*frame);
             }
     });
-    struct StopServer {
-        std::atomic<bool>& done;
-        ~StopServer() { done = true; }
-    } stopServer{done};
-    ASSERT_TRUE(kxtest::WriteSingleQuoteServerSettings(server.port()));
-    ProgramSiteRecord() = SiteCommonRecord{};
-    ResetClientStartupForTests();
+    ASSERT_TRUE(site.Ready());
     kxshelltest::ProgramUnderTest program;
     ASSERT_NE(program.Main(), nullptr);
 

@@ -4,6 +4,7 @@
 // or why nothing can be seen here); an item without a row fails. The items
 // that open a page or flip a switch are chosen as the user chooses them (the
 // main window gets WM_COMMAND) and must show their effect.
+#include "JourneySite.h"
 #include "ShellTestSupport.h"
 
 #include <KxChildFrame.h>
@@ -11,22 +12,18 @@
 #include <ShellIds.h>
 
 #include <ControlBarFactory.h>
-#include <DefaultSettings.h>
 #include <PublicData.h>
 #include <QuoteServer.h>
 #include <QuoteSiteFixture.h>
 #include <StockManager.h>
-#include <SysPath.h>
 
 #include <kxplat/CmdUI.h>
 #include <kxplat/CommonDialog.h>
 #include <kxplat/Dialog.h>
-#include <kxplat/FileSystem.h>
 #include <kxplat/MessageLoop.h>
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <functional>
 #include <map>
 #include <set>
@@ -251,24 +248,15 @@ protected:
 TEST_F(MenuBarWalk, EveryItemOfTheMenuBarHasItsEffect)
 {
     kxshelltest::ProgramFolderReset reset;
-    ASSERT_TRUE(InstallDefaultSettings(kx::GetProgramFolder()));
-    ReleaseAllMarkets();
-    std::atomic<bool> done{false};
-    kxtest::QuoteServer server([&](kxtest::QuoteConnection& c) {
+    kxshelltest::JourneySite site([](kxtest::QuoteConnection& c) {
         c.readLogin(10s);
         c.answerLogin(kxtest::QuoteHeartbeatAnswer());
         c.sendFrame(kxtest::InitAnswer({{"上海", 0x1100, "上证A股", 0x1101, {"600000", "600001"}, {}, 1000},
                                             {"深圳", 0x1200, "深证A股", 0x1201, {"000001"}, {}, 1000}}));
-        while (!done && !c.raw().peerClosed())
+        while (!c.raw().stopping() && !c.raw().peerClosed())
             c.readFrame(50ms);
     });
-    struct StopServer {
-        std::atomic<bool>& done;
-        ~StopServer() { done = true; }
-    } stopServer{done};
-    ASSERT_TRUE(kxtest::WriteSingleQuoteServerSettings(server.port()));
-    ProgramSiteRecord() = SiteCommonRecord{};
-    ResetClientStartupForTests();
+    ASSERT_TRUE(site.Ready());
     std::vector<std::string> messages;
     KxCommonDialogHookScope answers([&messages](KxCommonDialogRequest& request) {
         messages.push_back(request.title + ": " + request.text);
@@ -304,10 +292,8 @@ TEST_F(MenuBarWalk, EveryItemOfTheMenuBarHasItsEffect)
         Check(row, messages);
     }
 
-    done = true;
     Choose(ID_APP_EXIT_COMMAND);
     EXPECT_EQ(program.App().Run(), 0);
-    kx::RemoveFolderTree(GetSysPath(SysPathInitDat));
 }
 
 }  // namespace

@@ -1,0 +1,72 @@
+#include "JourneySite.h"
+
+#include <ClientStartup.h>
+#include <CommDataManager.h>
+#include <DefaultSettings.h>
+#include <QuoteSiteFixture.h>
+#include <StockManager.h>
+#include <SysPath.h>
+
+#include <kxplat/FileSystem.h>
+
+namespace kxshelltest {
+
+namespace {
+
+constexpr const char* kSiteServerName = "本机演示";
+
+kxtest::FixtureOptions SmallMarketAfterTheClose()
+{
+    kxtest::FixtureOptions options;
+    options.market = {.seed = 21, .securities = 400, .tradingDate = 20240105};
+    options.clockMinute = 15 * 60;
+    return options;
+}
+
+// The default settings as a fresh install has them, not as an earlier run
+// of the test program left them.
+bool InstallFreshDefaults()
+{
+    kx::DeleteFilePath(kx::GetProgramFolder() + "Keyboard\\" + kDefaultHotKeyScheme);
+    return InstallDefaultSettings(kx::GetProgramFolder());
+}
+
+// What an earlier program of the same test process leaves behind.
+void ForgetEarlierPrograms()
+{
+    ReleaseAllMarkets();
+    ProgramSiteRecord() = SiteCommonRecord{};
+    ResetClientStartupForTests();
+}
+
+}  // namespace
+
+JourneySite::JourneySite(kxtest::QuoteServer::Script script)
+    : m_server(std::make_unique<kxtest::QuoteServer>(std::move(script)))
+{
+    m_ready = InstallFreshDefaults() &&
+              kxtest::WriteSingleQuoteServerSettings(m_server->port());
+    ForgetEarlierPrograms();
+}
+
+JourneySite::JourneySite() : m_site(std::make_unique<kxtest::FixtureSite>(SmallMarketAfterTheClose()))
+{
+    kxtest::FixtureSite& site = *m_site;
+    m_server = std::make_unique<kxtest::QuoteServer>([&site](kxtest::QuoteConnection& c) { site.Serve(c); });
+    const std::string settings = GetSysPath(SysPathSetting);
+    m_ready = InstallFreshDefaults() &&
+              kxtest::WriteFixtureServerSettings(m_server->port(), kSiteServerName) > 0 &&
+              kxtest::WriteNamePinyinTable(settings + "pyjc.dat") &&
+              kxtest::WriteExRightsFile(site.market(), settings + "default.PWR");
+    ForgetEarlierPrograms();
+}
+
+// The server stops (and its connections' scripts end) before the market
+// they read goes.
+JourneySite::~JourneySite()
+{
+    m_server.reset();
+    kx::RemoveFolderTree(GetSysPath(SysPathInitDat));
+}
+
+}  // namespace kxshelltest
