@@ -1,6 +1,7 @@
 #include "FormulaLine.h"
 
 #include "SeriesBuffers.h"
+#include "SharedObjects.h"
 #include "TypedHooks.h"
 
 #include <cmath>
@@ -134,9 +135,10 @@ std::string FormulaLine::FormatValue(const SeriesValue& v) const
     return PrintfText(format, v.value);
 }
 
-FormulaEngineObject* BindFormulaDataProvider(void* provider)
+FormulaEngineObject* BindFormulaDataProvider(CKxDataSource* provider)
 {
     static FormulaEngineObject engine;
     engine.pDataProvider = provider;
+    SetDefaultDataSource(provider);
     return &engine;
 }

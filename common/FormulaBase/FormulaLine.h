@@ -81,9 +81,11 @@ struct CurveDrawFlags {
     void Set(uint16_t newWord) { word = newWord; }
 };
 
-// Records the display-settings object as the data provider of the program's
-// formula engine and returns the engine's process-wide object.
+// Records the display settings' data source as the data provider of the
+// program's formula engine: the default data source an evaluation reads when
+// neither its caller nor its formula names one. Returns the engine's
+// process-wide object; null unbinds.
 struct FormulaEngineObject {
-    void* pDataProvider = nullptr;
+    CKxDataSource* pDataProvider = nullptr;
 };
-FormulaEngineObject* BindFormulaDataProvider(void* provider);
+FormulaEngineObject* BindFormulaDataProvider(CKxDataSource* provider);

@@ -157,6 +157,7 @@ void CDlgFormulaMan::GetSharedObjects(HWND hostWindow)
         objects.notify = reinterpret_cast<HostNotifyFn>(entry[kSharedNotify]);
         objects.dataObjects[0] = entry[kSharedDataObject1];
         objects.dataObjects[1] = entry[kSharedDataObject2];
+        SetDefaultDataSource(static_cast<CKxDataSource*>(entry[kSharedDataObject1]));
         objects.treeImages = static_cast<CImageList*>(entry[kSharedTreeImages]);
         objects.fieldGroups = entry[kSharedFieldGroups];
         const auto alloc = reinterpret_cast<TypedAllocHook>(entry[kSharedAlloc]);

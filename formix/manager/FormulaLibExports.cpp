@@ -10,6 +10,7 @@
 #include "OpenRequests.h"
 
 #include <RunLog.h>
+#include <SharedObjects.h>
 #include <SkinScheme.h>
 #include <kxplat/Resources.h>
 
@@ -82,16 +83,29 @@ LRESULT CFormulaLibExports::OpenCompileWindow(HWND host, int** show, int mode)
 
 int CFormulaLibExports::CloseCompileWindow()
 {
-    CDlgFormulaMan* manager = Formix().manager;
-    if (!manager)
-        return 0;
-    FormulaLibApp().m_pMainWnd = nullptr;
-    manager->StopModalLoop(0);
-    if (FormulaLibApp().IsLooping())
-        FormulaLibApp().QuitMessageLoop(0);
-    manager->SaveTrees();
-    manager->DestroyWindow();  // deletes the object and clears the pointer
+    if (CDlgFormulaMan* manager = Formix().manager) {
+        FormulaLibApp().m_pMainWnd = nullptr;
+        manager->StopModalLoop(0);
+        if (FormulaLibApp().IsLooping())
+            FormulaLibApp().QuitMessageLoop(0);
+        manager->SaveTrees();
+        manager->DestroyWindow();  // deletes the object and clears the pointer
+    }
+    ForgetHostObjects();
     return 0;
+}
+
+// The host closes: what it lent (its maps, its data source, its window) goes
+// with it, so a host started later in the same process lends its own.
+void CFormulaLibExports::ForgetHostObjects()
+{
+    FormixState& state = Formix();
+    state.host = HostObjects{};
+    state.hostWindow = HWND();
+    SetSharedMaps({});
+    SetDefaultDataSource(nullptr);
+    SetCompileDataSender(nullptr);
+    SetCompileDragDataSender(nullptr);
 }
 
 LRESULT CFormulaLibExports::OpenExpress(int command, ExpressRequest* request)

@@ -14,6 +14,10 @@ public:
     static int OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
     static void SetControlColor(int mode, const CSkinScheme* scheme);
 
+private:
+    static void ForgetHostObjects();
+
+public:
     // The library's unloading deletes a manager left over (not in mode 1).
     ~CFormulaLibExports();
 };

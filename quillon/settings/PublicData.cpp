@@ -57,7 +57,7 @@ CPublicData::~CPublicData()
     m_hCursors.fill(HCURSOR{});
     WriteFontZoom(m_fFontZoom);
     if (m_pCalcInterface && m_pCalcInterface->pDataProvider == &m_dataSource)
-        m_pCalcInterface->pDataProvider = nullptr;
+        BindFormulaDataProvider(nullptr);
 }
 
 ColorItem* CPublicData::GetColorItem(int16_t id)

@@ -175,6 +175,10 @@ int InitClientOnce(CKxChildFrame*, HWND)
     if (g_startupDone)
         return 0;
     g_startupDone = true;
+    // The teardown of a program closed earlier in this process deleted the
+    // formula library's binding; this program needs its own.
+    if (!g_formixModule)
+        g_formixModule = new (std::nothrow) CFormixModule;
     const StartupServices& services = CurrentStartupServices();
     const auto run = [](const std::function<void()>& step) {
         if (step)

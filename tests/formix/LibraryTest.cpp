@@ -89,6 +89,27 @@ TEST(FormixLibrary, HostHandsItsObjectsOnlyWithTheWholeArray)
     FormixCoreTest::RemoveTreeFiles();
 }
 
+// Closing a host that lent its maps leaves nothing of it in the library: the
+// next host's own formulas are found, not the first host's freed maps.
+TEST(FormixLibrary, AHostOpenedAfterAnotherClosedLendsItsOwnMaps)
+{
+    kx::DynamicLibrary formix;
+    ASSERT_TRUE(formix.Load("Formix.dll")) << kx::GetLastLoadError();
+    FormixBinding bound;
+    ASSERT_TRUE(bound.Bind(formix));
+    for (const char* formula : {"MACD", "KDJ"}) {
+        SCOPED_TRACE(formula);
+        FormixCoreTest::RemoveTreeFiles();
+        FormixTestHost host;
+        ASSERT_TRUE(host.Make());
+        host.AddFormula(formula, 1);
+        ASSERT_NE(bound.openCompile(host.m_hWnd, nullptr, 0), 0);
+        EXPECT_EQ(bound.findExpression(formula), host.formulas->Lookup(std::string("1") + formula)->GetExp());
+        EXPECT_EQ(bound.closeCompile(0), 0);
+    }
+    FormixCoreTest::RemoveTreeFiles();
+}
+
 // The feature requests the program's menus send (30018 block analysis, 30083
 // the optimiser, 30079 the alarm manager) open their windows through the
 // library's own opener table.

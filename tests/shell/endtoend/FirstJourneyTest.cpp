@@ -15,6 +15,10 @@
 #include <CutBase.h>
 #include <CutTechAnalysis.h>
 #include <DrawTechKLine.h>
+#include <FormulaLine.h>
+#include <FormulaTypes.h>
+#include <TechAnalysisIndicator.h>
+#include <TechAnalysisObj.h>
 #include <KxGridTable.h>
 #include <KxView.h>
 #include <StockManager.h>
@@ -167,6 +171,56 @@ bool PaneHoldsValues(CCutTechAnalysis* cut, int32_t paneId)
            indicator->GetHigh().value > indicator->GetLow().value;
 }
 
+// The technical object of the cut's figure that evaluates the formula.
+CTechAnalysisObj* FormulaObjectOf(CCutTechAnalysis* cut, const std::string& formula)
+{
+    for (CKxBase* figure : cut ? cut->Figures() : std::vector<CKxBase*>{}) {
+        auto* pane = dynamic_cast<CDrawTechKLine*>(figure);
+        IKLineIndicator* indicator = pane ? pane->GetIndicator() : nullptr;
+        if (indicator && indicator->GetName() == formula)
+            return FindTechAnalysisObject(figure);
+    }
+    return nullptr;
+}
+
+// MA's 5-, 10- and 20-bar averages; its 60-bar one needs more history than
+// the site sends.
+constexpr int kShortAverages = 3;
+
+// The latest bars, long enough after the first for the slowest average.
+constexpr int kCheckedBars = 5;
+
+// The formula's first output lines have a value for each of the security's
+// last bars (the first bars of a moving average have none yet).
+bool FormulaLinesHoldValues(CCutTechAnalysis* cut, const std::string& formula, int lines)
+{
+    CTechAnalysisObj* object = FormulaObjectOf(cut, formula);
+    CDrawTechKLine* prices = cut ? cut->FindFigure(kPaneIdMain) : nullptr;
+    const int bars = prices && prices->GetIndicator() ? prices->GetIndicator()->GetDataCount() : 0;
+    if (!object || bars < kCheckedBars || object->GetLineCount() < lines)
+        return false;
+    for (int i = 0; i < lines; ++i) {
+        const FormulaLine* line = object->GetLine(i);
+        if (!line || line->count < bars)
+            return false;
+        for (int bar = bars - kCheckedBars; bar < bars; ++bar)
+            if (IsInvalidValue(line->values[bar].value))
+                return false;
+    }
+    return true;
+}
+
+// What the formula's object holds, for a failure's message.
+std::string FormulaState(CCutTechAnalysis* cut, const std::string& formula)
+{
+    CTechAnalysisObj* object = FormulaObjectOf(cut, formula);
+    if (!object)
+        return formula + ": no pane";
+    const FormulaLine* last = object->GetLineCount() ? object->GetLine(object->GetLineCount() - 1) : nullptr;
+    return kx::Format("%s: %d lines of %d values, last %g; ", formula.c_str(), object->GetLineCount(),
+                      last ? last->count : 0, last && last->count ? last->values[last->count - 1].value : 0.0);
+}
+
 TEST(FirstJourney, StartPageEnterF5PagingAndEscape)
 {
     kxshelltest::ProgramFolderReset reset;
@@ -216,14 +270,17 @@ TEST(FirstJourney, StartPageEnterF5PagingAndEscape)
     kxshelltest::SaveWindowPicture(program.Main()->m_hWnd, "journey-2-minute.png");
 
     // F5: the K-line chart of the same security, its bars drawn from the
-    // site's day bars above the VOL and MACD panes (their formulas come from
-    // the formula library, which is not beside the test program).
+    // site's day bars with the MA lines over them, above the VOL bars and the
+    // MACD lines, each evaluated by the formula library from the default tree.
     Press(chart, VK_F5);
     const auto kLineDrawn = [&] {
         CCutTechAnalysis* cut = KLineCutOf(ActiveCutPage());
-        return PaneHoldsValues(cut, kPaneIdMain) && cut->FindFigure(kPaneIdVolume) && cut->FindFigure(kPaneIdMacd);
+        return PaneHoldsValues(cut, kPaneIdMain) && FormulaLinesHoldValues(cut, "MA", kShortAverages) &&
+               FormulaLinesHoldValues(cut, "VOL", 3) && FormulaLinesHoldValues(cut, "MACD", 3);
     };
-    EXPECT_TRUE(KxPumpMessagesUntil(kLineDrawn, 10000)) << "page kind " << PageKind(ActiveCutPage());
+    EXPECT_TRUE(KxPumpMessagesUntil(kLineDrawn, 10000))
+        << "page kind " << PageKind(ActiveCutPage()) << "; " << FormulaState(KLineCutOf(ActiveCutPage()), "MA")
+        << FormulaState(KLineCutOf(ActiveCutPage()), "VOL") << FormulaState(KLineCutOf(ActiveCutPage()), "MACD");
     const int kLineKind = PageKind(ActiveCutPage());
     EXPECT_TRUE(kLineKind == 4 || kLineKind == 5) << kLineKind;
     EXPECT_EQ(StockText(ActiveCutPage()->GetCurrentStock()), StockText(first));

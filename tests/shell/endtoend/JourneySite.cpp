@@ -14,6 +14,7 @@ namespace kxshelltest {
 namespace {
 
 constexpr const char* kSiteServerName = "本机演示";
+constexpr const char* kTechnicalTreeFile = "技术指标.exp";
 
 kxtest::FixtureOptions SmallMarketAfterTheClose()
 {
@@ -24,11 +25,14 @@ kxtest::FixtureOptions SmallMarketAfterTheClose()
 }
 
 // The default settings as a fresh install has them, not as an earlier run
-// of the test program left them.
+// of the test program left them; the formula library's default trees come
+// from the copy the build wrote for the tests.
 bool InstallFreshDefaults()
 {
-    kx::DeleteFilePath(kx::GetProgramFolder() + "Keyboard\\" + kDefaultHotKeyScheme);
-    return InstallDefaultSettings(kx::GetProgramFolder());
+    const std::string program = kx::GetProgramFolder();
+    kx::DeleteFilePath(program + "Keyboard\\" + kDefaultHotKeyScheme);
+    const std::string trees = program + "defaults\\Setting\\" + kTechnicalTreeFile;
+    return InstallDefaultSettings(program) && kx::CopyFilePath(trees, GetSysPath(SysPathSetting) + kTechnicalTreeFile, false);
 }
 
 // What an earlier program of the same test process leaves behind.
