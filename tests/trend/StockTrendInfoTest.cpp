@@ -121,10 +121,10 @@ TEST_F(TrendNews, CtrlEnterOpensTheFirstItemOfTheCursorsMinute)
     std::vector<std::string> opened;
     SetTrendInfoBrowser([&](const TrendInfoOpen& open) { return opened.push_back(open.item->Title()), true; });
     const ScopedKeyState control(VK_CONTROL, true);
-    region->DrawCrossCursor(kSlotAt1031 + 5, -1, page.get());
+    region->DrawCrossCursor(kInfoSlotAt1031 + 5, -1, page.get());
     EXPECT_EQ(region->OnKeyDown(VK_RETURN, 1, 0, page.get()), 2);  // a minute without items opens nothing
     EXPECT_TRUE(opened.empty());
-    region->DrawCrossCursor(kSlotAt1031, -1, page.get());
+    region->DrawCrossCursor(kInfoSlotAt1031, -1, page.get());
     EXPECT_EQ(region->OnKeyDown(VK_RETURN, 1, 0, page.get()), 2);
     SetTrendInfoBrowser(nullptr);
     EXPECT_EQ(opened, std::vector<std::string>{" 业绩预告 "});

@@ -2,6 +2,7 @@
 // binding of libFormix.so: the program's 30077 sends the range's quote
 // requests keyed by the dialog through the real communication library, and
 // the loopback server's answers move the dialog's bar to its end.
+#include "SelectionDialogWindow.h"
 #include "ShellTestSupport.h"
 
 #include <FormixModule.h>
@@ -31,7 +32,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr UINT kUpdateQuotes = 1813;
+using selectiontest::ActiveSelectionDialog;
+using selectiontest::kUpdateQuotes;
 constexpr UINT kProgress = 1000;
 
 // The quote table answer: the request's header (its requester key
@@ -44,12 +46,6 @@ std::string QuoteTableAnswer(const std::string& request)
 }
 
 // The modal dialog that holds the quote update button.
-CWnd* ActiveSelectionDialog()
-{
-    CWnd* active = CWnd::FromHandle(::GetActiveWindow());
-    return active && active->GetDlgItem(kUpdateQuotes) ? active : nullptr;
-}
-
 TEST(QuoteUpdateEndToEnd, TheServersAnswersFillTheBar)
 {
     const kxshelltest::ProgramFolderReset folder;

@@ -3,6 +3,7 @@
 // K-line charts the user steps through), the library's selection dialog runs
 // the program's calculation over the Shanghai A shares, and the block it
 // writes holds exactly the charted securities whose bars meet the condition.
+#include "SelectionDialogWindow.h"
 #include "ShellTestSupport.h"
 
 #include <ClientStartup.h>
@@ -79,12 +80,6 @@ double LastAverage(const std::vector<DayRecord>& days, size_t span)
 }
 
 // The modal selection dialog: the one holding the quote update button.
-CWnd* SelectionDialog()
-{
-    constexpr UINT kUpdateQuotes = 1813;
-    CWnd* active = CWnd::FromHandle(::GetActiveWindow());
-    return active && active->GetDlgItem(kUpdateQuotes) ? active : nullptr;
-}
 
 TEST(SelectionJourney, ABlockOfTheChartedSecuritiesThatMeetTheCondition)
 {
@@ -175,8 +170,8 @@ TEST(SelectionJourney, ABlockOfTheChartedSecuritiesThatMeetTheCondition)
     const std::string block = GetSysPath(SysPathBlock) + "条件选股.blk";
     kx::DeleteFilePath(block);
 
-    kxtest::ModalLoopDriver driver([] { return SelectionDialog() != nullptr; }, [&] {
-        CWnd* dialog = SelectionDialog();
+    kxtest::ModalLoopDriver driver([] { return selectiontest::ActiveSelectionDialog() != nullptr; }, [&] {
+        CWnd* dialog = selectiontest::ActiveSelectionDialog();
         EXPECT_EQ(dialog->SendMessage(g_msgCompileDragData, 4098, reinterpret_cast<LPARAM>(formula)), 1);
         dialog->GetDlgItem(1258)->SetWindowText("M5");
         const HWND window = dialog->m_hWnd;

@@ -2,6 +2,7 @@
 // QuorOpenExpress (0x900) by a host that runs the program's calculation over
 // a generated local store: the block the window writes holds exactly the
 // hits the calculation reports for the same request.
+#include "SelectionDialogWindow.h"
 #include "ShellTestSupport.h"
 
 #include <BuiltinLibrary.h>
@@ -139,12 +140,6 @@ protected:
     }
 };
 
-CWnd* SelectionDialog()
-{
-    CWnd* active = CWnd::FromHandle(::GetActiveWindow());
-    return active && active->GetDlgItem(1813) ? active : nullptr;
-}
-
 TEST(SelectionRunEndToEnd, TheBlockHoldsTheCalculationsHits)
 {
     // The trees the library saved last time would replace the host's formula.
@@ -187,8 +182,8 @@ TEST(SelectionRunEndToEnd, TheBlockHoldsTheCalculationsHits)
         boxes.push_back(box.text);
         return IDOK;
     });
-    kxtest::ModalLoopDriver driver([] { return SelectionDialog() != nullptr; }, [&] {
-        CWnd* dialog = SelectionDialog();
+    kxtest::ModalLoopDriver driver([] { return selectiontest::ActiveSelectionDialog() != nullptr; }, [&] {
+        CWnd* dialog = selectiontest::ActiveSelectionDialog();
         // M20 (the last line, chosen) above M5 on the last bar.
         EXPECT_EQ(dialog->SendMessage(g_msgCompileDragData, 4098, reinterpret_cast<LPARAM>(formula)), 1);
         dialog->GetDlgItem(1258)->SetWindowText("M5");

@@ -5,6 +5,7 @@
 // step through the table's securities, F5 goes back to the minute chart, F10
 // shows the security's information page and Esc steps back to the table. Keys go to the windows as the user's keys do;
 // what the user sees is read from the pages and saved as pictures.
+#include "JourneyInput.h"
 #include "JourneySite.h"
 #include "ShellTestSupport.h"
 
@@ -39,17 +40,10 @@
 
 namespace {
 
-CViewCutPage* ActiveCutPage()
-{
-    CKxChildFrame* frame = GetActiveChildFrame(nullptr);
-    return frame ? dynamic_cast<CViewCutPage*>(frame->GetCurrentCutPage()) : nullptr;
-}
-
-CKxGridTable* TableOf(CViewCutPage* page)
-{
-    auto* table = page ? dynamic_cast<CTableBaseWnd*>(page->GetTableWindow()) : nullptr;
-    return table ? table->GetGrid() : nullptr;
-}
+using kxshelltest::ActiveCutPage;
+using kxshelltest::Click;
+using kxshelltest::Press;
+using kxshelltest::TableOf;
 
 // The active page's table once it lists securities, else null.
 CKxGridTable* TableWithRows()
@@ -61,21 +55,6 @@ CKxGridTable* TableWithRows()
 }
 
 std::string StockText(const StockCodeInfo* stock) { return stock ? stock->code.GetCodeString() : std::string(); }
-
-// A click with the left button at a point of the window.
-void Click(CWnd* window, const RECT& at)
-{
-    const LPARAM point = MAKELPARAM((at.left + at.right) / 2, (at.top + at.bottom) / 2);
-    window->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, point);
-    window->SendMessage(WM_LBUTTONUP, 0, point);
-}
-
-// The key as the user types it: down to the focused window.
-void Press(CWnd* window, UINT key)
-{
-    window->SendMessage(WM_KEYDOWN, key, 1);
-    window->SendMessage(WM_KEYUP, key, 0xC0000001);
-}
 
 // What the user types lands in the focused window as its characters, as the
 // platform delivers them; the first character opens the keyboard wizard, whose

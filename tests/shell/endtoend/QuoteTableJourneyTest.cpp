@@ -3,6 +3,7 @@
 // the block file, and the next start of the program shows the block so; F1
 // on a row opens its trade detail. Each run closes with the page requests
 // still waiting, as a user's quick exit does.
+#include "JourneyInput.h"
 #include "ShellTestSupport.h"
 
 #include <KxChildFrame.h>
@@ -32,19 +33,13 @@ using namespace std::chrono_literals;
 
 namespace {
 
+using kxshelltest::ActiveCutPage;
+using kxshelltest::Press;
+using kxshelltest::TableOf;
+
 constexpr UINT kRemoveFromBlockCommand = 30254;
 
-CViewCutPage* ActiveCutPage()
-{
-    CKxChildFrame* frame = GetActiveChildFrame(nullptr);
-    return frame ? dynamic_cast<CViewCutPage*>(frame->GetCurrentCutPage()) : nullptr;
-}
-
-CKxGridTable* ActiveGrid()
-{
-    auto* table = ActiveCutPage() ? dynamic_cast<CTableBaseWnd*>(ActiveCutPage()->GetTableWindow()) : nullptr;
-    return table ? table->GetGrid() : nullptr;
-}
+CKxGridTable* ActiveGrid() { return TableOf(ActiveCutPage()); }
 
 std::vector<std::string> RowCodes(CKxGridTable* grid)
 {
@@ -63,12 +58,6 @@ std::vector<std::string> OwnBlockFile()
     for (const StockCodeInfo* stock : stocks)
         codes.push_back(stock->code.GetCodeString());
     return codes;
-}
-
-void Press(CWnd* window, UINT key)
-{
-    window->SendMessage(WM_KEYDOWN, key, 1);
-    window->SendMessage(WM_KEYUP, key, LPARAM(0xC0000001));
 }
 
 // One run of the program logged in to a server of four Shanghai stocks;

@@ -1,0 +1,35 @@
+#include "JourneyInput.h"
+
+#include <KxChildFrame.h>
+#include <KxGridTable.h>
+#include <TableBaseWnd.h>
+#include <ViewCutPage.h>
+
+namespace kxshelltest {
+
+CViewCutPage* ActiveCutPage()
+{
+    CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+    return frame ? dynamic_cast<CViewCutPage*>(frame->GetCurrentCutPage()) : nullptr;
+}
+
+CKxGridTable* TableOf(CViewCutPage* page)
+{
+    auto* table = page ? dynamic_cast<CTableBaseWnd*>(page->GetTableWindow()) : nullptr;
+    return table ? table->GetGrid() : nullptr;
+}
+
+void Click(CWnd* window, const RECT& at)
+{
+    const LPARAM point = MAKELPARAM((at.left + at.right) / 2, (at.top + at.bottom) / 2);
+    window->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, point);
+    window->SendMessage(WM_LBUTTONUP, 0, point);
+}
+
+void Press(CWnd* window, UINT key)
+{
+    window->SendMessage(WM_KEYDOWN, key, 1);
+    window->SendMessage(WM_KEYUP, key, LPARAM(0xC0000001));
+}
+
+}  // namespace kxshelltest
