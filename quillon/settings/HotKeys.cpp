@@ -383,12 +383,12 @@ int SaveDefaultHotKeyScheme(const std::string& path)
 {
     ClearHotKeyTables();
     hotkeys::AddDefaultEntries();
-    // F1-F8 in action order, and F10 for the security's information, as the
-    // menus show them.
-    constexpr uint16_t kDefaultKeys[] = {VK_F1, VK_F2, VK_F3, VK_F4, VK_F5, VK_F6, VK_F7, VK_F8, VK_F10};
+    // F1-F8 in action order; F10 stays unkeyed, as the chart hands it to the
+    // security's custom links.
+    constexpr int kKeyedActions = 8;
     for (const auto& entry : hotkeys::Tables().entries) {
-        if (entry->actionId >= 0 && size_t(entry->actionId) < std::size(kDefaultKeys))
-            entry->hotKey.keyCode = kDefaultKeys[entry->actionId];
+        if (entry->actionId < kKeyedActions)
+            entry->hotKey.keyCode = uint16_t(hotkeys::kFirstFunctionKey + entry->actionId);
         ApplyHotKeyEntry(*entry);
     }
     return hotkeys::SaveScheme(path);

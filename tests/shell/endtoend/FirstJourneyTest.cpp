@@ -2,8 +2,8 @@
 // market: the start page after the login shows the server's first market
 // with its prices, Enter on a row opens that security's minute chart, F5
 // switches to its K-line chart with every pane drawn, Page Down and Page Up
-// step through the table's securities, F5 goes back to the minute chart, F10
-// shows the security's information page and Esc steps back to the table. Keys go to the windows as the user's keys do;
+// step through the table's securities, F5 goes back to the minute chart and
+// Esc steps back to the table. Keys go to the windows as the user's keys do;
 // what the user sees is read from the pages and saved as pictures.
 #include "JourneyInput.h"
 #include "JourneySite.h"
@@ -283,13 +283,6 @@ TEST(FirstJourney, StartPageEnterF5PagingAndEscape)
     EXPECT_EQ(ChartObjectsOf(ActiveCutPage()), 1) << "only the minute cut is drawn";
     KxPumpMessagesFor(300);
     kxshelltest::SaveWindowPicture(program.Main()->m_hWnd, "journey-4-minute-again.png");
-
-    // F10: the security's information page.
-    Press(ActiveCutPage(), VK_F10);
-    EXPECT_TRUE(KxPumpMessagesUntil([&] { return ActiveCutPage() && ActiveCutPage()->GetPageItem()->value0 == 80; },
-                                    5000))
-        << "page " << (ActiveCutPage() ? ActiveCutPage()->GetPageItem()->value0 : -1);
-    kxshelltest::SaveWindowPicture(program.Main()->m_hWnd, "journey-5-information.png");
 
     // Esc steps back until the table is in front again.
     for (int presses = 0; presses < 5 && GetActiveChildFrame(nullptr) != start; ++presses) {
