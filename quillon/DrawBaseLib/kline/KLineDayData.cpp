@@ -4,6 +4,7 @@
 // the overlays reloaded and aligned, and every pane given its stock's
 // records. The backup is never adjusted, so nothing is applied twice.
 #include "CutTechAnalysis.h"
+#include "MoveCostOptions.h"
 
 #include <KxView.h>
 #include <PublicData.h>
@@ -29,7 +30,7 @@ constexpr int32_t kSourceBackward = 0x40000;
 constexpr int32_t kSourceExRightsMask = kSourceForward | kSourceBackward;
 constexpr int32_t kSourceAlways = 0x10000 | 0x80000;
 constexpr int32_t kSourceFinanceMarks = 0x80000;
-constexpr uint32_t kOptionMoveCost = 0x400000;
+using kxmovecost::kOptionMoveCost;
 constexpr int32_t kSourceDayDates = 1;
 constexpr int32_t kSourceMinuteDates = 2;
 

@@ -2,6 +2,7 @@
 // distribution of a bar.
 #include "CutTechAnalysis.h"
 #include "KLinePageState.h"
+#include "MoveCostOptions.h"
 
 #include <ChartDC.h>
 #include <FigurePainter.h>
@@ -27,8 +28,8 @@ constexpr int kBackColour = 4;
 constexpr int kFrameColour = 21;
 constexpr int kDayPeriod = 6;
 constexpr int kCostTable = 0;
-constexpr int kCostTableOfPage = 40008;
-constexpr uint32_t kOptionCostInMainPane = 0x200000;
+using kxmovecost::kCostTableOfPage;
+using kxmovecost::kOptionCostInMainPane;
 constexpr uint32_t kTableComputesItself = 4;
 
 COLORREF ChartColour(int id)

@@ -2,6 +2,7 @@
 // the pending linked stock, the newest bar kept live, and the detail table
 // of the bar under the cross cursor.
 #include "CutTechAnalysis.h"
+#include "MoveCostOptions.h"
 
 #include <FigurePainter.h>
 #include <KxView.h>
@@ -29,7 +30,7 @@ constexpr uint16_t kFundSubTypeA = 4;
 constexpr uint16_t kFundSubTypeB = 8;
 constexpr uint16_t kKind3SubType = 3;
 constexpr unsigned kNoSign = kValueNoPlusSign | kValueNoMinusSign;
-constexpr uint32_t kOptionMoveCost = 0x400000;
+using kxmovecost::kOptionMoveCost;
 
 std::function<void()>& HistoryWindowHider()
 {

@@ -3,6 +3,7 @@
 // pane centred on one record, and the replay that reveals the records step
 // by step.
 #include "DrawTechKLine.h"
+#include "MoveCostOptions.h"
 
 #include "KLineCut.h"
 #include "OverlayStock.h"
@@ -29,9 +30,9 @@ constexpr int kBackgroundColour = 4;
 constexpr int kGridColour = 18;
 constexpr int kRisePenColour = 41;  // then fall pen, rise fill, fall fill
 constexpr uint32_t kOptionPeriodGrid = 0x4;
-constexpr uint32_t kOptionCostInMainPane = 0x200000;
-constexpr uint32_t kOptionMoveCost = 0x400000;
-constexpr int kCostTableKind = 40008;
+using kxmovecost::kOptionCostInMainPane;
+using kxmovecost::kOptionMoveCost;
+using kxmovecost::kCostTableOfPage;
 constexpr uint32_t kFigureInPicture = 0x8000000;
 constexpr uint32_t kFigureSecondStock = 0x40000;
 constexpr uint32_t kCandleInPicture = 0x80000000u;
@@ -309,7 +310,7 @@ void CDrawTechKLine::DrawMoveCost(CChartDC* dc)
     (void)dc;
     RECT textRect{};
     if (m_pView)
-        if (const CKxBase* table = m_pView->GetLinkedRightTable(kxklinepaint::kCostTableKind))
+        if (const CKxBase* table = m_pView->GetLinkedRightTable(kxklinepaint::kCostTableOfPage))
             textRect = table->Rect();
     m_pPainter->DrawCostDistribution(GetMoveCostState(), textRect, this);
 }
@@ -327,7 +328,7 @@ void CDrawTechKLine::DrawMainChartCost(CChartDC* dc, double low, double high)
         DrawMoveCost(dc);
         return;
     }
-    auto* table = dynamic_cast<CDrawTechKLine*>(m_pView->GetLinkedRightTable(kCostTableKind));
+    auto* table = dynamic_cast<CDrawTechKLine*>(m_pView->GetLinkedRightTable(kCostTableOfPage));
     if (!table || !table->m_pPainter)
         return;
     table->OnBoundsChanged(m_rect);
