@@ -84,9 +84,14 @@ function(kx_add_test name)
   # test folder.
   set_target_properties(${name} PROPERTIES UNITY_BUILD ${QUILLON_UNITY} UNITY_BUILD_BATCH_SIZE ${KX_TEST_UNITY_BATCH_SIZE})
   if(QUILLON_SANITIZE OR QUILLON_TSAN)
-    # The code under test is in the libraries, at -O2; test bodies full of
-    # assertions cost more than twice the build time at -O2 and gain nothing.
-    target_compile_options(${name} PRIVATE -O0)
+    # The code under test is in the libraries, at -O2 and sanitized; test
+    # bodies full of assertions cost more than twice the build time at -O2,
+    # a quarter more with UBSan's checks and a tenth more with line tables,
+    # and gain nothing from them (ASan stays: a test's own overrun shows).
+    target_compile_options(${name} PRIVATE -O0 -g0)
+    if(QUILLON_SANITIZE)
+      target_compile_options(${name} PRIVATE -fno-sanitize=undefined)
+    endif()
   endif()
   kx_test_program_folder(${name})
   add_test(NAME ${name} COMMAND ${name})
