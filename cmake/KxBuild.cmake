@@ -31,6 +31,9 @@ set(KX_TEST_UNITY_BATCH_SIZE 8 CACHE STRING "Test sources per unity batch")
 
 # All text in the program is GBK; GB18030 writes every GBK character as GBK does.
 add_compile_options(-fexec-charset=GB18030 -Wall -Wextra)
+# Paths in objects (assertion texts, debug lines) are relative to the source
+# tree, so a compiler cache filled by one clone serves a clone in another folder.
+add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}/=)
 
 if(QUILLON_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

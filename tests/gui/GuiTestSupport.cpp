@@ -50,6 +50,13 @@ int TestCanvas::CountColor(COLORREF color) const
     return int(std::count(pixels.begin(), pixels.end(), color));
 }
 
+COLORREF TestCanvas::Pixel(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height)
+        return CLR_INVALID;
+    return Pixels()[size_t(y) * size_t(m_width) + size_t(x)];
+}
+
 int TestCanvas::CountColor(const RECT& area, COLORREF color) const
 {
     const std::vector<COLORREF> pixels = Pixels();

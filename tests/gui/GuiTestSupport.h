@@ -32,7 +32,9 @@ public:
     int Height() const { return m_height; }
     // All pixels, row by row from the top, as COLORREF values.
     std::vector<COLORREF> Pixels() const;
-    COLORREF Pixel(int x, int y) const { return Pixels()[size_t(y) * size_t(m_width) + size_t(x)]; }
+    // CLR_INVALID outside the picture, so a check that looks past an edge fails
+    // instead of reading the next row.
+    COLORREF Pixel(int x, int y) const;
     int CountColor(COLORREF color) const;
     // Within the area only (clipped to the picture).
     int CountColor(const RECT& area, COLORREF color) const;

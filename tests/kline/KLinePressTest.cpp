@@ -45,14 +45,20 @@ protected:
     void SetUp() override
     {
         KLineDataTest::SetUp();
-        GetPublicData()->ClearOptionBits(kOptionCrossCursor | kOptionValueAxisRight, 0);
+        m_savedOptions = GetPublicData()->m_dwOptions & kChangedOptions;
+        GetPublicData()->ClearOptionBits(kChangedOptions, 0);
     }
     void TearDown() override
     {
-        GetPublicData()->ClearOptionBits(kOptionCrossCursor | kOptionValueAxisRight, 0);
+        // Later tests of the suite expect the settings as they found them.
+        GetPublicData()->ClearOptionBits(kChangedOptions, 0);
+        GetPublicData()->SetOptionBits(int(m_savedOptions), 0);
         DrainMessages();
         KLineDataTest::TearDown();
     }
+    static constexpr int kChangedOptions = kOptionCrossCursor | kOptionValueAxisRight;
+    uint32_t m_savedOptions = 0;
+
     void MakeDayPage(const char* layout = "KLINE,MA;VOL;MACD;")
     {
         MakeCut(layout);

@@ -50,6 +50,10 @@ END_MESSAGE_MAP()
 
 class MsgCenterSessionTest : public ::testing::Test {
 protected:
+    // The program binds a port the system picks (beside other suites on one
+    // machine); the defaults would bind the fixed port a later test can find taken.
+    const MsgCenterPorts m_programPorts = MsgCenterPortsInUse();
+
     void SetUp() override
     {
         const std::string settings = GetMainSettingsFile();
@@ -64,7 +68,7 @@ protected:
     void TearDown() override
     {
         socket.Close();
-        MsgCenterPortsInUse() = {};
+        MsgCenterPortsInUse() = m_programPorts;
     }
 
     void StartAndLogIn()

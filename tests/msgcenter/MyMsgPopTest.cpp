@@ -30,6 +30,10 @@ const std::string kAnsweredPage =
 
 class MyMsgPopTest : public ::testing::Test {
 protected:
+    // The program binds a port the system picks (beside other suites on one
+    // machine); the defaults would bind the fixed port a later test can find taken.
+    const MsgCenterPorts m_programPorts = MsgCenterPortsInUse();
+
     void SetUp() override
     {
         settings = GetMainSettingsFile();
@@ -42,7 +46,7 @@ protected:
     void TearDown() override
     {
         CloseMessageCenterAtShutdown();
-        MsgCenterPortsInUse() = {};
+        MsgCenterPortsInUse() = m_programPorts;
         AccountClass() = 0;
     }
     void LogIn(const MsgCenterLogin& login)

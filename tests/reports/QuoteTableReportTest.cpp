@@ -299,7 +299,18 @@ TEST(QuoteTablePicture, ShanghaiRankedByChange)
     for (const auto& [code, name] : names)
         stocks.push_back({0x1101, code, name, 1000});
     RegisterDetailMarket(stocks);
-    WriteGridTestFile(GetSysPath(SysPathSetting) + "TableColMap.cfg", "[110*]\r\n10049=最新价\r\n");
+    // What the picture writes in the settings is taken away after it: the
+    // field dialogs' tests start from no column sets.
+    struct SettingsWritten {
+        std::string columnMap = GetSysPath(SysPathSetting) + "TableColMap.cfg";
+        std::string groups = GetTemplateFilePath(kTemplateColumnGroups);
+        ~SettingsWritten()
+        {
+            kx::DeleteFilePath(columnMap);
+            WritePrivateProfileString("行情", nullptr, nullptr, groups.c_str());
+        }
+    } const written;
+    WriteGridTestFile(written.columnMap, "[110*]\r\n10049=最新价\r\n");
     CMainDataManager dataManager;
     GridHostWnd host(1000, 400);
     RequestRecorder recorder(&host);
@@ -309,7 +320,7 @@ TEST(QuoteTablePicture, ShanghaiRankedByChange)
     item.value0 = CGridTableReport::kRankingEntry;
     item.value1 = 0x8100;
     item.code.marketType = 0x1101;
-    const std::string groups = GetTemplateFilePath(kTemplateColumnGroups);
+    const std::string& groups = written.groups;
     WritePrivateProfileString("行情", nullptr, nullptr, groups.c_str());
     int key = 0;
     for (const int field : {10073, 10058, 10047, 10049, 10050, 10053, 10054, 10051, 10067, 10122})

@@ -6,6 +6,7 @@
 #include <HkStatic.h>
 #include <MarketRecords.h>
 #include <StockManager.h>
+#include <SysPath.h>
 
 #include <kxplat/FileSystem.h>
 #include <kxplat/Messages.h>
@@ -83,12 +84,12 @@ void WriteStaticFile()
     }
     for (const StaticRecord& record : records)
         file.append(record.bytes.begin(), record.bytes.end());
-    WriteBytes(kx::GetProgramFolder() + "Setting\\hkstatic.dat", file);
+    WriteBytes(GetSysPath(SysPathSetting) + "hkstatic.dat", file);
 }
 
 void WriteBrokerTable()
 {
-    WriteBytes(kx::GetProgramFolder() + "Setting\\broker.ini",
+    WriteBytes(GetSysPath(SysPathSetting) + "broker.ini",
                "[BROKER]\r\nNUM=3\r\n[DETAIL]\r\n"
                "NE0=Alpha Securities\r\nNC0=甲证券\r\nCS0=1001\r\nCE0=1002\r\n"
                "NE1=Beta Brokers\r\nNC1=乙证券\r\nCS1=2001\r\nCE1=2001\r\n"
