@@ -9,10 +9,6 @@ header and is skipped. When a name matches files in several folders, the
 include passes if any of them is allowed (the build picks one by its include
 path, which this check does not read).
 
-scripts/layers-baseline.txt lists the upward includes that are still to be
-removed ("file -> included file"); it may only shrink: an upward include
-missing from it fails, and so does an entry that no longer occurs.
-
 The README's layout table must list the folders in the same order.
 
 Usage: check-layers.py [SOURCE_ROOT]
@@ -109,18 +105,14 @@ def readme_order_problems(root, folders):
 def main():
     root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), ".."))
     folders = read_list(os.path.join(root, "scripts", "layers.txt"))
-    baseline = set(read_list(os.path.join(root, "scripts", "layers-baseline.txt")))
     layers = Layers(folders)
     problems = []
     found = upward_includes(root, layers, project_files(root), problems)
-    problems += [f"{entry}: includes a folder that is not below it" for entry in sorted(found - baseline)]
-    problems += [f"{entry}: no longer occurs; remove it from scripts/layers-baseline.txt"
-                 for entry in sorted(baseline - found)]
+    problems += [f"{entry}: includes a folder that is not below it" for entry in sorted(found)]
     problems += readme_order_problems(root, folders)
     for problem in problems:
         print(problem)
-    print(f"{len(found)} upward includes, all in the baseline" if not problems
-          else f"{len(problems)} problems")
+    print("every folder includes only folders below it" if not problems else f"{len(problems)} problems")
     return 1 if problems else 0
 
 

@@ -4,7 +4,7 @@
 #include "MainFrame.h"
 #include "SharedWindows.h"
 #include "ShellIds.h"
-#include "../session/SessionServices.h"
+#include "SessionServices.h"
 
 #include <DlgToolBarBase.h>
 #include <MarketRecords.h>

@@ -11,7 +11,7 @@
 #include "TrayIcons.h"
 #include "../session/ClosePromptDlg.h"
 #include "../session/ServerSession.h"
-#include "../session/SessionServices.h"
+#include "SessionServices.h"
 
 #include <CommConnection.h>
 #include <CommDataManager.h>

@@ -10,7 +10,7 @@
 #include "../session/DataDownload.h"
 #include "../session/DownloadData.h"
 #include "../session/SessionDialogs.h"
-#include "../session/UpdateThread.h"
+#include "UpdateThread.h"
 
 #include <kxplat/MdiFrame.h>
 #include <kxplat/Resources.h>

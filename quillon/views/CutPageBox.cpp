@@ -4,7 +4,6 @@
 
 #include <DrawHelpers.h>
 #include <KxChildFrame.h>
-#include <KeyboardWizard.h>
 #include <MarketRecords.h>
 #include <PublicData.h>
 

@@ -11,7 +11,6 @@
 #include <KxChildFrame.h>
 #include <KxDrawObj.h>
 #include <OutsideModules.h>
-#include <PageInfo.h>
 #include <PublicData.h>
 #include <RegisteredMessages.h>
 #include <commlet/Commlet.h>

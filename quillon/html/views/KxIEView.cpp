@@ -2,6 +2,7 @@
 
 #include <DlgDownloadAttachFile.h>
 #include <DlgKxInfoDataBrowse.h>
+#include <InfoPath.h>
 #include <QuorBaseDialog.h>
 #include <SysPath.h>
 #include <TextScan.h>
@@ -16,6 +17,7 @@
 
 #include "BrowserResources.h"
 #include "DlgHtmlShow.h"
+#include "KxHtmlDlg.h"
 #include "KxHtmlManView.h"
 #include "KxHtmlView.h"
 

@@ -4,9 +4,9 @@
 // the grade wizard's window, and the message centre made hidden at start.
 #include "Wiring.h"
 
-#include "../FrameSeams.h"
-#include "../KxChildFrame.h"
-#include "../MainFrame.h"
+#include <FrameSeams.h>
+#include <KxChildFrame.h>
+#include <MainFrame.h>
 
 #include <ControlBarFactory.h>
 #include <DlgSelectStock.h>

@@ -123,6 +123,50 @@ TEST_F(ProgramJourney, AKLinePageOpenedByItsTypeDrawsItsPanes)
     }
 }
 
+// The daily chart zoomed out until its bars are thin: the cross cursor shows
+// the bars under it enlarged in the picture the K-line region made at (77, 21).
+TEST(MagnifierJourney, TheDailyChartsMagnifierShowsTheBarsUnderTheCrossCursor)
+{
+    kxtest::FixtureOptions options;
+    options.market = {.seed = 21, .securities = 200, .tradingDate = 20240105};
+    options.clockMinute = 15 * 60;  // after the close, so that the bars stand still
+    kxshelltest::LoggedInProgram program(options);
+    ASSERT_NE(program.StartPage(), nullptr) << "the program did not log in";
+    CViewCutPage* opened = OpenChartPage(105, "600000");
+    ASSERT_NE(opened, nullptr);
+    CKxChildFrame* frame = opened->GetParentChildFrame();
+    ASSERT_NE(frame, nullptr);
+    KxPumpMessagesFor(2000);  // the page's own first requests go out first
+    frame->SendMessage(g_msgGetQuorMain, g_msgGetQuorMain + kQuorMainRefreshAll, 0);
+    auto* page = dynamic_cast<CViewCutPage*>(frame->GetCurrentCutPage());
+    ASSERT_NE(page, nullptr);
+    auto* chart = dynamic_cast<CCutTechAnalysis*>(page->GetOwnCut(kCutTechAnalysis));
+    ASSERT_NE(chart, nullptr);
+    ASSERT_TRUE(KxPumpMessagesUntil([&] { return !chart->Stocks().empty() && chart->Stocks().front()->count > 10; },
+                                    10000))
+        << "the daily chart received no bars";
+    CDrawPicture* magnifier = chart->GetMagnifier();
+    ASSERT_NE(magnifier, nullptr) << "the K-line region made no magnifier";
+    RECT client{};
+    page->GetClientArea(&client);
+    EXPECT_EQ(magnifier->Rect(), CRect(client.left + 77, client.top + 21, client.left + 227, client.top + 141));
+    EXPECT_EQ(magnifier->GetState(), 0) << "the magnifier shows before the cross cursor";
+
+    for (int press = 0; press < 12 && chart->FindFigure(kPaneIdMain)->GetBarWidth() > 3.0f; ++press) {
+        page->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+        KxPumpMessagesFor(200);
+    }
+    for (int press = 0; press < 3; ++press)
+        page->SendMessage(WM_KEYDOWN, VK_LEFT, 0);
+    ASSERT_GE(chart->GetCursorIndex(), 0) << "no cross cursor";
+    magnifier = chart->GetMagnifier();
+    EXPECT_EQ(magnifier->GetState(), 1) << "bar width " << chart->FindFigure(kPaneIdMain)->GetBarWidth();
+    EXPECT_EQ(magnifier->Rect().Width(), 150);
+    EXPECT_EQ(magnifier->Rect().Height(), 120);
+    page->UpdateWindow();
+    kxshelltest::SaveWindowPicture(page->m_hWnd, "kline-magnifier-page.png");
+}
+
 // Every command of the table whose action is a dialog opens one; the modal
 // ones are closed by the driver, the modeless ones by the test.
 TEST_F(ProgramJourney, EveryDialogCommandOpensItsDialog)

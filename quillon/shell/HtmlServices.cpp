@@ -1,12 +1,12 @@
 #include "HtmlServices.h"
 
-#include <InfoCommands.h>
-#include <KxChildFrame.h>
-#include <MainCommands.h>
+#include "InfoCommands.h"
+#include "KxChildFrame.h"
+#include "MainCommands.h"
 
-#include "KxDlgZiXunSetting.h"
-#include "KxHtmlDlg.h"
-#include "KxHtmlView.h"
+#include <KxDlgZiXunSetting.h>
+#include <KxHtmlDlg.h>
+#include <KxHtmlView.h>
 
 void ConnectHtmlServices()
 {

@@ -1,21 +1,21 @@
 // The page frame's part of the server session: "QUOR Comm Data" through the
 // connection manager, login answers, initialisation and combined answers,
 // storing and broadcasting answers, and sending requests.
-#include "ServerSession.h"
-#include "BlockAnalyseHost.h"
-#include "CalcRouting.h"
-#include "FormulaAlarmHost.h"
-#include "SelectionHostAnswers.h"
-#include "SystemTestAnswers.h"
+#include "KxChildFrame.h"
+#include "BlockDialogSeams.h"
+#include "ChartToolWiring.h"
+#include "HistoryWindow.h"
+#include "KxControlApp.h"
+#include "StatusAlarmFrame.h"
+#include "TickerWiring.h"
+#include "TrayIcons.h"
 
-#include "../shell/BlockDialogSeams.h"
-#include "../shell/ChartToolWiring.h"
-#include "../shell/HistoryWindow.h"
-#include "../shell/KxChildFrame.h"
-#include "../shell/KxControlApp.h"
-#include "../shell/StatusAlarmFrame.h"
-#include "../shell/TickerWiring.h"
-#include "../shell/TrayIcons.h"
+#include "../session/BlockAnalyseHost.h"
+#include "../session/CalcRouting.h"
+#include "../session/FormulaAlarmHost.h"
+#include "../session/SelectionHostAnswers.h"
+#include "../session/ServerSession.h"
+#include "../session/SystemTestAnswers.h"
 #include "../reports/GridReportAnalysisBase.h"
 
 #include <CommConnection.h>

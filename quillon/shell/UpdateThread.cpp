@@ -1,7 +1,7 @@
 #include "UpdateThread.h"
 
-#include "../shell/ClientStartup.h"
-#include "../shell/KxChildFrame.h"
+#include "ClientStartup.h"
+#include "KxChildFrame.h"
 
 #include <DownloadConfig.h>
 #include <RunLog.h>

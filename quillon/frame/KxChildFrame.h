@@ -1,6 +1,6 @@
 // The MDI child frame of one open page: its views, the page's commands and
 // registered data messages, the one-time client start-up of the first frame
-// and the page's part of the server session (quillon/session).
+// and the page's part of the server session (FrameSession.cpp).
 #pragma once
 
 #include "PageInfo.h"
@@ -78,7 +78,7 @@ public:
     // The requests of the page's views with the serial; their number.
     virtual int CollectPageRequests(PacketArray& packets, LengthArray& lengths, int serial);
 
-    // ---- the communication receiver (quillon/session)
+    // ---- the communication receiver (FrameSession.cpp)
     int OnQuoteNotify(WPARAM wParam, CommNotify* notify) override;
     int OnInfoNotify(WPARAM wParam, CommNotify* notify) override;
 

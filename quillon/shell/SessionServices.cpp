@@ -1,9 +1,9 @@
 #include "SessionServices.h"
 
-#include "../shell/FrameSeams.h"
-#include "../shell/FrameServices.h"
-#include "../shell/KxChildFrame.h"
-#include "../shell/TrayIcons.h"
+#include "FrameSeams.h"
+#include "FrameServices.h"
+#include "KxChildFrame.h"
+#include "TrayIcons.h"
 
 #include <BlockFile.h>
 #include <DataInitThread.h>
