@@ -10,17 +10,27 @@
 #include <MainFrame.h>
 #include <PageInfo.h>
 
+#include <FormulaLookups.h>
+#include <GridReportAnalysisBase.h>
+#include <KxBaseView.h>
 #include <KxGridTable.h>
+#include <QuorMessageBox.h>
+#include <RegisteredMessages.h>
 #include <StockManager.h>
+#include <SysPath.h>
 #include <ViewCutPage.h>
+
+#include <ModalLoopDriver.h>
 
 #include <kxplat/CommonDialog.h>
 #include <kxplat/MessageLoop.h>
+#include <kxplat/Profile.h>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -105,6 +115,85 @@ TEST(TableJourney, EnterF5AndADoubleClickOnAReportRowOpenItsSecurity)
             BackTo(start);
             ASSERT_EQ(GetActiveChildFrame(nullptr), &start) << "after " << each.how;
         }
+    });
+}
+
+constexpr UINT kIndicatorRankingCommand = 30080;
+constexpr UINT kChangeIndicatorCommand = 30131;
+// A formula chosen in the picker's tree.
+constexpr WPARAM kPickFormula = 4098;
+
+// The user ticked "下次不再提示!" on the ranking reports' history-data notices.
+void SilenceHistoryNotices()
+{
+    const std::string again = GetSysPath(SysPathSetting) + "again.ini";
+    const std::string entry = std::to_string(QMB_CHECK_NOTIFY);
+    for (const char* key : {"指标排序报价分析", "强弱排序报价分析", "阶段排序报价分析"})
+        WritePrivateProfileString(key, entry.c_str(), "0", again.c_str());
+}
+
+// The report page's tool bar.
+CWnd* ReportBar()
+{
+    auto* view = dynamic_cast<CKxBaseView*>(ActiveCutPage());
+    CViewBar* bar = view ? view->GetToolBar() : nullptr;
+    return bar ? bar->Window() : nullptr;
+}
+
+// The text of a caption of the report page's tool bar.
+std::string BarCaption(UINT id)
+{
+    CWnd* item = ReportBar() ? ReportBar()->GetDlgItem(int(id)) : nullptr;
+    std::string text;
+    if (item)
+        item->GetWindowText(text);
+    return text;
+}
+
+CGridReportAnalysisBase* ActiveReport()
+{
+    return dynamic_cast<CGridReportAnalysisBase*>(TableOf(ActiveCutPage()));
+}
+
+TEST(TableJourney, TheIndicatorRankingRunsTheIndicatorChosenFromThePageMenu)
+{
+    RunOnStartPage([](CKxChildFrame&, CKxGridTable&) {
+        SilenceHistoryNotices();
+        AfxGetMainWnd()->SendMessage(WM_COMMAND, kIndicatorRankingCommand);
+        KxPumpMessagesFor(300);
+        CGridReportAnalysisBase* report = ActiveReport();
+        ASSERT_NE(report, nullptr) << "30080 shows no report";
+
+        // "更改分析指标" of the page's menu: the user picks MA in the formula
+        // library's picker.
+        CExpression* chosen = FindExpression("MA", 1);
+        ASSERT_NE(chosen, nullptr) << "no MA in the formula tree";
+        const auto picker = [] {
+            CWnd* active = CWnd::GetActiveWindow();
+            std::string title;
+            if (active)
+                active->GetWindowText(title);
+            return title == "请选择技术指标" ? active : nullptr;
+        };
+        bool picked = false;
+        {
+            kxtest::ModalLoopDriver pick([&] { return picker() != nullptr; },
+                                         [&] {
+                                             picked = picker()->SendMessage(g_msgCompileDragData, kPickFormula,
+                                                                            reinterpret_cast<LPARAM>(chosen)) == 1;
+                                             picker()->SendMessage(WM_COMMAND, IDOK);
+                                         });
+            AfxGetMainWnd()->SendMessage(WM_COMMAND, kChangeIndicatorCommand);
+        }
+        ASSERT_TRUE(picked) << "the picker did not list MA";
+        // The run over the range ends; its values need the local day data a
+        // fresh program has not downloaded yet.
+        EXPECT_TRUE(KxPumpMessagesUntil([&] { return !report->m_bRunning; }, 30000)) << "the run never ended";
+        EXPECT_EQ(BarCaption(kBarIndicatorCaption), "指标:MA");
+        EXPECT_EQ(BarCaption(kBarRangeCaption), "股票:上证A股,深证A股");
+        EXPECT_EQ(BarCaption(kBarPeriodCaption).rfind("时间：", 0), 0u) << BarCaption(kBarPeriodCaption);
+        EXPECT_EQ(report->m_arFormulas.size(), 1u);
+        EXPECT_GT(report->GetRowCount(), report->GetFixedRowCount()) << "the range's securities are not listed";
     });
 }
 
