@@ -125,6 +125,8 @@ public:
     int RouteToSplitPage(int kind, DragDataRecord* record);
     int ChooseDropTarget(int kind, DragDataRecord* record);
     int32_t GetPageType() const { return m_pageType; }
+    // A split page's 32-bit split setting; the detail tables read it, the frame itself does not.
+    int32_t GetSplitSetting() const { return m_splitSetting; }
     void SetPageType(int32_t type) { m_pageType = type; }
     void TogglePageSettingsFlags();
     bool IsPageResizable() const { return m_pageInfo.noResize == 0; }
@@ -259,7 +261,7 @@ protected:
     HWND m_clientView;
     CMD5 m_md5;
     CKxSplitterWnd* m_pSplitter = nullptr;
-    int32_t m_reserved1 = 0;
+    int32_t m_splitSetting = 0;
     int32_t m_rightPanelMode = -1;
     int32_t m_pageType = -1;
     int32_t m_reserved2 = 1;  // cleared by the home and information-tree pages

@@ -34,6 +34,7 @@
 #include <CommConnection.h>
 #include <CommDataManager.h>
 #include <CommDllApi.h>
+#include <GridReportAnalysisBase.h>
 #include <GridTableKeys.h>
 #include <KxView.h>
 #include <PublicData.h>
@@ -482,6 +483,17 @@ void OpenReportAnalysis(UINT id, CWnd* page)
         grid->SendMessage(g_msgCompileData, id, -1);
 }
 
+// The report settings of the menus ("添加分析指标", "时间股票设置",
+// "更改分析指标", the leading securities) go to the report-analysis page's
+// report when it is an analysis report.
+void RunReportCommand(UINT id)
+{
+    CKxChildFrame* report = OpenPageByType(26024, TRUE);
+    CWnd* reportPage = report ? report->GetCurrentCutPage() : nullptr;
+    if (auto* analysis = dynamic_cast<CGridReportAnalysisBase*>(CutPageGrid(reportPage)))
+        analysis->OnReportCommand(id);
+}
+
 void RunDataManagementSheet(CKxChildFrame& frame)
 {
     CDownloadData sheet("数据管理", &frame, 0);
@@ -693,6 +705,10 @@ bool CKxChildFrame::RunMainTableRow(UINT id, CWnd* page)
     case 30066: case 30067: case 30272: OpenMultiChart(id, page); return true;
     case 30080: case 30082: case 30106: case 30107: case 30123: case 30124: case 30125: case 30126: case 30127:
         OpenReportAnalysis(id, page);
+        return true;
+    case 30129: case 30130: case 30131: case 30145: case 30146:
+        if (page)
+            RunReportCommand(id);
         return true;
     default: return false;
     }

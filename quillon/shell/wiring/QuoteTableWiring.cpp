@@ -105,6 +105,14 @@ void ShowInLinkedHost(CWnd* host, const StockCodeInfo* stock)
     page->ShowStock(stock, kShowFromLinkedTable, &item, nullptr);
 }
 
+// On a page of several views the security goes to the views of the units
+// that follow the table's view, with one combined request for them.
+bool ShowInLinkedUnits(CWnd* host, const StockCodeInfo* stock)
+{
+    auto* page = dynamic_cast<CViewCutPage*>(host);
+    return page && stock && page->ChangeStockAll(kShowFromLinkedTable, stock, 1) > 0;
+}
+
 void ConnectTableRequests()
 {
     TableRequestHooks& requests = GetTableRequestHooks();
@@ -126,6 +134,7 @@ void ConnectTableKeyPages()
     keys.saveBlockFile = &AskBlockExportPath;
     keys.restoreZoomedUnit = &RestoreZoomedUnit;
     keys.showInLinkedHost = &ShowInLinkedHost;
+    keys.sendToDataWindow = &ShowInLinkedUnits;
 }
 
 // A dropped security opens on the page a report row opens.

@@ -15,6 +15,7 @@
 #include <DlgSelectRange.h>
 #include <ExchangeRecords.h>
 #include <FieldDialogResources.h>
+#include <GridTableDetailBase.h>
 #include <GridReportAnalysisBase.h>
 #include <KxSplitViewBase.h>
 #include <MoveCost.h>
@@ -142,10 +143,21 @@ void ConnectPanelFrame()
     SetLevelColorsBuilder(&InitLevelColors);
 }
 
+// Detail tables keep their columns on pages that show several charts; a
+// split page says so by its split setting.
+void ConnectDetailFrames()
+{
+    GetDetailFrameHooks().splitSetting = [](CWnd* frame) {
+        auto* pageFrame = dynamic_cast<CKxChildFrame*>(frame);
+        return pageFrame ? int(pageFrame->GetSplitSetting()) : 0;
+    };
+}
+
 }  // namespace
 
 void ConnectReportsAndPanel()
 {
+    ConnectDetailFrames();
     ConnectAnalysisReports();
     ConnectDisplayFields();
     ConnectFieldDialogCommands();

@@ -112,7 +112,6 @@ const std::map<std::string, std::string> kPending = {
     {"BarServices::makePromptWindow", "whole (4): bars"},
     {"BarServices::rightViewCommand", "whole (4): bars"},
     {"BarServices::setRightPanelKind", "whole (4): bars"},
-    {"DetailFrameHooks::splitSetting", "whole (2): reports and the right-hand panel"},
     {"LocalStoreHooks::convertFuturesCode", "no open issue names it yet"},
     {"LocalStoreHooks::formatMarketName", "no open issue names it yet"},
     {"PageViewSeams::addPageTab", "whole (1), not built: the main frame's window tab manager (CTabManagerWnd)"},
@@ -126,7 +125,6 @@ const std::map<std::string, std::string> kPending = {
     {"SettingsServices::setDataTipStyle", "no open issue names it yet"},
     {"SettingsServices::showDataTip", "no open issue names it yet"},
     {"SettingsSheetServices::updateShellColours", "whole (4): dialog bars"},
-    {"TableKeyHooks::sendToDataWindow", "not built: the record SendRequestToDataWindow hands the data window"},
     {"TableWindowHooks::suspendWindowTabs", "whole (1), not built: the window tab manager"},
 };
 

@@ -1,0 +1,200 @@
+// The quote tables of the running program against the synthetic market:
+// each way of opening a report row shows that row's security, and the
+// right-hand panel of a chart page follows the securities the user steps
+// through. Keys and clicks go to the windows as the user's do.
+#include "JourneyInput.h"
+#include "JourneySite.h"
+#include "ShellTestSupport.h"
+
+#include <KxChildFrame.h>
+#include <MainFrame.h>
+#include <PageInfo.h>
+
+#include <FormulaLookups.h>
+#include <GridReportAnalysisBase.h>
+#include <KxBaseView.h>
+#include <KxGridTable.h>
+#include <QuorMessageBox.h>
+#include <RegisteredMessages.h>
+#include <StockManager.h>
+#include <SysPath.h>
+#include <ViewCutPage.h>
+
+#include <ModalLoopDriver.h>
+
+#include <kxplat/CommonDialog.h>
+#include <kxplat/MessageLoop.h>
+#include <kxplat/Profile.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using kxshelltest::ActiveCutPage;
+using kxshelltest::Click;
+using kxshelltest::Press;
+using kxshelltest::TableOf;
+
+std::string StockText(const StockCodeInfo* stock) { return stock ? stock->code.GetCodeString() : std::string(); }
+
+// The start page's table once it lists securities, else null.
+CKxGridTable* StartTable()
+{
+    CKxGridTable* grid = TableOf(ActiveCutPage());
+    const bool rows = grid && grid->GetRowCount() > grid->GetFixedRowCount() + 3 &&
+                      grid->GetRowStock(grid->GetFixedRowCount()) != nullptr;
+    return rows ? grid : nullptr;
+}
+
+// The program logged in to the synthetic market, its start page listing
+// the first market; the journey runs on it, then the program closes.
+void RunOnStartPage(const std::function<void(CKxChildFrame& start, CKxGridTable& table)>& journey)
+{
+    kxshelltest::ProgramFolderReset reset;
+    kxshelltest::JourneySite site;
+    ASSERT_TRUE(site.Ready());
+    KxCommonDialogHookScope answers([](KxCommonDialogRequest&) { return IDCANCEL; });
+    kxshelltest::ProgramUnderTest program;
+    ASSERT_NE(program.Main(), nullptr);
+    OpenStartPage();
+    ASSERT_TRUE(KxPumpMessagesUntil([] { return StartTable() != nullptr; }, 20000));
+    journey(*GetActiveChildFrame(nullptr), *StartTable());
+    program.Main()->PostMessage(WM_CLOSE);
+    EXPECT_EQ(program.App().Run(), 0);
+}
+
+// Esc until the start page is in front again.
+void BackTo(CKxChildFrame& start)
+{
+    for (int presses = 0; presses < 5 && GetActiveChildFrame(nullptr) != &start; ++presses) {
+        Press(ActiveCutPage(), VK_ESCAPE);
+        KxPumpMessagesFor(100);
+    }
+}
+
+bool ShowsChartOf(CKxChildFrame& start, const std::string& code)
+{
+    CViewCutPage* page = ActiveCutPage();
+    return GetActiveChildFrame(nullptr) != &start && page && StockText(page->GetCurrentStock()) == code;
+}
+
+TEST(TableJourney, EnterF5AndADoubleClickOnAReportRowOpenItsSecurity)
+{
+    RunOnStartPage([](CKxChildFrame& start, CKxGridTable& table) {
+        const int first = table.GetFixedRowCount();
+        struct Case {
+            const char* how;
+            int row;
+            std::function<void(CKxGridTable&, const RECT&)> open;
+        };
+        const Case cases[] = {
+            {"Enter", first + 1, [](CKxGridTable& grid, const RECT&) { Press(&grid, VK_RETURN); }},
+            {"F5", first + 2, [](CKxGridTable& grid, const RECT&) { Press(&grid, VK_F5); }},
+            {"double click", first + 3,
+             [](CKxGridTable& grid, const RECT& cell) {
+                 const LPARAM point = MAKELPARAM((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+                 grid.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, point);
+                 grid.SendMessage(WM_LBUTTONUP, 0, point);
+             }},
+        };
+        for (const Case& each : cases) {
+            CKxGridTable* grid = TableOf(ActiveCutPage());
+            ASSERT_NE(grid, nullptr) << each.how;
+            RECT cell{};
+            ASSERT_TRUE(grid->GetCellRect(each.row, 1, &cell));
+            Click(grid, cell);
+            const std::string code = StockText(grid->GetRowStock(each.row));
+            ASSERT_FALSE(code.empty());
+            each.open(*grid, cell);
+            EXPECT_TRUE(KxPumpMessagesUntil([&] { return ShowsChartOf(start, code); }, 10000))
+                << each.how << " did not open " << code;
+            BackTo(start);
+            ASSERT_EQ(GetActiveChildFrame(nullptr), &start) << "after " << each.how;
+        }
+    });
+}
+
+constexpr UINT kIndicatorRankingCommand = 30080;
+constexpr UINT kChangeIndicatorCommand = 30131;
+// A formula chosen in the picker's tree.
+constexpr WPARAM kPickFormula = 4098;
+
+// The user ticked "下次不再提示!" on the ranking reports' history-data notices.
+void SilenceHistoryNotices()
+{
+    const std::string again = GetSysPath(SysPathSetting) + "again.ini";
+    const std::string entry = std::to_string(QMB_CHECK_NOTIFY);
+    for (const char* key : {"指标排序报价分析", "强弱排序报价分析", "阶段排序报价分析"})
+        WritePrivateProfileString(key, entry.c_str(), "0", again.c_str());
+}
+
+// The report page's tool bar.
+CWnd* ReportBar()
+{
+    auto* view = dynamic_cast<CKxBaseView*>(ActiveCutPage());
+    CViewBar* bar = view ? view->GetToolBar() : nullptr;
+    return bar ? bar->Window() : nullptr;
+}
+
+// The text of a caption of the report page's tool bar.
+std::string BarCaption(UINT id)
+{
+    CWnd* item = ReportBar() ? ReportBar()->GetDlgItem(int(id)) : nullptr;
+    std::string text;
+    if (item)
+        item->GetWindowText(text);
+    return text;
+}
+
+CGridReportAnalysisBase* ActiveReport()
+{
+    return dynamic_cast<CGridReportAnalysisBase*>(TableOf(ActiveCutPage()));
+}
+
+TEST(TableJourney, TheIndicatorRankingRunsTheIndicatorChosenFromThePageMenu)
+{
+    RunOnStartPage([](CKxChildFrame&, CKxGridTable&) {
+        SilenceHistoryNotices();
+        AfxGetMainWnd()->SendMessage(WM_COMMAND, kIndicatorRankingCommand);
+        KxPumpMessagesFor(300);
+        CGridReportAnalysisBase* report = ActiveReport();
+        ASSERT_NE(report, nullptr) << "30080 shows no report";
+
+        // "更改分析指标" of the page's menu: the user picks MA in the formula
+        // library's picker.
+        CExpression* chosen = FindExpression("MA", 1);
+        ASSERT_NE(chosen, nullptr) << "no MA in the formula tree";
+        const auto picker = [] {
+            CWnd* active = CWnd::GetActiveWindow();
+            std::string title;
+            if (active)
+                active->GetWindowText(title);
+            return title == "请选择技术指标" ? active : nullptr;
+        };
+        bool picked = false;
+        {
+            kxtest::ModalLoopDriver pick([&] { return picker() != nullptr; },
+                                         [&] {
+                                             picked = picker()->SendMessage(g_msgCompileDragData, kPickFormula,
+                                                                            reinterpret_cast<LPARAM>(chosen)) == 1;
+                                             picker()->SendMessage(WM_COMMAND, IDOK);
+                                         });
+            AfxGetMainWnd()->SendMessage(WM_COMMAND, kChangeIndicatorCommand);
+        }
+        ASSERT_TRUE(picked) << "the picker did not list MA";
+        // The run over the range ends; its values need the local day data a
+        // fresh program has not downloaded yet.
+        EXPECT_TRUE(KxPumpMessagesUntil([&] { return !report->m_bRunning; }, 30000)) << "the run never ended";
+        EXPECT_EQ(BarCaption(kBarIndicatorCaption), "指标:MA");
+        EXPECT_EQ(BarCaption(kBarRangeCaption), "股票:上证A股,深证A股");
+        EXPECT_EQ(BarCaption(kBarPeriodCaption).rfind("时间：", 0), 0u) << BarCaption(kBarPeriodCaption);
+        EXPECT_EQ(report->m_arFormulas.size(), 1u);
+        EXPECT_GT(report->GetRowCount(), report->GetFixedRowCount()) << "the range's securities are not listed";
+    });
+}
+
+}  // namespace
