@@ -26,6 +26,7 @@
 
 #include <kxplat/CommonDialog.h>
 #include <kxplat/FileSystem.h>
+#include <kxplat/ListBox.h>
 #include <kxplat/ListCtrl.h>
 #include <kxplat/MessageLoop.h>
 #include <kxplat/Profile.h>
@@ -33,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <numeric>
 #include <set>
@@ -275,7 +277,7 @@ TEST_F(FormulaJourney, BlockAnalysisComputesEveryBlockAndChartsOne)
     CWnd* dialog = nullptr;
     ASSERT_TRUE(KxPumpMessagesUntil([&] { return (dialog = ActiveWindowTitled("板块分析")) != nullptr; }, 10000));
     auto* list = static_cast<CListCtrl*>(dialog->GetDlgItem(kList));
-    ASSERT_EQ(list->GetItemCount(), int(site.Market().Blocks().size()));
+    ASSERT_GE(list->GetItemCount(), int(site.Market().Blocks().size())) << "the market's blocks beside the user's own";
     dialog->SendMessage(WM_COMMAND, kStart);
     const auto everyRowComputed = [&] {
         for (int row = 0; row < list->GetItemCount(); ++row)
@@ -287,8 +289,14 @@ TEST_F(FormulaJourney, BlockAnalysisComputesEveryBlockAndChartsOne)
     EXPECT_TRUE(boxes.empty()) << boxes.front();
     kxshelltest::SaveWindowPicture(dialog->m_hWnd, "formula-journey-block-analysis.png");
 
+    // The first block with members: the user's own block is empty.
+    int blockRow = 0;
+    while (blockRow < list->GetItemCount() && std::atoi(list->GetItemText(blockRow, 1).c_str()) == 0)
+        ++blockRow;
+    ASSERT_LT(blockRow, list->GetItemCount());
+    const int members = std::atoi(list->GetItemText(blockRow, 1).c_str());
     CRect row, title;
-    ASSERT_TRUE(list->GetItemRect(0, &row, LVIR_BOUNDS));
+    ASSERT_TRUE(list->GetItemRect(blockRow, &row, LVIR_BOUNDS));
     ASSERT_TRUE(list->GetHeaderCtrl()->GetItemRect(kValueColumn, &title));
     kxtest::DoubleClick(list->m_hWnd, CPoint(title.CenterPoint().x, row.CenterPoint().y));
     CWnd* chart = nullptr;
@@ -300,6 +308,7 @@ TEST_F(FormulaJourney, BlockAnalysisComputesEveryBlockAndChartsOne)
         },
         10000))
         << "no chart of the block";
+    EXPECT_EQ(static_cast<CListBox*>(chart->GetDlgItem(kChartMembers))->GetCount(), members);
     kxshelltest::SaveWindowPicture(chart->m_hWnd, "formula-journey-block-chart.png");
     chart->SendMessage(WM_CLOSE);
     dialog->SendMessage(WM_CLOSE);
