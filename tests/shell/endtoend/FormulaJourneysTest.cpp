@@ -10,6 +10,7 @@
 #include <GuiTestSupport.h>
 
 #include <BarMarks.h>
+#include <DlgSelectRange.h>
 #include <KxChildFrame.h>
 
 #include <DayRecord.h>
@@ -25,6 +26,7 @@
 #include <ViewCutPage.h>
 
 #include <kxplat/CommonDialog.h>
+#include <kxplat/DateTime.h>
 #include <kxplat/FileSystem.h>
 #include <kxplat/ListBox.h>
 #include <kxplat/ListCtrl.h>
@@ -93,6 +95,27 @@ double LastAverage(const std::vector<DayRecord>& days, size_t span)
     const auto from = days.end() - std::ptrdiff_t(span);
     return std::accumulate(from, days.end(), 0.0, [](double sum, const DayRecord& d) { return sum + d.close; }) /
            double(span);
+}
+
+// A formula the user wrote, compiled as the library's editor leaves it, in
+// the formula map the program lends the library.
+CExpression* AddUserFormula(const char* name, const char* source)
+{
+    auto* formula = new CExpression;
+    formula->SetName(name);
+    formula->SetKind(1);
+    formula->SetSource(source);
+    GetPublicData()->m_pFormulaMap->SetAt(formula->GetKeyName(), new CExpValue(formula));
+    return formula->Compile(formula->GetSource()) == 0 ? formula : nullptr;
+}
+
+// The visible child of the window holding the control, or null.
+CWnd* VisibleChildHolding(CWnd* window, int control)
+{
+    for (CWnd* child = window ? window->GetWindow(GW_CHILD) : nullptr; child; child = child->GetNextWindow())
+        if (child->IsWindowVisible() && child->GetDlgItem(control))
+            return child;
+    return nullptr;
 }
 
 // The window in front whose caption starts with the text, or null.
@@ -167,14 +190,9 @@ TEST_F(FormulaJourney, AWholeMarketSelectionWritesItsBlockAndShowsIt)
     }
     ASSERT_FALSE(expected.empty());
 
-    // M20 above M5 on the last bar: a formula the user wrote, compiled as
-    // the library's editor leaves it.
-    auto* formula = new CExpression;
-    formula->SetName("MAWHOLE");
-    formula->SetKind(1);
-    formula->SetSource("M5:MA(CLOSE,5);M20:MA(CLOSE,20);");
-    GetPublicData()->m_pFormulaMap->SetAt(formula->GetKeyName(), new CExpValue(formula));
-    ASSERT_EQ(formula->Compile(formula->GetSource()), 0);
+    // M20 above M5 on the last bar.
+    CExpression* formula = AddUserFormula("MAWHOLE", "M5:MA(CLOSE,5);M20:MA(CLOSE,20);");
+    ASSERT_NE(formula, nullptr);
     WritePrivateProfileString("选股-时间-股票范围-选项", "股票范围", "4353,上证Ａ股;4609,深证Ａ股;",
                               (GetSysPath(SysPathSetting) + "Formix.INI").c_str());
     const std::string block = GetSysPath(SysPathBlock) + "条件选股.blk";
@@ -313,6 +331,97 @@ TEST_F(FormulaJourney, BlockAnalysisComputesEveryBlockAndChartsOne)
     chart->SendMessage(WM_CLOSE);
     dialog->SendMessage(WM_CLOSE);
     KxPumpMessagesFor(100);
+}
+
+// The system test from its menu: the method page takes the user's formula,
+// the model page's group comes from the program's range dialog (the Shanghai
+// A shares), and the run, which has the program calculate each share of the
+// group, ends in its results window.
+TEST_F(FormulaJourney, TheSystemTestRunsOnAGroupChosenOnTheModelPage)
+{
+    const StoredDayBars store(site.Market());
+    ASSERT_TRUE(store.Written());
+    CExpression* formula = AddUserFormula("MASYSTEM", "M10:MA(CLOSE,10);");
+    ASSERT_NE(formula, nullptr);
+    constexpr int kNext = 12324, kRun = 12325, kFormulaTabs = 1080, kGroups = 1654, kGroupNames = 1364,
+                  kResultStocks = 7089, kBeginDate = 1019, kEndDate = 1020, kTradeCount = 4;
+
+    std::string groupNames;
+    bool ran = false;
+    CWnd* results = nullptr;
+    int resultRows = 0;
+    std::string trades;
+    size_t groupSize = 0;
+    // The sheet: the window in front with the wizard's run button.
+    const auto activeSheet = [] {
+        CWnd* active = CWnd::FromHandle(::GetActiveWindow());
+        return active && active->GetDlgItem(kRun) ? active : nullptr;
+    };
+    kxtest::ModalLoopDriver driver([&] { return activeSheet() != nullptr; }, [&] {
+        CWnd* sheet = activeSheet();
+        CWnd* method = VisibleChildHolding(sheet, kFormulaTabs);
+        ASSERT_NE(method, nullptr);
+        EXPECT_EQ(method->SendMessage(g_msgCompileDragData, 4098, reinterpret_cast<LPARAM>(formula)), 1);
+        CWnd* model = nullptr;
+        for (int page = 0; page < 5 && !(model = VisibleChildHolding(sheet, kGroups)); ++page) {
+            // The market's last year: its bars end before the machine's today.
+            if (CWnd* buy = VisibleChildHolding(sheet, kBeginDate)) {
+                const SYSTEMTIME begin{2023, 1, 0, 5}, end{2024, 1, 0, 5};
+                static_cast<CDateTimeCtrl*>(buy->GetDlgItem(kBeginDate))->SetTime(&begin);
+                static_cast<CDateTimeCtrl*>(buy->GetDlgItem(kEndDate))->SetTime(&end);
+            }
+            sheet->SendMessage(WM_COMMAND, kNext);
+        }
+        ASSERT_NE(model, nullptr) << "no model page";
+
+        // The program's range dialog: the Shanghai A shares, ticked.
+        kxtest::ModalLoopDriver pick([] { return dynamic_cast<CDlgSelectRange*>(CWnd::GetActiveWindow()) != nullptr; },
+                                     [] {
+                                         auto* range = dynamic_cast<CDlgSelectRange*>(CWnd::GetActiveWindow());
+                                         CQuorListCtrlBase& list = range->m_rangeList;
+                                         LVITEM tick{};
+                                         tick.mask = LVIF_IMAGE;
+                                         while (tick.iItem < list.GetItemCount() &&
+                                                list.GetItemText(tick.iItem, 0) != "上证A股")
+                                             ++tick.iItem;
+                                         tick.iImage = 1;
+                                         range->m_rangeList.SetItem(&tick);
+                                         range->SendMessage(WM_COMMAND, IDOK);
+                                     });
+        model->SendMessage(WM_COMMAND, kGroups);
+        EXPECT_TRUE(pick.Acted()) << "the group button opened no range dialog";
+        model->GetDlgItem(kGroupNames)->GetWindowText(groupNames);
+        groupSize = GetCalcStockList().size();
+
+        while (sheet->GetDlgItem(kNext)->IsWindowEnabled())
+            sheet->SendMessage(WM_COMMAND, kNext);
+        sheet->SendMessage(WM_COMMAND, kRun);
+        // The results window, titled after the formula.
+        ran = KxPumpMessagesUntil(
+            [&] {
+                CWnd* active = CWnd::FromHandle(::GetActiveWindow());
+                results = active && active->GetDlgItem(kResultStocks) ? active : nullptr;
+                return results != nullptr;
+            },
+            120000);
+        if (results) {
+            auto* list = static_cast<CListCtrl*>(results->GetDlgItem(kResultStocks));
+            resultRows = list->GetItemCount();
+            trades = list->GetItemText(0, kTradeCount);
+            kxshelltest::SaveWindowPicture(results->m_hWnd, "formula-journey-system-test.png");
+        }
+        sheet->SendMessage(WM_COMMAND, IDCANCEL);
+    }, 180000);
+    Choose(30086);
+    ASSERT_TRUE(driver.Acted()) << "the menu opened no system test";
+    EXPECT_EQ(groupNames, "上证A股");
+    ASSERT_TRUE(ran) << "no results" << (boxes.empty() ? std::string() : ": " + boxes.front());
+    EXPECT_GT(groupSize, size_t(1000));
+    // The whole group's line, then one per security: the group's and the
+    // security of the page the test started on.
+    EXPECT_EQ(resultRows, int(1 + groupSize + 1));
+    EXPECT_NE(trades, "0次") << "the group traded nothing";
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 
 }  // namespace
