@@ -24,6 +24,7 @@
 #include <DlgBrokerList.h>
 #include <DlgChangePassword.h>
 #include <DownloadData.h>
+#include <GridReportAnalysisBase.h>
 #include <SessionDialogs.h>
 #include <SessionServices.h>
 #include <ControlBarFactory.h>
@@ -550,6 +551,19 @@ void OpenFormix(int32_t kind, const char* caption, int32_t extra1, CKxChildFrame
     CallOpenExpress(0, &request);
 }
 
+// The combined selection window keeps itself in the program's pointer to the
+// open selection dialog while it is open: the frame's calculation answers
+// reach it there.
+void OpenSelectionWindow(CKxChildFrame& owner)
+{
+    ExpressRequest request(0x900);
+    request.pSecond = &OpenSelectionDialog();
+    request.extra2 = int32_t(owner.GetSafeHwnd().id);
+    CallOpenExpress(0, &request);
+    if (CKxChildFrame* active = GetActiveChildFrame(nullptr))
+        active->RestoreFocusView();
+}
+
 struct FormixRow {
     UINT id;
     int32_t kind;
@@ -654,6 +668,7 @@ bool CKxChildFrame::RunMainTableRow(UINT id, CWnd* page)
             MainFrame()->MDINext();
         return true;
     case 30019: ShowUniteAnalysisDialog(this); return true;
+    case 30074: case 30075: case 30076: case 30077: case 30078: OpenSelectionWindow(*this); return true;
     case 30255:
         if (page)
             ShowBlockIncludeDialog(PageStock(page), this);

@@ -53,7 +53,9 @@ JourneySite::JourneySite(kxtest::QuoteServer::Script script)
     ForgetEarlierPrograms();
 }
 
-JourneySite::JourneySite() : m_site(std::make_unique<kxtest::FixtureSite>(SmallMarketAfterTheClose()))
+JourneySite::JourneySite() : JourneySite(SmallMarketAfterTheClose()) {}
+
+JourneySite::JourneySite(const kxtest::FixtureOptions& market) : m_site(std::make_unique<kxtest::FixtureSite>(market))
 {
     kxtest::FixtureSite& site = *m_site;
     m_server = std::make_unique<kxtest::QuoteServer>([&site](kxtest::QuoteConnection& c) { site.Serve(c); });

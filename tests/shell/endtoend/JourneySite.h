@@ -20,6 +20,8 @@ public:
     // stand still) answers every request, as the quote fixture does; its
     // pinyin table and ex-rights file are written beside the program.
     JourneySite();
+    // The same with a market of the test's own.
+    explicit JourneySite(const kxtest::FixtureOptions& market);
     ~JourneySite();
     JourneySite(const JourneySite&) = delete;
     JourneySite& operator=(const JourneySite&) = delete;

@@ -1,0 +1,427 @@
+// The formula library's features as a user reaches them in the running
+// program against the synthetic market: the program's own start-up, the
+// formula library beside it, the menus and the library's windows; the local
+// store holds the market's day bars as the user's earlier downloads left
+// them. Nothing of the program is replaced.
+#include "JourneyInput.h"
+#include "JourneySite.h"
+#include "ShellTestSupport.h"
+
+#include <GuiTestSupport.h>
+
+#include <BarMarks.h>
+#include <DlgSelectRange.h>
+#include <KxChildFrame.h>
+
+#include <DayRecord.h>
+#include <Expression.h>
+#include <ExpressionMap.h>
+#include <KxGridTable.h>
+#include <LocalDataFiles.h>
+#include <ModalLoopDriver.h>
+#include <PublicData.h>
+#include <RegisteredMessages.h>
+#include <StockManager.h>
+#include <SysPath.h>
+#include <ViewCutPage.h>
+
+#include <kxplat/CommonDialog.h>
+#include <kxplat/DateTime.h>
+#include <kxplat/FileSystem.h>
+#include <kxplat/ListBox.h>
+#include <kxplat/ListCtrl.h>
+#include <kxplat/MessageLoop.h>
+#include <kxplat/Profile.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <numeric>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using kxshelltest::ActiveCutPage;
+using kxshelltest::TableOf;
+
+constexpr uint16_t kShanghaiA = 0x1101;
+constexpr uint16_t kShenzhenA = 0x1201;
+
+kxtest::FixtureOptions WholeMarketAfterTheClose()
+{
+    kxtest::FixtureOptions options;
+    options.market = {.seed = 31, .securities = 5000, .tradingDate = 20240105};
+    options.clockMinute = 15 * 60;
+    return options;
+}
+
+// The day files of every A share as the data download leaves them.
+class StoredDayBars {
+public:
+    explicit StoredDayBars(const kxtest::SyntheticMarket& market)
+    {
+        const int16_t dayUnits = 1;
+        for (const kxtest::SyntheticSecurity& security : market.Securities()) {
+            if (security.code.marketType != kShanghaiA && security.code.marketType != kShenzhenA)
+                continue;
+            const std::vector<DayRecord>& bars = market.DailyBars(security);
+            const std::string path = GetLocalDataPath(&security.code, kDayKLine, 0, {}, &dayUnits);
+            // Unflushed: the files only have to outlive the test.
+            const std::string_view bytes(reinterpret_cast<const char*>(bars.data()), bars.size() * sizeof(DayRecord));
+            if (!kx::CreateFolderChain(kx::FolderOf(path)) || !kx::ReplaceFileAtomically(path, bytes, false))
+                return;
+            m_shares.push_back(&security);
+        }
+        m_written = true;
+    }
+    ~StoredDayBars() { kx::RemoveFolderTree(GetAfterCloseRoot()); }
+    StoredDayBars(const StoredDayBars&) = delete;
+    StoredDayBars& operator=(const StoredDayBars&) = delete;
+
+    bool Written() const { return m_written; }
+    const std::vector<const kxtest::SyntheticSecurity*>& Shares() const { return m_shares; }
+
+private:
+    std::vector<const kxtest::SyntheticSecurity*> m_shares;
+    bool m_written = false;
+};
+
+double LastAverage(const std::vector<DayRecord>& days, size_t span)
+{
+    const auto from = days.end() - std::ptrdiff_t(span);
+    return std::accumulate(from, days.end(), 0.0, [](double sum, const DayRecord& d) { return sum + d.close; }) /
+           double(span);
+}
+
+// A formula the user wrote, compiled as the library's editor leaves it, in
+// the formula map the program lends the library.
+CExpression* AddUserFormula(const char* name, const char* source)
+{
+    auto* formula = new CExpression;
+    formula->SetName(name);
+    formula->SetKind(1);
+    formula->SetSource(source);
+    GetPublicData()->m_pFormulaMap->SetAt(formula->GetKeyName(), new CExpValue(formula));
+    return formula->Compile(formula->GetSource()) == 0 ? formula : nullptr;
+}
+
+// The visible child of the window holding the control, or null.
+CWnd* VisibleChildHolding(CWnd* window, int control)
+{
+    for (CWnd* child = window ? window->GetWindow(GW_CHILD) : nullptr; child; child = child->GetNextWindow())
+        if (child->IsWindowVisible() && child->GetDlgItem(control))
+            return child;
+    return nullptr;
+}
+
+// The window in front whose caption starts with the text, or null.
+CWnd* ActiveWindowTitled(const std::string& caption)
+{
+    CWnd* active = CWnd::FromHandle(::GetActiveWindow());
+    std::string text;
+    if (active)
+        active->GetWindowText(text);
+    return active && text.rfind(caption, 0) == 0 ? active : nullptr;
+}
+
+class FormulaJourney : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(site.Ready());
+        ASSERT_NE(program.Main(), nullptr);
+        OpenStartPage();
+        const auto bothExchangesKnown = [] {
+            const StockCode shanghai{kShanghaiA, {'6', '0', '0', '0', '0', '0'}};
+            const StockCode shenzhen{kShenzhenA, {'0', '0', '0', '0', '0', '1'}};
+            return GetStock(&shanghai, false) && GetStock(&shenzhen, false) && GetActiveChildFrame(nullptr);
+        };
+        ASSERT_TRUE(KxPumpMessagesUntil(bothExchangesKnown, 30000)) << "the program did not log in";
+    }
+    void TearDown() override
+    {
+        if (program.Main()) {
+            program.Main()->PostMessage(WM_CLOSE);
+            EXPECT_EQ(program.App().Run(), 0);
+        }
+    }
+
+    // The menu command as the user chooses it from the main window's menu bar.
+    void Choose(UINT command) { program.Main()->SendMessage(WM_COMMAND, command); }
+
+    kxshelltest::ProgramFolderReset folder;
+    kxshelltest::JourneySite site{WholeMarketAfterTheClose()};
+    std::vector<std::string> boxes;
+    KxCommonDialogHookScope boxHook{[this](KxCommonDialogRequest& box) {
+        boxes.push_back(box.text);
+        return IDOK;
+    }};
+    kxshelltest::ProgramUnderTest program;
+};
+
+// The condition selection window: the one holding the quote update button.
+CWnd* ActiveSelectionDialog()
+{
+    constexpr int kUpdateQuotes = 1813;
+    CWnd* active = CWnd::FromHandle(::GetActiveWindow());
+    return active && active->GetDlgItem(kUpdateQuotes) ? active : nullptr;
+}
+
+// Ctrl+F7 over both exchanges' A shares, ten years of bars each: the run
+// ends, its block holds exactly the shares whose bars meet the condition, and
+// the program shows that block in a report.
+TEST_F(FormulaJourney, AWholeMarketSelectionWritesItsBlockAndShowsIt)
+{
+    const auto storing = std::chrono::steady_clock::now();
+    const StoredDayBars store(site.Market());
+    ASSERT_TRUE(store.Written());
+    std::cout << "[ store ] " << store.Shares().size() << " shares in "
+              << std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - storing).count()
+              << " s\n";
+    std::set<std::string> expected;
+    for (const kxtest::SyntheticSecurity* share : store.Shares()) {
+        const std::vector<DayRecord>& days = site.Market().DailyBars(*share);
+        if (days.size() >= 20 && LastAverage(days, 20) > LastAverage(days, 5))
+            expected.insert(share->code.GetCodeString());
+    }
+    ASSERT_FALSE(expected.empty());
+
+    // M20 above M5 on the last bar.
+    CExpression* formula = AddUserFormula("MAWHOLE", "M5:MA(CLOSE,5);M20:MA(CLOSE,20);");
+    ASSERT_NE(formula, nullptr);
+    WritePrivateProfileString("选股-时间-股票范围-选项", "股票范围", "4353,上证Ａ股;4609,深证Ａ股;",
+                              (GetSysPath(SysPathSetting) + "Formix.INI").c_str());
+    const std::string block = GetSysPath(SysPathBlock) + "条件选股.blk";
+    kx::DeleteFilePath(block);
+
+    bool ended = false;
+    kxtest::ModalLoopDriver driver([] { return ActiveSelectionDialog() != nullptr; }, [&] {
+        CWnd* dialog = ActiveSelectionDialog();
+        EXPECT_EQ(dialog->SendMessage(g_msgCompileDragData, 4098, reinterpret_cast<LPARAM>(formula)), 1);
+        dialog->GetDlgItem(1258)->SetWindowText("M5");
+        const HWND window = dialog->m_hWnd;
+        dialog->SendMessage(WM_COMMAND, IDOK, 0);
+        ended = KxPumpMessagesUntil([window] { return !::IsWindow(window) || !::IsWindowVisible(window); }, 120000);
+        if (!ended)
+            ::SendMessage(window, WM_COMMAND, IDCANCEL, 0);
+    }, 180000);
+    Choose(30074);
+    ASSERT_TRUE(driver.Acted()) << "Ctrl+F7 opened no selection window";
+    ASSERT_TRUE(ended) << "the run did not end";
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+
+    std::string written;
+    ASSERT_TRUE(kx::ReadWholeFile(block, written));
+    std::set<std::string> found;
+    for (size_t at = 4; at + sizeof(StockCode) <= written.size(); at += sizeof(StockCode)) {
+        StockCode code;
+        std::memcpy(&code, written.data() + at, sizeof code);
+        found.insert(code.GetCodeString());
+    }
+    EXPECT_EQ(found, expected);
+    EXPECT_NE(LastSelectionRunText().find("MAWHOLE"), std::string::npos) << LastSelectionRunText();
+
+    // The block in front, in a report of its own.
+    CKxGridTable* grid = nullptr;
+    ASSERT_TRUE(KxPumpMessagesUntil(
+        [&] {
+            grid = TableOf(ActiveCutPage());
+            return grid && grid->GetRowCount() - grid->GetFixedRowCount() == int(expected.size());
+        },
+        20000))
+        << "rows shown: " << (grid ? grid->GetRowCount() - grid->GetFixedRowCount() : -1);
+    std::set<std::string> shown;
+    for (int row = grid->GetFixedRowCount(); row < grid->GetRowCount(); ++row)
+        if (const StockCodeInfo* stock = grid->GetRowStock(row))
+            shown.insert(stock->code.GetCodeString());
+    EXPECT_EQ(shown, expected);
+    kx::DeleteFilePath(block);
+}
+
+// The analysis menu's block analysis and, on a security's chart, the
+// trading-system optimiser open the library's windows.
+TEST_F(FormulaJourney, TheBlockAnalysisAndOptimiserMenusOpenTheirWindows)
+{
+    CKxGridTable* grid = nullptr;
+    ASSERT_TRUE(KxPumpMessagesUntil(
+        [&] {
+            grid = TableOf(ActiveCutPage());
+            return grid && grid->GetRowCount() > grid->GetFixedRowCount();
+        },
+        20000));
+    RECT first{};
+    ASSERT_TRUE(grid->GetCellRect(grid->GetFixedRowCount(), 1, &first));
+    kxshelltest::Click(grid, first);
+    kxshelltest::Press(grid, VK_RETURN);
+    ASSERT_TRUE(KxPumpMessagesUntil([] { return ActiveCutPage() && ActiveCutPage()->GetCurrentStock(); }, 10000));
+
+    const struct {
+        UINT command;
+        const char* caption;
+    } kMenus[] = {{30018, "板块分析"}, {30083, "交易优选"}};
+    for (const auto& menu : kMenus) {
+        bool shown = false;
+        kxtest::ModalLoopDriver close([&] { return ActiveWindowTitled(menu.caption) != nullptr; },
+                                      [&] {
+                                          shown = true;
+                                          ActiveWindowTitled(menu.caption)->SendMessage(WM_COMMAND, IDCANCEL);
+                                      });
+        Choose(menu.command);
+        // A window without a modal loop of its own shows once the loop goes idle.
+        if (!shown && KxPumpMessagesUntil([&] { return ActiveWindowTitled(menu.caption) != nullptr; }, 5000)) {
+            shown = true;
+            ActiveWindowTitled(menu.caption)->SendMessage(WM_CLOSE);
+        }
+        EXPECT_TRUE(shown) << "menu " << menu.command;
+    }
+}
+
+// Block analysis from its menu: the user's column (the MA formula's first
+// line), started on all blocks, fills every block's row from the worker, and
+// a double click on a value charts that block.
+TEST_F(FormulaJourney, BlockAnalysisComputesEveryBlockAndChartsOne)
+{
+    const StoredDayBars store(site.Market());
+    ASSERT_TRUE(store.Written());
+    ASSERT_TRUE(kxtest::WriteBlockFiles(site.Market(), GetSysPath(SysPathBlock)));
+    ASSERT_TRUE(kx::ReplaceFileAtomically(GetSysPath(SysPathSetting) + "blockanalyse.def", "[均线]\n;MA\n1-0\n"));
+    constexpr int kStart = 7036, kList = 1104, kValueColumn = 2, kChartMembers = 7040;
+
+    Choose(30018);
+    CWnd* dialog = nullptr;
+    ASSERT_TRUE(KxPumpMessagesUntil([&] { return (dialog = ActiveWindowTitled("板块分析")) != nullptr; }, 10000));
+    auto* list = static_cast<CListCtrl*>(dialog->GetDlgItem(kList));
+    ASSERT_GE(list->GetItemCount(), int(site.Market().Blocks().size())) << "the market's blocks beside the user's own";
+    dialog->SendMessage(WM_COMMAND, kStart);
+    const auto everyRowComputed = [&] {
+        for (int row = 0; row < list->GetItemCount(); ++row)
+            if (list->GetItemText(row, kValueColumn).empty())
+                return false;
+        return list->GetItemCount() > 0;
+    };
+    ASSERT_TRUE(KxPumpMessagesUntil(everyRowComputed, 120000)) << "the worker's values never reached the list";
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    kxshelltest::SaveWindowPicture(dialog->m_hWnd, "formula-journey-block-analysis.png");
+
+    // The first block with members: the user's own block is empty.
+    int blockRow = 0;
+    while (blockRow < list->GetItemCount() && std::atoi(list->GetItemText(blockRow, 1).c_str()) == 0)
+        ++blockRow;
+    ASSERT_LT(blockRow, list->GetItemCount());
+    const int members = std::atoi(list->GetItemText(blockRow, 1).c_str());
+    CRect row, title;
+    ASSERT_TRUE(list->GetItemRect(blockRow, &row, LVIR_BOUNDS));
+    ASSERT_TRUE(list->GetHeaderCtrl()->GetItemRect(kValueColumn, &title));
+    kxtest::DoubleClick(list->m_hWnd, CPoint(title.CenterPoint().x, row.CenterPoint().y));
+    CWnd* chart = nullptr;
+    ASSERT_TRUE(KxPumpMessagesUntil(
+        [&] {
+            CWnd* active = CWnd::FromHandle(::GetActiveWindow());
+            chart = active && active->GetDlgItem(kChartMembers) ? active : nullptr;
+            return chart != nullptr;
+        },
+        10000))
+        << "no chart of the block";
+    EXPECT_EQ(static_cast<CListBox*>(chart->GetDlgItem(kChartMembers))->GetCount(), members);
+    kxshelltest::SaveWindowPicture(chart->m_hWnd, "formula-journey-block-chart.png");
+    chart->SendMessage(WM_CLOSE);
+    dialog->SendMessage(WM_CLOSE);
+    KxPumpMessagesFor(100);
+}
+
+// The system test from its menu: the method page takes the user's formula,
+// the model page's group comes from the program's range dialog (the Shanghai
+// A shares), and the run, which has the program calculate each share of the
+// group, ends in its results window.
+TEST_F(FormulaJourney, TheSystemTestRunsOnAGroupChosenOnTheModelPage)
+{
+    const StoredDayBars store(site.Market());
+    ASSERT_TRUE(store.Written());
+    CExpression* formula = AddUserFormula("MASYSTEM", "M10:MA(CLOSE,10);");
+    ASSERT_NE(formula, nullptr);
+    constexpr int kNext = 12324, kRun = 12325, kFormulaTabs = 1080, kGroups = 1654, kGroupNames = 1364,
+                  kResultStocks = 7089, kBeginDate = 1019, kEndDate = 1020, kTradeCount = 4;
+
+    std::string groupNames;
+    bool ran = false;
+    CWnd* results = nullptr;
+    int resultRows = 0;
+    std::string trades;
+    size_t groupSize = 0;
+    // The sheet: the window in front with the wizard's run button.
+    const auto activeSheet = [] {
+        CWnd* active = CWnd::FromHandle(::GetActiveWindow());
+        return active && active->GetDlgItem(kRun) ? active : nullptr;
+    };
+    kxtest::ModalLoopDriver driver([&] { return activeSheet() != nullptr; }, [&] {
+        CWnd* sheet = activeSheet();
+        CWnd* method = VisibleChildHolding(sheet, kFormulaTabs);
+        ASSERT_NE(method, nullptr);
+        EXPECT_EQ(method->SendMessage(g_msgCompileDragData, 4098, reinterpret_cast<LPARAM>(formula)), 1);
+        CWnd* model = nullptr;
+        for (int page = 0; page < 5 && !(model = VisibleChildHolding(sheet, kGroups)); ++page) {
+            // The market's last year: its bars end before the machine's today.
+            if (CWnd* buy = VisibleChildHolding(sheet, kBeginDate)) {
+                const SYSTEMTIME begin{2023, 1, 0, 5}, end{2024, 1, 0, 5};
+                static_cast<CDateTimeCtrl*>(buy->GetDlgItem(kBeginDate))->SetTime(&begin);
+                static_cast<CDateTimeCtrl*>(buy->GetDlgItem(kEndDate))->SetTime(&end);
+            }
+            sheet->SendMessage(WM_COMMAND, kNext);
+        }
+        ASSERT_NE(model, nullptr) << "no model page";
+
+        // The program's range dialog: the Shanghai A shares, ticked.
+        kxtest::ModalLoopDriver pick([] { return dynamic_cast<CDlgSelectRange*>(CWnd::GetActiveWindow()) != nullptr; },
+                                     [] {
+                                         auto* range = dynamic_cast<CDlgSelectRange*>(CWnd::GetActiveWindow());
+                                         CQuorListCtrlBase& list = range->m_rangeList;
+                                         LVITEM tick{};
+                                         tick.mask = LVIF_IMAGE;
+                                         while (tick.iItem < list.GetItemCount() &&
+                                                list.GetItemText(tick.iItem, 0) != "上证A股")
+                                             ++tick.iItem;
+                                         tick.iImage = 1;
+                                         range->m_rangeList.SetItem(&tick);
+                                         range->SendMessage(WM_COMMAND, IDOK);
+                                     });
+        model->SendMessage(WM_COMMAND, kGroups);
+        EXPECT_TRUE(pick.Acted()) << "the group button opened no range dialog";
+        model->GetDlgItem(kGroupNames)->GetWindowText(groupNames);
+        groupSize = GetCalcStockList().size();
+
+        while (sheet->GetDlgItem(kNext)->IsWindowEnabled())
+            sheet->SendMessage(WM_COMMAND, kNext);
+        sheet->SendMessage(WM_COMMAND, kRun);
+        // The results window, titled after the formula.
+        ran = KxPumpMessagesUntil(
+            [&] {
+                CWnd* active = CWnd::FromHandle(::GetActiveWindow());
+                results = active && active->GetDlgItem(kResultStocks) ? active : nullptr;
+                return results != nullptr;
+            },
+            120000);
+        if (results) {
+            auto* list = static_cast<CListCtrl*>(results->GetDlgItem(kResultStocks));
+            resultRows = list->GetItemCount();
+            trades = list->GetItemText(0, kTradeCount);
+            kxshelltest::SaveWindowPicture(results->m_hWnd, "formula-journey-system-test.png");
+        }
+        sheet->SendMessage(WM_COMMAND, IDCANCEL);
+    }, 180000);
+    Choose(30086);
+    ASSERT_TRUE(driver.Acted()) << "the menu opened no system test";
+    EXPECT_EQ(groupNames, "上证A股");
+    ASSERT_TRUE(ran) << "no results" << (boxes.empty() ? std::string() : ": " + boxes.front());
+    EXPECT_GT(groupSize, size_t(1000));
+    // The whole group's line, then one per security: the group's and the
+    // security of the page the test started on.
+    EXPECT_EQ(resultRows, int(1 + groupSize + 1));
+    EXPECT_NE(trades, "0次") << "the group traded nothing";
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
+}  // namespace
