@@ -1,5 +1,7 @@
 #include "GridTechSortResult.h"
 
+#include <Expression.h>
+
 #include <kxplat/MessageBox.h>
 
 IMPLEMENT_DYNCREATE(CGridTechSortResult, CGridReportAnalysisBase)
@@ -14,11 +16,16 @@ LRESULT CGridTechSortResult::OnCompileData(WPARAM wParam, LPARAM lParam)
         return 0;
     }
     ResetTable();
-    const auto* formula = reinterpret_cast<const CalcItem*>(lParam);
+    // The library's picker hands over the chosen formula itself.
+    const auto* formula = reinterpret_cast<const CExpression*>(lParam);
     if (wParam == kCmdChooseIndicator && formula)
         FreeFormulaList();
-    if (formula)
-        AddFormula(*formula);
+    if (formula) {
+        CalcItem item;
+        item.formulaName = formula->GetName();
+        item.kind = formula->GetKind();
+        AddFormula(item);
+    }
     if (const auto& build = GetAnalysisReportHooks().buildStockList)
         build(m_arRange);
     ShowRangeCaption(m_arRange, FALSE);

@@ -6,6 +6,7 @@
 #include "GridTestFolder.h"
 
 #include <CalcWorker.h>
+#include <Expression.h>
 #include <GridSelStockResult.h>
 #include <GridTechSortResult.h>
 #include <MainDataManager.h>
@@ -13,6 +14,8 @@
 #include <StockManager.h>
 
 #include <kxplat/CommonDialog.h>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -36,12 +39,13 @@ protected:
     CMainDataManager m_dataManager;
 };
 
-CalcItem Indicator(const std::string& name)
+// An indicator as the library's picker hands it over.
+std::unique_ptr<CExpression> Indicator(const std::string& name)
 {
-    CalcItem item;
-    item.formulaName = name;
-    item.kind = 1;
-    return item;
+    auto formula = std::make_unique<CExpression>();
+    formula->SetName(name);
+    formula->SetKind(1);
+    return formula;
 }
 
 std::vector<std::string> Names(const CGridReportAnalysisBase& report)
@@ -62,7 +66,7 @@ TEST_F(ReportKindsTest, IndicatorChoicesReplaceOrAddAndNameTheCaption)
         boxes.push_back(request.title + "|" + request.text);
         return IDOK;
     });
-    const auto choose = [&](WPARAM code, const CalcItem* item) {
+    const auto choose = [&](WPARAM code, const CExpression* item) {
         const LRESULT result = report.SendMessage(g_msgCompileData, code, reinterpret_cast<LPARAM>(item));
         report.EndCalculation();
         return result;
@@ -71,20 +75,20 @@ TEST_F(ReportKindsTest, IndicatorChoicesReplaceOrAddAndNameTheCaption)
     EXPECT_EQ(choose(kCmdChooseIndicator, nullptr), 0);
     EXPECT_EQ(boxes, std::vector<std::string>{"提示|请先选择分析指标！"});
 
-    const CalcItem macd = Indicator("MACD"), kdj = Indicator("KDJ"), rsi = Indicator("RSI");
-    const LRESULT prepared = choose(kCmdChooseIndicator, &macd);
+    const auto macd = Indicator("MACD"), kdj = Indicator("KDJ"), rsi = Indicator("RSI");
+    const LRESULT prepared = choose(kCmdChooseIndicator, macd.get());
     EXPECT_EQ(prepared, reinterpret_cast<LRESULT>(&report.m_Request));
     EXPECT_EQ(report.m_Request.flags, kCalcRanking);
     EXPECT_EQ(report.m_Request.blockList, &report.m_arRange);
     ASSERT_NE(report.m_Request.columns, nullptr);
     EXPECT_EQ(report.m_Request.columns->columns.size(), 6u);  // the base's price columns
     EXPECT_EQ(report.m_Request.columns->items.size(), 1u);
-    choose(kCmdAddIndicator, &kdj);
+    choose(kCmdAddIndicator, kdj.get());
     EXPECT_EQ(Names(report), (std::vector<std::string>{"MACD", "KDJ"}));
     EXPECT_EQ(h.bar.Text(kBarIndicatorCaption), "指标:MACD,KDJ");
-    EXPECT_NE(choose(kCmdAddIndicator, &macd), 0);  // runs again, listed once
+    EXPECT_NE(choose(kCmdAddIndicator, macd.get()), 0);  // runs again, listed once
     EXPECT_EQ(Names(report), (std::vector<std::string>{"MACD", "KDJ"}));
-    choose(kCmdChooseIndicator, &rsi);
+    choose(kCmdChooseIndicator, rsi.get());
     EXPECT_EQ(Names(report), std::vector<std::string>{"RSI"});
     EXPECT_EQ(h.bar.Text(kBarIndicatorCaption), "指标:RSI");
     EXPECT_EQ(boxes.size(), 1u);
