@@ -16,10 +16,13 @@
 #include <DayRecord.h>
 #include <Expression.h>
 #include <ExpressionMap.h>
+#include <KxBaseView.h>
 #include <KxGridTable.h>
 #include <LocalDataFiles.h>
 #include <ModalLoopDriver.h>
 #include <PublicData.h>
+#include <ServerSession.h>
+#include <QuorMessageBox.h>
 #include <RegisteredMessages.h>
 #include <StockManager.h>
 #include <SysPath.h>
@@ -109,6 +112,27 @@ CExpression* AddUserFormula(const char* name, const char* source)
     return formula->Compile(formula->GetSource()) == 0 ? formula : nullptr;
 }
 
+// A formula of the library's tree as a fresh install has it.
+CExpression* LibraryFormula(const char* name)
+{
+    CValue* value = nullptr;
+    if (!GetPublicData()->m_pFormulaMap->LookupExpression(name, 1, value))
+        return nullptr;
+    auto* expression = dynamic_cast<CExpValue*>(value);
+    return expression ? expression->GetFormula() : nullptr;
+}
+
+// The library's indicator picker in front: its caption is the asker's, or
+// its own.
+CWnd* ActivePicker()
+{
+    CWnd* active = CWnd::FromHandle(::GetActiveWindow());
+    std::string caption;
+    if (active)
+        active->GetWindowText(caption);
+    return caption.rfind("请选择技术指标", 0) == 0 || caption.rfind("选择指标", 0) == 0 ? active : nullptr;
+}
+
 // The visible child of the window holding the control, or null.
 CWnd* VisibleChildHolding(CWnd* window, int control)
 {
@@ -138,7 +162,9 @@ protected:
         const auto bothExchangesKnown = [] {
             const StockCode shanghai{kShanghaiA, {'6', '0', '0', '0', '0', '0'}};
             const StockCode shenzhen{kShenzhenA, {'0', '0', '0', '0', '0', '1'}};
-            return GetStock(&shanghai, false) && GetStock(&shenzhen, false) && GetActiveChildFrame(nullptr);
+            // The start page opens again once the login's markets are known.
+            return GetStock(&shanghai, false) && GetStock(&shenzhen, false) && !StartPageAwaitsMarkets() &&
+                   GetActiveChildFrame(nullptr);
         };
         ASSERT_TRUE(KxPumpMessagesUntil(bothExchangesKnown, 30000)) << "the program did not log in";
     }
@@ -280,22 +306,49 @@ TEST_F(FormulaJourney, TheBlockAnalysisAndOptimiserMenusOpenTheirWindows)
     }
 }
 
-// Block analysis from its menu: the user's column (the MA formula's first
-// line), started on all blocks, fills every block's row from the worker, and
-// a double click on a value charts that block.
+// Block analysis from its menu: a column the user adds ("增加项目", its
+// indicator from the library's picker), started on all blocks, fills every
+// block's row from the worker, and a double click on a value charts that
+// block.
 TEST_F(FormulaJourney, BlockAnalysisComputesEveryBlockAndChartsOne)
 {
     const StoredDayBars store(site.Market());
     ASSERT_TRUE(store.Written());
     ASSERT_TRUE(kxtest::WriteBlockFiles(site.Market(), GetSysPath(SysPathBlock)));
-    ASSERT_TRUE(kx::ReplaceFileAtomically(GetSysPath(SysPathSetting) + "blockanalyse.def", "[均线]\n;MA\n1-0\n"));
-    constexpr int kStart = 7036, kList = 1104, kValueColumn = 2, kChartMembers = 7040;
+    CExpression* formula = LibraryFormula("MA");
+    ASSERT_NE(formula, nullptr);
+    constexpr int kStart = 7036, kAdd = 7037, kList = 1104, kValueColumn = 2, kChartMembers = 7040;
+    constexpr int kItemName = 1089, kItemFormula = 7051, kItemPick = 7053;
 
     Choose(30018);
     CWnd* dialog = nullptr;
     ASSERT_TRUE(KxPumpMessagesUntil([&] { return (dialog = ActiveWindowTitled("板块分析")) != nullptr; }, 10000));
     auto* list = static_cast<CListCtrl*>(dialog->GetDlgItem(kList));
     ASSERT_GE(list->GetItemCount(), int(site.Market().Blocks().size())) << "the market's blocks beside the user's own";
+
+    std::string picked;
+    const auto activeItemEditor = [] {
+        CWnd* active = CWnd::FromHandle(::GetActiveWindow());
+        return active && active->GetDlgItem(kItemPick) ? active : nullptr;
+    };
+    kxtest::ModalLoopDriver addColumn([&] { return activeItemEditor() != nullptr; }, [&] {
+        CWnd* editor = activeItemEditor();
+        kxtest::ModalLoopDriver pick([] { return ActivePicker() != nullptr; }, [&] {
+            CWnd* picker = ActivePicker();
+            EXPECT_EQ(picker->SendMessage(g_msgCompileDragData, 4098, reinterpret_cast<LPARAM>(formula)), 1);
+            picker->SendMessage(WM_COMMAND, IDOK);
+        });
+        editor->SendMessage(WM_COMMAND, kItemPick);
+        EXPECT_TRUE(pick.Acted()) << "the pick button opened no indicator picker";
+        editor->GetDlgItem(kItemFormula)->GetWindowText(picked);
+        editor->GetDlgItem(kItemName)->SetWindowText("均线");
+        editor->SendMessage(WM_COMMAND, IDOK);
+    });
+    dialog->SendMessage(WM_COMMAND, kAdd);
+    ASSERT_TRUE(addColumn.Acted()) << "增加项目 opened no editor";
+    EXPECT_EQ(picked, "MA");
+    ASSERT_EQ(list->GetHeaderCtrl()->GetItemCount(), kValueColumn + 1) << "no column for the item";
+
     dialog->SendMessage(WM_COMMAND, kStart);
     const auto everyRowComputed = [&] {
         for (int row = 0; row < list->GetItemCount(); ++row)
@@ -422,6 +475,51 @@ TEST_F(FormulaJourney, TheSystemTestRunsOnAGroupChosenOnTheModelPage)
     EXPECT_EQ(resultRows, int(1 + groupSize + 1));
     EXPECT_NE(trades, "0次") << "the group traded nothing";
     EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
+// The indicator ranking from its menu: the picker takes the user's
+// indicator and the worker ranks both exchanges' A shares into the report.
+TEST_F(FormulaJourney, TheIndicatorRankingFillsFromTheWorker)
+{
+    const StoredDayBars store(site.Market());
+    ASSERT_TRUE(store.Written());
+    CExpression* formula = LibraryFormula("MA");
+    ASSERT_NE(formula, nullptr);
+    // The user ticked "下次不再提示!" on the ranking's history-data notice.
+    WritePrivateProfileString("指标排序报价分析", std::to_string(QMB_CHECK_NOTIFY).c_str(), "0",
+                              (GetSysPath(SysPathSetting) + "again.ini").c_str());
+
+    kxtest::ModalLoopDriver pick([] { return ActivePicker() != nullptr; }, [&] {
+        CWnd* picker = ActivePicker();
+        EXPECT_EQ(picker->SendMessage(g_msgCompileDragData, 4098, reinterpret_cast<LPARAM>(formula)), 1);
+        picker->SendMessage(WM_COMMAND, IDOK);
+    });
+    Choose(30080);
+    // The report waits for its indicator: the tool bar's button asks for it.
+    constexpr int kBarChangeIndicator = 10228;
+    auto* view = dynamic_cast<CKxBaseView*>(ActiveCutPage());
+    CViewBar* bar = view ? view->GetToolBar() : nullptr;
+    CWnd* change = bar && bar->Window() ? bar->Window()->GetDlgItem(kBarChangeIndicator) : nullptr;
+    ASSERT_NE(change, nullptr) << "the report has no indicator button";
+    CRect button;
+    change->GetClientRect(&button);
+    kxtest::Click(change->m_hWnd, button.CenterPoint());
+    KxPumpMessagesUntil([&] { return pick.Acted(); }, 10000);
+    ASSERT_TRUE(pick.Acted()) << "the ranking asked for no indicator" << (boxes.empty() ? "" : ": " + boxes.front());
+    // The worker's rows: the indicator's output column, its value on the first row.
+    CKxGridTable* grid = nullptr;
+    const auto indicatorValueShown = [&] {
+        grid = TableOf(ActiveCutPage());
+        if (!grid || grid->GetRowCount() <= grid->GetFixedRowCount())
+            return false;
+        for (int column = 0; column < grid->GetColumnCount(); ++column)
+            if (grid->GetItemText(0, column).find("MA") != std::string::npos)
+                return !grid->GetItemText(grid->GetFixedRowCount(), column).empty();
+        return false;
+    };
+    EXPECT_TRUE(KxPumpMessagesUntil(indicatorValueShown, 120000)) << "no indicator values";
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    kxshelltest::SaveWindowPicture(program.Main()->m_hWnd, "formula-journey-ranking.png");
 }
 
 }  // namespace
