@@ -364,9 +364,15 @@ CWnd* CHisFrameWnd::ShowTrendView(const PageItem* item)
     if (auto* view = DYNAMIC_DOWNCAST(CView, m_pQuoteView))
         SetActiveViewPointer(view);
     if (auto* page = dynamic_cast<CKxView*>(m_pQuoteView)) {
+        // The splitter's views are made after the frame's initial update.
+        if (!m_trendViewReady)
+            page->OnInitialUpdate();
         page->SetSubKind(2);
         page->ShowStockPage(item, true, true, 0, 1, false);
+        // The day's chart fills the pane even when the pane keeps its size.
+        page->MoveMainObject(CRect(), -1);
     }
+    m_trendViewReady = true;
     return m_pQuoteView;
 }
 
