@@ -13,7 +13,9 @@
 
 #include <BlockServices.h>
 #include <ChartToolServices.h>
+#include <CutRMainManager.h>
 #include <CutStockTrend.h>
+#include <DrawRTable.h>
 #include <FigurePainter.h>
 #include <CutTechAnalysis.h>
 #include <DlgKxInfoDataBrowse.h>
@@ -45,6 +47,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <set>
 #include <string>
@@ -491,6 +494,21 @@ TEST(HistoryJourney, EnterOnAPastDayOfTheDailyChartShowsThatDaysMinutes)
     CRect area;
     pane->GetClientRect(&area);
     EXPECT_GE(ColumnsShowing(*pane, minuteLine), area.Width() / 2) << "the trend pane draws no minute line";
+
+    // The right panel's quote table shows that day's values.
+    auto* right = dynamic_cast<CViewCutPage*>(history->GetRightView());
+    auto* manager = right ? dynamic_cast<CCutRMainManager*>(right->GetRightPanelManager()) : nullptr;
+    CDrawRTable* quote = manager && manager->LowerCut() ? manager->LowerCut()->GetBasicTable() : nullptr;
+    ASSERT_NE(quote, nullptr) << "the history window shows no quote table";
+    const auto shownValues = [quote] {
+        int values = 0;
+        std::string text;
+        for (int cell = 0; quote->GetCellText(cell, text); ++cell)
+            values += !text.empty() && std::isdigit(static_cast<unsigned char>(text.back())) ? 1 : 0;
+        return values;
+    };
+    EXPECT_TRUE(KxPumpMessagesUntil([&] { return shownValues() >= 4; }, 5000))
+        << "the right panel shows " << shownValues() << " values of the day";
     kxshelltest::SaveWindowPicture(g_pHistoryMainWnd->m_hWnd, "history-window.png");
 }
 

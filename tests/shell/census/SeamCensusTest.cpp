@@ -115,7 +115,7 @@ const std::map<std::string, std::string> kPending = {
     {"DetailFrameHooks::splitSetting", "whole (2): reports and the right-hand panel"},
     {"LocalStoreHooks::convertFuturesCode", "no open issue names it yet"},
     {"LocalStoreHooks::formatMarketName", "no open issue names it yet"},
-    {"PageViewSeams::addPageTab", "whole (1), not built: the main frame's window tab manager (CTabManagerWnd)"},
+    {"PageViewSeams::addPageTab", "whole (1), not built yet: the main frame's window tab strip (CTabManagerWnd: a tab per page frame, 1 s refresh, rebuilt by 30012)"},
     {"PageViewSeams::showBarPanel", "whole (4): CDlgToolBarRight::ShowPanel"},
     {"SettingsListServices::runOptionDialog", "no open issue names it yet"},
     {"SettingsServices::loadBitmapFile", "no open issue names it yet"},
@@ -123,7 +123,7 @@ const std::map<std::string, std::string> kPending = {
     {"SettingsServices::showDataTip", "no open issue names it yet"},
     {"SettingsSheetServices::updateShellColours", "whole (4): dialog bars"},
     {"TableKeyHooks::sendToDataWindow", "not built: the record SendRequestToDataWindow hands the data window"},
-    {"TableWindowHooks::suspendWindowTabs", "whole (1), not built: the window tab manager"},
+    {"TableWindowHooks::suspendWindowTabs", "whole (1), not built yet: the window tab strip's skip-refresh flag"},
 };
 
 std::string ReadSource(const std::string& relative)
