@@ -2,7 +2,9 @@
 
 #include "KxSplitterWnd.h"
 
+#include <CutRMainManager.h>
 #include <CutStockTrend.h>
+#include <DrawRTable.h>
 #include <DateTools.h>
 #include <DlgHisBuySellSetDate.h>
 #include <IniProfile.h>
@@ -37,6 +39,7 @@ constexpr int kRightPanelWidth = 200;
 constexpr UINT kSplitterId = 0xE900;
 constexpr int32_t kHistoryItemKind = 96;
 constexpr int32_t kHistoryItemOptions = 0x20030;
+constexpr uint32_t kPastDayPanelFlags = 0x804000;
 
 const char* ProfileFile()
 {
@@ -73,12 +76,22 @@ void ShowHistoryDay(CWnd* trendView, int32_t date)
     trend->SetHistoryDay(&day);
 }
 
-// The right view's panel shows the security.
+// The right view's panel shows the security; its quote table shows the
+// past day, from the day's answers, instead of the live quote.
 void ShowPanelStock(CWnd* rightView, const StockCodeInfo* stock)
 {
     auto* right = dynamic_cast<CViewCutPage*>(rightView);
-    if (CCutBase* panel = right && stock ? right->GetRightPanelManager(stock) : nullptr)
-        panel->ChangeStock(stock, stock);
+    CCutBase* panel = right && stock ? right->GetRightPanelManager(stock) : nullptr;
+    if (!panel)
+        return;
+    panel->ChangeStock(stock, stock);
+    auto* manager = dynamic_cast<CCutRMainManager*>(panel);
+    CCutRBottom* lower = manager ? manager->LowerCut() : nullptr;
+    if (!lower)
+        return;
+    lower->AddFlags(kPastDayPanelFlags);
+    if (CDrawRTable* quote = lower->GetBasicTable())
+        quote->AddFlags(kFlagPastDay);
 }
 
 }  // namespace
@@ -364,9 +377,15 @@ CWnd* CHisFrameWnd::ShowTrendView(const PageItem* item)
     if (auto* view = DYNAMIC_DOWNCAST(CView, m_pQuoteView))
         SetActiveViewPointer(view);
     if (auto* page = dynamic_cast<CKxView*>(m_pQuoteView)) {
+        // The splitter's views are made after the frame's initial update.
+        if (!m_trendViewReady)
+            page->OnInitialUpdate();
         page->SetSubKind(2);
         page->ShowStockPage(item, true, true, 0, 1, false);
+        // The day's chart fills the pane even when the pane keeps its size.
+        page->MoveMainObject(CRect(), -1);
     }
+    m_trendViewReady = true;
     return m_pQuoteView;
 }
 

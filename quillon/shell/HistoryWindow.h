@@ -75,6 +75,7 @@ private:
 
     CWnd* m_pQuoteView = nullptr;
     CWnd* m_pRightView = nullptr;
+    bool m_trendViewReady = false;
     bool m_rightViewReady = false;
     int32_t m_nStep = 0;
     std::unique_ptr<HistoryRecord> m_pRecord;

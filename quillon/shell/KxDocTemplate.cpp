@@ -3,6 +3,9 @@
 #include "KxChildFrame.h"
 #include "KxControlApp.h"
 
+#include <SharedRecords.h>
+
+#include <kxplat/Archive.h>
 #include <kxplat/FileSystem.h>
 #include <kxplat/SystemMetrics.h>
 #include <kxplat/WinApp.h>
@@ -19,10 +22,41 @@ CKxChildFrame* CKxDoc::GetPageFrame() const
     return nullptr;
 }
 
+namespace {
+
+// The page file version the views see while a file is read; the storing
+// version again afterwards, whatever happened while reading.
+class PageFileVersionScope {
+public:
+    explicit PageFileVersionScope(int16_t version) { SetPageFileVersion(version); }
+    ~PageFileVersionScope() { SetPageFileVersion(kStoringPageFileVersion); }
+    PageFileVersionScope(const PageFileVersionScope&) = delete;
+    PageFileVersionScope& operator=(const PageFileVersionScope&) = delete;
+};
+
+}  // namespace
+
+// The file: the view count and the version, each view's record, then the frame's.
 void CKxDoc::Serialize(CArchive& ar)
 {
-    for (CView* view : GetViews())
-        view->Serialize(ar);
+    const auto& views = GetViews();
+    if (ar.IsStoring()) {
+        PageFileVersionScope version(kStoringPageFileVersion);
+        ar << static_cast<int32_t>(views.size()) << kStoringPageFileVersion;
+        for (CView* view : views)
+            view->Serialize(ar);
+    } else {
+        int32_t count = 0;
+        int16_t version = 0;
+        ar >> count >> version;
+        // The views' records cannot be skipped: a file for other views, or of
+        // a version this program does not know, is read as damaged.
+        if (count != static_cast<int32_t>(views.size()) || version < 1 || version > kStoringPageFileVersion)
+            throw CArchiveException(CArchiveException::badSchema, GetPathName());
+        PageFileVersionScope scope(version);
+        for (CView* view : views)
+            view->Serialize(ar);
+    }
     if (CKxChildFrame* frame = GetPageFrame())
         frame->Serialize(ar);
 }

@@ -358,6 +358,7 @@ void ConnectShellServices()
     ConnectQuoteTables();
     ConnectPageDialogs();
     ConnectReportsAndPanel();
+    ConnectSettingsLists();
 }
 
 namespace {

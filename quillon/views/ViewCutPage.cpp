@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <set>
 
 namespace {
 
@@ -49,6 +50,23 @@ bool IsInformationNotice(const CommNotify* notify)
 CKxDrawObj* RightPanelOf(CViewCutPage* view)
 {
     return view ? dynamic_cast<CKxDrawObj*>(view->GetRightPanelManager()) : nullptr;
+}
+
+// The panel and what it registered with the view beside itself: its own
+// objects and its children, which it deletes with itself.
+void CollectPanelObjects(CKxBase* object, std::set<const CKxBase*>& tree)
+{
+    if (!object || !tree.insert(object).second)
+        return;
+    auto* cut = dynamic_cast<CCutBase*>(object);
+    if (!cut)
+        return;
+    std::vector<const CKxBase*> owned;
+    cut->AppendOwnedViewObjects(owned);
+    tree.insert(owned.begin(), owned.end());
+    for (auto* children : {&cut->LayoutChildren(), &cut->DataChildren()})
+        for (CKxBase* child : *children)
+            CollectPanelObjects(child, tree);
 }
 
 }  // namespace
@@ -122,10 +140,14 @@ void CViewCutPage::RemoveAllObjects()
     DestroyTableWindows();
     m_pTableWnd = nullptr;
     DestroySplitter();
-    // The manager is the view's own, not one of the objects the base deletes.
+    // The manager is the view's own, and so is all it registered: none of it
+    // is for the base to delete.
     if (CCutBase* panel = m_pOwnedPanel.get()) {
-        std::erase(m_objects, panel);
-        std::erase(m_selection, panel);
+        std::set<const CKxBase*> tree;
+        CollectPanelObjects(panel, tree);
+        const auto inPanel = [&tree](const CKxBase* object) { return tree.count(object) != 0; };
+        std::erase_if(m_objects, inPanel);
+        std::erase_if(m_selection, inPanel);
     }
     CKxBaseView::RemoveAllObjects();
     m_pOwnedPanel.reset();

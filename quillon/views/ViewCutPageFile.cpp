@@ -197,11 +197,14 @@ PageItem TechPageRecord(PageItem item, const StockCodeInfo* stock, bool keepLowF
 
 // ---------------------------------------------------------------- records
 
+// The objects record of an unsplit view record is the chart of the view its
+// class name names: a page container's content view, else the view itself.
 void CViewCutPage::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
         std::string className = GetRuntimeClass()->m_lpszClassName;
-        if (CViewCutPage* content = GetContentView()) {
+        CViewCutPage* content = GetContentView();
+        if (content) {
             m_pageItem = *content->GetPageItem();
             if (!cutpagefile::IsReportView(content))
                 if (const StockCodeInfo* stock = content->GetCurrentStock())
@@ -214,7 +217,7 @@ void CViewCutPage::Serialize(CArchive& ar)
         ar << static_cast<int32_t>(m_splitMode);
         if (m_splitMode == kSplitNone) {
             ar << className;
-            SerializeObjects(ar);
+            (content ? content : this)->SerializeObjects(ar);
             ar << GetAnalysisUnit();
             return;
         }
@@ -238,8 +241,8 @@ void CViewCutPage::Serialize(CArchive& ar)
     ar >> mode;
     uint16_t unit = 0xFFFF;
     if (mode == kSplitNone) {
-        CreateViewFromArchive(ar, FALSE);
-        SerializeObjects(ar);
+        CViewCutPage* content = CreateViewFromArchive(ar, FALSE);
+        (content ? content : this)->SerializeObjects(ar);
         ar >> unit;
         SetAnalysisUnit(unit);
         return;

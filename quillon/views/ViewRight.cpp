@@ -107,7 +107,10 @@ void CViewRight::OnDestroy()
 void CViewRight::OnInitialUpdate()
 {
     CScrollView::SetScrollSizes(MM_TEXT, SIZE{0, 0});
-    GetRightPanelManager(nullptr);
+    // The manager is the view's main object: the flags a page gives its main
+    // object (the history window's past day) reach the manager's tables.
+    if (CCutBase* manager = GetRightPanelManager(nullptr); manager && !GetMainObject())
+        SetMainObject(manager);
     if (RightPanelShowsOnlyWeb()) {
         SelectKindInManager(kPanelWeb);
         SetViewFlags(viewright::kViewWebOnly, true);

@@ -17,6 +17,7 @@
 
 #include <CommDataManager.h>
 #include <RegisteredMessages.h>
+#include <SharedRecords.h>
 #include <SysPath.h>
 
 #include <GuiTestSupport.h>
@@ -285,6 +286,17 @@ TEST_F(PageFrameTest, ThePageFileHoldsTheElevenPlacementValues)
     const CRect normal(10, 20, 410, 320);
     frame->MoveWindow(&normal);
 
+    // The page file: the view count and the version, the views' records
+    // (none here), then the frame's placement.
+    const auto pageFile = [views = int32_t(doc->GetViews().size())](const std::vector<int32_t>& placement,
+                                                                    int16_t version = 6) {
+        std::vector<uint8_t> bytes(6);
+        kx::WriteAt<int32_t>(bytes.data(), 0, views);
+        kx::WriteAt<int16_t>(bytes.data(), 4, version);
+        const std::vector<uint8_t> values = PlacementBytes(placement);
+        bytes.insert(bytes.end(), values.begin(), values.end());
+        return bytes;
+    };
     const std::string path = GetSysPath(SysPathSetting) + "placement.qte";
     ASSERT_TRUE(doc->OnSaveDocument(path.c_str()));
     CFile file;
@@ -292,7 +304,7 @@ TEST_F(PageFrameTest, ThePageFileHoldsTheElevenPlacementValues)
     std::vector<uint8_t> bytes(size_t(file.GetLength()));
     file.Read(bytes.data(), UINT(bytes.size()));
     file.Close();
-    EXPECT_EQ(bytes, PlacementBytes({44, 0, 1, -1, -1, -1, -1, 10, 20, 410, 320}));
+    EXPECT_EQ(bytes, pageFile({44, 0, 1, -1, -1, -1, -1, 10, 20, 410, 320}));
 
     // A page written on a larger screen opens inside this one.
     const auto writePage = [&](const std::vector<uint8_t>& content) {
@@ -300,16 +312,22 @@ TEST_F(PageFrameTest, ThePageFileHoldsTheElevenPlacementValues)
         file.Write(content.data(), UINT(content.size()));
         file.Close();
     };
-    writePage(PlacementBytes({44, 0, 1, -1, -1, -1, -1, 900, -20, 1300, 500}));
+    writePage(pageFile({44, 0, 1, -1, -1, -1, -1, 900, -20, 1300, 500}));
     ASSERT_TRUE(doc->OnOpenDocument(path.c_str()));
     CRect rect;
     frame->GetWindowRect(&rect);
     frame->GetParent()->ScreenToClient(&rect);
     EXPECT_EQ(rect, CRect(0, 0, 760, 470));
 
-    // A short record throws before anything is applied.
-    writePage(PlacementBytes({44, 0, 1, -1, -1, -1, -1, 50, 50}));
-    EXPECT_FALSE(doc->OnOpenDocument(path.c_str()));
+    // A short record, a later version and a file without its header are
+    // damaged: nothing is applied.
+    for (const std::vector<uint8_t>& damaged : {pageFile({44, 0, 1, -1, -1, -1, -1, 50, 50}),
+                                                pageFile({44, 0, 1, -1, -1, -1, -1, 50, 50, 350, 350}, 7),
+                                                PlacementBytes({44, 0, 1, -1, -1, -1, -1, 50, 50, 350, 350})}) {
+        writePage(damaged);
+        EXPECT_FALSE(doc->OnOpenDocument(path.c_str()));
+        EXPECT_EQ(GetPageFileVersion(), kStoringPageFileVersion);
+    }
     frame->GetWindowRect(&rect);
     frame->GetParent()->ScreenToClient(&rect);
     EXPECT_EQ(rect, CRect(0, 0, 760, 470));
@@ -318,7 +336,7 @@ TEST_F(PageFrameTest, ThePageFileHoldsTheElevenPlacementValues)
     PageInfo chart = frame->GetPageInfo();
     chart.pageType = kPageTypeChart;
     frame->SetPageInfo(&chart, 0);
-    writePage(PlacementBytes({44, 0, 1, -1, -1, -1, -1, 30, 30, 330, 330}));
+    writePage(pageFile({44, 0, 1, -1, -1, -1, -1, 30, 30, 330, 330}));
     ASSERT_TRUE(doc->OnOpenDocument(path.c_str()));
     frame->GetWindowRect(&rect);
     frame->GetParent()->ScreenToClient(&rect);

@@ -531,7 +531,8 @@ MinuteChange MinuteDataPath::ApplyHistoryAnswer(const uint8_t* packet, size_t le
             m_series.Averages()[slot] = SumsAverage(opening);
         }
     }
-    return {true, 0};
+    // The day came into new arrays: the figures drop the old ones.
+    return {true, 0, true};
 }
 
 void MinuteDataPath::RebuildHistoryDay(const uint8_t* packet, int32_t count, int32_t firstSlot, int32_t base)

@@ -37,7 +37,7 @@ struct MinuteSecurity {
 struct MinuteChange {
     bool applied = false;
     int32_t firstChanged = 0;
-    bool slotsGrew = false;  // the tick chart grew its arrays
+    bool slotsGrew = false;  // the series has new arrays (the tick chart grew, a past day came)
 };
 
 class MinuteDataPath {

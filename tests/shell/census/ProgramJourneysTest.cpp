@@ -13,7 +13,10 @@
 
 #include <BlockServices.h>
 #include <ChartToolServices.h>
+#include <CutRMainManager.h>
 #include <CutStockTrend.h>
+#include <DrawRTable.h>
+#include <FigurePainter.h>
 #include <CutTechAnalysis.h>
 #include <DlgKxInfoDataBrowse.h>
 #include <DrawGannSquare.h>
@@ -37,18 +40,23 @@
 #include <kxplat/FileSystem.h>
 #include <kxplat/MessageLoop.h>
 #include <kxplat/Profile.h>
+#include <kxplat/ScreenCapture.h>
 #include <kxplat/Text.h>
 #include <kxplat/WidgetWindow.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace {
+
+// The colour item of the trend chart's minute price line.
+constexpr int kMinutePriceLineColour = 30;
 
 // A user page of an earlier run left neither in the registry nor as a file.
 void ForgetUserPage(const std::string& name)
@@ -71,17 +79,20 @@ size_t KLinePanes(CViewCutPage& page, CCutTechAnalysis& cut)
     return panes.size();
 }
 
-// New Page (40502) on the start page, named by the user in its dialog.
-void MakeNewPage(CKxChildFrame& startPage, const std::string& name)
+// A page command whose page dialog the user answers with a name: New Page
+// (40502) or Save As (40505).
+void RunNamedPageCommand(CKxChildFrame& frame, UINT command, const std::string& name)
 {
-    const auto newPageDialog = [] { return DYNAMIC_DOWNCAST(CQuorDlgNewPage, CWnd::FromHandle(GetActiveWindow())); };
-    kxtest::ModalLoopDriver answer([&] { return newPageDialog() != nullptr; },
+    const auto pageDialog = [] { return DYNAMIC_DOWNCAST(CQuorDlgNewPage, CWnd::FromHandle(GetActiveWindow())); };
+    kxtest::ModalLoopDriver answer([&] { return pageDialog() != nullptr; },
                                    [&] {
-                                       newPageDialog()->SetDlgItemText(IDC_NEW_PAGE_NAME, name.c_str());
-                                       newPageDialog()->SendMessage(WM_COMMAND, IDOK);
+                                       pageDialog()->SetDlgItemText(IDC_NEW_PAGE_NAME, name.c_str());
+                                       pageDialog()->SendMessage(WM_COMMAND, IDOK);
                                    });
-    startPage.SendMessage(WM_COMMAND, 40502);
+    frame.SendMessage(WM_COMMAND, command);
 }
+
+void MakeNewPage(CKxChildFrame& startPage, const std::string& name) { RunNamedPageCommand(startPage, 40502, name); }
 
 // The chart page showing the Shanghai security's page of the type.
 CViewCutPage* OpenChartPage(int pageType, const char* code)
@@ -100,6 +111,27 @@ CViewCutPage* OpenChartPage(int pageType, const char* code)
     page->MoveMainObject(CRect(), -1);
     page->UpdateWindow();
     return page;
+}
+
+// The columns of the window's picture in which the colour shows.
+int ColumnsShowing(CWnd& window, COLORREF colour)
+{
+    CRect rect;
+    window.GetWindowRect(&rect);
+    CBitmap captured;
+    captured.Attach(KxCaptureWindow(window.m_hWnd));
+    CDC memory;
+    memory.CreateCompatibleDC(nullptr);
+    CBitmap* old = memory.SelectObject(&captured);
+    int columns = 0;
+    for (int x = 0; x < rect.Width(); ++x)
+        for (int y = 0; y < rect.Height(); ++y)
+            if (memory.GetPixel(x, y) == colour) {
+                ++columns;
+                break;
+            }
+    memory.SelectObject(old);
+    return columns;
 }
 
 class ProgramJourney : public ::testing::Test {
@@ -171,9 +203,6 @@ TEST(MagnifierJourney, TheDailyChartsMagnifierShowsTheBarsUnderTheCrossCursor)
 // ones are closed by the driver, the modeless ones by the test.
 TEST_F(ProgramJourney, EveryDialogCommandOpensItsDialog)
 {
-    // 30079, whose alarm manager is the formula library's own window (the
-    // library's tests open it through its entry).
-    const std::set<UINT> pending = {30079};
     // A K-line page: the replay and forecast dialogs work on its chart.
     CViewCutPage* page = OpenChartPage(105, "600000");
     ASSERT_NE(page, nullptr);
@@ -190,8 +219,6 @@ TEST_F(ProgramJourney, EveryDialogCommandOpensItsDialog)
         return dialog && dialog->m_hWnd != main && dialog->IsWindowVisible() ? dialog : nullptr;
     };
     for (UINT id : DialogCommandIds()) {
-        if (pending.count(id))
-            continue;
         bool shown = false;
         {
             kxtest::ModalLoopDriver close(
@@ -347,6 +374,40 @@ TEST(ProgramRestart, ANewUserPageOpensAgainAfterTheProgramStartsAgain)
     ForgetUserPage(name);
 }
 
+// A K-line page saved under a name of the user's opens again, after the
+// program started again, with its chart and indicator panes.
+TEST(ProgramRestart, ASavedKLinePageReopensWithItsChart)
+{
+    const std::string name = "我的K线";
+    ForgetUserPage(name);
+    {
+        kxshelltest::LoggedInProgram first;
+        ASSERT_NE(first.StartPage(), nullptr) << "the program did not log in";
+        CViewCutPage* page = OpenChartPage(105, "600000");
+        ASSERT_NE(page, nullptr);
+        RunNamedPageCommand(*page->GetParentChildFrame(), 40505, name);
+        ASSERT_TRUE(kx::FileExists(GetPageFilePath(name))) << "Save As wrote no page file";
+        first.KeepSettingsAfterClose();
+    }
+    kxshelltest::LoggedInProgram second;
+    ASSERT_NE(second.StartPage(), nullptr) << "the program did not log in again";
+    CKxChildFrame* again = OpenSavedPage(name, TRUE);
+    ASSERT_NE(again, nullptr) << "the saved page did not open after the restart";
+    auto* container = dynamic_cast<CViewCutPage*>(again->GetCurrentCutPage());
+    ASSERT_NE(container, nullptr);
+    // A user page holds the saved view as its content.
+    CViewCutPage* page = container->GetContentView() ? container->GetContentView() : container;
+    container->UpdateWindow();
+    auto* cut = dynamic_cast<CCutTechAnalysis*>(page->GetOwnCut(kCutTechAnalysis));
+    ASSERT_NE(cut, nullptr) << "the saved page made no K-line region";
+    EXPECT_EQ(page->GetMainObject(), cut);
+    ASSERT_NE(page->GetCurrentStock(), nullptr);
+    EXPECT_EQ(page->GetCurrentStock()->code.GetCodeString(), "600000");
+    EXPECT_GE(KLinePanes(*page, *cut), 3u);
+    kxshelltest::SaveWindowPicture(page->m_hWnd, "kline-page-reopened.png");
+    ForgetUserPage(name);
+}
+
 // The arbitrage page's favourite groups: stored under the key, read back by
 // the program's own chart tool services and laid out as the page's panes;
 // the stock picker's overlay mode hands its security to the same chart.
@@ -470,6 +531,28 @@ TEST(HistoryJourney, EnterOnAPastDayOfTheDailyChartShowsThatDaysMinutes)
         const int32_t shown = series.Records()[slot].price;  // a packed record's field
         ASSERT_EQ(shown, minutes[slot].price) << "minute " << slot;
     }
+    // The day's minute line crosses most of the trend pane.
+    history->UpdateWindow();
+    const COLORREF minuteLine = GetChartColorItem(kMinutePriceLineColour)->m_color;
+    CWnd* pane = history->GetQuoteView();
+    CRect area;
+    pane->GetClientRect(&area);
+    EXPECT_GE(ColumnsShowing(*pane, minuteLine), area.Width() / 2) << "the trend pane draws no minute line";
+
+    // The right panel's quote table shows that day's values.
+    auto* right = dynamic_cast<CViewCutPage*>(history->GetRightView());
+    auto* manager = right ? dynamic_cast<CCutRMainManager*>(right->GetRightPanelManager()) : nullptr;
+    CDrawRTable* quote = manager && manager->LowerCut() ? manager->LowerCut()->GetBasicTable() : nullptr;
+    ASSERT_NE(quote, nullptr) << "the history window shows no quote table";
+    const auto shownValues = [quote] {
+        int values = 0;
+        std::string text;
+        for (int cell = 0; quote->GetCellText(cell, text); ++cell)
+            values += !text.empty() && std::isdigit(static_cast<unsigned char>(text.back())) ? 1 : 0;
+        return values;
+    };
+    EXPECT_TRUE(KxPumpMessagesUntil([&] { return shownValues() >= 4; }, 5000))
+        << "the right panel shows " << shownValues() << " values of the day";
     kxshelltest::SaveWindowPicture(g_pHistoryMainWnd->m_hWnd, "history-window.png");
 }
 

@@ -114,18 +114,14 @@ const std::map<std::string, std::string> kPending = {
     {"BarServices::setRightPanelKind", "whole (4): bars"},
     {"LocalStoreHooks::convertFuturesCode", "no open issue names it yet"},
     {"LocalStoreHooks::formatMarketName", "no open issue names it yet"},
-    {"PageViewSeams::addPageTab", "whole (1), not built: the main frame's window tab manager (CTabManagerWnd)"},
+    {"PageViewSeams::addPageTab", "whole (1), not built yet: the main frame's window tab strip (CTabManagerWnd: a tab per page frame, 1 s refresh, rebuilt by 30012)"},
     {"PageViewSeams::showBarPanel", "whole (4): CDlgToolBarRight::ShowPanel"},
-    {"SettingsListServices::activePageFrame", "no open issue names it yet"},
-    {"SettingsListServices::passKeyToChartPage", "no open issue names it yet"},
-    {"SettingsListServices::refreshPages", "no open issue names it yet"},
     {"SettingsListServices::runOptionDialog", "no open issue names it yet"},
-    {"SettingsListServices::runViewCommand", "no open issue names it yet"},
     {"SettingsServices::loadBitmapFile", "no open issue names it yet"},
     {"SettingsServices::setDataTipStyle", "no open issue names it yet"},
     {"SettingsServices::showDataTip", "no open issue names it yet"},
     {"SettingsSheetServices::updateShellColours", "whole (4): dialog bars"},
-    {"TableWindowHooks::suspendWindowTabs", "whole (1), not built: the window tab manager"},
+    {"TableWindowHooks::suspendWindowTabs", "whole (1), not built yet: the window tab strip's skip-refresh flag"},
 };
 
 std::string ReadSource(const std::string& relative)
