@@ -105,18 +105,14 @@ const std::map<std::string, std::string> kAllowedEmpty = {
 // Slots and registry entries that open work fills, with its area; this list only shrinks.
 const std::map<std::string, std::string> kPending = {
     {"page template 28497", "no open issue names it yet: the forum page's view CViewNewSplit"},
-    {"BarServices::createCoolTab", "whole (4): bars"},
     {"BarServices::infoPromptLayout", "whole (4): bars"},
     {"BarServices::infoPromptsOn", "whole (4): bars"},
-    {"BarServices::linkViews", "whole (4): bars"},
+    {"BarServices::linkViews", "whole (4): bars; linked, a page view makes its page box, which Esc then closes first"},
     {"BarServices::makePromptWindow", "whole (4): bars"},
-    {"BarServices::rightViewCommand", "whole (4): bars"},
-    {"BarServices::setRightPanelKind", "whole (4): bars"},
     {"DetailFrameHooks::splitSetting", "whole (2): reports and the right-hand panel"},
     {"LocalStoreHooks::convertFuturesCode", "no open issue names it yet"},
     {"LocalStoreHooks::formatMarketName", "no open issue names it yet"},
     {"PageViewSeams::addPageTab", "whole (1), not built: the main frame's window tab manager (CTabManagerWnd)"},
-    {"PageViewSeams::showBarPanel", "whole (4): CDlgToolBarRight::ShowPanel"},
     {"SettingsListServices::activePageFrame", "no open issue names it yet"},
     {"SettingsListServices::passKeyToChartPage", "no open issue names it yet"},
     {"SettingsListServices::refreshPages", "no open issue names it yet"},
@@ -125,7 +121,6 @@ const std::map<std::string, std::string> kPending = {
     {"SettingsServices::loadBitmapFile", "no open issue names it yet"},
     {"SettingsServices::setDataTipStyle", "no open issue names it yet"},
     {"SettingsServices::showDataTip", "no open issue names it yet"},
-    {"SettingsSheetServices::updateShellColours", "whole (4): dialog bars"},
     {"TableKeyHooks::sendToDataWindow", "not built: the record SendRequestToDataWindow hands the data window"},
     {"TableWindowHooks::suspendWindowTabs", "whole (1), not built: the window tab manager"},
 };
