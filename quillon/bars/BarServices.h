@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 class CControlBar;
@@ -44,15 +45,13 @@ struct BarServices {
     std::function<CWnd*(CWnd* bar, UINT id)> createRightView;
     // Its current stock's market type, 0 without a stock.
     std::function<uint16_t(CWnd* rightView)> rightViewMarketType;
+    // The page's view and the right view keep each other.
     std::function<void(CWnd* pageView, CWnd* rightView)> linkViews;
-    std::function<void(CWnd* rightView, int aShare, int pageKind, uint16_t marketType)> setRightPanelKind;
-    // The view's chart-page command; 0 when the command is not handled.
-    std::function<int(CWnd* rightView, UINT command)> rightViewCommand;
 
     // The status window, a child of the bar.
     std::function<CWnd*(CWnd* bar, const CRect& rect, UINT id)> createStatusWnd;
-    // The tab strip of the page tab bar.
-    std::function<CWnd*(CWnd* bar, DWORD styleBits)> createCoolTab;
+    // The tab strip of the page tab bar, a child of the bar that the bar keeps.
+    std::function<std::unique_ptr<CWnd>(CWnd* bar, DWORD styleBits)> createCoolTab;
     // The tabbed information bar (kind 0x1001), not yet created.
     std::function<CDlgToolBarBase*()> makeInformationBar;
 

@@ -1,6 +1,9 @@
 #include "DlgToolBars.h"
 
+#include <CutBase.h>
 #include <IniProfile.h>
+#include <KxView.h>
+#include <RightPanelManager.h>
 #include <PublicData.h>
 #include <SharedRecords.h>
 #include <SysPath.h>
@@ -179,17 +182,37 @@ void CDlgToolBarRight::ShowBar(int how)
     SetDisplayOption0x80(!IsBarOpen());
 }
 
+void CDlgToolBarRight::ShowPanel(int mode)
+{
+    constexpr int kHide = 0, kShow = 1;
+    constexpr int kClose = 0, kOpen = 5;
+    if (mode == kHide || mode == kShow)
+        ShowBar(mode == kShow ? kOpen : kClose);
+    else
+        LayoutChildren();
+}
+
+CKxView* CDlgToolBarRight::RightView() const { return dynamic_cast<CKxView*>(m_pRightView); }
+
+// The right view's panel follows the page kind and the market class: the
+// manager picks its tables from those two (an A-share's among them).
+void CDlgToolBarRight::SetPanelKind(int pageKind, uint16_t marketType)
+{
+    CKxView* view = RightView();
+    auto* panel = view ? dynamic_cast<IRightPanelManager*>(view->GetRightPanelManager()) : nullptr;
+    if (!panel)
+        return;
+    panel->SetMarketClass(uint16_t(marketType & 0xF000));
+    panel->SetPanelType(pageKind);
+}
+
 void CDlgToolBarRight::OnPageKindChanged(int show, int pageKind, const void* data)
 {
-    const BarServices& services = GetBarServices();
     if (show == 2) {
         uint16_t marketType = 0x1000;
         if (data)
             std::memcpy(&marketType, static_cast<const uint8_t*>(data) + 4, sizeof(marketType));
-        const bool aShare = (marketType & 0xF000) == 0x1000 && (marketType & 0x0F00) != 0 &&
-                            ((marketType & 0xF) == 0 || (marketType & 0xF) == 0xE);
-        if (services.setRightPanelKind && m_pRightView)
-            services.setRightPanelKind(m_pRightView, aShare ? 1 : 0, pageKind, marketType);
+        SetPanelKind(pageKind, marketType);
         return;
     }
     CDlgToolBarBase::OnPageKindChanged(show, pageKind, data);
@@ -201,9 +224,9 @@ void CDlgToolBarRight::OnPageKindChanged(int show, int pageKind, const void* dat
     case 15: SetDisplayOption0x80(show || keepHidden); break;
     case 8: SetDisplayOption0x80(keepHidden); break;
     default:
-        if (services.rightViewCommand && m_pRightView)
+        if (CKxView* view = RightView())
             for (UINT command = kFirstRightViewCommand; command <= kLastRightViewCommand; ++command)
-                if (services.rightViewCommand(m_pRightView, command) == 0)
+                if (view->ExecuteCommand(command, nullptr, nullptr) == 0)
                     break;
         break;
     }
@@ -313,7 +336,7 @@ CWnd* CDlgToolBarPage::CreateTabStrip()
     if (!m_pTabStrip && GetBarServices().createCoolTab)
         m_pTabStrip = GetBarServices().createCoolTab(this, 0x80000);
     LayoutChildren();
-    return m_pTabStrip;
+    return m_pTabStrip.get();
 }
 
 void CDlgToolBarPage::LayoutChildren()

@@ -8,6 +8,8 @@
 #include <map>
 #include <memory>
 
+class CKxView;
+
 class CDlgToolBarMain : public CDlgToolBarBase {
     DECLARE_DYNAMIC(CDlgToolBarMain)
 public:
@@ -48,6 +50,9 @@ public:
     void LayoutChildren() override;
     CSize GetDefaultSize() override { return CSize(238, 200); }
     void OnStockClassChanged(int ignored, uint16_t marketType) override;
+    // The page frame's right panel: 0 hides the bar, 1 shows it, 2 lays its
+    // view out again as it stands.
+    void ShowPanel(int mode);
 
     // marketType 0: the class of the right view's current stock.
     void SetSizeForMarket(uint16_t marketType, const BarSizeRecord& size);
@@ -65,6 +70,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    CKxView* RightView() const;
+    void SetPanelKind(int pageKind, uint16_t marketType);
     // 0 when neither a type is given nor the view has a stock.
     uint16_t ClassKeyOf(uint16_t marketType) const;
     void SetDisplayOption0x80(bool set);
@@ -95,5 +102,5 @@ public:
     // The tab strip, made once.
     CWnd* CreateTabStrip();
 
-    CWnd* m_pTabStrip = nullptr;  // a child: destroyed with the bar
+    std::unique_ptr<CWnd> m_pTabStrip;
 };

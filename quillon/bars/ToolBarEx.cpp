@@ -2,12 +2,38 @@
 
 #include "CustomizeDialog.h"
 
+#include <SysPath.h>
+#include <WriteReadStandardConfig.h>
+
 #include <kxplat/Frame.h>
 
 IMPLEMENT_DYNAMIC(CToolBarEx, CToolBar)
 
 int32_t CToolBarEx::s_textOption = TOOLBAR_TEXT_LABELS;
 int32_t CToolBarEx::s_iconOption = TOOLBAR_ICON_SMALL;
+
+namespace toolbaroptions {
+
+// The user's choice outlives the program in the application profile.
+constexpr char kOptionsSection[] = "工具栏";
+constexpr char kTextOptionKey[] = "文字选项";
+constexpr char kIconOptionKey[] = "图标选项";
+
+std::string OptionsProfile() { return GetSysPath(SysPathSetting) + "JovixStar.ini"; }
+
+int32_t SavedOption(const char* key, int32_t fallback, int32_t last)
+{
+    const int32_t saved = GetProfileIntFrom(kOptionsSection, key, fallback, OptionsProfile().c_str());
+    return saved >= 0 && saved <= last ? saved : fallback;
+}
+
+void SaveOption(const char* key, int32_t option)
+{
+    WriteProfileIntTo(kOptionsSection, key, option, OptionsProfile().c_str());
+}
+
+}  // namespace toolbaroptions
+
 
 CSize CToolBarEx::PictureSizeFor(int32_t iconOption)
 {
@@ -16,6 +42,7 @@ CSize CToolBarEx::PictureSizeFor(int32_t iconOption)
 
 BOOL CToolBarEx::SetButtonsEx(std::vector<ToolBarExButton> buttons, HBITMAP strip)
 {
+    using namespace toolbaroptions;
     m_buttonsEx = std::move(buttons);
     m_strip.DeleteObject();
     if (strip)
@@ -25,12 +52,16 @@ BOOL CToolBarEx::SetButtonsEx(std::vector<ToolBarExButton> buttons, HBITMAP stri
         commands.push_back(button.command);
     if (!SetButtons(commands.data(), int(commands.size())))
         return FALSE;
-    SetIconOptions(s_iconOption, false);
+    s_textOption = SavedOption(kTextOptionKey, s_textOption, TOOLBAR_TEXT_NONE);
+    SetIconOptions(SavedOption(kIconOptionKey, s_iconOption, TOOLBAR_ICON_LARGE), false);
     return TRUE;
 }
 
 void CToolBarEx::SetTextOptions(int32_t option, bool update)
 {
+    using namespace toolbaroptions;
+    if (option != s_textOption)
+        SaveOption(kTextOptionKey, option);
     s_textOption = option;
     ApplyButtons();
     if (update)
@@ -39,6 +70,9 @@ void CToolBarEx::SetTextOptions(int32_t option, bool update)
 
 void CToolBarEx::SetIconOptions(int32_t option, bool update)
 {
+    using namespace toolbaroptions;
+    if (option != s_iconOption)
+        SaveOption(kIconOptionKey, option);
     s_iconOption = option;
     const CSize picture = PictureSizeFor(option);
     m_pictures.DeleteImageList();

@@ -16,7 +16,6 @@
 #include <memory>
 #include <string>
 
-class CControlBar;
 class CKxChildFrame;
 class CQuorMenu;
 class CWnd;
@@ -38,8 +37,6 @@ struct PageViewSeams {
     std::function<void(CWnd* infoView, const std::string& url, bool addressBar)> openUrl;
     std::function<void(const std::string& pageName, CKxChildFrame* frame)> addPageTab;
     std::function<void(CWnd* cutPage, const std::string& groups)> openFavoriteGroups;
-    // The right-side bar's panel operation (CDlgToolBarRight::ShowPanel).
-    std::function<void(CControlBar* bar, int mode, int x)> showBarPanel;
 };
 // The slots the page views of the program already answer.
 PageViewSeams DefaultPageViewSeams();

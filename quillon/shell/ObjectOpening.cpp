@@ -12,7 +12,9 @@
 #include "ShellIds.h"
 
 #include <ChartServices.h>
+#include <ControlBarFactory.h>
 #include <DlgBrokerList.h>
+#include <DlgToolBars.h>
 #include <DrawHelpers.h>
 #include <InfoHelpers.h>
 #include <InfoModuleMessage.h>
@@ -322,11 +324,10 @@ CWnd* CKxChildFrame::FindSplitViewBase()
     return nullptr;
 }
 
-void CKxChildFrame::ShowRightPanel(int mode, int x)
+void CKxChildFrame::ShowRightPanel(int mode, int)
 {
-    if (const auto bar = m_controlBars.find(kRightPanelBar); bar != m_controlBars.end() && bar->second) {
-        if (const auto& showPanel = CurrentPageViewSeams().showBarPanel)
-            showPanel(bar->second, mode, x);
+    if (auto* bar = DYNAMIC_DOWNCAST(CDlgToolBarRight, FindControlBarByID(&m_controlBars, kRightPanelBar))) {
+        bar->ShowPanel(mode);
         return;
     }
     if (!m_pSplitter || !m_pSplitter->m_hWnd || m_pSplitter->GetColumnCount() < 2)

@@ -58,10 +58,9 @@ void BarFrameTest::SetUp()
         status->CreateAt(rect, bar, 0, id);
         return status;
     };
-    services.createCoolTab = [](CWnd* bar, DWORD) -> CWnd* {
-        // Deleted with its window, as the program's strip is.
-        auto* tabs = static_cast<CTabCtrl*>(
-            CControlWnd::CreateByClass("SysTabControl32", "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 20), bar, 1));
+    services.createCoolTab = [](CWnd* bar, DWORD) -> std::unique_ptr<CWnd> {
+        auto tabs = std::make_unique<CTabCtrl>();
+        tabs->Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 20), bar, 1);
         int at = 0;
         for (const char* text : {"沪深A股", "自选股", "板块指数"})
             tabs->InsertItem(at++, text);

@@ -5,6 +5,9 @@
 #include "ModalLoopDriver.h"
 #include "ToolBarEx.h"
 
+#include <SysPath.h>
+#include <WriteReadStandardConfig.h>
+
 #include <kxplat/CommCtrl.h>
 #include <kxplat/FileSystem.h>
 #include <kxplat/Frame.h>
@@ -177,6 +180,33 @@ TEST_F(ToolBarCustomizeTest, DrawsTheButtonListsWithTheBarsPictures)
     // The bar's pictures reach the lists: each colour of the strip shows.
     for (const COLORREF colour : {RGB(200, 30, 30), RGB(30, 150, 30), RGB(30, 60, 200), RGB(220, 160, 0)})
         EXPECT_GT(picture->CountColor(colour), 100) << std::hex << colour;
+}
+
+// The options the user chose last come back when a bar gets its buttons, as
+// at the next start of the program; a value no option has is ignored.
+TEST_F(ToolBarCustomizeTest, TheSavedOptionsComeBackWithTheButtons)
+{
+    const std::string profile = GetSysPath(SysPathSetting) + "JovixStar.ini";
+    MakeBar(TOOLBAR_ICON_SMALL, "常用工具");
+    struct Case {
+        int32_t savedText, savedIcon, text, icon;
+    } cases[] = {
+        {TOOLBAR_TEXT_NONE, TOOLBAR_ICON_LARGE, TOOLBAR_TEXT_NONE, TOOLBAR_ICON_LARGE},
+        {7, -1, TOOLBAR_TEXT_NONE, TOOLBAR_ICON_LARGE},
+        {TOOLBAR_TEXT_LABELS, TOOLBAR_ICON_SMALL, TOOLBAR_TEXT_LABELS, TOOLBAR_ICON_SMALL},
+    };
+    for (const Case& c : cases) {
+        WriteProfileIntTo("工具栏", "文字选项", c.savedText, profile.c_str());
+        WriteProfileIntTo("工具栏", "图标选项", c.savedIcon, profile.c_str());
+        bar.SetButtonsEx({{0, 32770, 0, 0, "分时", true}}, ColourStrip(CToolBarEx::PictureSizeFor(c.icon)));
+        EXPECT_EQ(CToolBarEx::TextOption(), c.text) << c.savedText;
+        EXPECT_EQ(CToolBarEx::IconOption(), c.icon) << c.savedIcon;
+        EXPECT_EQ(BarTexts(), std::vector<std::string>{c.text == TOOLBAR_TEXT_NONE ? "" : "分时"});
+    }
+    // Choosing an option keeps it for the next start.
+    bar.SetTextOptions(TOOLBAR_TEXT_SELECTIVE_RIGHT, false);
+    EXPECT_EQ(GetProfileIntFrom("工具栏", "文字选项", -1, profile.c_str()), TOOLBAR_TEXT_SELECTIVE_RIGHT);
+    bar.SetTextOptions(TOOLBAR_TEXT_LABELS, false);
 }
 
 }  // namespace

@@ -264,16 +264,17 @@ TEST(FrameViews, TheRightPanelFollowsItsState)
     ASSERT_NE(view, nullptr);
     frame->AddPageView(view);
 
-    // A page with a right-side bar hands the panel to the bar; without one the splitter shows it.
-    std::vector<std::pair<int, int>> barCalls;
-    CurrentPageViewSeams().showBarPanel = [&](CControlBar*, int mode, int x) { barCalls.emplace_back(mode, x); };
+    // A page with a right-side bar hides and shows the bar; without one the splitter shows the panel.
     ASSERT_TRUE(frame->ControlBars().count(kRightPanelBar));
     auto* bar = DYNAMIC_DOWNCAST(CDlgToolBarRight, frame->ControlBars()[kRightPanelBar]);
     ASSERT_NE(bar, nullptr);
     ASSERT_NE(bar->m_pRightView, nullptr);
     EXPECT_EQ(frame->GetRightPanelView(), bar->m_pRightView) << "the bar's own small chart";
+    frame->ShowRightPanel(0, 7);
+    EXPECT_FALSE(bar->IsBarOpen());
     frame->ShowRightPanel(1, 7);
-    EXPECT_EQ(barCalls, (std::vector<std::pair<int, int>>{{1, 7}}));
+    EXPECT_TRUE(bar->IsBarOpen());
+    EXPECT_EQ(bar->SizeAcross(), bar->GetDefaultSize().cx);
     ControlBarMap bars;
     bars.swap(frame->ControlBars());
     DestroyControlBars(&bars, true);

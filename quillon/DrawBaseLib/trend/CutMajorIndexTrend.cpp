@@ -347,6 +347,12 @@ void CCutMajorIndexTrend::AddLegendItems(std::vector<TitleSegment>& segments) co
 
 // ---------------------------------------------------------------- stock and keys
 
+void CCutMajorIndexTrend::OnViewMessage(CKxView* view, UINT message, LPARAM value)
+{
+    CCutBase::OnViewMessage(view, message, value);
+    HighlightWhileActiveSplitPane(m_priceFigure, view ? view : m_pView);
+}
+
 void CCutMajorIndexTrend::ChangeStock(const StockCodeInfo* stock, const StockCodeInfo*)
 {
     if (stock) {

@@ -40,6 +40,7 @@ public:
     BOOL Layout(RECT* rect, CKxView* view, int mode) override;
     int DrawFigureTitle(CFigurePainter* painter, void* extraSegments) override;
     void ChangeStock(const StockCodeInfo* stock, const StockCodeInfo* second) override;
+    void OnViewMessage(CKxView* view, UINT message, LPARAM value) override;
     int OnKeyInput(UINT key, UINT repeat, UINT flags) override;
 
     // Cross cursor: the XOR line through both figures and the data box.

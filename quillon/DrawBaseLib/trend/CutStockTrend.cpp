@@ -220,6 +220,12 @@ uint16_t CCutStockTrend::MarketType() const
 
 // ---------------------------------------------------------------- security and slots
 
+void CCutStockTrend::OnViewMessage(CKxView* view, UINT message, LPARAM value)
+{
+    CCutBase::OnViewMessage(view, message, value);
+    HighlightWhileActiveSplitPane(m_figures[kPriceFigure], view ? view : m_pView);
+}
+
 void CCutStockTrend::ChangeStock(const StockCodeInfo* stock, const StockCodeInfo*)
 {
     // The caller asks for data: stepping through securities asks only once.
@@ -872,12 +878,29 @@ int CCutStockTrend::DrawLinkedTitle(CFigurePainter& painter)
     return m_titleEnd;
 }
 
+// The fund view names the lines of its first line map in their colours, in
+// key order.
+int CCutStockTrend::DrawFundLineNames(CFigurePainter& painter)
+{
+    std::vector<TitleSegment> segments;
+    for (const auto& [key, line] : m_lineMaps[0])
+        if (const ColorItem* colour = line->Colour(); colour && key >= 0 && key < kTrendLineColourCount)
+            segments.push_back(Segment(colour->m_name.c_str(), colour->GetColor()));
+    std::vector<const TitleSegment*> pointers;
+    for (const TitleSegment& segment : segments)
+        pointers.push_back(&segment);
+    painter.DrawCutTitleText(pointers);
+    return m_titleEnd;
+}
+
 int CCutStockTrend::DrawFigureTitle(CFigurePainter* painter, void* extraSegments)
 {
     if (!painter || !m_stock)
         return 0;
     if (m_pView && m_pView->IsLinked() && !m_pView->TestLinkOption(kOwnTitleLinkOption))
         return DrawLinkedTitle(*painter);
+    if (m_indicatorKind == kTrendFundView)
+        return DrawFundLineNames(*painter);
     if (TestFlags(kTrendHistoryDay | kTrendSingleDate))
         return m_titleEnd;
     const bool forex = MarketType::ClassOf(MarketType()) == MarketType::Forex;

@@ -126,9 +126,11 @@ public:
     BOOL Layout(RECT* rect, CKxView* view, int mode) override;
     int DrawFigureTitle(CFigurePainter* painter, void* extraSegments) override;
     int DrawLinkedTitle(CFigurePainter& painter);
+    int DrawFundLineNames(CFigurePainter& painter);
     void Draw(CChartDC* dc, const RECT* clip) override;
     void SetDisplayMode(int mode) override;
     void ChangeStock(const StockCodeInfo* stock, const StockCodeInfo* second) override;
+    void OnViewMessage(CKxView* view, UINT message, LPARAM value) override;
     BOOL IsMaximized() const override { return FALSE; }
 
     // The minute bars of slots start..end-1 for the formulas: the region's

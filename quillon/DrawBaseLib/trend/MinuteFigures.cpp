@@ -8,6 +8,10 @@
 #include <KxView.h>
 #include <MarketRecords.h>
 
+#include <kxplat/Frame.h>
+#include <kxplat/Splitter.h>
+#include <kxplat/View.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstring>
@@ -83,6 +87,34 @@ CDrawTStockTrend::CDrawTStockTrend(const RECT& rect, OverlayStock* stock, uint32
 }
 
 CDrawTStockTrend::~CDrawTStockTrend() = default;
+
+namespace {
+
+bool IsActiveSplitPane(CKxView& view)
+{
+    CWnd* window = CWnd::FromHandle(view.GetSafeHwnd());
+    if (!window || !window->GetSafeHwnd() || !DYNAMIC_DOWNCAST(CSplitterWnd, window->GetParent()))
+        return false;
+    CFrameWnd* frame = nullptr;
+    for (CWnd* parent = window->GetParent(); parent && !frame; parent = parent->GetParent())
+        frame = DYNAMIC_DOWNCAST(CFrameWnd, parent);
+    return frame && static_cast<CWnd*>(frame->GetActiveView()) == window;
+}
+
+}  // namespace
+
+void HighlightWhileActiveSplitPane(CKxMinuteFigure* priceFigure, CKxView* view)
+{
+    CFigurePainter* painter = priceFigure ? priceFigure->GetPainter() : nullptr;
+    if (!painter || !view)
+        return;
+    if (!IsActiveSplitPane(*view)) {
+        painter->ClearHighlight();
+        return;
+    }
+    const RECT inner = priceFigure->m_rcChart;
+    painter->SetHighlight(inner.left - 1, inner.top, priceFigure->m_nTitleEndX, inner.bottom, priceFigure, 0);
+}
 
 void CDrawTStockTrend::SetPriceFormat(float priceUnit, int32_t decimals)
 {

@@ -15,7 +15,13 @@
 #include <string>
 #include <vector>
 
+class CKxView;
 class TrendLineMap;
+
+// The price figure's title is highlighted while its view is the active view
+// of its frame inside a splitter (the pane a split page's keys go to), and
+// cleared otherwise.
+void HighlightWhileActiveSplitPane(CKxMinuteFigure* priceFigure, CKxView* view);
 
 // What the region hands its figures per change.
 struct FigureUpdate {

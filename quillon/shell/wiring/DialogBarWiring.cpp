@@ -1,7 +1,8 @@
 // What the dialog bars, the stock picker and the settings pages ask of the
 // page frames: a user block opened from the navigation bar, a security
 // overlaid on the current chart, the right small-chart view's stock, the
-// formula library's picker and keyboard wizard, and the screen capture.
+// page tab bar's strip, the formula library's picker and keyboard wizard, a
+// new colour scheme shown, and the screen capture.
 #include "Wiring.h"
 
 #include <BarServices.h>
@@ -15,10 +16,12 @@
 #include <KxChildFrame.h>
 #include <KxView.h>
 #include <MainCommands.h>
+#include <QuorCoolTab.h>
 #include <RegisteredMessages.h>
 #include <SettingsSheetServices.h>
 #include <TrendDrops.h>
 
+#include <kxplat/WidgetWindow.h>
 #include <kxplat/WinApp.h>
 
 namespace {
@@ -67,6 +70,14 @@ bool OverlayOnCurrentChart(StockCodeInfo* stock)
     return false;
 }
 
+// The frames cache no colours: their bars and tab strips read the settings
+// when they paint, so a new scheme shows once every child repaints.
+void RepaintShell()
+{
+    if (CWnd* main = AfxGetMainWnd(); main && main->GetSafeHwnd())
+        main->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
 uint16_t RightViewMarketType(CWnd* rightView)
 {
     auto* view = dynamic_cast<CKxView*>(rightView);
@@ -104,9 +115,13 @@ void ConnectDialogBarSeams()
     BarServices& bars = GetBarServices();
     bars.openUserBlock = &OpenUserBlock;
     bars.rightViewMarketType = &RightViewMarketType;
+    bars.createCoolTab = [](CWnd* bar, DWORD styleBits) -> std::unique_ptr<CWnd> {
+        return CQuorCoolTab::CreateCoolTab(bar, styleBits);
+    };
     bars.openKeyboardWizard = &OpenTradingBarWizard;
     GetBlockHostHooks().overlayStock = &OverlayOnCurrentChart;
     SettingsSheetServices::Get().pickFormula = &PickFormula;
+    SettingsSheetServices::Get().updateShellColours = &RepaintShell;
     CurrentMainCommandSeams().dialogs[kScreenCaptureCommand] = [](CKxChildFrame& frame) {
         return int(CCatchScreenDlg(&frame).DoModal());
     };

@@ -105,22 +105,17 @@ const std::map<std::string, std::string> kAllowedEmpty = {
 // Slots and registry entries that open work fills, with its area; this list only shrinks.
 const std::map<std::string, std::string> kPending = {
     {"page template 28497", "no open issue names it yet: the forum page's view CViewNewSplit"},
-    {"BarServices::createCoolTab", "whole (4): bars"},
     {"BarServices::infoPromptLayout", "whole (4): bars"},
     {"BarServices::infoPromptsOn", "whole (4): bars"},
-    {"BarServices::linkViews", "whole (4): bars"},
+    {"BarServices::linkViews", "whole (4): bars; linked, a page view makes its page box, which Esc then closes first"},
     {"BarServices::makePromptWindow", "whole (4): bars"},
-    {"BarServices::rightViewCommand", "whole (4): bars"},
-    {"BarServices::setRightPanelKind", "whole (4): bars"},
     {"LocalStoreHooks::convertFuturesCode", "no open issue names it yet"},
     {"LocalStoreHooks::formatMarketName", "no open issue names it yet"},
     {"PageViewSeams::addPageTab", "whole (1), not built yet: the main frame's window tab strip (CTabManagerWnd: a tab per page frame, 1 s refresh, rebuilt by 30012)"},
-    {"PageViewSeams::showBarPanel", "whole (4): CDlgToolBarRight::ShowPanel"},
     {"SettingsListServices::runOptionDialog", "no open issue names it yet"},
     {"SettingsServices::loadBitmapFile", "no open issue names it yet"},
     {"SettingsServices::setDataTipStyle", "no open issue names it yet"},
     {"SettingsServices::showDataTip", "no open issue names it yet"},
-    {"SettingsSheetServices::updateShellColours", "whole (4): dialog bars"},
     {"TableWindowHooks::suspendWindowTabs", "whole (1), not built yet: the window tab strip's skip-refresh flag"},
 };
 
