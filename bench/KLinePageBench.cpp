@@ -111,7 +111,7 @@ struct KLinePage {
     KLinePage()
     {
         bars = GenerateBars();
-        InstallBenchMarket(bars.back().date, {{"600000", "浦发银行"}});
+        InstallBenchMarket(bars.back().date, {{"600000", "蒲帆银行"}});
         PaneDescriptions panes = ParsePaneLayout("KLINE,MA;VOL;MACD;KDJ;");
         cut = std::make_unique<CCutTechAnalysis>(RECT{0, 0, kWidth, kHeight}, &page, nullptr, 3, 6, 0, 0, &panes);
         StockCode code{};

@@ -118,8 +118,8 @@ TEST(MarketRecords, BlockLengthAndNames)
     EXPECT_EQ(MarketBlockLength(2, 3), 36u + 160 + 96);
 
     StockCodeInfo stock;
-    std::memcpy(stock.name, "  浦发银行 \0\0\0", 14);
-    EXPECT_EQ(stock.GetName(), "浦发银行");
+    std::memcpy(stock.name, "  蒲帆银行 \0\0\0", 14);
+    EXPECT_EQ(stock.GetName(), "蒲帆银行");
     std::memcpy(stock.name, "ABCDEFGHIJKLMNOP", 16);  // full field, no NUL
     EXPECT_EQ(stock.GetName(), "ABCDEFGHIJKLMNOP");
 }

@@ -149,8 +149,8 @@ TEST(QuoteWindowsEndToEnd, PicksAndTheirPricesThenTheAHPricesComeFromTheServer)
     CreateDefaultMarkets();
     kxtest::AddTestMarket(MarketType::Shanghai, "上海", 1000,
                           {{0x1101, "600000", "东方材料", "", 10000}, {0x1101, "600001", "长河电力", "", 20000},
-                           {0x1101, "601939", "建设银行", "", 6500}});
-    kxtest::AddTestMarket(0x2100, "香港", 1000, {{0x2101, "00939", "建设银行", "", 5800}});
+                           {0x1101, "601939", "江山银行", "", 6500}});
+    kxtest::AddTestMarket(0x2100, "香港", 1000, {{0x2101, "00939", "江山银行", "", 5800}});
     ASSERT_TRUE(kx::ReplaceFileAtomically(ServerConditionFile(), "[技术]\r\n放量突破=成交量放大\r\n"));
     ASSERT_TRUE(kx::ReplaceFileAtomically(HACompareFile(), "601939,00939\r\n"));
     kx::FlushProfileCache();

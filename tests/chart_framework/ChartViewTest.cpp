@@ -92,7 +92,7 @@ class ChartViewPages : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ApplyFreshBlock(ShanghaiBlock(20240102, {{"1A0001", "上证指数", 0x1100}, {"600000", "浦发银行", 0x1101}}));
+        ApplyFreshBlock(ShanghaiBlock(20240102, {{"1A0001", "上证指数", 0x1100}, {"600000", "蒲帆银行", 0x1101}}));
         for (CutKind kind : {kCutTechAnalysis, kCutStockTrend, kCutMajorIndexTrend})
             SetCutFactory(kind, &MakeTestRegion);
     }

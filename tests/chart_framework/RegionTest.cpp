@@ -84,7 +84,7 @@ TEST(ChartRegion, CursorModesAndTimes)
         EXPECT_EQ(cut.ExitCursorMode(), answer) << mode;
         EXPECT_EQ(cut.ExitCursorMode(), 0);
     }
-    ApplyFreshBlock(ShanghaiBlock(20240102, {{"600000", "浦发银行", 0x1101}}));
+    ApplyFreshBlock(ShanghaiBlock(20240102, {{"600000", "蒲帆银行", 0x1101}}));
     StockCodeInfo stock;
     stock.code = MakeCode(0x1101, "600000");
     cut.SetStock(&stock);

@@ -37,9 +37,9 @@ void MakeStockTables()
     CreateDefaultMarkets();
     kxtest::AddTestMarket(0x1100, "上海", 1000,
                           {{kShanghaiIndex, "1A0001", "上证指数", "SZZS"},
-                           {kShanghaiA, "600000", "浦发银行", "PFYH"},
-                           {kShanghaiA, "600036", "招商银行", "ZSYH"}});
-    kxtest::AddTestMarket(0x1200, "深圳", 1000, {{0x1201, "000001", "平安银行"}});
+                           {kShanghaiA, "600000", "蒲帆银行", "PFYH"},
+                           {kShanghaiA, "600036", "昭山银行", "ZSYH"}});
+    kxtest::AddTestMarket(0x1200, "深圳", 1000, {{0x1201, "000001", "屏岸银行"}});
     kxtest::AddTestMarket(0x4100, "期货", 1000, {{kFuturesType, "X1", "A 1"}, {kFuturesType, "Y2", "B2"}});
 }
 

@@ -168,7 +168,7 @@ TEST_F(DialogTest, EveryControlRendersAtItsDialogUnitPlace)
     list->InsertColumn(0, "代码", LVCFMT_LEFT, 80);
     list->InsertColumn(1, "名称", LVCFMT_LEFT, 80);
     list->InsertItem(0, "600000");
-    list->SetItemText(0, 1, "浦发银行");
+    list->SetItemText(0, 1, "蒲帆银行");
     dialog.SetDlgItemText(kEdit, "浦发");
     dialog.CheckRadioButton(kRadio1, kRadio3, kRadio2);
     auto* tree = static_cast<CTreeCtrl*>(dialog.GetDlgItem(kTree));
@@ -335,13 +335,13 @@ TEST_F(DialogTest, EnterEndsAModalDialogWithOkAfterUpdateDataAndEscWithCancel)
         INT_PTR result;
         const char* name;
         int period;
-    } cases[] = {{VK_RETURN, IDOK, "浦发银行", 1}, {VK_ESCAPE, IDCANCEL, "", 0}};
+    } cases[] = {{VK_RETURN, IDOK, "蒲帆银行", 1}, {VK_ESCAPE, IDCANCEL, "", 0}};
     for (const auto& c : cases) {
         TestDialog dialog;
         dialog.m_templateId = kTemplate;
         const UINT key = c.key;
         dialog.onShown = [key](TestDialog& d) {
-            d.SetDlgItemText(kEdit, "浦发银行");
+            d.SetDlgItemText(kEdit, "蒲帆银行");
             d.CheckRadioButton(kRadio1, kRadio3, kRadio2);
             kxtest::PressKey(d.m_hWnd, key);
         };

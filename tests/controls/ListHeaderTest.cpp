@@ -61,7 +61,7 @@ protected:
         for (int i = 0; i < 3; ++i)
             list.InsertColumn(i, titles[i], LVCFMT_LEFT, 80 + 20 * i);
         list.InsertItem(0, "600000");
-        list.SetItemText(0, 1, "浦发银行");
+        list.SetItemText(0, 1, "蒲帆银行");
     }
 
     // The centre of a column's title in the list's client coordinates.

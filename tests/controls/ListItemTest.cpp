@@ -43,7 +43,7 @@ protected:
         list.SetImageList(&images, LVSIL_SMALL);
         for (const char* code : {"600000", "000001"})
             list.InsertItem(list.GetItemCount(), code, 2);
-        list.SetItemText(1, 1, "平安银行");
+        list.SetItemText(1, 1, "屏岸银行");
     }
     kxtest::LoggingWnd parent;
     GuardedList list;
@@ -64,11 +64,11 @@ TEST_F(ListItemTest, ItemRecordsReadAndWriteImageDataAndCells)
     read.iItem = 1;
     read.iSubItem = 1;
     read.pszText = text;
-    read.cchTextMax = 5;  // cut on a whole character: "平安"
+    read.cchTextMax = 5;  // cut on a whole character: "屏岸"
     ASSERT_TRUE(list.GetItem(&read));
     EXPECT_EQ(read.iImage, 3);
     EXPECT_EQ(read.lParam, 0x1234);
-    EXPECT_STREQ(text, "平安");
+    EXPECT_STREQ(text, "屏岸");
     EXPECT_EQ(list.GetItemData(1), DWORD_PTR(0x1234));
     read.iSubItem = 2;
     EXPECT_FALSE(list.GetItem(&read)) << "no such column";

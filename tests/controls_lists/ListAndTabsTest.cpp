@@ -53,7 +53,7 @@ protected:
         ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SINGLESEL, CRect(0, 0, 300, 180), &parent, kListId));
         list.InsertColumn(0, "代码", LVCFMT_LEFT, 150);
         list.InsertColumn(1, "名称", LVCFMT_LEFT, 120);
-        for (const char* code : {"600000 浦发银行", "000001 平安银行", "600036 招商银行"})
+        for (const char* code : {"600000 蒲帆银行", "000001 屏岸银行", "600036 昭山银行"})
             list.InsertItem(list.GetItemCount(), code, 0);
         list.SetFocus();
     }
@@ -96,7 +96,7 @@ TEST_F(ListTest, CheckListClicksToggleTheImageAndAnnounceIt)
     }
     std::vector<std::unique_ptr<CheckedListItem>> checked;
     EXPECT_EQ(list.GetCheckedItems(checked), 1);
-    EXPECT_EQ(checked[0]->m_strText, "000001 平安银行");
+    EXPECT_EQ(checked[0]->m_strText, "000001 屏岸银行");
 }
 
 TEST_F(ListTest, ModeNineteenTogglesOnlyOnTheIcon)
@@ -155,7 +155,7 @@ TEST_F(ListTest, SelectionChangesAreReportedAsTheModeSays)
         EXPECT_EQ(parent.notices[0].wParam, kListButtonDownNotice) << int(c.mode);
         EXPECT_EQ(parent.notices[1].wParam, c.wParam) << int(c.mode);
         if (c.carriesText)
-            EXPECT_EQ(parent.notices[1].text, "000001 平安银行") << int(c.mode);
+            EXPECT_EQ(parent.notices[1].text, "000001 屏岸银行") << int(c.mode);
         else
             EXPECT_EQ(parent.notices[1].lParam, 0x37) << int(c.mode);
     }
@@ -175,7 +175,7 @@ TEST_F(ListTest, CellsAreCutWithAnEllipsisAndNeverInsideACharacter)
     CDC& dc = canvas.dc;
     const std::string twenty = "ABCDEFGHIJKLMNOPQRST";
     const int twelve = dc.GetTextExtent(twenty.c_str(), 12).cx;
-    const std::string chinese = "浦发银行股份有限公司";  // 20 bytes, 10 characters
+    const std::string chinese = "蒲帆银行股份有限公司";  // 20 bytes, 10 characters
     const int fiveCharacters = dc.GetTextExtent(chinese.c_str(), 10).cx;
     const struct {
         std::string text;
@@ -208,7 +208,7 @@ TEST_F(ListTest, AnEmptyCellEndsTheRow)
         list.DrawItem(&draw);
     }
     EXPECT_EQ(withGap.Pixels(), withoutThird.Pixels()) << "the third cell is never drawn after an empty second";
-    list.SetItemText(0, 1, "浦发银行");
+    list.SetItemText(0, 1, "蒲帆银行");
     list.SetItemText(0, 2, "+1.25%");
     kxtest::TestCanvas full(350, 20);
     draw.hDC = full.dc.GetSafeHdc();
@@ -294,8 +294,8 @@ TEST(DrawTabTest, RendersTabsOverACheckList)
     ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT, CRect(0, 30, 320, 150), &parent, kListId));
     list.SetListMode(18);
     list.InsertColumn(0, "股票", LVCFMT_LEFT, 200);
-    list.InsertItem(0, "600000 浦发银行", 1);
-    list.InsertItem(1, "000001 平安银行", 0);
+    list.InsertItem(0, "600000 蒲帆银行", 1);
+    list.InsertItem(1, "000001 屏岸银行", 0);
 
     const auto canvas = kxtest::CaptureWindow(parent.m_hWnd);
     EXPECT_GT(tabs.colourAsks, 0);

@@ -34,10 +34,10 @@ void MakeAHMarkets()
     ReleaseAllMarkets();
     CreateDefaultMarkets();
     kxtest::AddTestMarket(MarketType::Shanghai, "上海", 1000,
-                          {{kShares, "601939", "建设银行", "", 6500}, {kShares, "601398", "工商银行", "", 5200},
-                           {kShares, "600028", "中国石化", "", 4700}});
+                          {{kShares, "601939", "江山银行", "", 6500}, {kShares, "601398", "高山银行", "", 5200},
+                           {kShares, "600028", "中冠石化", "", 4700}});
     kxtest::AddTestMarket(0x2100, "香港", 1000,
-                          {{kHongKongShares, "00939", "建设银行", "", 5800}, {kHongKongShares, "01398", "工商银行", "", 4900}});
+                          {{kHongKongShares, "00939", "江山银行", "", 5800}, {kHongKongShares, "01398", "高山银行", "", 4900}});
 }
 
 void WritePairs(const std::string& text) { ASSERT_TRUE(kx::ReplaceFileAtomically(HACompareFile(), text)); }
@@ -219,7 +219,7 @@ TEST_F(AHCompareWindowTest, OneRequestAfterTheDelayThenPricesAndDifferences)
     WritePairs("601939,00939\r\n601398,01398\r\n");
     Open();
     ASSERT_EQ(window->List().GetItemCount(), 2);
-    EXPECT_EQ(Row(0), (std::vector<std::string>{"601939", "00939", "建设银行", "", "", "", ""}));
+    EXPECT_EQ(Row(0), (std::vector<std::string>{"601939", "00939", "江山银行", "", "", "", ""}));
 
     ASSERT_TRUE(KxPumpMessagesUntil([&] { return !sent.empty(); }, 3000));
     KxPumpMessagesFor(1000);
@@ -244,16 +244,16 @@ TEST_F(AHCompareWindowTest, OneRequestAfterTheDelayThenPricesAndDifferences)
     const uint32_t key = window->RequesterKey();
     EXPECT_EQ(Deliver(QuoteTableAnswer(key, serial, {{kHongKongShares, "00939", 6020}, {kHongKongShares, "01398", 4880}})),
               1);
-    EXPECT_EQ(Row(0), (std::vector<std::string>{"601939", "00939", "建设银行", "+6.020", "", "", ""}));
+    EXPECT_EQ(Row(0), (std::vector<std::string>{"601939", "00939", "江山银行", "+6.020", "", "", ""}));
     // The A share of the second company is below its previous close.
     EXPECT_EQ(Deliver(QuoteTableAnswer(key, serial, {{kShares, "601939", 7000}, {kShares, "601398", 5000}})), 1);
-    EXPECT_EQ(Row(0), (std::vector<std::string>{"601939", "00939", "建设银行", "+6.020", "+7.00", "-0.98", "-14.00"}));
-    EXPECT_EQ(Row(1), (std::vector<std::string>{"601398", "01398", "工商银行", "-4.880", "-5.00", "-0.12", "-2.40"}));
+    EXPECT_EQ(Row(0), (std::vector<std::string>{"601939", "00939", "江山银行", "+6.020", "+7.00", "-0.98", "-14.00"}));
+    EXPECT_EQ(Row(1), (std::vector<std::string>{"601398", "01398", "高山银行", "-4.880", "-5.00", "-0.12", "-2.40"}));
 
     // Another window's answer changes nothing; a pushed quote does.
     EXPECT_EQ(Deliver(QuoteTableAnswer(key + 1, serial, {{kShares, "601939", 1}})), 0);
     EXPECT_EQ(Deliver(CompactPush(kHongKongShares, "00939", 7350)), 1);
-    EXPECT_EQ(Row(0), (std::vector<std::string>{"601939", "00939", "建设银行", "+7.350", "+7.00", "0.35", "5.00"}));
+    EXPECT_EQ(Row(0), (std::vector<std::string>{"601939", "00939", "江山银行", "+7.350", "+7.00", "0.35", "5.00"}));
     dialogtest::SaveWindowPicture(window->m_hWnd, "ah-compare.png");
 
     // A double click opens the A share over column 0, the H share over

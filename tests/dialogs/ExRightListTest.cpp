@@ -56,7 +56,7 @@ protected:
 
 TEST_F(ExRightList, TheModalDialogListsTheSecuritysEvents)
 {
-    const StockCodeInfo stock = Stock("600000", "浦发银行");
+    const StockCodeInfo stock = Stock("600000", "蒲帆银行");
     std::vector<std::vector<std::string>> rows;
     std::string caption;
     CDlgExRightList dialog(nullptr, CDlgExRightList::kModal);
@@ -71,18 +71,18 @@ TEST_F(ExRightList, TheModalDialogListsTheSecuritysEvents)
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_EQ(rows, (std::vector<std::vector<std::string>>{{"20230615", "0.300", "0.100", "5.00", "0.250"},
                                                           {"20240620", "0.000", "0.000", "0.00", "0.500"}}));
-    EXPECT_EQ(caption, "财务/除权数据 - 浦发银行 600000");
+    EXPECT_EQ(caption, "财务/除权数据 - 蒲帆银行 600000");
 }
 
 TEST_F(ExRightList, OneModelessWindowFollowsTheSecurityAndGoesWhenClosed)
 {
-    const StockCodeInfo first = Stock("600000", "浦发银行");
+    const StockCodeInfo first = Stock("600000", "蒲帆银行");
     const StockCodeInfo second = Stock("600001", "邯郸钢铁");
     CDlgExRightList* window = ShowExRightsWindow(&first);
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->IsWindowVisible());
     EXPECT_EQ(window->List().GetItemCount(), 2);
-    EXPECT_EQ(Caption(*window), "高级复权 - 浦发银行 600000");
+    EXPECT_EQ(Caption(*window), "高级复权 - 蒲帆银行 600000");
 
     // A security without events: the same window, emptied.
     EXPECT_EQ(ShowExRightsWindow(&second), window);

@@ -143,9 +143,9 @@ protected:
         for (int i = 0; i < 21; ++i)
             indexes.push_back({0x2201, codes.emplace_back("I" + std::to_string(100 + i)).c_str(), "指数"});
         kxtest::AddTestMarket(0x2200, "指数期权", 100, indexes);
-        kxtest::AddTestMarket(0x2300, "股票期权", 100, {{0x2301, "00005", "汇丰控股"}, {0x2301, "00700", "腾讯控股"}});
-        kxtest::AddTestMarket(0x2100, "港股", 1000, {{0x2101, "00941", "中国移动"}});
-        kxtest::AddTestMarket(0x1100, "上海", 1000, {{0x1101, "600000", "浦发银行"}});
+        kxtest::AddTestMarket(0x2300, "股票期权", 100, {{0x2301, "00005", "恒峰控股"}, {0x2301, "00700", "泰新控股"}});
+        kxtest::AddTestMarket(0x2100, "港股", 1000, {{0x2101, "00941", "中冠远达"}});
+        kxtest::AddTestMarket(0x1100, "上海", 1000, {{0x1101, "600000", "蒲帆银行"}});
     }
     void TearDown() override
     {
@@ -178,8 +178,8 @@ TEST_F(HongKongOptionsWindowTest, ModesListTheirUnderlyingsAndTheModeButtonSwitc
     new CNweQZReportDlg(nullptr, &window);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->Mode(), CNweQZReportDlg::kStockOptions);
-    EXPECT_EQ(BoxTexts(window->UnderlyingBox()), (std::vector<std::string>{"00005 汇丰控股", "00700 腾讯控股"}));
-    EXPECT_EQ(Selected(window->UnderlyingBox()), "00005 汇丰控股");
+    EXPECT_EQ(BoxTexts(window->UnderlyingBox()), (std::vector<std::string>{"00005 恒峰控股", "00700 泰新控股"}));
+    EXPECT_EQ(Selected(window->UnderlyingBox()), "00005 恒峰控股");
     EXPECT_EQ(window->IndexUnderlyings().size(), 20u);
     EXPECT_EQ(window->Ladder().GetItemCount(), 0);
 
@@ -221,10 +221,10 @@ TEST_F(HongKongOptionsWindowTest, ChosenAndTypedUnderlyingsJoinTheListOfTheirMar
     // and shows in the current box.
     StockCodeInfo* mobile = GetStockByCodeText("00941", 0x2101, LookupByCode, false);
     ASSERT_NE(mobile, nullptr);
-    StockCodeInfo* tencent = GetStockByCodeText("00700", 0x2301, LookupByCode, false);
-    window->TakeUnderlying(tencent);
+    StockCodeInfo* sampleHK = GetStockByCodeText("00700", 0x2301, LookupByCode, false);
+    window->TakeUnderlying(sampleHK);
     EXPECT_EQ(window->StockUnderlyings().size(), 2u);
-    EXPECT_EQ(Selected(window->UnderlyingBox()), "00700 腾讯控股");
+    EXPECT_EQ(Selected(window->UnderlyingBox()), "00700 泰新控股");
     EXPECT_EQ(window->UnderlyingBox().GetCount(), 21);
 
     // The 21st index underlying (typed) drops the oldest.
@@ -246,7 +246,7 @@ TEST_F(HongKongOptionsWindowTest, ChosenAndTypedUnderlyingsJoinTheListOfTheirMar
     window->SendMessage(WM_COMMAND, CNweQZReportDlg::kChooseId, 0);
     EXPECT_EQ(filter, 0x2000);
     EXPECT_EQ(GetCodeText(*window->IndexUnderlyings().back()), "00941");
-    EXPECT_EQ(Selected(window->UnderlyingBox()), "00941 中国移动");
+    EXPECT_EQ(Selected(window->UnderlyingBox()), "00941 中冠远达");
     window->DestroyWindow();
     EXPECT_EQ(window, nullptr);
 }

@@ -64,7 +64,7 @@ std::string AnswerTo(const std::string& request)
 TEST(ProfitCalcEndToEnd, TheQuoteAnswerSetsTheFloatingProfit)
 {
     ReleaseAllMarkets();
-    kxtest::AddTestMarket(0x1100, "上海", 1000, {{0x1101, "600000", "浦发银行"}});
+    kxtest::AddTestMarket(0x1100, "上海", 1000, {{0x1101, "600000", "蒲帆银行"}});
     std::mutex mutex;
     std::vector<std::string> requests;
     std::atomic<bool> done{false};

@@ -50,7 +50,7 @@ const std::string kThreeItemBook = Bytes(
     "\x00\x00\xF0\x40"                  // 7.5
     "\x03\x00\x00\x00"
     // 600000: two buys, one sell
-    "600000" "\x01\x11" "\x06" "600000" "\x08" "浦发银行"
+    "600000" "\x01\x11" "\x06" "600000" "\x08" "蒲帆银行"
     "\x00\x00\x30\x41" "\xC8\x00\x00\x00" "\x00\x00\x40\x41" "\x64\x00\x00\x00"
     "\x0A" "2026/12/17" "\x00\x80\xA5\x42" "\x00\x00\x16\x43"
     "\x02\x00\x00\x00" "\x64\x00\x00\x00" "\x00\x00\x20\x41" "\x64\x00\x00\x00" "\x00\x00\x40\x41"
@@ -58,7 +58,7 @@ const std::string kThreeItemBook = Bytes(
     "\x01\x00\x00\x00" "\x64\x00\x00\x00" "\x00\x00\x40\x41"
     "\x00\x00\x00\x00"
     // 600036: a buy and a buy removal
-    "600036" "\x01\x11" "\x06" "600036" "\x08" "招商银行"
+    "600036" "\x01\x11" "\x06" "600036" "\x08" "昭山银行"
     "\x00\x00\xA4\x41" "\xC8\x00\x00\x00" "\x00\x00\x00\x00" "\x00\x00\x00\x00"
     "\x09" "2026/12/1" "\x00\x00\x00\x00" "\x00\x00\x00\x00"
     "\x01\x00\x00\x00" "\x2C\x01\x00\x00" "\x00\x00\xA4\x41"
@@ -66,7 +66,7 @@ const std::string kThreeItemBook = Bytes(
     "\x00\x00\x00\x00"
     "\x00\x00\x00\x00"
     // 000001: a buy, a sell and a sell removal
-    "000001" "\x01\x12" "\x06" "000001" "\x08" "平安银行"
+    "000001" "\x01\x12" "\x06" "000001" "\x08" "屏岸银行"
     "\x00\x00\x04\x41" "\xE8\x03\x00\x00" "\x00\x00\x10\x41" "\x2C\x01\x00\x00"
     "\x09" "2026/11/3" "\x00\x30\x3A\x43" "\x00\x00\x00\x00"
     "\x01\x00\x00\x00" "\xE8\x03\x00\x00" "\x00\x00\x04\x41"
@@ -90,13 +90,13 @@ ProfitBook ThreeItemBook()
     ProfitBook book;
     book.capital = 100000;
     book.ratePerMille = 7.5f;
-    ProfitCalcItem first = Item(Code(0x1101, "600000"), "浦发银行", "2026/12/17");
+    ProfitCalcItem first = Item(Code(0x1101, "600000"), "蒲帆银行", "2026/12/17");
     first.buys = {{10, 100}, {12, 100}};
     first.sells = {{12, 100}};
-    ProfitCalcItem second = Item(Code(0x1101, "600036"), "招商银行", "2026/12/1");
+    ProfitCalcItem second = Item(Code(0x1101, "600036"), "昭山银行", "2026/12/1");
     second.buys = {{20.5f, 300}};
     second.buyRemovals = {{20.5f, 100}};
-    ProfitCalcItem third = Item(Code(0x1201, "000001"), "平安银行", "2026/11/3");
+    ProfitCalcItem third = Item(Code(0x1201, "000001"), "屏岸银行", "2026/11/3");
     third.buys = {{8.25f, 1000}};
     third.sells = {{9, 400}};
     third.sellRemovals = {{9, 100}};
@@ -113,7 +113,7 @@ ProfitBook ThreeItemBook()
 
 TEST(ProfitBookTest, BookingsAveragesAndFees)
 {
-    ProfitCalcItem item = Item(Code(0x1101, "600000"), "浦发银行", "");
+    ProfitCalcItem item = Item(Code(0x1101, "600000"), "蒲帆银行", "");
     EXPECT_EQ(BookFill(item, false, kProfitBuy, true, {10, 100}), BookingRefusal::None);
     EXPECT_EQ(BookFill(item, true, kProfitBuy, true, {12, 100}), BookingRefusal::None);
     RecomputeSide(item, kProfitBuy);
@@ -143,7 +143,7 @@ TEST(ProfitBookTest, BookingsAveragesAndFees)
     RecomputeSide(item, kProfitSell);
     EXPECT_FLOAT_EQ(RealisedProfit(item, 10), 77);
     EXPECT_FLOAT_EQ(FloatingProfit(item, 12500), 150);
-    EXPECT_EQ(item.RowTexts(), (std::vector<std::string>{"600000", "浦发银行", "11.00", "200", "12.00", "100", "",
+    EXPECT_EQ(item.RowTexts(), (std::vector<std::string>{"600000", "蒲帆银行", "11.00", "200", "12.00", "100", "",
                                                           "0.00", "0.00"}));
 
     ProfitBook book;
@@ -254,9 +254,9 @@ protected:
         app->m_pszProfileName = strdup(profile.c_str());
         ReleaseAllMarkets();
         kxtest::AddTestMarket(0x1100, "上海", 1000,
-                              {{0x1101, "600000", "浦发银行"}, {0x1101, "600036", "招商银行"},
-                               {0x1101, "600519", "贵州茅台"}});
-        kxtest::AddTestMarket(0x1200, "深圳", 1000, {{0x1201, "000001", "平安银行"}});
+                              {{0x1101, "600000", "蒲帆银行"}, {0x1101, "600036", "昭山银行"},
+                               {0x1101, "600519", "广志明台"}});
+        kxtest::AddTestMarket(0x1200, "深圳", 1000, {{0x1201, "000001", "屏岸银行"}});
         savedSender = CProfitCalcDlg::QuoteRequestSender();
         CProfitCalcDlg::QuoteRequestSender() = [this](const void* packet, int length) {
             requests.emplace_back(static_cast<const char*>(packet), size_t(length));
@@ -353,7 +353,7 @@ TEST_F(ProfitCalcWindowTest, BookingBuysAndSellsFillsTheRowsAndTheCash)
     EXPECT_EQ(dialog->m_securityCombo.GetCount(), 1);
     std::string caption;
     dialog->GetWindowText(caption);
-    EXPECT_EQ(caption, "浮动盈亏计算器 [ 600000 浦发银行 ] ");
+    EXPECT_EQ(caption, "浮动盈亏计算器 [ 600000 蒲帆银行 ] ");
 
     Trade(kProfitBuy, "10", "100");
     Trade(kProfitBuy, "12.00", "100");
@@ -507,9 +507,9 @@ TEST_F(ProfitCalcWindowTest, HistoryFilesLoadSaveAndRefuseDamage)
     answer = fixture;
     Click(1000);
     ASSERT_EQ(dialog->m_bookList.GetItemCount(), 3);
-    EXPECT_EQ(Row(0), (std::vector<std::string>{"600000", "浦发银行", "11.00", "200", "12.00", "100", "2026/12/17",
+    EXPECT_EQ(Row(0), (std::vector<std::string>{"600000", "蒲帆银行", "11.00", "200", "12.00", "100", "2026/12/17",
                                                 "82.75", "150.00"}));
-    EXPECT_EQ(Row(2)[1], "平安银行");
+    EXPECT_EQ(Row(2)[1], "屏岸银行");
     EXPECT_EQ(Text(1031), "100000");
     EXPECT_EQ(Text(1032), "89211.625");
     EXPECT_EQ(Text(1033), "千分之7.5");
@@ -523,7 +523,7 @@ TEST_F(ProfitCalcWindowTest, HistoryFilesLoadSaveAndRefuseDamage)
     }
     std::string caption;
     dialog->GetWindowText(caption);
-    EXPECT_EQ(caption, "浮动盈亏计算器 [ 000001 平安银行 ] ");
+    EXPECT_EQ(caption, "浮动盈亏计算器 [ 000001 屏岸银行 ] ");
 
     answer = copy;
     Click(1002);

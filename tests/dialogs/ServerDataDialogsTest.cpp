@@ -72,8 +72,8 @@ protected:
         ASSERT_TRUE(market->ResizeStockList(1));
         StockCodeInfo* stock = market->GetMarketStock(0);
         stock->code = StockCode{MarketType::Shanghai, {'6', '0', '0', '0', '0', '0'}};
-        std::strcpy(stock->name, "浦发银行");
-        market->AddStockToIndexes("600000", "浦发银行", "PFYH", 0);
+        std::strcpy(stock->name, "蒲帆银行");
+        market->AddStockToIndexes("600000", "蒲帆银行", "PFYH", 0);
         market->SetStockCount(1);
         code = stock->code;
         AddMarketInfo(std::move(market));
@@ -118,7 +118,7 @@ TEST_F(DayBarCorrectionWindowTest, ChosenSecuritySendsOneRecordAndClearingKeepsI
     DragDataRecord drag;
     drag.stock = code;
     EXPECT_EQ(dialog->SendMessage(g_msgCompileDragData, 0, reinterpret_cast<LPARAM>(&drag)), 1);
-    EXPECT_EQ(Text(10036), "600000-浦发银行");
+    EXPECT_EQ(Text(10036), "600000-蒲帆银行");
     dialogtest::SaveWindowPicture(dialog->m_hWnd, "day-bar-correction.png");
 
     Press(1017);
@@ -136,13 +136,13 @@ TEST_F(DayBarCorrectionWindowTest, ChosenSecuritySendsOneRecordAndClearingKeepsI
     Press(1016);
     for (UINT id : fields)
         EXPECT_EQ(Text(id), "") << id;
-    EXPECT_EQ(Text(10036), "600000-浦发银行");
+    EXPECT_EQ(Text(10036), "600000-蒲帆银行");
 
     StockCode unknown = code;
     unknown.code[5] = '9';
     drag.stock = unknown;
     EXPECT_EQ(dialog->SendMessage(g_msgCompileDragData, 0, reinterpret_cast<LPARAM>(&drag)), 0);
-    EXPECT_EQ(Text(10036), "600000-浦发银行");
+    EXPECT_EQ(Text(10036), "600000-蒲帆银行");
 
     Press(IDCANCEL);
     EXPECT_EQ(dialog, nullptr);

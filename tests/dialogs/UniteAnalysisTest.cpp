@@ -59,11 +59,11 @@ protected:
     {
         ReleaseAllMarkets();
         kxtest::AddTestMarket(0x1100, "上海", 1000,
-                              {{kShanghaiA, "600000", "浦发银行"},
-                               {kShanghaiA, "600036", "招商银行"},
-                               {kShanghaiA, "600600", "青岛啤酒"},
+                              {{kShanghaiA, "600000", "蒲帆银行"},
+                               {kShanghaiA, "600036", "昭山银行"},
+                               {kShanghaiA, "600600", "清达啤酒"},
                                {kShanghaiB, "900901", "云赛B股"}});
-        kxtest::AddTestMarket(0x2100, "香港", 1000, {{kHongKong, "00168", "青岛啤酒股份"}});
+        kxtest::AddTestMarket(0x2100, "香港", 1000, {{kHongKong, "00168", "清达啤酒股份"}});
         ReplaceFinanceTable({{"600000", ShareCapital(1000, 900, 0, 0)},
                              {"600036", ShareCapital(float(kMissingFinanceValue), 100, 0, 0)},
                              {"600600", ShareCapital(1300, 700, 0, 600)}});
@@ -122,12 +122,12 @@ TEST_F(UniteAnalysisTest, SectionsMakeCompaniesUntilOneListsNoShare)
     WriteThreeCompanies();
     const std::vector<UniteCompany> companies = LoadUniteCompanies(companyFile);
     ASSERT_EQ(companies.size(), 3u);
-    EXPECT_EQ(companies[0].shares[kUniteShareA]->GetName(), "青岛啤酒");
+    EXPECT_EQ(companies[0].shares[kUniteShareA]->GetName(), "清达啤酒");
     EXPECT_EQ(companies[0].shares[kUniteShareB], nullptr);
-    EXPECT_EQ(companies[0].shares[kUniteShareH]->GetName(), "青岛啤酒股份");
+    EXPECT_EQ(companies[0].shares[kUniteShareH]->GetName(), "清达啤酒股份");
     EXPECT_EQ(companies[1].shares[kUniteShareA], nullptr);
     EXPECT_EQ(companies[1].shares[kUniteShareB]->GetName(), "云赛B股");
-    EXPECT_EQ(companies[2].shares[kUniteShareA]->GetName(), "招商银行");
+    EXPECT_EQ(companies[2].shares[kUniteShareA]->GetName(), "昭山银行");
 
     // Cells: names and codes by class, ratios and total share capital from
     // the A share's finance record ("0.00%" when the total is invalid),
@@ -137,7 +137,7 @@ TEST_F(UniteAnalysisTest, SectionsMakeCompaniesUntilOneListsNoShare)
         uint16_t column;
         std::optional<std::string> text;
     } cases[] = {
-        {0, 11224, "青岛啤酒"},      {0, 11223, "600600"},     {0, 11251, "00168"},
+        {0, 11224, "清达啤酒"},      {0, 11223, "600600"},     {0, 11251, "00168"},
         {0, 11238, ""},              {0, 11228, "53.85%"},     {0, 11256, "46.15%"},
         {0, 11242, "0.00%"},         {0, 11267, "1300.000000"}, {0, 11225, ""},
         {1, 11228, std::nullopt},    {1, 11267, std::nullopt}, {1, 11238, "云赛B股"},
@@ -213,7 +213,7 @@ TEST_F(UniteAnalysisTest, TheWindowAsksForTheQuotesAndShowsTheLatestPrices)
     dialog.ShowLinkage();
     EXPECT_TRUE(boxes.texts.empty());
     ASSERT_EQ(dialog.List().GetItemCount(), 3);
-    EXPECT_EQ(Column(dialog, 0), (std::vector<std::string>{"青岛啤酒", "", "招商银行"}));
+    EXPECT_EQ(Column(dialog, 0), (std::vector<std::string>{"清达啤酒", "", "昭山银行"}));
     EXPECT_EQ(Column(dialog, 2), (std::vector<std::string>{"53.85%", "", "0.00%"}));
     EXPECT_EQ(Column(dialog, 11), (std::vector<std::string>{"1300.000000", "", "0.000000"}));
 
@@ -266,7 +266,7 @@ TEST_F(UniteAnalysisTest, ColumnCommandsReplaceAppendAndDeleteAndTheSetIsKeptOnC
     dialog.SendMessage(g_msgCompileData, 10, 0);
     dialog.SendMessage(WM_COMMAND, 11226, 0);
     EXPECT_EQ(dialog.Columns()[0], (UniteColumn{11226, "A股成交量"}));
-    EXPECT_EQ(Column(dialog, 0), (std::vector<std::string>{"青岛啤酒", "", "招商银行"}));
+    EXPECT_EQ(Column(dialog, 0), (std::vector<std::string>{"清达啤酒", "", "昭山银行"}));
     dialog.SendMessage(g_msgCompileData, 10, 1);
     dialog.SendMessage(WM_COMMAND, 11271, 0);
     EXPECT_EQ(dialog.Columns()[1], (UniteColumn{11228, "A比例"}));
@@ -304,7 +304,7 @@ TEST_F(UniteAnalysisTest, HeaderClicksSortDescendingFirstThenReverse)
     EXPECT_EQ(dialog.List().GetItemData(0), 1u);  // the row keeps its number
     click.iSubItem = 0;
     clickHeader();
-    EXPECT_EQ(Column(dialog, 0), (std::vector<std::string>{"招商银行", "青岛啤酒", ""}));
+    EXPECT_EQ(Column(dialog, 0), (std::vector<std::string>{"昭山银行", "清达啤酒", ""}));
 }
 
 // Stands in for the active page frame: what the linkage window sends it.

@@ -76,9 +76,9 @@ protected:
         host->AddFormula("6SECRET", 1, "保密", 0x20000000);
         host->AddFormula("6BIN", 16, "回收");
         TakeSharedObjects();
-        AddStock(market, 0x1101, "600000", "浦发银行", "PFYH");
-        AddStock(market, 0x1101, "601988", "中国银行", "ZGYH");
-        AddStock(market, 0x1201, "200001", "深万科Ｂ", "SWKB");
+        AddStock(market, 0x1101, "600000", "蒲帆银行", "PFYH");
+        AddStock(market, 0x1101, "601988", "中冠银行", "ZGYH");
+        AddStock(market, 0x1201, "200001", "深旺康Ｂ", "SWKB");
         ASSERT_TRUE(target.CreateEx(0, nullptr, "target", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
     }
 
@@ -120,8 +120,8 @@ TEST_F(KeyboardListTest, SixListsCommandsThenFormulasThenStocks)
     const std::vector<std::string> formulas(texts.begin() + 11, texts.begin() + 13);
     EXPECT_NE(std::find(formulas.begin(), formulas.end(), " 6DAYS 六日线"), formulas.end());
     EXPECT_NE(std::find(formulas.begin(), formulas.end(), "  60XG 选股"), formulas.end());
-    EXPECT_EQ(texts[13], "600000 浦发银行 PFYH");
-    EXPECT_EQ(texts[14], "601988 中国银行 ZGYH");
+    EXPECT_EQ(texts[13], "600000 蒲帆银行 PFYH");
+    EXPECT_EQ(texts[14], "601988 中冠银行 ZGYH");
     EXPECT_EQ(lines[0].kind, KeyboardLineKind::Command);
     EXPECT_EQ(lines[11].kind, KeyboardLineKind::Formula);
     EXPECT_EQ(lines[13].kind, KeyboardLineKind::Stock);
@@ -163,7 +163,7 @@ TEST_F(KeyboardListTest, SlicesAreReplacedAtOnceAndBoundedByTheTable)
     const auto list = MakeList();
     KeyboardEntryList pastEnd{{1, 50, {}, 0x1101, &market}};
     list->HandleRequest(kKeyboardListRequest, &pastEnd, nullptr);
-    EXPECT_EQ(Texts(list->FindMatches("60")), (std::vector<std::string>{"    60 Ａ股涨幅", "  60XG 选股", "601988 中国银行 ZGYH"}));
+    EXPECT_EQ(Texts(list->FindMatches("60")), (std::vector<std::string>{"    60 Ａ股涨幅", "  60XG 选股", "601988 中冠银行 ZGYH"}));
     KeyboardEntryList none;
     list->HandleRequest(kKeyboardListRequest, &none, nullptr);
     EXPECT_EQ(list->FindMatches("600").size(), 0u);

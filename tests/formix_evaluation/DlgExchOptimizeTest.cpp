@@ -101,7 +101,7 @@ protected:
         batch.Settings() = ExchSettingsSet{};
         batch.Settings().buy.testDays = 60;
         batch.Settings().close.closeAfterBars = 0;
-        batch.extraStock = Stock(stocks, "600000", "浦发银行");
+        batch.extraStock = Stock(stocks, "600000", "蒲帆银行");
         ASSERT_TRUE(dialog->Create(CDlgExchOptimize::IDD, nullptr));
     }
     void TearDown() override
@@ -178,8 +178,8 @@ TEST_F(DlgExchOptimizeTest, TestStocks)
 {
     // The default strategy keeps the fixed stock and drops the chosen ones.
     CExchBatchCalc& batch = dialog->Batch();
-    StockCodeInfo* pingan = Stock(stocks, "000001", "平安银行");
-    batch.baseStocks = {pingan};
+    StockCodeInfo* shoreBank = Stock(stocks, "000001", "屏岸银行");
+    batch.baseStocks = {shoreBank};
     Command(CDlgExchOptimize::kDefaultStrategy);
     EXPECT_EQ(batch.extraStock->code.GetCodeString(), "600000");
     EXPECT_TRUE(batch.baseStocks.empty());
@@ -190,15 +190,15 @@ TEST_F(DlgExchOptimizeTest, TestStocks)
 
     // The own strategy edits a copy; a duplicate of the fixed stock is refused.
     batch.extraStock = stocks[0].get();
-    host.known = {stocks[0].get(), pingan};
+    host.known = {stocks[0].get(), shoreBank};
     dialog->runStockList = [&](CDlgStockList& list) {
         EXPECT_TRUE(list.Create(CDlgStockList::IDD, dialog.get()));
-        EXPECT_EQ(list.List().GetItemText(0, 0), "浦发银行");
+        EXPECT_EQ(list.List().GetItemText(0, 0), "蒲帆银行");
         DragDataRecord record;
         record.stock = stocks[0]->code;
         list.SendMessage(g_msgCompileDragData, 0, reinterpret_cast<LPARAM>(&record));
         EXPECT_EQ(shown, std::vector<std::string>{"重复加入"});
-        record.stock = pingan->code;
+        record.stock = shoreBank->code;
         list.SendMessage(g_msgCompileDragData, 0, reinterpret_cast<LPARAM>(&record));
         EXPECT_EQ(list.List().GetItemCount(), 2);
         list.List().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
@@ -210,7 +210,7 @@ TEST_F(DlgExchOptimizeTest, TestStocks)
         return INT_PTR(IDOK);
     };
     Command(CDlgExchOptimize::kOwnStrategy);
-    EXPECT_EQ(batch.baseStocks, std::vector<StockCodeInfo*>{pingan});
+    EXPECT_EQ(batch.baseStocks, std::vector<StockCodeInfo*>{shoreBank});
 
     // Without a fixed stock, deleting the first row removes that stock.
     batch.extraStock = nullptr;

@@ -109,27 +109,27 @@ TEST_F(ExchModelPageTest, EmptyListWithoutTheFirstStockIsRefused)
 
 TEST_F(ExchModelPageTest, TestStocksByCode)
 {
-    StockCodeInfo* pingan = Stock("000001", 0x1201, "平安银行");
+    StockCodeInfo* shoreBank = Stock("000001", 0x1201, "屏岸银行");
     StockCodeInfo* index = Stock("000001", 0x1101, "上证指数");
-    StockCodeInfo* vanke = Stock("000002", 0x1201, "万科Ａ");
-    host.known = {pingan, index, vanke};
+    StockCodeInfo* sampleB = Stock("000002", 0x1201, "旺康Ａ");
+    host.known = {shoreBank, index, sampleB};
     Open();
-    ASSERT_EQ(page.Stocks(), std::vector<StockCodeInfo*>{pingan});
+    ASSERT_EQ(page.Stocks(), std::vector<StockCodeInfo*>{shoreBank});
     EXPECT_EQ(page.List().GetItemText(0, 0), "000001");
 
     EXPECT_EQ(Drop(index), 0);  // another market, the same code
     EXPECT_EQ(shown, std::vector<std::string>{"已包含股票000001."});
-    EXPECT_EQ(Drop(vanke), 0);
-    EXPECT_EQ(page.List().GetItemText(1, 1), "万科Ａ");
-    EXPECT_EQ(Drop(Stock("600000", 0x1101, "浦发银行")), -1);  // unknown to the host
+    EXPECT_EQ(Drop(sampleB), 0);
+    EXPECT_EQ(page.List().GetItemText(1, 1), "旺康Ａ");
+    EXPECT_EQ(Drop(Stock("600000", 0x1101, "蒲帆银行")), -1);  // unknown to the host
 
     // Deleting the last row selects the one before it.
     page.RemoveStock(1);
-    EXPECT_EQ(page.Stocks(), std::vector<StockCodeInfo*>{pingan});
+    EXPECT_EQ(page.Stocks(), std::vector<StockCodeInfo*>{shoreBank});
     EXPECT_EQ(page.List().GetNextItem(-1, LVNI_SELECTED), 0);
 
     EXPECT_EQ(page.OnKillActive(CPageBaseDialog::kNext), 1);
-    EXPECT_EQ(calc.Settings().test.stocks, std::vector<StockCodeInfo*>{pingan});
+    EXPECT_EQ(calc.Settings().test.stocks, std::vector<StockCodeInfo*>{shoreBank});
     EXPECT_EQ(calc.Settings().test.capital, 100000.0);
 }
 
@@ -158,7 +158,7 @@ TEST_F(ExchModelPageTest, ModelAndRankingControls)
 // the page is stored, neither the record nor the process-wide fee rate.
 TEST_F(ExchModelPageTest, NumbersOutOfTheirRangeAreRefusedAndNothingIsStored)
 {
-    host.known = {Stock("000001", 0x1201, "平安银行")};
+    host.known = {Stock("000001", 0x1201, "屏岸银行")};
     Open();
     const ExchTestSettings before = calc.Settings().test;
     const struct {

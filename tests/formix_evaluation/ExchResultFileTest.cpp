@@ -113,7 +113,7 @@ TEST_F(ExchResultFileTest, GoldenFileOfOneRun)
     ExchStockResult stock;
     stock.marketType = 0x1100;
     std::memcpy(stock.code, "600000", 6);
-    stock.name = "浦发银行";
+    stock.name = "蒲帆银行";
     stock.sharesHeld = 300, stock.cash = 1.25, stock.firstClose = 2.25, stock.lastClose = 3.25;
     stock.bars = 4, stock.signals = 5, stock.successes = 6, stock.upAfter5 = 7, stock.upAfter10 = 8;
     stock.upAfter20 = 9, stock.upAfterN = 10, stock.cost = 11.25, stock.signalTotal = 12;
@@ -136,7 +136,7 @@ TEST_F(ExchResultFileTest, GoldenFileOfOneRun)
     expected.I(1);
     PutSummary(expected, 2);
     expected.I(1).I(2).D(100000.0).I(1).D(250.0);                                       // stock results
-    expected.Text("600000").Put<int16_t>(0x1100).Text("浦发银行").I(300).D(1.25).D(2.25).D(3.25);
+    expected.Text("600000").Put<int16_t>(0x1100).Text("蒲帆银行").I(300).D(1.25).D(2.25).D(3.25);
     expected.I(4).I(5).I(6).I(7).I(8).I(9).I(10).D(11.25).I(12).D(13.25).D(-14.25).I(2);
     expected.Put<int16_t>(100).I(20240105).D(10.5).I(300).D(0.0).I(3);
     expected.Put<int16_t>(4).I(20240108).D(9.75).I(300).D(-240.5).I(3);

@@ -543,7 +543,7 @@ TEST(Document, SavesThroughSerializeAndRefusesADamagedFile)
     const std::string path = (std::filesystem::temp_directory_path() / "quote-document.dat").string();
     QuoteDocument saved;
     saved.m_bAutoDelete = FALSE;
-    saved.name = "浦发银行";
+    saved.name = "蒲帆银行";
     saved.price = 1234;
     saved.SetModifiedFlag();
     ASSERT_TRUE(saved.OnSaveDocument(path.c_str()));
@@ -553,7 +553,7 @@ TEST(Document, SavesThroughSerializeAndRefusesADamagedFile)
     QuoteDocument loaded;
     loaded.m_bAutoDelete = FALSE;
     ASSERT_TRUE(loaded.OnOpenDocument(path.c_str()));
-    EXPECT_EQ(loaded.name, "浦发银行");
+    EXPECT_EQ(loaded.name, "蒲帆银行");
     EXPECT_EQ(loaded.price, 1234);
 
     // Cut inside the price: the open fails and leaves nothing half-read.

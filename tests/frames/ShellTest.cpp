@@ -221,7 +221,7 @@ TEST(Clipboard, TextAndRegisteredFormatsRoundTrip)
     ASSERT_TRUE(OpenClipboard(HWND()));
     EXPECT_FALSE(OpenClipboard(HWND()));  // already open
     EXPECT_TRUE(EmptyClipboard());
-    const char text[] = "600000 浦发银行";
+    const char text[] = "600000 蒲帆银行";
     EXPECT_TRUE(SetClipboardData(CF_TEXT, Block(text, sizeof text)));
     const uint8_t codes[] = {1, 0, 0xFF, 7};
     EXPECT_TRUE(SetClipboardData(format, Block(codes, sizeof codes)));
@@ -491,10 +491,10 @@ TEST(DragDrop, ARegisteredWindowTakesDroppedTextAndFiles)
     EXPECT_FALSE(target.Register(&wnd));
 
     QMimeData text;
-    text.setText(QString::fromUtf8(u8"600000 浦发银行"));
+    text.setText(QString::fromUtf8(u8"600000 蒲帆银行"));
     EXPECT_TRUE(DragInto(wnd.m_hWnd, text, CPoint(20, 30)));
     EXPECT_EQ(target.events, (std::vector<std::string>{"enter 20,30", "drop 1"}));
-    EXPECT_EQ(target.dropped, "600000 浦发银行");
+    EXPECT_EQ(target.dropped, "600000 蒲帆银行");
 
     QMimeData files;
     files.setUrls({QUrl::fromLocalFile(QStringLiteral("/tmp/a.txt"))});

@@ -22,7 +22,7 @@ MarketRecord* PrepareStore()
     static MarketRecord* const market = [] {
         MarketRecord* applied = ApplyFreshBlock(ShanghaiBlock(
             20240103,
-            {{"1A0001", "上证指数", 0x1100}, {"600000", "浦发银行", 0x1101, 1000}, {"600001", "邯钢", 0x1101, 500}}));
+            {{"1A0001", "上证指数", 0x1100}, {"600000", "蒲帆银行", 0x1101, 1000}, {"600001", "邯钢", 0x1101, 500}}));
         InstallLocalStore();
         // As the initialisation worker does once the market is applied.
         OpenMarketFenFile(applied, 1);

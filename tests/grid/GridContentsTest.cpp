@@ -246,7 +246,7 @@ TEST_F(GridContentsTest, CopyPutsTheFocusSecurityOnTheClipboard)
     grid.OnEditCopy();
     EXPECT_EQ(ClipboardText(), "keep") << "no focus security, nothing copied";
 
-    StockCodeInfo stock = MakeStock(0x1101, "600000", "浦发银行");
+    StockCodeInfo stock = MakeStock(0x1101, "600000", "蒲帆银行");
     grid.focusStock = &stock;
     grid.OnEditCopy();
     EXPECT_EQ(ClipboardText(), "600000");

@@ -38,7 +38,7 @@ void FillQuoteGrid(TestGrid& grid)
     for (int i = 0; i < 3; ++i)
         grid.SetColumnField(kGroupFirst + i, 10132 + i, kColumnGrouped);
     grid.FillColumn(kCodeCol, {"600000", "000001", "600036", "000002"});
-    grid.FillColumn(kNameCol, {"浦发银行", "平安银行", "招商银行", "万科Ａ"});
+    grid.FillColumn(kNameCol, {"蒲帆银行", "屏岸银行", "昭山银行", "旺康Ａ"});
     grid.FillColumn(kLinkCol, {"!x", "", "", ""});
     grid.FillColumn(kPriceCol, {"-1.23", "+12.50", " 36.08", "-8.00"});
     grid.FillColumn(kChangeCol, {"-0.15", "+0.31", " 0.00", "-0.44"});

@@ -82,7 +82,7 @@ TEST_F(BrowserManager, OpenUrlGoesHomeIgnoresItsOwnAddressAndFillsTheCode)
     ASSERT_TRUE(market->ResizeStockList(1));
     StockCodeInfo* stock = market->GetMarketStock(0);
     stock->code = StockCode{MarketType::Shanghai, {'6', '0', '0', '0', '0', '0'}};
-    market->AddStockToIndexes("600000", "浦发银行", "PFYH", 0);
+    market->AddStockToIndexes("600000", "蒲帆银行", "PFYH", 0);
     market->SetStockCount(1);
     AddMarketInfo(std::move(market));
     PageItem item{};
@@ -324,7 +324,7 @@ TEST_F(BrowserManager, PictureOfTwoInformationTabs)
                                                       "<tr><td>11:02</td><td>新能源汽车产业链午前走强</td></tr>"
                                                       "</table></body></html>",
                                                   "text/html; charset=gbk")},
-         {"/f10.htm", kxtest::HttpTestServer::Ok("<html><head><title>公司概况：浦发银行</title>" + style +
+         {"/f10.htm", kxtest::HttpTestServer::Ok("<html><head><title>公司概况：蒲帆银行</title>" + style +
                                                      "</head><body><h3>公司概况</h3><p>股票代码：600000</p></body></html>",
                                                  "text/html; charset=gbk")}});
     CKxHtmlManView* manager = MakeManager(800, 500);
@@ -334,7 +334,7 @@ TEST_F(BrowserManager, PictureOfTwoInformationTabs)
     Open(*manager, server.url("/news.htm"));
     manager->GetAddressBar()->GetCombo()->SetWindowText(server.url("/news.htm").c_str());
     manager->MoveMainObject(CRect(0, 0, 800, 500), 0);
-    EXPECT_EQ(manager->GetTabText(0), "公司概况：浦发银行");
+    EXPECT_EQ(manager->GetTabText(0), "公司概况：蒲帆银行");
     EXPECT_EQ(manager->GetTabText(1), "今日要闻");
     KxPumpPendingMessages();
     dialogtest::SaveWindowPicture(host.GetSafeHwnd(), "browser-manager.png");

@@ -34,7 +34,7 @@ protected:
             kx::CreateFolderChain(root + folder);
         Write("News.url", "[InternetShortcut]\r\nURL=http://news.example/\r\n");
         Write("财经\\今日要闻.url", "[InternetShortcut]\r\nURL=http://cj.example/\r\n");
-        Write("财经\\港股\\恒生指数.url", "[InternetShortcut]\r\nURL=http://hk.example/\r\n");
+        Write("财经\\港股\\华盛指数.url", "[InternetShortcut]\r\nURL=http://hk.example/\r\n");
         Write("Broken.url", "[Other]\r\n");
         Write("Hidden\\.secret", "x");
         Write("Plain\\readme.txt", "x");

@@ -265,7 +265,7 @@ TEST(HyperToolBar, PictureOfTheEditor)
 {
     EditorWithBar editor(CRect(0, 0, 900, 420));
     editor.Load("<P>沪深两市今日小幅高开，<B>成交</B>温和放大，<FONT color=red>上涨</FONT>个股居多。</P>"
-                "<TABLE border=1><TR><TD>代码</TD><TD>名称</TD></TR><TR><TD>600000</TD><TD>浦发银行</TD></TR></TABLE>"
+                "<TABLE border=1><TR><TD>代码</TD><TD>名称</TD></TR><TR><TD>600000</TD><TD>蒲帆银行</TD></TR></TABLE>"
                 "<P>&nbsp;</P>");
     kx::html::Node* bold = editor.First("B").GetElement()->Children()[0].get();
     editor.Engine().SetCaret(*bold, bold->Text().size());

@@ -125,7 +125,7 @@ TEST_F(DownloadFixture, AColumnAnswerWithoutTheCodeOpensNothingAndCloses)
     EXPECT_EQ(pages, 0);
 
     Open(IDD_DOWNLOAD_COLUMN, "栏目", false);
-    const std::vector<uint8_t> with = columnAnswer("600000浦发银行");
+    const std::vector<uint8_t> with = columnAnswer("600000蒲帆银行");
     Notify(kNotifyReceived, 4, &with);
     EXPECT_EQ(m_dialog, nullptr);
     EXPECT_EQ(pages, 1);

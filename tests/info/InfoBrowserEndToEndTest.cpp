@@ -191,7 +191,7 @@ TEST(InfoBrowserEndToEnd, IndexContentAndReadingRecordThroughTheLibrary)
         ASSERT_EQ(browser->m_list.GetItemCount(), 2);
         std::string caption;
         browser->GetWindowText(caption);
-        EXPECT_EQ(caption, "浦发银行-信息地雷");
+        EXPECT_EQ(caption, "蒲帆银行-信息地雷");
         EXPECT_EQ(browser->m_list.GetItemText(1, 1), "乙");
         EXPECT_EQ(browser->m_list.GetItemText(1, 2), "乙报");
         // The first row was selected by the browser itself: its content comes, no reading record.

@@ -91,7 +91,7 @@ protected:
         m_entries = entries;
         InfoListRequest request;
         request.entries = &m_entries;
-        request.title = "浦发银行-信息地雷";
+        request.title = "蒲帆银行-信息地雷";
         request.part2 = kColumn;
         request.part3 = kVendor;
         request.part4 = "infopath.ini";
@@ -436,13 +436,13 @@ TEST_F(BrowserFixture, PictureOfTheNewsListAndANewsText)
     const InfoRecord items[] = {
         MineEntry({.date = today,
                    .time = 93512,
-                   .title = "浦发银行发布年度业绩快报",
+                   .title = "蒲帆银行发布年度业绩快报",
                    .service = 51,
                    .author = "王明",
                    .source = "证券时报"}),
         MineEntry({.date = today,
                    .time = 84000,
-                   .title = "浦发银行获准发行金融债券",
+                   .title = "蒲帆银行获准发行金融债券",
                    .service = 51,
                    .author = "李华",
                    .source = "上海证券报"}),
@@ -454,7 +454,7 @@ TEST_F(BrowserFixture, PictureOfTheNewsListAndANewsText)
                    .source = "中国证券报"}),
         MineEntry({.date = DaysBefore(today, 2),
                    .time = 103000,
-                   .title = "浦发银行召开股东大会",
+                   .title = "蒲帆银行召开股东大会",
                    .service = 51,
                    .author = "赵敏",
                    .source = "公司公告"}),
@@ -471,13 +471,13 @@ TEST_F(BrowserFixture, PictureOfTheNewsListAndANewsText)
     CDlgKxInfoDataBrowse& browser = Show(request);
     Click(browser, 1);
     Answer(browser, infoanswer::kContentType,
-           "<p>浦发银行公告：经有关部门批准，本行获准在全国银行间债券市场公开发行金融债券，"
+           "<p>蒲帆银行公告：经有关部门批准，本行获准在全国银行间债券市场公开发行金融债券，"
            "发行规模不超过人民币三百亿元。</p><p>本期债券募集资金将依据适用法律和监管部门的批准，"
            "用于发放小微企业贷款。</p>\r\n");
     EXPECT_EQ(browser.RowImage(1), 3);
     std::string caption;
     browser.GetWindowText(caption);
-    EXPECT_EQ(caption, "浦发银行-信息地雷");
+    EXPECT_EQ(caption, "蒲帆银行-信息地雷");
     SavePicture(browser, "info-mine-browser.png");
 }
 

@@ -76,7 +76,7 @@ void RegisterPudongBank()
     shanghai.subName = "上证A股";
     shanghai.subMarketType = 0x1101;
     shanghai.codes = {"600000"};
-    shanghai.names = {"浦发银行"};
+    shanghai.names = {"蒲帆银行"};
     const std::string answer = kxtest::InitAnswer({shanghai});
     constexpr size_t kFirstBlock = 20;  // the answer's head and its two counts
     MarketRecord* market = nullptr;

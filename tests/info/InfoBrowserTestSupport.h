@@ -30,6 +30,6 @@ InfoRecord PlainEntry(int32_t date, int32_t time, const std::string& title);
 std::vector<uint8_t> InfoAnswerBytes(uint16_t type, uint8_t serial, uint32_t key, const std::string& data);
 CommNotify CompleteNotify(const std::vector<uint8_t>& answer);
 int32_t DaysBefore(int32_t ymd, int days);
-// Puts 600000 浦发银行 of the Shanghai A-share market into the stock tables.
+// Puts 600000 蒲帆银行 of the Shanghai A-share market into the stock tables.
 void RegisterPudongBank();
 StockCode PudongBankCode();

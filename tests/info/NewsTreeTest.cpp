@@ -53,15 +53,15 @@ protected:
 
 TEST_F(SelectionBlocks, AnswerLinesBecomeBlockLines)
 {
-    EXPECT_EQ(Block("A,SH,600000,主板"), "SELF\r\n1101.600000=浦发银行 [A股-主板]\r\n");
+    EXPECT_EQ(Block("A,SH,600000,主板"), "SELF\r\n1101.600000=蒲帆银行 [A股-主板]\r\n");
     const struct {
         const char* answer;
         const char* block;
     } rows[] = {
-        {"A,SH,600000", "SELF\r\n1101.600000=浦发银行 [A股]\r\n"},
-        {"Q,SH,600000,主板", "SELF\r\n1101.600000=浦发银行\r\n"},    // unknown type code: the name only
+        {"A,SH,600000", "SELF\r\n1101.600000=蒲帆银行 [A股]\r\n"},
+        {"Q,SH,600000,主板", "SELF\r\n1101.600000=蒲帆银行\r\n"},    // unknown type code: the name only
         {"A,SH\r\nA,SZ,600000\r\nA,SH,999999,主板", "SELF\r\n"},      // too few fields, unknown market or security
-        {"A,SH, 600000 ,主板\r\n", "SELF\r\n1101.600000=浦发银行 [A股-主板]\r\n"},
+        {"A,SH, 600000 ,主板\r\n", "SELF\r\n1101.600000=蒲帆银行 [A股-主板]\r\n"},
         {"", "<none>"},
     };
     for (const auto& row : rows)

@@ -152,7 +152,7 @@ protected:
                                                                        RUNTIME_CLASS(CKxDoc), RUNTIME_CLASS(IndexFrame),
                                                                        RUNTIME_CLASS(CKxSplitViewBase)));
         });
-        ApplyFreshBlock(ShanghaiBlock(20240102, {{"1A0001", "上证指数", 0x1100}, {"600000", "浦发银行", 0x1101}}));
+        ApplyFreshBlock(ShanghaiBlock(20240102, {{"1A0001", "上证指数", 0x1100}, {"600000", "蒲帆银行", 0x1101}}));
         stock = GetStockInfoByCode(&pudong, false);
         ASSERT_NE(stock, nullptr);
         frame = OpenPageByType(kSplitPageType, TRUE);
@@ -309,7 +309,7 @@ TEST_F(InfoIndexPage, TheCaptionNamesTheSecurityWhenTheRequestHasNoTitle)
     page->ShowIndexList(request);
     std::string caption;
     page->GetWindowText(caption);
-    EXPECT_EQ(caption, "浦发银行-信息地雷");
+    EXPECT_EQ(caption, "蒲帆银行-信息地雷");
     EXPECT_EQ(page->Stock(), stock);
     request.title = "公司新闻";
     page->ShowIndexList(request);
@@ -333,7 +333,7 @@ TEST_F(InfoIndexPage, TheModuleMessageSixOnlyEmptiesTheList)
     EXPECT_EQ(page->List().GetItemCount(), 0);
     std::string caption;
     page->GetWindowText(caption);
-    EXPECT_EQ(caption, "浦发银行-信息地雷");
+    EXPECT_EQ(caption, "蒲帆银行-信息地雷");
     EXPECT_EQ(page->Stock(), stock);
     EXPECT_EQ(page->CopyCount(), 1u);
     EXPECT_EQ(page->Flag(), 'Y');
@@ -543,10 +543,10 @@ TEST_F(InfoIndexPage, WithoutAPageFrameTheInformationPageQueryIsLogged)
 
 TEST_F(InfoIndexPage, PictureOfTheFilledPage)
 {
-    std::vector<InfoRecord> items = {Entry(20240105, 93000, "浦发银行：2023年度业绩快报公告"),
-                                     Entry(20240105, 0, "浦发银行关于召开2024年第一次临时股东大会的通知"),
+    std::vector<InfoRecord> items = {Entry(20240105, 93000, "蒲帆银行：2023年度业绩快报公告"),
+                                     Entry(20240105, 0, "蒲帆银行关于召开2024年第一次临时股东大会的通知"),
                                      Entry(20240104, 153000, "机构调研：银行板块估值修复行情有望延续"),
-                                     Entry(20240103, 101500, "浦发银行获批发行二级资本债券"),
+                                     Entry(20240103, 101500, "蒲帆银行获批发行二级资本债券"),
                                      Entry(0, 0, "公司概况")};
     std::vector<const InfoRecord*> entries;
     for (const InfoRecord& item : items)

@@ -706,7 +706,7 @@ TEST_F(CutTest, MembersOfAPaneFollowEachOtherOnTheTitleLine)
 TEST_F(CutTest, OverlaidIndexInPercentCoordinatesAsATraderSeesIt)
 {
     stock = MakeStock(0x1101, "600000");
-    std::strcpy(stock.name, "浦发银行");
+    std::strcpy(stock.name, "蒲帆银行");
     PaneDescriptions panes = ParsePaneLayout("KLINE,MA;VOL;MACD;KDJ;");
     const int width = 900;
     const int height = 700;
@@ -728,7 +728,7 @@ TEST_F(CutTest, OverlaidIndexInPercentCoordinatesAsATraderSeesIt)
     cut->MoveTo(&own, page.get());
     cut->RecalcBounds();
     // The stock change names the panes; here the test does.
-    cut->FindFigure(kPaneIdMain)->SetIndicatorName("浦发银行");
+    cut->FindFigure(kPaneIdMain)->SetIndicatorName("蒲帆银行");
     overlay.figure->SetIndicatorName("上证指数");
     for (CKxBase* child : cut->Figures())
         static_cast<CDrawTechKLine*>(child)->SetCursorIndex(119, page.get(), nullptr);

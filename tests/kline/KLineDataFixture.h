@@ -1,5 +1,5 @@
 // What the data-path tests of the K-line page share: a Shanghai market
-// trading 9:30-11:30 and 13:00-15:00 with 600000 "浦发银行", a page that
+// trading 9:30-11:30 and 13:00-15:00 with 600000 "蒲帆银行", a page that
 // records the stock changes it is told of, a data manager, the page's
 // batches as the server would receive them, and answer packets built the
 // way the servers and the local data session send them.
@@ -24,7 +24,7 @@
 
 namespace kxklinetest {
 
-// 600000 浦发银行, 600001 (0x110A), 510050 a fund, and the index 1A0001.
+// 600000 蒲帆银行, 600001 (0x110A), 510050 a fund, and the index 1A0001.
 void InstallShanghaiMarket(int32_t marketDate);
 StockCodeInfo* ListedStock(uint16_t marketType, const char* code);
 int MinuteIndexAt(int hour, int minute);  // 1-based minute of the trading day

@@ -205,7 +205,7 @@ TEST_F(KLineDataTest, DayBarsThroughTheLibraryThenFromTheLocalStore)
             ASSERT_EQ(main.records[i].amount, bars[i].amount) << i;
             ASSERT_EQ(std::memcmp(saved.data() + 40 * i, &bars[i], 32), 0) << i;
         }
-        cut->FindFigure(kPaneIdMain)->SetIndicatorName("浦发银行");
+        cut->FindFigure(kPaneIdMain)->SetIndicatorName("蒲帆银行");
         Paint(*cut, *page, "kline-day.png");
 
         push = true;

@@ -377,7 +377,7 @@ TEST_F(KLineInputTest, ZoomedPagesArePainted)
     } cases[] = {{VK_UP, "kline-zoom-in.png"}, {VK_DOWN, "kline-zoom-out.png"}};
     for (const auto& c : cases) {
         MakeDayPage();
-        cut->FindFigure(kPaneIdMain)->SetIndicatorName("浦发银行");
+        cut->FindFigure(kPaneIdMain)->SetIndicatorName("蒲帆银行");
         for (int i = 0; i < 3; ++i)
             cut->OnKeyInput(c.key, 0, 0);
         PaintPage(*cut, *page, c.file);
@@ -388,7 +388,7 @@ TEST_F(KLineInputTest, CrossCursorPageShowsTipsLabelsAndThePeriodBox)
 {
     MakeDayPage();
     cut->CreateAxisTips(page.get());
-    cut->FindFigure(kPaneIdMain)->SetIndicatorName("浦发银行");
+    cut->FindFigure(kPaneIdMain)->SetIndicatorName("蒲帆银行");
     for (int i = 0; i < 5; ++i)
         ASSERT_EQ(Key(VK_LEFT), 1);
     const int bar = LastVisible() - 5;

@@ -152,7 +152,7 @@ TEST_F(KLineMagnifierTest, WithoutAVolumePaneTheWholePanelIsPrice)
 TEST_F(KLineMagnifierTest, PagePicture)
 {
     CrossCursorAt(1);
-    cut->FindFigure(kPaneIdMain)->SetIndicatorName("浦发银行");
+    cut->FindFigure(kPaneIdMain)->SetIndicatorName("蒲帆银行");
     kxfigtest::Canvas canvas(1000, 700, GetChartColorItem(4)->m_color);
     for (CKxBase* child : cut->LayoutChildren())
         static_cast<CKxDrawObj*>(child)->Draw(&canvas.dc, nullptr);

@@ -71,10 +71,10 @@ TEST_F(KLineTools, DrawnToolsSurviveTheirFile)
     cut.period.code = kPeriodDay;
     main->cut = &cut;
     figure.MoveTo(CRect(0, 0, kWidth, kHeight), page.get());
-    figure.SetIndicatorName("浦发银行");
+    figure.SetIndicatorName("蒲帆银行");
     figure.SetTitle("");
     figure.Refresh(0, page.get());
-    indicator->name = "浦发银行 600000";
+    indicator->name = "蒲帆银行 600000";
     Paint(figure);  // lays the pane out
 
     const CRect chart = figure.GetChartRect();

@@ -176,7 +176,7 @@ TEST_F(PanePainting, TheMainPaneAsATraderSeesIt)
     figure.MoveTo(CRect(0, 0, width, height), page.get());
     figure.m_nVolumeUnit = 1000;
     figure.m_nDecimals = 2;
-    figure.SetIndicatorName("浦发银行");
+    figure.SetIndicatorName("蒲帆银行");
     figure.SetTitle("");
     figure.Refresh(0, page.get());
     figure.SetCursorIndex(119, page.get(), nullptr);
@@ -184,7 +184,7 @@ TEST_F(PanePainting, TheMainPaneAsATraderSeesIt)
     GetPublicData()->m_dwOptions |= 0x4;  // period lines
 
     kxfigtest::Canvas canvas(width, height, Background());
-    indicator->name = "浦发银行 600000";
+    indicator->name = "蒲帆银行 600000";
     figure.Draw(&canvas.dc, nullptr);
     GetPublicData()->m_dwOptions = options;
     const std::string path = kx::GetProgramFolder() + "kline-pane.png";

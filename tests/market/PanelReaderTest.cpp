@@ -47,8 +47,8 @@ protected:
         const kxtest::SyntheticSecurity& contract =
             Market().Securities()[Market().Groups().back().subMarkets[0].securities[0]];
         ReleaseAllMarkets();
-        RegisterDetailMarket({{kPanelShanghai, "600000", "浦发银行", 1000}});
-        RegisterDetailMarket({{kPanelHongKong, "00005", "汇丰控股", 1000}});
+        RegisterDetailMarket({{kPanelShanghai, "600000", "蒲帆银行", 1000}});
+        RegisterDetailMarket({{kPanelHongKong, "00005", "恒峰控股", 1000}});
         RegisterDetailMarket({{kPanelFutures, contract.code.GetCodeString(), contract.name, contract.prevClose}});
         futures = PanelStock(kPanelFutures, contract.code.GetCodeString());
     }

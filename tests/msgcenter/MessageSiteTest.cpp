@@ -43,7 +43,7 @@ TEST(MessageSite, AcceptsTheLoginPushesAMessageAnswersQuestionsAndKeepsAlive)
     EXPECT_EQ(message.text, kxtest::FixtureMessageText());
     EXPECT_GT(message.time, 0);
 
-    const std::string question = "浦发银行后市如何？";
+    const std::string question = "蒲帆银行后市如何？";
     const MsgCenterQuestionPacket asked = MakeMsgCenterQuestion("demo", 0, question);
     ASSERT_TRUE(client.sendPacket(Bytes(&asked, sizeof asked), site.port()));
     const std::string notice = NextPacket(client);

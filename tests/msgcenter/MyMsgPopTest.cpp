@@ -24,7 +24,7 @@ namespace {
 
 const std::string kAnsweredPage =
     "<html><body><h3>已解答的问题</h3><table border=1>"
-    "<tr><td>2026-12-17 09:40</td><td>浦发银行后市如何？</td><td>短线关注10.50元支撑。</td></tr>"
+    "<tr><td>2026-12-17 09:40</td><td>蒲帆银行后市如何？</td><td>短线关注10.50元支撑。</td></tr>"
     "<tr><td>2026-12-17 10:05</td><td>券商板块能否追高？</td><td>建议逢低分批介入。</td></tr>"
     "</table></body></html>";
 

@@ -240,7 +240,7 @@ TEST_F(ReportTableKeysTest, RemovingSelectedRowsDeletesThemAllAndSavesTheRest)
 TEST_F(ReportTableKeysTest, TheLinkedWindowGetsTheNameCutOnACharacterBoundaryAndOnlyWhenItChanged)
 {
     TableWindow window(1, 1, {kFieldCode, kFieldName});
-    kx::CopyTruncated(window.stocks[0]->name, sizeof window.stocks[0]->name, "A平安银行");
+    kx::CopyTruncated(window.stocks[0]->name, sizeof window.stocks[0]->name, "A屏岸银行");
     CKxGridTable& table = window.table;
     CWnd linked;
     table.m_pLinkedWnd = &linked;
@@ -252,7 +252,7 @@ TEST_F(ReportTableKeysTest, TheLinkedWindowGetsTheNameCutOnACharacterBoundaryAnd
     };
 
     EXPECT_EQ(table.NotifyLinkedWindow(TRUE), 1);
-    EXPECT_EQ(linkedName, "A平安银");
+    EXPECT_EQ(linkedName, "A屏岸银");
     EXPECT_EQ(table.NotifyLinkedWindow(TRUE), 0);
     EXPECT_EQ(table.NotifyLinkedWindow(FALSE), 1);
 }

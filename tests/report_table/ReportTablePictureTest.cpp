@@ -10,8 +10,8 @@ namespace {
 
 using namespace gridsettings;
 
-const char* const kNames[] = {"华夏银行", "东方电气", "长江电力", "海螺水泥", "中信证券", "宝钢股份", "招商轮船",
-                              "南方航空", "青岛啤酒", "上海机场"};
+const char* const kNames[] = {"恒祥银行", "东方电气", "春江电力", "恒砾水泥", "众信证券", "博冈股份", "招商轮船",
+                              "宁丰航空", "清达啤酒", "松禾机场"};
 
 // The direction of the small triangle drawn in a colour at the left (or the
 // right) end of a cell: the first run of inked pixel columns from that end,

@@ -119,7 +119,7 @@ TEST_F(AnalysisBaseTest, StoresEachKindWithItsSignMarkAndUnit)
     rate.formulaName = "RATE";
     report.AddFormula(rate);
     CalcFixture calc(report, {"RATE.R", "备注"});
-    // 浦发银行 closed at 10.25 the day before.
+    // 蒲帆银行 closed at 10.25 the day before.
     calc.Run({{"600000", {{"开盘价", 10.25}, {"收盘价", 10.30}, {"最低价", 10.20}, {"最高价", 2147483647.0},
                           {"成交量", 123456}, {"RATE.R", 123456789}},
                {{"备注", "停牌"}}}});
@@ -214,7 +214,7 @@ TEST_F(AnalysisBaseTest, CalculationThreadFillsRowsWhileTheProgressDialogFollows
     calc.Run({{"600004", {{"收盘价", 13.5}}, {}}, {"000001", {{"收盘价", 11.0}}, {}}, {"600000", {{"收盘价", 10.5}}, {}}},
              240);
     EXPECT_EQ(report.statuses,
-              (std::vector<std::string>{"进行中: 1 / 240 白云机场", "进行中: 2 / 240 平安银行", "进行中: 3 / 240 浦发银行"}));
+              (std::vector<std::string>{"进行中: 1 / 240 碧源机场", "进行中: 2 / 240 屏岸银行", "进行中: 3 / 240 蒲帆银行"}));
     EXPECT_EQ(report.commandDuringRun, -1);
     EXPECT_EQ(boxes, std::vector<std::string>{"报表分析提示|对不起，只有在停止当前运行的计算才可更改设置！"});
     EXPECT_FALSE(report.closedDuringRun);  // the frame had no progress dialog to stop

@@ -18,16 +18,16 @@ namespace analysistest {
 const std::vector<Security>& TwentySecurities()
 {
     static const std::vector<Security> securities = {
-        {kShanghaiA, "600000", "浦发银行", 10250}, {kShanghaiA, "600004", "白云机场", 13480},
-        {kShanghaiA, "600009", "上海机场", 48600}, {kShanghaiA, "600010", "包钢股份", 1780},
-        {kShanghaiA, "600011", "华能国际", 7120},  {kShanghaiA, "600015", "华夏银行", 6350},
-        {kShanghaiA, "600016", "民生银行", 3910},  {kShanghaiA, "600018", "上港集团", 5420},
-        {kShanghaiA, "600019", "宝钢股份", 6560},  {kShanghaiA, "600028", "中国石化", 5890},
-        {kShenzhenA, "000001", "平安银行", 11230}, {kShenzhenA, "000002", "万科Ａ", 9870},
-        {kShenzhenA, "000063", "中兴通讯", 27650}, {kShenzhenA, "000069", "华侨城Ａ", 4320},
-        {kShenzhenA, "000100", "ＴＣＬ科技", 4180}, {kShenzhenA, "000333", "美的集团", 61200},
-        {kShenzhenA, "000538", "云南白药", 52300}, {kShenzhenA, "000651", "格力电器", 38900},
-        {kShenzhenA, "000725", "京东方Ａ", 3950},  {kShenzhenA, "000858", "五粮液", 143500},
+        {kShanghaiA, "600000", "蒲帆银行", 10250}, {kShanghaiA, "600004", "碧源机场", 13480},
+        {kShanghaiA, "600009", "松禾机场", 48600}, {kShanghaiA, "600010", "包钢股份", 1780},
+        {kShanghaiA, "600011", "华能国际", 7120},  {kShanghaiA, "600015", "恒祥银行", 6350},
+        {kShanghaiA, "600016", "茂森银行", 3910},  {kShanghaiA, "600018", "上港集团", 5420},
+        {kShanghaiA, "600019", "博冈股份", 6560},  {kShanghaiA, "600028", "中冠石化", 5890},
+        {kShenzhenA, "000001", "屏岸银行", 11230}, {kShenzhenA, "000002", "旺康Ａ", 9870},
+        {kShenzhenA, "000063", "众星通讯", 27650}, {kShenzhenA, "000069", "华侨城Ａ", 4320},
+        {kShenzhenA, "000100", "ＴＣＬ科技", 4180}, {kShenzhenA, "000333", "铭迪集团", 61200},
+        {kShenzhenA, "000538", "越宁白药", 52300}, {kShenzhenA, "000651", "高立电器", 38900},
+        {kShenzhenA, "000725", "晶德方Ａ", 3950},  {kShenzhenA, "000858", "伍林饮", 143500},
     };
     return securities;
 }

@@ -32,7 +32,7 @@ struct Security {
     std::string name;
     int32_t prevClose;  // thousandths
 };
-// The twenty securities of the pictures; the first is 浦发银行.
+// The twenty securities of the pictures; the first is 蒲帆银行.
 const std::vector<Security>& TwentySecurities();
 // Registers markets 0x1100 (trading date kMonday, sub-market 1 "上海A股")
 // and 0x1200 (sub-market 1 "深圳A股") holding the securities.

@@ -55,11 +55,11 @@ const std::vector<Security>& HotSecurities()
     static const std::vector<Security> securities = [] {
         std::vector<Security> all = TwentySecurities();
         const std::vector<Security> more = {
-            {kShanghaiA, "600030", "中信证券", 21500}, {kShanghaiA, "600837", "海通证券", 9870},
-            {kShenzhenA, "000776", "广发证券", 14320}, {kShanghaiA, "600111", "北方稀土", 20150},
+            {kShanghaiA, "600030", "众信证券", 21500}, {kShanghaiA, "600837", "鸿拓证券", 9870},
+            {kShenzhenA, "000776", "冠丰证券", 14320}, {kShanghaiA, "600111", "北方稀土", 20150},
             {kShanghaiA, "600547", "山东黄金", 24300}, {kShenzhenA, "000878", "云南铜业", 12800},
-            {kShanghaiA, "600048", "保利发展", 9650},  {kShanghaiA, "600519", "贵州茅台", 1688000},
-            {kShanghaiA, "600276", "恒瑞医药", 45200}, {kShanghaiA, "600900", "长江电力", 23100},
+            {kShanghaiA, "600048", "保利发展", 9650},  {kShanghaiA, "600519", "广志明台", 1688000},
+            {kShanghaiA, "600276", "恒瑞医药", 45200}, {kShanghaiA, "600900", "春江电力", 23100},
         };
         all.insert(all.end(), more.begin(), more.end());
         return all;
@@ -294,7 +294,7 @@ protected:
 
 TEST_F(BlockReportTest, SnapshotTakesWholeRecordsOfTheLengthFieldAndWritesTextHq)
 {
-    const std::string pufa = "代码:600000 \t最新价: 10520 \t开盘价: 10250 \t金额: 12345.500 \t总手: 9876\r\n";
+    const std::string puFanBank = "代码:600000 \t最新价: 10520 \t开盘价: 10250 \t金额: 12345.500 \t总手: 9876\r\n";
     const struct {
         const char* what;
         std::vector<BlockSnapshotAnswerRecord> records;
@@ -304,12 +304,12 @@ TEST_F(BlockReportTest, SnapshotTakesWholeRecordsOfTheLengthFieldAndWritesTextHq
         std::string text;
     } cases[] = {
         {"47 bytes hold one record", {Quote("600000", 10250, 10520, 9876, 12345.5f), Quote("600015", 1, 2, 3, 4)}, 47,
-         0, {"600000"}, pufa},
+         0, {"600000"}, puFanBank},
         {"below one record", {Quote("600000", 10250, 10520, 9876, 12345.5f)}, 23, 0, {}, ""},
         {"a field past the packet reads what is there", {Quote("600000", 10250, 10520, 9876, 12345.5f)}, 24 * 50, 0,
-         {"600000"}, pufa},
+         {"600000"}, puFanBank},
         {"a cut answer", {Quote("600000", 10250, 10520, 9876, 12345.5f), Quote("600015", 1, 2, 3, 4)}, 48, 28 + 30,
-         {"600000"}, pufa},
+         {"600000"}, puFanBank},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -337,7 +337,7 @@ TEST_F(BlockReportTest, SnapshotTakesWholeRecordsOfTheLengthFieldAndWritesTextHq
 
 TEST_F(BlockReportTest, TheSameCodeTwiceKeepsTheLaterRecord)
 {
-    StockCodeInfo* pufa = Security("600000");
+    StockCodeInfo* puFanBank = Security("600000");
     BlockSnapshotAnswerRecord later = Quote("600000", 1, 2, 3, 4);
     later.code.marketType = 0x1201;  // another market, the same code text
     const std::vector<uint8_t> answer = SnapshotAnswer(7, {Quote("600000", 10250, 10520, 9876, 1.f), later});
@@ -347,7 +347,7 @@ TEST_F(BlockReportTest, TheSameCodeTwiceKeepsTheLaterRecord)
     EXPECT_EQ(quote->latestPrice, 2);
     EXPECT_EQ(quote->stock.marketType, 0x1201);
     EXPECT_EQ(GetHotBlockData().QuoteMap().at("600000"), quote);
-    (void)pufa;
+    (void)puFanBank;
 }
 
 // ---------------------------------------------------------------- the request
@@ -399,7 +399,7 @@ TEST_F(BlockReportTest, BlockReportFileByteForByteAndBackIntoTheRows)
     StockResultMap bankResults;
     bankResults.SetEntry(11364, "+2.35", "", false);
     bankResults.SetEntry(11367, "12.50", "亿", false);
-    bankResults.SetEntry(11371, "浦发银行", "", true);
+    bankResults.SetEntry(11371, "蒲帆银行", "", true);
     StockResultMap empty;
     report.m_store.SetRecordCells(&bank, &bankResults);
     report.m_store.SetRecordCells(&unknown, &empty);
@@ -413,7 +413,7 @@ TEST_F(BlockReportTest, BlockReportFileByteForByteAndBackIntoTheRows)
     expected.U16(0x1401).Text("BK0002").Text("银行").Text(std::string("YH\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 16)).I32(3);
     expected.I32(11364).U8(0).Text("+2.35").Text("");
     expected.I32(11367).U8(0).Text("12.50").Text("亿");
-    expected.I32(11371).U8(1).Text("浦发银行").Text("");
+    expected.I32(11371).U8(1).Text("蒲帆银行").Text("");
     expected.U16(0x1401).Text("BK9999").Text("不存在").Text(std::string(16, '\0')).I32(0);
     EXPECT_EQ(file, expected.data);
     EXPECT_EQ(kx::ReadAt<int32_t>(file.data(), 4), GetTodayDate());
@@ -685,7 +685,7 @@ TEST_F(BlockReportTest, LeaderSortsAsTextSequenceNotAtAllAndSwallowedKeys)
     host.Create(report);
     Start(report);
     Calculate(report, {{"银行", {{"涨幅(%)", 1.0}}}, {"券商", {{"涨幅(%)", 2.0}}}, {"白酒", {{"涨幅(%)", 3.0}}}},
-              {{"银行", {"平安银行", "华夏银行"}}, {"券商", {"中信证券", "海通证券"}}, {"白酒", {"贵州茅台", "五粮液"}}});
+              {{"银行", {"屏岸银行", "恒祥银行"}}, {"券商", {"众信证券", "鸿拓证券"}}, {"白酒", {"广志明台", "伍林饮"}}});
     const int leader = report.FindColumnByName("领涨股票");
     report.m_bSortAscending = 1;
     report.SortByField(leader);
@@ -695,7 +695,7 @@ TEST_F(BlockReportTest, LeaderSortsAsTextSequenceNotAtAllAndSwallowedKeys)
             if (const StockResultMap* map = report.GetStockResultMap(stock); map && map->Find(leader))
                 leaders.push_back(map->Find(leader)->number);
     // GBK order of the names: 贵 (B9F3), 平 (C6BD), 中 (D6D0).
-    EXPECT_EQ(leaders, (std::vector<std::string>{"贵州茅台", "平安银行", "中信证券"}));
+    EXPECT_EQ(leaders, (std::vector<std::string>{"广志明台", "屏岸银行", "众信证券"}));
 
     const std::vector<StockCodeInfo*> before = report.m_arRowStocks;
     report.SortByField(kFieldSequence);
@@ -720,7 +720,7 @@ TEST_F(BlockReportTest, LeaderSortsAsTextSequenceNotAtAllAndSwallowedKeys)
     report.SetFocusCell(int(liquor - report.m_arRowStocks.begin()), 1);
     report.OnReportCommand(CGridBlockReport::kCmdOpenLeader);
     EXPECT_EQ(frame.opened, 2);
-    EXPECT_EQ(frame.lastCode, "贵州茅台");
+    EXPECT_EQ(frame.lastCode, "广志明台");
     EXPECT_TRUE(m_messages.empty());
 }
 
@@ -871,11 +871,11 @@ TEST_F(BlockReportTest, Picture)
                {"医药", fields(-0.27, -0.35, 0.93e6, 1.66e9, 4.4, 0.58, 35.6, 2)},
                {"电力", fields(0.12, 0.18, 1.74e6, 0.98e9, 3.9, 0.31, 18.2, 2)},
                {"交通运输", fields(-0.85, -0.73, 1.21e6, 0.86e9, 4.8, 0.74, 16.3, 3)}},
-              {{"银行", {"平安银行", "华夏银行"}}, {"券商", {"中信证券", "广发证券"}},
-               {"有色金属", {"山东黄金", "云南铜业"}}, {"钢铁", {"宝钢股份", "包钢股份"}},
-               {"房地产", {"保利发展", "万科Ａ"}}, {"家电", {"美的集团", "ＴＣＬ科技"}},
-               {"白酒", {"贵州茅台", "五粮液"}}, {"医药", {"恒瑞医药", "云南白药"}},
-               {"电力", {"长江电力", "华能国际"}}, {"交通运输", {"上海机场", "上港集团"}}});
+              {{"银行", {"屏岸银行", "恒祥银行"}}, {"券商", {"众信证券", "冠丰证券"}},
+               {"有色金属", {"山东黄金", "云南铜业"}}, {"钢铁", {"博冈股份", "包钢股份"}},
+               {"房地产", {"保利发展", "旺康Ａ"}}, {"家电", {"铭迪集团", "ＴＣＬ科技"}},
+               {"白酒", {"广志明台", "伍林饮"}}, {"医药", {"恒瑞医药", "越宁白药"}},
+               {"电力", {"春江电力", "华能国际"}}, {"交通运输", {"松禾机场", "上港集团"}}});
     EXPECT_EQ(RowNames(report).front(), "券商") << "ranked by 涨幅(%), the largest first";
     EXPECT_EQ(host.bar.Text(kBarRangeCaption), "股票:热门板块");
     KxPumpMessagesFor(50);

@@ -110,29 +110,29 @@ TEST_F(BrokerListTest, SeatsAllSeatsAndTheQueues)
     EXPECT_EQ(Get<uint16_t>(sent[1].bytes, 16), 3);
     EXPECT_NE(Get<uint8_t>(sent[1].bytes, 2), Get<uint8_t>(sent[0].bytes, 2));
 
-    const StockCode pufa = CodeOf(kPanelShanghai, "600000");
+    const StockCode puFanBank = CodeOf(kPanelShanghai, "600000");
     const StockCode airport = CodeOf(kPanelShanghai, "600004");
     const uint32_t key = Get<uint32_t>(sent[1].bytes, 4);
-    const auto answer = SeatAnswer(key, {{"1234", {{pufa, 1, 2, 3}, {airport, 0, 1, 5}, {StockCode{}, 1, 1, 1}}},
-                                         {"1236", {{pufa, 0, 4, 1}}}});
+    const auto answer = SeatAnswer(key, {{"1234", {{puFanBank, 1, 2, 3}, {airport, 0, 1, 5}, {StockCode{}, 1, 1, 1}}},
+                                         {"1236", {{puFanBank, 0, 4, 1}}}});
     // Only answers to the dialog's own key are taken.
     EXPECT_EQ(dialog->SendMessage(g_msgQuorCommData, 0, 0), 0);
-    Broadcast(*dialog, SeatAnswer(key + 1, {{"1234", {{pufa, 1, 2, 3}}}}));
+    Broadcast(*dialog, SeatAnswer(key + 1, {{"1234", {{puFanBank, 1, 2, 3}}}}));
     EXPECT_EQ(dialog->m_buyList.GetItemCount(), 0);
     Broadcast(*dialog, answer);
-    EXPECT_EQ(ListRows(dialog->m_buyList), (std::vector<std::vector<std::string>>{{"600000", "浦发银行", "2", "3"}}));
+    EXPECT_EQ(ListRows(dialog->m_buyList), (std::vector<std::vector<std::string>>{{"600000", "蒲帆银行", "2", "3"}}));
     EXPECT_EQ(ListRows(dialog->m_sellList),
-              (std::vector<std::vector<std::string>>{{"600004", "白云机场", "1", "5"}, {"600000", "浦发银行", "4", "1"}}));
+              (std::vector<std::vector<std::string>>{{"600004", "碧源机场", "1", "5"}, {"600000", "蒲帆银行", "4", "1"}}));
 
     // One seat lists only its own block.
     dialog->m_seatList.SetCurSel(3);
     dialog->SendMessage(WM_COMMAND, MAKEWPARAM(10317, LBN_SELCHANGE), LPARAM(dialog->m_seatList.GetSafeHwnd().id));
-    Broadcast(*dialog, SeatAnswer(Get<uint32_t>(sent.back().bytes, 4), {{"1234", {{pufa, 1, 2, 3}}}, {"1236", {{pufa, 0, 4, 1}}}}));
+    Broadcast(*dialog, SeatAnswer(Get<uint32_t>(sent.back().bytes, 4), {{"1234", {{puFanBank, 1, 2, 3}}}, {"1236", {{puFanBank, 0, 4, 1}}}}));
     EXPECT_EQ(dialog->m_buyList.GetItemCount(), 0);
     EXPECT_EQ(dialog->m_sellList.GetItemCount(), 1);
 
     // Seat blocks whose entries run past the answer are not read.
-    std::vector<uint8_t> cut = SeatAnswer(key, {{"1236", {{pufa, 0, 4, 1}}}});
+    std::vector<uint8_t> cut = SeatAnswer(key, {{"1236", {{puFanBank, 0, 4, 1}}}});
     Put<int32_t>(cut, 24, 1000);
     Broadcast(*dialog, cut);
     EXPECT_EQ(dialog->m_sellList.GetItemCount(), 0);

@@ -26,7 +26,7 @@ protected:
     {
         ResetReportFieldDictionary();
         ReleaseAllMarkets();
-        RegisterDetailMarket({{kShanghaiIndex, "000001", "上证指数", 300000}, {kShanghaiA, "600000", "浦发银行"}});
+        RegisterDetailMarket({{kShanghaiIndex, "000001", "上证指数", 300000}, {kShanghaiA, "600000", "蒲帆银行"}});
         // The tables stand in a plain detail page frame.
         GetGridHostHooks().parentChildFrame = [this](CWnd*) { return &m_frame; };
     }

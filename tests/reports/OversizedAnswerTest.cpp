@@ -43,7 +43,7 @@ protected:
     void SetUp() override
     {
         ReleaseAllMarkets();
-        RegisterDetailMarket({{kShanghaiIndex, "000001", "上证指数"}, {kShanghaiA, "600000", "浦发银行"}});
+        RegisterDetailMarket({{kShanghaiIndex, "000001", "上证指数"}, {kShanghaiA, "600000", "蒲帆银行"}});
         ClearRunLog();
     }
     void TearDown() override { ReleaseAllMarkets(); }

@@ -68,7 +68,7 @@ std::vector<uint8_t> AnswerOf(const uint8_t* request, int length)
     const auto code = kx::ReadAt<StockCode>(request, 8);
     std::vector<uint8_t> answer = AnswerHeader(type, request[2], requester);
     Put<StockCode>(answer, 8, code);
-    const StockCode pufa = CodeOf(kPanelShanghai, "600000");
+    const StockCode puFanBank = CodeOf(kPanelShanghai, "600000");
     const StockCode airport = CodeOf(kPanelShanghai, "600004");
     if (type == 1538 && length >= 36) {
         const std::vector<BuySellOrderEntry> entries = TradingSnapshots();
@@ -77,7 +77,7 @@ std::vector<uint8_t> AnswerOf(const uint8_t* request, int length)
         for (const BuySellOrderEntry& entry : entries)
             Put<BuySellOrderEntry>(answer, answer.size(), entry);
     } else if (type == 2305 && length >= 164) {
-        const MassDataEntry entries[] = {{3, pufa, 1012, 420, 12}, {8, airport, 985, 615, 4}, {15, pufa, 1009, 780, 31},
+        const MassDataEntry entries[] = {{3, puFanBank, 1012, 420, 12}, {8, airport, 985, 615, 4}, {15, puFanBank, 1009, 780, 31},
                                          {17, airport, 990, 100, 2}, {21, airport, 1000, 505, 0}};
         Put<int32_t>(answer, 144, static_cast<int32_t>(std::size(entries)));
         for (const MassDataEntry& entry : entries)
@@ -88,7 +88,7 @@ std::vector<uint8_t> AnswerOf(const uint8_t* request, int length)
         answer.resize(20);
         answer.insert(answer.end(), request + 20, request + 24);
         const std::tuple<StockCode, uint8_t, uint8_t, uint8_t> queues[] = {
-            {pufa, 1, 1, 3}, {airport, 0, 2, 1}, {pufa, 0, 4, 2}};
+            {puFanBank, 1, 1, 3}, {airport, 0, 2, 1}, {puFanBank, 0, 4, 2}};
         Put<int32_t>(answer, 24, static_cast<int32_t>(std::size(queues)));
         for (const auto& [code, side, level, count] : queues) {
             const size_t at = answer.size();

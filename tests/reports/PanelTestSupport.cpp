@@ -19,8 +19,8 @@
 void PanelTest::SetUp()
 {
     ReleaseAllMarkets();
-    RegisterDetailMarket({{kPanelShanghai, "600000", "浦发银行", 1000}, {kPanelShanghai, "600004", "白云机场", 1000}});
-    RegisterDetailMarket({{kPanelHongKong, "00005", "汇丰控股", 1000}});
+    RegisterDetailMarket({{kPanelShanghai, "600000", "蒲帆银行", 1000}, {kPanelShanghai, "600004", "碧源机场", 1000}});
+    RegisterDetailMarket({{kPanelHongKong, "00005", "恒峰控股", 1000}});
     RegisterDetailMarket({{kPanelFutures, "IF01", "沪深当月", 1000}});
     RegisterDetailMarket({{kPanelForex, "EURUSD", "欧元", 1000}});
     GetGridHostHooks().activeChildFrame = [this] { return static_cast<CWnd*>(&host); };

@@ -41,7 +41,7 @@ TEST(PriceLimitTest, ByTheSecuritysName)
         float upper;
         float lower;
     };
-    const Case cases[] = {{"浦发银行", 13570, 11110}, {"*ST东海", 12960, 11720}, {"ST金花", 12960, 11720},
+    const Case cases[] = {{"蒲帆银行", 13570, 11110}, {"*ST东海", 12960, 11720}, {"ST金花", 12960, 11720},
                           {"N新股", 100000000, 10}};
     for (const Case& c : cases) {
         const PriceLimits limits = ComputePriceLimits(12345, c.name);

@@ -81,11 +81,11 @@ protected:
         ResetReportFieldDictionary();
         ReleaseAllMarkets();
         RegisterDetailMarket({{0x1100, "000300", "沪深300"},
-                              {0x1101, "600000", "浦发银行"},
-                              {0x1101, "600004", "白云机场"},
-                              {0x1101, "600009", "上海机场"}});
-        RegisterDetailMarket({{0x1201, "000001", "平安银行"},
-                              {0x1201, "000002", "万科Ａ"},
+                              {0x1101, "600000", "蒲帆银行"},
+                              {0x1101, "600004", "碧源机场"},
+                              {0x1101, "600009", "松禾机场"}});
+        RegisterDetailMarket({{0x1201, "000001", "屏岸银行"},
+                              {0x1201, "000002", "旺康Ａ"},
                               {0x1206, "300001", "特锐德"}});
         RegisterDetailMarket({{0x4501, "IF2401", "沪深当月"}, {0x4501, "IF2402", "沪深下月"}});
         kx::DeleteFilePath(GetSysPath(SysPathSetting) + "TableColMap.cfg");
@@ -292,9 +292,9 @@ TEST(QuoteTablePicture, ShanghaiRankedByChange)
     if (!GetPublicData()->m_pImageList)
         InitSharedObjectArray(*GetPublicData());
     const std::vector<std::pair<const char*, const char*>> names = {
-        {"600000", "浦发银行"}, {"600004", "白云机场"}, {"600009", "上海机场"}, {"600010", "包钢股份"},
-        {"600011", "华能国际"}, {"600015", "华夏银行"}, {"600016", "民生银行"}, {"600018", "上港集团"},
-        {"600019", "宝钢股份"}, {"600028", "中国石化"}, {"600030", "中信证券"}, {"600048", "保利发展"}};
+        {"600000", "蒲帆银行"}, {"600004", "碧源机场"}, {"600009", "松禾机场"}, {"600010", "包钢股份"},
+        {"600011", "华能国际"}, {"600015", "恒祥银行"}, {"600016", "茂森银行"}, {"600018", "上港集团"},
+        {"600019", "博冈股份"}, {"600028", "中冠石化"}, {"600030", "众信证券"}, {"600048", "保利发展"}};
     std::vector<DetailStock> stocks;
     for (const auto& [code, name] : names)
         stocks.push_back({0x1101, code, name, 1000});

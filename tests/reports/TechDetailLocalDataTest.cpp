@@ -17,7 +17,7 @@ constexpr int kFileDays = 41;
 TEST(TechDetailLocalData, TheDayFileAnswersTheRequest)
 {
     ReleaseAllMarkets();
-    RegisterDetailMarket({{kShanghaiA, "600000", "浦发银行"}});
+    RegisterDetailMarket({{kShanghaiA, "600000", "蒲帆银行"}});
     const StockCode code = CodeOf(kShanghaiA, "600000");
     const std::string dayFile = GetLocalDataPath(&code, kDayKLine, 0, {}, nullptr);
     std::string bytes;

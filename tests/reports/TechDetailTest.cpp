@@ -51,7 +51,7 @@ protected:
     void SetUp() override
     {
         ReleaseAllMarkets();
-        RegisterDetailMarket({{kShanghaiA, "600000", "浦发银行"}});
+        RegisterDetailMarket({{kShanghaiA, "600000", "蒲帆银行"}});
     }
     void TearDown() override { ReleaseAllMarkets(); }
 

@@ -58,7 +58,7 @@ TEST(TrendDetailEndToEnd, TicksAndAPushThroughTheLibrary)
 {
     ResetReportFieldDictionary();
     ReleaseAllMarkets();
-    RegisterDetailMarket({{kShanghaiA, "600000", "浦发银行"}});
+    RegisterDetailMarket({{kShanghaiA, "600000", "蒲帆银行"}});
     DetailWindow<CGridTrendDetail> w(97, kShanghaiA, "600000", 12);
     const StockCode code = CodeOf(kShanghaiA, "600000");
     const std::vector<TickRecord> ticks = DayTicks();

@@ -21,8 +21,8 @@ protected:
     void SetUp() override
     {
         ReleaseAllMarkets();
-        RegisterDetailMarket({{kShanghaiA, "600000", "浦发银行"}, {kShanghaiA, "600004", "白云机场"}});
-        RegisterDetailMarket({{kHongKong, "00005", "汇丰控股"}});
+        RegisterDetailMarket({{kShanghaiA, "600000", "蒲帆银行"}, {kShanghaiA, "600004", "碧源机场"}});
+        RegisterDetailMarket({{kHongKong, "00005", "恒峰控股"}});
         RegisterDetailMarket({{kFutures, "IF01", "沪深当月"}});
         RegisterDetailMarket({{kForeign, "CL", "原油"}});
         RegisterDetailMarket({{kForex, "EURUSD", "欧元"}});

@@ -59,7 +59,7 @@ protected:
     void SetUp() override
     {
         EnsureHongKong();
-        stock = Tencent();
+        stock = SampleHK();
         {
             const SevenRowOptions options;
             table = std::make_unique<CDrawRHKBrokerQueue>(CRect(0, 0, 280, 220), kBrokerBuySide);

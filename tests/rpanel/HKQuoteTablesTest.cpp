@@ -35,7 +35,7 @@ protected:
     void SetUp() override
     {
         EnsureHongKong();
-        stock = Tencent();
+        stock = SampleHK();
         table.BuildLayout(&page);
         table.SetStockList(&stock, 1, &page);
     }
@@ -219,7 +219,7 @@ protected:
     void SetUp() override
     {
         EnsureHongKong();
-        stock = Tencent();
+        stock = SampleHK();
         table.BuildLayout(&page);
         table.SetStockList(&stock, 1, &page);
         page.RegisterObject(&table);
@@ -327,15 +327,15 @@ protected:
 
 TEST_F(HKTextQuote, ValuationRowsOfTheTwoPages)
 {
-    const StockCodeInfo tencent = Tencent();
+    const StockCodeInfo sampleHK = SampleHK();
     const StockCodeInfo warrant = HKRecord(kHKWarrants, "12345");
     HKQuoteBody body = SampleHKQuote();
     CDrawRHKTextQuote stockPage(CRect(0, 0, 240, 440), kHKTextQuoteStock);
-    EXPECT_EQ(Filled(stockPage, page, tencent, body, 14), " 1.250");
+    EXPECT_EQ(Filled(stockPage, page, sampleHK, body, 14), " 1.250");
     EXPECT_EQ(stockPage.CellText(0, 13), "+23.45");
     EXPECT_STREQ(stockPage.RowDefinitions()[13].text, "市盈率");
     body.yield = 0;
-    EXPECT_EQ(Filled(stockPage, page, tencent, body, 14), kEmptyHKQuote);
+    EXPECT_EQ(Filled(stockPage, page, sampleHK, body, 14), kEmptyHKQuote);
 
     CDrawRHKTextQuote warrantPage(CRect(0, 0, 240, 440), kHKTextQuoteWarrant);
     EXPECT_EQ(Filled(warrantPage, page, warrant, body, 14), " 35.500");
@@ -349,7 +349,7 @@ TEST_F(HKTextQuote, PricesVolumesAndTheWeightedAverage)
     CDrawRHKTextQuote table(CRect(0, 0, 240, 440), kHKTextQuoteStock);
     HKQuoteBody body = SampleHKQuote();
     body.iev = 1000000;
-    EXPECT_EQ(Filled(table, page, Tencent(), body, 3), " 30.000");  // the reference itself: level colour
+    EXPECT_EQ(Filled(table, page, SampleHK(), body, 3), " 30.000");  // the reference itself: level colour
     EXPECT_EQ(Shown(table.CellText(0, 7)), "12.35M");
     EXPECT_EQ(Shown(table.CellText(0, 9)), "4.32K");
     EXPECT_EQ(Shown(table.CellText(0, 12)), "1000.00K");
@@ -357,9 +357,9 @@ TEST_F(HKTextQuote, PricesVolumesAndTheWeightedAverage)
     EXPECT_EQ(table.CellText(0, 16), " 0.050");  // a price difference, neither rising nor falling
     // An average below the close falls, whatever the amount.
     body.amount = 290000000.0f;
-    EXPECT_EQ(Filled(table, page, Tencent(), body, 15).substr(0, 3), "-23");
+    EXPECT_EQ(Filled(table, page, SampleHK(), body, 15).substr(0, 3), "-23");
     body.volume = 0;
-    EXPECT_EQ(Filled(table, page, Tencent(), body, 15), "+30.400");
+    EXPECT_EQ(Filled(table, page, SampleHK(), body, 15), "+30.400");
 }
 
 TEST_F(HKTextQuote, TheLotRowShowsTheCachedLotBeforeTheFirstQuote)

@@ -38,7 +38,7 @@ TEST(HKPanelPicture, LadderQueuesAndOrderBookOfASample)
     title.InitLayout(&page);
     quote.BuildLayout(&page);
     book.BuildLayout(&page);
-    const StockCodeInfo stock = Tencent();
+    const StockCodeInfo stock = SampleHK();
     for (CDrawRTable* table : std::initializer_list<CDrawRTable*>{&title, &quote, &book}) {
         table->SetView(&page);
         table->SetStockList(&stock, 1, &page);
@@ -75,7 +75,7 @@ TEST(HKBrokerPicture, ThreeGroupColoursOnTwoPages)
     CDrawRHKBrokerQueue queue{CRect(0, 0, 300, 290), kBrokerBuySide};
     queue.BuildLayout(&page, kBrokerCodes);
     queue.SetView(&page);
-    const StockCodeInfo stock = Tencent();
+    const StockCodeInfo stock = SampleHK();
     queue.SetStockList(&stock, 1, &page);
     page.RegisterObject(&queue);
 
@@ -129,7 +129,7 @@ TEST(HKRelatedPicture, CodesInGroupColoursAndTheNoteBelow)
     CDrawRHKRelated related{CRect(0, 0, 300, 190)};
     related.BuildLayout(&page, 3);
     related.SetView(&page);
-    const StockCodeInfo stock = Tencent();
+    const StockCodeInfo stock = SampleHK();
     related.SetStockList(&stock, 1, &page);
     page.RegisterObject(&related);
     page.RedrawObject(nullptr);

@@ -30,7 +30,7 @@ void ApplyHongKongMarket()
         BuildMarketBlock(0x2000, "香港", rpaneltest::kMarketDate,
                          {{"港股指数", 0x2000, 0, 0}, {"港股主板", kHKStocks, 0, 4}, {"创业板", 0x2002, 4, 0},
                           {"港股权证", kHKWarrants, 4, 1}},
-                         {{"00700", "港股样本", kHKStocks, kTencentPrevClose, 400000},
+                         {{"00700", "港股样本", kHKStocks, kSampleHKPrevClose, 400000},
                           {"00005", "汇丰样本", kHKStocks, 60000},
                           {"00011", "恒生样本", kHKStocks, 100000},
                           {"00388", "交易所样本", kHKStocks, 250000},
@@ -122,7 +122,7 @@ StockCodeInfo HKRecord(uint16_t type, const std::string& code)
     return rpaneltest::RecordOf(type, code);
 }
 
-StockCodeInfo Tencent()
+StockCodeInfo SampleHK()
 {
     return HKRecord(kHKStocks, "00700");
 }

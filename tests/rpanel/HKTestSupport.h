@@ -16,14 +16,14 @@
 
 namespace hktest {
 
-constexpr int32_t kTencentPrevClose = 30000;  // 30.000
+constexpr int32_t kSampleHKPrevClose = 30000;  // 30.000
 constexpr uint16_t kHKStocks = 0x2001;
 constexpr uint16_t kHKWarrants = 0x2003;
 
 // Makes the market, the static file and the broker table once.
 void EnsureHongKong();
 StockCodeInfo HKRecord(uint16_t type, const std::string& code);
-StockCodeInfo Tencent();  // 00700 港股样本
+StockCodeInfo SampleHK();  // 00700 港股样本
 
 HKQuoteBody SampleHKQuote();
 TradeStateRecord SampleHKTrade();

@@ -27,7 +27,7 @@ HKValuesRecord SampleValues()
     values.tradingMinutes = 100;
     values.volume = 5000000;
     values.amount = 150000000.0f;
-    values.referencePrice = kTencentPrevClose;
+    values.referencePrice = kSampleHKPrevClose;
     values.tradeCount = 2500;
     values.ratio1 = 15250;
     values.ratio2 = 2100;
@@ -48,7 +48,7 @@ protected:
     void SetUp() override
     {
         EnsureHongKong();
-        stock = Tencent();
+        stock = SampleHK();
         shortPage.BuildLayout(&page);
         longPage.BuildLayout(&page, kHKValuesStock);
         for (CDrawRTable* table : {static_cast<CDrawRTable*>(&shortPage), static_cast<CDrawRTable*>(&longPage)}) {

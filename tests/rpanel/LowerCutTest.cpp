@@ -77,7 +77,7 @@ TEST_F(LowerCut, TickRequestIsThirtySixBytesAndHongKongAddsItsTickPush)
     struct Case {
         StockCodeInfo stock;
         bool hongKong;
-    } cases[] = {{ShareRecord(), false}, {hktest::Tencent(), true}};
+    } cases[] = {{ShareRecord(), false}, {hktest::SampleHK(), true}};
     for (const Case& c : cases) {
         auto cut = Make(c.stock, kKindTicks);
         ASSERT_NE(cut->GetDetailTable(), nullptr);
@@ -154,7 +154,7 @@ TEST_F(LowerCut, ASwitchSendsOneBatchWithTheBasicAndTheKindsRequests)
 {
     hktest::EnsureHongKong();
     SentBatches sent;
-    auto cut = Make(hktest::Tencent(), kKindBasicOnly);
+    auto cut = Make(hktest::SampleHK(), kKindBasicOnly);
     sent.Flush();
     cut->SelectKind(kKindTicks);
     const auto& batches = sent.Flush();
@@ -204,7 +204,7 @@ TEST_F(LowerCut, SameRecordChangesNothingAChangedNameReachesEveryTable)
 TEST_F(LowerCut, EnglishNamesOnTheSellCodesPageSwitchToTheSellNamesPage)
 {
     hktest::EnsureHongKong();
-    auto cut = Make(hktest::Tencent(), kKindBrokerCodesSell);
+    auto cut = Make(hktest::SampleHK(), kKindBrokerCodesSell);
     EXPECT_EQ(cut->OnCommand(kCommandEnglishBrokerNames, 0), 0);
     EXPECT_EQ(cut->GetKind(), kKindBrokerNamesSell);
     auto* names = dynamic_cast<CDrawRHKBrokerQueue*>(cut->FindKindTable(kKindBrokerNamesSell));
@@ -298,7 +298,7 @@ TEST_F(LowerCut, StatisticsOptionLeavesTenMorePixelsBelowTheTable)
 TEST_F(LowerCut, BrokerPageKeepsItsContentHeightAStaticPageFillsTheArea)
 {
     hktest::EnsureHongKong();
-    const StockCodeInfo stock = hktest::Tencent();
+    const StockCodeInfo stock = hktest::SampleHK();
     struct Placed {
         int brokerHeight;
         int staticBottom;

@@ -132,7 +132,7 @@ TEST_F(PriceLevels, DayAnswerStartsAfreshAndPushesAddDifferences)
 TEST_F(PriceLevels, HongKongTicksAddTheirOwnVolumes)
 {
     hktest::EnsureHongKong();
-    Show(hktest::Tencent());
+    Show(hktest::SampleHK());
     Deliver(TicksAnswer(0x0601, stock.code, {Tick(1000, 300, 1000, 1010), Tick(1000, 200, 1000, 1010)}));
     EXPECT_EQ(At(1000), std::make_pair(500, 0));
     std::vector<uint8_t> body(108, 0);

@@ -247,7 +247,7 @@ TEST_F(RightPanelEndToEnd, BatchesArriveCombinedAndPushedValuesShowInThePanels)
 {
     hktest::EnsureHongKong();
     const StockCodeInfo share = ShareRecord();
-    const StockCodeInfo hongKong = hktest::Tencent();
+    const StockCodeInfo hongKong = hktest::SampleHK();
     const StockCodeInfo contract = OuterRecord(kIndexFutures, 35000);
     kxtest::QuoteServer server([&](kxtest::QuoteConnection& c) {
         c.readLogin(5s);

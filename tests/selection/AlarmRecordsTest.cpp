@@ -48,8 +48,8 @@ class AlarmFiles : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        host.AddStock("000001", 0x1101, "平安银行");
-        host.AddStock("600000", 0x1201, "浦发银行");
+        host.AddStock("000001", 0x1101, "屏岸银行");
+        host.AddStock("600000", 0x1201, "蒲帆银行");
         AlarmCalcPeriod = 5;
         Remove();
     }

@@ -42,9 +42,9 @@ protected:
         ::CreateDirectory(folder.c_str());
         for (const char* name : {"AlarmCondition.dat", "AlarmInfo.dat"})
             kx::DeleteFilePath(folder + name);
-        pingan = host.AddStock("000001", 0x1101, "平安银行");
-        pufa = host.AddStock("600000", 0x1201, "浦发银行");
-        zhaoshang = host.AddStock("600036", 0x1201, "招商银行");
+        shoreBank = host.AddStock("000001", 0x1101, "屏岸银行");
+        puFanBank = host.AddStock("600000", 0x1201, "蒲帆银行");
+        hillBank = host.AddStock("600036", 0x1201, "昭山银行");
         AlarmRunning = 0;
         AlarmCalcPeriod = 5;
         CDlgAlarmMan::NestedDialogs().editCondition = [this](CDlgAlarmMan&, AlarmCondition& condition,
@@ -115,9 +115,9 @@ protected:
         bool combination = false;
     } next;
     FakeAlarmHost host;
-    const StockCodeInfo* pingan = nullptr;
-    const StockCodeInfo* pufa = nullptr;
-    const StockCodeInfo* zhaoshang = nullptr;
+    const StockCodeInfo* shoreBank = nullptr;
+    const StockCodeInfo* puFanBank = nullptr;
+    const StockCodeInfo* hillBank = nullptr;
     std::string folder;
     std::unique_ptr<CDlgAlarmMan> manager;
     AlarmHit hostHit;
@@ -150,8 +150,8 @@ TEST_F(AlarmManager, StartWatchesActivatedConditionsAndAHitStopsOneWithoutKeepWa
 {
     Open();
     constexpr uint16_t kStopAfterHit = kAlarmInitialFlags & ~kAlarmKeepWatching;
-    Add("MACD金叉系统", {pingan}, kStopAfterHit);
-    Add("放量突破", {pufa});
+    Add("MACD金叉系统", {shoreBank}, kStopAfterHit);
+    Add("放量突破", {puFanBank});
     ASSERT_EQ(manager->RunList().size(), 2u);
     host.requests.clear();
 
@@ -185,9 +185,9 @@ TEST_F(AlarmManager, StartWatchesActivatedConditionsAndAHitStopsOneWithoutKeepWa
 TEST_F(AlarmManager, StopKeepsActivationAndStartReenablesExactlyTheActivated)
 {
     Open();
-    Add("A", {pingan});
-    Add("B", {pufa});
-    Add("C", {zhaoshang}, kAlarmInitialFlags & ~(kAlarmActivated | kAlarmWatching));
+    Add("A", {shoreBank});
+    Add("B", {puFanBank});
+    Add("C", {hillBank}, kAlarmInitialFlags & ~(kAlarmActivated | kAlarmWatching));
     Command(CDlgAlarmMan::kStartStop);
     const auto enabled = [&] {
         std::vector<int32_t> flags;
@@ -224,7 +224,7 @@ TEST_F(AlarmManager, StopKeepsActivationAndStartReenablesExactlyTheActivated)
 TEST_F(AlarmManager, CombinationHitWithoutDescriptionGivesTheAlarmBoxTheNumberedText)
 {
     Open();
-    Add("放量突破", {pufa}, kAlarmInitialFlags, true);
+    Add("放量突破", {puFanBank}, kAlarmInitialFlags, true);
     EXPECT_EQ(Cell(CDlgAlarmMan::kConditionList, 0, 1), "组合条件");
     Hit(0, "600000", "");
     EXPECT_EQ(hostHit.description,
@@ -236,7 +236,7 @@ TEST_F(AlarmManager, CombinationHitWithoutDescriptionGivesTheAlarmBoxTheNumbered
 TEST_F(AlarmManager, AnsweredCodes)
 {
     Open();
-    Add("MACD金叉系统", {pingan});
+    Add("MACD金叉系统", {shoreBank});
     const std::string empty, otherCase = "macd金叉系统", unknown = "KDJ";
     EXPECT_EQ(Code(CDlgAlarmMan::kNameExists, reinterpret_cast<LPARAM>(&empty)), -1);
     EXPECT_EQ(Code(CDlgAlarmMan::kNameExists, 0), -1);
@@ -244,17 +244,17 @@ TEST_F(AlarmManager, AnsweredCodes)
     EXPECT_EQ(Code(CDlgAlarmMan::kNameExists, reinterpret_cast<LPARAM>(&unknown)), 0);
 
     Code(CDlgAlarmMan::kSelectCondition, 0);
-    EXPECT_EQ(Code(CDlgAlarmMan::kAddStock, reinterpret_cast<LPARAM>(pufa)), 0);
-    EXPECT_EQ(Code(CDlgAlarmMan::kAddStock, reinterpret_cast<LPARAM>(pufa)), 1);
+    EXPECT_EQ(Code(CDlgAlarmMan::kAddStock, reinterpret_cast<LPARAM>(puFanBank)), 0);
+    EXPECT_EQ(Code(CDlgAlarmMan::kAddStock, reinterpret_cast<LPARAM>(puFanBank)), 1);
     EXPECT_EQ(Code(CDlgAlarmMan::kAddStock, 0), -1);
     EXPECT_EQ(Cell(CDlgAlarmMan::kConditionList, 0, 2), "2支股票");
     EXPECT_EQ(manager->RunList()[0]->stocks.size(), 2u);
 
     EXPECT_EQ(Code(CDlgAlarmMan::kAddConditionFor, 0), -1);
     next = {"新条件", {}, {}, kAlarmInitialFlags, false};
-    EXPECT_EQ(Code(CDlgAlarmMan::kAddConditionFor, reinterpret_cast<LPARAM>(zhaoshang)), 1);
+    EXPECT_EQ(Code(CDlgAlarmMan::kAddConditionFor, reinterpret_cast<LPARAM>(hillBank)), 1);
     ASSERT_EQ(manager->Conditions().size(), 2u);
-    EXPECT_EQ(manager->Conditions()[1]->stocks, std::vector<const StockCodeInfo*>{zhaoshang});
+    EXPECT_EQ(manager->Conditions()[1]->stocks, std::vector<const StockCodeInfo*>{hillBank});
 
     EXPECT_EQ(Code(CDlgAlarmMan::kScreenNamed, reinterpret_cast<LPARAM>(&unknown)), 0);
     EXPECT_EQ(Code(CDlgAlarmMan::kScreenNamed, reinterpret_cast<LPARAM>(&otherCase)), 1);
@@ -266,7 +266,7 @@ TEST_F(AlarmManager, AnsweredCodes)
 TEST_F(AlarmManager, HidingMarksHitsReadAndTheFilesSurviveAReopen)
 {
     Open();
-    Add("MACD金叉系统", {pingan, pufa});
+    Add("MACD金叉系统", {shoreBank, puFanBank});
     Add("放量突破", {}, kAlarmInitialFlags | kAlarmWatchBlock, true, "沪深300");
     Command(CDlgAlarmMan::kStartStop);
     Hit(0, "000001");
@@ -303,8 +303,8 @@ TEST_F(AlarmManager, HidingMarksHitsReadAndTheFilesSurviveAReopen)
 TEST_F(AlarmManager, DeleteKeepsTheSelectionInsideTheList)
 {
     Open();
-    Add("A", {pingan});
-    Add("B", {pufa});
+    Add("A", {shoreBank});
+    Add("B", {puFanBank});
     Code(CDlgAlarmMan::kSelectCondition, 1);
     Command(CDlgAlarmMan::kDelete);
     EXPECT_EQ(manager->SelectedCondition(), 0);
@@ -322,7 +322,7 @@ TEST_F(AlarmManager, DeleteKeepsTheSelectionInsideTheList)
 TEST_F(AlarmManager, Picture)
 {
     Open();
-    Add("MACD金叉系统", {pingan, pufa, zhaoshang});
+    Add("MACD金叉系统", {shoreBank, puFanBank, hillBank});
     Add("放量突破", {}, kAlarmInitialFlags | kAlarmWatchBlock, true, "沪深300");
     Command(CDlgAlarmMan::kStartStop);
     Hit(0, "000001");

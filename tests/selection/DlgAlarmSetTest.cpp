@@ -21,8 +21,8 @@ protected:
     void SetUp() override
     {
         for (const char* code : {"600000", "600036", "601398"})
-            stocks.push_back(host.AddStock(code, 0x1201, "浦发银行股份"));
-        otherMarket = host.AddStock("000001", 0x1101, "平安银行");
+            stocks.push_back(host.AddStock(code, 0x1201, "蒲帆银行股份"));
+        otherMarket = host.AddStock("000001", 0x1101, "屏岸银行");
         sameCode = host.AddStock("000001", 0x1201, "上证指数");
         host.answer = [this](WPARAM code, LPARAM argument) -> LRESULT {
             if (code == CDlgAlarmSet::kBlockNames)
@@ -88,7 +88,7 @@ TEST_F(AlarmEditor, OkNeedsANameAndStocksOrABlock)
     EXPECT_FALSE(OkEnabled());
     editor->SetDlgItemText(CDlgAlarmSet::kName, "MACD金叉系统");
     EXPECT_TRUE(OkEnabled());
-    EXPECT_EQ(List().GetItemText(0, 1), "浦发银行");  // at most 8 bytes of the name
+    EXPECT_EQ(List().GetItemText(0, 1), "蒲帆银行");  // at most 8 bytes of the name
 }
 
 TEST_F(AlarmEditor, SameCodeOfAnotherMarketIsAlreadyContained)

@@ -32,7 +32,7 @@ protected:
         ::CreateDirectory(folder.c_str());
         for (const char* name : {"AlarmCondition.dat", "AlarmInfo.dat"})
             kx::DeleteFilePath(folder + name);
-        pufa = host.AddStock("600000", 0x1201, "浦发银行");
+        puFanBank = host.AddStock("600000", 0x1201, "蒲帆银行");
         AlarmRunning = 0;
         AlarmCalcPeriod = 5;
         manager = std::make_unique<CDlgAlarmMan>(nullptr, folder);
@@ -60,7 +60,7 @@ protected:
     }
 
     FakeAlarmHost host;
-    const StockCodeInfo* pufa = nullptr;
+    const StockCodeInfo* puFanBank = nullptr;
     std::vector<const StockCodeInfo*> pageStocks;
     std::string folder;
     std::unique_ptr<CDlgAlarmMan> manager;
@@ -76,18 +76,18 @@ protected:
 
 TEST_F(AlarmSettingDialogs, AddStockListsNoBlockAlarmAndCanStartTheAlarms)
 {
-    pageStocks = {pufa};
+    pageStocks = {puFanBank};
     addStock = std::make_unique<CDlgAddStockToAlarm>(*manager, nullptr);
     ASSERT_TRUE(addStock->Create(CDlgAddStockToAlarm::IDD, nullptr));
     EXPECT_EQ(addStock->Rows(), std::vector<int32_t>{0});
     std::string caption;
     addStock->GetWindowText(caption);
-    EXPECT_EQ(caption, "将股票600000(浦发银行)加入预警");
+    EXPECT_EQ(caption, "将股票600000(蒲帆银行)加入预警");
 
     manager->SendMessage(g_msgCompileData, CDlgAlarmMan::kSelectCondition, 0);
     addStock->CheckDlgButton(CDlgAddStockToAlarm::kStartToo, BST_CHECKED);
     addStock->SendMessage(WM_COMMAND, IDOK, 0);
-    EXPECT_EQ(manager->Conditions()[0]->stocks, std::vector<const StockCodeInfo*>{pufa});
+    EXPECT_EQ(manager->Conditions()[0]->stocks, std::vector<const StockCodeInfo*>{puFanBank});
     EXPECT_EQ(AlarmRunning, 1);
     EXPECT_EQ(boxes, std::vector<std::string>{"成功加入，并且启动了预警系统!"});
 

@@ -24,7 +24,7 @@ class FakeBatchHost {
 public:
     FakeBatchHost()
     {
-        for (const auto& [code, name] : {std::pair{"600000", "浦发银行"}, {"000001", "平安银行"}, {"600036", "招商银行"}}) {
+        for (const auto& [code, name] : {std::pair{"600000", "蒲帆银行"}, {"000001", "屏岸银行"}, {"600036", "昭山银行"}}) {
             auto stock = std::make_unique<StockCodeInfo>();
             std::memcpy(stock->code.code, code, 6);
             std::strcpy(stock->name, name);
@@ -166,7 +166,7 @@ TEST_F(BatchDialog, RunsEveryGroupsFormulasAndShowsTheHitsPerFormula)
     // the code the host does not hold is skipped.
     EXPECT_TRUE(dialog->IsWindowVisible());
     EXPECT_EQ(Rows(), (std::vector<std::string>{"MACD买入", "KDJ买入"}));
-    EXPECT_EQ(host.shown, (std::vector<std::string>{"浦发银行", "平安银行", "招商银行"}));
+    EXPECT_EQ(host.shown, (std::vector<std::string>{"蒲帆银行", "屏岸银行", "昭山银行"}));
     EXPECT_EQ(Count(), "共选中3支股票！");
     const auto picture = kxtest::CaptureWindow(dialog->m_hWnd);
     EXPECT_TRUE(KxSavePictureFile(picture->bitmap, (kx::GetProgramFolder() + "batch-selection.png").c_str(),

@@ -37,10 +37,10 @@ protected:
         ::CreateDirectory(folder.c_str());
         kx::DeleteFilePath(folder + "UniteAnalyseColName.def");
         ASSERT_TRUE(kx::ReplaceFileAtomically(folder + "UniteAnalyseStock.ini", kTriples));
-        a = host.AddStock("600000", 4353, "浦发银行");
+        a = host.AddStock("600000", 4353, "蒲帆银行");
         b = host.AddStock("900901", 4354, "云赛B股");
-        h = host.AddStock("00998", 4609, "中信银行");
-        h2 = host.AddStock("00939", 4609, "建设银行");
+        h = host.AddStock("00998", 4609, "众信银行");
+        h2 = host.AddStock("00939", 4609, "江山银行");
         host.answer = [this](WPARAM code, LPARAM argument) -> LRESULT {
             if (code == CDlgUniteAnalysis::kFurtherStock)
                 further.push_back(reinterpret_cast<const StockCodeInfo*>(argument));
@@ -106,7 +106,7 @@ TEST_F(LinkedAnalysis, ColumnsFromTheMenuAndTheirFileAcrossAReopen)
     Column(1, 11252, "H股名称");  // right of the last column: appended
     Column(5, 11238, "B股名称");
     EXPECT_EQ(Cells(0), (std::vector<std::string>{"600000", ""}));
-    EXPECT_EQ(Cells(1), (std::vector<std::string>{"中信银行", "建设银行"}));
+    EXPECT_EQ(Cells(1), (std::vector<std::string>{"众信银行", "江山银行"}));
     EXPECT_EQ(Cells(2), (std::vector<std::string>{"云赛B股", ""}));
     Column(2, 11225, "B股现价");  // over a column: replaced; quote fields stay empty
     ASSERT_EQ(window->Columns().size(), 3u);
@@ -122,7 +122,7 @@ TEST_F(LinkedAnalysis, ColumnsFromTheMenuAndTheirFileAcrossAReopen)
 
     Column(0, CDlgUniteAnalysis::kRemoveColumn, {});
     EXPECT_EQ(window->Columns().size(), 2u);
-    EXPECT_EQ(Cells(0), (std::vector<std::string>{"中信银行", "建设银行"}));
+    EXPECT_EQ(Cells(0), (std::vector<std::string>{"众信银行", "江山银行"}));
 }
 
 TEST_F(LinkedAnalysis, SortingTogglesAndARowOffersItsSharesHBeforeB)
@@ -130,9 +130,9 @@ TEST_F(LinkedAnalysis, SortingTogglesAndARowOffersItsSharesHBeforeB)
     Open();
     Column(-1, 11252, "H股名称");
     window->SortByColumn(0);
-    EXPECT_EQ(Cells(0), (std::vector<std::string>{"中信银行", "建设银行"}));  // descending: D6D0 after BDA8
+    EXPECT_EQ(Cells(0), (std::vector<std::string>{"众信银行", "江山银行"}));  // descending: D6D0 after BDA8
     window->SortByColumn(0);
-    EXPECT_EQ(Cells(0), (std::vector<std::string>{"建设银行", "中信银行"}));
+    EXPECT_EQ(Cells(0), (std::vector<std::string>{"江山银行", "众信银行"}));
 
     window->OfferRow(1);
     EXPECT_EQ(offered, std::vector<std::string>{"600000"});

@@ -42,13 +42,13 @@ protected:
         shanghai->groupKey = 0x1100;
         auto stock = std::make_unique<StockCodeInfo>();
         stock->code = StockCode{0x1101, {'6', '0', '0', '0', '0', '0'}};
-        std::strcpy(stock->name, "浦发银行");
+        std::strcpy(stock->name, "蒲帆银行");
         stock->prevClose = 1050;
         std::vector<std::unique_ptr<StockCodeInfo>> stocks;
         stocks.push_back(std::move(stock));
         shanghai->ReplaceStockList(std::move(stocks));
         shanghai->ResizeStockList(1);
-        shanghai->AddStockToIndexes("600000", "浦发银行", "PFYH", 0);
+        shanghai->AddStockToIndexes("600000", "蒲帆银行", "PFYH", 0);
         AddMarketInfo(std::move(shanghai));
         path = GetSysPath(SysPathSetting) + "oldname.ini";
     }

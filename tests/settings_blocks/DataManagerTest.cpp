@@ -278,11 +278,11 @@ TEST(StockLookups, CurrentAndChosenObjects)
 
     DragDataRecord dragged;
     dragged.command = 7;
-    dragged.SetText("浦发银行");
+    dragged.SetText("蒲帆银行");
     dragged.stock = Code(0x1101, "600000");
     dragged.pageItem[0] = 0x12;
     SetChosenObject(&dragged);
-    EXPECT_STREQ(GetChosenObject().text, "浦发银行");
+    EXPECT_STREQ(GetChosenObject().text, "蒲帆银行");
     EXPECT_EQ(GetChosenObject().stock, dragged.stock);
     EXPECT_EQ(GetChosenObject().pageItem[0], 0x12);
     EXPECT_EQ(GetChosenObject().command, -1);  // the command is not taken

@@ -41,7 +41,7 @@ StockCodeInfo* AddShanghaiStock()
         return nullptr;
     StockCodeInfo* stock = market->GetMarketStock(0);
     stock->code = kShanghaiStock;
-    market->AddStockToIndexes("600000", "浦发银行", "PFYH", 0);
+    market->AddStockToIndexes("600000", "蒲帆银行", "PFYH", 0);
     market->SetStockCount(1);
     AddMarketInfo(std::move(market));
     return stock;

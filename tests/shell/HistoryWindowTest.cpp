@@ -55,7 +55,7 @@ public:
         pDC->SelectObject(old);
         pDC->SetBkMode(TRANSPARENT);
         pDC->SetTextColor(RGB(255, 255, 0));
-        pDC->TextOut(client.left + 6, client.top + 4, "浦发银行 分时走势");
+        pDC->TextOut(client.left + 6, client.top + 4, "蒲帆银行 分时走势");
     }
 };
 IMPLEMENT_DYNCREATE(HistoryTrendView, CViewCutPage)
@@ -70,7 +70,7 @@ public:
         GetClientRect(&client);
         pDC->FillSolidRect(&client, RGB(0, 0, 0));
         pDC->SetBkMode(TRANSPARENT);
-        const char* const lines[][2] = {{"600000", "浦发银行"}, {"收盘", "10.25"}, {"涨跌", "+0.12"}, {"成交量", "35218"}};
+        const char* const lines[][2] = {{"600000", "蒲帆银行"}, {"收盘", "10.25"}, {"涨跌", "+0.12"}, {"成交量", "35218"}};
         int y = client.top + 6;
         for (const auto& line : lines) {
             pDC->SetTextColor(RGB(192, 192, 192));
@@ -95,7 +95,7 @@ protected:
         seams.rightViewClass = RUNTIME_CLASS(HistoryPanelView);
         WritePrivateProfileString("CHisMainWnd", nullptr, nullptr, AfxGetApp()->m_pszProfileName);
         stock.code = StockCode{0x1101, {'6', '0', '0', '0', '0', '0'}};
-        std::strcpy(stock.name, "浦发银行");
+        std::strcpy(stock.name, "蒲帆银行");
     }
     void TearDown() override
     {

@@ -26,7 +26,7 @@ TEST(ProfitCalcCommandTest, TheCommandRunsTheCalculatorAndItsRequestsGoThroughTh
     // Other tests reset the page frame's dialog seams the start-up wiring fills.
     ConnectShellServices();
     ReleaseAllMarkets();
-    kxtest::AddTestMarket(0x1100, "上海", 1000, {{0x1101, "600000", "浦发银行"}});
+    kxtest::AddTestMarket(0x1100, "上海", 1000, {{0x1101, "600000", "蒲帆银行"}});
     SendingFrame::sent.clear();
     std::string caption;
     kxtest::ModalLoopDriver driver([] { return dynamic_cast<CProfitCalcDlg*>(CWnd::GetActiveWindow()) != nullptr; },
@@ -43,7 +43,7 @@ TEST(ProfitCalcCommandTest, TheCommandRunsTheCalculatorAndItsRequestsGoThroughTh
                                    });
     page->SendMessage(WM_COMMAND, 30269);
     EXPECT_TRUE(driver.Acted());
-    EXPECT_EQ(caption, "浮动盈亏计算器 [ 600000 浦发银行 ] ");
+    EXPECT_EQ(caption, "浮动盈亏计算器 [ 600000 蒲帆银行 ] ");
     ASSERT_EQ(SendingFrame::sent.size(), 1u);
     EXPECT_EQ(SendingFrame::sent[0].first.size(), 28u);
     EXPECT_EQ(SendingFrame::sent[0].second, 1);

@@ -369,7 +369,7 @@ StockCodeInfo* AddShanghai600000()
         return nullptr;
     StockCodeInfo* stock = market->GetMarketStock(0);
     stock->code = StockCode{0x1100, {'6', '0', '0', '0', '0', '0'}};
-    market->AddStockToIndexes("600000", "浦发银行", "PFYH", 0);
+    market->AddStockToIndexes("600000", "蒲帆银行", "PFYH", 0);
     market->SetStockCount(1);
     AddMarketInfo(std::move(market));
     return stock;

@@ -119,9 +119,9 @@ TEST_F(AlarmSheetTest, StockPageAddsRefusesAndAppliesTheWatchList)
     });
     EXPECT_EQ(result, IDOK);
     ASSERT_EQ(boxes.texts.size(), 2u);
-    EXPECT_EQ(boxes.texts[0], "加入股票浦发银行(600000)不成功:已经存在!");
+    EXPECT_EQ(boxes.texts[0], "加入股票蒲帆银行(600000)不成功:已经存在!");
     EXPECT_EQ(boxes.texts[1], "请先选择一支股票!");
-    EXPECT_EQ(row, (std::vector<std::string>{"600000", "浦发银行", "10.500", "9.500"}));
+    EXPECT_EQ(row, (std::vector<std::string>{"600000", "蒲帆银行", "10.500", "9.500"}));
     ASSERT_EQ(engine->m_entries.size(), 2u);
     EXPECT_DOUBLE_EQ(engine->m_entries[1].upperBreak, 3000.0 * 1.05);
     EXPECT_EQ(AlarmPopUpFlag(), 1);

@@ -84,12 +84,12 @@ TEST_F(IndexBarDialogTest, ASeventhIndexReplacesTheSelectedOrTheLast)
         afterLast = ListTexts(dialog.ColumnList(0));
         dialog.SendMessage(WM_COMMAND, IDOK, 0);
     });
-    const std::vector<std::string> six = {"上证指数", "上证180", "浦发银行", "邯郸钢铁", "欧元美元", "深证综指"};
+    const std::vector<std::string> six = {"上证指数", "上证180", "蒲帆银行", "邯郸钢铁", "欧元美元", "深证综指"};
     EXPECT_EQ(full, six);
     EXPECT_EQ(afterSelected,
               (std::vector<std::string>{"上证指数", "上证180", "邯郸钢铁", "欧元美元", "深证综指", "深证成指"}));
     EXPECT_EQ(afterLast,
-              (std::vector<std::string>{"上证指数", "上证180", "邯郸钢铁", "欧元美元", "深证综指", "浦发银行"}));
+              (std::vector<std::string>{"上证指数", "上证180", "邯郸钢铁", "欧元美元", "深证综指", "蒲帆银行"}));
     // Item i of a list goes to kind i of its column.
     EXPECT_EQ(table.Entry(0, 5).stock.code.GetCodeString(), "600000");
     EXPECT_EQ(table.Entry(0, 2).stock.code.GetCodeString(), "600001");

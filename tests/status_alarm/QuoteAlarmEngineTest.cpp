@@ -200,7 +200,7 @@ TEST_F(AlarmEngineTest, EqualHitsAreRecordedOnce)
     EXPECT_EQ(hit.TimeText(), "10:00");
     EXPECT_DOUBLE_EQ(hit.price, 10.6);
     EXPECT_EQ(hit.volume, 1);
-    EXPECT_EQ(hit.StockName(), "浦发银行");
+    EXPECT_EQ(hit.StockName(), "蒲帆银行");
     EXPECT_EQ(engine->ProcessQuoteAnswer(answer.data(), answer.size()), 0);
 
     const auto higher = QuoteAnswer(0x0201, {QuietQuote("600000", 10700).Bytes()});

@@ -43,7 +43,7 @@ void MakeStockTables()
     kxtest::AddTestMarket(0x1100, "上海", 1000,
                           {{kShanghaiIndex, "1A0001", "上证指数", "", 3000000},
                            {kShanghaiIndex, "1B0007", "上证180", "", 8000000},
-                           {kShares, "600000", "浦发银行", "", 10000, 1000},
+                           {kShares, "600000", "蒲帆银行", "", 10000, 1000},
                            {kShares, "600001", "邯郸钢铁"}});
     kxtest::AddTestMarket(
         0x1200, "深圳", 1000,

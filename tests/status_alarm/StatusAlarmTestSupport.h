@@ -20,7 +20,7 @@ constexpr uint16_t kBlockMarket = 0x1400;
 StockCode Code(uint16_t type, const std::string& text);
 // The stock tables' record of the code, or null.
 const StockCodeInfo* Stock(uint16_t type, const std::string& text);
-// "600000" 浦发银行 (previous close 10.000, volume base 1,000 shares),
+// "600000" 蒲帆银行 (previous close 10.000, volume base 1,000 shares),
 // "600001" without previous close, "1A0001", "1B0007", "2A01", "2A02",
 // "EURUSD", and "880001" of the block market 0x1400; price unit 1000 everywhere but forex (10000); sessions 570-690
 // and 780-900.

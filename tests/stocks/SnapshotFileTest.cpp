@@ -48,7 +48,7 @@ protected:
         m_other = MakeCode(0x1101, "600001");
         m_market = ApplyFreshBlock(ShanghaiBlock(
             20240103,
-            {{"1A0001", "上证指数", 0x1100}, {"600000", "浦发银行", 0x1101, 1000}, {"600001", "邯钢", 0x1101, 500}}));
+            {{"1A0001", "上证指数", 0x1100}, {"600000", "蒲帆银行", 0x1101, 1000}, {"600001", "邯钢", 0x1101, 500}}));
         kx::DeleteFilePath(GetFenFilePath(m_market));
         ASSERT_TRUE(OpenMarketFenFile(m_market, 0));
     }

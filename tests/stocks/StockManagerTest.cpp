@@ -15,7 +15,7 @@ namespace {
 std::vector<TestStock> SampleStocks()
 {
     return {{"1A0001", "上证指数", 0x1100, 300000},
-            {"600000", "浦发银行", 0x1101, 1050, 77},
+            {"600000", "蒲帆银行", 0x1101, 1050, 77},
             {"600001", "ABC", 0x1101, 900},
             {"600002", "ABC", 0x1101, 800}};
 }
@@ -191,7 +191,7 @@ std::string ExpectedMarketFile(const MarketRecord& market)
 TEST_F(StockManagerTest, MarketFileRoundTripsAndHasTheStoredLayout)
 {
     MarketRecord* market = ApplyFreshBlock(
-        ShanghaiBlock(20240102, {{"1A0001", "上证指数", 0x1100, 300000, 5}, {"600000", "浦发银行", 0x1101, 1050, 77}}));
+        ShanghaiBlock(20240102, {{"1A0001", "上证指数", 0x1100, 300000, 5}, {"600000", "蒲帆银行", 0x1101, 1050, 77}}));
     AssignSubMarketCommandIds(0x1100);
     ASSERT_EQ(SaveMarketFile(market), 1);
     const std::string path = GetSysPath(SysPathInitDat) + "4352.int";
@@ -207,7 +207,7 @@ TEST_F(StockManagerTest, MarketFileRoundTripsAndHasTheStoredLayout)
     const size_t second = 6280 + 52;
     EXPECT_EQ(at(second, 4), std::string(4, '\0'));
     EXPECT_EQ(at(second + 4, 8), std::string("\x01\x11" "600000", 8));
-    EXPECT_EQ(at(second + 12, 9), std::string("浦发银行") + '\0');
+    EXPECT_EQ(at(second + 12, 9), std::string("蒲帆银行") + '\0');
     EXPECT_EQ(at(second + 44, 8), std::string("\x1A\x04\0\0\x4D\0\0\0", 8));  // 1050, 77
 
     ReleaseAllMarkets();
@@ -218,7 +218,7 @@ TEST_F(StockManagerTest, MarketFileRoundTripsAndHasTheStoredLayout)
     const StockCode code = MakeCode(0x1101, "600000");
     const StockCodeInfo* stock = GetStock(&code, false);
     ASSERT_NE(stock, nullptr);
-    EXPECT_EQ(stock->GetName(), "浦发银行");
+    EXPECT_EQ(stock->GetName(), "蒲帆银行");
     EXPECT_EQ(stock->extra, 77);
 
     ReleaseAllMarkets();
@@ -230,7 +230,7 @@ TEST_F(StockManagerTest, MarketFileRoundTripsAndHasTheStoredLayout)
 TEST_F(StockManagerTest, DamagedOrMisnamedMarketFilesAreIgnored)
 {
     MarketRecord* market =
-        ApplyFreshBlock(ShanghaiBlock(20240102, {{"600000", "浦发银行", 0x1101}, {"600001", "邯郸钢铁", 0x1101}}));
+        ApplyFreshBlock(ShanghaiBlock(20240102, {{"600000", "蒲帆银行", 0x1101}, {"600001", "邯郸钢铁", 0x1101}}));
     ASSERT_EQ(SaveMarketFile(market), 1);
     const std::string folder = GetSysPath(SysPathInitDat);
     const std::string whole = ReadBytes(folder + "4352.int");

@@ -84,7 +84,7 @@ protected:
     void SetUp() override
     {
         TechObjectTest::SetUp();
-        ApplyFreshBlock(ShanghaiBlock(20240102, {{"600000", "浦发银行", 0x1101, 10500, 0}}));
+        ApplyFreshBlock(ShanghaiBlock(20240102, {{"600000", "蒲帆银行", 0x1101, 10500, 0}}));
         for (auto& subMarket : GetMarketInfo(0x1100)->subMarkets)
             subMarket.priceUnit = 1000;
         std::vector<DayRecord> bars = kxklinetest::GenerateBars(5, 10500);

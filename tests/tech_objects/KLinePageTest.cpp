@@ -33,7 +33,7 @@ protected:
     {
         TechObjectTest::SetUp();
         SetKLineIndicatorFactory(nullptr);
-        ApplyFreshBlock(ShanghaiBlock(20240102, {{"600000", "浦发银行", 0x1101, 10500, 0}}));
+        ApplyFreshBlock(ShanghaiBlock(20240102, {{"600000", "蒲帆银行", 0x1101, 10500, 0}}));
         for (auto& subMarket : GetMarketInfo(0x1100)->subMarkets)
             subMarket.priceUnit = kPriceUnit;
         GetPublicData()->m_indicatorLineColors.clear();
@@ -61,7 +61,7 @@ protected:
     {
         std::memcpy(stock.code.code, "600000", 6);
         stock.code.marketType = 0x1101;
-        std::strcpy(stock.name, "浦发银行");
+        std::strcpy(stock.name, "蒲帆银行");
         PaneDescriptions panes = ParsePaneLayout("KLINE,MA;VOL;MACD;KDJ;");
         cut = std::make_unique<CCutTechAnalysis>(RECT{0, 0, width, height}, &page, &stock, 4, 6, 0, 0, &panes);
         OverlayStock& main = *cut->Stocks().front();
@@ -83,7 +83,7 @@ protected:
     void Render(kxfigtest::Canvas& canvas)
     {
         // The stock change names the main chart; here the test does.
-        cut->FindFigure(kPaneIdMain)->SetIndicatorName("浦发银行");
+        cut->FindFigure(kPaneIdMain)->SetIndicatorName("蒲帆银行");
         for (CKxBase* child : cut->Figures())
             static_cast<CDrawTechKLine*>(child)->SetCursorIndex(kBars - 1, &page, nullptr);
         for (CKxBase* child : cut->LayoutChildren())

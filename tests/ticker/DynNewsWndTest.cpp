@@ -31,8 +31,8 @@ StockCodeInfo MakeTickerStock(const char* code, const char* name)
     return stock;
 }
 
-const StockCodeInfo g_stocks[3] = {MakeTickerStock("600000", "浦发银行"), MakeTickerStock("000002", "万科Ａ"),
-                                   MakeTickerStock("601318", "中国平安")};
+const StockCodeInfo g_stocks[3] = {MakeTickerStock("600000", "蒲帆银行"), MakeTickerStock("000002", "旺康Ａ"),
+                                   MakeTickerStock("601318", "中冠普安")};
 
 class DynNewsWndTest : public ::testing::Test {
 protected:
@@ -65,9 +65,9 @@ protected:
             const char* change;
             const char* percent;
         } quotes[] = {
-            {"浦发银行", "10.52", "0.23", "2.24"},
-            {"万科Ａ", "8.01", "-0.15", "-1.84"},
-            {"中国平安", "45.30", "0.80", "1.80"},
+            {"蒲帆银行", "10.52", "0.23", "2.24"},
+            {"旺康Ａ", "8.01", "-0.15", "-1.84"},
+            {"中冠普安", "45.30", "0.80", "1.80"},
         };
         for (size_t i = 0; i < std::size(quotes); ++i) {
             auto item = std::make_unique<TickerItem>();

@@ -102,7 +102,7 @@ std::vector<StockCodeInfo*> MakeBlockOfThree()
     shanghai.subName = "上证A股";
     shanghai.subMarketType = 0x1101;
     shanghai.codes = {"600000", "600016", "601318"};
-    shanghai.names = {"浦发银行", "民生银行", "中国平安"};
+    shanghai.names = {"蒲帆银行", "茂森银行", "中冠普安"};
     const std::string init = kxtest::InitAnswer({shanghai});
     ReleaseAllMarkets();
     MarketRecord* market = nullptr;
@@ -201,7 +201,7 @@ TEST(TickerEndToEnd, QuotesAnnouncementsAndCommentaryFromTheServer)
                 return *item;
         throw std::out_of_range("no such quote item");
     };
-    EXPECT_EQ(quoteItem(2).title, "中国平安");
+    EXPECT_EQ(quoteItem(2).title, "中冠普安");
 
     PageFrameRouting routing;
     kxtest::LoggingWnd frame;

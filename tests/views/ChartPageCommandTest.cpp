@@ -17,7 +17,7 @@ class ChartPageCommands : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ApplyFreshBlock(ShanghaiBlock(20240102, {{"000001", "上证指数", 0x1100}, {"600000", "浦发银行", 0x1101}}));
+        ApplyFreshBlock(ShanghaiBlock(20240102, {{"000001", "上证指数", 0x1100}, {"600000", "蒲帆银行", 0x1101}}));
         ASSERT_NE(page.view, nullptr);
         page.view->RegisterObject(&object);
     }

@@ -22,8 +22,8 @@ constexpr int32_t kPrevClose = 10000;
 
 std::vector<TestStock> RankingStocks()
 {
-    const char* names[] = {"浦发银行", "白云机场", "东风汽车", "中国国贸", "首创股份",
-                           "上海机场", "包钢股份", "华能国际", "皖通高速", "华夏银行"};
+    const char* names[] = {"蒲帆银行", "碧源机场", "东风汽车", "中国国贸", "首创股份",
+                           "松禾机场", "包钢股份", "华能国际", "皖通高速", "恒祥银行"};
     std::vector<TestStock> stocks;
     for (int i = 0; i < 10; ++i)
         stocks.push_back({"60000" + std::to_string(i), names[i], 0x1101, kPrevClose + 100 * i});
@@ -150,7 +150,7 @@ TEST_F(CombinedRanking, ATableFillsAtMostTheSharedRowCount)
         Fill(*table, Answer(0x1, c.n, Records(c.n)));
         EXPECT_EQ(DataRows(*table), c.rows) << c.n << " " << c.shared;
     }
-    EXPECT_EQ(table->GetItemText(1, 0), "浦发银行");
+    EXPECT_EQ(table->GetItemText(1, 0), "蒲帆银行");
 }
 
 TEST_F(CombinedRanking, ForgedAndShortAnswersAreIgnored)

@@ -146,11 +146,11 @@ TEST(TitleStrip, ShowsTheTextAloneForAnUnknownCodeStaysOpenOnEnterAndEscapeAndIg
     strip.SendMessage(WM_COMMAND, IDCANCEL);
     EXPECT_TRUE(strip.GetSafeHwnd());
 
-    strip.SetItemText(10221, "股票:浦发银行");
+    strip.SetItemText(10221, "股票:蒲帆银行");
     strip.SetItemText(12345, "无此字段");
     std::string text;
     strip.GetDlgItem(10221)->GetWindowText(text);
-    EXPECT_EQ(text, "股票:浦发银行");
+    EXPECT_EQ(text, "股票:蒲帆银行");
     EXPECT_EQ(strip.GetDlgItem(12345), nullptr);
     strip.DestroyWindow();
 }

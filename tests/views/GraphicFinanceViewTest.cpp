@@ -33,7 +33,7 @@ protected:
                                  nullptr));
         stock.code.marketType = 0x1101;
         std::memcpy(stock.code.code, "600000", 6);
-        kx::CopyTruncated(stock.name, sizeof stock.name, "浦发银行");
+        kx::CopyTruncated(stock.name, sizeof stock.name, "蒲帆银行");
     }
     void TearDown() override { host.reset(); }
 
@@ -91,7 +91,7 @@ TEST_F(GraphicFinanceViewTest, RequestOfTheStock)
         0x01, 0x11, '6', '0', '0', '0', '0', '0',                           // the stock again
     };
     EXPECT_EQ(std::memcmp(&request, fixture, sizeof fixture), 0);
-    EXPECT_EQ(view->GetCaption(), "浦发银行 600000 - 多股财务图");
+    EXPECT_EQ(view->GetCaption(), "蒲帆银行 600000 - 多股财务图");
     EXPECT_EQ(view->GetPageTitle(), "财务图示");
 }
 

@@ -19,7 +19,7 @@ class HomePage : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ApplyFreshBlock(ShanghaiBlock(20240102, {{"1A0001", "上证指数", 0x1100}, {"600000", "浦发银行", 0x1101}}));
+        ApplyFreshBlock(ShanghaiBlock(20240102, {{"1A0001", "上证指数", 0x1100}, {"600000", "蒲帆银行", 0x1101}}));
         // The page is made once the markets are there: it shows them at once.
         page = std::make_unique<kxviewstest::OpenPage>(RUNTIME_CLASS(CPvHomeView));
         home = dynamic_cast<CPvHomeView*>(page->view);

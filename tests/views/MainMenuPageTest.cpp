@@ -63,7 +63,7 @@ class MainMenuPage : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ApplyFreshBlock(ShanghaiBlock(20240102, {{"1A0001", "上证指数", 0x1100}, {"600000", "浦发银行", 0x1101}}));
+        ApplyFreshBlock(ShanghaiBlock(20240102, {{"1A0001", "上证指数", 0x1100}, {"600000", "蒲帆银行", 0x1101}}));
         page = std::make_unique<kxviewstest::OpenPage>(RUNTIME_CLASS(CViewMenuPage));
         menu = dynamic_cast<CViewMenuPage*>(page->frame->GetActiveView());
         ASSERT_NE(menu, nullptr);

@@ -261,7 +261,7 @@ TEST(PageFile, AMissingSavedPageIsReportedByName)
     });
     StockCodeInfo stock;
     stock.code = StockCode{0x1101, {'6', '0', '0', '0', '0', '0'}};
-    std::strcpy(stock.name, "浦发银行");
+    std::strcpy(stock.name, "蒲帆银行");
     page.view->LoadPageFile(&stock);
     EXPECT_EQ(scope.messages, std::vector<std::string>{"页面文件 [股票技术] 不存在,请重新建立！"});
     EXPECT_EQ(frameBoxes.size(), 1u);  // the frame's own word on the unknown page

@@ -21,7 +21,7 @@ class PageKeys : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ApplyFreshBlock(ShanghaiBlock(20240102, {{"000001", "上证指数", 0x1100}, {"600000", "浦发银行", 0x1101}}));
+        ApplyFreshBlock(ShanghaiBlock(20240102, {{"000001", "上证指数", 0x1100}, {"600000", "蒲帆银行", 0x1101}}));
         ASSERT_NE(page.view, nullptr);
     }
     void TearDown() override

@@ -168,7 +168,7 @@ std::vector<ExRightRecord> Events(int count)
 
 TEST_F(RightPanel, ThePlacingGridHasOneRowPerEventOfTheShownSecurity)
 {
-    ApplyFreshBlock(ShanghaiBlock(20240102, {{"600000", "浦发银行", 0x1101}, {"600004", "白云机场", 0x1101}}));
+    ApplyFreshBlock(ShanghaiBlock(20240102, {{"600000", "蒲帆银行", 0x1101}, {"600004", "碧源机场", 0x1101}}));
     ReplaceExRightTable({{"600000", Events(5)}, {"600004", Events(2)}});
     const StockCode first = MakeCode(0x1101, "600000");
     const StockCode second = MakeCode(0x1101, "600004");

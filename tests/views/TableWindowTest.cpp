@@ -271,9 +271,9 @@ TEST_F(TableWindowTest, Pictures)
         const char* price;
         const char* change;
         const char* volume;
-    } rows[] = {{"600000", "浦发银行", "+10.25", "+1.38%", "152340"},
-                {"600004", "白云机场", "-13.02", "-0.61%", "48211"},
-                {"600009", "上海机场", " 45.10", " 0.00%", "30125"}};
+    } rows[] = {{"600000", "蒲帆银行", "+10.25", "+1.38%", "152340"},
+                {"600004", "碧源机场", "-13.02", "-0.61%", "48211"},
+                {"600009", "松禾机场", " 45.10", " 0.00%", "30125"}};
     std::vector<std::unique_ptr<StockCodeInfo>> stocks;
     std::vector<StockCodeInfo*> list;
     for (const auto& row : rows) {

@@ -231,7 +231,7 @@ TEST_F(InformationJourney, RightsMessageCentreAndPublishing)
         ASSERT_TRUE(KxPumpMessagesUntil([&] { return centre->Session().LoggedIn(); }, 5000));
 
         // The user asks a question.
-        const std::string question = "浦发银行后市如何？";
+        const std::string question = "蒲帆银行后市如何？";
         centre->ShowWindow(SW_SHOW);
         centre->QuestionEdit().SetWindowText(question.c_str());
         centre->SendMessage(WM_COMMAND, IDC_SUBMIT_QUESTION);

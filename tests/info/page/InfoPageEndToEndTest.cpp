@@ -151,7 +151,7 @@ TEST(InfoPageEndToEnd, IndexAndFirstContentFromTheServer)
             app.GetDocManager().AddDocTemplate(new CKxMultiDocTemplate(
                 28491, IDR_MENU_REPORT, RUNTIME_CLASS(CKxDoc), RUNTIME_CLASS(ConnectedFrame), RUNTIME_CLASS(CViewInfo)));
         });
-        ApplyFreshBlock(ShanghaiBlock(20240102, {{"600000", "浦发银行", 0x1101}}));
+        ApplyFreshBlock(ShanghaiBlock(20240102, {{"600000", "蒲帆银行", 0x1101}}));
         CKxChildFrame* frame = OpenPageByType(28491, TRUE);
         ASSERT_NE(frame, nullptr);
         auto* page = dynamic_cast<CViewInfo*>(frame->GetMainView());

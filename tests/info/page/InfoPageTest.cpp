@@ -133,7 +133,7 @@ protected:
             app.GetDocManager().AddDocTemplate(new CKxMultiDocTemplate(
                 kInfoPageType, IDR_MENU_REPORT, RUNTIME_CLASS(CKxDoc), RUNTIME_CLASS(InfoFrame), RUNTIME_CLASS(CViewInfo)));
         });
-        ApplyFreshBlock(ShanghaiBlock(20240102, {{"1A0001", "上证指数", 0x1100}, {"600000", "浦发银行", 0x1101}}));
+        ApplyFreshBlock(ShanghaiBlock(20240102, {{"1A0001", "上证指数", 0x1100}, {"600000", "蒲帆银行", 0x1101}}));
         frame = OpenPageByType(kInfoPageType, TRUE);
         ASSERT_NE(frame, nullptr);
         page = dynamic_cast<CViewInfo*>(frame->GetMainView());

@@ -70,7 +70,7 @@ void RunProgram(const std::function<void(CMainFrame&)>& journey)
         c.readLogin(10s);
         c.answerLogin(kxtest::QuoteHeartbeatAnswer());
         c.sendFrame(kxtest::InitAnswer({{"上海", 0x1100, "上证A股", 0x1101, {"600000", "600001", "600004", "600007"},
-                                             {"浦发银行", "邯郸钢铁", "白云机场", "中国国贸"}, 1000}}));
+                                             {"蒲帆银行", "邯郸钢铁", "碧源机场", "中国国贸"}, 1000}}));
         while (!done && !c.raw().peerClosed())
             c.readFrame(50ms);
     });
