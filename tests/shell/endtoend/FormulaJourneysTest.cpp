@@ -31,6 +31,7 @@
 #include <kxplat/CommonDialog.h>
 #include <kxplat/DateTime.h>
 #include <kxplat/FileSystem.h>
+#include <kxplat/HeaderCtrl.h>
 #include <kxplat/ListBox.h>
 #include <kxplat/ListCtrl.h>
 #include <kxplat/MessageLoop.h>
