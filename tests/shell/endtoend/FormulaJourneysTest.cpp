@@ -39,7 +39,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <numeric>
@@ -203,12 +202,8 @@ CWnd* ActiveSelectionDialog()
 // the program shows that block in a report.
 TEST_F(FormulaJourney, AWholeMarketSelectionWritesItsBlockAndShowsIt)
 {
-    const auto storing = std::chrono::steady_clock::now();
     const StoredDayBars store(site.Market());
     ASSERT_TRUE(store.Written());
-    std::cout << "[ store ] " << store.Shares().size() << " shares in "
-              << std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - storing).count()
-              << " s\n";
     std::set<std::string> expected;
     for (const kxtest::SyntheticSecurity* share : store.Shares()) {
         const std::vector<DayRecord>& days = site.Market().DailyBars(*share);
