@@ -31,6 +31,7 @@
 #include <kxplat/CommonDialog.h>
 #include <kxplat/DateTime.h>
 #include <kxplat/FileSystem.h>
+#include <kxplat/HeaderCtrl.h>
 #include <kxplat/ListBox.h>
 #include <kxplat/ListCtrl.h>
 #include <kxplat/MessageLoop.h>
@@ -38,7 +39,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <numeric>
@@ -202,12 +202,8 @@ CWnd* ActiveSelectionDialog()
 // the program shows that block in a report.
 TEST_F(FormulaJourney, AWholeMarketSelectionWritesItsBlockAndShowsIt)
 {
-    const auto storing = std::chrono::steady_clock::now();
     const StoredDayBars store(site.Market());
     ASSERT_TRUE(store.Written());
-    std::cout << "[ store ] " << store.Shares().size() << " shares in "
-              << std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - storing).count()
-              << " s\n";
     std::set<std::string> expected;
     for (const kxtest::SyntheticSecurity* share : store.Shares()) {
         const std::vector<DayRecord>& days = site.Market().DailyBars(*share);
