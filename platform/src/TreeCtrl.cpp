@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 
 #include <unordered_map>
@@ -623,6 +624,29 @@ CImageList* CTreeCtrl::SetImageList(CImageList* pImageList, int nImageListType)
 
 namespace {
 
+// Rows of one fixed height, as the tree's item-height setting gives them.
+class FixedRowDelegate final : public QStyledItemDelegate {
+public:
+    FixedRowDelegate(int height, QObject* parent) : QStyledItemDelegate(parent), height_(height) {}
+    int Height() const { return height_; }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(height_);
+        return size;
+    }
+
+private:
+    int height_;
+};
+
+SHORT CurrentRowHeight(QTreeWidget* tree)
+{
+    if (const auto* fixed = dynamic_cast<FixedRowDelegate*>(tree->itemDelegate()))
+        return SHORT(fixed->Height());
+    return SHORT(tree->fontMetrics().height());
+}
+
 COLORREF SetTreeColour(const CWnd* wnd, QPalette::ColorRole role, COLORREF color)
 {
     TreePeer* peer = Peer(wnd);
@@ -640,6 +664,30 @@ COLORREF SetTreeColour(const CWnd* wnd, QPalette::ColorRole role, COLORREF color
 COLORREF CTreeCtrl::SetBkColor(COLORREF color) { return SetTreeColour(this, QPalette::Base, color); }
 
 COLORREF CTreeCtrl::SetTextColor(COLORREF color) { return SetTreeColour(this, QPalette::Text, color); }
+
+SHORT CTreeCtrl::SetItemHeight(SHORT cyHeight)
+{
+    TreePeer* peer = Peer(this);
+    if (!peer)
+        return -1;
+    QTreeWidget* tree = peer->Tree();
+    const SHORT previous = CurrentRowHeight(tree);
+    QAbstractItemDelegate* old = tree->itemDelegate();
+    if (cyHeight > 0)
+        tree->setItemDelegate(new FixedRowDelegate(cyHeight, tree));
+    else
+        tree->setItemDelegate(new QStyledItemDelegate(tree));
+    if (old && old->parent() == tree)
+        old->deleteLater();
+    tree->setUniformRowHeights(cyHeight > 0);
+    return previous;
+}
+
+SHORT CTreeCtrl::GetItemHeight() const
+{
+    TreePeer* peer = Peer(this);
+    return peer ? CurrentRowHeight(peer->Tree()) : SHORT(-1);
+}
 
 BOOL CTreeCtrl::SetItemState(HTREEITEM hItem, UINT nState, UINT nStateMask)
 {

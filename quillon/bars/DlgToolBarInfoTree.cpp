@@ -19,10 +19,10 @@
 #include <algorithm>
 #include <cstdio>
 
-IMPLEMENT_DYNAMIC(CInfoTreeCtrl, CTreeCtrl)
+IMPLEMENT_DYNAMIC(CInfoTreeCtrl, CNewsTreeCtrl)
 IMPLEMENT_DYNCREATE(CDlgToolBarInfoTree, CExtControlBarQuor)
 
-BEGIN_MESSAGE_MAP(CInfoTreeCtrl, CTreeCtrl)
+BEGIN_MESSAGE_MAP(CInfoTreeCtrl, CNewsTreeCtrl)
     ON_WM_MOUSEMOVE()
 END_MESSAGE_MAP()
 
@@ -39,6 +39,7 @@ namespace {
 constexpr DWORD kInfoTreeStyle = 0x50000823;
 constexpr int kInfoFolderImage = 9;
 constexpr int kInfoItemImage = 2;
+constexpr uint8_t kInfoTreeMode = 3;
 constexpr int kTabImage = 9;
 constexpr int32_t kIgnoredTabData = 8192;
 constexpr uint16_t kFileTransferAnswer = 1285;
@@ -102,7 +103,7 @@ PromptLayout ParsePromptLayout(const std::string& layout)
 // ---------------------------------------------------------------- CInfoTreeCtrl
 void CInfoTreeCtrl::OnMouseMove(UINT nFlags, CPoint point)
 {
-    CTreeCtrl::OnMouseMove(nFlags, point);
+    CNewsTreeCtrl::OnMouseMove(nFlags, point);
     if (m_pOwnerBar)
         m_pOwnerBar->OnTreeHover(HitTest(point));
 }
@@ -205,6 +206,7 @@ void CDlgToolBarInfoTree::AddFormulaTree()
 void CDlgToolBarInfoTree::AddInfoTree()
 {
     if (!m_infoTree.m_hWnd) {
+        m_infoTree.m_nTreeMode = kInfoTreeMode;
         if (!m_infoTree.Create(kInfoTreeStyle, CRect(0, 0, 10, 10), this, kInfoTreeId))
             return;
         m_infoTree.m_pOwnerBar = this;
@@ -212,35 +214,14 @@ void CDlgToolBarInfoTree::AddInfoTree()
         AddTab("资讯", kInfoTab);
     }
     StopHover();
+    m_infoTree.FreeNodes(m_infoTree.GetRootItem());
     m_infoTree.DeleteAllItems();
-    m_itemData.clear();
     const HTREEITEM root = m_infoTree.InsertItem(kRootText, kInfoFolderImage, kInfoFolderImage);
     const std::string favorites = GetInfoDataPath() + "Favorites\\";
     kx::CreateFolderChain(favorites);
     AddUserFolder(favorites, "我的收藏", root);
     AddUserFolder(GetSearchPath(), "我的检索", root);
     LoadTrees(m_infoTree, kSettingsFile, TVI_ROOT);
-}
-
-InfoItem* CDlgToolBarInfoTree::NewItemData(InfoItem item)
-{
-    m_itemData.push_back(std::make_unique<InfoItem>(std::move(item)));
-    return m_itemData.back().get();
-}
-
-InfoItem* CDlgToolBarInfoTree::ItemDataOf(const CTreeCtrl& tree, HTREEITEM item)
-{
-    return item ? reinterpret_cast<InfoItem*>(tree.GetItemData(item)) : nullptr;
-}
-
-void CDlgToolBarInfoTree::FreeItemData(CTreeCtrl& tree, HTREEITEM item)
-{
-    for (HTREEITEM child = tree.GetChildItem(item); child; child = tree.GetNextSiblingItem(child))
-        FreeItemData(tree, child);
-    if (InfoItem* data = ItemDataOf(tree, item)) {
-        tree.SetItemData(item, 0);
-        std::erase_if(m_itemData, [data](const std::unique_ptr<InfoItem>& owned) { return owned.get() == data; });
-    }
 }
 
 void CDlgToolBarInfoTree::AddUserFolder(const std::string& folder, const std::string& caption, HTREEITEM parent)
@@ -256,11 +237,10 @@ void CDlgToolBarInfoTree::AddUserFolder(const std::string& folder, const std::st
         if (finder.IsDots() || finder.IsDirectory())
             continue;
         const HTREEITEM item = m_infoTree.InsertItem(finder.GetFileTitle().c_str(), kInfoItemImage, kInfoItemImage, parent);
-        InfoItem data;
-        data.kind = InfoItem::kUserFile;
-        data.name = finder.GetFileTitle();
-        data.value = finder.GetFilePath();
-        m_infoTree.SetItemData(item, reinterpret_cast<DWORD_PTR>(NewItemData(std::move(data))));
+        auto node = std::make_unique<NewsTreeNode>();
+        node->kind = NewsTreeNode::kFavorites;
+        node->section = finder.GetFilePath();
+        m_infoTree.AttachNode(item, std::move(node));
     }
 }
 
@@ -278,7 +258,7 @@ HTREEITEM CDlgToolBarInfoTree::FolderOfSection(CTreeCtrl& tree, const std::strin
     return folder;
 }
 
-void CDlgToolBarInfoTree::LoadTrees(CTreeCtrl& tree, const std::string& fileName, HTREEITEM parent)
+void CDlgToolBarInfoTree::LoadTrees(CNewsTreeCtrl& tree, const std::string& fileName, HTREEITEM parent)
 {
     const std::string file = GetSysPath(SysPathSetting) + fileName;
     std::vector<std::string> sections;
@@ -286,7 +266,7 @@ void CDlgToolBarInfoTree::LoadTrees(CTreeCtrl& tree, const std::string& fileName
     for (HTREEITEM item = tree.GetRootItem(); item;) {
         const HTREEITEM next = tree.GetNextSiblingItem(item);
         if (tree.GetItemText(item) != kRootText) {
-            FreeItemData(tree, item);
+            tree.FreeItemNodes(item);
             tree.DeleteItem(item);
         }
         item = next;
@@ -302,16 +282,13 @@ void CDlgToolBarInfoTree::LoadTrees(CTreeCtrl& tree, const std::string& fileName
         for (const std::string& key : keys) {
             if (FindText(key, kSeparatorKey) != std::string::npos || rights.GetGroupItemRight(section, key) == 0)
                 continue;
+            const std::string value = ReadProfileStringGrow(name.c_str(), key.c_str(), "", file.c_str());
             std::vector<std::string> fields;
-            SplitString(ReadProfileStringGrow(name.c_str(), key.c_str(), "", file.c_str()), ";", fields);
+            SplitString(value, ";", fields);
             if (fields.size() < 2)
                 continue;
-            InfoItem data;
-            data.kind = fields[1] == "url" ? InfoItem::kWebItem : InfoItem::kColumnItem;
-            data.name = fields[0];
-            data.title = key;
             const HTREEITEM item = tree.InsertItem(key.c_str(), kInfoItemImage, kInfoItemImage, folder);
-            tree.SetItemData(item, reinterpret_cast<DWORD_PTR>(NewItemData(std::move(data))));
+            tree.AttachNode(item, MakeTreeFileNode(name, value));
         }
     }
     HTREEITEM first = tree.GetRootItem();
@@ -327,7 +304,7 @@ void CDlgToolBarInfoTree::UpdateInfoNode(const std::string& category, const std:
     const HTREEITEM item = node ? FindTreeDescendant(m_infoTree, node, child) : nullptr;
     if (!item)
         return;
-    FreeItemData(m_infoTree, item);
+    m_infoTree.FreeItemNodes(item);
     m_infoTree.DeleteItem(item);
 }
 
@@ -338,11 +315,10 @@ HTREEITEM CDlgToolBarInfoTree::AddInfoItem(const std::string& category, const st
     if (!folder || FindTreeChild(m_infoTree, folder, name))
         return nullptr;
     const HTREEITEM item = m_infoTree.InsertItem(name.c_str(), kInfoItemImage, kInfoItemImage, folder);
-    InfoItem data;
-    data.kind = uint8_t(kind);
-    data.name = name;
-    data.value = path;
-    m_infoTree.SetItemData(item, reinterpret_cast<DWORD_PTR>(NewItemData(std::move(data))));
+    auto node = std::make_unique<NewsTreeNode>();
+    node->kind = uint8_t(kind);
+    node->section = path;
+    m_infoTree.AttachNode(item, std::move(node));
     if (select) {
         m_infoTree.Expand(folder, TVE_EXPAND);
         m_infoTree.SelectItem(item);

@@ -5,6 +5,8 @@
 
 #include "ExtControlBarQuor.h"
 
+#include <NewsTreeCtrl.h>
+
 #include <kxplat/TabCtrl.h>
 #include <kxplat/TreeCtrl.h>
 
@@ -13,22 +15,11 @@
 #include <string>
 #include <vector>
 
-// The data of an information tree item.
-struct InfoItem {
-    enum Kind : uint8_t { kColumnItem = 4, kUserFile = 5, kWebItem = 6 };
-    uint8_t kind = 0;
-    std::string name;
-    std::string value;
-    int32_t reserved1 = 0;
-    std::string extra;
-    std::string title;
-    int32_t reserved2 = 0;
-};
-
 class CDlgToolBarInfoTree;
 
-// The information tree: it tells the bar which item the mouse rests on.
-class CInfoTreeCtrl : public CTreeCtrl {
+// The information tree: the information service's column tree, which opens
+// what its items name; it tells the bar which item the mouse rests on.
+class CInfoTreeCtrl : public CNewsTreeCtrl {
     DECLARE_DYNAMIC(CInfoTreeCtrl)
 public:
     CDlgToolBarInfoTree* m_pOwnerBar = nullptr;
@@ -64,13 +55,11 @@ public:
     HTREEITEM AddInfoItem(const std::string& category, const std::string& name, int kind, const std::string& path,
                           bool select);
     void AddUserFolder(const std::string& folder, const std::string& caption, HTREEITEM parent);
-    void LoadTrees(CTreeCtrl& tree, const std::string& fileName, HTREEITEM parent);
+    void LoadTrees(CNewsTreeCtrl& tree, const std::string& fileName, HTREEITEM parent);
     // The bar's own close: the active page frame toggles it.
     void CloseBar();
     // The mouse rests on an item (null: on none).
     void OnTreeHover(HTREEITEM item);
-
-    static InfoItem* ItemDataOf(const CTreeCtrl& tree, HTREEITEM item);
 
     CInfoTreeCtrl m_infoTree;
     CWnd* m_pFormulaTree = nullptr;  // a child: destroyed with the bar
@@ -97,13 +86,9 @@ private:
     void AddTab(const char* text, int32_t data);
     int FindTab(int32_t data) const;
     CWnd* WindowOfTab(int index) const;
-    InfoItem* NewItemData(InfoItem item);
-    void FreeItemData(CTreeCtrl& tree, HTREEITEM item);
     HTREEITEM FolderOfSection(CTreeCtrl& tree, const std::string& section, HTREEITEM parent);
     void StopHover();
     void ShowPrompt();
 
-    // The item records of the information tree, freed with the bar.
-    std::vector<std::unique_ptr<InfoItem>> m_itemData;
     bool m_bRegistered = false;
 };

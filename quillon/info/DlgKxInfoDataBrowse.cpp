@@ -3,6 +3,7 @@
 #include "InfoAnswer.h"
 #include "InfoBrowserResources.h"
 #include "InfoBrowserServices.h"
+#include "InfoListLook.h"
 #include "InfoModuleMessage.h"
 #include "InfoUserRights.h"
 
@@ -194,12 +195,8 @@ BOOL CDlgKxInfoDataBrowse::OnInitDialog()
     return TRUE;
 }
 
-void CDlgKxInfoDataBrowse::ApplyListColours()
-{
-    // The list mode paints its own dark face; titles read best dark on light.
-    m_list.SetBkColor(RGB(255, 255, 255));
-    m_list.SetTextColor(RGB(0, 0, 0));
-}
+// After each list mode, which paints its own face.
+void CDlgKxInfoDataBrowse::ApplyListColours() { ApplyInfoListLook(m_list); }
 
 void CDlgKxInfoDataBrowse::LoadPlacement()
 {

@@ -176,6 +176,8 @@ std::string BuildBlockFile(const NewsTreeNode& node, const uint8_t* answer, int3
     return kx::ReplaceFileAtomically(path, bytes) ? path : std::string();
 }
 
+IMPLEMENT_DYNAMIC(CNewsTreeCtrl, CTreeCtrl)
+
 BEGIN_MESSAGE_MAP(CNewsTreeCtrl, CTreeCtrl)
     ON_WM_LBUTTONDOWN()
     ON_WM_LBUTTONDBLCLK()
@@ -206,6 +208,15 @@ void CNewsTreeCtrl::ApplySettings()
         SetTextColor(text->GetColor());
     if (FontItem* font = settings->GetFontItem(kInfoFontItem); font && font->m_font)
         SetFont(font->m_font.get());
+    SetItemHeight(kItemHeight);
+}
+
+int CNewsTreeCtrl::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (CTreeCtrl::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    ApplySettings();
+    return 0;
 }
 
 NewsTreeNode* CNewsTreeCtrl::AttachNode(HTREEITEM item, std::unique_ptr<NewsTreeNode> node)
@@ -465,14 +476,20 @@ void CNewsTreeCtrl::FreeNodes(HTREEITEM start)
 {
     if (m_nTreeMode == 1)
         return;
-    for (HTREEITEM at = start; at; at = GetNextSiblingItem(at)) {
-        if (NewsTreeNode* node = NodeOf(at)) {
-            NewsTreeNodeIds().Remove(node->requesterKey);
-            m_nodes.erase(node->requesterKey);
-        }
-        SetItemData(at, 0);
-        FreeNodes(GetChildItem(at));
+    for (HTREEITEM at = start; at; at = GetNextSiblingItem(at))
+        FreeItemNodes(at);
+}
+
+void CNewsTreeCtrl::FreeItemNodes(HTREEITEM item)
+{
+    if (m_nTreeMode == 1 || !item)
+        return;
+    if (NewsTreeNode* node = NodeOf(item)) {
+        NewsTreeNodeIds().Remove(node->requesterKey);
+        m_nodes.erase(node->requesterKey);
     }
+    SetItemData(item, 0);
+    FreeNodes(GetChildItem(item));
 }
 
 LRESULT CNewsTreeCtrl::OnCommData(WPARAM wParam, LPARAM lParam)

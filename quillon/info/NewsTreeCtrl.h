@@ -54,7 +54,10 @@ struct NewsTreeHooks {
 NewsTreeHooks& GetNewsTreeHooks();
 
 class CNewsTreeCtrl : public CTreeCtrl {
+    DECLARE_DYNAMIC(CNewsTreeCtrl)
 public:
+    static constexpr SHORT kItemHeight = 20;
+
     enum : UINT { kExpandAllCommand = 57609, kCollapseAllCommand = 57610 };
     enum : UINT { kMainCommandTree = 32801, kSecondCommandTree = 32802 };
 
@@ -74,6 +77,9 @@ public:
     bool ContainsItemData(const NewsTreeNode* node, HTREEITEM start = HTREEITEM()) const;
     void ExpandAll(HTREEITEM item, UINT code);
     void FreeNodes(HTREEITEM start);
+    // Frees the node records of the item and of everything below it, before
+    // the item is deleted.
+    void FreeItemNodes(HTREEITEM item);
 
     // "QUOR Comm Data": an item to open by program, or an answer.
     LRESULT OnCommData(WPARAM wParam, LPARAM lParam);
@@ -83,6 +89,7 @@ public:
     std::string m_strTreeFile = "InfoTree.ini";
 
 protected:
+    int OnCreate(LPCREATESTRUCT lpCreateStruct) override;
     void OnLButtonDown(UINT nFlags, CPoint point) override;
     void OnLButtonDblClk(UINT nFlags, CPoint point) override;
     void OnRButtonDown(UINT nFlags, CPoint point) override;

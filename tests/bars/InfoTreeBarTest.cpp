@@ -104,19 +104,23 @@ TEST_F(InfoTreeBarTest, SectionsBuildSharedFoldersAndTheirItems)
 {
     CDlgToolBarInfoTree* bar = MakeBar();
     ASSERT_NE(bar, nullptr);
-    CTreeCtrl& tree = bar->m_infoTree;
+    CInfoTreeCtrl& tree = bar->m_infoTree;
     EXPECT_EQ(Outline(tree, TVI_ROOT), "我的资讯(我的收藏(季报),我的检索),X(Y(年报),Z(公告)),W(研报)");
 
-    const InfoItem* web = CDlgToolBarInfoTree::ItemDataOf(tree, FindPath(tree, {"X", "Y", "年报"}));
+    // Each item carries the node that says what a click on it opens.
+    const NewsTreeNode* web = tree.NodeOf(FindPath(tree, {"X", "Y", "年报"}));
     ASSERT_NE(web, nullptr);
-    EXPECT_EQ(web->kind, InfoItem::kWebItem);
-    EXPECT_EQ(web->name, "a.htm");
-    EXPECT_EQ(web->title, "年报");
-    EXPECT_EQ(CDlgToolBarInfoTree::ItemDataOf(tree, FindPath(tree, {"W", "研报"}))->kind, InfoItem::kColumnItem);
-    const InfoItem* file = CDlgToolBarInfoTree::ItemDataOf(tree, FindPath(tree, {"我的资讯", "我的收藏", "季报"}));
+    EXPECT_EQ(web->kind, NewsTreeNode::kWebLink);
+    EXPECT_EQ(web->target, "a.htm");
+    const NewsTreeNode* column = tree.NodeOf(FindPath(tree, {"W", "研报"}));
+    ASSERT_NE(column, nullptr);
+    EXPECT_EQ(column->kind, NewsTreeNode::kColumn);
+    EXPECT_EQ(column->section, "W");
+    const NewsTreeNode* file = tree.NodeOf(FindPath(tree, {"我的资讯", "我的收藏", "季报"}));
     ASSERT_NE(file, nullptr);
-    EXPECT_EQ(file->kind, InfoItem::kUserFile);
-    EXPECT_EQ(kx::FileNameOf(file->value), "季报.txt");
+    EXPECT_EQ(file->kind, NewsTreeNode::kFavorites);
+    EXPECT_EQ(kx::FileNameOf(file->section), "季报.txt");
+    EXPECT_EQ(tree.GetItemHeight(), CNewsTreeCtrl::kItemHeight);
     EXPECT_EQ(tree.GetSelectedItem(), FindPath(tree, {"我的资讯", "我的收藏", "季报"}));
 
     bar->UpdateInfoNode("", "我的收藏");

@@ -50,6 +50,10 @@ public:
     COLORREF SetTextColor(COLORREF color);
     // TVSIL_NORMAL or TVSIL_STATE (state image 0 shows none).
     CImageList* SetImageList(CImageList* pImageList, int nImageListType);
+    // Every row this many pixels high (-1 goes back to the font's height);
+    // each returns the previous height.
+    SHORT SetItemHeight(SHORT cyHeight);
+    SHORT GetItemHeight() const;
 
     HTREEITEM GetNextItem(HTREEITEM hItem, UINT nCode) const;
     HTREEITEM GetRootItem() const { return GetNextItem(HTREEITEM(), TVGN_ROOT); }

@@ -1,12 +1,15 @@
 #include "InfoBar.h"
 
+#include <DrawHelpers.h>
 #include <KxChildFrame.h>
+#include <KxIEView.h>
 #include <PublicData.h>
 #include <RegisteredMessages.h>
 #include <TextTools.h>
 #include <WriteReadStandardConfig.h>
 
 #include <kxplat/Dc.h>
+#include <kxplat/Input.h>
 #include <kxplat/SystemMetrics.h>
 #include <kxplat/WinApp.h>
 
@@ -24,6 +27,7 @@ constexpr int kConfiguredPageType = 3;
 constexpr int16_t kInfoBarFont = 2009;
 constexpr uint32_t kStockChangeRefresh = 0x10001;
 constexpr char kInfoTabSection[] = "InfoTabPage";
+constexpr char kCutTitleMark[] = "...";
 
 InfoTabPageDescriptor InfoPageDescriptor(const std::string& title, int32_t subPage, int32_t command)
 {
@@ -38,7 +42,34 @@ InfoTabPageDescriptor InfoPageDescriptor(const std::string& title, int32_t subPa
 
 }  // namespace
 
-CQuorSplitViewInfo::CQuorSplitViewInfo() { SetViewFlags(kTabStripOption, false); }
+BEGIN_MESSAGE_MAP(CInfoSplitTab, CQuorCoolTab)
+    ON_COMMAND(kTabSettingButtonId, &CInfoSplitTab::OnConfigure)
+END_MESSAGE_MAP()
+
+void CInfoSplitTab::OnConfigure()
+{
+    CWnd* split = GetParent();
+    if (auto* bar = dynamic_cast<CDlgToolBarBase*>(split ? split->GetParent() : nullptr))
+        bar->ShowBarMenu();
+}
+
+// The view's own strip stands in for the tab manager's plain one, which
+// stays hidden while the strip option is off.
+CQuorSplitViewInfo::CQuorSplitViewInfo() = default;
+
+CQuorSplitViewInfo::~CQuorSplitViewInfo() = default;
+
+void CQuorSplitViewInfo::EnsureTabStrip()
+{
+    if (m_pStrip || !GetSafeHwnd())
+        return;
+    auto strip = std::make_unique<CInfoSplitTab>();
+    if (!strip->Create(this, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, UINT(-1)))
+        return;
+    if (CPublicData* settings = GetPublicData())
+        strip->SetFontItem(settings->GetFontItem(kInfoBarFont));
+    m_pStrip = std::move(strip);
+}
 
 CViewCutPage* CQuorSplitViewInfo::AddPage(const InfoTabPageDescriptor& page, BOOL select)
 {
@@ -47,6 +78,12 @@ CViewCutPage* CQuorSplitViewInfo::AddPage(const InfoTabPageDescriptor& page, BOO
     auto* view = dynamic_cast<CViewCutPage*>(CreateTabView(page.viewClass, page.title, select));
     if (!view)
         return nullptr;
+    EnsureTabStrip();
+    if (m_pStrip) {
+        const int index = m_pStrip->InsertItem(0, m_pStrip->GetItemCount(), page.title, -1, view);
+        if (GetCurrentTabView() == view)
+            m_pStrip->SetCurSel(index);
+    }
     view->SetPageItem(&page.item);
     view->ShowStockPage(&page.item, true, true, 0, 0, false);
     LayoutTabPages();
@@ -69,6 +106,71 @@ void CQuorSplitViewInfo::OnTabChosen(int index)
 }
 
 void CQuorSplitViewInfo::ShowPageMenu(int, int, UINT) {}
+
+void CQuorSplitViewInfo::LayoutTabPages()
+{
+    CRect client;
+    GetClientRect(&client);
+    int top = 0;
+    if (m_pStrip && m_pStrip->GetSafeHwnd()) {
+        top = std::min(m_pStrip->GetBarSize(), int(client.Height()));
+        m_pStrip->MoveWindow(0, 0, client.Width(), top);
+    }
+    if (CWnd* view = GetCurrentTabView(); view && ::IsWindow(view->GetSafeHwnd()))
+        view->MoveWindow(0, top, client.Width(), client.Height() - top);
+}
+
+std::string CQuorSplitViewInfo::HoverTitle(const CoolTabItem& tab) const
+{
+    const size_t cut = tab.Text.find(kCutTitleMark);
+    const auto* browser = dynamic_cast<const CKxIEView*>(static_cast<const CWnd*>(tab.Data));
+    if (cut == std::string::npos || cut == 0 || !browser)
+        return {};
+    return browser->GetTitle();
+}
+
+int CQuorSplitViewInfo::OnTabNotify(int code, WPARAM item)
+{
+    if (code == kTabHover) {
+        const auto* tab = reinterpret_cast<const CoolTabItem*>(item);
+        if (const std::string title = tab ? HoverTitle(*tab) : std::string(); !title.empty()) {
+            POINT cursor{};
+            GetCursorPos(&cursor);
+            ShowTipMessage(cursor.x, cursor.y, "提示", title, 0, 0);
+        }
+        return 0;
+    }
+    // A click, and the list button's choice, come as a selection with the
+    // tab's index; the strip follows a click with a selected-again notice,
+    // which finds the work done.
+    if (code != kTabSelected)
+        return 0;
+    const CoolTabItem* tab = m_pStrip ? m_pStrip->GetItem(int(item)) : nullptr;
+    const int chosen = tab ? TabOfView(static_cast<const CWnd*>(tab->Data)) : -1;
+    if (chosen < 0)
+        return 0;
+    ActivateTab(chosen);
+    OnTabChosen(chosen);
+    return 1;
+}
+
+int CQuorSplitViewInfo::TabOfView(const CWnd* view) const
+{
+    for (int index = 0; index < GetTabCount(); ++index)
+        if (view && GetTabView(index) == view)
+            return index;
+    return -1;
+}
+
+LRESULT CQuorSplitViewInfo::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == g_msgTabActiveChange) {
+        const auto* notice = reinterpret_cast<const CoolTabNotice*>(lParam);
+        if (notice && m_pStrip && notice->strip == m_pStrip.get())
+            return OnTabNotify(notice->Code, wParam);
+    }
+    return CKxSplitViewBase::WindowProc(message, wParam, lParam);
+}
 
 BEGIN_MESSAGE_MAP(CDialogBarBaseEx, CDlgToolBarBase)
     ON_REGISTERED_MESSAGE(g_msgQuorCommData, &CDialogBarBaseEx::OnCommData)

@@ -4,7 +4,9 @@
 
 #include <DlgToolBarBase.h>
 #include <KxSplitViewBase.h>
+#include <QuorCoolTab.h>
 
+#include <memory>
 #include <string>
 
 // A tab page of the information split view.
@@ -16,19 +18,45 @@ struct InfoTabPageDescriptor {
     CRuntimeClass* viewClass = nullptr;
 };
 
+// The information split view's tab strip: its list button lists the tabs,
+// its configure button opens the menu of the bar that holds the view.
+class CInfoSplitTab : public CQuorCoolTab {
+public:
+    static constexpr uint32_t kStyle = kTabDefaultStyle | kTabMenuButton | kTabSettingButton;
+    CInfoSplitTab() : CQuorCoolTab(kStyle) {}
+
+protected:
+    afx_msg void OnConfigure();
+    DECLARE_MESSAGE_MAP()
+};
+
 class CQuorSplitViewInfo : public CKxSplitViewBase {
     DECLARE_DYNCREATE(CQuorSplitViewInfo)
 public:
     CQuorSplitViewInfo();
+    ~CQuorSplitViewInfo() override;
     // Null without a view class or a title.
     CViewCutPage* AddPage(const InfoTabPageDescriptor& page, BOOL select);
     // The view whose security the tabs follow.
     void SetSourceView(CKxView* view) { m_pSourceView = view; }
     void OnTabChosen(int index) override;
     void ShowPageMenu(int x, int y, UINT menuId) override;
+    CQuorCoolTab* GetTabStrip() const { return m_pStrip.get(); }
+    // What the strip reports: a hover, a button's choice, a chosen tab.
+    int OnTabNotify(int code, WPARAM item);
+
+protected:
+    void LayoutTabPages() override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    void EnsureTabStrip();
+    int TabOfView(const CWnd* view) const;
+    // The full title of a browser page whose tab shows it cut; "" otherwise.
+    std::string HoverTitle(const CoolTabItem& tab) const;
+
     CKxView* m_pSourceView = nullptr;
+    std::unique_ptr<CInfoSplitTab> m_pStrip;
 };
 
 class CDialogBarBaseEx : public CDlgToolBarBase {

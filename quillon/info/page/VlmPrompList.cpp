@@ -3,6 +3,7 @@
 #include <HtmlLinks.h>
 #include <InfoBrowserServices.h>
 #include <InfoItemFiles.h>
+#include <InfoListLook.h>
 #include <InfoTreeDisp.h>
 #include <InfoUserRights.h>
 #include <KxChildFrame.h>
@@ -14,7 +15,9 @@
 
 #include <kxplat/ByteAccess.h>
 #include <kxplat/CommCtrl.h>
+#include <kxplat/Dc.h>
 #include <kxplat/FileSystem.h>
+#include <kxplat/GdiObjects.h>
 #include <kxplat/MessageBox.h>
 #include <kxplat/Profile.h>
 #include <kxplat/Resources.h>
@@ -32,6 +35,27 @@ constexpr DWORD kPromptSlotChars = 4095;
 constexpr WPARAM kGradeWizardOffset = 108;
 constexpr LPARAM kGradeWizardCode = 38;
 constexpr int kTitleColumnMargin = 20;
+constexpr int kImageSize = 16;
+constexpr int kImageGrow = 3;
+constexpr COLORREF kImageMask = RGB(255, 255, 255);
+constexpr char kContentListMode = 21;
+constexpr int kPromptImage = 0;
+
+// The prompts' image: a folded note with a red corner, on the mask colour.
+void DrawPromptImage(CDC& dc, int width, int height)
+{
+    dc.FillSolidRect(0, 0, width, height, kImageMask);
+    CPen outline(PS_SOLID, 1, RGB(64, 64, 64));
+    CBrush paper(RGB(255, 248, 200));
+    CPen* oldPen = dc.SelectObject(&outline);
+    CBrush* oldBrush = dc.SelectObject(&paper);
+    dc.Rectangle(2, 2, 14, 15);
+    dc.SelectObject(oldBrush);
+    dc.SelectObject(oldPen);
+    dc.FillSolidRect(10, 2, 4, 4, RGB(220, 0, 0));
+    for (int y = 7; y <= 12; y += 2)
+        dc.FillSolidRect(4, y, 7, 1, RGB(96, 96, 96));
+}
 
 KxResourceTable MakePromptListResources()
 {
@@ -47,6 +71,13 @@ KxResourceTable MakePromptListResources()
     dialog.items = {KxDialogItem{"SysListView32", CVlmPrompList::kListId, "", 0, 0, 435, 194,
                                  WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | LVS_REPORT, 0}};
     table.dialogs = {dialog};
+    KxPictureResource picture;
+    picture.id = CVlmPrompList::kPromptImages;
+    picture.draw = DrawPromptImage;
+    picture.width = kImageSize;
+    picture.height = kImageSize;
+    picture.transparent = kImageMask;
+    table.bitmaps = {picture};
     return table;
 }
 
@@ -149,10 +180,21 @@ BOOL CVlmPrompList::OnInitDialog()
     return TRUE;
 }
 
+// The list mode first: it sets its own images and face, which the prompt
+// pictures and the display settings then replace.
+void CVlmPrompList::ApplyListLook()
+{
+    m_list.SetListMode(kContentListMode);
+    if (!m_images.GetSafeHandle())
+        m_images.Create(kPromptImages, kImageSize, kImageGrow, kImageMask);
+    m_list.SetImageList(&m_images, LVSIL_SMALL);
+    ApplyInfoListLook(m_list);
+    m_list.ModifyStyle(0, LVS_SINGLESEL | LVS_SHOWSELALWAYS);
+}
+
 void CVlmPrompList::LoadPrompts()
 {
-    m_list.SetExtendedStyle(LVS_EX_FULLROWSELECT);
-    m_list.ModifyStyle(0, LVS_SINGLESEL | LVS_SHOWSELALWAYS);
+    ApplyListLook();
     m_list.DeleteAllItems();
     m_records.clear();
     while (m_list.DeleteColumn(0)) {
@@ -167,7 +209,7 @@ void CVlmPrompList::LoadPrompts()
     std::stable_sort(records.begin(), records.end(),
                      [](const PromptRecord& a, const PromptRecord& b) { return a.ListText() > b.ListText(); });
     for (const PromptRecord& record : records) {
-        const int row = m_list.InsertItem(m_list.GetItemCount(), record.ListText().c_str());
+        const int row = m_list.InsertItem(m_list.GetItemCount(), record.ListText().c_str(), kPromptImage);
         m_records.push_back(std::make_unique<PromptRecord>(record));
         m_list.SetItemData(row, reinterpret_cast<DWORD_PTR>(m_records.back().get()));
     }

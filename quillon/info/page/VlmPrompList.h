@@ -39,6 +39,7 @@ class CVlmPrompList : public CQuorBaseDialog {
 public:
     static constexpr UINT IDD = 10293;
     static constexpr UINT kListId = 10427;
+    static constexpr UINT kPromptImages = 31000;
 
     explicit CVlmPrompList(CWnd* pParent = nullptr);
     ~CVlmPrompList() override;
@@ -54,5 +55,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    void ApplyListLook();
+
+    CImageList m_images;
     std::vector<std::unique_ptr<PromptRecord>> m_records;
 };

@@ -231,7 +231,7 @@ TEST_F(InformationJourney, RightsMessageCentreAndPublishing)
         ASSERT_TRUE(KxPumpMessagesUntil([&] { return centre->Session().LoggedIn(); }, 5000));
 
         // The user asks a question.
-        const std::string question = "蒲帆银行后市如何？";
+        const std::string question = "华星科技后市如何？";
         centre->ShowWindow(SW_SHOW);
         centre->QuestionEdit().SetWindowText(question.c_str());
         centre->SendMessage(WM_COMMAND, IDC_SUBMIT_QUESTION);
@@ -311,7 +311,7 @@ std::string ShownContent(CDlgKxInfoDataBrowse* browser)
 // security, the first shown at once; a click on another row asks the
 // fixture for its text, whose answer reaches the pop-up through the page
 // frame. A favourite added there shows in the tree bar, and again after a
-// restart.
+// restart, where a click on it opens the browser on the kept item.
 TEST_F(InformationJourney, MineBrowserContentAndAFavouriteThatSurvivesARestart)
 {
     const kxtest::SyntheticMarket market(FixtureOnLoopback::Options(nullptr).market);
@@ -379,7 +379,27 @@ TEST_F(InformationJourney, MineBrowserContentAndAFavouriteThatSurvivesARestart)
         LogIn();
         CDlgToolBarInfoTree* bar = ShowInformationTreeBar(program.Main());
         ASSERT_NE(bar, nullptr);
-        EXPECT_TRUE(FindTreeText(bar->m_infoTree, TVI_ROOT, "最近收藏")) << "the favourite did not survive the restart";
+        CInfoTreeCtrl& tree = bar->m_infoTree;
+        const HTREEITEM favourite = FindTreeText(tree, TVI_ROOT, "最近收藏");
+        ASSERT_TRUE(favourite) << "the favourite did not survive the restart";
+
+        // A click on it in the tree opens the browser on the kept item.
+        tree.EnsureVisible(favourite);
+        CRect label;
+        ASSERT_TRUE(tree.GetItemRect(favourite, &label, TRUE));
+        kxtest::Click(tree.m_hWnd, label.CenterPoint());
+        CDlgKxInfoDataBrowse* browser = nullptr;
+        ASSERT_TRUE(KxPumpMessagesUntil(
+            [&] {
+                browser = InfoMineBrowser();
+                return browser && browser->IsWindowVisible() && browser->m_list.GetItemCount() >= 1;
+            },
+            10000))
+            << "the favourite opened no browser";
+        EXPECT_NE(browser->m_list.GetItemText(0, 0).find(kxtest::MineItemTitle(security->name, 1)), std::string::npos)
+            << browser->m_list.GetItemText(0, 0);
+        kxshelltest::SaveWindowPicture(browser->m_hWnd, "journey-info-favourite-from-tree.png");
+        browser->SendMessage(WM_CLOSE);
     }
 }
 

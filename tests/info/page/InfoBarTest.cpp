@@ -17,7 +17,6 @@
 #include <kxplat/MessageLoop.h>
 #include <kxplat/Picture.h>
 #include <kxplat/ScreenCapture.h>
-#include <kxplat/TabCtrl.h>
 #include <kxplat/WinApp.h>
 
 #include <gtest/gtest.h>
@@ -103,25 +102,31 @@ TEST_F(InfoBar, FixedPagesThenConfiguredBrowserPages)
     EXPECT_EQ(std::memcmp(&before, split->GetPageItem(), sizeof before), 0);
 }
 
-TEST_F(InfoBar, TabsSwitchByClicks)
+// The split view's own strip: a tab per page, the list and configure
+// buttons, and a click on a tab shows its page.
+TEST_F(InfoBar, TabsSwitchByClicksOnTheSplitViewsStrip)
 {
     bar->SetWindowPos(nullptr, 0, 0, 360, 300, SWP_NOZORDER);
     bar->LayoutChildren();
-    auto* strip = dynamic_cast<CTabCtrl*>(split->GetDlgItem(CKxTabManagerView::kTabStripId));
+    CQuorCoolTab* strip = split->GetTabStrip();
     ASSERT_NE(strip, nullptr);
-    CRect tab;
-    ASSERT_TRUE(strip->GetItemRect(1, &tab));
-    kxtest::Click(strip->GetSafeHwnd(), tab.CenterPoint());
-    KxPumpPendingMessages();
-    EXPECT_EQ(split->GetCurrentTab(), 1);
-    ASSERT_TRUE(strip->GetItemRect(2, &tab));
-    kxtest::Click(strip->GetSafeHwnd(), tab.CenterPoint());
-    KxPumpPendingMessages();
-    EXPECT_EQ(split->GetCurrentTab(), 2);
-    ASSERT_TRUE(strip->GetItemRect(0, &tab));
-    kxtest::Click(strip->GetSafeHwnd(), tab.CenterPoint());
-    KxPumpPendingMessages();
-    EXPECT_EQ(split->GetCurrentTab(), 0);
+    ASSERT_EQ(strip->GetItemCount(), 3);
+    EXPECT_EQ(strip->GetItem(2)->Text, "研究报告");
+    EXPECT_NE(strip->GetButton(kTabMenuButtonId), nullptr) << "no list button";
+    EXPECT_NE(strip->GetButton(kTabSettingButtonId), nullptr) << "no configure button";
+    CRect page;
+    split->GetTabView(0)->GetWindowRect(&page);
+    split->ScreenToClient(&page);
+    EXPECT_EQ(page.top, strip->GetBarSize()) << "the page lies below the strip";
+
+    for (const int index : {1, 2, 0}) {
+        split->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        KxPumpPendingMessages();
+        kxtest::Click(strip->GetSafeHwnd(), CRect(strip->GetItem(index)->Rect).CenterPoint());
+        KxPumpPendingMessages();
+        EXPECT_EQ(split->GetCurrentTab(), index);
+        EXPECT_EQ(strip->GetCurSel(), index);
+    }
     bar->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     KxPumpPendingMessages();
     CBitmap shot;

@@ -14,6 +14,7 @@
 #include <ChildFrame.h>
 #include <DlgDownloadAttachFile.h>
 #include <KxDocTemplate.h>
+#include <PublicData.h>
 #include <RegisteredMessages.h>
 #include <ShellIds.h>
 #include <SysPath.h>
@@ -27,6 +28,8 @@
 #include <kxplat/ScreenCapture.h>
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 #include <cstring>
 
@@ -144,14 +147,24 @@ protected:
 
 TEST_F(PromptList, NewestFirstWithTwoDigitFields)
 {
+    // A list background the user chose, not the default.
+    ColorItem& listBack = *GetPublicData()->ColorMember(71);
+    const COLORREF savedBack = std::exchange(listBack.m_color, RGB(250, 240, 200));
     CVlmPrompList dialog;
-    ASSERT_TRUE(dialog.Create(CVlmPrompList::IDD, nullptr));
+    const bool created = dialog.Create(CVlmPrompList::IDD, nullptr);
+    listBack.m_color = savedBack;
+    ASSERT_TRUE(created);
     std::string caption;
     dialog.GetWindowText(caption);
     EXPECT_EQ(caption, "信息列表");
     EXPECT_EQ(Texts(dialog), (std::vector<std::string>{"2024年01月05日08:09:10  开盘提示",
                                                        "2024年01月04日12:00:00  午间快讯",
                                                        "2024年01月03日23:59:59  收盘点评"}));
+    // The prompts' picture, on the list colours of the display settings.
+    CImageList* images = dialog.m_list.GetImageList(LVSIL_SMALL);
+    ASSERT_NE(images, nullptr);
+    EXPECT_EQ(images->GetImageCount(), 1);
+    EXPECT_EQ(dialog.m_list.GetBkColor(), RGB(250, 240, 200));
     dialog.ShowWindow(SW_SHOW);
     dialog.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     KxPumpPendingMessages();
