@@ -358,7 +358,7 @@ void ConnectShellServices()
     ConnectQuoteTables();
     ConnectPageDialogs();
     ConnectReportsAndPanel();
-    ConnectSettingsLists();
+    ConnectSettings();
 }
 
 namespace {

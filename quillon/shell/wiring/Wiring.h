@@ -30,5 +30,5 @@ void ConnectPageDialogs();
 // What the analysis reports, the display-fields dialog and the right-hand
 // panel ask of the page frames and page views.
 void ConnectReportsAndPanel();
-// What the settings lists ask of the active page frame.
-void ConnectSettingsLists();
+// What the settings and their lists ask of the page frames and the controls.
+void ConnectSettings();

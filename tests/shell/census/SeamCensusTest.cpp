@@ -113,9 +113,6 @@ const std::map<std::string, std::string> kPending = {
     {"LocalStoreHooks::formatMarketName", "no open issue names it yet"},
     {"PageViewSeams::addPageTab", "whole (1), not built yet: the main frame's window tab strip (CTabManagerWnd: a tab per page frame, 1 s refresh, rebuilt by 30012)"},
     {"SettingsListServices::runOptionDialog", "no open issue names it yet"},
-    {"SettingsServices::loadBitmapFile", "no open issue names it yet"},
-    {"SettingsServices::setDataTipStyle", "no open issue names it yet"},
-    {"SettingsServices::showDataTip", "no open issue names it yet"},
     {"TableWindowHooks::suspendWindowTabs", "whole (1), not built yet: the window tab strip's skip-refresh flag"},
 };
 

@@ -1,9 +1,13 @@
-// What the settings lists ask of the page frames: the active one, its pages
-// redrawn with changed settings, its current view's command and keys.
+// What the settings ask of the program: the settings lists the active page
+// frame, its pages redrawn with changed settings, its current view's command
+// and keys; the settings the data tip and bitmap files of the controls.
 #include "Wiring.h"
 
 #include <FrameServices.h>
 #include <KxChildFrame.h>
+#include <KxDataTip.h>
+#include <SettingsServices.h>
+#include <SkinBitmap.h>
 
 #include <kxplat/View.h>
 
@@ -17,8 +21,16 @@ constexpr LPARAM kForwardedKey = static_cast<LPARAM>(0xFFFF0000u);
 
 }  // namespace
 
-void ConnectSettingsLists()
+void ConnectSettings()
 {
+    SettingsServices& settings = GetSettingsServices();
+    settings.setDataTipStyle = &SetDataTipStyle;
+    settings.loadBitmapFile = &LoadBitmapFile;
+    settings.showDataTip = [](int x, int y, const std::string& title, const std::string& text, DWORD flags,
+                              CWnd* control, BOOL hide) -> CWnd* {
+        return ShowDataTip(x, y, title, text, flags, control, hide);
+    };
+
     SettingsListServices& lists = SettingsListServices::Get();
     lists.activePageFrame = [] { return static_cast<CWnd*>(GetActiveChildFrame(nullptr)); };
     lists.refreshPages = [] {
