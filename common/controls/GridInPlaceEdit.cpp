@@ -62,7 +62,10 @@ void CGridInPlaceEdit::TypeOpeningCharacter(UINT ch)
 
 BOOL CGridInPlaceEdit::PreTranslateMessage(MSG* msg)
 {
+    // The edit takes its keys before any dialog or accelerator does, and
+    // still gets their characters.
     if (msg->message == WM_KEYDOWN || msg->message == WM_KEYUP) {
+        TranslateMessage(msg);
         DispatchMessage(msg);
         return TRUE;
     }

@@ -3,7 +3,9 @@
 // system's buffers do.
 #include "kxplat/Edit.h"
 
+#include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -12,6 +14,9 @@
 #include <QValidator>
 
 #include "ControlPeer.h"
+#include "kxplat/Input.h"
+
+#include <utility>
 
 IMPLEMENT_DYNAMIC(CEdit, CControlWnd)
 
@@ -97,6 +102,11 @@ public:
             if (QLineEdit* edit = Single())
                 edit->setEchoMode(wParam ? QLineEdit::Password : QLineEdit::Normal);
             return true;
+        // Keys reach the control as messages when its window, not its widget,
+        // holds the keyboard (a focus set with SetFocus): their default
+        // handling types and moves the caret, as the system's edit does.
+        case WM_CHAR: TypeCharacter(wParam); *result = 0; return true;
+        case WM_KEYDOWN: return MoveCaret(UINT(wParam));
         case WM_STYLECHANGED:
             if (wParam == WPARAM(GWL_STYLE))
                 FollowScrollStyle(reinterpret_cast<const STYLESTRUCT*>(lParam)->styleNew);
@@ -115,6 +125,54 @@ private:
             edit->setEchoMode((next & ES_PASSWORD) ? QLineEdit::Password : QLineEdit::Normal);
         if (Multi())
             Multi()->setVerticalScrollBarPolicy((next & WS_VSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    }
+
+    void SendKey(int key, const QString& text = QString()) const
+    {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QCoreApplication::sendEvent(view(), &event);
+    }
+
+    // One GBK byte of a typed character: a lead byte waits for its trail byte.
+    void TypeCharacter(WPARAM code)
+    {
+        if (code > 0xFF || !view())
+            return;
+        const char byte = char(code);
+        QString text;
+        if (leadByte_) {
+            text = FromGbk(std::string{std::exchange(leadByte_, 0), byte});
+        } else if (uint8_t(byte) >= 0x81 && uint8_t(byte) != 0xFF) {
+            leadByte_ = byte;
+            return;
+        } else if (code == VK_BACK) {
+            SendKey(Qt::Key_Backspace);
+            return;
+        } else if (code == VK_RETURN && Multi() && (style & ES_WANTRETURN)) {
+            SendKey(Qt::Key_Return);
+            return;
+        } else if (uint8_t(byte) >= 0x20 && byte != 0x7F) {
+            text = QString(QChar(byte));
+        }
+        if (style & ES_UPPERCASE)
+            text = text.toUpper();
+        else if (style & ES_LOWERCASE)
+            text = text.toLower();
+        if (!text.isEmpty())
+            SendKey(Qt::Key_unknown, text);
+    }
+
+    bool MoveCaret(UINT key) const
+    {
+        static constexpr std::pair<UINT, int> kCaretKeys[] = {
+            {VK_LEFT, Qt::Key_Left}, {VK_RIGHT, Qt::Key_Right}, {VK_HOME, Qt::Key_Home},
+            {VK_END, Qt::Key_End},   {VK_DELETE, Qt::Key_Delete}};
+        for (const auto& [vk, qtKey] : kCaretKeys)
+            if (vk == key && view()) {
+                SendKey(qtKey);
+                return true;
+            }
+        return false;
     }
 
     QLineEdit* Single() const { return qobject_cast<QLineEdit*>(view()); }
@@ -221,6 +279,7 @@ private:
     }
 
     UINT limit_ = kDefaultLimit;
+    char leadByte_ = 0;
 };
 
 }  // namespace

@@ -2,6 +2,8 @@
 #include "WidgetBackend.h"
 #include "kxplat/WinApp.h"
 
+#include <utility>
+
 namespace kx::gui {
 
 InputState& Input()
@@ -111,6 +113,19 @@ bool SendInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* r
     return true;
 }
 
+bool SendKeyInput(HWND hwnd, UINT message, WPARAM key, LPARAM lParam)
+{
+    // A key handler may run a loop that delivers other keys: theirs nest.
+    InputState& in = Input();
+    const MSG outer = std::exchange(in.keyInFlight, MSG{hwnd, message, key, lParam, 0});
+    const bool outerTranslated = std::exchange(in.keyTranslated, false);
+    const bool sent = SendInput(hwnd, message, key, lParam);
+    const bool translated = in.keyTranslated;
+    in.keyInFlight = outer;
+    in.keyTranslated = outerTranslated;
+    return sent || translated;
+}
+
 } // namespace kx::gui
 
 using kx::gui::Input;
@@ -144,6 +159,20 @@ HWND SetFocus(HWND hwnd)
         ::SendMessage(hwnd, WM_SETFOCUS, previous.id, 0);
     }
     return old;
+}
+
+// The widget layer sends a key's characters after its key-down message. A
+// PreTranslateMessage that takes the key being delivered asks for them still
+// by translating it, as on the system; TRUE then, FALSE for other messages.
+BOOL TranslateMessage(const MSG* msg)
+{
+    kx::gui::InputState& in = Input();
+    const MSG& key = in.keyInFlight;
+    const bool keyDown = key.message == WM_KEYDOWN || key.message == WM_SYSKEYDOWN;
+    if (!msg || !keyDown || msg->hwnd != key.hwnd || msg->message != key.message || msg->wParam != key.wParam)
+        return FALSE;
+    in.keyTranslated = true;
+    return TRUE;
 }
 
 HWND GetFocus() { return IsWindow(Input().focus) ? Input().focus : HWND(); }

@@ -193,6 +193,11 @@ struct InputState {
     // requests, which arrive later, must not undo newer ones.
     HWND requestedActive;
     std::chrono::steady_clock::time_point requestedAt;
+    // The key message being delivered, and whether a PreTranslateMessage that
+    // took it asked for its characters (TranslateMessage), as the system's
+    // translation would still make them.
+    MSG keyInFlight{};
+    bool keyTranslated = false;
 };
 InputState& Input();
 
@@ -206,6 +211,9 @@ bool RunInputHooks(const MSG& msg);
 // takes it. Returns whether it was sent. F1 going down is followed by
 // WM_KEYF1, whose default asks for help (WM_HELP).
 bool SendInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result = nullptr);
+// Sends a key message as SendInput does; true when its characters are to
+// follow: it was sent, or the PreTranslateMessage that took it translated it.
+bool SendKeyInput(HWND hwnd, UINT message, WPARAM key, LPARAM lParam);
 // Shows the current cursor over the widget (the one under the mouse).
 void ApplyCursor(QWidget* widget);
 // The windows a destroyed window leaves in the input state are forgotten.

@@ -270,7 +270,7 @@ void Widget::key(QKeyEvent* event, bool down)
     const bool system = (alt && !IsKeyDown(VK_CONTROL)) || vk == VK_F10;
     const UINT message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
     const HWND target = IsWindow(Input().focus) ? Input().focus : backend_->hwnd;
-    if (!SendInput(target, message, vk, lParam) || !down || vk == VK_DELETE)
+    if (!SendKeyInput(target, message, vk, lParam) || !down || vk == VK_DELETE)
         return;
     if (!event->text().isEmpty())
         SendChars(target, event->text(), system ? WM_SYSCHAR : WM_CHAR, lParam);

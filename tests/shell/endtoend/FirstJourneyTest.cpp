@@ -56,15 +56,13 @@ CKxGridTable* TableWithRows()
 
 std::string StockText(const StockCodeInfo* stock) { return stock ? stock->code.GetCodeString() : std::string(); }
 
-// What the user types lands in the focused window as its characters, as the
-// platform delivers them; the first character opens the keyboard wizard, whose
-// input line then has the focus.
+// Types the text as the user's keyboard does, into whichever window holds the
+// keyboard: the first character opens the keyboard wizard, whose input line
+// then has the focus.
 void Type(const std::string& text)
 {
     for (const char ch : text) {
-        CWnd* focus = CWnd::GetFocus();
-        ASSERT_NE(focus, nullptr);
-        focus->SendMessage(WM_CHAR, static_cast<unsigned char>(ch), 1);
+        kxshelltest::TypeCharacter(ch);
         KxPumpMessagesFor(50);
     }
 }
@@ -83,10 +81,17 @@ CWnd* WizardList()
 void TypeAndConfirm(const std::string& text)
 {
     Type(text);
+    // The list is refilled by a search thread: its first line names the text
+    // once the search for all of it has run.
+    const std::string wanted = kx::ToUpperAscii(text);
     EXPECT_TRUE(KxPumpMessagesUntil(
-        [] {
+        [&wanted] {
             CWnd* list = WizardList();
-            return list && list->SendMessage(LB_GETCOUNT) > 0;
+            if (!list || list->SendMessage(LB_GETCOUNT) <= 0)
+                return false;
+            std::string first(list->SendMessage(LB_GETTEXTLEN, 0), '\0');
+            list->SendMessage(LB_GETTEXT, 0, LPARAM(first.data()));
+            return first.find(wanted) != std::string::npos;
         },
         5000))
         << "the wizard lists nothing for " << text;
@@ -295,8 +300,10 @@ TEST(FirstJourney, StartPageEnterF5PagingAndEscape)
     EXPECT_EQ(program.App().Run(), 0);
 }
 
-// Off until the keyboard wizard keeps the focus on its input line after the
-// first character: today the characters after it go back to the page.
+// Off until the wizard's Enter opens the line that names the typed code: the
+// wizard now takes every typed character and lists the code first, but Enter
+// opens the line first listed before the search ended, and after the choice
+// no window holds the keyboard.
 TEST(FirstJourney, DISABLED_TypedCodesInitialsAndQuickNumbers)
 {
     kxshelltest::ProgramFolderReset reset;

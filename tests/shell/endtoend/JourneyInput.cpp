@@ -5,6 +5,12 @@
 #include <TableBaseWnd.h>
 #include <ViewCutPage.h>
 
+#include <GuiTestSupport.h>
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+
 namespace kxshelltest {
 
 CViewCutPage* ActiveCutPage()
@@ -30,6 +36,16 @@ void Press(CWnd* window, UINT key)
 {
     window->SendMessage(WM_KEYDOWN, key, 1);
     window->SendMessage(WM_KEYUP, key, LPARAM(0xC0000001));
+}
+
+void TypeCharacter(char ch)
+{
+    // With no focus the active window gets the keys.
+    const HWND keyboard = ::GetFocus() ? ::GetFocus() : ::GetActiveWindow();
+    ASSERT_TRUE(keyboard) << "no window takes the keyboard";
+    // The virtual key of a letter or digit is its upper-case character.
+    const char text[] = {ch, 0};
+    kxtest::PressKey(keyboard, UINT(std::toupper(static_cast<unsigned char>(ch))), text);
 }
 
 }  // namespace kxshelltest

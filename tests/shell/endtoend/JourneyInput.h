@@ -17,5 +17,8 @@ CKxGridTable* TableOf(CViewCutPage* page);
 void Click(CWnd* window, const RECT& at);
 // The key as the user types it: down and up to the focused window.
 void Press(CWnd* window, UINT key);
+// A letter or digit key as the keyboard delivers it to the window that holds
+// the keyboard, which gets its key and character messages.
+void TypeCharacter(char ch);
 
 }  // namespace kxshelltest

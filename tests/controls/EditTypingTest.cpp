@@ -1,0 +1,98 @@
+// Keys typed into an edit whose window holds the keyboard (a focus given with
+// SetFocus): the widget layer delivers them as key and character messages
+// and the edit's default handling types them, as the system's edit does.
+#include <gtest/gtest.h>
+
+#include "ControlTestSupport.h"
+#include "GuiTestSupport.h"
+#include "kxplat/Edit.h"
+#include "kxplat/MessageLoop.h"
+
+#include <string>
+
+namespace {
+
+using kxtest::ControlParent;
+
+// An edit that takes its key-down messages before anyone else, as grid and
+// drawing-tool edits do; with translate set it still asks for their characters.
+class KeyTakingEdit : public CEdit {
+public:
+    bool translate = true;
+    BOOL PreTranslateMessage(MSG* msg) override
+    {
+        if (msg->message != WM_KEYDOWN)
+            return CEdit::PreTranslateMessage(msg);
+        if (translate)
+            TranslateMessage(msg);
+        DispatchMessage(msg);
+        return TRUE;
+    }
+};
+
+// Letters and digits as the keyboard sends them; '\b' is Backspace.
+void Type(HWND edit, const std::string& text)
+{
+    for (const char ch : text) {
+        const char typed[] = {ch, 0};
+        kxtest::PressKey(edit, ch == '\b' ? UINT(VK_BACK) : UINT(std::toupper(static_cast<unsigned char>(ch))), typed);
+    }
+}
+
+std::string EditText(CWnd& edit)
+{
+    std::string text;
+    edit.GetWindowText(text);
+    return text;
+}
+
+TEST(EditTyping, TypedKeysReachTheEditThatHoldsTheKeyboard)
+{
+    struct Case {
+        const char* name;
+        DWORD style;
+        bool takesKeys;
+        bool translates;
+        const char* typed;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"plain", 0, false, false, "ab12", "ab12"},
+        {"upper case", ES_UPPERCASE, false, false, "lyny", "LYNY"},
+        {"backspace", 0, false, false, "abc\b\bd", "ad"},
+        {"within the limit", 0, false, false, "12345678", "123456"},
+        {"taken and translated", 0, true, true, "600001", "600001"},
+        {"taken untranslated", 0, true, false, "600001", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ControlParent parent;
+        ASSERT_TRUE(parent.Make());
+        KeyTakingEdit taking;
+        taking.translate = c.translates;
+        CEdit plain;
+        CEdit& edit = c.takesKeys ? taking : plain;
+        ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL | c.style, CRect(10, 10, 200, 32), &parent, 31));
+        edit.LimitText(6);
+        edit.SetFocus();
+        Type(edit.m_hWnd, c.typed);
+        KxPumpPendingMessages();
+        EXPECT_EQ(EditText(edit), c.shown);
+    }
+}
+
+TEST(EditTyping, CaretKeys)
+{
+    ControlParent parent;
+    ASSERT_TRUE(parent.Make());
+    CEdit edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, CRect(10, 10, 200, 32), &parent, 31));
+    edit.SetFocus();
+    Type(edit.m_hWnd, "ab");
+    kxtest::PressKey(edit.m_hWnd, VK_LEFT);
+    Type(edit.m_hWnd, "x");
+    KxPumpPendingMessages();
+    EXPECT_EQ(EditText(edit), "axb");
+}
+
+}  // namespace
