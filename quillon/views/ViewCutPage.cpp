@@ -6,6 +6,7 @@
 #include "StSplitterWnd.h"
 #include "TableBaseWnd.h"
 
+#include <algorithm>
 #include <ChartServices.h>
 #include <CutBase.h>
 #include <KxChildFrame.h>
@@ -123,13 +124,16 @@ void CViewCutPage::RemoveAllObjects()
     DestroyTableWindows();
     m_pTableWnd = nullptr;
     DestroySplitter();
-    // The manager is the view's own, not one of the objects the base deletes.
-    if (CCutBase* panel = m_pOwnedPanel.get()) {
-        std::erase(m_objects, panel);
+    // The manager goes with the view's objects, so that the cuts it registered
+    // beside itself count as its own and are deleted once, by it.
+    if (CCutBase* panel = m_pOwnedPanel.release()) {
         std::erase(m_selection, panel);
+        if (GetMainObject() == panel)
+            SetMainObject(nullptr);
+        if (std::find(m_objects.begin(), m_objects.end(), panel) == m_objects.end())
+            m_objects.push_back(panel);
     }
     CKxBaseView::RemoveAllObjects();
-    m_pOwnedPanel.reset();
     m_pToolBar.reset();
 }
 

@@ -108,7 +108,6 @@ const std::map<std::string, std::string> kPending = {
     {"BarServices::createCoolTab", "whole (4): bars"},
     {"BarServices::infoPromptLayout", "whole (4): bars"},
     {"BarServices::infoPromptsOn", "whole (4): bars"},
-    {"BarServices::linkViews", "whole (4): bars"},
     {"BarServices::makePromptWindow", "whole (4): bars"},
     {"BarServices::rightViewCommand", "whole (4): bars"},
     {"BarServices::setRightPanelKind", "whole (4): bars"},
