@@ -93,6 +93,9 @@ public:
     CWnd* GetMainView() const;
     std::vector<CWnd*> GetPageViews() const;
     void ActivateView(CView* view, BOOL notify);
+    // Activates a page view (null: the current one); a cut page also becomes
+    // the focus view and its linked right panel follows it.
+    void ActivateCutView(CView* view, BOOL notify);
     void SetActiveViewPointer(CView* view);
     CWnd* GetCurrentView();
     CWnd* GetCurrentCutPage();

@@ -221,6 +221,17 @@ void CKxChildFrame::ActivateView(CView* view, BOOL notify)
     SetActiveView(view, notify);
 }
 
+void CKxChildFrame::ActivateCutView(CView* view, BOOL notify)
+{
+    if (!view)
+        view = dynamic_cast<CView*>(GetCurrentCutPage());
+    if (!view)
+        return;
+    ActivateView(view, notify);
+    if (auto* page = dynamic_cast<CViewCutPage*>(view))
+        page->UpdateLinkedPanel(page->GetPageKind(nullptr), nullptr, FALSE, page);
+}
+
 void CKxChildFrame::SetActiveViewPointer(CView* view)
 {
     SetActiveView(view, FALSE);

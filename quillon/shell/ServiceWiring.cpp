@@ -31,7 +31,9 @@
 #include <ExchangeRecords.h>
 #include <ServerSession.h>
 #include <TableBaseWnd.h>
+#include <TabRight.h>
 #include <ViewCutPage.h>
+#include <ViewRight.h>
 #include <BlockSubTypeSelect.h>
 #include <DlgSelectRange.h>
 #include <GridBlockReport.h>
@@ -114,18 +116,18 @@ CWnd* ActivateActivePageView()
     return view;
 }
 
-// The right bar's small chart is a cut page of its own.
+// The right bar's view: the panel manager with its tab strip of panel kinds.
 CWnd* CreateRightCutPage(CWnd* bar, UINT id)
 {
-    CRuntimeClass* cutPage = CRuntimeClass::FromName("CViewCutPage");
-    auto* view = cutPage ? dynamic_cast<CWnd*>(cutPage->CreateObject()) : nullptr;
-    if (!view)
-        return nullptr;
+    auto* view = new CViewRight;
     if (!view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), bar, id, nullptr)) {
         if (!view->m_hWnd)
             delete view;
         return nullptr;
     }
+    view->OnInitialUpdate();
+    if (CTabRight* tabs = view->GetTabStrip())
+        tabs->AttachView(view, nullptr);
     return view;
 }
 

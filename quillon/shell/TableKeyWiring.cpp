@@ -36,8 +36,10 @@ void ShowStockInFrame(CWnd* frame, const StockCodeInfo* stock, const std::vector
     PageItem item = *page->GetPageItem();
     page->ShowStock(stock, MAKELONG(1, openFlag ? 1 : 0), &item, list);
     page->Invalidate();
-    if (CKxChildFrame* owner = FrameOf(frame))
+    if (CKxChildFrame* owner = FrameOf(frame)) {
         owner->ActivateFrame(-1);
+        owner->ActivateCutView(page, TRUE);
+    }
 }
 
 CWnd* OpenPageFileOf(CWnd* frame, uint16_t marketType, int command)

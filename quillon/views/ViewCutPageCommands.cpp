@@ -353,7 +353,7 @@ int CViewCutPage::OpenChartPage(const StockCodeInfo* stock, UINT command, CKxChi
     MoveMainObject(CRect(), -1);
     if (own) {
         own->RefreshPageRequests();
-        own->ActivateView(this, TRUE);
+        own->ActivateCutView(this, TRUE);
     }
     return 1;
 }
@@ -375,7 +375,7 @@ int CViewCutPage::ShowChartPageInFrame(const StockCodeInfo& stock, UINT command,
     std::vector<StockCodeInfo*> codes = GetCodeList();
     view->SetCodeList(&stock, &codes, -1);
     frame.RefreshPageRequests();
-    frame.ActivateView(view, TRUE);
+    frame.ActivateCutView(view, TRUE);
     return 1;
 }
 

@@ -190,7 +190,7 @@ bool InContextHelpMode()
 
 void CViewCutPage::ActivateForClick(CKxChildFrame& frame)
 {
-    frame.ActivateView(this, TRUE);
+    frame.ActivateCutView(this, TRUE);
     SetCurrentCutPage(this);
 }
 

@@ -387,6 +387,10 @@ BOOL CViewRight::OnMouseWheel(UINT keys, short delta, CPoint point)
 
 void CViewRight::MoveMainObject(RECT rect, int mode)
 {
+    // The panel manager, made once a security is known, is this view's chart.
+    if (!GetMainObject())
+        if (CCutBase* manager = GetRightPanelManager())
+            SetMainObject(manager);
     CViewCutPage::MoveMainObject(rect, mode);
     if (CTabRight* strip = GetTabStrip(); strip && strip->GetSafeHwnd())
         strip->Invalidate(FALSE);

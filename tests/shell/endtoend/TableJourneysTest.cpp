@@ -18,7 +18,9 @@
 #include <RegisteredMessages.h>
 #include <StockManager.h>
 #include <SysPath.h>
+#include <CutRMainManager.h>
 #include <ViewCutPage.h>
+#include <ViewRight.h>
 
 #include <ModalLoopDriver.h>
 
@@ -194,6 +196,38 @@ TEST(TableJourney, TheIndicatorRankingRunsTheIndicatorChosenFromThePageMenu)
         EXPECT_EQ(BarCaption(kBarPeriodCaption).rfind("时间：", 0), 0u) << BarCaption(kBarPeriodCaption);
         EXPECT_EQ(report->m_arFormulas.size(), 1u);
         EXPECT_GT(report->GetRowCount(), report->GetFixedRowCount()) << "the range's securities are not listed";
+    });
+}
+
+// The right-hand panel of the active chart page.
+CViewRight* RightPanel()
+{
+    CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+    return frame ? dynamic_cast<CViewRight*>(frame->GetRightPanelView()) : nullptr;
+}
+
+std::string PanelStock()
+{
+    auto* manager = RightPanel() ? dynamic_cast<CCutRMainManager*>(RightPanel()->GetRightPanelManager()) : nullptr;
+    return manager ? StockText(manager->GetStock()) : std::string();
+}
+
+TEST(TableJourney, AKLinePageOpenedFromTheReportShowsItsSecurityInTheRightPanel)
+{
+    RunOnStartPage([](CKxChildFrame& start, CKxGridTable& table) {
+        const int first = table.GetFixedRowCount() + 1;
+        RECT cell{};
+        ASSERT_TRUE(table.GetCellRect(first, 1, &cell));
+        Click(&table, cell);
+        const std::string code = StockText(table.GetRowStock(first));
+        Press(&table, VK_RETURN);
+        ASSERT_TRUE(KxPumpMessagesUntil([&] { return ShowsChartOf(start, code); }, 10000));
+        Press(ActiveCutPage(), VK_F5);
+        ASSERT_NE(RightPanel(), nullptr) << "the chart page has no right-hand panel";
+        EXPECT_TRUE(KxPumpMessagesUntil([&] { return PanelStock() == code; }, 10000)) << PanelStock();
+        EXPECT_EQ(RightPanel()->GetMainObject(), RightPanel()->GetRightPanelManager()) << "the panel is not drawn";
+        KxPumpMessagesFor(500);
+        kxshelltest::SaveWindowPicture(AfxGetMainWnd()->m_hWnd, "table-journey-right-panel.png");
     });
 }
 
