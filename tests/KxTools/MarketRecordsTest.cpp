@@ -164,13 +164,13 @@ TEST(MarketRecords, ArchiveFormRoundTrips)
 {
     StockCodeInfo stock;
     stock.code = Code(0x1101, "600000");
-    std::memcpy(stock.name, " 浦发 ", 6);
+    std::memcpy(stock.name, " 蒲帆 ", 6);
     std::strcpy(stock.pinyin, "PFYH");
     stock.prevClose = 1050;
     stock.extra = 77;
     const StockCodeInfo loaded = RoundTrip(stock);
     EXPECT_EQ(loaded.code, stock.code);
-    EXPECT_EQ(loaded.GetName(), "浦发");
+    EXPECT_EQ(loaded.GetName(), "蒲帆");
     EXPECT_STREQ(loaded.pinyin, "PFYH");
     EXPECT_EQ(loaded.prevClose, 1050);
     EXPECT_EQ(loaded.extra, 77);

@@ -169,7 +169,7 @@ TEST_F(DialogTest, EveryControlRendersAtItsDialogUnitPlace)
     list->InsertColumn(1, "名称", LVCFMT_LEFT, 80);
     list->InsertItem(0, "600000");
     list->SetItemText(0, 1, "蒲帆银行");
-    dialog.SetDlgItemText(kEdit, "浦发");
+    dialog.SetDlgItemText(kEdit, "蒲帆");
     dialog.CheckRadioButton(kRadio1, kRadio3, kRadio2);
     auto* tree = static_cast<CTreeCtrl*>(dialog.GetDlgItem(kTree));
     const HTREEITEM market = tree->InsertItem("沪市");

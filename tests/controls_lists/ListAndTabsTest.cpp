@@ -186,8 +186,8 @@ TEST_F(ListTest, CellsAreCutWithAnEllipsisAndNeverInsideACharacter)
         {twenty, dc.GetTextExtent(twenty.c_str(), 20).cx, twenty},
         {twenty, dc.GetTextExtent("AB", 2).cx, "A..."},
         {twenty, 0, twenty},                    // nothing fits: whole
-        {chinese, fiveCharacters + 1, "浦发银..."},  // 10 bytes fit, 6 kept
-        {"浦发a银行", dc.GetTextExtent("浦发a银行", 7).cx, "浦..."},  // 7 fit: 3 would split 发
+        {chinese, fiveCharacters + 1, "蒲帆银..."},  // 10 bytes fit, 6 kept
+        {"蒲帆a银行", dc.GetTextExtent("蒲帆a银行", 7).cx, "蒲..."},  // 7 fit: 3 would split 帆
     };
     for (const auto& c : cases)
         EXPECT_EQ(CQuorListCtrlBase::FitCellText(dc, c.text, c.width), c.shown) << c.text << " in " << c.width;

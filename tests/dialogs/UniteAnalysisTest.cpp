@@ -150,9 +150,9 @@ TEST_F(UniteAnalysisTest, SectionsMakeCompaniesUntilOneListsNoShare)
 
 TEST_F(UniteAnalysisTest, NumbersSortByValueAndTextsByteByByte)
 {
-    std::vector<std::string> cells{"9.00%", "10.00%", "", "招商", "-1.5", "100", "浦发"};
+    std::vector<std::string> cells{"9.00%", "10.00%", "", "昭山", "-1.5", "100", "蒲帆"};
     std::stable_sort(cells.begin(), cells.end(), UniteCellLess);
-    EXPECT_EQ(cells, (std::vector<std::string>{"", "浦发", "招商", "-1.5", "9.00%", "10.00%", "100"}));
+    EXPECT_EQ(cells, (std::vector<std::string>{"", "蒲帆", "昭山", "-1.5", "9.00%", "10.00%", "100"}));
 }
 
 TEST_F(UniteAnalysisTest, AMissingCompanyFileIsReportedAndTheListStaysEmpty)

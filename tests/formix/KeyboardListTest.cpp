@@ -149,7 +149,7 @@ TEST_F(KeyboardListTest, StocksMatchByCodeNamePinyinAndShortenedB)
         size_t stock;
         int expected;
     } cases[] = {
-        {"6000", 0, 0}, {"浦发", 0, 0}, {"PF", 0, 0}, {"FY", 0, 1},
+        {"6000", 0, 0}, {"蒲帆", 0, 0}, {"PF", 0, 0}, {"FY", 0, 1},
         {"0001", 2, 0},  // 00 + rest anywhere from the third character on
         {"0001", 1, 1},  // only for that market
         {"2000", 2, 0}, {"SW", 2, 0},

@@ -10,7 +10,7 @@ namespace {
 
 using namespace gridsettings;
 
-const char* const kNames[] = {"恒祥银行", "东方电气", "春江电力", "恒砾水泥", "众信证券", "博冈股份", "招商轮船",
+const char* const kNames[] = {"恒祥银行", "东丰电气", "春江电力", "恒砾水泥", "众信证券", "博冈股份", "昭山轮船",
                               "宁丰航空", "清达啤酒", "松禾机场"};
 
 // The direction of the small triangle drawn in a colour at the left (or the

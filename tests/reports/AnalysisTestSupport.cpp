@@ -19,9 +19,9 @@ const std::vector<Security>& TwentySecurities()
 {
     static const std::vector<Security> securities = {
         {kShanghaiA, "600000", "蒲帆银行", 10250}, {kShanghaiA, "600004", "碧源机场", 13480},
-        {kShanghaiA, "600009", "松禾机场", 48600}, {kShanghaiA, "600010", "包钢股份", 1780},
-        {kShanghaiA, "600011", "华能国际", 7120},  {kShanghaiA, "600015", "恒祥银行", 6350},
-        {kShanghaiA, "600016", "茂森银行", 3910},  {kShanghaiA, "600018", "上港集团", 5420},
+        {kShanghaiA, "600009", "松禾机场", 48600}, {kShanghaiA, "600010", "碧港股份", 1780},
+        {kShanghaiA, "600011", "恒宁国际", 7120},  {kShanghaiA, "600015", "恒祥银行", 6350},
+        {kShanghaiA, "600016", "茂森银行", 3910},  {kShanghaiA, "600018", "松冈集团", 5420},
         {kShanghaiA, "600019", "博冈股份", 6560},  {kShanghaiA, "600028", "中冠石化", 5890},
         {kShenzhenA, "000001", "屏岸银行", 11230}, {kShenzhenA, "000002", "旺康Ａ", 9870},
         {kShenzhenA, "000063", "众星通讯", 27650}, {kShenzhenA, "000069", "华侨城Ａ", 4320},

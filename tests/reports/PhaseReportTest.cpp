@@ -190,7 +190,7 @@ TEST_F(PhaseReportTest, DatesSortAsTextsAndVolumesAsNumbers)
     report.SortByField(calc.FieldOf("成交量"));
     EXPECT_EQ(RowCodes(report), (std::vector<std::string>{"600000", "600004", "600009"}));
     report.SortByField(kFieldNameText);
-    EXPECT_EQ(RowCodes(report), (std::vector<std::string>{"600004", "600000", "600009"}));  // 白云, 浦发, 上海 in GBK
+    EXPECT_EQ(RowCodes(report), (std::vector<std::string>{"600004", "600000", "600009"}));  // 碧源, 蒲帆, 松禾 in GBK
 }
 
 }  // namespace

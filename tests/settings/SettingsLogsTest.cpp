@@ -85,11 +85,11 @@ TEST_F(FormerNames, OneRecordPerNameLastNameFirst)
     EXPECT_EQ(LoadFormerNames(true), 0);
 
     // More names than the four slots a code once had room for.
-    WriteNames("[股票曾用名]\r\n600000=浦东发展, 浦发,A,B,C,D\r\n999999=无此代码\r\n"
+    WriteNames("[股票曾用名]\r\n600000=蒲帆发展, 蒲帆,A,B,C,D\r\n999999=无此代码\r\n"
                "[港股曾用名]\r\n600000=不是港股\r\n",
                7);
     EXPECT_EQ(LoadFormerNames(false), 1);
-    EXPECT_EQ(Names(), (std::vector<std::string>{"D", "C", "B", "A", "浦发", "浦东发展"}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"D", "C", "B", "A", "蒲帆", "蒲帆发展"}));
     const MarketRecord* market = GetMarketInfo(kFormerNamesMarket);
     EXPECT_EQ(int32_t{market->date}, 3051407);
     EXPECT_EQ(int16_t{market->subMarketCount}, 1);

@@ -42,7 +42,7 @@ TEST_F(StockManagerTest, TextLookupsTrimCaseAndKeyLength)
 {
     ClearPinyinTable();
     const std::string table = StocksProgramFolder() + "pinyin.dat";
-    WriteBytes(table, "[P]\nP=浦\n[F]\nF=发\n[Y]\nY=银\n[H]\nH=行\n");
+    WriteBytes(table, "[P]\nP=蒲\n[F]\nF=帆\n[Y]\nY=银\n[H]\nH=行\n");
     LoadPinyinTableFrom(table);
     std::vector<TestStock> stocks = SampleStocks();
     stocks.push_back({"2A01  ", "深证成指", 0x1100, 0});  // stored with blanks, as the Shenzhen indexes are

@@ -79,11 +79,11 @@ TEST(TextListBuffer, StoresTextsEndedByLineBreaksAndLoadsThemBack)
     const auto* bytes = reinterpret_cast<const uint8_t*>(buffer.get());
     EXPECT_TRUE(std::all_of(bytes, bytes + sizeof(TextListBuffer), [](uint8_t b) { return b == 0; }));
 
-    buffer->Store({"600000", "浦发", ""});
-    EXPECT_STREQ(buffer->text, "600000\r\n浦发\r\n\r\n");
+    buffer->Store({"600000", "蒲帆", ""});
+    EXPECT_STREQ(buffer->text, "600000\r\n蒲帆\r\n\r\n");
     std::vector<std::string> texts;
     buffer->Load(texts);
-    EXPECT_EQ(texts, (std::vector<std::string>{"600000", "浦发", ""}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"600000", "蒲帆", ""}));
 }
 
 TEST(TextListBuffer, LeavesOutTextsThatDoNotFit)

@@ -23,7 +23,7 @@ constexpr int32_t kPrevClose = 10000;
 std::vector<TestStock> RankingStocks()
 {
     const char* names[] = {"蒲帆银行", "碧源机场", "东风汽车", "中国国贸", "首创股份",
-                           "松禾机场", "包钢股份", "华能国际", "皖通高速", "恒祥银行"};
+                           "松禾机场", "碧港股份", "恒宁国际", "皖通高速", "恒祥银行"};
     std::vector<TestStock> stocks;
     for (int i = 0; i < 10; ++i)
         stocks.push_back({"60000" + std::to_string(i), names[i], 0x1101, kPrevClose + 100 * i});

@@ -8,7 +8,6 @@
 #include <MainCommands.h>
 #include <PageInfo.h>
 
-#include <BarServices.h>
 #include <BlockLists.h>
 #include <CutRCost.h>
 #include <DlgAddToBlock.h>
@@ -142,13 +141,6 @@ void ConnectPanelFrame()
     };
     // The cost distribution recolours its levels as the K-line page's cursor moves.
     SetLevelColorsBuilder(&InitLevelColors);
-    // A chart page and its right-side bar's view mirror each other's security.
-    GetBarServices().linkViews = [](CWnd* pageView, CWnd* rightView) {
-        auto* page = dynamic_cast<CViewCutPage*>(pageView);
-        auto* right = dynamic_cast<CViewCutPage*>(rightView);
-        if (page && right)
-            CViewCutPage::LinkViews(page, right);
-    };
 }
 
 // Detail tables keep their columns on pages that show several charts; a

@@ -358,7 +358,7 @@ TEST_F(InfoPage, PagePicture)
     ASSERT_FALSE(InfoFrame::requests.empty());
     ASSERT_EQ(Field(InfoFrame::requests.back(), 164, 64), "公司概况");
     Deliver(Answer(0x0503, page->RequesterKey(), kF10Key,
-                   "公司概况\r\n\r\n公司名称：上海浦东发展银行股份有限公司\r\n上市日期：1999-11-10\r\n"
+                   "公司概况\r\n\r\n公司名称：上海蒲帆发展银行股份有限公司\r\n上市日期：1999-11-10\r\n"
                    "主营业务：吸收公众存款；发放短期、中期和长期贷款；办理结算。"));
     KxPumpMessagesFor(20);
     EXPECT_FALSE(kxshelltest::SaveWindowPicture(frame->m_hWnd, "info-f10-page.png").empty());
