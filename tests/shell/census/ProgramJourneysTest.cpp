@@ -157,26 +157,43 @@ TEST_F(ProgramJourney, AKLinePageOpenedByItsTypeDrawsItsPanes)
 
 // The daily chart zoomed out until its bars are thin: the cross cursor shows
 // the bars under it enlarged in the picture the K-line region made at (77, 21).
-TEST(MagnifierJourney, TheDailyChartsMagnifierShowsTheBarsUnderTheCrossCursor)
+// The daily chart of 600000 with its bars, on a program logged in to a
+// market after the close, so that the bars stand still.
+class DailyChartJourney : public ::testing::Test {
+protected:
+    static kxtest::FixtureOptions AfterTheClose()
+    {
+        kxtest::FixtureOptions options;
+        options.market = {.seed = 21, .securities = 200, .tradingDate = 20240105};
+        options.clockMinute = 15 * 60;
+        return options;
+    }
+    void SetUp() override
+    {
+        ASSERT_NE(program.StartPage(), nullptr) << "the program did not log in";
+        CViewCutPage* opened = OpenChartPage(105, "600000");
+        ASSERT_NE(opened, nullptr);
+        CKxChildFrame* frame = opened->GetParentChildFrame();
+        ASSERT_NE(frame, nullptr);
+        KxPumpMessagesFor(2000);  // the page's own first requests go out first
+        // The frame asks its pages for their data (and lays them out again), as after a page is opened.
+        frame->SendMessage(g_msgGetQuorMain, g_msgGetQuorMain + kQuorMainRefreshAll, 0);
+        page = dynamic_cast<CViewCutPage*>(frame->GetCurrentCutPage());
+        ASSERT_NE(page, nullptr);
+        chart = dynamic_cast<CCutTechAnalysis*>(page->GetOwnCut(kCutTechAnalysis));
+        ASSERT_NE(chart, nullptr);
+        ASSERT_TRUE(KxPumpMessagesUntil(
+            [this] { return !chart->Stocks().empty() && chart->Stocks().front()->count > 10; }, 10000))
+            << "the daily chart received no bars";
+    }
+
+    kxshelltest::LoggedInProgram program{AfterTheClose()};
+    CViewCutPage* page = nullptr;
+    CCutTechAnalysis* chart = nullptr;
+};
+
+TEST_F(DailyChartJourney, TheMagnifierShowsTheBarsUnderTheCrossCursor)
 {
-    kxtest::FixtureOptions options;
-    options.market = {.seed = 21, .securities = 200, .tradingDate = 20240105};
-    options.clockMinute = 15 * 60;  // after the close, so that the bars stand still
-    kxshelltest::LoggedInProgram program(options);
-    ASSERT_NE(program.StartPage(), nullptr) << "the program did not log in";
-    CViewCutPage* opened = OpenChartPage(105, "600000");
-    ASSERT_NE(opened, nullptr);
-    CKxChildFrame* frame = opened->GetParentChildFrame();
-    ASSERT_NE(frame, nullptr);
-    KxPumpMessagesFor(2000);  // the page's own first requests go out first
-    frame->SendMessage(g_msgGetQuorMain, g_msgGetQuorMain + kQuorMainRefreshAll, 0);
-    auto* page = dynamic_cast<CViewCutPage*>(frame->GetCurrentCutPage());
-    ASSERT_NE(page, nullptr);
-    auto* chart = dynamic_cast<CCutTechAnalysis*>(page->GetOwnCut(kCutTechAnalysis));
-    ASSERT_NE(chart, nullptr);
-    ASSERT_TRUE(KxPumpMessagesUntil([&] { return !chart->Stocks().empty() && chart->Stocks().front()->count > 10; },
-                                    10000))
-        << "the daily chart received no bars";
     CDrawPicture* magnifier = chart->GetMagnifier();
     ASSERT_NE(magnifier, nullptr) << "the K-line region made no magnifier";
     RECT client{};
@@ -478,28 +495,8 @@ TEST_F(ProgramJourney, AGannSquaresParametersAreEditedInItsDialog)
 
 // Enter on a past bar of the daily chart shows that day's minutes in the
 // history window, as the synthetic market has them.
-TEST(HistoryJourney, EnterOnAPastDayOfTheDailyChartShowsThatDaysMinutes)
+TEST_F(DailyChartJourney, EnterOnAPastDayShowsThatDaysMinutesInTheHistoryWindow)
 {
-    kxtest::FixtureOptions options;
-    options.market = {.seed = 21, .securities = 200, .tradingDate = 20240105};
-    options.clockMinute = 15 * 60;  // after the close, so that prices stand still
-    kxshelltest::LoggedInProgram program(options);
-    ASSERT_NE(program.StartPage(), nullptr) << "the program did not log in";
-    CViewCutPage* opened = OpenChartPage(105, "600000");
-    ASSERT_NE(opened, nullptr);
-    CKxChildFrame* frame = opened->GetParentChildFrame();
-    ASSERT_NE(frame, nullptr);
-    KxPumpMessagesFor(2000);  // the page's own first requests go out first
-    // The frame asks its pages for their data (and lays them out again), as after a page is opened.
-    frame->SendMessage(g_msgGetQuorMain, g_msgGetQuorMain + kQuorMainRefreshAll, 0);
-    auto* page = dynamic_cast<CViewCutPage*>(frame->GetCurrentCutPage());
-    ASSERT_NE(page, nullptr);
-    auto* chart = dynamic_cast<CCutTechAnalysis*>(page->GetOwnCut(kCutTechAnalysis));
-    ASSERT_NE(chart, nullptr);
-    ASSERT_TRUE(KxPumpMessagesUntil(
-        [&] { return !chart->Stocks().empty() && chart->Stocks().front()->count > 10; }, 10000))
-        << "the daily chart received no bars";
-
     for (int press = 0; press < 3; ++press)
         page->SendMessage(WM_KEYDOWN, VK_LEFT, 0);
     const int32_t bar = chart->GetCursorIndex();
