@@ -107,10 +107,7 @@ void CViewRight::OnDestroy()
 void CViewRight::OnInitialUpdate()
 {
     CScrollView::SetScrollSizes(MM_TEXT, SIZE{0, 0});
-    // The manager is the view's main object: the flags a page gives its main
-    // object (the history window's past day) reach the manager's tables.
-    if (CCutBase* manager = GetRightPanelManager(nullptr); manager && !GetMainObject())
-        SetMainObject(manager);
+    AdoptManagerAsMainObject(GetRightPanelManager(nullptr));
     if (RightPanelShowsOnlyWeb()) {
         SelectKindInManager(kPanelWeb);
         SetViewFlags(viewright::kViewWebOnly, true);
@@ -385,12 +382,15 @@ BOOL CViewRight::OnMouseWheel(UINT keys, short delta, CPoint point)
     return CViewCutPage::OnMouseWheel(keys | viewright::kWheelMarker, delta, point);
 }
 
+void CViewRight::AdoptManagerAsMainObject(CCutBase* manager)
+{
+    if (manager && !GetMainObject())
+        SetMainObject(manager);
+}
+
 void CViewRight::MoveMainObject(RECT rect, int mode)
 {
-    // The panel manager, made once a security is known, is this view's chart.
-    if (!GetMainObject())
-        if (CCutBase* manager = GetRightPanelManager())
-            SetMainObject(manager);
+    AdoptManagerAsMainObject(GetRightPanelManager());
     CViewCutPage::MoveMainObject(rect, mode);
     if (CTabRight* strip = GetTabStrip(); strip && strip->GetSafeHwnd())
         strip->Invalidate(FALSE);

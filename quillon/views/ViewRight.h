@@ -55,6 +55,10 @@ protected:
 
 private:
     CCutRMainManager* Manager();
+    // The panel manager, once made (when a security is known), is this view's
+    // main object: laid out and drawn as its chart, and given the flags a page
+    // gives its main object (the history window's past day).
+    void AdoptManagerAsMainObject(CCutBase* manager);
     // The current kind's header window when it is a live window.
     CWnd* CurrentHeaderWindow() const;
     void ShowKindInHeader(int kind);
