@@ -23,9 +23,9 @@ class StockCodeInfo;
 
 // What the shell asks of page views and bars that are built elsewhere (the
 // cut page's page commands, the multi-chart page, the information view, the
-// stock pages of the report table, the page-tab bar, the broker list). The
-// views' own chart-page interface is reached directly; an empty slot is a
-// step that is skipped.
+// stock pages of the report table, the broker list). The views' own
+// chart-page interface is reached directly; an empty slot is a step that is
+// skipped.
 struct PageViewSeams {
     // The current view's answer to a dragged object (CKxBaseView::HandleDragData).
     std::function<int(CWnd* view, int kind, DragDataRecord* record)> offerDragData;
@@ -35,7 +35,6 @@ struct PageViewSeams {
     // The page of the report table that shows the security (opened or activated).
     std::function<CKxChildFrame*(const StockCodeInfo* stock)> openStockPage;
     std::function<void(CWnd* infoView, const std::string& url, bool addressBar)> openUrl;
-    std::function<void(const std::string& pageName, CKxChildFrame* frame)> addPageTab;
     std::function<void(CWnd* cutPage, const std::string& groups)> openFavoriteGroups;
 };
 // The slots the page views of the program already answer.

@@ -4,6 +4,7 @@
 #include "KxSplitterWnd.h"
 #include "MainFrame.h"
 #include "ShellIds.h"
+#include "TabManagerWnd.h"
 
 #include <ControlBarFactory.h>
 #include <MenuXP.h>
@@ -285,6 +286,8 @@ void CChildFrame::OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDeact
     if (CMainFrame* main = TheMainFrame())
         main->UpdateMainWindowCaption("");
     RestoreFocusView();
+    if (CTabManagerWnd* tabs = CTabManagerWnd::Current())
+        tabs->StartRefresh();
 }
 
 void CChildFrame::OnUpdateFrameMenu(BOOL bActive, CWnd* pActivateWnd, HMENU hMenuAlt)

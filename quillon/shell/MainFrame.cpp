@@ -5,6 +5,7 @@
 #include "KxControlApp.h"
 #include "MainMenus.h"
 #include "ShellIds.h"
+#include "TabManagerWnd.h"
 #include "TickerWiring.h"
 #include "TrayIcons.h"
 
@@ -86,6 +87,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     if (auto* status = dynamic_cast<CDlgToolBarStatus*>(CreateDialogToolBar(&m_controlBars, this, nullptr, kBarKindStatus)))
         status->CreateStatusWnd(&MainStatusWindowSlot());
     SetTimer(kNoticeTimerId, kNoticeTimerMs);
+    RebuildPageTabBar(0);
     return 0;
 }
 
@@ -122,6 +124,7 @@ void CMainFrame::ApplySystemOptions()
 
 void CMainFrame::RebuildPageTabBar(int relayout)
 {
+    CTabManagerWnd::Rebuild(this);
     if (relayout)
         RecalcLayout();
 }

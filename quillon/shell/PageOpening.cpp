@@ -5,6 +5,7 @@
 #include "DlgNewPage.h"
 #include "KxChildFrame.h"
 #include "KxDocTemplate.h"
+#include "TabManagerWnd.h"
 
 #include <ServerSession.h>
 #include <StockLookups.h>
@@ -185,8 +186,8 @@ CKxChildFrame* OpenSavedPage(const std::string& name, int activate)
     frame->SetPageInfo(&info, 1);
     if (activate)
         frame->RefreshPageRequests();
-    if (const auto& addTab = CurrentPageViewSeams().addPageTab)
-        addTab(info.name, frame);
+    if (CTabManagerWnd* tabs = CTabManagerWnd::Current())
+        tabs->AddPageTab(info.name, frame);
     return frame;
 }
 
@@ -204,8 +205,8 @@ CKxChildFrame* NewPage(std::string* outName)
     frame->SetPageInfo(&info, 1);
     frame->RefreshPageRequests();
     GetPageSettingFile().SavePage(&info, 0);
-    if (const auto& addTab = CurrentPageViewSeams().addPageTab)
-        addTab(info.name, frame);
+    if (CTabManagerWnd* tabs = CTabManagerWnd::Current())
+        tabs->AddPageTab(info.name, frame);
     if (outName)
         *outName = info.name;
     return frame;

@@ -12,6 +12,7 @@
 #include "SharedWindows.h"
 #include "ShellIds.h"
 #include "StatusAlarmFrame.h"
+#include "TabManagerWnd.h"
 #include "ClientStartup.h"
 #include "wiring/Wiring.h"
 
@@ -31,6 +32,7 @@
 #include <ExchangeRecords.h>
 #include <ServerSession.h>
 #include <TableBaseWnd.h>
+#include <TableWindowHooks.h>
 #include <TabRight.h>
 #include <ViewCutPage.h>
 #include <ViewRight.h>
@@ -351,6 +353,7 @@ void ConnectShellServices()
     ConnectQuoteWindows();
     ConnectLinkageAndOptionWindows();
     CurrentStartupServices().initLevelColors = &InitLevelColors;
+    GetTableWindowHooks().suspendWindowTabs = &SuspendWindowTabs;
     ConnectMainCommandDialogs();
     ConnectViewHostHooks();
     ConnectPageViewSeams();

@@ -1,10 +1,13 @@
 #include "LoggedInProgram.h"
 
+#include <DlgNewPage.h>
 #include <KxChildFrame.h>
+#include <PageInfo.h>
 
 #include <CommConnection.h>
 #include <CommDataManager.h>
 #include <PublicData.h>
+#include <ModalLoopDriver.h>
 #include <QuoteSiteFixture.h>
 #include <StockManager.h>
 #include <SysPath.h>
@@ -94,5 +97,26 @@ void LoggedInProgram::ForgetRequests()
     std::lock_guard<std::mutex> guard(m_lock);
     m_requests.clear();
 }
+
+void ForgetUserPage(const std::string& name)
+{
+    PageInfo page;
+    page.name = name;
+    GetPageSettingFile().DeletePage(&page);
+    kx::DeleteFilePath(GetPageFilePath(name));
+}
+
+void RunNamedPageCommand(CKxChildFrame& frame, UINT command, const std::string& name)
+{
+    const auto pageDialog = [] { return DYNAMIC_DOWNCAST(CQuorDlgNewPage, CWnd::FromHandle(GetActiveWindow())); };
+    kxtest::ModalLoopDriver answer([&] { return pageDialog() != nullptr; },
+                                   [&] {
+                                       pageDialog()->SetDlgItemText(IDC_NEW_PAGE_NAME, name.c_str());
+                                       pageDialog()->SendMessage(WM_COMMAND, IDOK);
+                                   });
+    frame.SendMessage(WM_COMMAND, command);
+}
+
+void MakeNewPage(CKxChildFrame& startPage, const std::string& name) { RunNamedPageCommand(startPage, 40502, name); }
 
 }  // namespace kxshelltest

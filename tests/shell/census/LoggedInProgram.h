@@ -57,4 +57,11 @@ private:
     bool m_keepSettings = false;
 };
 
+// A user page of an earlier run left neither in the registry nor as a file.
+void ForgetUserPage(const std::string& name);
+// A page command whose page dialog the user answers with a name: New Page
+// (40502) or Save As (40505).
+void RunNamedPageCommand(CKxChildFrame& frame, UINT command, const std::string& name);
+void MakeNewPage(CKxChildFrame& startPage, const std::string& name);
+
 }  // namespace kxshelltest

@@ -29,6 +29,9 @@
 #include <ViewXKxSmall.h>
 #include <ModalLoopDriver.h>
 #include <ModuleVersions.h>
+#include <PublicData.h>
+#include <SettingsListBox.h>
+#include <SystemSetPage.h>
 #include <RegisteredMessages.h>
 #include <StockManager.h>
 #include <SysPath.h>
@@ -39,6 +42,7 @@
 #include <kxplat/Dialog.h>
 #include <kxplat/FileSystem.h>
 #include <kxplat/MessageLoop.h>
+#include <kxplat/PropertySheet.h>
 #include <kxplat/Profile.h>
 #include <kxplat/ScreenCapture.h>
 #include <kxplat/Text.h>
@@ -55,17 +59,12 @@
 
 namespace {
 
+using kxshelltest::ForgetUserPage;
+using kxshelltest::MakeNewPage;
+using kxshelltest::RunNamedPageCommand;
+
 // The colour item of the trend chart's minute price line.
 constexpr int kMinutePriceLineColour = 30;
-
-// A user page of an earlier run left neither in the registry nor as a file.
-void ForgetUserPage(const std::string& name)
-{
-    PageInfo page;
-    page.name = name;
-    GetPageSettingFile().DeletePage(&page);
-    kx::DeleteFilePath(GetPageFilePath(name));
-}
 
 // The chart regions of the K-line cut along the page's middle, top to bottom.
 size_t KLinePanes(CViewCutPage& page, CCutTechAnalysis& cut)
@@ -78,21 +77,6 @@ size_t KLinePanes(CViewCutPage& page, CCutTechAnalysis& cut)
             panes.insert(figure);
     return panes.size();
 }
-
-// A page command whose page dialog the user answers with a name: New Page
-// (40502) or Save As (40505).
-void RunNamedPageCommand(CKxChildFrame& frame, UINT command, const std::string& name)
-{
-    const auto pageDialog = [] { return DYNAMIC_DOWNCAST(CQuorDlgNewPage, CWnd::FromHandle(GetActiveWindow())); };
-    kxtest::ModalLoopDriver answer([&] { return pageDialog() != nullptr; },
-                                   [&] {
-                                       pageDialog()->SetDlgItemText(IDC_NEW_PAGE_NAME, name.c_str());
-                                       pageDialog()->SendMessage(WM_COMMAND, IDOK);
-                                   });
-    frame.SendMessage(WM_COMMAND, command);
-}
-
-void MakeNewPage(CKxChildFrame& startPage, const std::string& name) { RunNamedPageCommand(startPage, 40502, name); }
 
 // The chart page showing the Shanghai security's page of the type.
 CViewCutPage* OpenChartPage(int pageType, const char* code)
@@ -334,6 +318,26 @@ TEST_F(ProgramJourney, NewPageMakesAUserPageThatOpensAgainByItsName)
     ASSERT_NE(again, nullptr) << "the saved user page did not open again";
     EXPECT_EQ(again->GetPageType(), kPageTypeSplit);
     ForgetUserPage("我的页面");
+}
+
+// The "设置" button of an option line in a settings list: the system
+// parameter page that holds the option's control.
+TEST_F(ProgramJourney, AnOptionLinesSettingsButtonOpensTheSystemPageWithItsControl)
+{
+    constexpr int kTipDelayOption = 26176;
+    OptionItem* option = GetPublicData()->FindOptionItem(kTipDelayOption);
+    ASSERT_NE(option, nullptr);
+    const auto sheet = [] { return dynamic_cast<CPropertySheet*>(CWnd::FromHandle(GetActiveWindow())); };
+    bool pageHoldsTheControl = false;
+    kxtest::ModalLoopDriver close([&] { return sheet() && dynamic_cast<CSystemSetPage*>(sheet()->GetActivePage()); },
+                                  [&] {
+                                      pageHoldsTheControl =
+                                          sheet()->GetActivePage()->GetDlgItem(option->m_value) != nullptr;
+                                      sheet()->EndDialog(IDCANCEL);
+                                  });
+    EXPECT_EQ(SettingsListServices::Get().runOptionDialog(option, AfxGetMainWnd()), 0) << "cancelled";
+    EXPECT_TRUE(close.Acted()) << "no system page opened";
+    EXPECT_TRUE(pageHoldsTheControl);
 }
 
 TEST_F(ProgramJourney, TheUpdateCheckSaysTheProgramIsCurrentWhenNothingOfferedIsNewer)

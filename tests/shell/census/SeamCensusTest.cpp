@@ -109,11 +109,8 @@ const std::map<std::string, std::string> kPending = {
     {"BarServices::infoPromptsOn", "whole (4): bars"},
     {"BarServices::linkViews", "whole (4): bars; linked, a page view makes its page box, which Esc then closes first"},
     {"BarServices::makePromptWindow", "whole (4): bars"},
-    {"LocalStoreHooks::convertFuturesCode", "no open issue names it yet"},
-    {"LocalStoreHooks::formatMarketName", "no open issue names it yet"},
-    {"PageViewSeams::addPageTab", "whole (1), not built yet: the main frame's window tab strip (CTabManagerWnd: a tab per page frame, 1 s refresh, rebuilt by 30012)"},
-    {"SettingsListServices::runOptionDialog", "no open issue names it yet"},
-    {"TableWindowHooks::suspendWindowTabs", "whole (1), not built yet: the window tab strip's skip-refresh flag"},
+    {"LocalStoreHooks::convertFuturesCode", "no Part gives the program's futures code form; unset, codes are filed as given"},
+    {"LocalStoreHooks::formatMarketName", "the Parts name only the two securities markets, which the store names itself; the other markets' names are not given"},
 };
 
 std::string ReadSource(const std::string& relative)

@@ -8,6 +8,7 @@
 #include "JourneyInput.h"
 #include "JourneySite.h"
 #include "ShellTestSupport.h"
+#include "StartPageRun.h"
 
 #include <KxChildFrame.h>
 #include <MainFrame.h>
@@ -207,33 +208,26 @@ std::string FormulaState(CCutTechAnalysis* cut, const std::string& formula)
 
 TEST(FirstJourney, StartPageEnterF5PagingAndEscape)
 {
-    kxshelltest::ProgramFolderReset reset;
-    kxshelltest::JourneySite site;
-    ASSERT_TRUE(site.Ready());
-    KxCommonDialogHookScope answers([](KxCommonDialogRequest&) { return IDCANCEL; });
-
-    kxshelltest::ProgramUnderTest program;
-    ASSERT_NE(program.Main(), nullptr);
-    OpenStartPage();
+    kxshelltest::StartPageRun run;
+    ASSERT_TRUE(run.Ready());
 
     // The start page, logged in, shows the first market the server announced
     // with the site's prices.
-    ASSERT_TRUE(KxPumpMessagesUntil([] { return TableWithRows() != nullptr; }, 20000));
-    CKxGridTable* grid = TableWithRows();
-    CKxChildFrame* start = GetActiveChildFrame(nullptr);
+    CKxGridTable* grid = kxshelltest::StartPageRun::StartTable();
+    CKxChildFrame* start = &run.Start();
     EXPECT_EQ(start->GetPageType(), kPageTypeReport);
     const int firstRow = grid->GetFixedRowCount();
     const StockCodeInfo* first = grid->GetRowStock(firstRow);
     const StockCodeInfo* second = grid->GetRowStock(firstRow + 1);
     ASSERT_NE(second, nullptr);
-    const kxtest::SyntheticSecurity* security = site.Market().Find(first->code);
+    const kxtest::SyntheticSecurity* security = run.Market().Find(first->code);
     ASSERT_NE(security, nullptr);
     const int priceColumn = grid->FindColumnById(kPriceField);
     ASSERT_GE(priceColumn, 0);
-    const std::string closing = Shown(*first, site.Market().QuoteAt(*security, kxtest::kTradingMinutes).now);
+    const std::string closing = Shown(*first, run.Market().QuoteAt(*security, kxtest::kTradingMinutes).now);
     EXPECT_TRUE(KxPumpMessagesUntil([&] { return grid->GetItemText(firstRow, priceColumn) == closing; }, 10000))
         << grid->GetItemText(firstRow, priceColumn) << " for " << closing;
-    kxshelltest::SaveWindowPicture(program.Main()->m_hWnd, "journey-1-start-page.png");
+    kxshelltest::SaveWindowPicture(run.Program().Main()->m_hWnd, "journey-1-start-page.png");
 
     // Enter on the first row: the minute chart of that security.
     RECT firstRect{};
@@ -251,7 +245,7 @@ TEST(FirstJourney, StartPageEnterF5PagingAndEscape)
     const int minuteKind = PageKind(chart);
     EXPECT_TRUE(minuteKind == 3 || minuteKind == 6) << "a minute chart, not " << minuteKind;
     KxPumpMessagesFor(300);
-    kxshelltest::SaveWindowPicture(program.Main()->m_hWnd, "journey-2-minute.png");
+    kxshelltest::SaveWindowPicture(run.Program().Main()->m_hWnd, "journey-2-minute.png");
 
     // F5: the K-line chart of the same security, its bars drawn from the
     // site's day bars with the MA lines over them, above the VOL bars and the
@@ -270,7 +264,7 @@ TEST(FirstJourney, StartPageEnterF5PagingAndEscape)
     EXPECT_EQ(StockText(ActiveCutPage()->GetCurrentStock()), StockText(first));
     EXPECT_EQ(ChartObjectsOf(ActiveCutPage()), 1) << "only the K-line cut is drawn";
     KxPumpMessagesFor(300);
-    kxshelltest::SaveWindowPicture(program.Main()->m_hWnd, "journey-3-kline.png");
+    kxshelltest::SaveWindowPicture(run.Program().Main()->m_hWnd, "journey-3-kline.png");
 
     // Page Down: the table's next security on the same K-line page.
     Press(ActiveCutPage(), VK_NEXT);
@@ -287,7 +281,7 @@ TEST(FirstJourney, StartPageEnterF5PagingAndEscape)
     EXPECT_TRUE(KxPumpMessagesUntil([&] { return PageKind(ActiveCutPage()) == minuteKind; }, 5000));
     EXPECT_EQ(ChartObjectsOf(ActiveCutPage()), 1) << "only the minute cut is drawn";
     KxPumpMessagesFor(300);
-    kxshelltest::SaveWindowPicture(program.Main()->m_hWnd, "journey-4-minute-again.png");
+    kxshelltest::SaveWindowPicture(run.Program().Main()->m_hWnd, "journey-4-minute-again.png");
 
     // Esc steps back until the table is in front again.
     for (int presses = 0; presses < 5 && GetActiveChildFrame(nullptr) != start; ++presses) {
@@ -296,8 +290,6 @@ TEST(FirstJourney, StartPageEnterF5PagingAndEscape)
     }
     EXPECT_EQ(GetActiveChildFrame(nullptr), start);
 
-    program.Main()->PostMessage(WM_CLOSE);
-    EXPECT_EQ(program.App().Run(), 0);
 }
 
 // Off until the wizard's Enter opens the line that names the typed code: the

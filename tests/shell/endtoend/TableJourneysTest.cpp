@@ -5,6 +5,7 @@
 #include "JourneyInput.h"
 #include "JourneySite.h"
 #include "ShellTestSupport.h"
+#include "StartPageRun.h"
 
 #include <KxChildFrame.h>
 #include <MainFrame.h>
@@ -43,30 +44,13 @@ using kxshelltest::TableOf;
 
 std::string StockText(const StockCodeInfo* stock) { return stock ? stock->code.GetCodeString() : std::string(); }
 
-// The start page's table once it lists securities, else null.
-CKxGridTable* StartTable()
-{
-    CKxGridTable* grid = TableOf(ActiveCutPage());
-    const bool rows = grid && grid->GetRowCount() > grid->GetFixedRowCount() + 3 &&
-                      grid->GetRowStock(grid->GetFixedRowCount()) != nullptr;
-    return rows ? grid : nullptr;
-}
-
 // The program logged in to the synthetic market, its start page listing
 // the first market; the journey runs on it, then the program closes.
 void RunOnStartPage(const std::function<void(CKxChildFrame& start, CKxGridTable& table)>& journey)
 {
-    kxshelltest::ProgramFolderReset reset;
-    kxshelltest::JourneySite site;
-    ASSERT_TRUE(site.Ready());
-    KxCommonDialogHookScope answers([](KxCommonDialogRequest&) { return IDCANCEL; });
-    kxshelltest::ProgramUnderTest program;
-    ASSERT_NE(program.Main(), nullptr);
-    OpenStartPage();
-    ASSERT_TRUE(KxPumpMessagesUntil([] { return StartTable() != nullptr; }, 20000));
-    journey(*GetActiveChildFrame(nullptr), *StartTable());
-    program.Main()->PostMessage(WM_CLOSE);
-    EXPECT_EQ(program.App().Run(), 0);
+    kxshelltest::StartPageRun run;
+    ASSERT_TRUE(run.Ready());
+    journey(run.Start(), *kxshelltest::StartPageRun::StartTable());
 }
 
 // Esc until the start page is in front again.
