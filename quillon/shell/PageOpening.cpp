@@ -10,6 +10,7 @@
 #include <ServerSession.h>
 #include <StockLookups.h>
 #include <StockManager.h>
+#include <TableBaseWndDetail.h>
 #include <RunLog.h>
 
 #include <kxplat/MessageBox.h>
@@ -39,6 +40,21 @@ public:
     RequestsOff(const RequestsOff&) = delete;
     RequestsOff& operator=(const RequestsOff&) = delete;
 };
+
+// The window tabs keep still while a page dialog is open.
+class WindowTabsHeld {
+public:
+    WindowTabsHeld() { SetTableWndActive(); }
+    ~WindowTabsHeld() { ClearTableWndActive(); }
+    WindowTabsHeld(const WindowTabsHeld&) = delete;
+    WindowTabsHeld& operator=(const WindowTabsHeld&) = delete;
+};
+
+bool RunPageDialog(int mode, const std::string& title, PageInfo& page)
+{
+    WindowTabsHeld held;
+    return CurrentPageDialogRunner()(mode, title, page);
+}
 
 CKxDoc* PageDocument(CKxChildFrame* frame)
 {
@@ -175,7 +191,7 @@ CKxChildFrame* OpenSavedPage(const std::string& name, int activate)
 {
     PageInfo info;
     info.name = name;
-    if (name.empty() && !CurrentPageDialogRunner()(kPageDialogOpen, "打开页面", info))
+    if (name.empty() && !RunPageDialog(kPageDialogOpen, "打开页面", info))
         return nullptr;
     if (!GetPageSettingFile().GetPageInfo(info.name, &info))
         return nullptr;
@@ -194,7 +210,7 @@ CKxChildFrame* OpenSavedPage(const std::string& name, int activate)
 CKxChildFrame* NewPage(std::string* outName)
 {
     PageInfo info;
-    if (!CurrentPageDialogRunner()(kPageDialogNew, "新建页面", info))
+    if (!RunPageDialog(kPageDialogNew, "新建页面", info))
         return nullptr;
     CKxMultiDocTemplate* tmpl = FindPageTemplate(info.pageType);
     if (!tmpl || !ConfirmOverwrite(info))
@@ -364,7 +380,7 @@ void CKxChildFrame::SaveActivePageAs()
     if (!active || active->GetPageInfo().name.empty())
         return;
     PageInfo page = active->GetPageInfo();
-    if (!CurrentPageDialogRunner()(kPageDialogSaveAs, "页面另保存为...", page))
+    if (!RunPageDialog(kPageDialogSaveAs, "页面另保存为...", page))
         return;
     if (kx::EqualsNoCase(page.name, active->GetPageInfo().name)) {
         AfxMessageBox("不能保存和当前相同的页面!", MB_OK);

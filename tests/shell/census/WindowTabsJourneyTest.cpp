@@ -8,6 +8,7 @@
 #include <KxDocTemplate.h>
 #include <PublicData.h>
 #include <TabManagerWnd.h>
+#include <TableBaseWndDetail.h>
 
 #include <GuiTestSupport.h>
 
@@ -109,5 +110,29 @@ TEST(WindowTabsJourney, EachOpenPageHasATabThatBringsItForwardAndTheSwitchHidesT
         EXPECT_EQ(strip->TabCount(), 1);
     }
     GetPublicData()->m_style = PageStyle{};
+    kxshelltest::ForgetUserPage(userPage);
+}
+
+// While a table window makes or switches a page, the refresh leaves the
+// tabs alone; afterwards it catches up.
+TEST(WindowTabsJourney, TheRefreshWaitsWhileATableWindowSwitchesPages)
+{
+    const std::string userPage = "暂停页签";
+    kxshelltest::ForgetUserPage(userPage);
+    kxshelltest::LoggedInProgram program;
+    ASSERT_NE(program.StartPage(), nullptr) << "the program did not log in";
+    CTabManagerWnd* strip = CTabManagerWnd::Current();
+    ASSERT_NE(strip, nullptr);
+    kxshelltest::MakeNewPage(*program.StartPage(), userPage);
+    CKxChildFrame* made = FindOpenPage(userPage);
+    ASSERT_NE(made, nullptr) << "New Page opened no page";
+    ASSERT_TRUE(KxPumpMessagesUntil([&] { return strip->TabCount() == 2; }, 3000));
+
+    SetTableWndActive();
+    made->SendMessage(WM_CLOSE);
+    KxPumpMessagesFor(2 * CTabManagerWnd::kRefreshMs + 200);
+    EXPECT_EQ(strip->TabCount(), 2) << "the tabs were rebuilt during the switch";
+    ClearTableWndActive();
+    EXPECT_TRUE(KxPumpMessagesUntil([&] { return strip->TabCount() == 1; }, 3000));
     kxshelltest::ForgetUserPage(userPage);
 }
