@@ -6,7 +6,9 @@
 #include <DefaultSettings.h>
 #include <KxChildFrame.h>
 #include <KxDocTemplate.h>
+#include <MainFrame.h>
 #include <PublicData.h>
+#include <SysPath.h>
 #include <TabManagerWnd.h>
 #include <TableBaseWndDetail.h>
 
@@ -15,6 +17,7 @@
 #include <kxplat/FileSystem.h>
 #include <kxplat/MdiFrame.h>
 #include <kxplat/MessageLoop.h>
+#include <kxplat/Profile.h>
 #include <kxplat/WinApp.h>
 
 #include <gtest/gtest.h>
@@ -135,4 +138,21 @@ TEST(WindowTabsJourney, TheRefreshWaitsWhileATableWindowSwitchesPages)
     ClearTableWndActive();
     EXPECT_TRUE(KxPumpMessagesUntil([&] { return strip->TabCount() == 1; }, 3000));
     kxshelltest::ForgetUserPage(userPage);
+}
+
+// "页面管理是否显示" of "Tab设置" turns the strip off whatever the page style says.
+TEST(WindowTabsJourney, ThePageManagementSettingTurnsTheStripOff)
+{
+    kxshelltest::LoggedInProgram program;
+    ASSERT_NE(program.StartPage(), nullptr) << "the program did not log in";
+    ASSERT_NE(CTabManagerWnd::Current(), nullptr);
+    const std::string& file = GetAdvanceFilePath();
+    ASSERT_TRUE(WritePrivateProfileString("Tab设置", "页面管理是否显示", "0", file.c_str()));
+    auto* main = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+    ASSERT_NE(main, nullptr);
+    main->RebuildPageTabBar(1);
+    EXPECT_EQ(CTabManagerWnd::Current(), nullptr);
+    WritePrivateProfileString("Tab设置", "页面管理是否显示", nullptr, file.c_str());
+    main->RebuildPageTabBar(1);
+    EXPECT_NE(CTabManagerWnd::Current(), nullptr) << "without the setting the strip shows";
 }
