@@ -3,6 +3,7 @@
 #include "PageTestViews.h"
 #include "ViewsTestSupport.h"
 
+#include <CutPageBox.h>
 #include <GridTableKeys.h>
 #include <KxChildFrame.h>
 #include <KxDocTemplate.h>
@@ -187,6 +188,17 @@ TEST_F(PageKeys, EscOnTheOnlyInformationPageOpensItsMarketsReport)
     EXPECT_EQ(report->GetPageItem()->value0, 130);
     EXPECT_EQ(report->GetPageItem()->value1, 0x8100);
     EXPECT_EQ(report->GetPageItem()->code.marketType, 0x1101);
+}
+
+TEST_F(PageKeys, EscHidesAShownDataBoxBeforeItStepsBack)
+{
+    Show(80, 96);
+    CCutPageBox* box = page.view->GetPageBox();
+    ASSERT_NE(box, nullptr);
+    box->ShowBox(TRUE);
+    EXPECT_EQ(page.view->StepBack(0) & 0xFFFF, 1);
+    EXPECT_FALSE(box->IsWindowVisible());
+    EXPECT_EQ(page.view->StepBack(0) & 0xFFFF, 0) << "a hidden box keeps Esc from stepping back";
 }
 
 TEST_F(PageKeys, AltKeysGoThroughTheKeyHandler)

@@ -107,7 +107,6 @@ const std::map<std::string, std::string> kPending = {
     {"page template 28497", "no open issue names it yet: the forum page's view CViewNewSplit"},
     {"BarServices::infoPromptLayout", "whole (4): bars"},
     {"BarServices::infoPromptsOn", "whole (4): bars"},
-    {"BarServices::linkViews", "whole (4): bars; linked, a page view makes its page box, which Esc then closes first"},
     {"BarServices::makePromptWindow", "whole (4): bars"},
     {"LocalStoreHooks::convertFuturesCode", "no open issue names it yet"},
     {"LocalStoreHooks::formatMarketName", "no open issue names it yet"},
