@@ -135,6 +135,8 @@ public:
     virtual void LayoutBars(int* top, CRect* rect);
     virtual CKxBaseView* GetCutPage() { return nullptr; }
     virtual int HandleDragData(int kind, void* data) { (void)kind, (void)data; return 0; }
+    // The focus to the child that takes the page's keys: a report's grid.
+    virtual void FocusMainChild() {}
 
     // ---- printing, preview and picture export (KxBaseViewPrint.cpp)
     virtual LRESULT OnPrintMessage(WPARAM wParam, LPARAM lParam);

@@ -47,9 +47,10 @@ bool IsInformationNotice(const CommNotify* notify)
     return notify && hooks.isInformationConnection && hooks.isInformationConnection(notify->handle);
 }
 
+// The view's own manager, never the one of the view beside it.
 CKxDrawObj* RightPanelOf(CViewCutPage* view)
 {
-    return view ? dynamic_cast<CKxDrawObj*>(view->GetRightPanelManager()) : nullptr;
+    return view ? dynamic_cast<CKxDrawObj*>(view->CKxView::GetRightPanelManager()) : nullptr;
 }
 
 // The panel and what it registered with the view beside itself: its own
@@ -341,6 +342,7 @@ LRESULT CViewCutPage::OnCommData(WPARAM wParam, LPARAM lParam)
 
 LRESULT CViewCutPage::HandlePageData(WPARAM wParam, const CommNotify* notify)
 {
+    // The panel draws in its own view: its tables redraw there.
     CViewCutPage* linked = GetLinkedView();
     const auto toLinkedPanel = [&](auto deliver) {
         if (linked && linked != this)
@@ -353,7 +355,7 @@ LRESULT CViewCutPage::HandlePageData(WPARAM wParam, const CommNotify* notify)
         if (GetMainObject()) {
             for (CKxBase* object : std::vector<CKxBase*>(m_objects))
                 object->OnCommDataAlt(notify, this);
-            toLinkedPanel([&](CKxDrawObj* panel) { panel->OnCommDataAlt(notify, this); });
+            toLinkedPanel([&](CKxDrawObj* panel) { panel->OnCommDataAlt(notify, linked); });
         }
         return 0;
     }
@@ -365,7 +367,7 @@ LRESULT CViewCutPage::HandlePageData(WPARAM wParam, const CommNotify* notify)
         if (object->GetState() != 0)
             object->OnCommData(notify, this);
     if (IsLinkedPanelKind())
-        toLinkedPanel([&](CKxDrawObj* panel) { panel->OnCommData(notify, this); });
+        toLinkedPanel([&](CKxDrawObj* panel) { panel->OnCommData(notify, linked); });
     return -2;
 }
 
@@ -384,7 +386,7 @@ int CViewCutPage::OnFrameNotify(int code, LPARAM value)
         strip->Window()->Invalidate();
     if (HasSplitter() && reinterpret_cast<CWnd*>(m_pSplitter)->IsWindowVisible())
         reinterpret_cast<CWnd*>(m_pSplitter)->Invalidate();
-    if (CCutPageBox* box = GetPageBox(); box && box->GetSafeHwnd() && box->IsWindowVisible())
+    if (CCutPageBox* box = ExistingPageBox(); box && box->GetSafeHwnd() && box->IsWindowVisible())
         box->Invalidate();
     return 1;
 }
@@ -544,13 +546,17 @@ CViewCutPage* CViewCutPage::GetLinkedView()
 
 CCutPageBox* CViewCutPage::GetPageBox()
 {
-    if (m_pLinkedView) {
-        if (!m_pPageBox) {
-            m_pPageBox = std::make_unique<CCutPageBox>(this, TRUE);
-            m_pPageBox->CreateBox(this, this, "CCutPageBox");
-        }
-        return m_pPageBox.get();
+    if (m_pLinkedView && !m_pPageBox) {
+        m_pPageBox = std::make_unique<CCutPageBox>(this, TRUE);
+        m_pPageBox->CreateBox(this, this, "CCutPageBox");
     }
+    return ExistingPageBox();
+}
+
+CCutPageBox* CViewCutPage::ExistingPageBox()
+{
+    if (m_pLinkedView)
+        return m_pPageBox.get();
     ViewHostHooks& hooks = GetViewHostHooks();
     return hooks.framePageBox ? hooks.framePageBox(GetParentChildFrame()) : nullptr;
 }

@@ -167,6 +167,9 @@ public:
     void ShowInPageBox(const std::vector<std::string>* values, const StockCodeInfo* stock, int mode,
                        CWnd* valueWindow);
     CCutPageBox* GetPageBox();
+    // The same box only when it exists: asking whether a box is shown must
+    // not make one, which shows itself.
+    CCutPageBox* ExistingPageBox();
     virtual int GetLinkedUnits(std::vector<std::string>& units);
     CViewCutPage* FindViewByUnit(int unit);
     virtual int ChangeStockAll(int reason, const StockCodeInfo* stock, int send);
@@ -176,7 +179,10 @@ public:
     void ToggleTradingWindow();
 
     // ---- the linked right panel (ViewCutPageLinked.cpp)
-    using CKxView::GetRightPanelManager;
+    // The page's right-hand panel: its own manager, else the manager of the
+    // right-panel view beside it, which the page's charts ask for their
+    // requests and tell of their securities.
+    CCutBase* GetRightPanelManager() override;
     // The right-panel manager, created by class name once: only with a data
     // manager and a security (the given one, else the page's).
     CCutBase* GetRightPanelManager(const StockCodeInfo* stock);

@@ -115,7 +115,7 @@ int CViewCutPage::StepBack(int value)
     (void)value;
     if (GoBackPage())
         return 1;
-    if (CCutPageBox* box = GetPageBox(); box && box->GetSafeHwnd() && box->IsWindowVisible()) {
+    if (CCutPageBox* box = ExistingPageBox(); box && box->GetSafeHwnd() && box->IsWindowVisible()) {
         box->ShowBox(FALSE);
         return 1;
     }

@@ -38,10 +38,11 @@ struct WizardPage {
     int32_t result;
     int32_t pageType;
     const char* skipInSplitter;
+    bool focusMainChild;
 };
 constexpr WizardPage kWizardPages[] = {
-    {6, 26201, "CViewReport"}, {66, 26201, "CViewReport"}, {76, 28691, "CViewInfo"},
-    {71, 28491, "CViewInfo"},  {86, 30066, nullptr},
+    {6, 26201, "CViewReport", true}, {66, 26201, "CViewReport", true}, {76, 28691, "CViewInfo", false},
+    {71, 28491, "CViewInfo", false}, {86, 30066, nullptr, true},
 };
 
 bool EndsHandling(int32_t result)
@@ -204,8 +205,11 @@ int32_t CViewCutPage::RunWizardResult(int32_t result, UINT nRepCnt, UINT nFlags)
         const bool reportForward = page.pageType != 26201 || (data && data->TestFlags(kReportForwardFlag));
         if (!inPlace && reportForward)
             if (CKxChildFrame* opened = OpenPageByType(page.pageType, TRUE))
-                if (auto* view = dynamic_cast<CViewCutPage*>(opened->GetCurrentCutPage()))
+                if (auto* view = dynamic_cast<CViewCutPage*>(opened->GetCurrentCutPage())) {
                     view->UpdateCaption(0);
+                    if (page.focusMainChild)
+                        view->FocusMainChild();
+                }
         return kHandled;
     }
     return result;

@@ -23,9 +23,17 @@ bool IsLiveWindow(CWnd* window) { return window && ::IsWindow(window->GetSafeHwn
 
 }  // namespace
 
+CCutBase* CViewCutPage::GetRightPanelManager()
+{
+    if (m_rightPanel)
+        return m_rightPanel;
+    CViewCutPage* linked = GetLinkedView();
+    return linked && linked != this && IsLiveWindow(linked) ? linked->CKxView::GetRightPanelManager() : nullptr;
+}
+
 CCutBase* CViewCutPage::GetRightPanelManager(const StockCodeInfo* stock)
 {
-    if (CCutBase* panel = GetRightPanelManager()) {
+    if (CCutBase* panel = m_rightPanel) {
         if (TestViewFlags(kViewPanelLinked))
             panel->Attach(this, TRUE);
         return panel;

@@ -116,7 +116,7 @@ BOOL CViewCutPage::SplitForRightPanel(int mode)
 {
     if (HasSplitter())
         return FALSE;
-    if (CCutPageBox* box = GetPageBox(); box && box->GetSafeHwnd())
+    if (CCutPageBox* box = ExistingPageBox(); box && box->GetSafeHwnd())
         box->ShowBox(FALSE);
     m_splitMode = mode;
     if (mode != kSplitRows && mode != kSplitColumns) {

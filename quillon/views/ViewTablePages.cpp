@@ -3,6 +3,8 @@
 #include "SuperTitle.h"
 #include "TableBaseWnd.h"
 
+#include <KxGridTable.h>
+
 #include <ExchangeRecords.h>
 #include <FrameServices.h>
 #include <KxChildFrame.h>
@@ -94,6 +96,13 @@ void CViewReport::GetCaptionText(std::string& text)
 {
     auto* table = HasTableWindow() ? dynamic_cast<CTableBaseWnd*>(m_pTableWnd) : nullptr;
     text = table ? table->GetTitle() : std::string(" ");
+}
+
+void CViewReport::FocusMainChild()
+{
+    auto* table = HasTableWindow() ? dynamic_cast<CTableBaseWnd*>(m_pTableWnd) : nullptr;
+    if (CKxGridTable* grid = table ? table->GetGrid() : nullptr)
+        grid->SetFocus();
 }
 
 // ---------------------------------------------------------------- CViewDetail

@@ -25,6 +25,7 @@ public:
     int HandleDragData(int kind, void* data) override;
     // The table window's title, one blank without a table.
     void GetCaptionText(std::string& text) override;
+    void FocusMainChild() override;
 };
 
 class CViewDetail : public CViewCutPage {

@@ -3,12 +3,16 @@
 #include "PageTestViews.h"
 #include "ViewsTestSupport.h"
 
+#include <CutPageBox.h>
 #include <GridTableKeys.h>
 #include <KxChildFrame.h>
 #include <KxDocTemplate.h>
+#include <KxGridTable.h>
+#include <PublicData.h>
 #include <StockLookups.h>
 #include <StockManager.h>
 #include <StocksTestSupport.h>
+#include <TableBaseWnd.h>
 #include <ViewCutPage.h>
 
 #include <gtest/gtest.h>
@@ -187,6 +191,38 @@ TEST_F(PageKeys, EscOnTheOnlyInformationPageOpensItsMarketsReport)
     EXPECT_EQ(report->GetPageItem()->value0, 130);
     EXPECT_EQ(report->GetPageItem()->value1, 0x8100);
     EXPECT_EQ(report->GetPageItem()->code.marketType, 0x1101);
+}
+
+TEST_F(PageKeys, EscHidesAShownDataBoxBeforeItStepsBack)
+{
+    Show(80, 96);
+    CCutPageBox* box = page.view->GetPageBox();
+    ASSERT_NE(box, nullptr);
+    box->ShowBox(TRUE);
+    EXPECT_EQ(page.view->StepBack(0) & 0xFFFF, 1);
+    EXPECT_FALSE(box->IsWindowVisible());
+    EXPECT_EQ(page.view->StepBack(0) & 0xFFFF, 0) << "a hidden box keeps Esc from stepping back";
+}
+
+TEST_F(PageKeys, TheReportTheWizardBringsForwardTakesTheKeys)
+{
+    CPublicData* data = GetPublicData();
+    ASSERT_NE(data, nullptr);
+    const uint32_t options = data->m_style.m_id;
+    data->m_style.m_id |= 0x1;  // the user lets the wizard bring the report forward
+    Show(105, 6);
+    DragDataRecord record;
+    record.SetText("61");
+    SetChosenObject(&record);
+    page.view->HandleKey(VK_RETURN, 1, 0);
+    data->m_style.m_id = options;
+
+    CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+    auto* report = frame ? dynamic_cast<CViewCutPage*>(frame->GetCurrentCutPage()) : nullptr;
+    ASSERT_TRUE(report && report != page.view) << "no report in front";
+    auto* table = dynamic_cast<CTableBaseWnd*>(report->GetTableWindow());
+    ASSERT_TRUE(table && table->GetGrid());
+    EXPECT_EQ(CWnd::GetFocus(), table->GetGrid());
 }
 
 TEST_F(PageKeys, AltKeysGoThroughTheKeyHandler)

@@ -8,10 +8,13 @@
 #include <MainCommands.h>
 #include <PageInfo.h>
 
+#include <BarServices.h>
 #include <BlockLists.h>
+#include <ControlBarFactory.h>
 #include <CutRCost.h>
 #include <DlgAddToBlock.h>
 #include <DlgDisplayFields.h>
+#include <DlgToolBars.h>
 #include <DlgSelectRange.h>
 #include <ExchangeRecords.h>
 #include <FieldDialogResources.h>
@@ -21,8 +24,11 @@
 #include <MoveCost.h>
 #include <PanelServices.h>
 #include <PublicData.h>
+#include <ShellIds.h>
+#include <TabRight.h>
 #include <TableBaseWndDetail.h>
 #include <ViewCutPage.h>
+#include <ViewRight.h>
 
 #include <kxplat/Text.h>
 
@@ -33,6 +39,8 @@ namespace {
 
 // The block dialog in its "选股至板块" mode.
 constexpr int32_t kSelectionToBlockMode = 64;
+// The sub kind of a page with a right-hand panel view beside it.
+constexpr int32_t kPageBesideRightPanel = 1;
 
 CKxBaseView* ActivePageView()
 {
@@ -143,6 +151,50 @@ void ConnectPanelFrame()
     SetLevelColorsBuilder(&InitLevelColors);
 }
 
+CDlgToolBarRight* RightBarOf(CWnd* frame)
+{
+    auto* pageFrame = dynamic_cast<CKxChildFrame*>(frame);
+    return pageFrame ? DYNAMIC_DOWNCAST(CDlgToolBarRight, FindControlBarByID(&pageFrame->ControlBars(), kRightPanelBar))
+                     : nullptr;
+}
+
+// A page with a right-side bar tells it the panel type and security it
+// shows: the bar's view rebuilds its tabs for them and the bar takes the
+// width it keeps for the security's market class.
+bool NoticeRightBar(CWnd* frame, int panelType, const StockCodeInfo* stock)
+{
+    CDlgToolBarRight* bar = RightBarOf(frame);
+    if (!bar)
+        return false;
+    const uint16_t marketType = stock ? stock->code.marketType : uint16_t(MarketType::Securities);
+    auto* view = dynamic_cast<CViewRight*>(bar->m_pRightView);
+    if (CTabRight* tabs = view ? view->GetTabStrip() : nullptr)
+        tabs->BuildPanelTabs(stock && MarketType::IsIndexType(marketType), panelType, marketType);
+    bar->OnStockClassChanged(0, stock ? marketType : 0);
+    return true;
+}
+
+void ConnectRightBar()
+{
+    // A page and the view of its right-side bar keep each other: the page's
+    // charts ask that view's panel for its requests, and the page, of the
+    // sub kind that has such a panel, hands it the securities it steps to.
+    GetBarServices().linkViews = [](CWnd* pageView, CWnd* rightView) {
+        auto* page = dynamic_cast<CViewCutPage*>(pageView);
+        auto* right = dynamic_cast<CViewCutPage*>(rightView);
+        if (!page || !right)
+            return;
+        CViewCutPage::LinkViews(page, right);
+        page->SetSubKind(kPageBesideRightPanel);
+    };
+    ViewHostHooks& hooks = GetViewHostHooks();
+    hooks.rightBarPanelNotice = &NoticeRightBar;
+    hooks.showRightPanel = [](CWnd* frame, int show, int panelType) {
+        if (auto* pageFrame = dynamic_cast<CKxChildFrame*>(frame))
+            pageFrame->ShowRightPanel(show, panelType);
+    };
+}
+
 // Detail tables keep their columns on pages that show several charts; a
 // split page says so by its split setting.
 void ConnectDetailFrames()
@@ -162,4 +214,5 @@ void ConnectReportsAndPanel()
     ConnectDisplayFields();
     ConnectFieldDialogCommands();
     ConnectPanelFrame();
+    ConnectRightBar();
 }

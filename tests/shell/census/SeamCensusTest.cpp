@@ -107,7 +107,6 @@ const std::map<std::string, std::string> kPending = {
     {"page template 28497", "no open issue names it yet: the forum page's view CViewNewSplit"},
     {"BarServices::infoPromptLayout", "whole (4): bars"},
     {"BarServices::infoPromptsOn", "whole (4): bars"},
-    {"BarServices::linkViews", "whole (4): bars; linked, a page view makes its page box, which Esc then closes first"},
     {"BarServices::makePromptWindow", "whole (4): bars"},
     {"LocalStoreHooks::convertFuturesCode", "no Part gives the program's futures code form; unset, codes are filed as given"},
     {"LocalStoreHooks::formatMarketName", "the Parts name only the two securities markets, which the store names itself; the other markets' names are not given"},

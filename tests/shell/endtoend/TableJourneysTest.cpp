@@ -19,7 +19,9 @@
 #include <RegisteredMessages.h>
 #include <StockManager.h>
 #include <SysPath.h>
+#include <CutRBottom.h>
 #include <CutRMainManager.h>
+#include <DrawRTickDetail.h>
 #include <ViewCutPage.h>
 #include <ViewRight.h>
 
@@ -31,6 +33,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -46,11 +49,12 @@ std::string StockText(const StockCodeInfo* stock) { return stock ? stock->code.G
 
 // The program logged in to the synthetic market, its start page listing
 // the first market; the journey runs on it, then the program closes.
-void RunOnStartPage(const std::function<void(CKxChildFrame& start, CKxGridTable& table)>& journey)
+void RunOnStartPage(
+    const std::function<void(CKxChildFrame& start, CKxGridTable& table, const kxtest::SyntheticMarket& market)>& journey)
 {
     kxshelltest::StartPageRun run;
     ASSERT_TRUE(run.Ready());
-    journey(run.Start(), *kxshelltest::StartPageRun::StartTable());
+    journey(run.Start(), *kxshelltest::StartPageRun::StartTable(), run.Market());
 }
 
 // Esc until the start page is in front again.
@@ -70,7 +74,7 @@ bool ShowsChartOf(CKxChildFrame& start, const std::string& code)
 
 TEST(TableJourney, EnterF5AndADoubleClickOnAReportRowOpenItsSecurity)
 {
-    RunOnStartPage([](CKxChildFrame& start, CKxGridTable& table) {
+    RunOnStartPage([](CKxChildFrame& start, CKxGridTable& table, const kxtest::SyntheticMarket&) {
         const int first = table.GetFixedRowCount();
         struct Case {
             const char* how;
@@ -143,7 +147,7 @@ CGridReportAnalysisBase* ActiveReport()
 
 TEST(TableJourney, TheIndicatorRankingRunsTheIndicatorChosenFromThePageMenu)
 {
-    RunOnStartPage([](CKxChildFrame&, CKxGridTable&) {
+    RunOnStartPage([](CKxChildFrame&, CKxGridTable&, const kxtest::SyntheticMarket&) {
         SilenceHistoryNotices();
         AfxGetMainWnd()->SendMessage(WM_COMMAND, kIndicatorRankingCommand);
         KxPumpMessagesFor(300);
@@ -190,15 +194,59 @@ CViewRight* RightPanel()
     return frame ? dynamic_cast<CViewRight*>(frame->GetRightPanelView()) : nullptr;
 }
 
-std::string PanelStock()
+CCutRMainManager* PanelManager()
 {
-    auto* manager = RightPanel() ? dynamic_cast<CCutRMainManager*>(RightPanel()->GetRightPanelManager()) : nullptr;
-    return manager ? StockText(manager->GetStock()) : std::string();
+    return RightPanel() ? dynamic_cast<CCutRMainManager*>(RightPanel()->GetRightPanelManager()) : nullptr;
+}
+
+std::string PanelStock() { return PanelManager() ? StockText(PanelManager()->GetStock()) : std::string(); }
+
+CCutRBottom* PanelTables()
+{
+    return PanelManager() ? dynamic_cast<CCutRBottom*>(PanelManager()->GetCurrentCut()) : nullptr;
+}
+
+bool HoldsText(const CDrawRTable* table, const std::string& wanted)
+{
+    std::string text;
+    for (int cell = 0; table && cell < table->CellCount(); ++cell)
+        if (table->GetCellText(cell, text) && text.find(wanted) != std::string::npos)
+            return true;
+    return false;
+}
+
+// The market stands still after the close: its last price is the 15:00 one.
+std::string ClosingPriceText(const kxtest::SyntheticMarket& market, const std::string& code)
+{
+    for (const kxtest::SyntheticSecurity& security : market.Securities())
+        if (security.code.GetCodeString() == code) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%.2f", market.QuoteAt(security, kxtest::kTradingMinutes).now / 1000.0);
+            return text;
+        }
+    return {};
+}
+
+// The panel shows the security with the market's values: its name in the
+// header, its price among the quote and order-book values, and its ticks.
+::testing::AssertionResult PanelShowsValuesOf(const kxtest::SyntheticMarket& market, const std::string& code)
+{
+    CCutRBottom* tables = PanelTables();
+    if (PanelStock() != code || !tables)
+        return ::testing::AssertionFailure() << "the panel shows " << PanelStock();
+    const std::string price = ClosingPriceText(market, code);
+    if (!HoldsText(tables->GetBasicTable(), price))
+        return ::testing::AssertionFailure() << "no " << price << " among the quote values";
+    if (!tables->GetDetailTable() || tables->GetDetailTable()->RowsInUse() == 0)
+        return ::testing::AssertionFailure() << "no ticks";
+    if (!HoldsText(tables->GetDetailTable(), price))
+        return ::testing::AssertionFailure() << "no tick at " << price;
+    return ::testing::AssertionSuccess();
 }
 
 TEST(TableJourney, AKLinePageOpenedFromTheReportShowsItsSecurityInTheRightPanel)
 {
-    RunOnStartPage([](CKxChildFrame& start, CKxGridTable& table) {
+    RunOnStartPage([](CKxChildFrame& start, CKxGridTable& table, const kxtest::SyntheticMarket& market) {
         const int first = table.GetFixedRowCount() + 1;
         RECT cell{};
         ASSERT_TRUE(table.GetCellRect(first, 1, &cell));
@@ -210,8 +258,18 @@ TEST(TableJourney, AKLinePageOpenedFromTheReportShowsItsSecurityInTheRightPanel)
         ASSERT_NE(RightPanel(), nullptr) << "the chart page has no right-hand panel";
         EXPECT_TRUE(KxPumpMessagesUntil([&] { return PanelStock() == code; }, 10000)) << PanelStock();
         EXPECT_EQ(RightPanel()->GetMainObject(), RightPanel()->GetRightPanelManager()) << "the panel is not drawn";
+        EXPECT_TRUE(KxPumpMessagesUntil([&] { return bool(PanelShowsValuesOf(market, code)); }, 10000))
+            << PanelShowsValuesOf(market, code).message();
         KxPumpMessagesFor(500);
         kxshelltest::SaveWindowPicture(AfxGetMainWnd()->m_hWnd, "table-journey-right-panel.png");
+
+        // Page Down steps the chart to the report's next row.
+        const std::string next = StockText(table.GetRowStock(first + 1));
+        Press(ActiveCutPage(), VK_NEXT);
+        ASSERT_TRUE(KxPumpMessagesUntil([&] { return ShowsChartOf(start, next); }, 10000)) << "Page Down";
+        EXPECT_TRUE(KxPumpMessagesUntil([&] { return bool(PanelShowsValuesOf(market, next)); }, 10000))
+            << PanelShowsValuesOf(market, next).message();
+        kxshelltest::SaveWindowPicture(AfxGetMainWnd()->m_hWnd, "table-journey-right-panel-next.png");
     });
 }
 
