@@ -200,6 +200,19 @@ protected:
         ASSERT_TRUE(KxPumpMessagesUntil([] { return GetInfoUserRights().userName == kxtest::kFixtureInfoUser; }, 20000));
     }
 
+    // Logged in and the market loaded: requests leave only once the
+    // program's start has taken the market, and the start page's own requests
+    // take new serials, while an answer counts only under the current one.
+    static void LogInAndAwaitMarket(const StockCode& code, const StockCodeInfo** found = nullptr)
+    {
+        LogIn();
+        const StockCodeInfo* stock = nullptr;
+        ASSERT_TRUE(KxPumpMessagesUntil([&] { return (stock = GetStockInfoByCode(&code, false)) != nullptr; }, 10000));
+        KxPumpMessagesFor(1500);
+        if (found)
+            *found = stock;
+    }
+
     kxshelltest::ProgramFolderReset reset;
     FixtureOnLoopback fixture;
     kxtest::MessageServer messageServer;
@@ -299,11 +312,18 @@ CDlgToolBarInfoTree* ShowInformationTreeBar(CMainFrame* main)
     return dynamic_cast<CDlgToolBarInfoTree*>(FindControlBarByID(&main->ControlBars(), kInfoTreeBar));
 }
 
+// What the content pane shows: the page it opened, or the text it was given.
 std::string ShownContent(CDlgKxInfoDataBrowse* browser)
 {
     std::string text;
-    if (browser->m_pContent && !browser->m_pContent->CurrentAddress().empty())
-        kx::ReadWholeFile(browser->m_pContent->CurrentAddress(), text);
+    if (!browser->m_pContent)
+        return text;
+    if (const std::string page = browser->m_pContent->CurrentAddress(); !page.empty()) {
+        kx::ReadWholeFile(page, text);
+        return text;
+    }
+    bool browserState = false;
+    browser->m_pContent->GetPageText(text, browserState);
     return text;
 }
 
@@ -336,12 +356,8 @@ TEST_F(InformationJourney, MineBrowserContentAndAFavouriteThatSurvivesARestart)
         kxshelltest::ProgramUnderTest program;
         CMainFrame* main = program.Main();
         ASSERT_NE(main, nullptr);
-        LogIn();
         const StockCodeInfo* stock = nullptr;
-        ASSERT_TRUE(KxPumpMessagesUntil([&] { return (stock = GetStockInfoByCode(&security->code, false)) != nullptr; },
-                                        10000));
-        // The start page's own requests take new serials; the browser asks under the current one.
-        KxPumpMessagesFor(1500);
+        ASSERT_NO_FATAL_FAILURE(LogInAndAwaitMarket(security->code, &stock));
         InfoListRequest request;
         request.entries = &entries;
         request.stock = stock;
@@ -376,7 +392,7 @@ TEST_F(InformationJourney, MineBrowserContentAndAFavouriteThatSurvivesARestart)
     ResetClientStartupForTests();
     {
         kxshelltest::ProgramUnderTest program;
-        LogIn();
+        ASSERT_NO_FATAL_FAILURE(LogInAndAwaitMarket(security->code));
         CDlgToolBarInfoTree* bar = ShowInformationTreeBar(program.Main());
         ASSERT_NE(bar, nullptr);
         CInfoTreeCtrl& tree = bar->m_infoTree;
@@ -398,6 +414,10 @@ TEST_F(InformationJourney, MineBrowserContentAndAFavouriteThatSurvivesARestart)
             << "the favourite opened no browser";
         EXPECT_NE(browser->m_list.GetItemText(0, 0).find(kxtest::MineItemTitle(security->name, 1)), std::string::npos)
             << browser->m_list.GetItemText(0, 0);
+        EXPECT_TRUE(KxPumpMessagesUntil(
+            [&] { return ShownContent(browser).find(kxtest::MineItemTitle(security->name, 1)) != std::string::npos; },
+            10000))
+            << "the kept item's text did not arrive";
         kxshelltest::SaveWindowPicture(browser->m_hWnd, "journey-info-favourite-from-tree.png");
         browser->SendMessage(WM_CLOSE);
     }
