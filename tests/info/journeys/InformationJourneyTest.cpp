@@ -27,6 +27,7 @@
 #include <InfoSite.h>
 #include <InfoTreeDisp.h>
 #include <InfoUserRights.h>
+#include <KxDataTip.h>
 #include <KxFloatWnd.h>
 #include <MessageServer.h>
 #include <MsgCenterNotices.h>
@@ -378,6 +379,14 @@ TEST_F(InformationJourney, MineBrowserContentAndAFavouriteThatSurvivesARestart)
             10000))
             << "the clicked item's text did not arrive";
         kxshelltest::SaveWindowPicture(browser->m_hWnd, "journey-info-mine-browser.png");
+
+        // Resting on a tool button shows its tip through the program's data tip.
+        CRect button;
+        browser->m_toolBar.GetItemRect(0, &button);
+        kxtest::MouseMove(browser->m_toolBar.m_hWnd, button.CenterPoint());
+        EXPECT_TRUE(KxPumpMessagesUntil(
+            [] { return CKxDataTip::Shown() && CKxDataTip::Shown()->GetTitle() == "加入收藏夹"; }, 5000))
+            << "no tip over the tool button";
 
         CDlgToolBarInfoTree* bar = ShowInformationTreeBar(main);
         ASSERT_NE(bar, nullptr);
