@@ -19,10 +19,11 @@ struct InfoTabPageDescriptor {
 };
 
 // The information split view's tab strip: its list button lists the tabs,
-// its configure button opens the menu of the bar that holds the view.
+// its configure button opens the menu of the bar that holds the view. Dark
+// as every page's strip, which its light tab texts are drawn for.
 class CInfoSplitTab : public CQuorCoolTab {
 public:
-    static constexpr uint32_t kStyle = kTabDefaultStyle | kTabMenuButton | kTabSettingButton;
+    static constexpr uint32_t kStyle = kTabDefaultStyle | kTabDark | kTabMenuButton | kTabSettingButton;
     CInfoSplitTab() : CQuorCoolTab(kStyle) {}
 
 protected:

@@ -27,6 +27,9 @@
 #include <InfoSite.h>
 #include <InfoTreeDisp.h>
 #include <InfoUserRights.h>
+#include <KxDataTip.h>
+#include <QuorCoolTab.h>
+#include <ViewInfo.h>
 #include <KxFloatWnd.h>
 #include <MessageServer.h>
 #include <MsgCenterNotices.h>
@@ -200,6 +203,19 @@ protected:
         ASSERT_TRUE(KxPumpMessagesUntil([] { return GetInfoUserRights().userName == kxtest::kFixtureInfoUser; }, 20000));
     }
 
+    // Logged in and the market loaded: requests leave only once the
+    // program's start has taken the market, and the start page's own requests
+    // take new serials, while an answer counts only under the current one.
+    static void LogInAndAwaitMarket(const StockCode& code, const StockCodeInfo** found = nullptr)
+    {
+        LogIn();
+        const StockCodeInfo* stock = nullptr;
+        ASSERT_TRUE(KxPumpMessagesUntil([&] { return (stock = GetStockInfoByCode(&code, false)) != nullptr; }, 10000));
+        KxPumpMessagesFor(1500);
+        if (found)
+            *found = stock;
+    }
+
     kxshelltest::ProgramFolderReset reset;
     FixtureOnLoopback fixture;
     kxtest::MessageServer messageServer;
@@ -299,11 +315,18 @@ CDlgToolBarInfoTree* ShowInformationTreeBar(CMainFrame* main)
     return dynamic_cast<CDlgToolBarInfoTree*>(FindControlBarByID(&main->ControlBars(), kInfoTreeBar));
 }
 
+// What the content pane shows: the page it opened, or the text it was given.
 std::string ShownContent(CDlgKxInfoDataBrowse* browser)
 {
     std::string text;
-    if (browser->m_pContent && !browser->m_pContent->CurrentAddress().empty())
-        kx::ReadWholeFile(browser->m_pContent->CurrentAddress(), text);
+    if (!browser->m_pContent)
+        return text;
+    if (const std::string page = browser->m_pContent->CurrentAddress(); !page.empty()) {
+        kx::ReadWholeFile(page, text);
+        return text;
+    }
+    bool browserState = false;
+    browser->m_pContent->GetPageText(text, browserState);
     return text;
 }
 
@@ -336,12 +359,8 @@ TEST_F(InformationJourney, MineBrowserContentAndAFavouriteThatSurvivesARestart)
         kxshelltest::ProgramUnderTest program;
         CMainFrame* main = program.Main();
         ASSERT_NE(main, nullptr);
-        LogIn();
         const StockCodeInfo* stock = nullptr;
-        ASSERT_TRUE(KxPumpMessagesUntil([&] { return (stock = GetStockInfoByCode(&security->code, false)) != nullptr; },
-                                        10000));
-        // The start page's own requests take new serials; the browser asks under the current one.
-        KxPumpMessagesFor(1500);
+        ASSERT_NO_FATAL_FAILURE(LogInAndAwaitMarket(security->code, &stock));
         InfoListRequest request;
         request.entries = &entries;
         request.stock = stock;
@@ -363,6 +382,14 @@ TEST_F(InformationJourney, MineBrowserContentAndAFavouriteThatSurvivesARestart)
             << "the clicked item's text did not arrive";
         kxshelltest::SaveWindowPicture(browser->m_hWnd, "journey-info-mine-browser.png");
 
+        // Resting on a tool button shows its tip through the program's data tip.
+        CRect button;
+        browser->m_toolBar.GetItemRect(0, &button);
+        kxtest::MouseMove(browser->m_toolBar.m_hWnd, button.CenterPoint());
+        EXPECT_TRUE(KxPumpMessagesUntil(
+            [] { return CKxDataTip::Shown() && CKxDataTip::Shown()->GetTitle() == "加入收藏夹"; }, 5000))
+            << "no tip over the tool button";
+
         CDlgToolBarInfoTree* bar = ShowInformationTreeBar(main);
         ASSERT_NE(bar, nullptr);
         browser->SendMessage(WM_COMMAND, ID_INFO_ADD_FAVORITES);
@@ -376,7 +403,7 @@ TEST_F(InformationJourney, MineBrowserContentAndAFavouriteThatSurvivesARestart)
     ResetClientStartupForTests();
     {
         kxshelltest::ProgramUnderTest program;
-        LogIn();
+        ASSERT_NO_FATAL_FAILURE(LogInAndAwaitMarket(security->code));
         CDlgToolBarInfoTree* bar = ShowInformationTreeBar(program.Main());
         ASSERT_NE(bar, nullptr);
         CInfoTreeCtrl& tree = bar->m_infoTree;
@@ -398,6 +425,10 @@ TEST_F(InformationJourney, MineBrowserContentAndAFavouriteThatSurvivesARestart)
             << "the favourite opened no browser";
         EXPECT_NE(browser->m_list.GetItemText(0, 0).find(kxtest::MineItemTitle(security->name, 1)), std::string::npos)
             << browser->m_list.GetItemText(0, 0);
+        EXPECT_TRUE(KxPumpMessagesUntil(
+            [&] { return ShownContent(browser).find(kxtest::MineItemTitle(security->name, 1)) != std::string::npos; },
+            10000))
+            << "the kept item's text did not arrive";
         kxshelltest::SaveWindowPicture(browser->m_hWnd, "journey-info-favourite-from-tree.png");
         browser->SendMessage(WM_CLOSE);
     }
@@ -468,6 +499,37 @@ CViewCutPage* ActiveCutPage()
     return frame ? dynamic_cast<CViewCutPage*>(frame->GetCurrentCutPage()) : nullptr;
 }
 
+// The start page's first security, its chart opened with Enter as the user
+// does; null when that failed.
+CViewCutPage* OpenFirstSecuritysChart()
+{
+    CKxGridTable* grid = nullptr;
+    const bool listed = KxPumpMessagesUntil(
+        [&] {
+            auto* table = ActiveCutPage() ? dynamic_cast<CTableBaseWnd*>(ActiveCutPage()->GetTableWindow()) : nullptr;
+            grid = table ? table->GetGrid() : nullptr;
+            return grid && grid->GetRowCount() > grid->GetFixedRowCount() && grid->GetRowStock(grid->GetFixedRowCount());
+        },
+        20000);
+    RECT firstRow{};
+    if (!listed || !grid->GetCellRect(grid->GetFixedRowCount(), 1, &firstRow))
+        return nullptr;
+    const std::string code = grid->GetRowStock(grid->GetFixedRowCount())->code.GetCodeString();
+    const LPARAM point = MAKELPARAM((firstRow.left + firstRow.right) / 2, (firstRow.top + firstRow.bottom) / 2);
+    grid->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, point);
+    grid->SendMessage(WM_LBUTTONUP, 0, point);
+    grid->SendMessage(WM_KEYDOWN, VK_RETURN, 1);
+    CViewCutPage* chart = nullptr;
+    const bool opened = KxPumpMessagesUntil(
+        [&] {
+            chart = ActiveCutPage();
+            return chart && !chart->GetTableWindow() && chart->GetCurrentStock() &&
+                   chart->GetCurrentStock()->code.GetCodeString() == code;
+        },
+        10000);
+    return opened ? chart : nullptr;
+}
+
 // F10 on a security's chart opens the stock links the user configured for
 // it (command 30129 in STockMenu.ini) with the security's code.
 TEST_F(InformationJourney, F10OnAChartOpensTheConfiguredStockLink)
@@ -475,36 +537,14 @@ TEST_F(InformationJourney, F10OnAChartOpensTheConfiguredStockLink)
     kxshelltest::ProgramUnderTest program;
     ASSERT_NE(program.Main(), nullptr);
     LogIn();
-    CKxGridTable* grid = nullptr;
-    ASSERT_TRUE(KxPumpMessagesUntil(
-        [&] {
-            auto* table = ActiveCutPage() ? dynamic_cast<CTableBaseWnd*>(ActiveCutPage()->GetTableWindow()) : nullptr;
-            grid = table ? table->GetGrid() : nullptr;
-            return grid && grid->GetRowCount() > grid->GetFixedRowCount() && grid->GetRowStock(grid->GetFixedRowCount());
-        },
-        20000));
-    const std::string code = grid->GetRowStock(grid->GetFixedRowCount())->code.GetCodeString();
+    CViewCutPage* chart = OpenFirstSecuritysChart();
+    ASSERT_NE(chart, nullptr) << "Enter opened no chart";
+    const std::string code = chart->GetCurrentStock()->code.GetCodeString();
     const std::string page = "<html><body>" + code + "</body></html>";
     const kxtest::HttpTestServer site({{"/f10/" + code + ".html?", kxtest::HttpTestServer::Ok(page)},
                                        {"/f10/" + code + ".html", kxtest::HttpTestServer::Ok(page)}});
     WritePrivateProfileString("新增菜单", "1", ("个股资料,30129," + site.url("/f10")).c_str(),
                               (GetSysPath(SysPathSetting) + "STockMenu.ini").c_str());
-
-    RECT firstRow{};
-    ASSERT_TRUE(grid->GetCellRect(grid->GetFixedRowCount(), 1, &firstRow));
-    const LPARAM point = MAKELPARAM((firstRow.left + firstRow.right) / 2, (firstRow.top + firstRow.bottom) / 2);
-    grid->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, point);
-    grid->SendMessage(WM_LBUTTONUP, 0, point);
-    grid->SendMessage(WM_KEYDOWN, VK_RETURN, 1);
-    CViewCutPage* chart = nullptr;
-    ASSERT_TRUE(KxPumpMessagesUntil(
-        [&] {
-            chart = ActiveCutPage();
-            return chart && !chart->GetTableWindow() && chart->GetCurrentStock() &&
-                   chart->GetCurrentStock()->code.GetCodeString() == code;
-        },
-        10000))
-        << "Enter opened no chart of " << code;
 
     // F10 arrives as a system key, as the keyboard sends it.
     chart->SendMessage(WM_SYSKEYDOWN, VK_F10, 1);
@@ -517,6 +557,67 @@ TEST_F(InformationJourney, F10OnAChartOpensTheConfiguredStockLink)
     EXPECT_TRUE(KxPumpMessagesUntil(asked, 10000)) << "F10 opened no link to the security's page";
     KxPumpMessagesFor(300);
     kxshelltest::SaveWindowPicture(program.Main()->m_hWnd, "journey-info-f10-link.png");
+}
+
+// The keyboard wizard's list beside its focused input line, or null.
+CWnd* WizardList()
+{
+    constexpr UINT kWizardListId = 101;
+    CWnd* focus = CWnd::GetFocus();
+    CWnd* popup = focus ? focus->GetParent() : nullptr;
+    return popup ? popup->GetDlgItem(kWizardListId) : nullptr;
+}
+
+// "10" typed on a security's chart and confirmed in the keyboard wizard
+// opens the security's information page: the site's F10 tabs in its strip
+// and the first tab's text from the site.
+TEST_F(InformationJourney, TenOnAChartShowsTheSecuritysInformationPage)
+{
+    kxshelltest::ProgramUnderTest program;
+    ASSERT_NE(program.Main(), nullptr);
+    LogIn();
+    CViewCutPage* chart = OpenFirstSecuritysChart();
+    ASSERT_NE(chart, nullptr) << "Enter opened no chart";
+    const std::string name = chart->GetCurrentStock()->GetName();
+    for (const char ch : std::string("10")) {
+        const HWND keyboard = ::GetFocus() ? ::GetFocus() : ::GetActiveWindow();
+        ASSERT_TRUE(keyboard) << "no window takes the keyboard";
+        kxtest::PressKey(keyboard, UINT(ch), std::string(1, ch).c_str());
+        KxPumpMessagesFor(50);
+    }
+    ASSERT_TRUE(KxPumpMessagesUntil([] { return WizardList() && WizardList()->SendMessage(LB_GETCOUNT) > 0; }, 5000))
+        << "the keyboard wizard lists nothing for 10";
+    CWnd* line = CWnd::GetFocus();
+    line->SendMessage(WM_KEYDOWN, VK_RETURN, 1);
+    line->SendMessage(WM_KEYUP, VK_RETURN, LPARAM(0xC0000001));
+
+    CViewInfo* page = nullptr;
+    const auto tabTexts = [&] {
+        std::vector<std::string> texts;
+        CQuorCoolTab* strip = page ? page->GetIndexStrip() : nullptr;
+        for (int i = 0; strip && i < strip->GetItemCount(); ++i)
+            texts.push_back(strip->GetItem(i)->Text);
+        return texts;
+    };
+    const std::vector<std::string> siteTabs(std::begin(kxtest::kFixtureF10Tabs), std::end(kxtest::kFixtureF10Tabs));
+    ASSERT_TRUE(KxPumpMessagesUntil(
+        [&] {
+            page = dynamic_cast<CViewInfo*>(ActiveCutPage());
+            return page && tabTexts() == siteTabs;
+        },
+        10000))
+        << "no information page with the site's tabs";
+    std::string text;
+    ASSERT_TRUE(KxPumpMessagesUntil(
+        [&] {
+            int browserState = 0;
+            page->GetPageText(text, browserState);
+            return text.find(std::string("【") + siteTabs.front() + "】") != std::string::npos;
+        },
+        10000))
+        << "the first tab's text did not arrive: " << text;
+    EXPECT_NE(text.find(name), std::string::npos) << text;
+    kxshelltest::SaveWindowPicture(GetActiveChildFrame(nullptr)->m_hWnd, "journey-info-page.png");
 }
 
 }  // namespace

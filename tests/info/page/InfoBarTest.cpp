@@ -129,6 +129,11 @@ TEST_F(InfoBar, TabsSwitchByClicksOnTheSplitViewsStrip)
     }
     bar->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     KxPumpPendingMessages();
+    // The light texts of the inactive tabs stand on the strip's dark ground.
+    const std::unique_ptr<kxtest::TestCanvas> drawn = kxtest::CaptureWindow(strip->GetSafeHwnd());
+    const CRect inactive(strip->GetItem(1)->Rect);
+    EXPECT_EQ(drawn->CountColor(inactive, RGB(255, 255, 255)), 0) << "white ground behind a light text";
+    EXPECT_GT(drawn->CountColor(inactive, RGB(0x48, 0x48, 0x48)), inactive.Width() * inactive.Height() / 2);
     CBitmap shot;
     ASSERT_TRUE(shot.Attach(KxCaptureWindow(bar->GetSafeHwnd())));
     const std::string picture = kx::GetProgramFolder() + "info-bar.png";
