@@ -415,7 +415,11 @@ TEST(FirstJourney, TypedCodesInitialsAndQuickNumbers)
         const StockCodeInfo* first = table ? table->GetRowStock(table->GetFixedRowCount()) : nullptr;
         return first && first->code.marketType == 0x1101;
     };
-    EXPECT_TRUE(KxPumpMessagesUntil(shanghaiAShares, 10000)) << "page kind " << PageKind(ActiveCutPage());
+    ASSERT_TRUE(KxPumpMessagesUntil(shanghaiAShares, 10000)) << "page kind " << PageKind(ActiveCutPage());
+    CKxGridTable* shanghai = TableWithRows();
+    ASSERT_NE(shanghai, nullptr);
+    EXPECT_TRUE(KxPumpMessagesUntil([&] { return UnpricedVisibleRows(*shanghai, site.Market()).empty(); }, 10000))
+        << UnpricedVisibleRows(*shanghai, site.Market());
     kxshelltest::SaveWindowPicture(program.Main()->m_hWnd, "journey-wizard-61.png");
 
     program.Main()->PostMessage(WM_CLOSE);
