@@ -340,12 +340,14 @@ bool CKeyboardListBox::RunPass(const std::string& text, bool& added)
     const std::vector<KeyboardLine> lines = FindMatches(key);
     bool broken = PassBroken(key.size());
     if (!broken) {
-        SendMessage(kResetLinesMessage);
+        SendMessage(kResetLinesMessage, 0, reinterpret_cast<LPARAM>(&key));
         for (const KeyboardLine& line : lines) {
             if ((broken = PassBroken(key.size())))
                 break;
             SendMessage(kAddLineMessage, 0, reinterpret_cast<LPARAM>(&line));
         }
+        if (!broken)
+            SendMessage(kPassDoneMessage);
     }
     m_passRunning = false;
     added = !lines.empty();
@@ -390,6 +392,27 @@ std::vector<KeyboardLine> CKeyboardListBox::FindMatches(const std::string& key) 
     return lines;
 }
 
+void CKeyboardListBox::ResetLines(const std::string& key)
+{
+    ResetContent();
+    m_listedKey = key;
+    m_listedWhole = false;
+}
+
+void CKeyboardListBox::ListMatchesOf(const std::string& text)
+{
+    const std::string key = kx::ToUpperAscii(text);
+    if (key.empty() || (m_listedWhole && m_listedKey == key))
+        return;
+    const std::vector<KeyboardLine> lines = FindMatches(key);
+    if (lines.empty())
+        return;
+    ResetLines(key);
+    for (const KeyboardLine& line : lines)
+        AddLine(line);
+    m_listedWhole = true;
+}
+
 void CKeyboardListBox::AddLine(const KeyboardLine& line)
 {
     const int index = AddString(line.text.c_str());
@@ -428,8 +451,9 @@ LRESULT CKeyboardListBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return parent && parent->SendMessage(kWizardCharMessage, wParam, reinterpret_cast<LPARAM>(this)) != 0;
     };
     switch (message) {
-    case kResetLinesMessage: ResetContent(); return 0;
+    case kResetLinesMessage: ResetLines(*reinterpret_cast<const std::string*>(lParam)); return 0;
     case kAddLineMessage: AddLine(*reinterpret_cast<const KeyboardLine*>(lParam)); return 0;
+    case kPassDoneMessage: m_listedWhole = true; return 0;
     case WM_CHAR:
         if (askParent())
             return 0;
@@ -501,8 +525,15 @@ bool CKeyboardListBox::IsParamText(const std::string& text) const
 
 void CKeyboardListBox::ChooseLine(const std::string& savedText, bool ctrlHeld)
 {
-    if (!m_alwaysShow && m_input && GetParent())
+    const HWND target = m_target ? m_target : Formix().hostWindow;
+    if (!m_alwaysShow && m_input && GetParent()) {
         GetParent()->ShowWindow(SW_HIDE);
+        // The hidden popup held the keyboard: it goes back to the page that
+        // opened the wizard, before that page acts on the choice and may
+        // hand it on to a page it opens.
+        if (target && ::IsWindow(target))
+            ::SetFocus(target);
+    }
     static DragDataRecord result;
     result.Clear();
     WPARAM wParam = 0;
@@ -550,7 +581,6 @@ void CKeyboardListBox::ChooseLine(const std::string& savedText, bool ctrlHeld)
         }
         }
     }
-    const HWND target = m_target ? m_target : Formix().hostWindow;
     if (target)
         ::SendMessage(target, g_msgCompileDragData, wParam, lParam);
 }

@@ -67,6 +67,10 @@ public:
     void HandleRequest(int command, const KeyboardEntryList* slices, const KeyboardHostCommand* hostCommand);
     // The lines a full pass finds for a key (upper-cased by the caller).
     std::vector<KeyboardLine> FindMatches(const std::string& upperKey) const;
+    // Makes the list show the matches of the text when the search has not
+    // listed them all yet, so that a choice made at once takes the text as
+    // typed; a text without matches leaves the list as it is.
+    void ListMatchesOf(const std::string& text);
     // Sends the host what the chosen line stands for; savedText is the input
     // line's text when Enter was pressed there.
     void ChooseLine(const std::string& savedText, bool ctrlHeld);
@@ -94,6 +98,7 @@ private:
     // A search's step handed to the list's own thread.
     static constexpr UINT kResetLinesMessage = WM_USER + 11;
     static constexpr UINT kAddLineMessage = WM_USER + 12;
+    static constexpr UINT kPassDoneMessage = WM_USER + 13;
 
     void ReadCommandFile(const std::string& settingFolder);
     void AddBuiltInCommands();
@@ -105,6 +110,7 @@ private:
     // Holds the search until a running pass has broken off.
     void PauseAndWait();
     void AddLine(const KeyboardLine& line);
+    void ResetLines(const std::string& key);
     bool IsParamText(const std::string& text) const;
 
     std::vector<std::unique_ptr<KeyboardCommand>> m_commands;
@@ -120,6 +126,10 @@ private:
     std::string m_searchText;
     std::string m_lastMatched;
     std::vector<std::unique_ptr<KeyboardLine>> m_lineData;  // indexed by line
+    // What the lines on show were listed for, and whether that pass ended;
+    // both belong to the list's own thread.
+    std::string m_listedKey;
+    bool m_listedWhole = false;
     HWND m_target = nullptr;
     CGridInPlaceEdit* m_input = nullptr;
     bool m_alwaysShow = false;

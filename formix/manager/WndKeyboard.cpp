@@ -198,11 +198,15 @@ LRESULT CWndKeyboard::OnWizardChar(UINT key, CWnd* source)
     }
     if (source == &m_input) {
         switch (key) {
-        case VK_RETURN:
-            m_input.SetSavedText(InputText());
+        case VK_RETURN: {
+            const std::string typed = InputText();
+            m_input.SetSavedText(typed);
+            // The search may still be listing an earlier text.
+            m_list.ListMatchesOf(typed);
             EmptyInput();
             m_list.SendMessage(WM_KEYDOWN, VK_RETURN);
             break;
+        }
         case VK_PRIOR:
         case VK_NEXT:
         case VK_UP:

@@ -127,6 +127,7 @@ TableRequestHooks& GetTableRequestHooks()
 }
 
 BEGIN_MESSAGE_MAP(CKxGridTable, CKxGridCtrl)
+    ON_WM_VSCROLL()
     ON_MESSAGE(kTableRequestMessage, &CKxGridTable::OnRequestMessage)
     ON_REGISTERED_MESSAGE(g_msgQuorCommData, &CKxGridTable::OnCommData)
 END_MESSAGE_MAP()
@@ -543,6 +544,32 @@ void CKxGridTable::OnRowCountTimer()
     KillTimer(kRowCountTimer);
     m_nRowCountTimer = 0;
     SetDataRowCount(m_nPendingRowCount, 0);
+    AskForUnaskedVisibleRows();
+}
+
+void CKxGridTable::OnSize(UINT type, int cx, int cy)
+{
+    CKxGridCtrl::OnSize(type, cx, cy);
+    AskForUnaskedVisibleRows();
+}
+
+void CKxGridTable::OnVScroll(UINT code, UINT pos, CScrollBar* bar)
+{
+    CKxGridCtrl::OnVScroll(code, pos, bar);
+    AskForUnaskedVisibleRows();
+}
+
+void CKxGridTable::AskForUnaskedVisibleRows()
+{
+    // Paged tables ask per page, ranked ones per ranking; a table that never
+    // asked waits for its page's first request.
+    if (!m_hWnd || m_bPaged || m_nSortColumn >= 0 || m_nRequestedCount == 0 || m_nRows <= m_nFixedRows)
+        return;
+    const int first = std::max(0, GetRowAboveTop());
+    const int shown = std::min(GetVisibleRowCount(), m_nRows - first) * std::max<int>(1, m_nParts);
+    if (shown < 1 || (first >= m_nFirstRequestedRow && first + shown <= m_nEndRequestedRow))
+        return;
+    RequestData(-1, -1, 1, 0);
 }
 
 // ---------------------------------------------------------------- requests

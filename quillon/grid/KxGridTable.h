@@ -278,6 +278,10 @@ public:
                                              uint32_t requester, std::vector<StockCodeInfo*>* keep);
     void OnRedrawTimer();
     void OnRowCountTimer();
+    // Asks for the rows on screen when they reach past the rows last asked
+    // for: the first fill asks before the table is laid out, and the table
+    // may grow, scroll or get its remaining rows later.
+    void AskForUnaskedVisibleRows();
     // The last serial a request of this table took.
     int GetCurrentSerial() const { return m_nCurrentSerial; }
 
@@ -310,6 +314,8 @@ public:
 
 protected:
     void OnTimer(UINT_PTR id) override;
+    void OnSize(UINT type, int cx, int cy) override;
+    afx_msg void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
     DECLARE_MESSAGE_MAP()
 
     // What a subclass's SetupColumns does: deletes every column, takes the

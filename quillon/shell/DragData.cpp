@@ -213,7 +213,9 @@ LRESULT CKxChildFrame::OnCompileDragData(WPARAM wParam, LPARAM lParam)
 void CKxChildFrame::OpenDroppedSecurity(DragDataRecord* record)
 {
     SetChosenObject(record);
-    const std::string text = record->text[0] ? std::string(record->text) : record->stock.GetCodeString();
+    // Only a typed text can be a quick number; a chosen security (no text)
+    // opens its page, whatever digits its code holds.
+    const std::string text = record->text;
     CKxChildFrame* page = nullptr;
     if ((text.empty() || std::atoi(text.c_str()) < 1) && !DropWithCtrl()) {
         StockCodeInfo* stock = GetStockInfoByCode(&record->stock, false);

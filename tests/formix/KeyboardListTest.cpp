@@ -1,9 +1,11 @@
 // The keyboard wizard's list: which commands, formulas and stocks a typed
 // text finds and in what order, what choosing a line hands the host, the
-// host's own commands and stock slices, and the search thread's lifetime.
+// host's own commands and stock slices, the search thread's lifetime, and
+// Enter in the wizard's input line before the search has caught up.
 #include "FormixTestSupport.h"
 
 #include <KeyboardListBox.h>
+#include <WndKeyboard.h>
 
 #include <ExchangeRecords.h>
 #include <RegisteredMessages.h>
@@ -209,6 +211,42 @@ TEST_F(KeyboardListTest, ChoosingALineHandsTheHostWhatItStandsFor)
     EXPECT_EQ(target.choices[4].wParam, 4114u);
     EXPECT_EQ(target.choices[4].text, ",D5");
     EXPECT_EQ(target.choices[5].wParam, 4114u);
+}
+
+// Enter right after the last character: the search thread cannot have listed
+// the text yet (its lines reach the list only while the popup's thread pumps),
+// so the choice must come from the text as typed. A text with no match keeps
+// the matches of the last text that had some. The popup then hides and the
+// page that opened it holds the keyboard again.
+TEST_F(KeyboardListTest, EnterChoosesFromTheTextAsTypedAndHandsTheKeyboardBack)
+{
+    MarketRecord shares{0x1101};
+    AddStock(shares, 0x1101, "600000", "蒲帆银行", "PFYH");
+    AddStock(shares, 0x1101, "600001", "蒲江能源", "PJNY");
+    CWndKeyboard wizard(CWndKeyboard::kManagerFlags, "/nonexistent/");
+    ASSERT_TRUE(wizard.Create(host.get(), 0, 0, 0, 0));
+    KeyboardEntryList slices{{0, 2, {}, 0x1101, &shares}};
+    wizard.List().HandleRequest(kKeyboardListRequest, &slices, nullptr);
+    wizard.List().SetTarget(target.m_hWnd);
+    const struct {
+        const char* listed;  // typed and searched first
+        char last;           // typed, then Enter at once
+        const char* chosen;
+    } cases[] = {{"60000", '1', "600001"}, {"P", 'J', "600001"}, {"60000", '9', "600000"}};
+    for (const auto& c : cases) {
+        wizard.ShowKeyboard(SW_SHOW);
+        for (const char* ch = c.listed; *ch; ++ch)
+            wizard.OnWizardChar(UINT(uint8_t(*ch)), &wizard.List());
+        ASSERT_TRUE(KxPumpMessagesUntil([&] { return wizard.List().LastMatchedText() == c.listed; }, 3000));
+        KxPumpMessagesFor(100);
+        target.choices.clear();
+        wizard.OnWizardChar(UINT(uint8_t(c.last)), &wizard.List());
+        wizard.OnWizardChar(VK_RETURN, &wizard.InputLine());
+        ASSERT_EQ(target.choices.size(), 1u) << c.listed << c.last;
+        EXPECT_EQ(target.choices[0].code, c.chosen) << c.listed << c.last;
+        EXPECT_FALSE(wizard.IsWindowVisible());
+        EXPECT_EQ(::GetFocus(), target.m_hWnd);
+    }
 }
 
 TEST_F(KeyboardListTest, HostCommandIsListedChosenAndRemoved)

@@ -140,6 +140,30 @@ std::string Shown(const StockCodeInfo& stock, int32_t value)
     return mark + kx::Format("%d.%02d", value / 1000, value % 1000 / 10);
 }
 
+// The price the table shows for a row once the site's closing quote arrived.
+std::string ClosingPriceText(const kxtest::SyntheticMarket& market, const StockCodeInfo& stock)
+{
+    const kxtest::SyntheticSecurity* security = market.Find(stock.code);
+    return security ? Shown(stock, market.QuoteAt(*security, kxtest::kTradingMinutes).now) : std::string("?");
+}
+
+// The visible rows whose price is not the site's, as "row code shown/wanted".
+std::string UnpricedVisibleRows(CKxGridTable& grid, const kxtest::SyntheticMarket& market)
+{
+    const int priceColumn = grid.FindColumnById(kPriceField);
+    const int first = std::max(grid.GetRowAboveTop() + 1, grid.GetFixedRowCount());
+    const int last = std::min(first + grid.GetVisibleRowCount(), grid.GetRowCount()) - 1;
+    std::string wrong;
+    for (int row = first; row <= last; ++row) {
+        const StockCodeInfo* stock = grid.GetRowStock(row);
+        const std::string shown = grid.GetItemText(row, priceColumn);
+        if (!stock || shown != ClosingPriceText(market, *stock))
+            wrong += kx::Format("%d %s %s/%s; ", row, StockText(stock).c_str(), shown.c_str(),
+                                stock ? ClosingPriceText(market, *stock).c_str() : "");
+    }
+    return wrong;
+}
+
 // The chart page's technical cut when the page shows one.
 CCutTechAnalysis* KLineCutOf(CViewCutPage* page)
 {
@@ -292,11 +316,47 @@ TEST(FirstJourney, StartPageEnterF5PagingAndEscape)
 
 }
 
-// Off until the wizard's Enter opens the line that names the typed code: the
-// wizard now takes every typed character and lists the code first, but Enter
-// opens the line first listed before the search ended, and after the choice
-// no window holds the keyboard.
-TEST(FirstJourney, DISABLED_TypedCodesInitialsAndQuickNumbers)
+// The start page fills the main window: every row on the screen shows the
+// site's price, not only the rows the table asked for before it was laid out;
+// rows scrolled into view get theirs too.
+TEST(FirstJourney, EveryVisibleRowOfTheFullScreenStartPageIsPriced)
+{
+    kxshelltest::ProgramFolderReset reset;
+    kxshelltest::JourneySite site;
+    ASSERT_TRUE(site.Ready());
+    KxCommonDialogHookScope answers([](KxCommonDialogRequest&) { return IDCANCEL; });
+
+    kxshelltest::ProgramUnderTest program;
+    ASSERT_NE(program.Main(), nullptr);
+    OpenStartPage();
+    ASSERT_TRUE(KxPumpMessagesUntil([] { return TableWithRows() != nullptr; }, 20000));
+    CKxGridTable* grid = TableWithRows();
+    GetActiveChildFrame(nullptr)->MDIMaximize();
+    ASSERT_TRUE(KxPumpMessagesUntil([&] { return grid->GetVisibleRowCount() > kFirstFillRows; }, 5000))
+        << grid->GetVisibleRowCount() << " rows on the screen";
+    EXPECT_TRUE(KxPumpMessagesUntil([&] { return UnpricedVisibleRows(*grid, site.Market()).empty(); }, 10000))
+        << UnpricedVisibleRows(*grid, site.Market());
+    kxshelltest::SaveWindowPicture(program.Main()->m_hWnd, "journey-full-screen-start-page.png");
+
+    // Down past the last row on the screen scrolls the table a row at a time.
+    RECT firstRect{};
+    ASSERT_TRUE(grid->GetCellRect(grid->GetFixedRowCount(), 1, &firstRect));
+    Click(grid, firstRect);
+    const int onScreen = grid->GetVisibleRowCount();
+    for (int row = 0; row < onScreen + 5; ++row)
+        Press(grid, VK_DOWN);
+    ASSERT_GT(grid->GetRowAboveTop(), 0) << "the table did not scroll";
+    EXPECT_TRUE(KxPumpMessagesUntil([&] { return UnpricedVisibleRows(*grid, site.Market()).empty(); }, 10000))
+        << UnpricedVisibleRows(*grid, site.Market());
+
+    program.Main()->PostMessage(WM_CLOSE);
+    EXPECT_EQ(program.App().Run(), 0);
+}
+
+// What the user types on a page goes to the keyboard wizard, and Enter right
+// after the last character opens what the whole text names; the page then
+// holds the keyboard again for the next text.
+TEST(FirstJourney, TypedCodesInitialsAndQuickNumbers)
 {
     kxshelltest::ProgramFolderReset reset;
     kxshelltest::JourneySite site;
@@ -328,17 +388,17 @@ TEST(FirstJourney, DISABLED_TypedCodesInitialsAndQuickNumbers)
     kxshelltest::SaveWindowPicture(program.Main()->m_hWnd, "journey-wizard-code.png");
     const int chartKind = PageKind(ActiveCutPage());
 
-    // "05" switches the chart between minute and K-line.
-    TypeAndConfirm("05");
-    EXPECT_TRUE(KxPumpMessagesUntil([&] { return PageKind(ActiveCutPage()) != chartKind; }, 5000));
-    EXPECT_EQ(StockText(ActiveCutPage()->GetCurrentStock()), typedCode);
-
     // Pinyin initials open their security.
     const kxtest::SyntheticSecurity* named = UniqueInitials(site.Market());
     ASSERT_NE(named, nullptr);
     TypeAndConfirm(named->initials);
     EXPECT_TRUE(KxPumpMessagesUntil(showing(named->code.GetCodeString()), 10000))
         << named->initials << " showed " << StockText(ActiveCutPage()->GetCurrentStock());
+
+    // "05" switches the chart between minute and K-line.
+    TypeAndConfirm("05");
+    EXPECT_TRUE(KxPumpMessagesUntil([&] { return PageKind(ActiveCutPage()) != chartKind; }, 5000));
+    EXPECT_EQ(StockText(ActiveCutPage()->GetCurrentStock()), named->code.GetCodeString());
 
     // "61": the report table of the Shanghai A shares.
     TypeAndConfirm("61");
@@ -347,7 +407,11 @@ TEST(FirstJourney, DISABLED_TypedCodesInitialsAndQuickNumbers)
         const StockCodeInfo* first = table ? table->GetRowStock(table->GetFixedRowCount()) : nullptr;
         return first && first->code.marketType == 0x1101;
     };
-    EXPECT_TRUE(KxPumpMessagesUntil(shanghaiAShares, 10000)) << "page kind " << PageKind(ActiveCutPage());
+    ASSERT_TRUE(KxPumpMessagesUntil(shanghaiAShares, 10000)) << "page kind " << PageKind(ActiveCutPage());
+    CKxGridTable* shanghai = TableWithRows();
+    ASSERT_NE(shanghai, nullptr);
+    EXPECT_TRUE(KxPumpMessagesUntil([&] { return UnpricedVisibleRows(*shanghai, site.Market()).empty(); }, 10000))
+        << UnpricedVisibleRows(*shanghai, site.Market());
     kxshelltest::SaveWindowPicture(program.Main()->m_hWnd, "journey-wizard-61.png");
 
     program.Main()->PostMessage(WM_CLOSE);
