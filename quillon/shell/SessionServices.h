@@ -3,6 +3,8 @@
 // job, the window-style switch and the file-download progress dialog.
 #pragma once
 
+#include <IniEntries.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,5 +48,3 @@ inline constexpr char kUpdatePromptSection[] = "AutoUpdatePrompt";
 inline constexpr char kUpdatePromptKey[] = "GradeAutoUpdatePrompt";
 inline constexpr char kGradePromptSection[] = "GradeAutoUpdatePrompt";
 inline constexpr char kGradePromptKey[] = "AutoUpdatePrompt";
-// Setting\JovixStar.ini, which holds both.
-std::string PromptSettingsFile();

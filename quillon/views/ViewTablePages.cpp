@@ -4,8 +4,7 @@
 #include "TableBaseWnd.h"
 
 #include <ExchangeRecords.h>
-#include <FrameServices.h>
-#include <KxChildFrame.h>
+#include <PageFrame.h>
 #include <StockLookups.h>
 #include <StockManager.h>
 

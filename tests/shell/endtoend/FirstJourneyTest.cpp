@@ -220,7 +220,7 @@ TEST(FirstJourney, StartPageEnterF5PagingAndEscape)
     // with the site's prices.
     ASSERT_TRUE(KxPumpMessagesUntil([] { return TableWithRows() != nullptr; }, 20000));
     CKxGridTable* grid = TableWithRows();
-    CKxChildFrame* start = GetActiveChildFrame(nullptr);
+    CKxChildFrame* start = ActiveKxFrame(nullptr);
     EXPECT_EQ(start->GetPageType(), kPageTypeReport);
     const int firstRow = grid->GetFixedRowCount();
     const StockCodeInfo* first = grid->GetRowStock(firstRow);

@@ -64,7 +64,7 @@ void RunOnStartPage(const std::function<void(CKxChildFrame& start, CKxGridTable&
     ASSERT_NE(program.Main(), nullptr);
     OpenStartPage();
     ASSERT_TRUE(KxPumpMessagesUntil([] { return StartTable() != nullptr; }, 20000));
-    journey(*GetActiveChildFrame(nullptr), *StartTable());
+    journey(*ActiveKxFrame(nullptr), *StartTable());
     program.Main()->PostMessage(WM_CLOSE);
     EXPECT_EQ(program.App().Run(), 0);
 }
@@ -202,7 +202,7 @@ TEST(TableJourney, TheIndicatorRankingRunsTheIndicatorChosenFromThePageMenu)
 // The right-hand panel of the active chart page.
 CViewRight* RightPanel()
 {
-    CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+    CKxChildFrame* frame = ActiveKxFrame(nullptr);
     return frame ? dynamic_cast<CViewRight*>(frame->GetRightPanelView()) : nullptr;
 }
 
