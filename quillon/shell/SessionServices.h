@@ -43,7 +43,7 @@ void DropFileDownloadProgress();
 
 // "GradeAutoUpdatePrompt" of [AutoUpdatePrompt] (the automatic-update prompt)
 // and "AutoUpdatePrompt" of [GradeAutoUpdatePrompt] (the user-grade wizard):
-// two settings, each under the names its readers always used.
+// two settings of PromptSettingsFile(), each under the names its readers always used.
 inline constexpr char kUpdatePromptSection[] = "AutoUpdatePrompt";
 inline constexpr char kUpdatePromptKey[] = "GradeAutoUpdatePrompt";
 inline constexpr char kGradePromptSection[] = "GradeAutoUpdatePrompt";
