@@ -1,7 +1,7 @@
 #include "ConfiguredLinks.h"
 
 #include "FormixModule.h"
-#include "KxChildFrame.h"
+#include "PageFrame.h"
 
 #include <CommConnection.h>
 #include <CommDataManager.h>
@@ -63,7 +63,7 @@ std::string FieldOrEmpty(const std::vector<std::string>& fields, size_t index)
     return index < fields.size() ? fields[index] : std::string();
 }
 
-void SendLinkInfoRequest(CKxChildFrame& frame, const std::string& itemName, const std::string& section,
+void SendLinkInfoRequest(CPageFrame& frame, const std::string& itemName, const std::string& section,
                          const std::string& treeFile)
 {
     const std::vector<uint8_t> request =
@@ -73,7 +73,7 @@ void SendLinkInfoRequest(CKxChildFrame& frame, const std::string& itemName, cons
         frame.SendDataRequest(request.data(), static_cast<int>(request.size()), 1, 0);
 }
 
-void SendLinkDragData(CKxChildFrame& frame, int kind, int command, const std::string& text)
+void SendLinkDragData(CPageFrame& frame, int kind, int command, const std::string& text)
 {
     DragDataRecord record;
     record.command = command;
@@ -219,7 +219,7 @@ void RunTradingLink(const std::vector<std::string>& fields, LinkSource source)
         RunExternalProgram(entry.command, entry.parameters, entry.startFolder, entry.identification, source);
 }
 
-void RunFormulaLink(CKxChildFrame& frame, const std::vector<std::string>& fields)
+void RunFormulaLink(CPageFrame& frame, const std::vector<std::string>& fields)
 {
     CWnd* cutPage = frame.GetCurrentCutPage();
     if (!cutPage || !::IsWindow(cutPage->m_hWnd))
@@ -250,7 +250,7 @@ void RunFormulaLink(CKxChildFrame& frame, const std::vector<std::string>& fields
 
 // The address of a web link with the login and the security filled in as
 // plain text; the password only goes to an encrypted address.
-std::string CompleteServiceAddress(CKxChildFrame& frame, const std::string& target)
+std::string CompleteServiceAddress(CPageFrame& frame, const std::string& target)
 {
     const CCommConnection* quote = GetCommDataManager().GetConnection(1);
     const std::string user = quote ? RecordText(quote->Params().user) : std::string();
@@ -287,10 +287,10 @@ bool IsInsideProgramFolder(const std::string& path)
 }
 
 // The link goes to the active page, whichever frame's menu carried it.
-void OpenConfiguredLink(CKxChildFrame*, const std::string& link, const std::string& itemName,
+void OpenConfiguredLink(CPageFrame*, const std::string& link, const std::string& itemName,
                         const std::string& section, LinkSource source)
 {
-    CKxChildFrame* active = GetActiveChildFrame(nullptr);
+    CPageFrame* active = GetActiveChildFrame(nullptr);
     if (!active)
         return;
     const std::vector<std::string> fields = SplitLink(link);
@@ -318,13 +318,13 @@ void OpenConfiguredLink(CKxChildFrame*, const std::string& link, const std::stri
     }
 }
 
-void OpenServiceLink(CKxChildFrame* frame, const std::string& link, const std::string& itemName,
+void OpenServiceLink(CPageFrame* frame, const std::string& link, const std::string& itemName,
                      const std::string& section)
 {
     const std::vector<std::string> fields = SplitLink(link);
     if (fields.size() < 2)
         return;
-    CKxChildFrame* active = GetActiveChildFrame(nullptr);
+    CPageFrame* active = GetActiveChildFrame(nullptr);
     if (!active)
         return;
     const std::string& keyword = fields[1];

@@ -13,7 +13,7 @@
 #include <vector>
 
 class CExternDataDll;
-class CKxChildFrame;
+class CPageFrame;
 class CWnd;
 
 enum LinkType : int { kLinkOther = 0, kLinkUrl = 1, kLinkUrlIe = 2, kLinkText = 3, kLinkTrading = 4, kLinkUrlNoBar = 5 };
@@ -27,10 +27,10 @@ int GetLinkType(const std::string& keyword);
 enum class LinkSource { Server, UserSettings };
 
 // The link of an information-tree item, carried out through the active page frame.
-void OpenConfiguredLink(CKxChildFrame* frame, const std::string& link, const std::string& itemName,
+void OpenConfiguredLink(CPageFrame* frame, const std::string& link, const std::string& itemName,
                         const std::string& section, LinkSource source = LinkSource::Server);
 // The link of a service-tree item.
-void OpenServiceLink(CKxChildFrame* frame, const std::string& link, const std::string& itemName,
+void OpenServiceLink(CPageFrame* frame, const std::string& link, const std::string& itemName,
                      const std::string& section);
 
 // A ".dll" file asks its information module for content; any other file is

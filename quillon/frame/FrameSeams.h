@@ -17,7 +17,7 @@
 #include <vector>
 
 class CDialogBar;
-class CKxChildFrame;
+class CPageFrame;
 class CWnd;
 class StockCodeInfo;
 
@@ -54,15 +54,15 @@ struct FrameSeams {
         fillNavigationBar;
     std::function<CWnd*(CDialogBar& bar, int item)> navigationBarItem;
     // The modeless analysis dialogs.
-    std::function<std::unique_ptr<SharedAnalysisDialog>(const StockCodeInfo* stock, CKxChildFrame* frame)>
+    std::function<std::unique_ptr<SharedAnalysisDialog>(const StockCodeInfo* stock, CPageFrame* frame)>
         makeBlockIncludeDialog;
-    std::function<std::unique_ptr<SharedAnalysisDialog>(CKxChildFrame* frame)> makeUniteAnalysisDialog;
+    std::function<std::unique_ptr<SharedAnalysisDialog>(CPageFrame* frame)> makeUniteAnalysisDialog;
     // The split pages' "插入内容" menu, kept by its owner (null when none).
     std::function<HMENU()> insertContentMenu;
     // The research-report search of a list of securities (QuorMainCommand 111).
     std::function<void(LPARAM stocks)> openStockReports;
     // "Info Module Operate Message" to the page frame; lParam is the record.
-    std::function<LRESULT(CKxChildFrame& frame, LPARAM record)> answerInfoModule;
+    std::function<LRESULT(CPageFrame& frame, LPARAM record)> answerInfoModule;
 };
 
 FrameSeams& CurrentFrameSeams();

@@ -2,15 +2,16 @@
 
 #include "FormixModule.h"
 #include "FrameSeams.h"
-#include "FrameServices.h"
-#include "KxChildFrame.h"
-#include "MainFrame.h"
+#include "PageFrame.h"
+#include "MainWindow.h"
+#include "IniEntries.h"
 
 #include <DlgPublicInput.h>
 #include <KxView.h>
 #include <DlgToolBarNavigate.h>
 #include <KeyboardEntries.h>
 #include <QuorControls.h>
+#include <WriteReadStandardConfig.h>
 
 #include <kxplat/DialogBar.h>
 #include <kxplat/Document.h>
@@ -75,7 +76,7 @@ CDialogBar* GetNavigationBar(bool create)
     std::unique_ptr<CDialogBar>& bar = NavigationBar();
     if (bar || !create)
         return bar.get();
-    auto* main = DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd());
+    auto* main = DYNAMIC_DOWNCAST(CMainWindow, AfxGetMainWnd());
     if (!main)
         return nullptr;
     auto made = std::make_unique<CDlgToolBarNavigate>();
@@ -95,7 +96,7 @@ CWnd* GetNavigationBarItem(int item)
 int ShowNavigationBar(int showCommand)
 {
     CDialogBar* bar = GetNavigationBar(true);
-    auto* main = DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd());
+    auto* main = DYNAMIC_DOWNCAST(CMainWindow, AfxGetMainWnd());
     if (!bar || !main)
         return 0;
     if (const auto& fill = CurrentFrameSeams().fillNavigationBar; fill && !GetNavigationBarItem(kFormulaTreeItem))
@@ -106,7 +107,7 @@ int ShowNavigationBar(int showCommand)
 }
 
 // ---------------------------------------------------------------- analysis dialogs
-SharedAnalysisDialog* ShowBlockIncludeDialog(const StockCodeInfo* stock, CKxChildFrame* frame)
+SharedAnalysisDialog* ShowBlockIncludeDialog(const StockCodeInfo* stock, CPageFrame* frame)
 {
     std::unique_ptr<SharedAnalysisDialog>& dialog = BlockIncludeDialog();
     if (!dialog) {
@@ -122,7 +123,7 @@ SharedAnalysisDialog* ShowBlockIncludeDialog(const StockCodeInfo* stock, CKxChil
     return dialog.get();
 }
 
-SharedAnalysisDialog* ShowUniteAnalysisDialog(CKxChildFrame* frame)
+SharedAnalysisDialog* ShowUniteAnalysisDialog(CPageFrame* frame)
 {
     std::unique_ptr<SharedAnalysisDialog>& dialog = UniteAnalysisDialog();
     if (!dialog)
@@ -170,7 +171,7 @@ int AppendUnitSplitMenu(const UnitSplitMenuRequest& request)
     return 1;
 }
 
-int BroadcastToPageViews(CKxChildFrame* frame, const StockCodeInfo* stock)
+int BroadcastToPageViews(CPageFrame* frame, const StockCodeInfo* stock)
 {
     auto* view = frame ? DYNAMIC_DOWNCAST(CView, frame->GetPageObjectView()) : nullptr;
     CDocument* document = view ? view->GetDocument() : nullptr;
@@ -189,4 +190,11 @@ void ReleaseSharedWindows()
     NavigationBar().reset();
     BlockIncludeDialog().reset();
     UniteAnalysisDialog().reset();
+}
+
+bool IsUnitSplitPermitted()
+{
+    const std::string file = PromptSettingsFile();
+    int forbidden = 1;
+    return ReadProfileInt("拆分许可", "不许可", forbidden, file.c_str()) && forbidden == 0;
 }

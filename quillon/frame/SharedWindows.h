@@ -10,7 +10,7 @@
 #include <vector>
 
 class CDialogBar;
-class CKxChildFrame;
+class CPageFrame;
 class CQuorMenu;
 class CWnd;
 class StockCodeInfo;
@@ -29,8 +29,8 @@ CWnd* GetNavigationBarItem(int item);
 // otherwise. 1 when the main frame laid it out.
 int ShowNavigationBar(int showCommand);
 
-SharedAnalysisDialog* ShowBlockIncludeDialog(const StockCodeInfo* stock, CKxChildFrame* frame);
-SharedAnalysisDialog* ShowUniteAnalysisDialog(CKxChildFrame* frame);
+SharedAnalysisDialog* ShowBlockIncludeDialog(const StockCodeInfo* stock, CPageFrame* frame);
+SharedAnalysisDialog* ShowUniteAnalysisDialog(CPageFrame* frame);
 
 // The entered text after OK, else empty; a name in the list is refused, the
 // style flags go to the edit (ES_NUMBER: digits only, ES_PASSWORD: masked).
@@ -49,7 +49,10 @@ int AppendUnitSplitMenu(const UnitSplitMenuRequest& request);
 
 // Hands the security to the chart objects of every view of the frame's page
 // document; 0 without one.
-int BroadcastToPageViews(CKxChildFrame* frame, const StockCodeInfo* stock);
+int BroadcastToPageViews(CPageFrame* frame, const StockCodeInfo* stock);
 
 // The client teardown's part.
 void ReleaseSharedWindows();
+
+// [拆分许可] "不许可" of Setting\JovixStar.ini is present and 0.
+bool IsUnitSplitPermitted();

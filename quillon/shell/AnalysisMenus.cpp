@@ -7,7 +7,7 @@
 #include "MainCommands.h"
 #include "MainFrame.h"
 #include "PageInfo.h"
-#include "PageServices.h"
+#include "PageOpening.h"
 
 #include <FormulaLookups.h>
 #include <KxView.h>
@@ -133,7 +133,7 @@ void ApplyIndicator(CKxChildFrame& frame, const std::string& name)
     if (!formula)
         return;
     frame.OpenTechPageForStock(nullptr);
-    if (CKxChildFrame* active = GetActiveChildFrame(nullptr))
+    if (CKxChildFrame* active = ActiveKxFrame(nullptr))
         active->SendMessage(g_msgCompileDragData, 4098, reinterpret_cast<LPARAM>(formula));
 }
 
@@ -191,7 +191,7 @@ void OpenListedUserPage(int n)
 {
     const std::vector<std::string> names = ListedUserPageNames();
     if (n >= 0 && n < int(names.size()))
-        OpenSavedPage(names[size_t(n)], 1);
+        shellpages::OpenSavedPage(names[size_t(n)], 1);
 }
 
 void ActivateListedPage(int n)
@@ -232,7 +232,7 @@ void OpenHomePage()
         }
         if (CWnd* main = AfxGetMainWnd(); main && command > 0)
             main->SendMessage(WM_COMMAND, WPARAM(command), 0);
-        CKxChildFrame* active = GetActiveChildFrame(nullptr);
+        CKxChildFrame* active = ActiveKxFrame(nullptr);
         if (!active)
             return;
         if (auto* view = dynamic_cast<CKxView*>(active->GetCurrentCutPage()))
@@ -240,7 +240,7 @@ void OpenHomePage()
         active->SetActiveWindow();
         return;
     }
-    CKxChildFrame* menuPage = OpenPageByType(30331, TRUE);
+    CKxChildFrame* menuPage = shellpages::OpenPageByType(30331, TRUE);
     CWnd* view = menuPage ? menuPage->GetCurrentView() : nullptr;
     const std::string address = LinkSetting("主页地址");
     const auto& open = CurrentPageViewSeams().openUrl;

@@ -38,14 +38,14 @@ constexpr int kVisibleRowsKind = 2;  // the rows the table shows
 
 CKxView* CurrentView()
 {
-    CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+    CKxChildFrame* frame = ActiveKxFrame(nullptr);
     return frame ? dynamic_cast<CKxView*>(frame->GetCurrentCutPage()) : nullptr;
 }
 
 std::vector<StockCodeInfo*> PageTableStocks()
 {
     std::vector<StockCodeInfo*> stocks;
-    CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+    CKxChildFrame* frame = ActiveKxFrame(nullptr);
     auto* page = frame ? dynamic_cast<CViewCutPage*>(frame->GetCurrentCutPage()) : nullptr;
     auto* table = page ? dynamic_cast<CTableBaseWnd*>(page->GetTableWndIfChartPage()) : nullptr;
     if (CKxGridTable* grid = table ? table->GetGrid() : nullptr)
@@ -130,8 +130,8 @@ void InstallBlockDialogSeams()
         VLMBlockWIZDlg wizard(table);
         return wizard.DoModal();
     };
-    CurrentFrameSeams().makeBlockIncludeDialog = [](const StockCodeInfo* stock, CKxChildFrame* frame) {
-        return std::unique_ptr<SharedAnalysisDialog>(std::make_unique<BlockIncludeWindow>(stock, frame));
+    CurrentFrameSeams().makeBlockIncludeDialog = [](const StockCodeInfo* stock, CPageFrame* frame) {
+        return std::unique_ptr<SharedAnalysisDialog>(std::make_unique<BlockIncludeWindow>(stock, KxFrame(frame)));
     };
 }
 

@@ -5,7 +5,7 @@
 #include "FormixModule.h"
 #include "KxChildFrame.h"
 #include "MainCommands.h"
-#include "PageServices.h"
+#include "PageOpening.h"
 #include "SharedWindows.h"
 #include "../session/ServerSession.h"
 
@@ -32,7 +32,7 @@ namespace {
 
 CWnd* CurrentChartPage()
 {
-    CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+    CKxChildFrame* frame = ActiveKxFrame(nullptr);
     return frame ? frame->GetCurrentCutPage() : nullptr;
 }
 
@@ -105,7 +105,7 @@ void WireChartToolServices()
         return CallOpenExpress(0, &request) == IDOK ? static_cast<CExpression*>(request.pObject) : nullptr;
     };
     services.openSavedPage = [](const std::string& name, bool& pageMissing) -> CWnd* {
-        CKxChildFrame* frame = OpenSavedPage(name, TRUE);
+        CKxChildFrame* frame = shellpages::OpenSavedPage(name, TRUE);
         pageMissing = frame == nullptr;
         return frame ? frame->GetCurrentCutPage() : nullptr;
     };
@@ -142,6 +142,8 @@ void WireChartToolCommands()
 
 }  // namespace
 
+namespace shellpages {
+
 int RunChartIntervalStatistics(CWnd* page, CKxBase* sender)
 {
     auto* view = dynamic_cast<CKxView*>(page);
@@ -156,6 +158,8 @@ int RunChartIntervalStatistics(CWnd* page, CKxBase* sender)
     }
     return RunAreaStatisticsOn(*view, page, nullptr);
 }
+
+}  // namespace shellpages
 
 bool AnswerPeriodRankingRequest(CKxChildFrame& frame, WPARAM code, LPARAM settings)
 {

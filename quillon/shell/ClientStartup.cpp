@@ -7,7 +7,7 @@
 #include "GridFrameHooks.h"
 #include "KxChildFrame.h"
 #include "OutsideModules.h"
-#include "PageServices.h"
+#include "PageOpening.h"
 #include "QuorMainRequests.h"
 #include "SharedWindows.h"
 #include "TickerWiring.h"

@@ -32,45 +32,6 @@ constexpr char kDefaultImportBlock[] = "自选股";
 constexpr uint16_t kTextRequestType = 0x0506;
 constexpr size_t kTextRequestHead = 20;
 
-// Calls match(section, key, value) for each key with a value, in file order,
-// until it returns true; false when none did.
-template <class Match>
-bool WalkIniEntries(const std::string& path, const std::vector<std::string>& sections, std::string* outKey,
-                    Match match)
-{
-    for (const std::string& section : sections) {
-        std::vector<std::string> keys;
-        ReadProfileSectionNames(section.c_str(), keys, path.c_str());
-        for (const std::string& key : keys) {
-            if (outKey)
-                *outKey = key;
-            std::string value;
-            if (ReadProfileStringTo(section.c_str(), key.c_str(), value, path.c_str()) && match(section, key, value))
-                return true;
-        }
-    }
-    return false;
-}
-
-std::string FindEntryIn(const std::string& path, const std::vector<std::string>& sections, int n,
-                        std::string* outKey, std::string* outSection, const std::string* name)
-{
-    int counter = 0;
-    std::string found;
-    WalkIniEntries(path, sections, outKey, [&](const std::string& section, const std::string& key, std::string& value) {
-        const bool matched = name ? kx::EqualsNoCase(*name, key) : counter == n;
-        if (!matched) {
-            ++counter;
-            return false;
-        }
-        if (outSection)
-            *outSection = section;
-        found = std::move(value);
-        return true;
-    });
-    return found;
-}
-
 const char* TechListSection(unsigned commandId)
 {
     switch (commandId) {
@@ -88,21 +49,6 @@ std::string TrimmedEnd(const char* bytes, size_t size)
 }
 
 }  // namespace
-
-std::string FindIniEntry(std::string file, int n, std::string* outKey, std::string* outSection,
-                         const std::string* name)
-{
-    const std::string path = GetSysPath(SysPathSetting) + file;
-    std::vector<std::string> sections;
-    ReadProfileSectionNames(nullptr, sections, path.c_str());
-    return FindEntryIn(path, sections, n, outKey, outSection, name);
-}
-
-std::string FindIniSectionEntry(std::string file, int n, std::string* outKey, std::string section,
-                                const std::string* name)
-{
-    return FindEntryIn(GetSysPath(SysPathSetting) + file, {section}, n, outKey, nullptr, name);
-}
 
 int FillToolButtonMenu(CQuorMenu& menu, unsigned commandId)
 {
@@ -209,7 +155,7 @@ CWnd* CKxChildFrame::OpenTechPageForStock(CWnd* cutPage)
 {
     auto* page = dynamic_cast<CKxView*>(cutPage ? cutPage : GetCurrentCutPage());
     const std::optional<PageItem> pageItem = page ? std::optional<PageItem>(*page->GetPageItem()) : std::nullopt;
-    CKxChildFrame* opened = OpenPageByType(-1, TRUE);
+    CKxChildFrame* opened = shellpages::OpenPageByType(-1, TRUE);
     if (!opened || opened == this)
         return nullptr;
     CWnd* openedPage = opened->GetCurrentCutPage();

@@ -7,7 +7,7 @@
 #include "KxDocTemplate.h"
 #include "MainCommands.h"
 #include "MainFrame.h"
-#include "PageServices.h"
+#include "PageOpening.h"
 #include "ShellIds.h"
 
 #include <CommDataManager.h>
@@ -304,7 +304,7 @@ void CKxChildFrame::OnPageTypeCommand(UINT id)
     }
     CWnd* target = GetCurrentCutPage();
     if (!target || IsWindowOfClass(target, "CViewInfo")) {
-        CKxChildFrame* report = OpenPageByType(26201, TRUE);
+        CKxChildFrame* report = shellpages::OpenPageByType(26201, TRUE);
         target = report ? report->GetCurrentCutPage() : nullptr;
     }
     if (!target)

@@ -4,7 +4,7 @@
 
 #include "FormixModule.h"
 #include "KxDocTemplate.h"
-#include "PageServices.h"
+#include "PageOpening.h"
 
 #include <ChartServices.h>
 #include <FormulaLookups.h>
@@ -161,7 +161,7 @@ LRESULT CKxChildFrame::OnCompileDragData(WPARAM wParam, LPARAM lParam)
         OpenObject(kind, lParam);
         break;
     case kReportSecurity:
-        if (CKxChildFrame* report = OpenPageByType(kPageTypeReport, TRUE, &GetChosenObject()))
+        if (CKxChildFrame* report = shellpages::OpenPageByType(kPageTypeReport, TRUE, &GetChosenObject()))
             report->OpenObject(kind, lParam);
         break;
     case kPageByName: {
@@ -181,7 +181,7 @@ LRESULT CKxChildFrame::OnCompileDragData(WPARAM wParam, LPARAM lParam)
         if (record->command == 2) {
             CWnd* main = AfxGetMainWnd();
             ShellExecute(main ? main->m_hWnd : HWND(), nullptr, record->text, nullptr, nullptr, SW_SHOWNORMAL);
-        } else if (CKxChildFrame* browser = OpenPageByType(kInfoBrowserPage, TRUE)) {
+        } else if (CKxChildFrame* browser = shellpages::OpenPageByType(kInfoBrowserPage, TRUE)) {
             CWnd* view = PageFirstView(browser);
             if (IsWindowOfClass(view, "CViewInfo") && record->command != 3 && seams.openUrl)
                 seams.openUrl(view, record->text, !(record->command == 5 || kind == kInfoLinkSameBrowser));
@@ -221,7 +221,7 @@ void CKxChildFrame::OpenDroppedSecurity(DragDataRecord* record)
         StockCodeInfo* stock = GetStockInfoByCode(&record->stock, false);
         const auto& openStockPage = CurrentPageViewSeams().openStockPage;
         if (stock && openStockPage)
-            page = openStockPage(stock);
+            page = KxFrame(openStockPage(stock));
         if (!page && Group(record->stock.marketType) == kBlockGroup)
             return;
     }
@@ -233,7 +233,7 @@ void CKxChildFrame::OpenDroppedSecurity(DragDataRecord* record)
 
 void CKxChildFrame::OpenAnalysisPeriod(const DragDataRecord* record)
 {
-    CKxChildFrame* active = GetActiveChildFrame(nullptr);
+    CKxChildFrame* active = ActiveKxFrame(nullptr);
     if (!active)
         return;
     active->SendMessage(WM_COMMAND, kTechnicalAnalysis);
@@ -294,7 +294,7 @@ int CKxChildFrame::RouteToSplitPage(int kind, DragDataRecord* record)
             shown && (shown->code.marketType & MarketType::ClassMask) == (type & MarketType::ClassMask) &&
             (shown->code.marketType & MarketType::SubTypeMask) == (type & MarketType::SubTypeMask))
             return 0;
-    CKxChildFrame* opened = seams.openStockPage ? seams.openStockPage(stock) : nullptr;
+    CKxChildFrame* opened = seams.openStockPage ? KxFrame(seams.openStockPage(stock)) : nullptr;
     if (!opened)
         return 0;
     if (auto* first = dynamic_cast<CViewCutPage*>(PageFirstView(opened)))

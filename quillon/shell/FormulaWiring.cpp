@@ -25,7 +25,7 @@ constexpr int32_t kAlarmManagerRequest = 0xE00;
 // The report of the report-analysis page, opened (and activated) when missing.
 CWnd* AnalysisReport()
 {
-    CKxChildFrame* frame = OpenPageByType(kReportAnalysisPage, TRUE);
+    CKxChildFrame* frame = shellpages::OpenPageByType(kReportAnalysisPage, TRUE);
     CWnd* page = frame ? frame->GetCurrentCutPage() : nullptr;
     return page && IsWindowOfClass(page, "CViewReportAnalysis") ? CutPageGrid(page) : nullptr;
 }

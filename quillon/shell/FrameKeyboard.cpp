@@ -5,7 +5,7 @@
 #include "FormixModule.h"
 #include "FrameSeams.h"
 #include "MainFrame.h"
-#include "PageServices.h"
+#include "PageOpening.h"
 #include "ShellIds.h"
 
 #include <CommDataManager.h>
@@ -49,20 +49,6 @@ constexpr uint32_t kHelpModeOption = 1u << 28;
 
 bool KeyDown(int key) { return GetKeyState(key) < 0; }
 
-constexpr std::array<uint16_t, 8> kQuickMarkets{0x1101, 0x1102, 0x1201, 0x1202, 0x1103, 0x1203, 0x1208, 0x1206};
-constexpr std::array<uint16_t, 9> kRankMarkets{0x1101, 0x1102, 0x1201, 0x1202, 0x1103,
-                                               0x1203, 0x1104, 0x1204, 0x1206};
-
-// The market of the digit of a two-digit number 8x (or the first digit of 1-9); 0 for none.
-int16_t QuickMarketOfDigit(int digit)
-{
-    static constexpr int kDigits[] = {1, 2, 3, 4, 5, 6, 7, 9};
-    for (size_t i = 0; i < std::size(kDigits); ++i)
-        if (kDigits[i] == digit)
-            return static_cast<int16_t>(kQuickMarkets[i]);
-    return 0;
-}
-
 }  // namespace
 
 bool& SkipNextWizardCharacter()
@@ -71,46 +57,13 @@ bool& SkipNextWizardCharacter()
     return skip;
 }
 
-int GetQuickPageItem(QuickPageItem* out, int number)
-{
-    if (!out)
-        return 0;
-    const auto set = [out](int32_t kind, int32_t value, int marketType) {
-        *out = QuickPageItem{kind, value, static_cast<int16_t>(marketType)};
-        return 1;
-    };
-    if (number >= 1 && number <= 9)
-        if (const int16_t market = QuickMarketOfDigit(number))
-            return set(130, 0x8100, market);
-    if (number == 31)
-        return set(272, 0x140, 0x120E);
-    if (number == 60)
-        return set(272, 0x140, 0x1141);
-    if (number >= 61 && number <= 69)
-        return set(272, 0x140, kRankMarkets[size_t(number - 61)]);
-    if (number >= 71 && number <= 76)
-        return set(80, number + 28443, 28513);
-    if (number == 80)
-        return set(272, 0x14A, 0x1141);
-    if (number >= 81 && number <= 89)
-        if (const int16_t market = QuickMarketOfDigit(number - 80))
-            return set(272, 0x14A, market);
-    if ((number >= 8000 && number <= 8699) || (number >= 8900 && number <= 8999)) {
-        QuickPageItem rank;
-        if (!GetQuickPageItem(&rank, number / 100))
-            return 0;
-        return set(272, (number % 100) * (1 << 24) + 0x14A, rank.marketType);
-    }
-    return 0;
-}
-
 int GetConnectionCount() { return static_cast<int>(GetCommDataManager().EntryCount()); }
 
 int CheckProgramUpdate(int) { return 0; }
 
 int ForwardKeyToCurrentView(UINT message, UINT key, int)
 {
-    CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+    CKxChildFrame* frame = ActiveKxFrame(nullptr);
     CWnd* cutPage = frame ? frame->GetCurrentCutPage() : nullptr;
     auto* view = DYNAMIC_DOWNCAST(CView, cutPage);
     if (!view)
@@ -121,28 +74,6 @@ int ForwardKeyToCurrentView(UINT message, UINT key, int)
     }
     view->SendMessage(message, key, -0x10000);
     return 1;
-}
-
-BOOL TrackKitPopupMenu(const KitPopupMenu& popup)
-{
-    return popup.window ? TrackPopupMenu(popup.menu, popup.flags, popup.x, popup.y, 0, popup.window->m_hWnd, nullptr)
-                        : FALSE;
-}
-
-int ShowViewContextMenu(CWnd* view, UINT menuId)
-{
-    if (!view || !menuId)
-        return 0;
-    CQuorMenu menu;
-    if (!menu.LoadMenu(menuId))
-        return 0;
-    CQuorMenu* popup = menu.GetSubMenu(0);
-    if (!popup)
-        return 0;
-    view->SendMessage(WM_COMMAND, 26151, reinterpret_cast<LPARAM>(popup));
-    POINT at{};
-    GetCursorPos(&at);
-    return TrackKitPopupMenu({view, popup->m_hMenu, at.x, at.y, 2049}) ? 1 : 0;
 }
 
 bool IsPriceAlarmListActive()
@@ -375,7 +306,7 @@ void FillUserPageMenu(MenuFillState* state)
 std::vector<CKxChildFrame*> ListedOpenPages()
 {
     std::vector<CKxChildFrame*> pages;
-    for (CKxChildFrame* frame : AllChildFrames())
+    for (CKxChildFrame* frame : AllKxFrames())
         if (frame->m_hWnd && FindOpenPage(frame->GetPageInfo().name) == frame)
             pages.push_back(frame);
     return pages;
@@ -387,7 +318,7 @@ void FillWindowListMenu(MenuFillState* state)
         return;
     CQuorMenu& menu = *state->menu;
     DeleteAllItems(menu, state->firstPosition);
-    CKxChildFrame* active = GetActiveChildFrame(nullptr);
+    CKxChildFrame* active = ActiveKxFrame(nullptr);
     int number = 0;
     for (CKxChildFrame* frame : ListedOpenPages()) {
         ++number;

@@ -41,12 +41,6 @@ void AskWindowForCodes(HWND window, std::vector<StockCode>& codes)
 
 }  // namespace
 
-FrameSeams& CurrentFrameSeams()
-{
-    static FrameSeams seams;
-    return seams;
-}
-
 CWnd* FindFrameBaseView(CWnd* frame, CWnd* window)
 {
     if (frame)
@@ -116,14 +110,14 @@ int RefreshAllFrames(CKxChildFrame* frame)
         if (auto* page = dynamic_cast<CViewCutPage*>(view))
             page->OnFrameNotify(0, 0);
     };
-    for (CKxChildFrame* each : AllChildFrames())
+    for (CKxChildFrame* each : AllKxFrames())
         each->RefreshViews();
     if (frame) {
         notify(frame->GetRightPanelView());
         notify(frame->GetCurrentCutPage());
     }
     RefreshStatusWindow();
-    for (CKxChildFrame* each : AllChildFrames())
+    for (CKxChildFrame* each : AllKxFrames())
         if (each->GetPageType() == kInformationPageType)
             if (CWnd* view = each->GetCurrentView(); IsWindowOfClass(view, "CViewInfo"))
                 notify(view);
@@ -154,7 +148,7 @@ int ZoomFonts(int steps)
 
 int ShowErrorNotice(const std::string& text)
 {
-    CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+    CKxChildFrame* frame = ActiveKxFrame(nullptr);
     if (!frame) {
         AfxMessageBox(text.c_str(), MB_OK);
         return 0;
@@ -162,24 +156,6 @@ int ShowErrorNotice(const std::string& text)
     TextNotice notice{0, "错误提示...\r\n\r\n" + text};
     frame->SendMessage(g_msgDownloadData, kTextNoticeReport, reinterpret_cast<LPARAM>(&notice));
     return 1;
-}
-
-bool IsUnitSplitPermitted()
-{
-    const std::string file = PromptSettingsFile();
-    int forbidden = 1;
-    return ReadProfileInt("拆分许可", "不许可", forbidden, file.c_str()) && forbidden == 0;
-}
-
-int CheckMarketMatch(CWnd* view, int kind, const StockCodeInfo* stock)
-{
-    if (kind != kMarketMatchKind || !view || !stock)
-        return 1;
-    auto* frame = DYNAMIC_DOWNCAST(CKxChildFrame, view->GetParent());
-    const StockCodeInfo* current = frame ? frame->GetCurrentStock() : nullptr;
-    if (!current)
-        return 0;
-    return (current->code.marketType & 0xF000) == (stock->code.marketType & 0xF000) ? 1 : 0;
 }
 
 int IsBeforeMarketOpen()

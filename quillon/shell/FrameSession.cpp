@@ -183,7 +183,7 @@ void CKxChildFrame::BroadcastAnswer(WPARAM wParam, CommNotify* notify, bool from
     const LPARAM lParam = reinterpret_cast<LPARAM>(notify);
     RouteCommentaryAnswer(this, notify);
     RouteStatusAndAlarmAnswer(wParam, lParam);
-    for (CKxChildFrame* frame : AllChildFrames())
+    for (CKxChildFrame* frame : AllKxFrames())
         for (CWnd* view : frame->GetPageViews())
             view->SendMessage(g_msgQuorCommData, wParam, lParam);
     if (CHisFrameWnd* history = GetHistoryFrame(FALSE))

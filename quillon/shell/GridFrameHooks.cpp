@@ -51,7 +51,7 @@ void InstallGridFrameHooks()
         return notify && notify->handle != 0 && notify->handle == LocalSessionHandle();
     };
     detail.requestActiveView = [] {
-        CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+        CKxChildFrame* frame = ActiveKxFrame(nullptr);
         if (auto* view = frame ? dynamic_cast<CKxView*>(frame->GetCurrentView()) : nullptr)
             view->RequestAll();
     };
@@ -61,11 +61,11 @@ void InstallGridFrameHooks()
     panel.registerCommDataWindow = &RegisterCommDataWindow;
     panel.unregisterCommDataWindow = &UnregisterCommDataWindow;
     panel.currentPageView = [] {
-        CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+        CKxChildFrame* frame = ActiveKxFrame(nullptr);
         return frame ? frame->GetCurrentCutPage() : nullptr;
     };
     panel.currentPageStock = [] {
-        CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+        CKxChildFrame* frame = ActiveKxFrame(nullptr);
         auto* view = frame ? dynamic_cast<CKxView*>(frame->GetCurrentCutPage()) : nullptr;
         return view ? view->GetCurrentStock() : nullptr;
     };

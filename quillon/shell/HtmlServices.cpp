@@ -1,6 +1,6 @@
 #include "HtmlServices.h"
 
-#include "InfoCommands.h"
+#include "InfoMenuCommands.h"
 #include "KxChildFrame.h"
 #include "MainCommands.h"
 
@@ -12,7 +12,7 @@ void ConnectHtmlServices()
 {
     RegisterHtmlResources();
     CurrentMainCommandSeams().openPageLink = [](const std::string& link) {
-        CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+        CKxChildFrame* frame = ActiveKxFrame(nullptr);
         if (auto* view = frame ? dynamic_cast<CKxHtmlView*>(frame->GetCurrentView()) : nullptr) {
             view->OpenPageLink(link);
             return;

@@ -6,7 +6,7 @@
 #include "KxControlApp.h"
 #include "KxSplitterWnd.h"
 #include "MainFrame.h"
-#include "PageServices.h"
+#include "PageOpening.h"
 #include "ShellIds.h"
 #include "StatusAlarmFrame.h"
 
@@ -27,97 +27,26 @@
 
 #include <algorithm>
 
-IMPLEMENT_DYNCREATE(CKxChildFrame, CMDIChildWnd)
+IMPLEMENT_DYNCREATE(CKxChildFrame, CPageFrame)
 
 namespace {
 
 // The frame notice that the page's views should take their data again.
 constexpr int kViewsNotice = 28704;
 
-struct PageNameLess {
-    bool operator()(const std::string& a, const std::string& b) const { return kx::CompareNoCase(a, b) < 0; }
-};
-
-// Page name -> frame; names compare without regard to case.
-std::map<std::string, HWND, PageNameLess>& OpenPages()
-{
-    static std::map<std::string, HWND, PageNameLess> pages;
-    return pages;
-}
-
-// Every live page frame, oldest first: the newest is the default page frame.
-std::vector<CKxChildFrame*>& LiveFrames()
-{
-    static std::vector<CKxChildFrame*> frames;
-    return frames;
-}
-
 constexpr UINT kFirstPrintCommandState = 57606;
 constexpr UINT kLastPrintCommand = 57609;
 
 }  // namespace
 
-bool IsWindowOfClass(const CWnd* window, const char* className)
-{
-    for (const CRuntimeClass* rc = window ? window->GetRuntimeClass() : nullptr; rc; rc = rc->m_pBaseClass)
-        if (std::string_view(rc->m_lpszClassName) == className)
-            return true;
-    return false;
-}
-
-// ---------------------------------------------------------------- open-page map
-CKxChildFrame* FindOpenPage(const std::string& name)
-{
-    const auto it = OpenPages().find(name);
-    return it == OpenPages().end() ? nullptr : DYNAMIC_DOWNCAST(CKxChildFrame, CWnd::FromHandle(it->second));
-}
-
-CKxChildFrame* RegisterOpenPage(const std::string& name, CKxChildFrame* frame)
-{
-    if (!frame)
-        return nullptr;
-    auto& pages = OpenPages();
-    // A name another page holds stays its own, and this frame keeps its entry.
-    if (const auto taken = pages.find(name); taken != pages.end() && taken->second != frame->m_hWnd)
-        return DYNAMIC_DOWNCAST(CKxChildFrame, CWnd::FromHandle(taken->second));
-    const std::string& oldName = frame->GetPageInfo().name;
-    if (!kx::EqualsNoCase(oldName, name)) {
-        const auto old = pages.find(oldName);
-        if (old != pages.end() && old->second == frame->m_hWnd)
-            pages.erase(old);
-    }
-    pages.emplace(name, frame->m_hWnd);
-    return frame;
-}
-
-int UnregisterOpenPage(const std::string& name) { return OpenPages().erase(name) ? 1 : 0; }
-
-size_t OpenPageCount() { return OpenPages().size(); }
-
-void ForgetOpenPages() { OpenPages().clear(); }
-
-const std::vector<CKxChildFrame*>& AllChildFrames() { return LiveFrames(); }
-
 bool CanClosePage() { return CMainFrame::IsClosing() || CMainFrame::IsClosingAll() || OpenPageCount() > 1; }
 
-CKxChildFrame* GetActiveChildFrame(CWnd* frame)
-{
-    CWnd* main = frame ? frame : AfxGetMainWnd();
-    if (!main || !IsWindow(main->m_hWnd))
-        return nullptr;
-    if (auto* mdi = DYNAMIC_DOWNCAST(CMDIFrameWnd, main))
-        if (auto* child = DYNAMIC_DOWNCAST(CKxChildFrame, mdi->MDIGetActive()))
-            return child;
-    return LiveFrames().empty() ? nullptr : LiveFrames().back();
-}
-
 // ---------------------------------------------------------------- construction
-CKxChildFrame::CKxChildFrame() { LiveFrames().push_back(this); }
+CKxChildFrame::CKxChildFrame() = default;
 
 CKxChildFrame::~CKxChildFrame()
 {
-    auto& frames = LiveFrames();
-    frames.erase(std::remove(frames.begin(), frames.end(), this), frames.end());
+    LeaveLiveFrames();
     ReleaseAlarmListOf(this);
     m_viewList.clear();
     m_mainView = HWND();
@@ -290,15 +219,6 @@ CWnd* CKxChildFrame::GetFocusView() const
     return DYNAMIC_DOWNCAST(CView, view) ? view : nullptr;
 }
 
-void FocusView(CWnd* view)
-{
-    if (!view)
-        return;
-    if (CWnd* inner = view->GetTopWindow(); inner && IsWindowOfClass(view, "CKxHtmlManView"))
-        inner->SetFocus();
-    view->SetFocus();
-}
-
 int CKxChildFrame::SetFocusView(CWnd* window)
 {
     auto* view = DYNAMIC_DOWNCAST(CView, window);
@@ -335,14 +255,12 @@ void CKxChildFrame::RestoreFocusView()
     SetFocusView(view);
 }
 
-int SwitchFocusView(CKxChildFrame* frame, CWnd* window)
+int CKxChildFrame::SwitchFocusView(CWnd* window)
 {
-    if (!frame)
-        return 0;
-    const HWND before = frame->GetFocusView() ? frame->GetFocusView()->m_hWnd : HWND();
-    frame->SetFocusView(window);
+    const HWND before = GetFocusView() ? GetFocusView()->m_hWnd : HWND();
+    SetFocusView(window);
     CWnd* old = CWnd::FromHandle(before);
-    CWnd* now = frame->GetFocusView();
+    CWnd* now = GetFocusView();
     if (now && old && now != old && ::IsWindow(before))
         for (CWnd* view : {now, old})
             if (auto* page = dynamic_cast<CViewCutPage*>(view))

@@ -139,7 +139,7 @@ int CKxControlApp::Run()
 
 void OpenStartPage()
 {
-    if (CKxChildFrame* start = OpenPageByType(kPageTypeReport, TRUE))
+    if (CKxChildFrame* start = shellpages::OpenPageByType(kPageTypeReport, TRUE))
         start->StartLogin();
 }
 

@@ -86,7 +86,7 @@ CKxChildFrame* CKxMultiDocTemplate::OpenPageInfo(const PageInfo* info)
 {
     if (!info)
         return nullptr;
-    if (CKxChildFrame* open = FindOpenPage(info->name)) {
+    if (CKxChildFrame* open = KxFrame(FindOpenPage(info->name))) {
         open->MDIActivate();
         return open;
     }
@@ -121,6 +121,8 @@ CKxMultiDocTemplate* FindPageTemplate(int32_t pageType)
     return nullptr;
 }
 
+namespace shellpages {
+
 CKxChildFrame* OpenPageByType(int32_t pageType, BOOL activate, const void*, int, int)
 {
     CKxMultiDocTemplate* tmpl = FindPageTemplate(pageType);
@@ -137,3 +139,5 @@ CKxChildFrame* OpenPageByType(int32_t pageType, BOOL activate, const void*, int,
         frame->MDIActivate();
     return frame;
 }
+
+}  // namespace shellpages

@@ -8,7 +8,7 @@
 #include "KxChildFrame.h"
 #include "KxDocTemplate.h"
 #include "MainFrame.h"
-#include "PageServices.h"
+#include "PageOpening.h"
 #include "SettingsCommands.h"
 #include "SharedWindows.h"
 #include "UpdateCheck.h"
@@ -246,7 +246,7 @@ void ToggleMainToolBar(CMainFrame::ToolBarKind kind)
         bar.ShowWindow(bar.IsWindowVisible() ? SW_HIDE : SW_SHOW);
         main->RecalcLayout();
     }
-    if (CKxChildFrame* active = GetActiveChildFrame(nullptr))
+    if (CKxChildFrame* active = ActiveKxFrame(nullptr))
         active->ApplyPageMenu(1);
 }
 
@@ -435,7 +435,7 @@ void OpenMultiChart(UINT id, CWnd* page)
     PageItem item = view->GetCurrentCode();
     if (const StockCodeInfo* stock = view->GetCurrentStock())
         item.code = stock->code;
-    CKxChildFrame* multi = OpenPageByType(30066, TRUE);
+    CKxChildFrame* multi = shellpages::OpenPageByType(30066, TRUE);
     if (!multi)
         return;
     UINT command = id;
@@ -471,7 +471,7 @@ void OpenReportAnalysis(UINT id, CWnd* page)
         return;
     CKxView* view = PageInterface(page);
     PageItem item = view ? view->GetCurrentCode() : PageItem{};
-    CKxChildFrame* report = OpenPageByType(26024, TRUE);
+    CKxChildFrame* report = shellpages::OpenPageByType(26024, TRUE);
     const int kind = ReportKindOf(id);
     if (!report || !kind)
         return;
@@ -489,7 +489,7 @@ void OpenReportAnalysis(UINT id, CWnd* page)
 // report when it is an analysis report.
 void RunReportCommand(UINT id)
 {
-    CKxChildFrame* report = OpenPageByType(26024, TRUE);
+    CKxChildFrame* report = shellpages::OpenPageByType(26024, TRUE);
     CWnd* reportPage = report ? report->GetCurrentCutPage() : nullptr;
     if (auto* analysis = dynamic_cast<CGridReportAnalysisBase*>(CutPageGrid(reportPage)))
         analysis->OnReportCommand(id);
@@ -560,7 +560,7 @@ void OpenSelectionWindow(CKxChildFrame& owner)
     request.pSecond = &OpenSelectionDialog();
     request.extra2 = int32_t(owner.GetSafeHwnd().id);
     CallOpenExpress(0, &request);
-    if (CKxChildFrame* active = GetActiveChildFrame(nullptr))
+    if (CKxChildFrame* active = ActiveKxFrame(nullptr))
         active->RestoreFocusView();
 }
 
@@ -707,7 +707,7 @@ bool CKxChildFrame::RunMainTableRow(UINT id, CWnd* page)
     case 30276: ImportBlockFromText(std::string()); return true;
     case 30264:
         if (page)
-            if (CKxChildFrame* search = OpenPageByType(26041, TRUE); search && search->GetCurrentCutPage())
+            if (CKxChildFrame* search = shellpages::OpenPageByType(26041, TRUE); search && search->GetCurrentCutPage())
                 search->ActivateFrame(-1);
         return true;
     case 30104:
@@ -749,7 +749,7 @@ void CKxChildFrame::OnMainCommand(UINT id)
         return;
     }
     if (id == 30331) {
-        OpenPageByType(30331, TRUE);
+        shellpages::OpenPageByType(30331, TRUE);
         return;
     }
     if ((id >= 30322 && id <= 30330) || id == 30332) {

@@ -27,7 +27,7 @@
 
 #include <cstdlib>
 
-IMPLEMENT_DYNCREATE(CMainFrame, CMDIFrameWnd)
+IMPLEMENT_DYNCREATE(CMainFrame, CMainWindow)
 
 namespace {
 
@@ -141,8 +141,8 @@ void CMainFrame::RebuildMainMenu(UINT menuId)
 
 void CMainFrame::CloseOtherPages(CKxChildFrame* keep)
 {
-    const std::vector<CKxChildFrame*> frames = AllChildFrames();  // closing changes the list
-    for (CKxChildFrame* frame : frames)
+    const std::vector<CPageFrame*> frames = AllChildFrames();  // closing changes the list
+    for (CPageFrame* frame : frames)
         if (frame != keep && frame->m_hWnd)
             frame->SendMessage(WM_CLOSE);
 }
@@ -151,7 +151,7 @@ void CMainFrame::UpdateMainWindowCaption(const std::string& text)
 {
     std::string page = text;
     if (page.empty())
-        if (CKxChildFrame* active = GetActiveChildFrame(this))
+        if (CKxChildFrame* active = ActiveKxFrame(this))
             page = active->GetPageInfo().name;
     const std::string title = page.empty() ? m_strTitle : m_strTitle + " - " + page;
     SetWindowText(title.c_str());
@@ -160,7 +160,7 @@ void CMainFrame::UpdateMainWindowCaption(const std::string& text)
 // ---------------------------------------------------------------- registered messages
 LRESULT CMainFrame::ForwardToActivePage(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    CKxChildFrame* page = GetActiveChildFrame(this);
+    CKxChildFrame* page = ActiveKxFrame(this);
     if (!page || static_cast<CWnd*>(page) == this || !page->m_hWnd)
         return 0;
     return page->SendMessage(message, wParam, lParam);
@@ -168,7 +168,7 @@ LRESULT CMainFrame::ForwardToActivePage(UINT message, WPARAM wParam, LPARAM lPar
 
 LRESULT CMainFrame::OnCommData(WPARAM wParam, LPARAM lParam)
 {
-    if (CKxChildFrame* page = GetActiveChildFrame(this))
+    if (CKxChildFrame* page = ActiveKxFrame(this))
         return page->OnCommData(wParam, lParam);
     // Without a page the connection manager still answers its own requests.
     return GetCommDataManager().OnCommData(nullptr, wParam, lParam);

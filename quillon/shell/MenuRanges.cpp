@@ -11,7 +11,7 @@
 #include "KxChildFrame.h"
 #include "MainCommands.h"
 #include "MainFrame.h"
-#include "PageServices.h"
+#include "PageOpening.h"
 #include "SettingsCommands.h"
 
 #include <ControlBarFactory.h>
@@ -416,7 +416,7 @@ void OpenHongKongIndex(UINT id)
             return;
         code = market->stocks[size_t(n)]->code;
     }
-    CKxChildFrame* active = GetActiveChildFrame(nullptr);
+    CKxChildFrame* active = ActiveKxFrame(nullptr);
     if (!active)
         return;
     DragDataRecord record;

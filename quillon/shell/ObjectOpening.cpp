@@ -8,7 +8,7 @@
 #include "KxDocTemplate.h"
 #include "MainCommands.h"
 #include "PageRequests.h"
-#include "PageServices.h"
+#include "PageOpening.h"
 #include "ShellIds.h"
 
 #include <ChartServices.h>
@@ -152,7 +152,7 @@ LRESULT CKxChildFrame::OpenObject(WPARAM kind, LPARAM lParam)
             return -1;
         }
         SetChosenObject(record);
-        CKxChildFrame* page = OpenPageByType(KeyCodePageType(record->text, 4096), TRUE);
+        CKxChildFrame* page = shellpages::OpenPageByType(KeyCodePageType(record->text, 4096), TRUE);
         return page ? page->OpenObject(4096, lParam) : 0;
     }
     default:
@@ -232,7 +232,7 @@ LRESULT CKxChildFrame::OpenMultiChartCommand(UINT* command, int, void* pointer, 
     if (!command)
         return 0;
     if (*command == 0) {
-        CKxChildFrame* menuPage = OpenPageByType(kMainMenuPageType, TRUE);
+        CKxChildFrame* menuPage = shellpages::OpenPageByType(kMainMenuPageType, TRUE);
         return menuPage && menuPage->GetCurrentCutPage() ? 1 : 0;
     }
     CWnd* cutPage = GetCurrentCutPage();

@@ -1,6 +1,7 @@
 // Pages by name: system pages by their type, user pages from the page
 // registry and their page files; new, save, save as and close.
-#include "PageServices.h"
+#include "PageOpening.h"
+#include "ChartToolWiring.h"
 
 #include "DlgNewPage.h"
 #include "KxChildFrame.h"
@@ -132,10 +133,21 @@ PageViewSeams DefaultPageViewSeams()
     return seams;
 }
 
-PageViewSeams& CurrentPageViewSeams()
+void ConnectPageFrameServices()
 {
-    static PageViewSeams seams = DefaultPageViewSeams();
-    return seams;
+    CurrentPageViewSeams() = DefaultPageViewSeams();
+    PageFrameServices& services = CurrentPageFrameServices();
+    services.openPageByType = [](int32_t pageType, BOOL activate, const void* chosenObject) -> CPageFrame* {
+        return shellpages::OpenPageByType(pageType, activate, chosenObject);
+    };
+    services.openSavedPage = [](const std::string& name, int activate) -> CPageFrame* {
+        return shellpages::OpenSavedPage(name, activate);
+    };
+    services.newPage = [](std::string* outName) -> CPageFrame* { return shellpages::NewPage(outName); };
+    services.activateInfoBrowsePage = &shellpages::ActivateInfoBrowsePage;
+    services.resolveMarketType = &shellpages::ResolveMarketType;
+    services.marketMenuId = &shellpages::GetMarketMenuId;
+    services.runChartIntervalStatistics = &shellpages::RunChartIntervalStatistics;
 }
 
 PageDialogRunner& CurrentPageDialogRunner()
@@ -153,15 +165,19 @@ PageDialogRunner& CurrentPageDialogRunner()
     return runner;
 }
 
+namespace shellpages {
+
 int ActivateInfoBrowsePage()
 {
-    CKxChildFrame* frame = FindOpenPage(kInfoBrowsePage);
+    CKxChildFrame* frame = KxFrame(FindOpenPage(kInfoBrowsePage));
     if (!frame)
         return 0;
     frame->ActivateFrame(-1);
     frame->RefreshPageRequests();
     return 1;
 }
+
+}  // namespace shellpages
 
 CKxChildFrame* OpenRegisteredPage(const std::string& name, int activate)
 {
@@ -187,6 +203,8 @@ CKxChildFrame* OpenRegisteredPage(const std::string& name, int activate)
     return frame;
 }
 
+namespace shellpages {
+
 CKxChildFrame* OpenSavedPage(const std::string& name, int activate)
 {
     PageInfo info;
@@ -206,6 +224,10 @@ CKxChildFrame* OpenSavedPage(const std::string& name, int activate)
         tabs->AddPageTab(info.name, frame);
     return frame;
 }
+
+}  // namespace shellpages
+
+namespace shellpages {
 
 CKxChildFrame* NewPage(std::string* outName)
 {
@@ -228,6 +250,8 @@ CKxChildFrame* NewPage(std::string* outName)
     return frame;
 }
 
+}  // namespace shellpages
+
 CKxChildFrame* CKxChildFrame::OpenPageByName(const std::string& name, const StockCode* stock)
 {
     if (name.empty())
@@ -237,7 +261,7 @@ CKxChildFrame* CKxChildFrame::OpenPageByName(const std::string& name, const Stoc
     bool fallback = false;
     if (const int32_t type = GetSystemPageType(name)) {
         info.name = name;
-        opened = OpenPageByType(type, TRUE);
+        opened = shellpages::OpenPageByType(type, TRUE);
         if (opened == this)
             return this;
         if (opened && type == kPageTypeReport && stock)
@@ -268,7 +292,7 @@ CKxChildFrame* CKxChildFrame::OpenPageByName(const std::string& name, const Stoc
     }
     if (fallback) {
         info.name = kFallbackPage;
-        opened = OpenPageByType(kPageTypeReport, TRUE);
+        opened = shellpages::OpenPageByType(kPageTypeReport, TRUE);
         if (!opened)
             return nullptr;
         SendSelectReportMarket(opened);
@@ -309,13 +333,15 @@ const StockCodeInfo* CurrentStockOfCutPage(CWnd* cutPage)
 
 }  // namespace
 
+namespace shellpages {
+
 int GetMarketMenuId(int baseId, int marketType)
 {
     if (std::find(std::begin(kMarketMenuBases), std::end(kMarketMenuBases), baseId) == std::end(kMarketMenuBases))
         return baseId;
     int marketClass = marketType;
     if (marketType == -1) {
-        CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+        CKxChildFrame* frame = ActiveKxFrame(nullptr);
         if (!frame)
             return -1;
         CWnd* cutPage = frame->GetCurrentCutPage();
@@ -330,11 +356,15 @@ int GetMarketMenuId(int baseId, int marketType)
     return offset < 0 ? -1 : baseId + offset;
 }
 
+}  // namespace shellpages
+
+namespace shellpages {
+
 int ResolveMarketType(int marketType)
 {
     if (marketType != -1)
         return marketType;
-    CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+    CKxChildFrame* frame = ActiveKxFrame(nullptr);
     if (!frame)
         return 0;
     CWnd* cutPage = frame->GetCurrentCutPage();
@@ -344,16 +374,18 @@ int ResolveMarketType(int marketType)
     return stock ? stock->code.marketType & MarketType::ClassMask : 0;
 }
 
+}  // namespace shellpages
+
 // ---------------------------------------------------------------- page commands
 void CKxChildFrame::OnPageCommand(UINT id)
 {
     switch (id) {
-    case 40502: NewPage(nullptr); break;
+    case 40502: shellpages::NewPage(nullptr); break;
     case 40504: SaveActivePage(); break;
     case 40505: SaveActivePageAs(); break;
-    case 40506: OpenSavedPage(std::string(), 1); break;
+    case 40506: shellpages::OpenSavedPage(std::string(), 1); break;
     case 40507:
-        if (CKxChildFrame* active = GetActiveChildFrame(nullptr); active && CanClosePage())
+        if (CKxChildFrame* active = ActiveKxFrame(nullptr); active && CanClosePage())
             ClosePageDocument(active, active->GetPageInfo());
         break;
     default: OnWindowStyleOrUnitCommand(id); break;
@@ -362,7 +394,7 @@ void CKxChildFrame::OnPageCommand(UINT id)
 
 void CKxChildFrame::SaveActivePage()
 {
-    CKxChildFrame* active = GetActiveChildFrame(nullptr);
+    CKxChildFrame* active = ActiveKxFrame(nullptr);
     if (!active || active->GetPageInfo().name.empty())
         return;
     const PageInfo page = active->GetPageInfo();
@@ -376,7 +408,7 @@ void CKxChildFrame::SaveActivePage()
 
 void CKxChildFrame::SaveActivePageAs()
 {
-    CKxChildFrame* active = GetActiveChildFrame(nullptr);
+    CKxChildFrame* active = ActiveKxFrame(nullptr);
     if (!active || active->GetPageInfo().name.empty())
         return;
     PageInfo page = active->GetPageInfo();
@@ -388,7 +420,7 @@ void CKxChildFrame::SaveActivePageAs()
     }
     if (!ConfirmOverwrite(page))
         return;
-    if (CKxChildFrame* open = FindOpenPage(page.name); open && open != active)
+    if (CKxChildFrame* open = KxFrame(FindOpenPage(page.name)); open && open != active)
         ClosePageDocument(open, open->GetPageInfo());
     GetPageSettingFile().SavePage(&page, 0);
     active->SetPageInfo(&page, 1);
@@ -402,5 +434,5 @@ void CKxChildFrame::SaveActivePageAs()
     }
     doc->SavePage(&page, CKxDoc::kSaveAlways);
     doc->SavePage(&page, CKxDoc::kSaveAndClose);
-    OpenSavedPage(page.name, 1);
+    shellpages::OpenSavedPage(page.name, 1);
 }

@@ -101,7 +101,7 @@ LRESULT CKxChildFrame::OnGetQuorMain(WPARAM wParam, LPARAM lParam)
         RefreshAllData(true);
         return dataManager;
     case kQuorMainReportSort: {
-        CKxChildFrame* active = GetActiveChildFrame(nullptr);
+        CKxChildFrame* active = ActiveKxFrame(nullptr);
         return active ? SetReportSortMode(active->GetCurrentCutPage(), lParam) : 0;
     }
     case kQuorMainPromptText: {
@@ -207,12 +207,12 @@ void CKxChildFrame::RefreshAllData(bool full)
     const int serial = AdvanceRequestSerial(1);
     PacketArray packets;
     LengthArray lengths;
-    if (CKxChildFrame* active = GetActiveChildFrame(nullptr)) {
+    if (CKxChildFrame* active = ActiveKxFrame(nullptr)) {
         active->NotifyViews();
         AppendViewRequest(GetCurrentCutPage(), serial, packets, lengths);
     }
     if (full)
-        if (CKxChildFrame* report = OpenPageByType(kReportPageType, FALSE))
+        if (CKxChildFrame* report = shellpages::OpenPageByType(kReportPageType, FALSE))
             ReshowReportBlock(report->GetCurrentCutPage());
     if (full) {
         const std::vector<uint8_t> info = BuildInfoRequest(nullptr, static_cast<uint8_t>(serial), kInfoIndexAnswerType,

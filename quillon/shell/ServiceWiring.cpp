@@ -5,7 +5,7 @@
 #include "FormixModule.h"
 #include "FrameSeams.h"
 #include "FrameServices.h"
-#include "InfoCommands.h"
+#include "InfoMenuCommands.h"
 #include "KxChildFrame.h"
 #include "MainCommands.h"
 #include "MainFrame.h"
@@ -45,7 +45,7 @@
 #include <GridTableKeys.h>
 #include <GridTableReport.h>
 #include <ReportFieldDictionary.h>
-#include <PageServices.h>
+#include <PageOpening.h>
 #include <ControlBarFactory.h>
 #include <DlgFqZiXunInfo.h>
 #include <HtmlServices.h>
@@ -96,7 +96,7 @@ constexpr WPARAM kOpenStockDragCommand = 4096;
 
 void SendToActivePageFrame(UINT command)
 {
-    if (CKxChildFrame* frame = GetActiveChildFrame(nullptr))
+    if (CKxChildFrame* frame = ActiveKxFrame(nullptr))
         frame->SendMessage(WM_COMMAND, command, 0);
 }
 
@@ -111,7 +111,7 @@ ControlBarMap* BarMapOfFrame(CWnd* frame)
 
 CWnd* ActivateActivePageView()
 {
-    CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+    CKxChildFrame* frame = ActiveKxFrame(nullptr);
     CWnd* view = frame ? frame->GetCurrentView() : nullptr;
     if (auto* asView = dynamic_cast<CView*>(view))
         frame->SetActiveView(asView, FALSE);
@@ -136,7 +136,7 @@ CWnd* CreateRightCutPage(CWnd* bar, UINT id)
 // The page view runs its page command, then the page frame opens the security.
 void ShowStockInActivePage(StockCodeInfo* stock, UINT pageCommand)
 {
-    CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+    CKxChildFrame* frame = ActiveKxFrame(nullptr);
     CWnd* view = frame ? ActivateActivePageView() : nullptr;
     if (!view || !stock)
         return;
@@ -218,7 +218,7 @@ void ConnectSettingsSheetServices()
 {
     SettingsSheetServices& services = SettingsSheetServices::Get();
     services.refreshAllFrames = [] {
-        if (CKxChildFrame* frame = GetActiveChildFrame(nullptr))
+        if (CKxChildFrame* frame = ActiveKxFrame(nullptr))
             RefreshAllFrames(frame);
     };
     services.promptInputText = [](const std::string& title, const std::string& prompt,
@@ -272,7 +272,7 @@ void ConnectReportServices()
 
     // The display-fields dialog starts with the set of the page's table.
     GetDisplayFieldsHooks().currentColumnSet = [] {
-        CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+        CKxChildFrame* frame = ActiveKxFrame(nullptr);
         auto* page = frame ? dynamic_cast<CViewCutPage*>(frame->GetCurrentView()) : nullptr;
         auto* table = page ? dynamic_cast<CTableBaseWnd*>(page->GetTableWindow()) : nullptr;
         std::string name;
@@ -329,7 +329,7 @@ void ConnectCalculators()
         return 1;
     };
     CProfitCalcDlg::QuoteRequestSender() = [](const void* packet, int length) {
-        CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+        CKxChildFrame* frame = ActiveKxFrame(nullptr);
         return frame ? frame->SendDataRequest(packet, length, 1, 0) : 0;
     };
 }
@@ -341,6 +341,7 @@ void ConnectShellServices()
     // The wait dialog's stop asks the running data job to end.
     SetLongJobFlagAddress(JobContinueFlagAddress());
     ActivePageFrameCommand() = &SendToActivePageFrame;
+    ConnectPageFrameServices();
     ConnectBarServices();
     ConnectSettingsSheetServices();
     ConnectHtmlServices();
@@ -399,10 +400,10 @@ void ConnectInfoServiceWindows()
     };
     ConnectMemoBrowser();
     hooks.openSearch = &OpenInfoSearchDialog;
-    CurrentInfoMenuSeams().openInfoSearch = [](CKxChildFrame& frame) { OpenInfoSearchDialog(&frame); };
+    CurrentInfoMenuSeams().openInfoSearch = [](CPageFrame& frame) { OpenInfoSearchDialog(KxFrame(&frame)); };
     MemoBrowserHooks().keyboardWizard = [](CWnd* window, MSG* msg) { return OpenKeyboardWizard(window, msg) != 0; };
     MemoBrowserHooks().indexWritten = [](const StockCode& code) {
-        CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+        CKxChildFrame* frame = ActiveKxFrame(nullptr);
         auto* page = frame ? dynamic_cast<CViewCutPage*>(frame->GetCurrentCutPage()) : nullptr;
         const StockCodeInfo* shown = page ? page->GetCurrentStock() : nullptr;
         if (shown && shown->code.GetCodeString() == code.GetCodeString() && !page->HasTableWindow())
@@ -445,8 +446,8 @@ void ConnectInfoIndexAndReports()
 {
     CurrentFrameSeams().insertContentMenu = &BuildInsertContentMenu;
     // The index page asks its frame for the information page it opens items in.
-    CurrentFrameSeams().answerInfoModule = [](CKxChildFrame& frame, LPARAM record) {
-        return AnswerInfoModuleMessage(reinterpret_cast<const InfoModuleRecord*>(record), FindInfoPageBelow(&frame),
+    CurrentFrameSeams().answerInfoModule = [](CPageFrame& frame, LPARAM record) {
+        return AnswerInfoModuleMessage(reinterpret_cast<const InfoModuleRecord*>(record), FindInfoPageBelow(KxFrame(&frame)),
                                        &RefreshInformationTreeList);
     };
     CurrentMenuRangeSeams().unitCommand = [](CWnd* splitView, UINT id) {
@@ -481,7 +482,7 @@ void ConnectQuoteWindows()
 {
     QuoteWindowServices& services = QuoteWindowServices::Get();
     services.sendServerRequest = [](const void* packet, int length, int flags, int kind) {
-        CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+        CKxChildFrame* frame = ActiveKxFrame(nullptr);
         return frame ? frame->SendDataRequest(packet, length, kind, flags) : 0;
     };
     services.statusIndexRequests = &BuildStatusIndexRequests;
@@ -524,8 +525,8 @@ private:
 
 void ConnectLinkageAndOptionWindows()
 {
-    CurrentFrameSeams().makeUniteAnalysisDialog = [](CKxChildFrame* frame) {
-        return std::unique_ptr<SharedAnalysisDialog>(std::make_unique<UniteAnalysisWindow>(frame));
+    CurrentFrameSeams().makeUniteAnalysisDialog = [](CPageFrame* frame) {
+        return std::unique_ptr<SharedAnalysisDialog>(std::make_unique<UniteAnalysisWindow>(KxFrame(frame)));
     };
     CNweQZReportDlg::StockChooser() = [](CWnd* parent, uint16_t marketFilter, StockCode& chosen) {
         PageItem record{};

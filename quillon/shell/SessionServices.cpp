@@ -32,8 +32,6 @@ std::vector<std::string>& CompanyDataSectionList()
 
 const std::vector<std::string>& CompanyDataSections() { return CompanyDataSectionList(); }
 
-std::string PromptSettingsFile() { return GetSysPath(SysPathSetting) + "JovixStar.ini"; }
-
 CWaitProgressDlg*& FileDownloadProgressDialog()
 {
     static CWaitProgressDlg* dialog = nullptr;
@@ -91,7 +89,7 @@ void ApplyStoredTemplates(int refresh)
     if (const auto& apply = CurrentFrameSeams().applySettingsTemplates)
         apply(colour, font);
     if (refresh)
-        for (CKxChildFrame* frame : AllChildFrames())
+        for (CKxChildFrame* frame : AllKxFrames())
             RefreshAllFrames(frame);
 }
 

@@ -3,6 +3,8 @@
 // job, the window-style switch and the file-download progress dialog.
 #pragma once
 
+#include <IniEntries.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,10 +43,8 @@ void DropFileDownloadProgress();
 
 // "GradeAutoUpdatePrompt" of [AutoUpdatePrompt] (the automatic-update prompt)
 // and "AutoUpdatePrompt" of [GradeAutoUpdatePrompt] (the user-grade wizard):
-// two settings, each under the names its readers always used.
+// two settings of PromptSettingsFile(), each under the names its readers always used.
 inline constexpr char kUpdatePromptSection[] = "AutoUpdatePrompt";
 inline constexpr char kUpdatePromptKey[] = "GradeAutoUpdatePrompt";
 inline constexpr char kGradePromptSection[] = "GradeAutoUpdatePrompt";
 inline constexpr char kGradePromptKey[] = "AutoUpdatePrompt";
-// Setting\JovixStar.ini, which holds both.
-std::string PromptSettingsFile();

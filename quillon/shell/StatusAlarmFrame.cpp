@@ -7,7 +7,7 @@
 #include "KxDocTemplate.h"
 #include "MainCommands.h"
 #include "MainFrame.h"
-#include "PageServices.h"
+#include "PageOpening.h"
 
 #include <AlarmFlags.h>
 #include <BarServices.h>
@@ -86,14 +86,14 @@ void SendStatusIndexRequestsNow()
     const int serial = AdvanceRequestSerial(1);
     if (BuildStatusIndexRequests(packets, lengths) <= 0)
         return;
-    if (CKxChildFrame* frame = GetActiveChildFrame(nullptr))
+    if (CKxChildFrame* frame = ActiveKxFrame(nullptr))
         frame->CollectPageRequests(packets, lengths, serial);
     SendRequests(serial, packets, lengths, CodeArray{}, kStatusIndexSendFlags);
 }
 
 CWnd* OpenPageForIndexStock()
 {
-    return OpenPageByType(-1, TRUE);
+    return shellpages::OpenPageByType(-1, TRUE);
 }
 
 INT_PTR EditStatusIndexes(CWnd* parent, int* seconds, StatusIndexTable& table)
@@ -215,13 +215,13 @@ void ConnectStatusAndAlarmServices()
     bars.createStatusWnd = &CreateStatusWindow;
     bars.activePageFrame = [] { return static_cast<CWnd*>(GetActiveChildFrame(nullptr)); };
     bars.openPageForStock = &OpenPageForIndexStock;
-    bars.currentMarketType = [] { return ResolveMarketType(-1); };
+    bars.currentMarketType = [] { return shellpages::ResolveMarketType(-1); };
     bars.refreshPageMenu = [] {
-        if (CKxChildFrame* frame = GetActiveChildFrame(nullptr))
+        if (CKxChildFrame* frame = ActiveKxFrame(nullptr))
             frame->ApplyPageMenu(0);
     };
     bars.connectServer = [] {
-        if (CKxChildFrame* frame = GetActiveChildFrame(nullptr))
+        if (CKxChildFrame* frame = ActiveKxFrame(nullptr))
             frame->ConnectServer();
     };
     bars.editStatusIndexes = &EditStatusIndexes;

@@ -23,7 +23,7 @@ CViewCutPage* CutPageOf(CWnd* frame)
 CKxChildFrame* FrameOfView(CWnd* view)
 {
     auto* page = dynamic_cast<CViewCutPage*>(view);
-    return page ? page->GetParentChildFrame() : nullptr;
+    return page ? KxFrame(page->GetParentChildFrame()) : nullptr;
 }
 
 // The page shows the security on its own kind of page, with the table's
@@ -61,7 +61,7 @@ CWnd* OpenPageFileOf(CWnd* frame, uint16_t marketType, int command)
 void ConnectTableKeys()
 {
     TableKeyHooks& keys = GetTableKeyHooks();
-    keys.openPageByType = [](int pageType, int flag) -> CWnd* { return OpenPageByType(pageType, flag); };
+    keys.openPageByType = [](int pageType, int flag) -> CWnd* { return shellpages::OpenPageByType(pageType, flag); };
     keys.sendKeyToActiveView = [](CWnd* frame, UINT key) {
         if (CViewCutPage* page = CutPageOf(frame))
             page->SendMessage(WM_KEYDOWN, key, 0);
@@ -89,7 +89,7 @@ void ConnectTableKeys()
         return true;
     };
     keys.activePageTitle = []() -> std::string {
-        CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+        CKxChildFrame* frame = ActiveKxFrame(nullptr);
         return frame ? frame->GetPageInfo().name : std::string();
     };
     keys.trackMenu = [](CMenu& menu, UINT flags, int x, int y, CWnd* owner) {

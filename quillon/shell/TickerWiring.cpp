@@ -61,7 +61,7 @@ void WireCommentaryServices()
     CommentaryServices& services = GetCommentaryServices();
     services.openSettings = [] { ShowSystemSettings(GetActiveChildFrame(nullptr), kCommentarySettingsPage); };
     services.openArchive = [] {
-        CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+        CKxChildFrame* frame = ActiveKxFrame(nullptr);
         if (!frame || !frame->m_hWnd)
             return false;
         frame->SendMessage(WM_COMMAND, kCommentaryArchiveCommand, 0);

@@ -46,7 +46,7 @@ public:
 private:
     static void FetchSettingsFiles(const std::vector<std::string>& files)
     {
-        CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+        CKxChildFrame* frame = ActiveKxFrame(nullptr);
         if (!frame)
             return;
         for (const std::string& file : files) {

@@ -2,7 +2,7 @@
 
 #include "ViewCutPage.h"
 
-#include <KxChildFrame.h>
+#include <PageFrame.h>
 #include <PageServices.h>
 #include <PublicData.h>
 #include <StockManager.h>
@@ -276,7 +276,7 @@ void CQuorGridTableSpe::FillRankingAnswer(const uint8_t* packet, size_t length)
     if (rows.empty())
         return;
     InitTableState();
-    CKxChildFrame* frame = CViewCutPage::ActivePageFrame();
+    CPageFrame* frame = CViewCutPage::ActivePageFrame();
     const bool focusTable = frame && (frame->GetFocusView() == this || combinedranking::FocusedTable() == m_hWnd);
     if (focusTable && !GetFocusCell().IsValid())
         SetFocusCell(m_nFixedRows, m_nFixedCols);
@@ -378,7 +378,7 @@ void CQuorGridTableSpe::OnSize(UINT type, int cx, int cy)
 void CQuorGridTableSpe::OnLButtonDown(UINT keys, CPoint point)
 {
     CKxGridTable::OnLButtonDown(keys, point);
-    CKxChildFrame* frame = CViewCutPage::ActivePageFrame();
+    CPageFrame* frame = CViewCutPage::ActivePageFrame();
     if (!frame)
         return;
     CWnd* previous = frame->GetFocusView();

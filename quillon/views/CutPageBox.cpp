@@ -3,7 +3,7 @@
 #include "KxBaseView.h"
 
 #include <DrawHelpers.h>
-#include <KxChildFrame.h>
+#include <PageFrame.h>
 #include <MarketRecords.h>
 #include <PublicData.h>
 

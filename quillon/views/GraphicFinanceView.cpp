@@ -4,8 +4,8 @@
 
 #include <ChartDC.h>
 #include <DrawHelpers.h>
-#include <KxChildFrame.h>
-#include <KxDocTemplate.h>
+#include <PageFrame.h>
+#include <PageServices.h>
 #include <PublicData.h>
 #include <RegisteredMessages.h>
 #include <RequestBatch.h>
@@ -276,7 +276,7 @@ void CKxGraphicFinanceView::SetStock(const StockCodeInfo* stock, int flag)
     m_caption = stock->GetName() + " " + stock->code.GetCodeString() + " - " + "多股财务图";
     RequestAll();
     UpdateCaption(0);
-    if (CKxChildFrame* frame = GetParentChildFrame())
+    if (CPageFrame* frame = GetParentChildFrame())
         frame->SetWindowText(m_caption.c_str());
     Invalidate();
 }
@@ -321,7 +321,7 @@ void CKxGraphicFinanceView::RequestFinance()
     m_requestSerial = uint8_t(AdvanceRequestSerial(1));
     FinanceRequest request = BuildFinanceRequest(m_requestSerial);
     request.code = request.codeAgain = stock->code;
-    if (CKxChildFrame* frame = GetActiveChildFrame(nullptr))
+    if (CPageFrame* frame = GetActiveChildFrame(nullptr))
         frame->SendDataRequest(&request, int(sizeof request), 1, 0);
 }
 
@@ -398,7 +398,7 @@ void CKxGraphicFinanceView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 
 void CKxGraphicFinanceView::PassToChartPage(UINT key)
 {
-    CKxChildFrame* frame = OpenPageByType(kxfinanceview::kChartPageType, TRUE);
+    CPageFrame* frame = OpenPageByType(kxfinanceview::kChartPageType, TRUE);
     auto* page = frame ? dynamic_cast<CViewCutPage*>(frame->GetCurrentView()) : nullptr;
     if (!page || !m_stock)
         return;

@@ -9,7 +9,7 @@
 #include <CommDataManager.h>
 #include <ControlBarFactory.h>
 #include <CutBase.h>
-#include <KxChildFrame.h>
+#include <PageFrame.h>
 #include <KxSplitterWnd.h>
 #include <KxDrawObj.h>
 #include <KxMinuteFigure.h>
@@ -75,11 +75,11 @@ ViewHostHooks& GetViewHostHooks()
     static ViewHostHooks hooks{
         [] { return static_cast<CWnd*>(GetActiveChildFrame(nullptr)); },
         [](CWnd* frame) {
-            auto* child = dynamic_cast<CKxChildFrame*>(frame);
+            auto* child = dynamic_cast<CPageFrame*>(frame);
             return child ? child->GetCurrentCutPage() : nullptr;
         },
         [](CWnd* frame, CWnd* view) {
-            if (auto* child = dynamic_cast<CKxChildFrame*>(frame))
+            if (auto* child = dynamic_cast<CPageFrame*>(frame))
                 child->ActivateView(dynamic_cast<CView*>(view), TRUE);
         },
         [](const char* text) { return AfxMessageBox(text); },
@@ -90,7 +90,7 @@ ViewHostHooks& GetViewHostHooks()
         },
         {},
         [](const std::string& key, std::vector<std::string>& out) {
-            CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+            CPageFrame* frame = GetActiveChildFrame(nullptr);
             return frame ? GetPageSettingFile().GetPageList(key, out, &frame->GetPageInfo()) : 0;
         },
         [](const std::string& name) {
@@ -109,13 +109,13 @@ ViewHostHooks& GetViewHostHooks()
         [](CKxPropertySheetBase& sheet) { return static_cast<INT_PTR>(sheet.DoModal()); },
         [](CWnd* frame, int, const StockCodeInfo*) {
             // The bar's own panel notices come with the bar; here only its presence.
-            auto* child = dynamic_cast<CKxChildFrame*>(frame);
+            auto* child = dynamic_cast<CPageFrame*>(frame);
             return child && FindControlBarByID(&child->ControlBars(), kRightSideBarId) != nullptr;
         },
         [](CWnd* frame, int show, int panelType) {
             (void)panelType;
             // Without the right-side bar the panel is the frame splitter's right column.
-            auto* child = dynamic_cast<CKxChildFrame*>(frame);
+            auto* child = dynamic_cast<CPageFrame*>(frame);
             CKxSplitterWnd* splitter = child ? child->GetSplitter() : nullptr;
             if (!splitter || !::IsWindow(splitter->GetSafeHwnd()) || splitter->GetColumnCount() < 2 ||
                 FindControlBarByID(&child->ControlBars(), kRightSideBarId))

@@ -2,7 +2,7 @@
 
 #include "StSplitterWnd.h"
 
-#include <KxChildFrame.h>
+#include <PageFrame.h>
 
 #include <kxplat/Menu.h>
 #include <kxplat/WinApp.h>
@@ -235,7 +235,7 @@ int CKxSplitViewBase::ToggleUnitZoom()
 {
     if (!dynamic_cast<ST_SplitterWnd*>(GetParent()))
         return 0;
-    CKxChildFrame* frame = GetParentChildFrame();
+    CPageFrame* frame = GetParentChildFrame();
     if (!frame)
         return 0;
     frame->SendMessage(WM_COMMAND, kUnitZoomCommand, 0);

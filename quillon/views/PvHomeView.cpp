@@ -4,7 +4,7 @@
 #include "TableBaseWnd.h"
 #include "ViewBlockPage.h"
 
-#include <KxChildFrame.h>
+#include <PageFrame.h>
 #include <KxGridTable.h>
 #include <LocalSessionHandle.h>
 #include <PublicData.h>
@@ -72,7 +72,7 @@ BOOL CPvHomeView::CreatePanes()
             return FALSE;
         }
     }
-    if (CKxChildFrame* frame = GetParentChildFrame())
+    if (CPageFrame* frame = GetParentChildFrame())
         if (auto* first = dynamic_cast<CView*>(m_pSplitter->GetPane(0, 0)))
             frame->SetActiveViewPointer(first);
     return TRUE;
@@ -133,7 +133,7 @@ void CPvHomeView::OnTimer(UINT_PTR nIDEvent)
 {
     if (nIDEvent == StartTimerId()) {
         KillTimer(nIDEvent);
-        if (CKxChildFrame* frame = GetOwnerFrame()) {
+        if (CPageFrame* frame = GetOwnerFrame()) {
             frame->RefreshPageRequests();
             m_nStartState = 2;
         }
@@ -153,7 +153,7 @@ void CPvHomeView::OnTimer(UINT_PTR nIDEvent)
 LRESULT CPvHomeView::OnCommData(WPARAM, LPARAM lParam)
 {
     const auto* notify = reinterpret_cast<const CommNotify*>(lParam);
-    CKxChildFrame* frame = GetParentChildFrame();
+    CPageFrame* frame = GetParentChildFrame();
     if (!m_pSplitter || !frame || !notify || notify->event != homeview::kEventComplete || !notify->data)
         return 0;
     try {

@@ -2,8 +2,8 @@
 
 #include "ViewTablePages.h"
 
-#include <KxChildFrame.h>
-#include <KxDocTemplate.h>
+#include <PageFrame.h>
+#include <PageServices.h>
 #include <RequestBatch.h>
 
 namespace blockpage {
@@ -29,7 +29,7 @@ IMPLEMENT_DYNCREATE(CViewBlockPage, CViewCutPage)
 void CViewBlockPage::OnInitialUpdate()
 {
     CScrollView::SetScrollSizes(MM_TEXT, SIZE{0, 0});
-    if (CKxChildFrame* frame = GetParentChildFrame())
+    if (CPageFrame* frame = GetParentChildFrame())
         frame->AddPageView(this);
 }
 
@@ -39,7 +39,7 @@ void CViewBlockPage::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         CViewCutPage::OnKeyDown(nChar, nRepCnt, nFlags);
         return;
     }
-    CKxChildFrame* tech = OpenPageByType(blockpage::kTechPageType, TRUE);
+    CPageFrame* tech = OpenPageByType(blockpage::kTechPageType, TRUE);
     CWnd* page = tech ? tech->GetCurrentCutPage() : nullptr;
     if (page && page != this && ::IsWindow(page->GetSafeHwnd()))
         page->SendMessage(WM_KEYDOWN, nChar, kForwardedKeyMarker);
@@ -51,7 +51,7 @@ int CViewBlockPage::ChangeStockAll(int key, const StockCodeInfo*, int send)
     PacketArray packets;
     LengthArray lengths;
     int built = 0;
-    CKxChildFrame* frame = GetParentChildFrame();
+    CPageFrame* frame = GetParentChildFrame();
     if (frame && (key == VK_RETURN || key == 34)) {
         for (CWnd* window : frame->GetPageViews())
             if (auto* view = dynamic_cast<CViewCutPage*>(window))

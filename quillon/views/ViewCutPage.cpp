@@ -8,7 +8,7 @@
 
 #include <ChartServices.h>
 #include <CutBase.h>
-#include <KxChildFrame.h>
+#include <PageFrame.h>
 #include <KxDrawObj.h>
 #include <OutsideModules.h>
 #include <PublicData.h>
@@ -159,7 +159,7 @@ int CViewCutPage::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CKxBaseView::OnCreate(lpCreateStruct) == -1)
         return -1;
-    if (CKxChildFrame* frame = GetParentChildFrame())
+    if (CPageFrame* frame = GetParentChildFrame())
         SetDataManager(frame);
     m_btnPage.Create("My button", WS_CHILD | WS_VISIBLE, CRect(10, 10, 100, 30), this, kPageButtonId);
     m_btnPage.ShowWindow(SW_HIDE);
@@ -171,7 +171,7 @@ void CViewCutPage::OnDestroy()
     CViewCutPage::RemoveAllObjects();
     KillTimer(kTimerAutoPageTurn);
     KillTimer(reinterpret_cast<UINT_PTR>(this));
-    if (CKxChildFrame* frame = GetParentChildFrame()) {
+    if (CPageFrame* frame = GetParentChildFrame()) {
         if (frame->GetFocusView() == this || frame->GetActiveView() == this)
             frame->SetActiveViewPointer(nullptr);
     }
@@ -181,7 +181,7 @@ void CViewCutPage::OnDestroy()
 void CViewCutPage::OnInitialUpdate()
 {
     CScrollView::SetScrollSizes(MM_TEXT, SIZE{0, 0});
-    if (CKxChildFrame* frame = GetParentChildFrame(); frame && !frame->GetMainView())
+    if (CPageFrame* frame = GetParentChildFrame(); frame && !frame->GetMainView())
         frame->SetMainView(this, FALSE);
 }
 
@@ -194,10 +194,10 @@ void CViewCutPage::OnSize(UINT nType, int cx, int cy)
     MoveMainObject(CRect(), 0);
 }
 
-CKxChildFrame* CViewCutPage::GetParentChildFrame() const
+CPageFrame* CViewCutPage::GetParentChildFrame() const
 {
     for (CWnd* parent = GetParent(); parent; parent = parent->GetParent())
-        if (auto* frame = dynamic_cast<CKxChildFrame*>(parent))
+        if (auto* frame = dynamic_cast<CPageFrame*>(parent))
             return frame;
     return nullptr;
 }
@@ -206,14 +206,14 @@ CKxBaseView* CViewCutPage::GetCutPage()
 {
     CWnd* below = this;
     for (CWnd* parent = GetParent(); parent; below = parent, parent = parent->GetParent())
-        if (dynamic_cast<CKxChildFrame*>(parent))
+        if (dynamic_cast<CPageFrame*>(parent))
             return dynamic_cast<CViewCutPage*>(below);
     return nullptr;
 }
 
 CViewCutPage* CViewCutPage::OutermostCutPage()
 {
-    CKxChildFrame* frame = GetParentChildFrame();
+    CPageFrame* frame = GetParentChildFrame();
     if (frame)
         if (auto* current = dynamic_cast<CViewCutPage*>(frame->GetCurrentCutPage()))
             if (auto* outer = dynamic_cast<CViewCutPage*>(current->GetCutPage()))
@@ -221,15 +221,15 @@ CViewCutPage* CViewCutPage::OutermostCutPage()
     return dynamic_cast<CViewCutPage*>(GetCutPage());
 }
 
-CKxChildFrame* CViewCutPage::ActivePageFrame()
+CPageFrame* CViewCutPage::ActivePageFrame()
 {
     ViewHostHooks& hooks = GetViewHostHooks();
-    return hooks.activeChildFrame ? dynamic_cast<CKxChildFrame*>(hooks.activeChildFrame()) : nullptr;
+    return hooks.activeChildFrame ? dynamic_cast<CPageFrame*>(hooks.activeChildFrame()) : nullptr;
 }
 
 BOOL CViewCutPage::IsActiveView()
 {
-    CKxChildFrame* frame = GetParentChildFrame();
+    CPageFrame* frame = GetParentChildFrame();
     return frame && frame->GetFocusView() == this;
 }
 
@@ -316,7 +316,7 @@ LRESULT CViewCutPage::OnDropPaneMessage(WPARAM wParam, LPARAM lParam)
 std::vector<CViewCutPage*> CViewCutPage::PageCutViews()
 {
     std::vector<CViewCutPage*> views;
-    if (CKxChildFrame* frame = GetParentChildFrame())
+    if (CPageFrame* frame = GetParentChildFrame())
         for (CWnd* view : frame->GetPageViews())
             if (auto* cut = dynamic_cast<CViewCutPage*>(view); cut && ::IsWindow(cut->GetSafeHwnd()))
                 views.push_back(cut);
@@ -515,7 +515,7 @@ BOOL CViewCutPage::IsLinkedPanelKind()
 
 BOOL CViewCutPage::CanBeReplaced()
 {
-    CKxChildFrame* frame = GetParentChildFrame();
+    CPageFrame* frame = GetParentChildFrame();
     if (m_pLinkedView == this || (!m_pLinkedView && frame && frame->GetRightPanelView() == this))
         return TRUE;
     if (HasSplitter() || HasTableWindow() || IsCollapsedPane())
@@ -540,7 +540,7 @@ CViewCutPage* CViewCutPage::GetLinkedView()
 {
     if (m_pLinkedView)
         return m_pLinkedView;
-    CKxChildFrame* frame = GetParentChildFrame();
+    CPageFrame* frame = GetParentChildFrame();
     return frame ? dynamic_cast<CViewCutPage*>(frame->GetRightPanelView()) : nullptr;
 }
 
@@ -582,7 +582,7 @@ int CViewCutPage::GetLinkedUnits(std::vector<std::string>& units)
     if (hooks.pageList && hooks.pageList(own, units) > 0 && !units.empty())
         return static_cast<int>(units.size());
     units.clear();
-    CKxChildFrame* frame = GetParentChildFrame();
+    CPageFrame* frame = GetParentChildFrame();
     if (!frame)
         return 0;
     for (CViewCutPage* view : PageCutViews())
@@ -603,7 +603,7 @@ CViewCutPage* CViewCutPage::FindViewByUnit(int unit)
 
 int CViewCutPage::ChangeStockAll(int reason, const StockCodeInfo* stock, int send)
 {
-    CKxChildFrame* frame = GetParentChildFrame();
+    CPageFrame* frame = GetParentChildFrame();
     if (!frame)
         return 0;
     StockCodeInfo shown;
@@ -720,7 +720,7 @@ void CViewCutPage::ToggleTradingWindow()
     }
     CViewCutPage* parent = m_pLinkedView;
     if (!parent)
-        if (CKxChildFrame* frame = GetParentChildFrame())
+        if (CPageFrame* frame = GetParentChildFrame())
             parent = dynamic_cast<CViewCutPage*>(frame->GetRightPanelView());
     if (!parent || !g_kxJyModule->Load())
         return;

@@ -20,7 +20,7 @@ class CValue;
 struct CoolTabItem;
 class CCutPageBox;
 class CMenu;
-class CKxChildFrame;
+class CPageFrame;
 class CKxGridTable;
 class CKxSplitViewBase;
 class CQuorCoolTab;
@@ -158,8 +158,8 @@ public:
     virtual BOOL CanBeReplaced();
     // The frame's focus view is this one.
     BOOL IsActiveView();
-    CKxChildFrame* GetParentChildFrame() const;
-    CKxChildFrame* GetOwnerFrame() const { return GetParentChildFrame(); }
+    CPageFrame* GetParentChildFrame() const;
+    CPageFrame* GetOwnerFrame() const { return GetParentChildFrame(); }
 
     // ---- linked views
     static CViewCutPage* LinkViews(CViewCutPage* view, CViewCutPage* other);
@@ -400,9 +400,9 @@ public:
     // Shows the chart page of a command for the security (the current one
     // for null), in the given page frame, the default chart page's frame or
     // this view; 1 when a page was shown.
-    int OpenChartPage(const StockCodeInfo* stock, UINT command, CKxChildFrame* frame);
+    int OpenChartPage(const StockCodeInfo* stock, UINT command, CPageFrame* frame);
     // A chart-page command behind the account-right test of the VIP ones.
-    int RunVipCommand(UINT command, CKxChildFrame* frame);
+    int RunVipCommand(UINT command, CPageFrame* frame);
     // The table window when this is a table page, else null.
     CWnd* GetTableWndIfChartPage() { return HasTableWindow() ? m_pTableWnd : nullptr; }
     // On a report page (view kinds 1 and 2) the grid's selected rows leave
@@ -437,7 +437,7 @@ public:
     int HandleKey(UINT nChar, UINT nRepCnt, UINT nFlags) override;
     void OnSysKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
     // The program's active page frame, or null.
-    static CKxChildFrame* ActivePageFrame();
+    static CPageFrame* ActivePageFrame();
 
     // ---- input (ViewCutPageInput.cpp)
     // "Compile Drag Data": the code in wParam, the data in lParam.
@@ -501,8 +501,8 @@ protected:
     int32_t RunWizardResult(int32_t result, UINT nRepCnt, UINT nFlags);
     void ShowPageAgain(CViewCutPage& focused);
     void TellSecurityChanged();
-    void RunIndicatorTab(CoolTabItem& item, CQuorCoolTab& strip, CKxChildFrame& frame);
-    void ShowTabMenu(UINT menuId, CKxChildFrame& frame);
+    void RunIndicatorTab(CoolTabItem& item, CQuorCoolTab& strip, CPageFrame& frame);
+    void ShowTabMenu(UINT menuId, CPageFrame& frame);
     void ShowCompanionGroups(const CoolTabItem& item, CQuorCoolTab& strip, bool show);
     // The menu variant of the current security's market.
     UINT MarketMenuId(UINT baseId);
@@ -537,15 +537,15 @@ protected:
     // The trading window moves to the rectangle (logical units), or hides
     // for none; only while it is up.
     void PlaceTradingWindow(const RECT* rect);
-    int ShowChartPageInFrame(const StockCodeInfo& stock, UINT command, CKxChildFrame& frame);
+    int ShowChartPageInFrame(const StockCodeInfo& stock, UINT command, CPageFrame& frame);
     // The frame makes this view its active one and it takes the next clicks.
-    void ActivateForClick(CKxChildFrame& frame);
+    void ActivateForClick(CPageFrame& frame);
     // Esc's last step: the next page frame becomes the active one and
     // requests its page again.
     void StepToNextPageFrame();
     // The saved page of the command for the security, when the page style
     // names one; FALSE (after the missing-page message) stops the command.
-    BOOL OpenNamedPage(const StockCodeInfo& stock, int command, CKxChildFrame*& opened);
+    BOOL OpenNamedPage(const StockCodeInfo& stock, int command, CPageFrame*& opened);
     void OnTechPageCommand() { LoadPageFile(nullptr); }
     // No other page frame is open.
     bool OnlyPageFrame() const;

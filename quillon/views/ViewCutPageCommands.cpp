@@ -7,7 +7,7 @@
 #include "TableBaseWnd.h"
 
 #include <ChartServices.h>
-#include <ChartToolWiring.h>
+#include <PageServices.h>
 #include <CutBase.h>
 #include <CutRBottom.h>
 #include <CutTechAnalysis.h>
@@ -18,8 +18,7 @@
 #include <GannParamDlgs.h>
 #include <DrawHelpers.h>
 #include <KxBase.h>
-#include <KxChildFrame.h>
-#include <KxDocTemplate.h>
+#include <PageFrame.h>
 #include <OutsideModules.h>
 #include <PublicData.h>
 #include <QuorMessageBox.h>
@@ -314,9 +313,9 @@ void ApplyTrendFlags(CKxBase& main, UINT command)
 
 }  // namespace
 
-int CViewCutPage::OpenChartPage(const StockCodeInfo* stock, UINT command, CKxChildFrame* frame)
+int CViewCutPage::OpenChartPage(const StockCodeInfo* stock, UINT command, CPageFrame* frame)
 {
-    CKxChildFrame* own = GetParentChildFrame();
+    CPageFrame* own = GetParentChildFrame();
     if (IsEmbedded()) {
         auto* current = own ? dynamic_cast<CViewCutPage*>(own->GetCurrentCutPage()) : nullptr;
         if (current && current != this && ::IsWindow(current->GetSafeHwnd()))
@@ -327,7 +326,7 @@ int CViewCutPage::OpenChartPage(const StockCodeInfo* stock, UINT command, CKxChi
         stock = GetCurrentStock();
     if (!stock || (stock->code.GetCodeString() == kDefaultIndexCode && stock->name[0] == '\0'))
         return 0;
-    CKxChildFrame* startFrame = ActivePageFrame();
+    CPageFrame* startFrame = ActivePageFrame();
     if (!frame)
         frame = OpenPageByType(-1, TRUE);
     if (command == kCommandIndexTrend &&
@@ -358,7 +357,7 @@ int CViewCutPage::OpenChartPage(const StockCodeInfo* stock, UINT command, CKxChi
     return 1;
 }
 
-int CViewCutPage::ShowChartPageInFrame(const StockCodeInfo& stock, UINT command, CKxChildFrame& frame)
+int CViewCutPage::ShowChartPageInFrame(const StockCodeInfo& stock, UINT command, CPageFrame& frame)
 {
     auto* view = dynamic_cast<CViewCutPage*>(frame.GetCurrentCutPage());
     if (!view)
@@ -379,7 +378,7 @@ int CViewCutPage::ShowChartPageInFrame(const StockCodeInfo& stock, UINT command,
     return 1;
 }
 
-int CViewCutPage::RunVipCommand(UINT command, CKxChildFrame* frame)
+int CViewCutPage::RunVipCommand(UINT command, CPageFrame* frame)
 {
     const bool vip = command == kCommandIndexTrend || command == kCommandGannFirst || command == kCommandGannFirst + 1;
     if (vip && !IsSiteNameAvailable()) {

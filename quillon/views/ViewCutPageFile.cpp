@@ -9,8 +9,8 @@
 #include "TableBaseWnd.h"
 
 #include <ChartServices.h>
-#include <KxChildFrame.h>
-#include <KxDocTemplate.h>
+#include <PageFrame.h>
+#include <PageServices.h>
 #include <PublicData.h>
 #include <SharedRecords.h>
 
@@ -385,13 +385,13 @@ BOOL CViewCutPage::GetPageFileName(const StockCode* stock, int command, std::str
     return FALSE;
 }
 
-BOOL CViewCutPage::OpenNamedPage(const StockCodeInfo& stock, int command, CKxChildFrame*& opened)
+BOOL CViewCutPage::OpenNamedPage(const StockCodeInfo& stock, int command, CPageFrame*& opened)
 {
     opened = nullptr;
     std::string name;
     if (!GetPageFileName(&stock.code, command, name))
         return TRUE;
-    CKxChildFrame* frame = GetParentChildFrame();
+    CPageFrame* frame = GetParentChildFrame();
     if (!frame)
         return FALSE;
     opened = frame->OpenPageByName(name, &stock.code);
@@ -407,7 +407,7 @@ BOOL CViewCutPage::OpenNamedPage(const StockCodeInfo& stock, int command, CKxChi
 void CViewCutPage::LoadTrendPageFile()
 {
     const StockCodeInfo* stock = GetCurrentStock();
-    CKxChildFrame* opened = nullptr;
+    CPageFrame* opened = nullptr;
     if (!stock || cutpagefile::IsPlaceholderStock(stock) || !OpenNamedPage(*stock, kTrendPageCommand, opened))
         return;
     RunVipCommand(kTrendPageCommand, opened);
@@ -419,8 +419,8 @@ void CViewCutPage::LoadPageFile(const StockCodeInfo* stock)
         stock = GetCurrentStock();
     if (!stock || cutpagefile::IsPlaceholderStock(stock))
         return;
-    CKxChildFrame* start = GetParentChildFrame();
-    CKxChildFrame* opened = nullptr;
+    CPageFrame* start = GetParentChildFrame();
+    CPageFrame* opened = nullptr;
     if (!OpenNamedPage(*stock, cutpagefile::kTechAnalysisCommand, opened))
         return;
     if (IsEmbedded()) {

@@ -8,12 +8,11 @@
 #include <ChartServices.h>
 #include <ConfiguredLinks.h>
 #include <GridTableKeys.h>
-#include <KxDocTemplate.h>
 #include <PageServices.h>
 #include <PublicData.h>
 #include <StockLookups.h>
 #include <ExchangeRecords.h>
-#include <KxChildFrame.h>
+#include <PageFrame.h>
 #include <RegisteredMessages.h>
 #include <StockManager.h>
 #include <SysPath.h>
@@ -180,7 +179,7 @@ int32_t CViewCutPage::OnHotKeyStockInfo(void*)
     const StockCodeInfo* stock = GetCurrentStock();
     if (!stock)
         return 0;
-    CKxChildFrame* frame = GetParentChildFrame();
+    CPageFrame* frame = GetParentChildFrame();
     int linkType = 0;
     std::string link;
     if (GetStockInfoLink(*stock, linkType, link)) {
@@ -214,7 +213,7 @@ BOOL CViewCutPage::DetailSourceItem(CKxView* from, PageItem& item)
     CKxView* source = from ? from : this;
     const StockCodeInfo* stock = source->GetCurrentStock();
     if (!stock) {
-        CKxChildFrame* frame = GetParentChildFrame();
+        CPageFrame* frame = GetParentChildFrame();
         source = frame ? dynamic_cast<CViewCutPage*>(frame->GetCurrentCutPage()) : nullptr;
         stock = source ? source->GetCurrentStock() : nullptr;
     }
@@ -315,7 +314,7 @@ int32_t CViewCutPage::RunLeadKey(UINT key, UINT command)
 {
     using namespace cutpagehotkeys;
     if (IsLinked()) {
-        CKxChildFrame* tech = OpenPageByType(-1, TRUE);
+        CPageFrame* tech = OpenPageByType(-1, TRUE);
         auto* view = tech ? dynamic_cast<CViewCutPage*>(tech->GetCurrentCutPage()) : nullptr;
         if (view && view != this) {
             view->SendMessage(WM_KEYDOWN, key, 0);

@@ -8,7 +8,7 @@
 #include "TableBaseWnd.h"
 
 #include <DrawHelpers.h>
-#include <KxChildFrame.h>
+#include <PageFrame.h>
 #include <KxGridTable.h>
 #include <PublicData.h>
 
@@ -162,7 +162,7 @@ void CViewCutPage::StepToNextPageFrame()
     if (!main)
         return;
     main->MDINext();
-    auto* frame = dynamic_cast<CKxChildFrame*>(main->MDIGetActive());
+    auto* frame = dynamic_cast<CPageFrame*>(main->MDIGetActive());
     if (!frame)
         return;
     if (auto* view = dynamic_cast<CKxView*>(frame->GetCurrentCutPage()))
@@ -188,7 +188,7 @@ bool InContextHelpMode()
 
 }  // namespace
 
-void CViewCutPage::ActivateForClick(CKxChildFrame& frame)
+void CViewCutPage::ActivateForClick(CPageFrame& frame)
 {
     frame.ActivateCutView(this, TRUE);
     SetCurrentCutPage(this);
@@ -196,7 +196,7 @@ void CViewCutPage::ActivateForClick(CKxChildFrame& frame)
 
 void CViewCutPage::OnLButtonDown(UINT nFlags, CPoint point)
 {
-    CKxChildFrame* frame = GetParentChildFrame();
+    CPageFrame* frame = GetParentChildFrame();
     if (!frame || InContextHelpMode())
         return;
     if (TestViewFlags(kViewFloatingTip) && !TestViewFlags(kViewTipKeepsOpen))
@@ -250,7 +250,7 @@ void CViewCutPage::OnLButtonUp(UINT nFlags, CPoint point)
 
 void CViewCutPage::OnRButtonDown(UINT nFlags, CPoint point)
 {
-    CKxChildFrame* frame = GetParentChildFrame();
+    CPageFrame* frame = GetParentChildFrame();
     if (!frame || InContextHelpMode() || TestViewFlags(kViewIgnoresRightButton))
         return;
     CPoint logical = point;

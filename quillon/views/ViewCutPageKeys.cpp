@@ -6,8 +6,8 @@
 #include "TableBaseWnd.h"
 
 #include <ConfiguredLinks.h>
-#include <KxChildFrame.h>
-#include <KxDocTemplate.h>
+#include <PageFrame.h>
+#include <PageServices.h>
 #include <KxGridTable.h>
 #include <PublicData.h>
 #include <SettingsFiles.h>
@@ -91,7 +91,7 @@ void CViewCutPage::OnSysKeyDown(UINT nChar, UINT, UINT)
 
 CViewCutPage* CViewCutPage::FocusedCutPage()
 {
-    CKxChildFrame* frame = GetParentChildFrame();
+    CPageFrame* frame = GetParentChildFrame();
     auto* focused = frame ? dynamic_cast<CViewCutPage*>(frame->GetCurrentCutPage()) : nullptr;
     return focused && ::IsWindow(focused->GetSafeHwnd()) ? focused : nullptr;
 }
@@ -122,7 +122,7 @@ int CViewCutPage::HandleKey(UINT nChar, UINT nRepCnt, UINT nFlags)
         }
         return 1;
     }
-    CKxChildFrame* frame = GetParentChildFrame();
+    CPageFrame* frame = GetParentChildFrame();
     if ((nChar == VK_F1 && (ControlDown() || ShiftDown())) || (nChar == VK_F2 && ControlDown())) {
         if (frame)
             frame->SendMessage(WM_KEYDOWN, nChar, 0);
@@ -151,7 +151,7 @@ int32_t CViewCutPage::RunFallbackKey(UINT nChar, UINT nRepCnt, UINT nFlags, CVie
                                      bool& backAllowed)
 {
     using namespace cutpagekeys;
-    CKxChildFrame* frame = GetParentChildFrame();
+    CPageFrame* frame = GetParentChildFrame();
     switch (nChar) {
     case VK_RETURN: return RunWizardResult(OnHotKeyAction10(&focused), nRepCnt, nFlags);
     case VK_ESCAPE:
@@ -204,7 +204,7 @@ int32_t CViewCutPage::RunWizardResult(int32_t result, UINT nRepCnt, UINT nFlags)
         CPublicData* data = GetPublicData();
         const bool reportForward = page.pageType != 26201 || (data && data->TestFlags(kReportForwardFlag));
         if (!inPlace && reportForward)
-            if (CKxChildFrame* opened = OpenPageByType(page.pageType, TRUE))
+            if (CPageFrame* opened = OpenPageByType(page.pageType, TRUE))
                 if (auto* view = dynamic_cast<CViewCutPage*>(opened->GetCurrentCutPage())) {
                     view->UpdateCaption(0);
                     if (page.focusMainChild)
@@ -238,7 +238,7 @@ void CViewCutPage::TellSecurityChanged()
     if (!stock)
         return;
     if (panelLinked) {
-        if (CKxChildFrame* frame = GetParentChildFrame())
+        if (CPageFrame* frame = GetParentChildFrame())
             frame->NotifyViews();
     } else {
         ChangeStockAll(kCodeChanged, stock, 1);

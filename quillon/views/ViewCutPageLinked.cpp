@@ -3,7 +3,7 @@
 #include "ViewCutPage.h"
 
 #include <CutBase.h>
-#include <KxChildFrame.h>
+#include <PageFrame.h>
 #include <PublicData.h>
 #include <RightPanelManager.h>
 
@@ -65,7 +65,7 @@ IRightPanelManager* CViewCutPage::GetPanelManager()
 int CViewCutPage::ShowRightPanelFor(int show, int ignored, int panelType)
 {
     (void)ignored;
-    CKxChildFrame* frame = GetParentChildFrame();
+    CPageFrame* frame = GetParentChildFrame();
     if (!frame)
         return 0;
     if (panelType == 0)
@@ -80,7 +80,7 @@ int CViewCutPage::ShowRightPanelFor(int show, int ignored, int panelType)
 
 BOOL CViewCutPage::UpdateLinkedPanel(int panelType, const StockCodeInfo* stock, BOOL noChange, CWnd* focusWindow)
 {
-    if (CKxChildFrame* frame = GetParentChildFrame()) {
+    if (CPageFrame* frame = GetParentChildFrame()) {
         CWnd* previous = frame->GetFocusView();
         frame->SetFocusView(focusWindow);
         if (previous != focusWindow && IsLiveWindow(previous) && IsLiveWindow(focusWindow)) {
@@ -154,7 +154,7 @@ CKxBase* CViewCutPage::GetLinkedRightTable(int kind)
 {
     CViewCutPage* asked = m_pLinkedView;
     if (!asked) {
-        CKxChildFrame* frame = GetParentChildFrame();
+        CPageFrame* frame = GetParentChildFrame();
         asked = IsEmbedded() ? this : (frame ? dynamic_cast<CViewCutPage*>(frame->GetRightPanelView()) : nullptr);
     }
     if (asked && asked != this && IsLiveWindow(asked)) {

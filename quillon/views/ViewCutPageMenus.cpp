@@ -11,7 +11,7 @@
 #include <ChartServices.h>
 #include <CutBase.h>
 #include <FormulaLookups.h>
-#include <KxChildFrame.h>
+#include <PageFrame.h>
 #include <KxGridCtrl.h>
 #include <KxGridTable.h>
 #include <PageServices.h>
@@ -259,7 +259,7 @@ void CViewCutPage::AdaptMenuToTable(CMenu& popup, CTableBaseWnd* table, CKxGridT
     if ((grid->m_PageItem.value1 & 0xF00) != 0x300)
         return;
     std::string caption = "自选板块";
-    if (CKxChildFrame* frame = GetParentChildFrame())
+    if (CPageFrame* frame = GetParentChildFrame())
         if (auto* current = dynamic_cast<CViewCutPage*>(frame->GetCurrentCutPage()))
             current->GetCaptionText(caption);
     popup.InsertMenu(kBatchAddToBlock, MF_BYCOMMAND | MF_STRING, kRemoveFromBlock, "从板块中删除");
@@ -367,7 +367,7 @@ void CViewCutPage::ShowChartMenu(int x, int y, UINT flags, BOOL trading)
     } else if (kind >= 6 && kind <= 9) {
         id = kMenuIndexChartPage;
     } else {
-        CKxChildFrame* frame = GetParentChildFrame();
+        CPageFrame* frame = GetParentChildFrame();
         auto* current = frame ? dynamic_cast<CViewCutPage*>(frame->GetCurrentCutPage()) : nullptr;
         if (current && current != this)
             current->ShowChartMenu(x, y, flags, trading);

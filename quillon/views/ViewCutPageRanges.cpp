@@ -10,8 +10,8 @@
 #include <CutStockTrend.h>
 #include <CutTechAnalysis.h>
 #include <FormulaLookups.h>
-#include <KxChildFrame.h>
-#include <KxDocTemplate.h>
+#include <PageFrame.h>
+#include <PageServices.h>
 #include <KxGridCtrl.h>
 #include <KxGridTable.h>
 #include <PublicData.h>
@@ -111,7 +111,7 @@ void SetItemName(PageItem& item, const std::string& name)
     std::strncpy(item.name, name.c_str(), sizeof item.name - 1);
 }
 
-CViewCutPage* CutPageOf(CKxChildFrame* frame)
+CViewCutPage* CutPageOf(CPageFrame* frame)
 {
     return frame ? dynamic_cast<CViewCutPage*>(frame->GetCurrentCutPage()) : nullptr;
 }
@@ -221,7 +221,7 @@ void CViewCutPage::OnIndexChartCommand(UINT id)
     using namespace cutpageranges;
     CPublicData* data = GetPublicData();
     if (!IsInSplitter() || IsWindowOfClass(this, "CViewReport") || (data && data->TestFlags(kIndexChartFlagReport))) {
-        CKxChildFrame* tech = OpenPageByType(kTechPageType, TRUE);
+        CPageFrame* tech = OpenPageByType(kTechPageType, TRUE);
         if (tech && tech != GetParentChildFrame()) {
             tech->SendMessage(WM_COMMAND, id, 0);
             return;
@@ -252,7 +252,7 @@ void CViewCutPage::OnCommonIndicatorCommand(UINT id)
 {
     using namespace cutpageranges;
     CViewCutPage* target = this;
-    if (CKxChildFrame* tech = OpenPageByType(kTechPageType, TRUE); tech && tech != GetParentChildFrame()) {
+    if (CPageFrame* tech = OpenPageByType(kTechPageType, TRUE); tech && tech != GetParentChildFrame()) {
         target = CutPageOf(tech);
         if (!target)
             return;
@@ -273,7 +273,7 @@ void CViewCutPage::OnIndicatorGroupCommand(UINT id)
     if (id < 29068 || id - 29068 >= keys.size())
         return;
     const std::string& key = keys[id - 29068];
-    if (CKxChildFrame* frame = ActivePageFrame())
+    if (CPageFrame* frame = ActivePageFrame())
         frame->SendMessage(g_msgCompileDragData, kFavoriteDragCode, reinterpret_cast<LPARAM>(key.c_str()));
 }
 
@@ -288,7 +288,7 @@ void CViewCutPage::OnMaGroupCommand(UINT id)
     CExpression* formula = FindExpression(name, kFormulaKindIndicator);
     if (!formula)
         return;
-    if (CKxChildFrame* frame = ActivePageFrame())
+    if (CPageFrame* frame = ActivePageFrame())
         frame->SendMessage(g_msgCompileDragData, kFormulaDragCode, reinterpret_cast<LPARAM>(formula));
 }
 

@@ -6,8 +6,8 @@
 #include "TableBaseWnd.h"
 #include "TableBaseWndDetail.h"
 
-#include <KxChildFrame.h>
-#include <KxDocTemplate.h>
+#include <PageFrame.h>
+#include <PageServices.h>
 #include <KxGridTable.h>
 #include <RunLog.h>
 
@@ -31,7 +31,7 @@ constexpr UINT kBigQuoteCommand = 27331;
 constexpr uint32_t kMultiBigQuote = 256;
 constexpr int kCreateFailureLine = 300;
 
-CViewCutPage* CutPageOf(CKxChildFrame* frame)
+CViewCutPage* CutPageOf(CPageFrame* frame)
 {
     return frame ? dynamic_cast<CViewCutPage*>(frame->GetCurrentCutPage()) : nullptr;
 }
@@ -159,10 +159,10 @@ BOOL CViewCutPage::CreateTableWnd(TableWindowRole role, CRuntimeClass* windowCla
     using namespace cutpagereport;
     (void)item;  // the view shows its own item, which ShowStockPage has just set
     CViewCutPage* target = this;
-    CKxChildFrame* own = GetParentChildFrame();
+    CPageFrame* own = GetParentChildFrame();
     const bool splitPage = own && own->GetPageType() == kSplitPage;
     if (!TestLinkOption(kLinkOwnTables) && !TestLinkOption(kLinkPanelTables) && !splitPage) {
-        if (CKxChildFrame* frame = OpenPageByType(pageType, FALSE)) {
+        if (CPageFrame* frame = OpenPageByType(pageType, FALSE)) {
             target = CutPageOf(frame);
             if (!target)
                 return FALSE;

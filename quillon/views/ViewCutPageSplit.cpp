@@ -7,7 +7,7 @@
 #include "KxSplitViewBase.h"
 #include "StSplitterWnd.h"
 
-#include <KxChildFrame.h>
+#include <PageFrame.h>
 #include <PublicData.h>
 
 #include <kxplat/Archive.h>
@@ -154,7 +154,7 @@ BOOL CViewCutPage::SplitForRightPanel(int mode)
     m_pSplitter->MoveWindow(&area);
     m_pSplitter->RecalcLayout();
     m_pPane1->RequestAll();
-    if (CKxChildFrame* frame = GetParentChildFrame())
+    if (CPageFrame* frame = GetParentChildFrame())
         frame->ActivateView(m_pPane1, TRUE);
     return TRUE;
 }
@@ -281,7 +281,7 @@ CViewCutPage* CViewCutPage::SplitIntoColumns(int which)
         return done ? this : nullptr;
     CViewCutPage* pane = which == 0 ? split->GetPane1() : split->GetPane2();
     if (pane && pane != split && dynamic_cast<CKxSplitViewBase*>(pane))
-        if (CKxChildFrame* frame = GetParentChildFrame())
+        if (CPageFrame* frame = GetParentChildFrame())
             frame->SetFocusView(pane);
     return pane;
 }
@@ -296,7 +296,7 @@ CViewCutPage* CViewCutPage::SplitIntoRows(int which)
         return done ? this : nullptr;
     CViewCutPage* pane = which == 0 ? split->GetPane1() : split->GetPane2();
     if (pane && pane != split && dynamic_cast<CKxSplitViewBase*>(pane))
-        if (CKxChildFrame* frame = GetParentChildFrame())
+        if (CPageFrame* frame = GetParentChildFrame())
             frame->SetFocusView(pane);
     return pane;
 }
@@ -304,7 +304,7 @@ CViewCutPage* CViewCutPage::SplitIntoRows(int which)
 void CViewCutPage::ForgetPageViews()
 {
     SetCurrentCutPage(nullptr);
-    if (CKxChildFrame* frame = GetParentChildFrame()) {
+    if (CPageFrame* frame = GetParentChildFrame()) {
         frame->SetActiveViewPointer(nullptr);
         frame->ClearPageViews();
     }
@@ -336,7 +336,7 @@ void CViewCutPage::ClosePane()
         !dynamic_cast<CKxSplitViewBase*>(holder->GetPane2()))
         return;
     CViewCutPage* keep = holder->GetPane1() == closing ? holder->GetPane2() : holder->GetPane1();
-    CKxChildFrame* frame = GetParentChildFrame();
+    CPageFrame* frame = GetParentChildFrame();
     if (!RemoveSplitKeep(holder, keep))
         return;
     CViewCutPage* outer = nullptr;
@@ -368,7 +368,7 @@ BOOL CViewCutPage::RemoveSplitKeep(CViewCutPage* split, CViewCutPage* keep)
 {
     if (!split || !keep || !dynamic_cast<CKxSplitViewBase*>(OutermostCutPage()))
         return FALSE;
-    CKxChildFrame* frame = split->GetParentChildFrame();
+    CPageFrame* frame = split->GetParentChildFrame();
     CWnd* place = split->GetParent();
     auto* splitter = dynamic_cast<CKxSplitterWnd*>(place);
     if (splitter) {
@@ -412,7 +412,7 @@ BOOL CViewCutPage::RemoveSplitKeep(CViewCutPage* split, CViewCutPage* keep)
 
 void CViewCutPage::RebuildViewList()
 {
-    CKxChildFrame* frame = GetParentChildFrame();
+    CPageFrame* frame = GetParentChildFrame();
     auto* root = dynamic_cast<CViewCutPage*>(GetCutPage());
     std::vector<CWnd*> views;
     if (root && root != this && !root->m_pPane1 && !root->m_pPane2)
@@ -497,7 +497,7 @@ BOOL CViewCutPage::LayoutMultiChart(CViewCutPage* view, CRuntimeClass* cellClass
     const MultiChartGrid grid = MultiChartGridFor(command, option ? option->m_text : std::string());
     if (grid.rows == 0)
         return FALSE;
-    if (CKxChildFrame* frame = view->GetParentChildFrame())
+    if (CPageFrame* frame = view->GetParentChildFrame())
         frame->SetActiveViewPointer(nullptr);
     view->PrepareMultiLayout();
     view->DestroySplitter();

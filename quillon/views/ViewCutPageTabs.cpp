@@ -10,8 +10,8 @@
 #include <Expression.h>
 #include <ExpressionMap.h>
 #include <FormulaLookups.h>
-#include <KxChildFrame.h>
-#include <MainFrame.h>
+#include <PageFrame.h>
+#include <MainWindow.h>
 #include <RegisteredMessages.h>
 #include <SysPath.h>
 #include <WriteReadStandardConfig.h>
@@ -259,7 +259,7 @@ LRESULT CViewCutPage::OnIndicatorTabChanged(WPARAM wParam, LPARAM lParam)
         return 0;
     if (item->Kind == kFormulaKind)
         item->Data = FindExpression(item->Text, kFormulaLookupKind);
-    CKxChildFrame* frame = ActivePageFrame();
+    CPageFrame* frame = ActivePageFrame();
     if (!frame)
         return 0;
     SwitchFocusView(frame, this);
@@ -267,7 +267,7 @@ LRESULT CViewCutPage::OnIndicatorTabChanged(WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
-void CViewCutPage::RunIndicatorTab(CoolTabItem& item, CQuorCoolTab& strip, CKxChildFrame& frame)
+void CViewCutPage::RunIndicatorTab(CoolTabItem& item, CQuorCoolTab& strip, CPageFrame& frame)
 {
     using namespace cutpagetabs;
     const PageFamily family = FamilyOf(m_pageItem.value0);
@@ -308,7 +308,7 @@ void CViewCutPage::RunIndicatorTab(CoolTabItem& item, CQuorCoolTab& strip, CKxCh
     }
 }
 
-void CViewCutPage::ShowTabMenu(UINT menuId, CKxChildFrame& frame)
+void CViewCutPage::ShowTabMenu(UINT menuId, CPageFrame& frame)
 {
     RegisterViewResources();
     CMenu menu;
@@ -346,12 +346,12 @@ void CViewCutPage::UpdateCaption(int flag)
     (void)flag;
     std::string caption;
     if (TestViewFlags(cutpagetabs::kViewFundamental)) {
-        CKxChildFrame* frame = GetParentChildFrame();
+        CPageFrame* frame = GetParentChildFrame();
         const StockCodeInfo* stock = frame ? frame->GetCurrentStock() : nullptr;
         caption = stock ? stock->GetName() : "基本面分析";
     } else {
         GetCaptionText(caption);
     }
-    if (auto* main = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
+    if (auto* main = dynamic_cast<CMainWindow*>(AfxGetMainWnd()))
         main->UpdateMainWindowCaption(caption);
 }

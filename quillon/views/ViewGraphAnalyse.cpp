@@ -1,7 +1,7 @@
 #include "ViewGraphAnalyse.h"
 
 #include <ChartServices.h>
-#include <KxChildFrame.h>
+#include <PageFrame.h>
 
 #include <kxplat/Messages.h>
 #include <kxplat/WinApp.h>
@@ -60,7 +60,7 @@ int CViewGraphAnalyse::ShowStockPage(const PageItem* item, bool withSecurity, bo
     }
     if (!savedCodes.empty())
         SetCodeList(GetCurrentStock(), &savedCodes, -1);
-    if (CKxChildFrame* frame = GetParentChildFrame())
+    if (CPageFrame* frame = GetParentChildFrame())
         frame->ActivateView(this, FALSE);
     return shown;
 }

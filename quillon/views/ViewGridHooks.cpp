@@ -4,14 +4,14 @@
 #include "ViewCutPage.h"
 
 #include <GridHost.h>
-#include <KxChildFrame.h>
+#include <PageFrame.h>
 
 void InstallViewGridHooks()
 {
     GridHostHooks& hooks = GetGridHostHooks();
     hooks.parentCutPage = [](CWnd* grid) -> CWnd* {
         for (CWnd* parent = grid ? grid->GetParent() : nullptr; parent; parent = parent->GetParent())
-            if (dynamic_cast<CViewCutPage*>(parent) || dynamic_cast<CKxChildFrame*>(parent))
+            if (dynamic_cast<CViewCutPage*>(parent) || dynamic_cast<CPageFrame*>(parent))
                 return parent;
         return nullptr;
     };

@@ -5,8 +5,8 @@
 #include "ViewResources.h"
 
 #include <ExchangeRecords.h>
-#include <KxChildFrame.h>
-#include <KxDocTemplate.h>
+#include <PageFrame.h>
+#include <PageServices.h>
 #include <PublicData.h>
 #include <StockLookups.h>
 #include <StockManager.h>
@@ -62,12 +62,12 @@ std::vector<std::string> SplitFields(const std::string& text, char separator)
     }
 }
 
-CKxChildFrame* ActiveFrame() { return CViewCutPage::ActivePageFrame(); }
+CPageFrame* ActiveFrame() { return CViewCutPage::ActivePageFrame(); }
 
 // The current cut page of a page type, opened or activated.
 CViewCutPage* PageView(int32_t pageType)
 {
-    CKxChildFrame* frame = OpenPageByType(pageType, TRUE);
+    CPageFrame* frame = OpenPageByType(pageType, TRUE);
     CWnd* page = frame ? frame->GetCurrentCutPage() : nullptr;
     return dynamic_cast<CViewCutPage*>(page);
 }
@@ -275,7 +275,7 @@ void CViewMenuPage::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
             return;
         }
     } else if (nChar == VK_F12) {
-        CKxChildFrame* frame = menupage::ActiveFrame();
+        CPageFrame* frame = menupage::ActiveFrame();
         if (!frame)
             return;
         frame->SendMessage(WM_COMMAND, menupage::kF12Command, 0);
@@ -286,7 +286,7 @@ void CViewMenuPage::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 void CViewMenuPage::RunPageCommand(UINT id)
 {
     UINT command = id;
-    CKxChildFrame* frame = OpenPageByType(menupage::kChartPageType, TRUE, nullptr, 0, 0);
+    CPageFrame* frame = OpenPageByType(menupage::kChartPageType, TRUE, nullptr, 0, 0);
     if (!frame)
         return;
     if (command != 0)
@@ -307,7 +307,7 @@ int CViewMenuPage::ExecuteSelected()
     const UINT id = ::GetMenuItemID(m_CurMenu, position);
     std::string text = ItemText(m_CurMenu, position);
     SplitMenuText(text);
-    CKxChildFrame* frame = ActiveFrame();
+    CPageFrame* frame = ActiveFrame();
     if (id == 0xFFFFFFFFu) {
         m_Path.push_back(position);
         m_CurMenu = ::GetSubMenu(m_CurMenu, position);
@@ -365,8 +365,8 @@ int CViewMenuPage::OpenMenuCommand(const std::string& command)
         if (!chosen(kSelectMarket))
             return 0;
         std::string name;
-        CKxChildFrame* frame = ActiveFrame();
-        CKxChildFrame* opened = CViewCutPage::GetPageFileName(&item.code, kReportPageType, name) && frame
+        CPageFrame* frame = ActiveFrame();
+        CPageFrame* opened = CViewCutPage::GetPageFileName(&item.code, kReportPageType, name) && frame
                                     ? frame->OpenPageByName(name, &item.code)
                                     : nullptr;
         target = opened ? dynamic_cast<CViewCutPage*>(opened->GetCurrentCutPage()) : PageView(kReportPageType);

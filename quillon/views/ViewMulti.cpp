@@ -6,8 +6,8 @@
 
 #include <ExchangeRecords.h>
 #include <GridTableKeys.h>
-#include <KxChildFrame.h>
-#include <KxDocTemplate.h>
+#include <PageFrame.h>
+#include <PageServices.h>
 #include <KxSplitterWnd.h>
 #include <LocalSessionHandle.h>
 #include <PublicData.h>
@@ -187,7 +187,7 @@ CQuorGridTableSpe* CViewMulti::FindRankingTable(uint16_t mask, int* index) const
     return nullptr;
 }
 
-void CViewMulti::LayoutRankings(CKxChildFrame* frame)
+void CViewMulti::LayoutRankings(CPageFrame* frame)
 {
     m_nRankingMarket = m_pageItem.code.marketType;
     m_Codes.clear();
@@ -211,7 +211,7 @@ void CViewMulti::LayoutRankings(CKxChildFrame* frame)
         }
 }
 
-void CViewMulti::LayoutPeriods(CKxChildFrame* frame, const std::vector<StockCodeInfo*>* codes)
+void CViewMulti::LayoutPeriods(CPageFrame* frame, const std::vector<StockCodeInfo*>* codes)
 {
     m_cells.clear();
     m_Codes.clear();
@@ -246,7 +246,7 @@ void CViewMulti::LayoutPeriods(CKxChildFrame* frame, const std::vector<StockCode
         }
 }
 
-std::vector<StockCodeInfo*> CViewMulti::CodesToShow(CKxChildFrame* frame, const std::vector<StockCodeInfo*>* codes)
+std::vector<StockCodeInfo*> CViewMulti::CodesToShow(CPageFrame* frame, const std::vector<StockCodeInfo*>* codes)
 {
     if (codes && !codes->empty())
         return *codes;
@@ -257,7 +257,7 @@ std::vector<StockCodeInfo*> CViewMulti::CodesToShow(CKxChildFrame* frame, const 
     return listed;
 }
 
-void CViewMulti::LayoutStocks(CKxChildFrame* frame, const std::vector<StockCodeInfo*>* codes)
+void CViewMulti::LayoutStocks(CPageFrame* frame, const std::vector<StockCodeInfo*>* codes)
 {
     m_cells.clear();
     m_nFirstCode = 0;
@@ -307,7 +307,7 @@ void CViewMulti::ApplyMultiLayout(int, const PageItem* item, const std::vector<S
     if (!item || !m_pSplitter)
         return;
     SetPageItem(item);
-    CKxChildFrame* frame = ActivePageFrame();
+    CPageFrame* frame = ActivePageFrame();
     bool filled = true;
     switch (m_nMultiMode) {
     case kMultiRanking: LayoutRankings(frame); break;
@@ -461,7 +461,7 @@ LRESULT CViewMulti::OnCommData(WPARAM, LPARAM lParam)
 
 bool CViewMulti::IsFrameActive() const
 {
-    CKxChildFrame* frame = GetParentChildFrame();
+    CPageFrame* frame = GetParentChildFrame();
     return frame && frame == ActivePageFrame();
 }
 
@@ -596,7 +596,7 @@ void CViewMulti::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         CViewCutPage::OnKeyDown(nChar, nRepCnt, nFlags);
         return;
     }
-    CKxChildFrame* frame = ActivePageFrame();
+    CPageFrame* frame = ActivePageFrame();
     CWnd* focus = frame ? frame->GetFocusView() : nullptr;
     if (!focus)
         return;

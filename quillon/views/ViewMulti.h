@@ -69,13 +69,13 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    void LayoutRankings(CKxChildFrame* frame);
+    void LayoutRankings(CPageFrame* frame);
     void ReleaseRankingTables();
-    void LayoutPeriods(CKxChildFrame* frame, const std::vector<StockCodeInfo*>* codes);
-    void LayoutStocks(CKxChildFrame* frame, const std::vector<StockCodeInfo*>* codes);
+    void LayoutPeriods(CPageFrame* frame, const std::vector<StockCodeInfo*>* codes);
+    void LayoutStocks(CPageFrame* frame, const std::vector<StockCodeInfo*>* codes);
     // The given list when it holds entries, else the securities the page
     // record lists (its market, block or list) as the frame finds them.
-    std::vector<StockCodeInfo*> CodesToShow(CKxChildFrame* frame, const std::vector<StockCodeInfo*>* codes);
+    std::vector<StockCodeInfo*> CodesToShow(CPageFrame* frame, const std::vector<StockCodeInfo*>* codes);
     void SizeCells();
     void RequestRankings();
     void RequestCells();

@@ -7,7 +7,7 @@
 #include <CutRMainManager.h>
 #include <DefRightBase.h>
 #include <ExchangeRecords.h>
-#include <FrameServices.h>
+#include <PageFrame.h>
 #include <GridTableKeys.h>
 #include <StockLookups.h>
 #include <StockManager.h>

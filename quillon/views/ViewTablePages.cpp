@@ -6,8 +6,7 @@
 #include <KxGridTable.h>
 
 #include <ExchangeRecords.h>
-#include <FrameServices.h>
-#include <KxChildFrame.h>
+#include <PageFrame.h>
 #include <StockLookups.h>
 #include <StockManager.h>
 

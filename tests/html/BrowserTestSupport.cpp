@@ -25,7 +25,7 @@ void BrowserProgram::SetUp()
 {
     program = std::make_unique<pagetest::PageProgram>(std::vector<pagetest::TestPageTemplate>{
         {26201, RUNTIME_CLASS(DragRecordFrame), RUNTIME_CLASS(RecordingView)}});
-    auto* frame = DYNAMIC_DOWNCAST(DragRecordFrame, OpenPageByType(26201, TRUE));
+    auto* frame = DYNAMIC_DOWNCAST(DragRecordFrame, shellpages::OpenPageByType(26201, TRUE));
     ASSERT_NE(frame, nullptr);
     frame->MDIActivate();
     DragRecordFrame::records.clear();

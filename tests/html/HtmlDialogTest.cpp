@@ -50,7 +50,7 @@ protected:
     {
         program = std::make_unique<pagetest::PageProgram>(
             std::vector<pagetest::TestPageTemplate>{{26201, RUNTIME_CLASS(InfoFrame), RUNTIME_CLASS(RecordingView)}});
-        auto* frame = DYNAMIC_DOWNCAST(InfoFrame, OpenPageByType(26201, TRUE));
+        auto* frame = DYNAMIC_DOWNCAST(InfoFrame, shellpages::OpenPageByType(26201, TRUE));
         ASSERT_NE(frame, nullptr);
         frame->MDIActivate();
         InfoFrame::requests.clear();

@@ -60,7 +60,7 @@ TEST(AddAccountEndToEnd, TheRecordReachesTheServer)
     kxshelltest::ProgramUnderTest program;
     ASSERT_NE(program.Main(), nullptr);
     OpenStartPage();
-    CKxChildFrame* page = GetActiveChildFrame(nullptr);
+    CKxChildFrame* page = ActiveKxFrame(nullptr);
     ASSERT_NE(page, nullptr);
     const auto loggedIn = [] {
         CCommConnection* quote = GetCommDataManager().GetConnection(1);

@@ -119,7 +119,7 @@ protected:
             {26201, RUNTIME_CLASS(RequestFrame), RUNTIME_CLASS(ItemPage)},
             {30066, RUNTIME_CLASS(RequestFrame), RUNTIME_CLASS(ItemPage)},
             {-1, RUNTIME_CLASS(RequestFrame), RUNTIME_CLASS(ItemPage)}});
-        auto* frame = DYNAMIC_DOWNCAST(RequestFrame, OpenPageByType(26201, TRUE));
+        auto* frame = DYNAMIC_DOWNCAST(RequestFrame, shellpages::OpenPageByType(26201, TRUE));
         ASSERT_NE(frame, nullptr);
         frame->MDIActivate();
         RequestFrame::Clear();

@@ -155,7 +155,7 @@ protected:
         ApplyFreshBlock(ShanghaiBlock(20240102, {{"1A0001", "上证指数", 0x1100}, {"600000", "蒲帆银行", 0x1101}}));
         stock = GetStockInfoByCode(&pudong, false);
         ASSERT_NE(stock, nullptr);
-        frame = OpenPageByType(kSplitPageType, TRUE);
+        frame = shellpages::OpenPageByType(kSplitPageType, TRUE);
         ASSERT_NE(frame, nullptr);
         split = dynamic_cast<CKxSplitViewBase*>(frame->GetMainView());
         ASSERT_NE(split, nullptr);

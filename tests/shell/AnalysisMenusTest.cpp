@@ -138,7 +138,7 @@ class AnalysisMenusTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        page = OpenPageByType(kPageTypeReport, TRUE);
+        page = shellpages::OpenPageByType(kPageTypeReport, TRUE);
         ASSERT_NE(page, nullptr);
         RoutedFrame::commands.clear();
     }
@@ -192,7 +192,7 @@ TEST_F(AnalysisMenusTest, TheForexButtonLogsTheCommandItSends)
 
 TEST_F(AnalysisMenusTest, TheWindowListActivatesThePageOfItsNumber)
 {
-    CKxChildFrame* second = OpenPageByType(kPageTypeReport + 1, TRUE);
+    CKxChildFrame* second = shellpages::OpenPageByType(kPageTypeReport + 1, TRUE);
     ASSERT_NE(second, nullptr);
     const std::vector<CKxChildFrame*> listed = ListedOpenPages();
     ASSERT_EQ(listed.size(), 2u);

@@ -88,7 +88,7 @@ protected:
         AddMarketInfo(std::move(market));
         ::CreateDirectory(GetBlockFolder().c_str());
         ASSERT_NE(GetPublicData()->SaveBlock("银行测试", kSaveStockList, nullptr, &stocks, "", 0), 0);
-        frame = OpenPageByType(kPage, TRUE);
+        frame = shellpages::OpenPageByType(kPage, TRUE);
         ASSERT_NE(frame, nullptr);
         ASSERT_TRUE(dialog.CreateAt(CRect(0, 0, 10, 10)));
     }

@@ -63,7 +63,7 @@ class CutPageCommandsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        page = OpenPageByType(kPageTypeReport, TRUE);
+        page = shellpages::OpenPageByType(kPageTypeReport, TRUE);
         ASSERT_NE(page, nullptr);
         view = dynamic_cast<NotingCutPage*>(page->GetCurrentCutPage());
         ASSERT_NE(view, nullptr);

@@ -56,7 +56,7 @@ class DataJobsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        page = OpenPageByType(kPageTypeReport, TRUE);
+        page = shellpages::OpenPageByType(kPageTypeReport, TRUE);
         ASSERT_NE(page, nullptr);
         JobFrame::codes.clear();
         JobFrame::afterStart = nullptr;

@@ -63,7 +63,7 @@ CommandFrame* OpenPage(CRuntimeClass* viewClass, std::unique_ptr<PageProgram>& p
     program.reset();
     program = std::make_unique<PageProgram>(
         std::vector<TestPageTemplate>{{kPageTypeReport, RUNTIME_CLASS(CommandFrame), viewClass}});
-    auto* frame = DYNAMIC_DOWNCAST(CommandFrame, OpenPageByType(kPageTypeReport, TRUE));
+    auto* frame = DYNAMIC_DOWNCAST(CommandFrame, shellpages::OpenPageByType(kPageTypeReport, TRUE));
     if (frame)
         frame->MDIActivate();
     CommandFrame::commands.clear();

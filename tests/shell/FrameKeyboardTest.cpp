@@ -46,7 +46,7 @@ TEST(FrameKeys, OpensOnALetterButNotOnOperatorKeys)
     ASSERT_EQ(g_formixModule->Load(), 1);
     {
         PageProgram program(kReportPage);
-        CKxChildFrame* frame = OpenPageByType(kPageTypeReport, TRUE);
+        CKxChildFrame* frame = shellpages::OpenPageByType(kPageTypeReport, TRUE);
         ASSERT_NE(frame, nullptr);
         fake.TakeCalls();
         for (UINT key : {UINT('+'), UINT('.'), UINT('*'), UINT(13)})
@@ -96,7 +96,7 @@ TEST(FrameKeys, QuickPageNumbers)
 TEST(HelpCommands, AnExistingHelpFileOpensWithoutAConnectionAndAMissingOneAsksFirst)
 {
     PageProgram program(kReportPage);
-    CKxChildFrame* frame = OpenPageByType(kPageTypeReport, TRUE);
+    CKxChildFrame* frame = shellpages::OpenPageByType(kPageTypeReport, TRUE);
     ASSERT_NE(frame, nullptr);
     ASSERT_EQ(GetConnectionCount(), 0);
     std::vector<std::string> opened;
@@ -139,7 +139,7 @@ public:
 TEST(HelpCommands, TheWebHelpItemTakesItsCaptionFromTheSettings)
 {
     PageProgram program(kReportPage);
-    CKxChildFrame* frame = OpenPageByType(kPageTypeReport, TRUE);
+    CKxChildFrame* frame = shellpages::OpenPageByType(kPageTypeReport, TRUE);
     ASSERT_NE(frame, nullptr);
     const std::string settings = GetSysPath(SysPathSetting) + "JovixStar.ini";
     const struct {
@@ -229,7 +229,7 @@ TEST(FilledMenus, UserPagesAndOpenWindows)
                          {kPageTypeSplit, RUNTIME_CLASS(CommandFrame), RUNTIME_CLASS(RecordingView)}});
     RegisterUserPage("自选-港股");
     RegisterUserPage("盘中监控");
-    ASSERT_NE(OpenPageByType(kPageTypeReport, TRUE), nullptr);
+    ASSERT_NE(shellpages::OpenPageByType(kPageTypeReport, TRUE), nullptr);
     CKxChildFrame* mine = OpenRegisteredPage("自选-港股", 1);
     ASSERT_NE(mine, nullptr);
     mine->MDIActivate();

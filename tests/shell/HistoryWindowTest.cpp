@@ -89,7 +89,7 @@ protected:
     {
         program = std::make_unique<PageProgram>(
             std::vector<TestPageTemplate>{{kPageTypeReport, RUNTIME_CLASS(CommandFrame), RUNTIME_CLASS(RecordingView)}});
-        ASSERT_NE(OpenPageByType(kPageTypeReport, TRUE), nullptr);
+        ASSERT_NE(shellpages::OpenPageByType(kPageTypeReport, TRUE), nullptr);
         HistoryViewSeams& seams = CurrentHistoryViewSeams();
         seams.trendViewClass = RUNTIME_CLASS(HistoryTrendView);
         seams.rightViewClass = RUNTIME_CLASS(HistoryPanelView);
@@ -230,7 +230,7 @@ TEST_F(HistoryWindowTest, PageUpStepsToTheCalendarDayBeforeAndAnswersWaitWhileHi
     notify.event = kEventComplete;
     notify.data = answer.data();
     notify.totalLength = notify.currentLength = static_cast<int32_t>(answer.size());
-    CKxChildFrame* report = FindOpenPage("动态显示牌");
+    CKxChildFrame* report = KxFrame(FindOpenPage("动态显示牌"));
     ASSERT_NE(report, nullptr);
     HideHistoryWindow();
     trend->received.clear();

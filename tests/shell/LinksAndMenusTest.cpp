@@ -6,7 +6,7 @@
 
 #include <ConfiguredLinks.h>
 #include <ControlBarFactory.h>
-#include <InfoCommands.h>
+#include <InfoMenuCommands.h>
 #include <OutsideModules.h>
 
 #include <FrameTestSupport.h>
@@ -77,7 +77,7 @@ protected:
     {
         for (const char* file : {"InfoTree.ini", "ServiceTree.ini", "JovixStar.ini"})
             kx::DeleteFilePath(LinkSettingFile(file));
-        page = OpenPageByType(kPageTypeReport, TRUE);
+        page = shellpages::OpenPageByType(kPageTypeReport, TRUE);
         ASSERT_NE(page, nullptr);
         LinkFrame::drags.clear();
         LinkFrame::requests.clear();

@@ -103,7 +103,7 @@ class MainCommandTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        page = OpenPageByType(kPageTypeReport, TRUE);
+        page = shellpages::OpenPageByType(kPageTypeReport, TRUE);
         ASSERT_NE(page, nullptr);
         view = dynamic_cast<RecordingView*>(page->GetCurrentCutPage());
         ASSERT_NE(view, nullptr);
@@ -298,7 +298,7 @@ TEST_F(MainCommandTest, MultiChartRowsHandTheNewPageTheCodesAndTheCommand)
 TEST_F(MainCommandTest, ReportAnalysisRowOpensItsPageAndNothingMore)
 {
     Command(30127);
-    CKxChildFrame* analysis = GetActiveChildFrame(nullptr);
+    CKxChildFrame* analysis = ActiveKxFrame(nullptr);
     ASSERT_NE(analysis, page) << "the report-analysis page opened";
     EXPECT_TRUE(Received(WM_COMMAND).empty()) << "the old page hears nothing";
     auto* opened = dynamic_cast<RecordingView*>(analysis->GetCurrentCutPage());
@@ -561,7 +561,7 @@ protected:
 
 TEST_F(NoPageTest, WithoutAPageOnlyTheListedCommandsAreEnabled)
 {
-    CKxChildFrame* frame = OpenPageByType(28691, TRUE);
+    CKxChildFrame* frame = shellpages::OpenPageByType(28691, TRUE);
     ASSERT_NE(frame, nullptr);
     ASSERT_EQ(frame->GetCurrentCutPage(), nullptr);
     for (UINT id : {30007u, 30104u, 30135u, 30136u, 30138u, 30208u, 30219u, 30222u, 30223u, 30224u, 30227u, 30255u})

@@ -30,7 +30,7 @@ TEST(MainFramePicture, StartPageAndAnOpenedMenu)
         ASSERT_NE(main, nullptr);
         main->ShowWindow(SW_RESTORE);
         main->MoveWindow(0, 0, 1024, 768);
-        CKxChildFrame* start = OpenPageByType(kPageTypeReport, TRUE);
+        CKxChildFrame* start = shellpages::OpenPageByType(kPageTypeReport, TRUE);
         ASSERT_NE(start, nullptr);
         KxPumpMessagesFor(50);
 

@@ -66,7 +66,7 @@ private:
     PageDialogRunner m_saved;
 };
 
-CKxChildFrame* OpenReport() { return OpenPageByType(kPageTypeReport, TRUE); }
+CKxChildFrame* OpenReport() { return shellpages::OpenPageByType(kPageTypeReport, TRUE); }
 
 std::string ReadFileBytes(const std::string& path)
 {
@@ -233,9 +233,9 @@ TEST(MarketMenus, MenuIdsByMarketClass)
                  {24100, 0x1000, 24101}, {24200, 0x2000, 24202}, {24300, 0x7000, 24303}, {24610, 0x8000, 24615},
                  {24100, 0x1101, -1}};
     for (const auto& c : cases)
-        EXPECT_EQ(GetMarketMenuId(c.base, c.market), c.expected) << c.base << " " << c.market;
-    EXPECT_EQ(ResolveMarketType(-1), 4096);
-    EXPECT_EQ(ResolveMarketType(0x2101), 0x2101);
+        EXPECT_EQ(shellpages::GetMarketMenuId(c.base, c.market), c.expected) << c.base << " " << c.market;
+    EXPECT_EQ(shellpages::ResolveMarketType(-1), 4096);
+    EXPECT_EQ(shellpages::ResolveMarketType(0x2101), 0x2101);
 }
 
 TEST(PageManagerDialog, OpenModeListsThePagesAndANewNameOpensAPage)
@@ -256,7 +256,7 @@ TEST(PageManagerDialog, OpenModeListsThePagesAndANewNameOpensAPage)
             picture = kxshelltest::SaveWindowPicture(dialog.m_hWnd, "new-page-dialog.png");
             dialog.EndDialog(IDCANCEL);
         });
-        EXPECT_EQ(OpenSavedPage("", 1), nullptr);  // cancelled
+        EXPECT_EQ(shellpages::OpenSavedPage("", 1), nullptr);  // cancelled
     }
     EXPECT_EQ(listed, 4);
     EXPECT_FALSE(picture.empty());
@@ -268,7 +268,7 @@ TEST(PageManagerDialog, OpenModeListsThePagesAndANewNameOpensAPage)
             dialog.SendMessage(WM_COMMAND, IDOK);
         });
         std::string name;
-        CKxChildFrame* created = NewPage(&name);
+        CKxChildFrame* created = shellpages::NewPage(&name);
         ASSERT_NE(created, nullptr);
         EXPECT_EQ(name, "新建的页面");
         EXPECT_EQ(FindOpenPage("新建的页面"), created);
@@ -279,7 +279,7 @@ TEST(PageManagerDialog, OpenModeListsThePagesAndANewNameOpensAPage)
     // A name that exists asks first; No keeps everything as it was.
     DialogAnswer existing("盘中监控");
     AnsweredBoxes no(IDNO);
-    EXPECT_EQ(NewPage(nullptr), nullptr);
+    EXPECT_EQ(shellpages::NewPage(nullptr), nullptr);
     EXPECT_EQ(no.texts, std::vector<std::string>{"页面\" 盘中监控 \"已经存在，是否覆盖？"});
     EXPECT_EQ(FindOpenPage("盘中监控"), nullptr);
 }

@@ -7,7 +7,7 @@
 
 #include <ChildFrame.h>
 #include <KxDocTemplate.h>
-#include <PageServices.h>
+#include <PageOpening.h>
 
 #include <KxView.h>
 

@@ -20,7 +20,7 @@ using namespace pagetest;
 TEST(ProfitCalcCommandTest, TheCommandRunsTheCalculatorAndItsRequestsGoThroughThePage)
 {
     PageProgram program{{{kPageTypeReport, RUNTIME_CLASS(SendingFrame), RUNTIME_CLASS(RecordingView)}}};
-    CKxChildFrame* page = OpenPageByType(kPageTypeReport, TRUE);
+    CKxChildFrame* page = shellpages::OpenPageByType(kPageTypeReport, TRUE);
     ASSERT_NE(page, nullptr);
     page->MDIActivate();
     // Other tests reset the page frame's dialog seams the start-up wiring fills.

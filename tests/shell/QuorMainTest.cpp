@@ -394,7 +394,7 @@ TEST_F(QuorMainTest, TheAnalysisDialogsAreMadeOnceAndReused)
 {
     std::vector<std::string> log;
     int made = 0;
-    CurrentFrameSeams().makeBlockIncludeDialog = [&](const StockCodeInfo*, CKxChildFrame* owner) {
+    CurrentFrameSeams().makeBlockIncludeDialog = [&](const StockCodeInfo*, CPageFrame* owner) {
         ++made;
         EXPECT_EQ(owner, frame);
         return std::make_unique<FakeAnalysisDialog>(log);

@@ -22,7 +22,7 @@ using namespace pagetest;
 TEST(QuoteWindowCommandTest, EachWindowOpensOnceAndThePicksAskThroughThePage)
 {
     PageProgram program{{{kPageTypeReport, RUNTIME_CLASS(SendingFrame), RUNTIME_CLASS(RecordingView)}}};
-    CKxChildFrame* page = OpenPageByType(kPageTypeReport, TRUE);
+    CKxChildFrame* page = shellpages::OpenPageByType(kPageTypeReport, TRUE);
     ASSERT_NE(page, nullptr);
     page->MDIActivate();
     // Other tests reset the seams the start-up wiring fills.

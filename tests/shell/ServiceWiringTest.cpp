@@ -26,7 +26,7 @@ class ServiceWiringTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        frame = DYNAMIC_DOWNCAST(CommandFrame, OpenPageByType(kPageTypeReport, TRUE));
+        frame = DYNAMIC_DOWNCAST(CommandFrame, shellpages::OpenPageByType(kPageTypeReport, TRUE));
         ASSERT_NE(frame, nullptr);
         frame->MDIActivate();
         CommandFrame::commands.clear();

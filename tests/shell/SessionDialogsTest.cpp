@@ -86,7 +86,7 @@ class SessionDialogsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        page = OpenPageByType(kPageTypeReport, TRUE);
+        page = shellpages::OpenPageByType(kPageTypeReport, TRUE);
         ASSERT_NE(page, nullptr);
         JobRecordingFrame::jobs.clear();
     }

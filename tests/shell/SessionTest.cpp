@@ -82,7 +82,7 @@ TEST(FrameAnswers, CombinedAnswersReachTheReceiversPartByPartAndADamagedTailIsDr
     CurrentStartupServices() = kxshelltest::RecordingStartupServices(record);
     {
         kxshelltest::ProgramUnderTest program;
-        CKxChildFrame* frame = OpenPageByType(kPageTypeReport, TRUE);
+        CKxChildFrame* frame = shellpages::OpenPageByType(kPageTypeReport, TRUE);
         ASSERT_NE(frame, nullptr);
         AnswerReceiver receiver;
         ASSERT_TRUE(receiver.CreateMessageWindow("answers"));

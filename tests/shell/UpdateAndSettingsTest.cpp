@@ -50,7 +50,7 @@ class UpdateCheckTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        page = OpenPageByType(kPageTypeReport, TRUE);
+        page = shellpages::OpenPageByType(kPageTypeReport, TRUE);
         ASSERT_NE(page, nullptr);
         CurrentModuleScanner() = [](const std::string&) {
             return std::vector<ModuleVersionRecord>{TaggedModule("quillon", "E015.14.06.10"),
@@ -210,7 +210,7 @@ TEST(StartPage, OpensTheStylesPageAndClosesTheOthers)
                          {kPageTypeSplit, RUNTIME_CLASS(CommandFrame), RUNTIME_CLASS(CViewCutPage)}});
     const std::string styles = VersionSettingFile("windowstyle.ini");
     kx::DeleteFilePath(styles);
-    CKxChildFrame* split = OpenPageByType(kPageTypeSplit, TRUE);
+    CKxChildFrame* split = shellpages::OpenPageByType(kPageTypeSplit, TRUE);
     ASSERT_NE(split, nullptr);
     EXPECT_EQ(split->OpenStartPage(), nullptr) << "no current page style: no page";
     KxPumpMessagesFor(50);
@@ -222,7 +222,7 @@ TEST(StartPage, OpensTheStylesPageAndClosesTheOthers)
     ASSERT_NE(start, nullptr);
     EXPECT_TRUE(IsWindowOfClass(start->GetCurrentView(), "CViewCutPage"));
     KxPumpMessagesFor(50);
-    EXPECT_EQ(AllChildFrames(), std::vector<CKxChildFrame*>{start}) << "every other page closed";
+    EXPECT_EQ(AllChildFrames(), std::vector<CPageFrame*>{start}) << "every other page closed";
     EXPECT_EQ(program.Main()->TestStyle(0xFFFF), 5u);
     kx::DeleteFilePath(styles);
 }

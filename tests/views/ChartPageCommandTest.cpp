@@ -1,6 +1,7 @@
 // Chart pages opened by a command for a security, in the view itself.
 #include "ViewsTestSupport.h"
 
+#include <KxChildFrame.h>
 #include <SiteRights.h>
 #include <StockManager.h>
 #include <StocksTestSupport.h>

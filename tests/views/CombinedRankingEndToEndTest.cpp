@@ -91,7 +91,7 @@ TEST(CombinedRankingEndToEnd, TheRequestReachesTheServerAndItsAnswerFillsEveryTa
     kxshelltest::ProgramUnderTest program;
     ASSERT_NE(program.Main(), nullptr);
     OpenStartPage();
-    CKxChildFrame* start = GetActiveChildFrame(nullptr);
+    CKxChildFrame* start = ActiveKxFrame(nullptr);
     ASSERT_NE(start, nullptr);
     const auto loggedIn = [] {
         CCommConnection* quote = GetCommDataManager().GetConnection(1);
@@ -106,7 +106,7 @@ TEST(CombinedRankingEndToEnd, TheRequestReachesTheServerAndItsAnswerFillsEveryTa
         stocks.push_back({"60000" + std::to_string(i), "股票" + std::to_string(i), 0x1101, 1000});
     ApplyFreshBlock(ShanghaiBlock(20240102, stocks));
 
-    CKxChildFrame* frame = OpenPageByType(30066, TRUE);
+    CKxChildFrame* frame = shellpages::OpenPageByType(30066, TRUE);
     ASSERT_NE(frame, nullptr);
     auto* page = dynamic_cast<CViewMulti*>(frame->GetCurrentCutPage());
     ASSERT_NE(page, nullptr);

@@ -86,7 +86,7 @@ protected:
     }
     static const PageItem* ShownOn(int32_t pageType)
     {
-        CKxChildFrame* frame = OpenPageByType(pageType, FALSE);
+        CKxChildFrame* frame = shellpages::OpenPageByType(pageType, FALSE);
         auto* view = frame ? dynamic_cast<CViewCutPage*>(frame->GetCurrentCutPage()) : nullptr;
         return view ? view->GetPageItem() : nullptr;
     }

@@ -66,7 +66,7 @@ protected:
     }
     static CViewCutPage* PageView(int32_t pageType)
     {
-        CKxChildFrame* frame = OpenPageByType(pageType, TRUE);
+        CKxChildFrame* frame = shellpages::OpenPageByType(pageType, TRUE);
         return frame ? dynamic_cast<CViewCutPage*>(frame->GetCurrentCutPage()) : nullptr;
     }
     // The technical-analysis page, which the program's own view class shows.

@@ -116,7 +116,7 @@ TEST_F(PageKeys, OwnBlockOpensTheReportOfTheOwnBlock)
 {
     Show(96, 0x30);
     EXPECT_EQ(page.view->OnHotKeyOwnBlock(nullptr), 1024);
-    CKxChildFrame* frame = OpenPageByType(26201, TRUE);
+    CKxChildFrame* frame = shellpages::OpenPageByType(26201, TRUE);
     auto* report = frame ? dynamic_cast<CViewCutPage*>(frame->GetCurrentCutPage()) : nullptr;
     ASSERT_NE(report, nullptr);
     EXPECT_EQ(report->GetPageItem()->value0, 130);
@@ -140,7 +140,7 @@ TEST_F(PageKeys, WizardInputOpensPagesAndShowsSecurities)
 
     // Number 61 is the first ranking report of the page registry.
     EXPECT_EQ(Wizard("61"), 66);
-    CKxChildFrame* frame = OpenPageByType(26201, TRUE);
+    CKxChildFrame* frame = shellpages::OpenPageByType(26201, TRUE);
     auto* report = frame ? dynamic_cast<CViewCutPage*>(frame->GetCurrentCutPage()) : nullptr;
     ASSERT_NE(report, nullptr);
     EXPECT_EQ(report->GetPageItem()->value0, 272);
@@ -185,7 +185,7 @@ TEST_F(PageKeys, EscOnTheOnlyInformationPageOpensItsMarketsReport)
 {
     Show(80, 96);
     EXPECT_EQ(page.view->StepBack(0) & 0xFFFF, 0);
-    CKxChildFrame* frame = OpenPageByType(26201, TRUE);
+    CKxChildFrame* frame = shellpages::OpenPageByType(26201, TRUE);
     auto* report = frame ? dynamic_cast<CViewCutPage*>(frame->GetCurrentCutPage()) : nullptr;
     ASSERT_TRUE(report && report != page.view);
     EXPECT_EQ(report->GetPageItem()->value0, 130);

@@ -48,7 +48,7 @@ protected:
     // The current cut page of a page type, opened when needed.
     static CViewCutPage* PageView(int32_t pageType)
     {
-        CKxChildFrame* frame = OpenPageByType(pageType, TRUE);
+        CKxChildFrame* frame = shellpages::OpenPageByType(pageType, TRUE);
         return frame ? dynamic_cast<CViewCutPage*>(frame->GetCurrentCutPage()) : nullptr;
     }
     static bool Shows(CViewCutPage* view, TableWindowRole role)

@@ -30,7 +30,6 @@ struct DayRecord;
 struct FigureTextSet;
 struct FormulaLine;
 struct MoveCostState;
-struct StarRecord;
 
 // Style bits of the painter.
 enum PainterStyle : uint32_t {
@@ -409,9 +408,6 @@ public:
     virtual void DrawLegendLine(COLORREF colour, int row, const std::string& text);
     // Side 2 at the right of the bottom margin, else at its left.
     void DrawPlotCaption(const std::string& text, int side);
-    // The star field's stars as icons over the XY value ranges; stars beyond
-    // the ranges sit on the plot's edge. Built with the star records.
-    void DrawStars(const StarRecord* stars, int count);
     static CloseButtonPosition& LastCloseButton();
     // "name:", with a trailing parameter name of the title's formula
     // replaced by the parameter's value (MAN with N = 5 is "MA5:").

@@ -2,6 +2,7 @@
 
 #include "CutStarField.h"
 #include "StarFieldTexts.h"
+#include "StarIcons.h"
 
 #include <FigurePainter.h>
 #include <KxView.h>
@@ -221,7 +222,7 @@ void CDrawTStarField::Draw(CChartDC* dc, const RECT* clip)
     m_pPainter->DrawAxes();
     int32_t count = 0;
     const StarRecord* stars = cut->GetStars(&count);
-    m_pPainter->DrawStars(stars, count);
+    DrawStars(*m_pPainter, stars, count);
     DrawCaptions(StarXCaption(xField, GetStarFieldName(xField)), GetStarFieldName(yField));
     DrawTitleLine(count);
     m_pPainter->EndDraw();

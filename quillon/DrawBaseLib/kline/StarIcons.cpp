@@ -74,15 +74,15 @@ void DrawStarIcon(CDC* dc, int32_t icon, int32_t x, int32_t y)
         staricons::DrawCleanStar(dc, icon, x, y);
 }
 
-void CFigurePainter::DrawStars(const StarRecord* stars, int count)
+void DrawStars(CFigurePainter& painter, const StarRecord* stars, int count)
 {
-    if (!m_pDC || !stars || count <= 0)
+    if (!painter.m_pDC || !stars || count <= 0)
         return;
-    const CRect plot = GetPlotRect();
+    const CRect plot = painter.GetPlotRect();
     for (int i = 0; i < count; ++i) {
         CPoint origin;
-        if (StarIconOrigin(stars[i], plot, m_dXMin, m_dXMax, m_dMin, m_dMax, &origin))
-            DrawStarIcon(m_pDC, stars[i].GetIconIndex(), origin.x, origin.y);
+        if (StarIconOrigin(stars[i], plot, painter.m_dXMin, painter.m_dXMax, painter.m_dMin, painter.m_dMax, &origin))
+            DrawStarIcon(painter.m_pDC, stars[i].GetIconIndex(), origin.x, origin.y);
     }
 }
 

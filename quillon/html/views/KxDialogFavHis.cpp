@@ -1,7 +1,7 @@
 #include "KxDialogFavHis.h"
 
 #include <ExchangeRecords.h>
-#include <KxChildFrame.h>
+#include <PageFrame.h>
 #include <RegisteredMessages.h>
 
 #include <kxplat/CommCtrl.h>
@@ -143,7 +143,7 @@ void CKxDialogFavHis::OnTreeSelChanged(NMHDR* notify, LRESULT* result)
 
 void CKxDialogFavHis::OpenUrl(const std::string& address)
 {
-    CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+    CPageFrame* frame = GetActiveChildFrame(nullptr);
     if (!frame)
         return;
     DragDataRecord record;

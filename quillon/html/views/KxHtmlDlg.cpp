@@ -1,6 +1,6 @@
 #include "KxHtmlDlg.h"
 
-#include <KxChildFrame.h>
+#include <PageFrame.h>
 #include <LetterCodec.h>
 #include <MarketRecords.h>
 #include <RegisteredMessages.h>
@@ -251,14 +251,14 @@ void CKxHtmlDlg::Navigate(const std::string& address)
 void CKxHtmlDlg::OnExpressCommand(const std::string& argument)
 {
     const std::vector<uint8_t> record = BuildExpressRequest(argument);
-    if (CKxChildFrame* frame = GetActiveChildFrame(nullptr))
+    if (CPageFrame* frame = GetActiveChildFrame(nullptr))
         frame->SendMessage(g_msgZiXunDataRequest, WPARAM(record.size()), reinterpret_cast<LPARAM>(record.data()));
 }
 
 void CKxHtmlDlg::OnAddUserCommand(const std::string& query)
 {
     const std::vector<uint8_t> record = BuildAddUserRequest(query);
-    if (CKxChildFrame* frame = GetActiveChildFrame(nullptr))
+    if (CPageFrame* frame = GetActiveChildFrame(nullptr))
         frame->SendMessage(g_msgZiXunDataRequest, WPARAM(record.size()), reinterpret_cast<LPARAM>(record.data()));
 }
 

@@ -1,7 +1,7 @@
 #include "KxHtmlManView.h"
 
 #include <DrawHelpers.h>
-#include <KxChildFrame.h>
+#include <PageFrame.h>
 #include <PageServices.h>
 #include <PublicData.h>
 #include <StockManager.h>
@@ -368,7 +368,7 @@ void CKxHtmlManView::ShowContextMenu(CPoint screenPoint)
 {
     if (IsWindowOfClass(GetParent(), "CDlgPrompt"))
         return;
-    CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+    CPageFrame* frame = GetActiveChildFrame(nullptr);
     const bool splitPage = frame && frame->GetPageType() == kSplitPageType;
     if (frame && !splitPage && TestViewFlags(kPageMenuOption)) {
         ShowPageMenu(screenPoint.x, screenPoint.y, 0);
@@ -385,7 +385,7 @@ void CKxHtmlManView::ShowTabContextMenu(CPoint screenPoint)
     CMenu* popup = menu.GetSubMenu(0);
     if (!popup)
         return;
-    CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+    CPageFrame* frame = GetActiveChildFrame(nullptr);
     const bool ordinaryPage = frame && frame->GetPageType() != kSplitPageType;
     if (ordinaryPage) {
         while (popup->GetMenuItemCount() > 1)
@@ -519,7 +519,7 @@ void CKxHtmlManView::OnLButtonDown(UINT nFlags, CPoint point)
 {
     if (InHelpPointerMode())
         return;
-    CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+    CPageFrame* frame = GetActiveChildFrame(nullptr);
     if (CViewCutPage* cutPage = dynamic_cast<CViewCutPage*>(GetParent()); cutPage && frame) {
         frame->ActivateView(cutPage, TRUE);
         CViewCutPage::SetCurrentCutPage(cutPage);

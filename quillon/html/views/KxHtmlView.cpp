@@ -2,10 +2,9 @@
 
 #include <ConfiguredLinks.h>
 #include <ExchangeRecords.h>
-#include <KxChildFrame.h>
-#include <KxDocTemplate.h>
-#include <KxView.h>
+#include <PageFrame.h>
 #include <PageServices.h>
+#include <KxView.h>
 #include <RegisteredMessages.h>
 #include <RunLog.h>
 #include <StockManager.h>
@@ -42,7 +41,7 @@ constexpr char kHtmlPopupTitle[] = "Velmora";
 
 CDlgHtmlShow* g_popup = nullptr;
 
-CKxChildFrame* ActiveHtmlPageFrame() { return GetActiveChildFrame(nullptr); }
+CPageFrame* ActiveHtmlPageFrame() { return GetActiveChildFrame(nullptr); }
 
 std::vector<std::string> SplitHtmlFields(const std::string& text, char separator)
 {
@@ -90,12 +89,12 @@ bool IsLinkCommand(const std::string& address)
            || GetLinkType(keyword) > 0;
 }
 
-CKxView* CurrentCutView(CKxChildFrame* frame)
+CKxView* CurrentCutView(CPageFrame* frame)
 {
     return frame ? dynamic_cast<CKxView*>(frame->GetCurrentCutPage()) : nullptr;
 }
 
-void SendDragLink(CKxChildFrame* frame, int command, const std::string& text)
+void SendDragLink(CPageFrame* frame, int command, const std::string& text)
 {
     DragDataRecord record;
     record.command = command;
@@ -105,7 +104,7 @@ void SendDragLink(CKxChildFrame* frame, int command, const std::string& text)
 
 void SendInfoRequest(const std::vector<uint8_t>& record)
 {
-    if (CKxChildFrame* frame = ActiveHtmlPageFrame())
+    if (CPageFrame* frame = ActiveHtmlPageFrame())
         frame->SendMessage(g_msgZiXunDataRequest, WPARAM(record.size()), reinterpret_cast<LPARAM>(record.data()));
 }
 
@@ -261,7 +260,7 @@ void CKxHtmlView::OnBeforeNavigate2(LPCSTR lpszURL, DWORD, LPCSTR, const std::ve
             SendAddUserRequest(query);
     } else if (kx::EqualsNoCase(name, "QuorHttpConnectCommand")) {
         *pbCancel = TRUE;
-        if (CKxChildFrame* frame = ActiveHtmlPageFrame())
+        if (CPageFrame* frame = ActiveHtmlPageFrame())
             frame->SendMessage(WM_COMMAND, kHtmlConnectInfoCommand);
     } else if (kx::EqualsNoCase(name, "QuorDownIndexCommand")) {
         *pbCancel = TRUE;
@@ -274,7 +273,7 @@ void CKxHtmlView::SendAddUserRequest(const std::string& query) { SendInfoRequest
 
 BOOL CKxHtmlView::HandleLinkCommand(const std::string& address)
 {
-    CKxChildFrame* frame = ActiveHtmlPageFrame();
+    CPageFrame* frame = ActiveHtmlPageFrame();
     if (!frame)
         return FALSE;
     const std::vector<std::string> fields = SplitHtmlFields(address, '&');
@@ -282,7 +281,7 @@ BOOL CKxHtmlView::HandleLinkCommand(const std::string& address)
         return FALSE;
     const std::string& keyword = fields[1];
     if (kx::EqualsNoCase(keyword, "report")) {
-        CKxChildFrame* page = OpenPageByType(kHtmlReportPage, TRUE);
+        CPageFrame* page = OpenPageByType(kHtmlReportPage, TRUE);
         CKxView* view = CurrentCutView(page);
         if (!view)
             return FALSE;
@@ -386,7 +385,7 @@ void OpenNewWindowLink(CHtmlView& view, LPCSTR lpszURL, BOOL* pbCancel, CDlgHtml
 
 BOOL CKxHtmlView::ShowLinkItem(PageItem& item, int pageType)
 {
-    CKxChildFrame* page = OpenPageByType(pageType, TRUE);
+    CPageFrame* page = OpenPageByType(pageType, TRUE);
     CKxView* view = CurrentCutView(page);
     if (!view)
         return FALSE;
@@ -453,7 +452,7 @@ BOOL CKxHtmlView::PreTranslateMessage(MSG* pMsg)
 {
     const UINT message = pMsg->message;
     const bool keyboard = message >= WM_KEYFIRST && message <= WM_KEYLAST;
-    CKxChildFrame* frame = ActiveHtmlPageFrame();
+    CPageFrame* frame = ActiveHtmlPageFrame();
     // 1. Function keys go to the current page view.
     if (m_bForwardFunctionKeys && message == WM_KEYDOWN && pMsg->wParam >= VK_F1 && pMsg->wParam <= VK_F12 && frame) {
         if (CWnd* view = frame->GetCurrentView()) {
@@ -518,7 +517,7 @@ BOOL CKxHtmlView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO
 
 void CKxHtmlView::OnPageCommand(UINT id)
 {
-    CKxChildFrame* frame = ActiveHtmlPageFrame();
+    CPageFrame* frame = ActiveHtmlPageFrame();
     if (!frame)
         return;
     if (id != kHtmlBackCommand) {
@@ -527,6 +526,6 @@ void CKxHtmlView::OnPageCommand(UINT id)
     }
     if (auto* main = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd()))
         main->MDINext();
-    if (CKxChildFrame* next = ActiveHtmlPageFrame())
+    if (CPageFrame* next = ActiveHtmlPageFrame())
         next->RefreshPageRequests();
 }

@@ -12,7 +12,7 @@
 #include <string>
 
 class CDlgHtmlShow;
-class CKxChildFrame;
+class CPageFrame;
 
 // The window the browser lives in; the view lays it over its client area.
 class CKxBrowseWnd : public CWnd {

@@ -5,7 +5,7 @@
 #include <InfoModuleMessage.h>
 #include <InfoPageRules.h>
 #include <InfoTextCtrl.h>
-#include <KxChildFrame.h>
+#include <PageFrame.h>
 #include <PublicData.h>
 #include <RecordSort.h>
 #include <RequestBatch.h>
@@ -312,7 +312,7 @@ int CViewInfoIndex::RowImage(int row) const
 // ---------------------------------------------------------------- opening
 CWnd* CViewInfoIndex::GetInfoBrowerView(int32_t kind)
 {
-    CKxChildFrame* frame = ActivePageFrame();
+    CPageFrame* frame = ActivePageFrame();
     if (!frame || !frame->GetSafeHwnd()) {
         LogIndexError(kNoFrameLine, "CViewInfoIndex::GetInfoBrowerView() Error1");
         return nullptr;
@@ -332,7 +332,7 @@ InfoKey CViewInfoIndex::PageKey() const { return InfoKey{m_parts[0], m_parts[1],
 
 void CViewInfoIndex::RequestAll()
 {
-    CKxChildFrame* frame = ActivePageFrame();
+    CPageFrame* frame = ActivePageFrame();
     // The request's own record may be gone by now; only the page's copies are read.
     const void* item = CurrentCopy();
     if (!frame || !frame->GetSafeHwnd() || !m_list.GetSafeHwnd() || !item)
@@ -451,7 +451,7 @@ InfoMarkRecord CViewInfoIndex::FavoriteRecordOf(int row, int image) const
 
 void CViewInfoIndex::AddSelectedToFavorites()
 {
-    CKxChildFrame* frame = ActivePageFrame();
+    CPageFrame* frame = ActivePageFrame();
     if (!frame)
         return;
     const std::string path = RecentFavoritesPath();
@@ -503,7 +503,7 @@ void CViewInfoIndex::DeleteSelected()
             page->ShowContent(std::string(), -1);
     if (const int focused = m_list.GetNextItem(-1, LVNI_FOCUSED); focused >= 0)
         SelectRow(focused);
-    CKxChildFrame* frame = ActivePageFrame();
+    CPageFrame* frame = ActivePageFrame();
     if (!kept.empty() || !frame)
         return;
     const InfoListNotice notice{path.find("Favorites\\") != std::string::npos ? "我的收藏" : "我的检索",

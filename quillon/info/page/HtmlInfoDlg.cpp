@@ -1,7 +1,7 @@
 #include "HtmlInfoDlg.h"
 
 #include <HtmlLinks.h>
-#include <KxChildFrame.h>
+#include <PageFrame.h>
 #include <KxHtmlView.h>
 #include <SkinBitmap.h>
 
@@ -168,7 +168,7 @@ LRESULT CHtmlInfoDlg::OnClickUrl(WPARAM wParam, LPARAM lParam)
 BOOL CHtmlInfoDlg::PreTranslateMessage(MSG* pMsg)
 {
     if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST) {
-        CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+        CPageFrame* frame = GetActiveChildFrame(nullptr);
         if (CWnd* page = frame ? frame->GetCurrentCutPage() : nullptr) {
             frame->ActivateView(dynamic_cast<CView*>(page), TRUE);
             page->SendMessage(pMsg->message, pMsg->wParam, pMsg->lParam);

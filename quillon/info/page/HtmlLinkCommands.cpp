@@ -6,11 +6,10 @@
 #include <ExchangeRecords.h>
 #include <HtmlLinks.h>
 #include <InfoTreeDisp.h>
-#include <KxChildFrame.h>
-#include <KxDocTemplate.h>
+#include <PageFrame.h>
+#include <PageServices.h>
 #include <MD5.h>
 #include <MyMsgPop.h>
-#include <PageServices.h>
 #include <QuorControls.h>
 #include <RegisteredMessages.h>
 #include <SpecialInfoList.h>
@@ -122,7 +121,7 @@ void SendMainCommand(UINT command)
 
 void SendFrameCommand(UINT command)
 {
-    if (CKxChildFrame* frame = GetActiveChildFrame(nullptr))
+    if (CPageFrame* frame = GetActiveChildFrame(nullptr))
         frame->SendMessage(WM_COMMAND, command, 0);
 }
 
@@ -205,7 +204,7 @@ bool RunListedToolBarCommand(long number)
     } else if (const FrameCommandEntry* frameCommand = FindEntry(kFrameCommands, number)) {
         SendFrameCommand(frameCommand->command);
     } else if (const OperatorPageEntry* site = FindEntry(kOperatorPages, number)) {
-        if (CKxChildFrame* frame = GetActiveChildFrame(nullptr))
+        if (CPageFrame* frame = GetActiveChildFrame(nullptr))
             OpenConfiguredLink(frame, OperatorSiteAddress(site->path) + ";urlnotbar", "", "");
         FocusCurrentPage();
     } else {
@@ -218,7 +217,7 @@ void RunOtherToolBarCommand(long number)
 {
     switch (number) {
     case 3000:
-        if (CKxChildFrame* frame = GetActiveChildFrame(nullptr))
+        if (CPageFrame* frame = GetActiveChildFrame(nullptr))
             frame->ConnectServer();
         break;
     case 3003: SendDragRecord(LinkMainWindow(), 4096, 4097, "83"); break;
@@ -243,7 +242,7 @@ void RunSecondStep(long number, const std::vector<std::string>& fields)
     CWnd* main = LinkMainWindow();
     switch (number) {
     case -105:
-        if (CKxChildFrame* frame = GetActiveChildFrame(nullptr))
+        if (CPageFrame* frame = GetActiveChildFrame(nullptr))
             frame->ActivateFrame(-1);
         break;
     case -104:
@@ -305,7 +304,7 @@ void OpenMenuPageFile(const std::string& name)
     // Only a plain file of the SelfMenu folder.
     if (!IsSafeFileName(name) || name.find(':') != std::string::npos)
         return;
-    CKxChildFrame* frame = OpenPageByType(kMenuPageType, TRUE);
+    CPageFrame* frame = OpenPageByType(kMenuPageType, TRUE);
     auto* view = frame ? dynamic_cast<CHtmlView*>(frame->GetActiveView()) : nullptr;
     if (view)
         view->Navigate2((GetSysPath(SysPathSelfMenu) + name).c_str());
@@ -332,7 +331,7 @@ std::string DecodeHexLinkField(const std::string& text)
 
 void FocusCurrentPage()
 {
-    CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+    CPageFrame* frame = GetActiveChildFrame(nullptr);
     auto* page = frame ? dynamic_cast<CView*>(frame->GetCurrentCutPage()) : nullptr;
     if (!page)
         return;

@@ -1,7 +1,7 @@
 #include "InfoBar.h"
 
 #include <DrawHelpers.h>
-#include <KxChildFrame.h>
+#include <PageFrame.h>
 #include <KxIEView.h>
 #include <PublicData.h>
 #include <RegisteredMessages.h>
@@ -191,7 +191,7 @@ BOOL CDialogBarBaseEx::Create(CWnd* pParentWnd, UINT nIDTemplate, UINT nStyle, U
         return TRUE;
     }
     m_pSplitView = split;
-    CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+    CPageFrame* frame = GetActiveChildFrame(nullptr);
     if (auto* source = frame ? dynamic_cast<CKxView*>(frame->GetCurrentCutPage()) : nullptr) {
         split->SetSourceView(source);
         const PageItem code = source->GetCurrentCode();

@@ -1,6 +1,6 @@
 #include "InfoPageRules.h"
 
-#include <CommandOperations.h>
+#include <IniEntries.h>
 #include <LetterCodec.h>
 #include <TextTools.h>
 

@@ -4,8 +4,7 @@
 
 #include <ApplicationProfile.h>
 #include <DrawHelpers.h>
-#include <KxChildFrame.h>
-#include <KxDocTemplate.h>
+#include <PageFrame.h>
 #include <PageServices.h>
 #include <PublicData.h>
 #include <QuorBaseDialog.h>
@@ -74,7 +73,7 @@ CInfoTextCtrl::MemoSeams& CInfoTextCtrl::Memo()
 
 COLORREF ReadPageColour(CWnd* frame, const char* section, const char* key, COLORREF defaultColour)
 {
-    auto* pageFrame = dynamic_cast<CKxChildFrame*>(frame);
+    auto* pageFrame = dynamic_cast<CPageFrame*>(frame);
     ApplicationProfile* profile = GetApplicationProfile();
     if (!pageFrame || pageFrame->GetPageType() != kPageColourPageType || !profile)
         return defaultColour;
@@ -291,7 +290,7 @@ bool CInfoTextCtrl::RunCommand(UINT id)
         StartAutoScroll(command.direction == 0 ? 0 : (command.direction < 0 ? -lines : lines));
         return true;
     }
-    CKxChildFrame* frame = CViewCutPage::ActivePageFrame();
+    CPageFrame* frame = CViewCutPage::ActivePageFrame();
     switch (id) {
     case kBackCommand: GoBack(); return true;
     case kFullScreenCommand:
@@ -306,7 +305,7 @@ bool CInfoTextCtrl::RunCommand(UINT id)
     default: break;
     }
     if (id >= 28464 && id <= 28489) {
-        if (CKxChildFrame* technical = OpenPageByType(kTechnicalPageType, TRUE))
+        if (CPageFrame* technical = OpenPageByType(kTechnicalPageType, TRUE))
             if (CWnd* view = technical->GetCurrentView()) {
                 view->SendMessage(WM_COMMAND, id);
                 view->SetFocus();
@@ -345,7 +344,7 @@ void CInfoTextCtrl::GoBack()
 
 void CInfoTextCtrl::OpenTechnicalPage(UINT key)
 {
-    CKxChildFrame* technical = OpenPageByType(kTechnicalPageType, TRUE);
+    CPageFrame* technical = OpenPageByType(kTechnicalPageType, TRUE);
     auto* view = technical ? dynamic_cast<CViewCutPage*>(technical->GetCurrentView()) : nullptr;
     CViewInfo* page = ParentPage();
     StockCodeInfo* stock = page ? page->GetCurrentStock() : nullptr;
@@ -370,7 +369,7 @@ void CInfoTextCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         StockCodeInfo* stock = page ? page->GetCurrentStock() : nullptr;
         std::string name;
         if (stock && CViewCutPage::GetPageFileName(&stock->code, kTrendPageCommand, name))
-            if (CKxChildFrame* frame = page->GetParentChildFrame()) {
+            if (CPageFrame* frame = page->GetParentChildFrame()) {
                 frame->OpenPageByName(name, &stock->code);
                 return;
             }
@@ -378,7 +377,7 @@ void CInfoTextCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         return;
     }
     case VK_F12:
-        if (CKxChildFrame* frame = CViewCutPage::ActivePageFrame())
+        if (CPageFrame* frame = CViewCutPage::ActivePageFrame())
             frame->SendMessage(WM_COMMAND, kTradeCommand);
         return;
     case VK_RETURN:
@@ -396,7 +395,7 @@ void CInfoTextCtrl::OnChar(UINT nChar, UINT, UINT)
     if (nChar == VK_TAB)
         if (CWnd* parent = GetParent())
             parent->SendMessage(WM_CHAR, 9, forwarded);
-    if (CKxChildFrame* frame = CViewCutPage::ActivePageFrame())
+    if (CPageFrame* frame = CViewCutPage::ActivePageFrame())
         frame->SendMessage(WM_CHAR, nChar, forwarded);
 }
 
@@ -445,7 +444,7 @@ void CInfoTextCtrl::OnLButtonDown(UINT nFlags, CPoint point)
 {
     if (InHelpPick())
         return;
-    if (CKxChildFrame* frame = CViewCutPage::ActivePageFrame(); frame && ParentPage())
+    if (CPageFrame* frame = CViewCutPage::ActivePageFrame(); frame && ParentPage())
         frame->SetFocusView(ParentPage());
     CRichEditCtrl::OnLButtonDown(nFlags, point);
 }
@@ -482,7 +481,7 @@ void CInfoTextCtrl::EnableMenuItems(CMenu& popup)
 
 void CInfoTextCtrl::OnContextMenu(CWnd*, CPoint pos)
 {
-    if (CKxChildFrame* frame = CViewCutPage::ActivePageFrame(); frame && ParentPage())
+    if (CPageFrame* frame = CViewCutPage::ActivePageFrame(); frame && ParentPage())
         frame->SetFocusView(ParentPage());
     RegisterInfoPageResources();
     CMenu menu;

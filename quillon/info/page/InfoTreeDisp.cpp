@@ -4,9 +4,9 @@
 #include <InfoAnswer.h>
 #include <InfoBrowserServices.h>
 #include <InfoPath.h>
-#include <KxChildFrame.h>
+#include <PageFrame.h>
 #include <NewsTreeCtrl.h>
-#include <KxDocTemplate.h>
+#include <PageServices.h>
 #include <RequestBatch.h>
 
 #include <commlet/Commlet.h>
@@ -32,7 +32,7 @@ bool IsColumnIndexAnswer(const CommNotify* notify, uint32_t key)
            && kx::ReadAt<uint32_t>(answer, 4) == key;
 }
 
-CInfoTreeDisp* InfoTreePageOf(CKxChildFrame* frame)
+CInfoTreeDisp* InfoTreePageOf(CPageFrame* frame)
 {
     return frame ? dynamic_cast<CInfoTreeDisp*>(frame->GetCurrentCutPage()) : nullptr;
 }
@@ -95,7 +95,7 @@ LRESULT CInfoTreeDisp::HandlePageData(WPARAM, const CommNotify* notify)
 
 CDlgKxInfoDataBrowse* ShowInfoTreePage(const InfoListRequest& request)
 {
-    CKxChildFrame* frame = OpenPageByType(kInfoTreePageType, TRUE);
+    CPageFrame* frame = OpenPageByType(kInfoTreePageType, TRUE);
     CInfoTreeDisp* page = InfoTreePageOf(frame);
     CDlgKxInfoDataBrowse* browser = page ? page->GetBrowser() : nullptr;
     if (browser)
@@ -112,7 +112,7 @@ void ConnectInfoTreeServices()
     browser.activePageFrame = [] { return static_cast<CWnd*>(GetActiveChildFrame(nullptr)); };
     NewsTreeHooks& tree = GetNewsTreeHooks();
     tree.currentStock = []() -> const StockCodeInfo* {
-        CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+        CPageFrame* frame = GetActiveChildFrame(nullptr);
         auto* view = frame ? dynamic_cast<CKxView*>(frame->GetCurrentCutPage()) : nullptr;
         return view ? view->GetCurrentStock() : nullptr;
     };

@@ -7,7 +7,7 @@
 #include <InfoCommands.h>
 #include <InfoHelpers.h>
 #include <InfoPath.h>
-#include <KxChildFrame.h>
+#include <PageFrame.h>
 #include <KxHtmlView.h>
 #include <PublicData.h>
 #include <QuorCoolTab.h>
@@ -240,7 +240,7 @@ void CViewInfo::RequestAll()
     int16_t length = 0;
     PacketBuffer record = BuildPageRequest(serial, &length);
     if (record && length > 0) {
-        if (CKxChildFrame* frame = ActivePageFrame())
+        if (CPageFrame* frame = ActivePageFrame())
             frame->SendDataRequest(record.get(), length, 1, 0);
         return;
     }
@@ -299,7 +299,7 @@ void CViewInfo::RequestSelectedContent()
     int16_t length = 0;
     PacketBuffer record = BuildPageRequest(AdvanceRequestSerial(1), &length);
     if (record && length > 0)
-        if (CKxChildFrame* frame = ActivePageFrame())
+        if (CPageFrame* frame = ActivePageFrame())
             frame->SendDataRequest(record.get(), length, 1, 0);
 }
 

@@ -6,7 +6,7 @@
 #include <InfoListLook.h>
 #include <InfoTreeDisp.h>
 #include <InfoUserRights.h>
-#include <KxChildFrame.h>
+#include <PageFrame.h>
 #include <LetterCodec.h>
 #include <RegisteredMessages.h>
 #include <SpecialInfoList.h>
@@ -230,7 +230,7 @@ void CVlmPrompList::OpenSelectedPrompt()
     if (record->Grade() != 0 && GetInfoUserRights().IsGradeDenied(record->Grade())) {
         const int answer = ::MessageBox(m_hWnd, "您目前的级别已经不够看该条资讯，是否马上提升你的级别？", "提示",
                                         MB_YESNO | MB_ICONQUESTION);
-        if (CKxChildFrame* frame = GetActiveChildFrame(nullptr); answer == IDYES && frame)
+        if (CPageFrame* frame = GetActiveChildFrame(nullptr); answer == IDYES && frame)
             frame->PostMessage(g_msgGetQuorMain, g_msgGetQuorMain + kGradeWizardOffset, kGradeWizardCode);
         return;
     }

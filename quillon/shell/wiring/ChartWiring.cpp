@@ -10,7 +10,7 @@
 #include <FavoriteStore.h>
 #include <HistoryWindow.h>
 #include <KxView.h>
-#include <PageServices.h>
+#include <PageOpening.h>
 
 #include <kxplat/WinApp.h>
 

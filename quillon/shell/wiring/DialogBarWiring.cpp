@@ -37,7 +37,7 @@ constexpr int32_t kOverlaySecurity = 13;
 
 void OpenUserBlock(const std::string& block)
 {
-    CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+    CKxChildFrame* frame = ActiveKxFrame(nullptr);
     if (!frame || block.empty())
         return;
     DragDataRecord record;
@@ -50,7 +50,7 @@ void OpenUserBlock(const std::string& block)
 // record of their own drops.
 bool OverlayOnCurrentChart(StockCodeInfo* stock)
 {
-    CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+    CKxChildFrame* frame = ActiveKxFrame(nullptr);
     auto* view = frame ? dynamic_cast<CKxView*>(frame->GetCurrentCutPage()) : nullptr;
     CKxBase* chart = view ? view->GetMainObject() : nullptr;
     if (!chart || !stock)

@@ -53,7 +53,7 @@ void RemoveTreeItem(const std::string& name)
 // The browser's keys go on to the frame's current cut page, as typed there.
 void KeyToCutPage(UINT key, LPARAM lParam)
 {
-    CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+    CKxChildFrame* frame = ActiveKxFrame(nullptr);
     CWnd* cutPage = frame ? frame->GetCurrentCutPage() : nullptr;
     if (!cutPage || !cutPage->m_hWnd)
         return;
@@ -66,7 +66,7 @@ void MakeHostViewCurrent(CWnd* hostView)
     auto* view = DYNAMIC_DOWNCAST(CView, hostView);
     if (!view)
         return;
-    for (CKxChildFrame* frame : AllChildFrames())
+    for (CKxChildFrame* frame : AllKxFrames())
         if (frame->IsChild(view) && frame->GetActiveView() != view)
             frame->ActivateView(view, TRUE);
 }

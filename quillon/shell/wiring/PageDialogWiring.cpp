@@ -47,7 +47,7 @@ void ShowFinanceGraphics(CWnd* cutPage)
         finance->SetStock(stock, 1);
         return;
     }
-    CKxChildFrame* frame = OpenPageByType(kFinanceGraphicsPage, TRUE);
+    CKxChildFrame* frame = shellpages::OpenPageByType(kFinanceGraphicsPage, TRUE);
     if (auto* finance = frame ? dynamic_cast<CKxGraphicFinanceView*>(frame->GetCurrentCutPage()) : nullptr)
         finance->SetStock(stock, 0);
 }

@@ -5,7 +5,7 @@
 
 #include <KxChildFrame.h>
 #include <PageRequests.h>
-#include <PageServices.h>
+#include <PageOpening.h>
 
 #include <GridHost.h>
 #include <GridTableKeys.h>
@@ -30,7 +30,7 @@ constexpr int kShowFromLinkedTable = 13;
 
 CViewCutPage* ActiveCutPage()
 {
-    CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+    CKxChildFrame* frame = ActiveKxFrame(nullptr);
     return frame ? dynamic_cast<CViewCutPage*>(frame->GetCurrentCutPage()) : nullptr;
 }
 
@@ -121,7 +121,7 @@ void ConnectTableRequests()
             CollectPageCodes(*page, receivers);
     };
     requests.activeFramePageType = [] {
-        CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+        CKxChildFrame* frame = ActiveKxFrame(nullptr);
         return frame ? int(frame->GetPageType()) : 0;
     };
     requests.saveUserBlock = &SaveUserBlock;

@@ -44,7 +44,7 @@ constexpr int32_t kPageBesideRightPanel = 1;
 
 CKxBaseView* ActivePageView()
 {
-    CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+    CKxChildFrame* frame = ActiveKxFrame(nullptr);
     return frame ? dynamic_cast<CKxBaseView*>(frame->GetCurrentCutPage()) : nullptr;
 }
 
@@ -52,7 +52,7 @@ CKxBaseView* ActivePageView()
 // active page's section of the page settings.
 const PageInfo* ActivePageInfo()
 {
-    CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+    CKxChildFrame* frame = ActiveKxFrame(nullptr);
     return frame ? &frame->GetPageInfo() : nullptr;
 }
 
@@ -106,7 +106,7 @@ void ConnectDisplayFields()
     };
     hooks.pageViews = [](CWnd*) {
         std::vector<DisplayFieldsHooks::PageView> views;
-        CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+        CKxChildFrame* frame = ActiveKxFrame(nullptr);
         for (CWnd* window : frame ? frame->GetPageViews() : std::vector<CWnd*>{})
             if (auto* view = dynamic_cast<CViewCutPage*>(window))
                 views.push_back({int32_t(view->GetAnalysisUnit()), view->GetPageTitle(), view});

@@ -62,17 +62,17 @@ void ConnectSettings()
     SettingsListServices& lists = SettingsListServices::Get();
     lists.activePageFrame = [] { return static_cast<CWnd*>(GetActiveChildFrame(nullptr)); };
     lists.refreshPages = [] {
-        if (CKxChildFrame* frame = GetActiveChildFrame(nullptr))
+        if (CKxChildFrame* frame = ActiveKxFrame(nullptr))
             RefreshAllFrames(frame);
     };
     lists.runViewCommand = [] {
-        CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+        CKxChildFrame* frame = ActiveKxFrame(nullptr);
         if (CWnd* view = frame ? frame->GetCurrentView() : nullptr)
             view->SendMessage(WM_COMMAND, kViewSettingsCommand);
     };
     lists.runOptionDialog = &RunSystemPageFor;
     lists.passKeyToChartPage = [](UINT key) {
-        CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+        CKxChildFrame* frame = ActiveKxFrame(nullptr);
         CWnd* page = frame ? frame->GetCurrentCutPage() : nullptr;
         if (!page)
             return;

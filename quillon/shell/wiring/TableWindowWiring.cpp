@@ -6,7 +6,7 @@
 #include <ConfiguredLinks.h>
 #include <KxChildFrame.h>
 #include <KxDocTemplate.h>
-#include <PageServices.h>
+#include <PageOpening.h>
 #include <TableWindowHooks.h>
 #include <VlmTabManageSet.h>
 
@@ -79,12 +79,12 @@ void ConnectTableWindows()
     hooks.trackMenu = [](CMenu& menu, UINT flags, int x, int y, CWnd* owner) {
         return UINT(menu.TrackPopupMenu(flags | TPM_RETURNCMD, x, y, owner));
     };
-    hooks.openPageByType = [](int pageType) -> CWnd* { return OpenPageByType(pageType, TRUE); };
+    hooks.openPageByType = [](int pageType) -> CWnd* { return shellpages::OpenPageByType(pageType, TRUE); };
     hooks.navigateHtmlView = &NavigateHtmlView;
     hooks.openLink = &OpenLink;
     hooks.showInformationAddress = &ShowInformationAddress;
     hooks.openConfiguredLink = &OpenTradingLink;
-    hooks.newPage = [] { NewPage(nullptr); };
+    hooks.newPage = [] { shellpages::NewPage(nullptr); };
     hooks.runTabManager = &RunTabManager;
     hooks.homePageAddress = [] {
         CWinApp* app = AfxGetApp();

@@ -271,7 +271,7 @@ TEST_F(InformationJourney, RightsMessageCentreAndPublishing)
             [&] { return ShownNotice(main) && ShownNotice(main)->Fields().title == "盘中提示"; }, 6000));
 
         // Publishing opens for the account and its submission reaches the site.
-        CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+        CKxChildFrame* frame = ActiveKxFrame(nullptr);
         ASSERT_NE(frame, nullptr);
         boxes.texts.clear();
         frame->SendMessage(WM_COMMAND, kPublishCommand);
@@ -309,7 +309,7 @@ CDlgToolBarInfoTree* ShowInformationTreeBar(CMainFrame* main)
 {
     constexpr UINT kInfoTreeBarCommand = 28508;
     constexpr uint16_t kInfoTreeBar = 4101;
-    if (CKxChildFrame* frame = GetActiveChildFrame(nullptr))
+    if (CKxChildFrame* frame = ActiveKxFrame(nullptr))
         frame->SendMessage(WM_COMMAND, kInfoTreeBarCommand);
     KxPumpMessagesFor(20);
     return dynamic_cast<CDlgToolBarInfoTree*>(FindControlBarByID(&main->ControlBars(), kInfoTreeBar));
@@ -480,7 +480,7 @@ TEST_F(InformationJourney, TickerNewsAndTheCommentarysMoreEntry)
     CInfoTreeDisp* page = nullptr;
     ASSERT_TRUE(KxPumpMessagesUntil(
         [&] {
-            CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+            CKxChildFrame* frame = ActiveKxFrame(nullptr);
             page = frame ? dynamic_cast<CInfoTreeDisp*>(frame->GetCurrentCutPage()) : nullptr;
             return page != nullptr;
         },
@@ -495,7 +495,7 @@ TEST_F(InformationJourney, TickerNewsAndTheCommentarysMoreEntry)
 
 CViewCutPage* ActiveCutPage()
 {
-    CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+    CKxChildFrame* frame = ActiveKxFrame(nullptr);
     return frame ? dynamic_cast<CViewCutPage*>(frame->GetCurrentCutPage()) : nullptr;
 }
 

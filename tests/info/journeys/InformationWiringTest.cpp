@@ -49,7 +49,7 @@ protected:
     // The browser of the tree page the active frame shows, or null.
     static CDlgKxInfoDataBrowse* TreePageBrowser()
     {
-        CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+        CKxChildFrame* frame = ActiveKxFrame(nullptr);
         auto* page = frame ? dynamic_cast<CInfoTreeDisp*>(frame->GetCurrentCutPage()) : nullptr;
         return page ? page->GetBrowser() : nullptr;
     }
@@ -90,7 +90,7 @@ TEST_F(InformationWiring, CommentaryMoreAndDownloadedIndexOpenTheTreePage)
 TEST_F(InformationWiring, ListNoticesAddAndRemoveTreeBarLists)
 {
     OpenStartPage();
-    CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+    CKxChildFrame* frame = ActiveKxFrame(nullptr);
     ASSERT_NE(frame, nullptr);
     frame->SendMessage(WM_COMMAND, 28508);  // the information tree bar
     auto* bar = dynamic_cast<CDlgToolBarInfoTree*>(FindControlBarByID(&program->Main()->ControlBars(), 4101));

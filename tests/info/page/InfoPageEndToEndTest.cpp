@@ -152,7 +152,7 @@ TEST(InfoPageEndToEnd, IndexAndFirstContentFromTheServer)
                 28491, IDR_MENU_REPORT, RUNTIME_CLASS(CKxDoc), RUNTIME_CLASS(ConnectedFrame), RUNTIME_CLASS(CViewInfo)));
         });
         ApplyFreshBlock(ShanghaiBlock(20240102, {{"600000", "蒲帆银行", 0x1101}}));
-        CKxChildFrame* frame = OpenPageByType(28491, TRUE);
+        CKxChildFrame* frame = shellpages::OpenPageByType(28491, TRUE);
         ASSERT_NE(frame, nullptr);
         auto* page = dynamic_cast<CViewInfo*>(frame->GetMainView());
         ASSERT_NE(page, nullptr);
@@ -292,9 +292,9 @@ TEST(InfoTreeEndToEnd, AColumnItemListsItsIndexInTheTreePage)
         ASSERT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 300), &host, 1));
         HTREEITEM item = tree.InsertItem("最新资讯");
         tree.AttachNode(item, MakeTreeFileNode("公司新闻", "idx/news.txt;c/%s"));
-        ASSERT_NE(OpenPageByType(kInfoTreePageType, TRUE), nullptr);  // the program always has a page
+        ASSERT_NE(shellpages::OpenPageByType(kInfoTreePageType, TRUE), nullptr);  // the program always has a page
         tree.OpenItem(item);
-        CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+        CKxChildFrame* frame = ActiveKxFrame(nullptr);
         ASSERT_NE(frame, nullptr);
         receiver.page = dynamic_cast<CInfoTreeDisp*>(frame->GetCurrentCutPage());
         ASSERT_NE(receiver.page, nullptr);

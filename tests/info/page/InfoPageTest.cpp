@@ -134,7 +134,7 @@ protected:
                 kInfoPageType, IDR_MENU_REPORT, RUNTIME_CLASS(CKxDoc), RUNTIME_CLASS(InfoFrame), RUNTIME_CLASS(CViewInfo)));
         });
         ApplyFreshBlock(ShanghaiBlock(20240102, {{"1A0001", "上证指数", 0x1100}, {"600000", "蒲帆银行", 0x1101}}));
-        frame = OpenPageByType(kInfoPageType, TRUE);
+        frame = shellpages::OpenPageByType(kInfoPageType, TRUE);
         ASSERT_NE(frame, nullptr);
         page = dynamic_cast<CViewInfo*>(frame->GetMainView());
         ASSERT_NE(page, nullptr);

@@ -56,7 +56,7 @@ TEST(InfoTreePage, TheColumnIndexOfThePagesKeyFillsItsBrowser)
         CDlgKxInfoDataBrowse* browser = ShowInfoTreePage(InfoListRequest{});
         ASSERT_NE(browser, nullptr);
         EXPECT_EQ(browser->TemplateId(), CDlgKxInfoDataBrowse::kEmbeddedTemplate);
-        CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+        CKxChildFrame* frame = ActiveKxFrame(nullptr);
         ASSERT_NE(frame, nullptr);
         auto* page = dynamic_cast<CInfoTreeDisp*>(frame->GetCurrentCutPage());
         ASSERT_NE(page, nullptr);

@@ -121,7 +121,7 @@ TEST_F(InfoWindowLinks, MenuPagesOuterPagesAndHexLinks)
     kx::CreateFolderChain(menuFolder);
     ASSERT_TRUE(kx::ReplaceFileAtomically(menuFolder + "a.htm", "<title>menu</title>"));
     EXPECT_EQ(RunHtmlLinkCommand("x.htm&z&page&a.htm"), 1);
-    CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+    CKxChildFrame* frame = ActiveKxFrame(nullptr);
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->GetPageType(), 30331);
     auto* view = dynamic_cast<CKxHtmlView*>(frame->GetActiveView());
@@ -153,7 +153,7 @@ TEST_F(InfoWindowLinks, AColumnLinkOpensItsListInTheTreePage)
     char value[64] = {};
     GetPrivateProfileString("_系统信息_", "5", "", value, sizeof value, tree.c_str());
     EXPECT_STREQ(value, "5\\5;5\\%s");
-    CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+    CKxChildFrame* frame = ActiveKxFrame(nullptr);
     auto* page = frame ? dynamic_cast<CInfoTreeDisp*>(frame->GetCurrentCutPage()) : nullptr;
     ASSERT_NE(page, nullptr);
     CDlgKxInfoDataBrowse* browser = page->GetBrowser();

@@ -102,7 +102,7 @@ protected:
                                                                        RUNTIME_CLASS(CKxDoc), RUNTIME_CLASS(CChildFrame),
                                                                        RUNTIME_CLASS(CInfoTreeDisp)));
         });
-        ASSERT_NE(OpenPageByType(kInfoTreePageType, TRUE), nullptr);
+        ASSERT_NE(shellpages::OpenPageByType(kInfoTreePageType, TRUE), nullptr);
         SetKeptLogin("site", "pw");
         file = PromptFilePath();
         ASSERT_FALSE(file.empty());

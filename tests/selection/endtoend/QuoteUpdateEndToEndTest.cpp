@@ -86,7 +86,7 @@ TEST(QuoteUpdateEndToEnd, TheServersAnswersFillTheBar)
     kxshelltest::ProgramUnderTest program;
     ASSERT_NE(program.Main(), nullptr);
     OpenStartPage();
-    CKxChildFrame* page = GetActiveChildFrame(nullptr);
+    CKxChildFrame* page = ActiveKxFrame(nullptr);
     ASSERT_NE(page, nullptr);
     const StockCode code{0x1101, {'6', '0', '0', '0', '0', '2'}};
     const auto loaded = [&] { return GetStock(&code, false) != nullptr; };

@@ -47,7 +47,7 @@ constexpr int kChartedStocks = 6;
 
 CViewCutPage* ActiveCutPage()
 {
-    CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+    CKxChildFrame* frame = ActiveKxFrame(nullptr);
     return frame ? dynamic_cast<CViewCutPage*>(frame->GetCurrentCutPage()) : nullptr;
 }
 
@@ -107,7 +107,7 @@ TEST(SelectionJourney, ABlockOfTheChartedSecuritiesThatMeetTheCondition)
     OpenStartPage();
     const StockCode first{0x1101, {'6', '0', '0', '0', '0', '0'}};
     ASSERT_TRUE(KxPumpMessagesUntil([&] { return GetStock(&first, false) != nullptr; }, 20000));
-    CKxChildFrame* start = GetActiveChildFrame(nullptr);
+    CKxChildFrame* start = ActiveKxFrame(nullptr);
     ASSERT_NE(start, nullptr);
 
     // The K-line of each of the first rows, as the user opens it (Enter,

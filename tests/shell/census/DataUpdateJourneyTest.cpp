@@ -90,7 +90,7 @@ TEST_F(DataUpdateJourney, ReinitialisingTheDataInstallsTheOfferedCapitalChangesA
 
     // "重新初始化数据" fetches the version file; the update is offered and,
     // once accepted, the capital changes and the finance table follow.
-    CKxChildFrame* startPage = GetActiveChildFrame(nullptr);
+    CKxChildFrame* startPage = ActiveKxFrame(nullptr);
     ASSERT_NE(startPage, nullptr);
     startPage->SendMessage(WM_COMMAND, kReinitialiseDataCommand);
     ASSERT_TRUE(KxPumpMessagesUntil(

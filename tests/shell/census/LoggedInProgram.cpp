@@ -54,7 +54,7 @@ void LoggedInProgram::Start()
     if (!m_program->Main())
         return;
     OpenStartPage();
-    CKxChildFrame* page = GetActiveChildFrame(nullptr);
+    CKxChildFrame* page = ActiveKxFrame(nullptr);
     const StockCode shenzhen{0x1201, {'0', '0', '0', '0', '0', '1'}};
     if (page && KxPumpMessagesUntil([&] { return GetStock(&shenzhen, false) != nullptr; }, 20000))
         m_startPage = page;

@@ -51,7 +51,7 @@ MarketProgram::MarketProgram() : m_site(SmallMarket())
                GetActiveChildFrame(nullptr);
     };
     if (KxPumpMessagesUntil(startPageShown, 20000))
-        m_startPage = GetActiveChildFrame(nullptr);
+        m_startPage = ActiveKxFrame(nullptr);
 
 }
 

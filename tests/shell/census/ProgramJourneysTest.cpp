@@ -8,7 +8,7 @@
 #include <KxChildFrame.h>
 #include <KxDocTemplate.h>
 #include <MainCommands.h>
-#include <PageServices.h>
+#include <PageOpening.h>
 #include <QuorMainRequests.h>
 
 #include <BlockServices.h>
@@ -81,7 +81,7 @@ size_t KLinePanes(CViewCutPage& page, CCutTechAnalysis& cut)
 // The chart page showing the Shanghai security's page of the type.
 CViewCutPage* OpenChartPage(int pageType, const char* code)
 {
-    CKxChildFrame* frame = OpenPageByType(-1, TRUE);
+    CKxChildFrame* frame = shellpages::OpenPageByType(-1, TRUE);
     auto* page = frame ? dynamic_cast<CViewCutPage*>(frame->GetCurrentCutPage()) : nullptr;
     const StockCode wanted{0x1101, {code[0], code[1], code[2], code[3], code[4], code[5]}};
     StockCodeInfo* stock = GetStock(&wanted, false);
@@ -157,7 +157,7 @@ protected:
         ASSERT_NE(program.StartPage(), nullptr) << "the program did not log in";
         CViewCutPage* opened = OpenChartPage(105, "600000");
         ASSERT_NE(opened, nullptr);
-        CKxChildFrame* frame = opened->GetParentChildFrame();
+        CKxChildFrame* frame = KxFrame(opened->GetParentChildFrame());
         ASSERT_NE(frame, nullptr);
         KxPumpMessagesFor(2000);  // the page's own first requests go out first
         // The frame asks its pages for their data (and lays them out again), as after a page is opened.
@@ -207,7 +207,7 @@ TEST_F(ProgramJourney, EveryDialogCommandOpensItsDialog)
     // A K-line page: the replay and forecast dialogs work on its chart.
     CViewCutPage* page = OpenChartPage(105, "600000");
     ASSERT_NE(page, nullptr);
-    CKxChildFrame* frame = page->GetParentChildFrame();
+    CKxChildFrame* frame = KxFrame(page->GetParentChildFrame());
     ASSERT_NE(frame, nullptr);
     std::vector<std::string> boxes;
     KxCommonDialogHookScope answers([&boxes](KxCommonDialogRequest& request) {
@@ -245,7 +245,7 @@ TEST_F(ProgramJourney, ExRightsAndFinanceGraphicsOpenForThePagesSecurity)
 {
     CViewCutPage* page = OpenChartPage(105, "600000");
     ASSERT_NE(page, nullptr);
-    CKxChildFrame* frame = page->GetParentChildFrame();
+    CKxChildFrame* frame = KxFrame(page->GetParentChildFrame());
     ASSERT_NE(frame, nullptr);
 
     // "高级复权": the one modeless window, for the page's security.
@@ -261,7 +261,7 @@ TEST_F(ProgramJourney, ExRightsAndFinanceGraphicsOpenForThePagesSecurity)
 
     // The finance graphics of the same security on their own page.
     frame->SendMessage(WM_COMMAND, 30858);
-    CKxChildFrame* finance = GetActiveChildFrame(nullptr);
+    CKxChildFrame* finance = ActiveKxFrame(nullptr);
     ASSERT_NE(finance, nullptr);
     EXPECT_EQ(finance->GetPageType(), 30859);
     auto* view = dynamic_cast<CKxGraphicFinanceView*>(finance->GetCurrentCutPage());
@@ -278,7 +278,7 @@ TEST_F(ProgramJourney, TheStartUpFillsTheViewsOwnSlots)
 
 TEST_F(ProgramJourney, TheMainMenuPageOpensAChartForTheChosenSecurity)
 {
-    CKxChildFrame* menuFrame = OpenPageByType(30331, TRUE);
+    CKxChildFrame* menuFrame = shellpages::OpenPageByType(30331, TRUE);
     auto* menuPage = menuFrame ? dynamic_cast<CViewMenuPage*>(menuFrame->GetCurrentView()) : nullptr;
     ASSERT_NE(menuPage, nullptr);
     const auto picker = [] { return dynamic_cast<CDlgSelectStock*>(CWnd::FromHandle(GetActiveWindow())); };
@@ -307,14 +307,14 @@ TEST_F(ProgramJourney, NewPageMakesAUserPageThatOpensAgainByItsName)
 {
     ForgetUserPage("我的页面");
     MakeNewPage(*program.StartPage(), "我的页面");
-    CKxChildFrame* made = FindOpenPage("我的页面");
+    CKxChildFrame* made = KxFrame(FindOpenPage("我的页面"));
     ASSERT_NE(made, nullptr) << "New Page opened no page";
     EXPECT_EQ(made->GetPageType(), kPageTypeSplit);
 
     made->SendMessage(WM_CLOSE);
     KxPumpMessagesFor(100);
     ASSERT_EQ(FindOpenPage("我的页面"), nullptr);
-    CKxChildFrame* again = OpenSavedPage("我的页面", TRUE);
+    CKxChildFrame* again = shellpages::OpenSavedPage("我的页面", TRUE);
     ASSERT_NE(again, nullptr) << "the saved user page did not open again";
     EXPECT_EQ(again->GetPageType(), kPageTypeSplit);
     ForgetUserPage("我的页面");
@@ -366,7 +366,7 @@ TEST_F(ProgramJourney, TheFullRefreshSendsThePagesRequests)
     ASSERT_NE(page, nullptr);
     KxPumpMessagesFor(600);  // the page's own first requests go out first
     program.ForgetRequests();
-    CKxChildFrame* frame = page->GetParentChildFrame();
+    CKxChildFrame* frame = KxFrame(page->GetParentChildFrame());
     ASSERT_NE(frame, nullptr);
     frame->SendMessage(g_msgGetQuorMain, g_msgGetQuorMain + kQuorMainRefreshAll, 0);
     EXPECT_TRUE(program.WaitForRequest(
@@ -389,7 +389,7 @@ TEST(ProgramRestart, ANewUserPageOpensAgainAfterTheProgramStartsAgain)
     kxshelltest::LoggedInProgram second;
     ASSERT_NE(second.StartPage(), nullptr) << "the program did not log in again";
     ASSERT_EQ(FindOpenPage(name), nullptr);
-    CKxChildFrame* again = OpenSavedPage(name, TRUE);
+    CKxChildFrame* again = shellpages::OpenSavedPage(name, TRUE);
     ASSERT_NE(again, nullptr) << "the user page did not open after the restart";
     EXPECT_EQ(again->GetPageType(), kPageTypeSplit);
     ForgetUserPage(name);
@@ -406,13 +406,13 @@ TEST(ProgramRestart, ASavedKLinePageReopensWithItsChart)
         ASSERT_NE(first.StartPage(), nullptr) << "the program did not log in";
         CViewCutPage* page = OpenChartPage(105, "600000");
         ASSERT_NE(page, nullptr);
-        RunNamedPageCommand(*page->GetParentChildFrame(), 40505, name);
+        RunNamedPageCommand(*KxFrame(page->GetParentChildFrame()), 40505, name);
         ASSERT_TRUE(kx::FileExists(GetPageFilePath(name))) << "Save As wrote no page file";
         first.KeepSettingsAfterClose();
     }
     kxshelltest::LoggedInProgram second;
     ASSERT_NE(second.StartPage(), nullptr) << "the program did not log in again";
-    CKxChildFrame* again = OpenSavedPage(name, TRUE);
+    CKxChildFrame* again = shellpages::OpenSavedPage(name, TRUE);
     ASSERT_NE(again, nullptr) << "the saved page did not open after the restart";
     auto* container = dynamic_cast<CViewCutPage*>(again->GetCurrentCutPage());
     ASSERT_NE(container, nullptr);
@@ -562,7 +562,7 @@ TEST_F(ProgramJourney, StarFieldSettingsOnAKLinePageOpensTheAxesFieldList)
 {
     CViewCutPage* page = OpenChartPage(105, "600000");
     ASSERT_NE(page, nullptr);
-    CKxChildFrame* frame = page->GetParentChildFrame();
+    CKxChildFrame* frame = KxFrame(page->GetParentChildFrame());
     ASSERT_NE(frame, nullptr);
     bool shown = false;
     const auto dialog = [] { return dynamic_cast<CDlgDisplayFields*>(CWnd::FromHandle(GetActiveWindow())); };

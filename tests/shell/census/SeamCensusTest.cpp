@@ -26,7 +26,7 @@
 #include <GridTableKeys.h>
 #include <HistoryWindow.h>
 #include <InfoBrowserServices.h>
-#include <InfoCommands.h>
+#include <InfoMenuCommands.h>
 #include <InfoTextCtrl.h>
 #include <KxBaseView.h>
 #include <KxFloatWnd.h>
@@ -37,7 +37,7 @@
 #include <MemoInfoDataBrowseDlg.h>
 #include <MenuRanges.h>
 #include <NewsTreeCtrl.h>
-#include <PageServices.h>
+#include <PageOpening.h>
 #include <PanelServices.h>
 #include <QuorCoolTab.h>
 #include <QuoteWindowServices.h>

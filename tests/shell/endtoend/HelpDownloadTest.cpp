@@ -76,7 +76,7 @@ TEST(HelpDownload, AMissingHelpFileIsAskedOfTheQuoteServer)
     kxshelltest::ProgramUnderTest program;
     ASSERT_NE(program.Main(), nullptr);
     OpenStartPage();
-    CKxChildFrame* page = GetActiveChildFrame(nullptr);
+    CKxChildFrame* page = ActiveKxFrame(nullptr);
     ASSERT_NE(page, nullptr);
     const auto loggedIn = [] {
         CCommConnection* quote = GetCommDataManager().GetConnection(1);

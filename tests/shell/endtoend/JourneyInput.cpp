@@ -15,7 +15,7 @@ namespace kxshelltest {
 
 CViewCutPage* ActiveCutPage()
 {
-    CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+    CKxChildFrame* frame = ActiveKxFrame(nullptr);
     return frame ? dynamic_cast<CViewCutPage*>(frame->GetCurrentCutPage()) : nullptr;
 }
 

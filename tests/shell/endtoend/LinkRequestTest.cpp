@@ -51,7 +51,7 @@ TEST(LinkRequest, ATextLinkAsksTheQuoteServerForItsItem)
     kxshelltest::ProgramUnderTest program;
     ASSERT_NE(program.Main(), nullptr);
     OpenStartPage();
-    CKxChildFrame* page = GetActiveChildFrame(nullptr);
+    CKxChildFrame* page = ActiveKxFrame(nullptr);
     ASSERT_NE(page, nullptr);
     const auto loggedIn = [] {
         CCommConnection* quote = GetCommDataManager().GetConnection(1);

@@ -85,7 +85,7 @@ TEST(LinkageEndToEnd, TheServersQuotesFillThePriceColumn)
     kxshelltest::ProgramUnderTest program;
     ASSERT_NE(program.Main(), nullptr);
     OpenStartPage();
-    CKxChildFrame* page = GetActiveChildFrame(nullptr);
+    CKxChildFrame* page = ActiveKxFrame(nullptr);
     ASSERT_NE(page, nullptr);
     const StockCode code{0x1101, {'6', '0', '0', '6', '0', '0'}};
     // The codes and a live quote connection: a request sent before the login is not answered.

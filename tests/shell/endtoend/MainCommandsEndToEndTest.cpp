@@ -79,7 +79,7 @@ TEST(MainCommandsEndToEnd, MenusShowTheServersMarketsAndThePasswordRequestReache
     kxshelltest::ProgramUnderTest program;
     ASSERT_NE(program.Main(), nullptr);
     OpenStartPage();
-    CKxChildFrame* page = GetActiveChildFrame(nullptr);
+    CKxChildFrame* page = ActiveKxFrame(nullptr);
     ASSERT_NE(page, nullptr);
     const StockCode shenzhen{0x1201, {'0', '0', '0', '0', '0', '1'}};
     const auto loaded = [&] { return GetStock(&shenzhen, false) != nullptr; };

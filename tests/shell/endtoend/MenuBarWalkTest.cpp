@@ -203,7 +203,7 @@ protected:
     void Choose(UINT id) { Main()->SendMessage(WM_COMMAND, id, 0); }
     int32_t ActivePageType()
     {
-        CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+        CKxChildFrame* frame = ActiveKxFrame(nullptr);
         return frame ? frame->GetPageType() : 0;
     }
     void Check(const MenuRow& row, const std::vector<std::string>& messages)
@@ -287,7 +287,7 @@ TEST_F(MenuBarWalk, EveryItemOfTheMenuBarHasItsEffect)
         if (row.effect != Effect::Page && row.effect != Effect::Toggle)
             continue;
         // Back on the start page, as the user would be between two choices.
-        if (CKxChildFrame* start = FindOpenPage("动态显示牌"))
+        if (CKxChildFrame* start = KxFrame(FindOpenPage("动态显示牌")))
             start->ActivateFrame(-1);
         Check(row, messages);
     }

@@ -145,11 +145,11 @@ TEST(QuoteTableJourney, F1OnAReportRowShowsTheRowsTradeDetail)
     ASSERT_TRUE(InstallDefaultSettings(kx::GetProgramFolder()));
     KxCommonDialogHookScope answers([](KxCommonDialogRequest&) { return IDCANCEL; });
     RunProgram([](CMainFrame&) {
-        CKxChildFrame* report = GetActiveChildFrame(nullptr);
+        CKxChildFrame* report = ActiveKxFrame(nullptr);
         CKxGridTable* grid = ActiveGrid();
         grid->SetFocusCell(grid->GetFixedRowCount() + 2, grid->GetFixedColumnCount());
         Press(grid, VK_F1);
-        CKxChildFrame* detail = GetActiveChildFrame(nullptr);
+        CKxChildFrame* detail = ActiveKxFrame(nullptr);
         ASSERT_NE(detail, report) << "F1 opened no page";
         EXPECT_EQ(detail->GetPageType(), 26023);
         ASSERT_NE(ActiveCutPage(), nullptr);

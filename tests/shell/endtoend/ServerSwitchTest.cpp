@@ -50,7 +50,7 @@ TEST(ServerSwitch, TheFlaggedRecordMovesTheSessionToTheNamedServer)
     kxshelltest::ProgramUnderTest program;
     ASSERT_NE(program.Main(), nullptr);
     OpenStartPage();
-    CKxChildFrame* page = GetActiveChildFrame(nullptr);
+    CKxChildFrame* page = ActiveKxFrame(nullptr);
     ASSERT_NE(page, nullptr);
     CCommConnection* quote = nullptr;
     const auto loggedIn = [&] { return (quote = GetCommDataManager().GetConnection(1)) && IsLiveConnection(quote); };

@@ -69,7 +69,7 @@ TEST(ShellEndToEnd, TheStartPageLogsInARefusalAsksAgainAndTheCloseEndsWithZero)
     kxshelltest::ProgramUnderTest program;
     ASSERT_NE(program.Main(), nullptr);
     OpenStartPage();
-    CKxChildFrame* start = FindOpenPage("动态显示牌");
+    CKxChildFrame* start = KxFrame(FindOpenPage("动态显示牌"));
     ASSERT_NE(start, nullptr);
     EXPECT_EQ(start->GetPageType(), kPageTypeReport);
     EXPECT_EQ(GetActiveChildFrame(nullptr), start);

@@ -28,7 +28,7 @@ StartPageRun::StartPageRun() : m_answers([](KxCommonDialogRequest&) { return IDC
         return;
     OpenStartPage();
     if (KxPumpMessagesUntil([] { return StartTable() != nullptr; }, kStartPageWaitMs))
-        m_start = GetActiveChildFrame(nullptr);
+        m_start = ActiveKxFrame(nullptr);
 }
 
 StartPageRun::~StartPageRun()

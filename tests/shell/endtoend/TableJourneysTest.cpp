@@ -190,7 +190,7 @@ TEST(TableJourney, TheIndicatorRankingRunsTheIndicatorChosenFromThePageMenu)
 // The right-hand panel of the active chart page.
 CViewRight* RightPanel()
 {
-    CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+    CKxChildFrame* frame = ActiveKxFrame(nullptr);
     return frame ? dynamic_cast<CViewRight*>(frame->GetRightPanelView()) : nullptr;
 }
 

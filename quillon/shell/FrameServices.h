@@ -4,7 +4,8 @@
 // error notices, market checks and the securities that need pushed data.
 #pragma once
 
-#include "FrameSeams.h"
+#include <FrameSeams.h>
+#include <PageFrame.h>
 
 #include <DataJobs.h>
 
@@ -42,13 +43,6 @@ constexpr WPARAM kTextNoticeReport = 8;
 // to a message box (0).
 int ShowErrorNotice(const std::string& text);
 
-// [拆分许可] "不许可" of Setting\JovixStar.ini is present and 0.
-bool IsUnitSplitPermitted();
-
-constexpr int kMarketMatchKind = 4096;
-// For kind 4096 with a view and a record: 0 when the view has no current
-// stock or the market classes differ; 1 otherwise.
-int CheckMarketMatch(CWnd* view, int kind, const StockCodeInfo* stock);
 
 // The local time is before the opening minute of market 0x1100.
 int IsBeforeMarketOpen();

@@ -4,11 +4,12 @@
 // client's shutdown.
 #pragma once
 
+#include <MainWindow.h>
+
 #include <BarServices.h>
 #include <ToolBarEx.h>
 
 #include <kxplat/Menu.h>
-#include <kxplat/MdiFrame.h>
 #include <kxplat/ToolBar.h>
 
 #include <array>
@@ -19,7 +20,7 @@
 class CKxChildFrame;
 class MsgCenterNotices;
 
-class CMainFrame : public CMDIFrameWnd {
+class CMainFrame : public CMainWindow {
     DECLARE_DYNCREATE(CMainFrame)
 public:
     CMainFrame();
@@ -35,8 +36,7 @@ public:
     void RebuildMainMenu(UINT menuId);
     // Sends WM_CLOSE to every page frame but the given one.
     void CloseOtherPages(CKxChildFrame* keep);
-    // The caption with the text, or with the active page's name for an empty one.
-    void UpdateMainWindowCaption(const std::string& text);
+    void UpdateMainWindowCaption(const std::string& text) override;
     // The main window's own docking bars by kind (4099: the status bar with the ticker).
     ControlBarMap& ControlBars() { return m_controlBars; }
 

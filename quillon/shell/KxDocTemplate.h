@@ -3,7 +3,7 @@
 // frame, or activates the frame of the page already open under its name.
 #pragma once
 
-#include "PageInfo.h"
+#include <PageInfo.h>
 
 #include <kxplat/DocTemplate.h>
 #include <kxplat/View.h>
@@ -49,5 +49,8 @@ public:
 // The template of a page type (null when none), and a page opened by type:
 // an unlisted type opens the default page template (type -1).
 CKxMultiDocTemplate* FindPageTemplate(int32_t pageType);
+namespace shellpages {
+// The shell's page opening behind the views' OpenPageByType.
 CKxChildFrame* OpenPageByType(int32_t pageType, BOOL activate, const void* chosenObject = nullptr, int = 0,
                               int = 0);
+}  // namespace shellpages

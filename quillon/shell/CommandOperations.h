@@ -1,10 +1,12 @@
 // Operations the page frame's command handlers share: entries of settings
-// files by number or name (the index-like market test is the chart
-// services' IsMarketKind0OrE), the drop-down menus of
+// files by number or name (IniEntries.h; the index-like market test is the
+// chart services' IsMarketKind0OrE), the drop-down menus of
 // the tool-bar menu buttons, importing a block from a text file, the text
 // request of the information column tree, and the time text and records of
 // the long-operation dispatcher.
 #pragma once
+
+#include <IniEntries.h>
 
 #include <cstdint>
 #include <memory>
@@ -13,16 +15,6 @@
 
 class CQuorMenu;
 class StockCodeInfo;
-
-// Walks the keys of every section of the settings-folder file in file order,
-// passing keys with an empty value: entry n (counted from 0), or the key
-// named name (any case). The value, or empty; out key holds the last key
-// read, out section (when given) the section of the match.
-std::string FindIniEntry(std::string file, int n, std::string* outKey, std::string* outSection,
-                         const std::string* name);
-// The same within one section.
-std::string FindIniSectionEntry(std::string file, int n, std::string* outKey, std::string section,
-                                const std::string* name);
 
 constexpr unsigned kHongKongMarketsButton = 30259;
 constexpr unsigned kFirstHongKongMarketCommand = 471;

@@ -3,14 +3,11 @@
 // and the page's part of the server session (FrameSession.cpp).
 #pragma once
 
-#include "PageInfo.h"
+#include <PageFrame.h>
 
-#include <CommDataManager.h>
 #include <MD5.h>
 #include <KxBase.h>
-#include <MainDataManager.h>
 
-#include <kxplat/MdiChild.h>
 #include <kxplat/ToolBar.h>
 
 #include <map>
@@ -29,7 +26,7 @@ struct StockCodeInfo;
 struct DataJobRecord;
 struct UpdateCheckRequest;
 
-class CKxChildFrame : public CMDIChildWnd, public CMainDataManager, public CommNotifyReceiver {
+class CKxChildFrame : public CPageFrame {
     DECLARE_DYNCREATE(CKxChildFrame)
 public:
     CKxChildFrame();
@@ -49,18 +46,18 @@ public:
     virtual CView* GetActiveFrameView();
     virtual void LayoutSplitter();
     virtual int RefreshViews();
-    virtual int NotifyViews();
+    int NotifyViews() override;
     virtual void OnFrameHook(int, int, int) {}
     virtual int DropSharedMenu() { return 0; }
     virtual LRESULT OpenMultiChartCommand(UINT* command, int value, void* pointer, DragDataRecord* record);
-    virtual void MakeRequest(int serial, int type, int16_t* count, int extra, int, int, int);
-    virtual void ConnectServer();
+    void MakeRequest(int serial, int type, int16_t* count, int extra, int, int, int) override;
+    void ConnectServer() override;
     virtual void DisconnectServer();
     virtual void OnLoginCommand();
-    virtual LRESULT OnCommData(WPARAM wParam, LPARAM lParam);
+    LRESULT OnCommData(WPARAM wParam, LPARAM lParam) override;
     virtual int WriteData(const void* buffer, int length, int kind);
     virtual void ApplyPageMenu(int) {}
-    virtual StockCodeInfo* GetCurrentStock();
+    StockCodeInfo* GetCurrentStock() override;
     virtual int OnFrameHook4(int, int, int, int) { return 0; }
     virtual int IsSplitPageFrame() { return 0; }
 
@@ -69,12 +66,12 @@ public:
     virtual StockCodeInfo* StepStockPrev(const char* code, uint16_t marketType, int flags);
     // Sends a request through the page's connections or the local session;
     // keeps nothing of the buffer.
-    virtual int SendDataRequest(const void* buffer, int length, int kind, int flags);
+    int SendDataRequest(const void* buffer, int length, int kind, int flags) override;
     // Chart objects' commands (a formula reference as object for the formula commands).
     int RunPageCommand(UINT command, LPARAM object) override { return OnObjectCommand(command, object); }
     virtual int OnObjectCommand(UINT command, LPARAM object);
     virtual int GetPageFlagValue();
-    virtual void RefreshPageRequests();
+    void RefreshPageRequests() override;
     // The requests of the page's views with the serial; their number.
     virtual int CollectPageRequests(PacketArray& packets, LengthArray& lengths, int serial);
 
@@ -87,27 +84,28 @@ public:
                    CWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr) override;
 
     // ---- views (kept as window handles: a view may go before the frame)
-    void SetMainView(CWnd* view, BOOL reattach);
-    void AddPageView(CWnd* view);
-    void ClearPageViews() { m_viewList.clear(); }
-    CWnd* GetMainView() const;
-    std::vector<CWnd*> GetPageViews() const;
-    void ActivateView(CView* view, BOOL notify);
+    void SetMainView(CWnd* view, BOOL reattach) override;
+    void AddPageView(CWnd* view) override;
+    void ClearPageViews() override { m_viewList.clear(); }
+    CWnd* GetMainView() const override;
+    std::vector<CWnd*> GetPageViews() const override;
+    void ActivateView(CView* view, BOOL notify) override;
     // Activates a page view (null: the current one); a cut page also becomes
     // the focus view and its linked right panel follows it.
-    void ActivateCutView(CView* view, BOOL notify);
-    void SetActiveViewPointer(CView* view);
-    CWnd* GetCurrentView();
-    CWnd* GetCurrentCutPage();
+    void ActivateCutView(CView* view, BOOL notify) override;
+    void SetActiveViewPointer(CView* view) override;
+    CWnd* GetCurrentView() override;
+    CWnd* GetCurrentCutPage() override;
     // The page's data box, made on first use; the frame owns it.
     CCutPageBox* GetDataBox();
     // The cut page whose document holds the page: the current cut page's,
     // else the first listed view's; null when neither is in a cut page.
-    CWnd* GetPageObjectView();
-    CWnd* GetFocusView() const;
-    int SetFocusView(CWnd* view);
+    CWnd* GetPageObjectView() override;
+    CWnd* GetFocusView() const override;
+    int SetFocusView(CWnd* view) override;
+    int SwitchFocusView(CWnd* window) override;
     void RestoreFocusView();
-    CWnd* GetRightPanelView() const;
+    CWnd* GetRightPanelView() const override;
     CWnd* GetFirstPaneCutPage() const;
     CWnd* FindSplitViewBase();
     // mode 0 hides, 1 shows, 2 re-applies the right panel.
@@ -117,17 +115,17 @@ public:
     void SetPreferredView(CWnd* view) { m_preferredView = KxSafeHwnd(view); }
 
     // ---- page information
-    const PageInfo& GetPageInfo() const { return m_pageInfo; }
+    const PageInfo& GetPageInfo() const override { return m_pageInfo; }
     void SetPageInfo(const PageInfo* info, int rename);
     int FillOwnPageInfo(PageInfo* info) const;
     std::string ResolvePageName(const std::string& name, const void* object) const;
 
     // ---- pages by name
-    CKxChildFrame* OpenPageByName(const std::string& name, const StockCode* stock);
+    CKxChildFrame* OpenPageByName(const std::string& name, const StockCode* stock) override;
     // Dropped objects: 1 when a split page took it; 0 (this page), 1 (by kind) or 30007.
     int RouteToSplitPage(int kind, DragDataRecord* record);
     int ChooseDropTarget(int kind, DragDataRecord* record);
-    int32_t GetPageType() const { return m_pageType; }
+    int32_t GetPageType() const override { return m_pageType; }
     // A split page's 32-bit split setting; the detail tables read it, the frame itself does not.
     int32_t GetSplitSetting() const { return m_splitSetting; }
     void SetPageType(int32_t type) { m_pageType = type; }
@@ -139,8 +137,8 @@ public:
     uint32_t GetFrameFlags() const { return m_flags; }
 
     // ---- the page's own control bars by id (4096: the right-side panel)
-    std::map<uint16_t, CControlBar*>& ControlBars() { return m_controlBars; }
-    CKxSplitterWnd* GetSplitter() const { return m_pSplitter; }
+    std::map<uint16_t, CControlBar*>& ControlBars() override { return m_controlBars; }
+    CKxSplitterWnd* GetSplitter() const override { return m_pSplitter; }
 
     // Opens the technical page (the default template) with the page item of
     // the cut page (this frame's current one when null); its cut page, or
@@ -282,25 +280,20 @@ protected:
     uint32_t m_flags = 0;
 };
 
-// The active page frame of a frame window (null: the main window), else the
-// newest page frame; null without a live main frame.
-CKxChildFrame* GetActiveChildFrame(CWnd* frame);
-// Every live page frame, oldest first.
-const std::vector<CKxChildFrame*>& AllChildFrames();
+// The shell's page frame behind the interface: every page frame is one.
+inline CKxChildFrame* KxFrame(CPageFrame* frame) { return static_cast<CKxChildFrame*>(frame); }
+inline CKxChildFrame* ActiveKxFrame(CWnd* frame) { return KxFrame(GetActiveChildFrame(frame)); }
+// Every live page frame, oldest first; a copy, so a frame may close meanwhile.
+inline std::vector<CKxChildFrame*> AllKxFrames()
+{
+    std::vector<CKxChildFrame*> frames;
+    for (CPageFrame* frame : AllChildFrames())
+        frames.push_back(KxFrame(frame));
+    return frames;
+}
+
 // Whether a page may close: the main window closes or closes all, or more than one page is open.
 bool CanClosePage();
-int SwitchFocusView(CKxChildFrame* frame, CWnd* window);
-// Focuses the view's inner window when it has one, then the view.
-void FocusView(CWnd* view);
-
-// The open-page map: page name -> frame.
-CKxChildFrame* FindOpenPage(const std::string& name);
-CKxChildFrame* RegisterOpenPage(const std::string& name, CKxChildFrame* frame);
-int UnregisterOpenPage(const std::string& name);
-size_t OpenPageCount();
-// Empties the map once the main window has gone: its pages went with it,
-// unregistered, as a closing main window keeps their names.
-void ForgetOpenPages();
 
 // The main window's work area: its window rectangle less its frame, the
 // status bar and the left-hand tree bar when they show.
@@ -308,6 +301,3 @@ void GetMainWorkRect(RECT* out);
 // The status bar of the main frame (made when missing), which hosts the
 // scrolling ticker; 0 without a main frame.
 int CreateTabBarTicker(CWnd* mainFrame);
-
-// Whether a window's runtime class is, or derives from, the class of that name.
-bool IsWindowOfClass(const CWnd* window, const char* className);

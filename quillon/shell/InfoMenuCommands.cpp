@@ -1,5 +1,5 @@
 // The page frame's information, service-tree and information pop-up commands.
-#include "InfoCommands.h"
+#include "InfoMenuCommands.h"
 
 #include "CommandOperations.h"
 #include "ConfiguredLinks.h"
@@ -7,7 +7,7 @@
 #include "KxDocTemplate.h"
 #include "MainFrame.h"
 #include "OutsideModules.h"
-#include "PageServices.h"
+#include "PageOpening.h"
 #include "SettingsCommands.h"
 
 #include <ControlBarFactory.h>
@@ -137,12 +137,6 @@ void OpenFavorites()
 
 }  // namespace
 
-InfoMenuSeams& CurrentInfoMenuSeams()
-{
-    static InfoMenuSeams seams;
-    return seams;
-}
-
 const char* QuickInfoEntryName(int negativeCommand)
 {
     static const char* const kNames[] = {"上证信息", "深证信息", "券商信息1", "券商信息2", "财经信息", "紧急公告"};
@@ -210,13 +204,13 @@ void CKxChildFrame::RunInfoPageCommand(UINT command)
 {
     const InfoMenuSeams& seams = CurrentInfoMenuSeams();
     if (command == kBrowserPage) {
-        CKxChildFrame* browser = OpenPageByType(kBrowserPageType, TRUE);
+        CKxChildFrame* browser = KxFrame(OpenPageByType(kBrowserPageType, TRUE));
         CWnd* view = browser ? PageFirstView(browser) : nullptr;
         if (IsWindowOfClass(view, "CViewInfo"))
             if (const auto& openUrl = CurrentPageViewSeams().openUrl)
                 openUrl(view, std::string(), true);
     } else if (command == kForumPage) {
-        CKxChildFrame* forum = OpenPageByType(kForumPage, TRUE);
+        CKxChildFrame* forum = KxFrame(OpenPageByType(kForumPage, TRUE));
         // The page views take no special-page offer: the forum page is only activated.
         if (forum && forum->GetCurrentCutPage())
             forum->ActivateFrame(-1);

@@ -1,0 +1,3 @@
+#include "MainWindow.h"
+
+IMPLEMENT_DYNAMIC(CMainWindow, CMDIFrameWnd)
