@@ -36,7 +36,7 @@ bool StripWanted()
 std::vector<CKxChildFrame*> OpenPageFrames()
 {
     std::vector<CKxChildFrame*> frames;
-    for (CKxChildFrame* frame : AllChildFrames())
+    for (CKxChildFrame* frame : AllKxFrames())
         if (frame->m_hWnd)
             frames.push_back(frame);
     return frames;
@@ -44,8 +44,8 @@ std::vector<CKxChildFrame*> OpenPageFrames()
 
 bool IsOpenPageFrame(CKxChildFrame* frame)
 {
-    const std::vector<CKxChildFrame*>& all = AllChildFrames();
-    return frame && frame->m_hWnd && std::find(all.begin(), all.end(), frame) != all.end();
+    const std::vector<CPageFrame*>& all = AllChildFrames();
+    return frame && frame->m_hWnd && std::find(all.begin(), all.end(), static_cast<CPageFrame*>(frame)) != all.end();
 }
 
 std::string PageTitle(CKxChildFrame& frame)

@@ -217,7 +217,7 @@ TEST_F(PageKeys, TheReportTheWizardBringsForwardTakesTheKeys)
     page.view->HandleKey(VK_RETURN, 1, 0);
     data->m_style.m_id = options;
 
-    CKxChildFrame* frame = GetActiveChildFrame(nullptr);
+    CPageFrame* frame = GetActiveChildFrame(nullptr);
     auto* report = frame ? dynamic_cast<CViewCutPage*>(frame->GetCurrentCutPage()) : nullptr;
     ASSERT_TRUE(report && report != page.view) << "no report in front";
     auto* table = dynamic_cast<CTableBaseWnd*>(report->GetTableWindow());

@@ -71,10 +71,10 @@ TEST(WindowTabsJourney, EachOpenPageHasATabThatBringsItForwardAndTheSwitchHidesT
         // New Page adds its tab at once; a page opened by its type gets one
         // with the next refresh.
         kxshelltest::MakeNewPage(*start, userPage);
-        CKxChildFrame* made = FindOpenPage(userPage);
+        CKxChildFrame* made = KxFrame(FindOpenPage(userPage));
         ASSERT_NE(made, nullptr) << "New Page opened no page";
         EXPECT_EQ(strip->TabTitle(strip->Tabs().GetCurSel()), userPage);
-        CKxChildFrame* report = OpenPageByType(kReportAnalysisPage, TRUE);
+        CKxChildFrame* report = KxFrame(OpenPageByType(kReportAnalysisPage, TRUE));
         ASSERT_NE(report, nullptr);
         const std::vector<CKxChildFrame*> pages = {start, made, report};
         ASSERT_TRUE(KxPumpMessagesUntil([&] { return strip->TabCount() == 3; }, 3000))
@@ -127,7 +127,7 @@ TEST(WindowTabsJourney, TheRefreshWaitsWhileATableWindowSwitchesPages)
     CTabManagerWnd* strip = CTabManagerWnd::Current();
     ASSERT_NE(strip, nullptr);
     kxshelltest::MakeNewPage(*program.StartPage(), userPage);
-    CKxChildFrame* made = FindOpenPage(userPage);
+    CKxChildFrame* made = KxFrame(FindOpenPage(userPage));
     ASSERT_NE(made, nullptr) << "New Page opened no page";
     ASSERT_TRUE(KxPumpMessagesUntil([&] { return strip->TabCount() == 2; }, 3000));
 
