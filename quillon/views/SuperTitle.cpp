@@ -216,7 +216,14 @@ BOOL CSuperTitle::PreTranslateMessage(MSG* pMsg)
 BOOL CSuperTitle::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
     if (nCode == CN_COMMAND && !pHandlerInfo)
-        if (CWnd* parent = GetParent(); parent && parent->SendMessage(kTitleTableMessage, nID, 0))
-            return TRUE;
+        if (CWnd* parent = GetParent()) {
+            const HWND self = m_hWnd;
+            if (parent->SendMessage(kTitleTableMessage, nID, 0))
+                return TRUE;
+            // The page may close while it handles the command (the start
+            // page opening again): the strip went with it.
+            if (!::IsWindow(self))
+                return TRUE;
+        }
     return CQuorBaseDialog::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }

@@ -2,12 +2,16 @@
 // title strip of their pages.
 #include "ViewsTestSupport.h"
 
+#include <GuiTestSupport.h>
 #include <ModalLoopDriver.h>
 #include <PublicData.h>
 #include <ShellTestSupport.h>
 #include <SuperTitle.h>
 #include <TableBaseWndDetail.h>
 #include <kxplat/Messages.h>
+#include <kxplat/MessageLoop.h>
+
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -153,6 +157,37 @@ TEST(TitleStrip, ShowsTheTextAloneForAnUnknownCodeStaysOpenOnEnterAndEscapeAndIg
     EXPECT_EQ(text, "股票:蒲帆银行");
     EXPECT_EQ(strip.GetDlgItem(12345), nullptr);
     strip.DestroyWindow();
+}
+
+// The page the strip belongs to closes while it handles a button of the
+// strip, as the start page does when it opens again: the strip goes with it.
+class ClosingHost : public HostWindow {
+public:
+    ClosingHost() : HostWindow(700, 60) {}
+    CSuperTitle* strip = nullptr;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message != WM_USER + 10)
+            return HostWindow::WindowProc(message, wParam, lParam);
+        delete std::exchange(strip, nullptr);
+        return 0;
+    }
+};
+
+TEST(TitleStrip, AButtonWhosePageClosesUnderItEndsTheClickQuietly)
+{
+    ClosingHost host;
+    host.strip = new CSuperTitle(&host, kAnalysisTitleTemplate, 0);
+    CWnd* button = host.strip->GetDlgItem(10222);
+    ASSERT_NE(button, nullptr);
+    button->ShowWindow(SW_SHOW);
+    CRect place;
+    button->GetClientRect(&place);
+    kxtest::Click(button->m_hWnd, place.CenterPoint());
+    KxPumpMessagesFor(20);
+    EXPECT_EQ(host.strip, nullptr) << "the click never reached the page";
 }
 
 }  // namespace
