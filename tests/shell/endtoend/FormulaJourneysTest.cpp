@@ -382,6 +382,52 @@ TEST_F(FormulaJourney, BlockAnalysisComputesEveryBlockAndChartsOne)
     KxPumpMessagesFor(100);
 }
 
+// Block analysis's item editor: "新建" opens the library's formula editor,
+// the indicator the user writes there is saved into the program's formulas
+// and becomes the item's formula.
+TEST_F(FormulaJourney, ANewIndicatorWrittenFromTheItemEditorBecomesItsFormula)
+{
+    constexpr int kAdd = 7037, kItemFormula = 7051, kItemNew = 7054;
+    constexpr int kEditorName = 1074, kEditorSave = 7056, kEditorView = 1026;
+    Choose(30018);
+    CWnd* dialog = nullptr;
+    ASSERT_TRUE(KxPumpMessagesUntil([&] { return (dialog = ActiveWindowTitled("板块分析")) != nullptr; }, 10000));
+
+    const auto activeWith = [](int control) {
+        CWnd* active = CWnd::FromHandle(::GetActiveWindow());
+        return active && active->GetDlgItem(control) ? active : nullptr;
+    };
+    std::string taken;
+    bool written = false;
+    kxtest::ModalLoopDriver addColumn([&] { return activeWith(kItemNew) != nullptr; }, [&] {
+        CWnd* item = activeWith(kItemNew);
+        kxtest::ModalLoopDriver write([&] { return activeWith(kEditorSave) != nullptr; }, [&] {
+            CWnd* editor = activeWith(kEditorSave);
+            editor->GetDlgItem(kEditorName)->SetWindowText("NEWBLK");
+            CWnd* view = editor->GetDlgItem(kEditorView);
+            ASSERT_NE(view, nullptr);
+            view->SendMessage(EM_SETSEL, 0, -1);
+            view->SendMessage(EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>("M3:MA(CLOSE,3);"));
+            editor->SendMessage(WM_COMMAND, kEditorSave);
+            written = true;
+        });
+        item->SendMessage(WM_COMMAND, kItemNew);
+        EXPECT_TRUE(write.Acted()) << "新建 opened no formula editor";
+        item->GetDlgItem(kItemFormula)->GetWindowText(taken);
+        item->SendMessage(WM_COMMAND, IDCANCEL);
+    });
+    dialog->SendMessage(WM_COMMAND, kAdd);
+    ASSERT_TRUE(addColumn.Acted()) << "增加项目 opened no editor";
+    ASSERT_TRUE(written);
+    EXPECT_EQ(taken, "NEWBLK");
+    CExpression* formula = LibraryFormula("NEWBLK");
+    ASSERT_NE(formula, nullptr) << "the new indicator is not among the program's formulas";
+    EXPECT_NE(std::string(formula->GetSource().c_str()).find("MA(CLOSE,3)"), std::string::npos);
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    dialog->SendMessage(WM_CLOSE);
+    KxPumpMessagesFor(100);
+}
+
 // The system test from its menu: the method page takes the user's formula,
 // the model page's group comes from the program's range dialog (the Shanghai
 // A shares), and the run, which has the program calculate each share of the
