@@ -542,12 +542,22 @@ void RunUpdateCheck(CKxChildFrame& frame, bool userAsked)
     frame.CheckForUpdate(request);
 }
 
-void OpenFormix(int32_t kind, const char* caption, int32_t extra1, CKxChildFrame* owner)
+struct FormixRow {
+    UINT id;
+    int32_t kind;
+    const char* caption;
+    int32_t extra1;
+    bool owned;    // the fifth field: this frame's window
+    bool slotted;  // the second field: the program's open-dialog pointer
+};
+
+void OpenFormix(const FormixRow& row, CKxChildFrame* frame)
 {
-    ExpressRequest request(kind);
-    request.pObject = const_cast<char*>(caption);
-    request.extra1 = extra1;
-    request.extra2 = owner ? int32_t(owner->GetSafeHwnd().id) : 0;
+    ExpressRequest request(row.kind);
+    request.pObject = const_cast<char*>(row.caption);
+    request.pSecond = row.slotted ? &OpenSelectionDialog() : nullptr;
+    request.extra1 = row.extra1;
+    request.extra2 = row.owned ? int32_t(frame->GetSafeHwnd().id) : 0;
     CallOpenExpress(0, &request);
 }
 
@@ -564,19 +574,17 @@ void OpenSelectionWindow(CKxChildFrame& owner)
         active->RestoreFocusView();
 }
 
-struct FormixRow {
-    UINT id;
-    int32_t kind;
-    const char* caption;
-    int32_t extra1;
-    bool owned;
-};
 constexpr FormixRow kFormixRows[] = {
-    {30018, 0xB00, nullptr, 0, false},           {30072, 0x701, "请选择技术指标", 0, true},
-    {30090, 0x711, "请选择技术指标", 0, true},   {30108, 0x711, "请选择财务指标", 0x10000000, true},
-    {30110, 0x704, "交易系统指示", 0, true},     {30111, 0x708, "五彩K线指示", 0, true},
-    {30084, 0x70E, "系统指示", 0, true},         {30083, 0x960, nullptr, 0, false},
-    {30086, 0x950, nullptr, 0, false},           {30096, 0xD00, nullptr, 0, false},
+    {30018, 0xB00, nullptr, 0, false, false},
+    {30072, 0x701, "请选择技术指标", 0, true, false},
+    {30090, 0x711, "请选择技术指标", 0, true, false},
+    {30108, 0x711, "请选择财务指标", 0x10000000, true, false},
+    {30110, 0x704, "交易系统指示", 0, true, false},
+    {30111, 0x708, "五彩K线指示", 0, true, false},
+    {30084, 0x70E, "系统指示", 0, true, false},
+    {30083, 0x960, nullptr, 0, false, true},
+    {30086, 0x950, nullptr, 0, false, true},
+    {30096, 0xD00, nullptr, 0, false, false},
 };
 
 // Forwarded keys: id, key, lParam.
@@ -624,7 +632,7 @@ bool CKxChildFrame::RunMainTableRow(UINT id, CWnd* page)
         return true;
     }
     if (const FormixRow* row = FindRow(kFormixRows, id)) {
-        OpenFormix(row->kind, row->caption, row->extra1, row->owned ? this : nullptr);
+        OpenFormix(*row, this);
         return true;
     }
     if (const SheetRow* row = FindRow(kSheetRows, id)) {

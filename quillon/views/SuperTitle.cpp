@@ -62,9 +62,27 @@ BOOL CSuperTitle::OnInitDialog()
     GetWindowRect(&rect);
     if (CWnd* parent = GetParent())
         parent->ScreenToClient(&rect);
-    MoveWindow(rect.left, rect.top, rect.Width(), 2 * height);
     m_TipIds.assign(std::begin(kTipFields), std::end(kTipFields));
+    // Twice the title's height; with a row of captions, room for the title
+    // under them (centred over the whole strip it would lie half under them).
+    const int captions = CaptionsBottom();
+    MoveWindow(rect.left, rect.top, rect.Width(), std::max(2 * height, captions ? captions + height + 2 : 0));
     return TRUE;
+}
+
+int CSuperTitle::CaptionsBottom()
+{
+    int bottom = 0;
+    for (UINT id : m_TipIds) {
+        CWnd* field = GetDlgItem(static_cast<int>(id));
+        if (!field || !(field->GetStyle() & WS_VISIBLE))
+            continue;
+        CRect place;
+        field->GetWindowRect(&place);
+        ScreenToClient(&place);
+        bottom = std::max(bottom, int(place.bottom));
+    }
+    return bottom;
 }
 
 int CSuperTitle::GetBarSize()
@@ -131,6 +149,7 @@ void CSuperTitle::PaintTitle(CDC* dc)
     if (m_strTitle.empty())
         return;
     CRect area(client);
+    area.top = std::min(CaptionsBottom(), int(client.bottom));
     if (!(m_wFlags & kTitleWholeStrip))
         if (CWnd* field = GetDlgItem(static_cast<int>(kTitleField))) {
             CRect place;
@@ -216,7 +235,14 @@ BOOL CSuperTitle::PreTranslateMessage(MSG* pMsg)
 BOOL CSuperTitle::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
     if (nCode == CN_COMMAND && !pHandlerInfo)
-        if (CWnd* parent = GetParent(); parent && parent->SendMessage(kTitleTableMessage, nID, 0))
-            return TRUE;
+        if (CWnd* parent = GetParent()) {
+            const HWND self = m_hWnd;
+            if (parent->SendMessage(kTitleTableMessage, nID, 0))
+                return TRUE;
+            // The page may close while it handles the command (the start
+            // page opening again): the strip went with it.
+            if (!::IsWindow(self))
+                return TRUE;
+        }
     return CQuorBaseDialog::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }

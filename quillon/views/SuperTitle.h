@@ -51,6 +51,9 @@ protected:
     HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT kind);
     DECLARE_MESSAGE_MAP()
 
+    // The lowest edge of the shown caption fields, 0 without any.
+    int CaptionsBottom();
+
     std::string m_strTitle;
     std::vector<UINT> m_TipIds;
     uint16_t m_wFlags;

@@ -227,4 +227,23 @@ TEST_F(CalcRoutingTest, TheAlarmCodeOpensTheLibrarysAlarmManager)
     delete std::exchange(g_formixModule, saved);
 }
 
+// The system test and the optimiser get the program's open-dialog pointer as
+// their owner slot, as the selection windows do. (The optimiser's menu needs
+// a page with a security, which this page has not: its row runs directly.)
+TEST_F(CalcRoutingTest, TheSystemTestAndOptimiserMenusHandOverTheOwnerSlot)
+{
+    struct Rows : CKxChildFrame {
+        static auto Run() { return &Rows::RunMainTableRow; }  // a member of CKxChildFrame itself
+    };
+    CFormixModule* saved = std::exchange(g_formixModule, new CFormixModule);
+    {
+        kxshelltest::FakeModule fake("FakeFormix", "libFormix.so");
+        frame->SendMessage(WM_COMMAND, 30086);
+        EXPECT_TRUE((frame->*Rows::Run())(30083, nullptr));
+        EXPECT_EQ(fake.TakeCalls(),
+                  (std::vector<std::string>{"loaded", "OpenExpress 0 950 slot", "OpenExpress 0 960 slot"}));
+    }
+    delete std::exchange(g_formixModule, saved);
+}
+
 }  // namespace calcroutingtest

@@ -89,7 +89,7 @@ TEST_F(PaneDrawingTest, LinesDrawnByThePlotGetItsGeometryFirst)
 
     UseCloses(std::vector<double>(stock.count, 7.0));
     int32_t status = 1;  // only the lines that draw by the plot
-    object.Calculate(CalcRequest{nullptr, 0, stock.count, &status, nullptr});
+    object.Calculate(TechCalcRequest{nullptr, 0, stock.count, &status, nullptr});
     EXPECT_EQ(status, -1);
     EXPECT_EQ(object.GetLine(0)->values[0].value, 7.0);
     EXPECT_EQ(object.GetLine(1)->values[0].value, oldB);
@@ -106,7 +106,7 @@ TEST_F(PaneDrawingTest, LinesDrawnByThePlotGetItsGeometryFirst)
     BindAndCalculate(alone, "GEO", stock.count);
     UseCloses(std::vector<double>(stock.count, 9.0));
     status = 1;
-    alone.Calculate(CalcRequest{nullptr, 0, stock.count, &status, nullptr});
+    alone.Calculate(TechCalcRequest{nullptr, 0, stock.count, &status, nullptr});
     EXPECT_EQ(status, 0);
     EXPECT_EQ(alone.GetLine(0)->values[0].value, 7.0);
 }

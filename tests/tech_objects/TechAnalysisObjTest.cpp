@@ -58,7 +58,7 @@ TEST_F(TechObjectTest, CalculatesEveryOutputLineOverTheBars)
     // Ranges outside the data change nothing.
     UseCloses({50, 51, 52});
     for (const auto& [begin, end] : {std::pair{1, 1}, {-1, 2}, {0, 4}})
-        object.Calculate(CalcRequest{nullptr, begin, end, nullptr, nullptr});
+        object.Calculate(TechCalcRequest{nullptr, begin, end, nullptr, nullptr});
     EXPECT_EQ(LineValues(object, 0), (std::vector<double>{10, 11, 12}));
 }
 
@@ -84,11 +84,11 @@ TEST_F(TechObjectTest, FormulaAddedLaterBindsAtTheNextCalculation)
     object.AllocOutputLines(3);
 
     AddFormula("LATE", 1, "LATE1:CLOSE+1;");
-    object.Calculate(CalcRequest{nullptr, 0, 3, nullptr, nullptr});
+    object.Calculate(TechCalcRequest{nullptr, 0, 3, nullptr, nullptr});
     EXPECT_FALSE(object.GetTitle().nValue & kTitleRebind);
     ASSERT_EQ(object.GetLineCount(), 1);
     object.AllocOutputLines(3);
-    object.Calculate(CalcRequest{nullptr, 0, 3, nullptr, nullptr});
+    object.Calculate(TechCalcRequest{nullptr, 0, 3, nullptr, nullptr});
     EXPECT_EQ(LineValues(object, 0), (std::vector<double>{11, 12, 13}));
 }
 
@@ -218,7 +218,7 @@ TEST(MikeObject, SizesAndCalculatesItsNativeLines)
     EXPECT_EQ(mike->GetMaxParam(), 25);
     mike->AllocOutputLines(4);
     ASSERT_EQ(mike->GetNativeLines().GetCount(), 4);
-    mike->Calculate(CalcRequest{bars.data(), 0, 4, nullptr, nullptr});
+    mike->Calculate(TechCalcRequest{bars.data(), 0, 4, nullptr, nullptr});
     EXPECT_EQ(mike->GetNativeLines().GetLine(6)[3], 0) << "bars below the window of 25";
 }
 

@@ -48,7 +48,7 @@ protected:
     {
         ASSERT_EQ(object.SetFormula(name, 1), 1);
         object.AllocOutputLines(bars);
-        object.Calculate(CalcRequest{nullptr, 0, bars, nullptr, nullptr});
+        object.Calculate(TechCalcRequest{nullptr, 0, bars, nullptr, nullptr});
     }
 
     std::unique_ptr<CExpressionMap> m_savedFormulas;

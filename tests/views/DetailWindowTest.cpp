@@ -2,12 +2,17 @@
 // title strip of their pages.
 #include "ViewsTestSupport.h"
 
+#include <GuiTestSupport.h>
 #include <ModalLoopDriver.h>
 #include <PublicData.h>
 #include <ShellTestSupport.h>
 #include <SuperTitle.h>
 #include <TableBaseWndDetail.h>
 #include <kxplat/Messages.h>
+#include <kxplat/MessageLoop.h>
+
+#include <algorithm>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -153,6 +158,69 @@ TEST(TitleStrip, ShowsTheTextAloneForAnUnknownCodeStaysOpenOnEnterAndEscapeAndIg
     EXPECT_EQ(text, "股票:蒲帆银行");
     EXPECT_EQ(strip.GetDlgItem(12345), nullptr);
     strip.DestroyWindow();
+}
+
+// The analysis strip's title stays clear of its captions' row: the captions
+// cover whatever the strip paints under them.
+TEST(TitleStrip, TheAnalysisTitleIsPaintedBelowTheCaptions)
+{
+    auto& colours = GetPublicData()->m_colors;
+    const COLORREF saved[] = {colours[4].m_color, colours[6].m_color};
+    colours[4].m_color = RGB(0, 0, 0);
+    colours[6].m_color = RGB(255, 255, 0);
+    HostWindow host(760, 60);
+    CSuperTitle strip(&host, kAnalysisTitleTemplate, 0);
+    strip.SetTitle("指标排列分析", nullptr);
+    strip.SetItemText(10223, "时间: 2024年01月04日");
+    int captionsBottom = 0;
+    for (const int id : {10221, 10223, 10225}) {
+        CRect place;
+        strip.GetDlgItem(id)->GetWindowRect(&place);
+        strip.ScreenToClient(&place);
+        captionsBottom = std::max(captionsBottom, int(place.bottom));
+    }
+    CRect client;
+    strip.GetClientRect(&client);
+    kxtest::TestCanvas canvas(client.Width(), client.Height());
+    strip.PaintTitle(&canvas.dc);
+    const CRect title = canvas.BoundsOfOther(RGB(0, 0, 0));
+    ASSERT_FALSE(title.IsRectEmpty());
+    EXPECT_GE(title.top, captionsBottom) << "strip height " << client.Height();
+    EXPECT_LE(title.bottom, client.bottom);
+    strip.DestroyWindow();
+    colours[4].m_color = saved[0];
+    colours[6].m_color = saved[1];
+}
+
+// The page the strip belongs to closes while it handles a button of the
+// strip, as the start page does when it opens again: the strip goes with it.
+class ClosingHost : public HostWindow {
+public:
+    ClosingHost() : HostWindow(700, 60) {}
+    CSuperTitle* strip = nullptr;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message != WM_USER + 10)
+            return HostWindow::WindowProc(message, wParam, lParam);
+        delete std::exchange(strip, nullptr);
+        return 0;
+    }
+};
+
+TEST(TitleStrip, AButtonWhosePageClosesUnderItEndsTheClickQuietly)
+{
+    ClosingHost host;
+    host.strip = new CSuperTitle(&host, kAnalysisTitleTemplate, 0);
+    CWnd* button = host.strip->GetDlgItem(10222);
+    ASSERT_NE(button, nullptr);
+    button->ShowWindow(SW_SHOW);
+    CRect place;
+    button->GetClientRect(&place);
+    kxtest::Click(button->m_hWnd, place.CenterPoint());
+    KxPumpMessagesFor(20);
+    EXPECT_EQ(host.strip, nullptr) << "the click never reached the page";
 }
 
 }  // namespace

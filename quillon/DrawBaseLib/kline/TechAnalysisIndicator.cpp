@@ -86,7 +86,7 @@ int CTechAnalysisIndicator::GetLargestParameter() const
 void CTechAnalysisIndicator::Calculate(int from, int to, int* flag)
 {
     CDrawTechKLine* pane = m_object->GetPane();
-    m_object->Calculate(CalcRequest{pane ? pane->GetRecords() : nullptr, from, to, flag, pane});
+    m_object->Calculate(TechCalcRequest{pane ? pane->GetRecords() : nullptr, from, to, flag, pane});
 }
 
 void CTechAnalysisIndicator::CalcValueRange(int from, int to, int mode)

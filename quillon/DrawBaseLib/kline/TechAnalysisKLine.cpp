@@ -106,7 +106,7 @@ CTechAnalysisMIKE::CTechAnalysisMIKE() : CTechAnalysisObj(kMikeLineCount, {kMike
     m_nativeName = "MIKE";
 }
 
-void CTechAnalysisMIKE::Calculate(const CalcRequest& request)
+void CTechAnalysisMIKE::Calculate(const TechCalcRequest& request)
 {
     if (std::any_of(Params().begin(), Params().end(), [](int32_t param) { return param < 1; }))
         return;

@@ -31,7 +31,7 @@ public:
     CTechAnalysisKLine();
 
     void CalcValueRange(CDrawTechKLine* pane, int begin, int end, int reset) override;
-    void Calculate(const CalcRequest&) override {}
+    void Calculate(const TechCalcRequest&) override {}
     // The prices in the chart type's style.
     void DrawLines(CChartDC* dc, CDrawTechKLine* pane, int begin, int count) override;
     // The bars first, then the lines.
@@ -59,7 +59,7 @@ class CTechAnalysisMIKE : public CTechAnalysisObj {
 public:
     CTechAnalysisMIKE();
 
-    void Calculate(const CalcRequest& request) override;
+    void Calculate(const TechCalcRequest& request) override;
     void CalcValueRange(CDrawTechKLine*, int, int, int) override {}
     int HasNativeLines() const override { return 1; }
 };

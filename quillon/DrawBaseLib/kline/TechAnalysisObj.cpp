@@ -365,7 +365,7 @@ void CTechAnalysisObj::AllocOutputLines(int count)
 
 // ---- Calculation ----
 
-void CTechAnalysisObj::Calculate(const CalcRequest& request)
+void CTechAnalysisObj::Calculate(const TechCalcRequest& request)
 {
     const bool financeRefresh =
         m_financeOutput && request.records == nullptr && request.begin == 0 && request.end == 0;

@@ -43,7 +43,7 @@ constexpr int32_t kLineHiddenByAttribute = 0x100000;
 constexpr int32_t kLineOutsideRange = 0x40000000;
 
 // The five words the pane hands to Calculate.
-struct CalcRequest {
+struct TechCalcRequest {
     const DayRecord* records = nullptr;
     int32_t begin = 0;
     int32_t end = 0;
@@ -69,7 +69,7 @@ public:
     CExpression* FindOwnExpression() const;
 
     void AllocOutputLines(int count);
-    virtual void Calculate(const CalcRequest& request);
+    virtual void Calculate(const TechCalcRequest& request);
     // reset non-zero starts from the reset values.
     virtual void CalcValueRange(CDrawTechKLine* pane, int begin, int end, int reset);
 

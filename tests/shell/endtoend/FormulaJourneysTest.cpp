@@ -3,6 +3,7 @@
 // formula library beside it, the menus and the library's windows; the local
 // store holds the market's day bars as the user's earlier downloads left
 // them. Nothing of the program is replaced.
+#include "FrameTestSupport.h"
 #include "JourneyInput.h"
 #include "JourneySite.h"
 #include "ShellTestSupport.h"
@@ -36,6 +37,9 @@
 #include <kxplat/ListCtrl.h>
 #include <kxplat/MessageLoop.h>
 #include <kxplat/Profile.h>
+
+#include <QMenu>
+#include <Qt>
 
 #include <gtest/gtest.h>
 
@@ -378,6 +382,90 @@ TEST_F(FormulaJourney, BlockAnalysisComputesEveryBlockAndChartsOne)
     EXPECT_EQ(static_cast<CListBox*>(chart->GetDlgItem(kChartMembers))->GetCount(), members);
     kxshelltest::SaveWindowPicture(chart->m_hWnd, "formula-journey-block-chart.png");
     chart->SendMessage(WM_CLOSE);
+    dialog->SendMessage(WM_CLOSE);
+    KxPumpMessagesFor(100);
+}
+
+// Block analysis's item editor: "新建" opens the library's formula editor,
+// the indicator the user writes there is saved into the program's formulas
+// and becomes the item's formula.
+TEST_F(FormulaJourney, ANewIndicatorWrittenFromTheItemEditorBecomesItsFormula)
+{
+    constexpr int kAdd = 7037, kItemFormula = 7051, kItemNew = 7054;
+    constexpr int kEditorName = 1074, kEditorSave = 7056, kEditorView = 1026;
+    Choose(30018);
+    CWnd* dialog = nullptr;
+    ASSERT_TRUE(KxPumpMessagesUntil([&] { return (dialog = ActiveWindowTitled("板块分析")) != nullptr; }, 10000));
+
+    const auto activeWith = [](int control) {
+        CWnd* active = CWnd::FromHandle(::GetActiveWindow());
+        return active && active->GetDlgItem(control) ? active : nullptr;
+    };
+    std::string taken;
+    bool written = false;
+    kxtest::ModalLoopDriver addColumn([&] { return activeWith(kItemNew) != nullptr; }, [&] {
+        CWnd* item = activeWith(kItemNew);
+        kxtest::ModalLoopDriver write([&] { return activeWith(kEditorSave) != nullptr; }, [&] {
+            CWnd* editor = activeWith(kEditorSave);
+            editor->GetDlgItem(kEditorName)->SetWindowText("NEWBLK");
+            CWnd* view = editor->GetDlgItem(kEditorView);
+            ASSERT_NE(view, nullptr);
+            view->SendMessage(EM_SETSEL, 0, -1);
+            view->SendMessage(EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>("M3:MA(CLOSE,3);"));
+            editor->SendMessage(WM_COMMAND, kEditorSave);
+            written = true;
+        });
+        item->SendMessage(WM_COMMAND, kItemNew);
+        EXPECT_TRUE(write.Acted()) << "新建 opened no formula editor";
+        item->GetDlgItem(kItemFormula)->GetWindowText(taken);
+        item->SendMessage(WM_COMMAND, IDCANCEL);
+    });
+    dialog->SendMessage(WM_COMMAND, kAdd);
+    ASSERT_TRUE(addColumn.Acted()) << "增加项目 opened no editor";
+    ASSERT_TRUE(written);
+    EXPECT_EQ(taken, "NEWBLK");
+    CExpression* formula = LibraryFormula("NEWBLK");
+    ASSERT_NE(formula, nullptr) << "the new indicator is not among the program's formulas";
+    EXPECT_NE(std::string(formula->GetSource().c_str()).find("MA(CLOSE,3)"), std::string::npos);
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    dialog->SendMessage(WM_CLOSE);
+    KxPumpMessagesFor(100);
+}
+
+// Block analysis's column menu: a right click on the header beside the last
+// column shows "增加新列", which opens the item editor, and the item the user
+// fills there becomes a column.
+TEST_F(FormulaJourney, TheBlockAnalysisHeaderMenuAddsAColumn)
+{
+    constexpr int kList = 1104, kItemName = 1089, kItemFormula = 7051, kItemNew = 7054;
+    Choose(30018);
+    CWnd* dialog = nullptr;
+    ASSERT_TRUE(KxPumpMessagesUntil([&] { return (dialog = ActiveWindowTitled("板块分析")) != nullptr; }, 10000));
+    auto* list = static_cast<CListCtrl*>(dialog->GetDlgItem(kList));
+    CHeaderCtrl* header = list->GetHeaderCtrl();
+    const int columns = header->GetItemCount();
+    CRect last;
+    ASSERT_TRUE(header->GetItemRect(columns - 1, &last));
+
+    std::vector<kxframetest::ShownItem> shown;
+    kxframetest::WhenPopupOpens([&](QMenu* popup) {
+        shown = kxframetest::ShownItems(popup);
+        kxframetest::PressMenuKeys({Qt::Key_Down, Qt::Key_Return});
+    });
+    kxtest::ModalLoopDriver fill([] { return CWnd::GetActiveWindow() && CWnd::GetActiveWindow()->GetDlgItem(kItemNew); },
+                                 [] {
+                                     CWnd* item = CWnd::GetActiveWindow();
+                                     item->GetDlgItem(kItemName)->SetWindowText("收盘");
+                                     item->GetDlgItem(kItemFormula)->SetWindowText("MA");
+                                     item->SendMessage(WM_COMMAND, IDOK);
+                                 });
+    kxtest::Click(header->m_hWnd, CPoint(last.right + 20, last.CenterPoint().y), MK_RBUTTON);
+    KxPumpMessagesUntil([&] { return fill.Acted(); }, 10000);
+    ASSERT_FALSE(shown.empty()) << "no column menu";
+    EXPECT_EQ(shown.front().text, reinterpret_cast<const char*>(u8"增加新列"));
+    ASSERT_TRUE(fill.Acted()) << "增加新列 opened no item editor";
+    EXPECT_EQ(header->GetItemCount(), columns + 1);
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
     dialog->SendMessage(WM_CLOSE);
     KxPumpMessagesFor(100);
 }

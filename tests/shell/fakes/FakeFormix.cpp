@@ -14,6 +14,8 @@ namespace {
 
 using fakecalls::Report;
 constexpr int32_t kImportAtOnceRequest = 0x910;
+constexpr int32_t kSystemTestRequest = 0x950;
+constexpr int32_t kOptimizerRequest = 0x960;
 fakecalls::LifetimeReport g_lifetime;
 
 std::string Hex(unsigned value)
@@ -35,6 +37,8 @@ std::string DescribeRequest(int command, const ExpressRequest& request)
         const auto* place = static_cast<const KeyboardWizardPlace*>(request.pSecond);
         text += std::string(" '") + static_cast<const char*>(request.pObject) + "' flags " + Hex(place->flags) +
                 (place->owner ? " owned" : " placed");
+    } else if (request.requestType == kSystemTestRequest || request.requestType == kOptimizerRequest) {
+        text += request.pSecond ? " slot" : " no slot";
     } else if (request.requestType == kImportAtOnceRequest) {
         const auto* file = static_cast<const FormulaImportRequest*>(request.pSecond);
         text += file ? " '" + file->path + "' flags " + Hex(file->flags) : std::string(" no file");
