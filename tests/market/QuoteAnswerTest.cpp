@@ -97,8 +97,8 @@ TEST(QuoteTableAnswer, MatchesTheByteImageOfTheLayout)
     EXPECT_EQ(Get<int32_t>(answer, stockBody + 24), now - 10) << "best bid";
     EXPECT_EQ(Get<int32_t>(answer, stockBody + 64), now + 10) << "best ask";
     EXPECT_EQ(Get<int32_t>(answer, stockBody + 104), 100) << "board lot";
-    EXPECT_EQ(Get<uint32_t>(answer, stockBody + 16), QuoteMarket().QuoteAt(*QuoteMarket().Find(first), kMinute).volume / 100)
-        << "volume in lots";
+    EXPECT_EQ(Get<uint32_t>(answer, stockBody + 16), QuoteMarket().QuoteAt(*QuoteMarket().Find(first), kMinute).volume)
+        << "volume in shares";
 }
 
 TEST(QuoteTableAnswer, AListWithoutHeadingSlotPacksEachRecordToItsClass)

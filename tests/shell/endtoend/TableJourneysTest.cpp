@@ -21,6 +21,7 @@
 #include <SysPath.h>
 #include <CutRBottom.h>
 #include <CutRMainManager.h>
+#include <CutTechAnalysis.h>
 #include <DrawRTickDetail.h>
 #include <ViewCutPage.h>
 #include <ViewRight.h>
@@ -34,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -215,32 +217,80 @@ bool HoldsText(const CDrawRTable* table, const std::string& wanted)
     return false;
 }
 
-// The market stands still after the close: its last price is the 15:00 one.
-std::string ClosingPriceText(const kxtest::SyntheticMarket& market, const std::string& code)
+// The market stands still after the close: its quote is the 15:00 one.
+kxtest::MinuteQuote ClosingQuote(const kxtest::SyntheticMarket& market, const std::string& code)
 {
     for (const kxtest::SyntheticSecurity& security : market.Securities())
-        if (security.code.GetCodeString() == code) {
-            char text[32];
-            std::snprintf(text, sizeof text, "%.2f", market.QuoteAt(security, kxtest::kTradingMinutes).now / 1000.0);
-            return text;
-        }
+        if (security.code.GetCodeString() == code)
+            return market.QuoteAt(security, kxtest::kTradingMinutes);
+    return {};
+}
+
+std::string PriceText(int32_t price)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", price / 1000.0);
+    return text;
+}
+
+// The value the panel's quote table shows beside a row title.
+std::string PanelValue(const char* title)
+{
+    CDrawRTable* table = PanelTables() ? PanelTables()->GetBasicTable() : nullptr;
+    for (int row = 0; table && row < int(table->RowDefinitions().size()); ++row)
+        if (std::string(table->RowDefinitions()[size_t(row)].text) == title)
+            return table->CellText(0, row);
     return {};
 }
 
 // The panel shows the security with the market's values: its name in the
-// header, its price among the quote and order-book values, and its ticks.
+// header, its price among the quote and order-book values, its ticks, and
+// the book's volumes and a day's average price inside the day's range
+// (volume, amount and book counted in the same unit).
 ::testing::AssertionResult PanelShowsValuesOf(const kxtest::SyntheticMarket& market, const std::string& code)
 {
     CCutRBottom* tables = PanelTables();
     if (PanelStock() != code || !tables)
         return ::testing::AssertionFailure() << "the panel shows " << PanelStock();
-    const std::string price = ClosingPriceText(market, code);
+    const kxtest::MinuteQuote quote = ClosingQuote(market, code);
+    const std::string price = PriceText(quote.now);
     if (!HoldsText(tables->GetBasicTable(), price))
         return ::testing::AssertionFailure() << "no " << price << " among the quote values";
     if (!tables->GetDetailTable() || tables->GetDetailTable()->RowsInUse() == 0)
         return ::testing::AssertionFailure() << "no ticks";
     if (!HoldsText(tables->GetDetailTable(), price))
         return ::testing::AssertionFailure() << "no tick at " << price;
+    // The book's volumes in lots: their difference is a number, not the empty value.
+    const std::string spread = PanelValue(" 委差");
+    if (spread.find_first_of("0123456789") == std::string::npos)
+        return ::testing::AssertionFailure() << "委差 " << spread;
+    // Values lead with their colour marker ("+", "-" or a blank).
+    const std::string average = PanelValue(" 均价");
+    const size_t digits = average.find_first_of("0123456789");
+    const double value = digits == std::string::npos ? 0 : std::atof(average.c_str() + digits) * 1000.0;
+    if (value < quote.low || value > quote.high)
+        return ::testing::AssertionFailure() << "均价 " << average << " outside the day's " << PriceText(quote.low)
+                                             << " to " << PriceText(quote.high);
+    return ::testing::AssertionSuccess();
+}
+
+// The chart's newest bar is today's, from the open to the latest price.
+::testing::AssertionResult ChartEndsWithTodayOf(const kxtest::SyntheticMarket& market, const std::string& code)
+{
+    CViewCutPage* page = ActiveCutPage();
+    auto* chart = page ? dynamic_cast<CCutTechAnalysis*>(page->GetOwnCut(kCutTechAnalysis)) : nullptr;
+    const OverlayStock* bars = chart && !chart->Stocks().empty() ? chart->Stocks().front().get() : nullptr;
+    if (!bars || bars->backupCount <= 0 || !bars->backup)
+        return ::testing::AssertionFailure() << "the chart has no bars";
+    const DayRecord& last = bars->backup[size_t(bars->backupCount - 1)];
+    const kxtest::MinuteQuote quote = ClosingQuote(market, code);
+    if (int32_t(last.date) != market.TradingDate() || last.open != quote.open || last.high != quote.high ||
+        last.low != quote.low || last.close != quote.now)
+        return ::testing::AssertionFailure()
+               << "the last bar " << last.date << " " << PriceText(last.open) << "/" << PriceText(last.high) << "/"
+               << PriceText(last.low) << "/" << PriceText(last.close) << ", the quote " << market.TradingDate() << " "
+               << PriceText(quote.open) << "/" << PriceText(quote.high) << "/" << PriceText(quote.low) << "/"
+               << PriceText(quote.now);
     return ::testing::AssertionSuccess();
 }
 
@@ -260,6 +310,8 @@ TEST(TableJourney, AKLinePageOpenedFromTheReportShowsItsSecurityInTheRightPanel)
         EXPECT_EQ(RightPanel()->GetMainObject(), RightPanel()->GetRightPanelManager()) << "the panel is not drawn";
         EXPECT_TRUE(KxPumpMessagesUntil([&] { return bool(PanelShowsValuesOf(market, code)); }, 10000))
             << PanelShowsValuesOf(market, code).message();
+        EXPECT_TRUE(KxPumpMessagesUntil([&] { return bool(ChartEndsWithTodayOf(market, code)); }, 10000))
+            << ChartEndsWithTodayOf(market, code).message();
         KxPumpMessagesFor(500);
         kxshelltest::SaveWindowPicture(AfxGetMainWnd()->m_hWnd, "table-journey-right-panel.png");
 

@@ -146,10 +146,15 @@ std::string ClassBody(const SyntheticSecurity& security, const MinuteQuote& quot
     default: {
         StockRealtime body{};
         body.open = quote.open, body.high = quote.high, body.low = quote.low, body.now = quote.now;
-        body.volume = hands;
+        // The body counts shares, as the program divides by the board lot.
+        body.handSize = 100;
+        body.volume = quote.volume;
         body.amount = float(quote.amount);
         FillBook(body.bid, body.ask, quote.now, security.kind == SecurityKind::Fund ? 1 : 10, seed);
-        body.handSize = 100;
+        for (int level = 0; level < 5; ++level) {
+            body.bid[level].volume *= body.handSize;
+            body.ask[level].volume *= body.handSize;
+        }
         return BodyBytes(body);
     }
     }
