@@ -1,0 +1,209 @@
+// The charts against the synthetic market with what its site gives them: the
+// information index of the daily and the minute chart, the capital changes
+// and the finance table the program reads at start-up. Nothing of the
+// program is replaced.
+#include "LoggedInProgram.h"
+
+#include <KxChildFrame.h>
+#include <KxDocTemplate.h>
+#include <PageServices.h>
+#include <QuorMainRequests.h>
+
+#include <BarMarks.h>
+#include <CutStockTrend.h>
+#include <CutTechAnalysis.h>
+#include <DlgKxInfoDataBrowse.h>
+#include <DrawTechKLine.h>
+#include <FigurePainter.h>
+#include <InfoSite.h>
+#include <PublicData.h>
+#include <RegisteredMessages.h>
+#include <StockManager.h>
+#include <SysPath.h>
+#include <ViewCutPage.h>
+
+#include <kxplat/FileSystem.h>
+#include <kxplat/Input.h>
+#include <kxplat/MessageLoop.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+constexpr int kDailyChartPage = 105;
+constexpr int kMinuteChartPage = 96;
+
+kxtest::FixtureOptions MarketAfterTheClose()
+{
+    kxtest::FixtureOptions options;
+    options.market = {.seed = 21, .securities = 200, .tradingDate = 20240105};
+    options.clockMinute = 15 * 60;
+    return options;
+}
+
+// The files a user's installation holds beside the program before it
+// starts: the market's capital changes and finance table.
+struct InstalledMarketFiles {
+    explicit InstalledMarketFiles(const kxtest::FixtureOptions& options)
+    {
+        const kxtest::SyntheticMarket market(options.market);
+        const std::string setting = GetSysPath(SysPathSetting);
+        kx::CreateFolderChain(setting);
+        for (const char* name : {"default.PWR", "curfinance.fin"})
+            kx::DeleteFilePath(setting + name);
+        written = kxtest::WriteExRightsFile(market, setting + "default.PWR") &&
+                  kxtest::WriteFinanceFile(market, setting + "curfinance.fin");
+    }
+    bool written = false;
+};
+
+// The page of the type showing the Shanghai security 600000.
+CViewCutPage* OpenPage(int pageType)
+{
+    CKxChildFrame* frame = OpenPageByType(-1, TRUE);
+    auto* page = frame ? dynamic_cast<CViewCutPage*>(frame->GetCurrentCutPage()) : nullptr;
+    const StockCode wanted{0x1101, {'6', '0', '0', '0', '0', '0'}};
+    StockCodeInfo* stock = GetStock(&wanted, false);
+    if (!page || !stock)
+        return nullptr;
+    PageItem item{};
+    item.Clear();
+    item.value0 = pageType;
+    item.code = stock->code;
+    page->ShowStockPage(&item, true, true, 0, 0, false);
+    page->MoveMainObject(CRect(), -1);
+    page->UpdateWindow();
+    return page;
+}
+
+class ChartSiteJourney : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(files.written);
+        ASSERT_NE(program.StartPage(), nullptr) << "the program did not log in";
+    }
+    void TearDown() override
+    {
+        if (CDlgKxInfoDataBrowse* browser = InfoMineBrowser())
+            browser->DestroyWindow();
+        KxPumpMessagesFor(100);
+    }
+
+    const kxtest::SyntheticSecurity& Security() const
+    {
+        const StockCode code{0x1101, {'6', '0', '0', '0', '0', '0'}};
+        return *program.Site()->market().Find(code);
+    }
+
+    InstalledMarketFiles files{MarketAfterTheClose()};
+    kxshelltest::LoggedInProgram program{MarketAfterTheClose()};
+};
+
+class DailyChartWithMarks : public ChartSiteJourney {
+protected:
+    void SetUp() override
+    {
+        ChartSiteJourney::SetUp();
+        CViewCutPage* opened = OpenPage(kDailyChartPage);
+        ASSERT_NE(opened, nullptr);
+        CKxChildFrame* frame = opened->GetParentChildFrame();
+        ASSERT_NE(frame, nullptr);
+        KxPumpMessagesFor(2000);  // the page's own first requests go out first
+        // The frame asks its pages for their data, as after a page is opened.
+        frame->SendMessage(g_msgGetQuorMain, g_msgGetQuorMain + kQuorMainRefreshAll, 0);
+        page = dynamic_cast<CViewCutPage*>(frame->GetCurrentCutPage());
+        ASSERT_NE(page, nullptr);
+        chart = dynamic_cast<CCutTechAnalysis*>(page->GetOwnCut(kCutTechAnalysis));
+        ASSERT_NE(chart, nullptr);
+        ASSERT_TRUE(KxPumpMessagesUntil(
+            [this] { return !chart->Stocks().empty() && chart->Stocks().front()->count > 10; }, 10000))
+            << "the daily chart received no bars";
+    }
+
+    // The newest bar the information index marked; -1 when none.
+    int32_t NewestInformationBar() const
+    {
+        const OverlayStock& bars = *chart->Stocks().front();
+        for (int32_t i = bars.count - 1; i >= 0; --i)
+            if (bars.records[i].flags & kMarkInformation)
+                return i;
+        return -1;
+    }
+
+    CViewCutPage* page = nullptr;
+    CCutTechAnalysis* chart = nullptr;
+};
+
+// The site's after-close items mark their days' bars; a double click on the
+// newest mark opens the information-mine browser on that day's item.
+TEST_F(DailyChartWithMarks, ItemsMarkTheirDaysAndADoubleClickOnAMarkOpensTheItem)
+{
+    ASSERT_TRUE(KxPumpMessagesUntil([this] { return NewestInformationBar() >= 0; }, 10000))
+        << "no bar carries an information mark";
+    const InfoIndexList* index = chart->GetInfoIndex();
+    ASSERT_NE(index, nullptr);
+    ASSERT_EQ(index->size(), size_t(kxtest::kFixtureMineItems));
+    const OverlayStock& bars = *chart->Stocks().front();
+    int marked = 0;
+    for (int32_t i = 0; i < bars.count; ++i)
+        if (bars.records[i].flags & kMarkInformation) {
+            ++marked;
+            const int32_t date = bars.records[i].date;
+            EXPECT_TRUE(std::any_of(index->begin(), index->end(), [date](const InfoDateGroup& g) { return g.date == date; }))
+                << "bar " << date << " is marked without an item";
+        }
+    EXPECT_EQ(marked, kxtest::kFixtureMineItems);
+
+    const int32_t newest = NewestInformationBar();
+    page->SendMessage(WM_KEYDOWN, VK_LEFT, 0);  // the cross cursor shows
+    chart->SetCursorIndex(newest);
+    page->UpdateWindow();
+    kxshelltest::SaveWindowPicture(page->m_hWnd, "kline-information-marks.png");
+
+    CDrawTechKLine* main = chart->FindFigure(kPaneIdMain);
+    ASSERT_TRUE(main && main->GetPainter());
+    const RECT plot = main->GetPainter()->GetPlotRect();
+    page->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(main->GetIndexX(newest), plot.top + 2));
+    CDlgKxInfoDataBrowse* browser = InfoMineBrowser();
+    ASSERT_NE(browser, nullptr) << "the double click opened no browser";
+    EXPECT_TRUE(browser->IsWindowVisible());
+    ASSERT_NE(browser->ShownItem(), nullptr);
+    EXPECT_EQ(browser->ShownItem()->Title(), kxtest::MineItemTitle(Security().name, 0)) << "the newest day's item";
+}
+
+// The minute chart marks the minutes of the site's items; Ctrl+Enter on
+// such a minute opens its item in the information-mine browser.
+TEST_F(ChartSiteJourney, CtrlEnterOnAMinuteWithAnItemOpensIt)
+{
+    CViewCutPage* page = OpenPage(kMinuteChartPage);
+    ASSERT_NE(page, nullptr);
+    auto* trend = dynamic_cast<CCutStockTrend*>(page->GetOwnCut(kCutStockTrend));
+    ASSERT_NE(trend, nullptr);
+    const auto markedMinute = [trend] {
+        const MinuteSeries& series = trend->Series();
+        for (int32_t slot = 0; slot < series.filled; ++slot)
+            if (series.Records()[slot].flags & kMinuteHasInfo)
+                return slot;
+        return -1;
+    };
+    ASSERT_TRUE(KxPumpMessagesUntil([&] { return markedMinute() >= 0; }, 10000)) << "no minute carries an item";
+    page->SendMessage(WM_KEYDOWN, VK_LEFT, 0);  // the cross cursor shows
+    page->SendMessage(WM_KEYDOWN, VK_HOME, 0);
+    while (trend->GetCursorMinute() < markedMinute())
+        page->SendMessage(WM_KEYDOWN, VK_RIGHT, 0);
+    ASSERT_EQ(trend->GetCursorMinute(), markedMinute());
+    {
+        const ScopedKeyState control(VK_CONTROL, true);
+        page->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+    }
+    CDlgKxInfoDataBrowse* browser = InfoMineBrowser();
+    ASSERT_NE(browser, nullptr) << "Ctrl+Enter opened no browser";
+    ASSERT_NE(browser->ShownItem(), nullptr);
+    EXPECT_EQ(browser->ShownItem()->Title(), kxtest::MineItemTitle(Security().name, 0)) << "the first minute's item";
+}
+
+}  // namespace
