@@ -16,6 +16,7 @@
 #include <DrawTechKLine.h>
 #include <FigurePainter.h>
 #include <InfoSite.h>
+#include <MoveCost.h>
 #include <PublicData.h>
 #include <RegisteredMessages.h>
 #include <StockManager.h>
@@ -25,16 +26,20 @@
 #include <kxplat/FileSystem.h>
 #include <kxplat/Input.h>
 #include <kxplat/MessageLoop.h>
+#include <kxplat/ScreenCapture.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 
 namespace {
 
 constexpr int kDailyChartPage = 105;
 constexpr int kMinuteChartPage = 96;
+constexpr uint32_t kOptionCostInMainPane = 0x200000;
+constexpr uint32_t kOptionMoveCost = 0x400000;
 
 kxtest::FixtureOptions MarketAfterTheClose()
 {
@@ -77,6 +82,22 @@ CViewCutPage* OpenPage(int pageType)
     page->MoveMainObject(CRect(), -1);
     page->UpdateWindow();
     return page;
+}
+
+// The distinct colours of the window's picture inside the rectangle.
+size_t ColoursWithin(CWnd& window, const RECT& area)
+{
+    CBitmap captured;
+    captured.Attach(KxCaptureWindow(window.m_hWnd));
+    CDC memory;
+    memory.CreateCompatibleDC(nullptr);
+    CBitmap* old = memory.SelectObject(&captured);
+    std::set<COLORREF> colours;
+    for (int x = area.left; x < area.right; ++x)
+        for (int y = area.top; y < area.bottom; ++y)
+            colours.insert(memory.GetPixel(x, y));
+    memory.SelectObject(old);
+    return colours.size();
 }
 
 class ChartSiteJourney : public ::testing::Test {
@@ -164,15 +185,37 @@ TEST_F(DailyChartWithMarks, ItemsMarkTheirDaysAndADoubleClickOnAMarkOpensTheItem
     page->UpdateWindow();
     kxshelltest::SaveWindowPicture(page->m_hWnd, "kline-information-marks.png");
 
+    // The mark's sign stands at the top of the pane above its bar.
     CDrawTechKLine* main = chart->FindFigure(kPaneIdMain);
     ASSERT_TRUE(main && main->GetPainter());
     const RECT plot = main->GetPainter()->GetPlotRect();
+    const int32_t markX = main->GetIndexX(newest);
+    EXPECT_GT(ColoursWithin(*page, RECT{markX - 8, plot.top + 1, markX + 8, plot.top + 15}), 2u)
+        << "no sign above the marked bar";
     page->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(main->GetIndexX(newest), plot.top + 2));
     CDlgKxInfoDataBrowse* browser = InfoMineBrowser();
     ASSERT_NE(browser, nullptr) << "the double click opened no browser";
     EXPECT_TRUE(browser->IsWindowVisible());
     ASSERT_NE(browser->ShownItem(), nullptr);
     EXPECT_EQ(browser->ShownItem()->Title(), kxtest::MineItemTitle(Security().name, 0)) << "the newest day's item";
+}
+
+// With the finance table installed the cursor bar's cost distribution is
+// computed over the days that turned the capital over, and drawn in the
+// main pane when the user keeps it there.
+TEST_F(DailyChartWithMarks, TheCursorBarsCostDistributionShowsInTheMainPane)
+{
+    CPublicData& settings = *GetPublicData();
+    const uint32_t before = settings.m_dwOptions;
+    settings.SetOptionBits(int(kOptionMoveCost | kOptionCostInMainPane), 0);
+    GetMoveCostState().valid = 0;
+    for (int press = 0; press < 20; ++press)
+        page->SendMessage(WM_KEYDOWN, VK_LEFT, 0);
+    const bool computed = KxPumpMessagesUntil([] { return GetMoveCostState().valid != 0; }, 5000);
+    page->UpdateWindow();
+    kxshelltest::SaveWindowPicture(page->m_hWnd, "kline-cost-distribution.png");
+    settings.m_dwOptions = before;
+    EXPECT_TRUE(computed) << "no cost distribution was computed";
 }
 
 // The minute chart marks the minutes of the site's items; Ctrl+Enter on
