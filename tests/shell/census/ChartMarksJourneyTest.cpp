@@ -4,6 +4,7 @@
 // program is replaced.
 #include "LoggedInProgram.h"
 
+#include <HistoryWindow.h>
 #include <KxChildFrame.h>
 #include <KxDocTemplate.h>
 #include <PageServices.h>
@@ -216,6 +217,37 @@ TEST_F(DailyChartWithMarks, TheCursorBarsCostDistributionShowsInTheMainPane)
     kxshelltest::SaveWindowPicture(page->m_hWnd, "kline-cost-distribution.png");
     settings.m_dwOptions = before;
     EXPECT_TRUE(computed) << "no cost distribution was computed";
+}
+
+// Enter on a past day shows its minutes in the history window: the price
+// wanders inside the day's range instead of lying on its low or high, and
+// the minutes trade unevenly.
+TEST_F(DailyChartWithMarks, APastDayInTheHistoryWindowWandersInsideItsRangeAndTradesUnevenly)
+{
+    for (int press = 0; press < 3; ++press)
+        page->SendMessage(WM_KEYDOWN, VK_LEFT, 0);
+    const DayRecord day = chart->Stocks().front()->records[chart->GetCursorIndex()];
+    page->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+    CHisFrameWnd* history = GetHistoryFrame(FALSE);
+    ASSERT_NE(history, nullptr) << "Enter opened no history window";
+    auto* view = dynamic_cast<CKxView*>(history->GetQuoteView());
+    auto* trend = view ? dynamic_cast<CCutStockTrend*>(view->GetOwnCut(kCutStockTrend)) : nullptr;
+    ASSERT_NE(trend, nullptr);
+    const MinuteSeries& series = trend->Series();
+    ASSERT_TRUE(KxPumpMessagesUntil([&] { return series.filled > kxtest::kTradingMinutes; }, 10000))
+        << "the history window shows " << series.filled << " minutes of the day";
+    int onAnEnd = 0;
+    std::set<int32_t> minuteVolumes;
+    for (int32_t slot = 0; slot < series.filled; ++slot) {
+        const int32_t price = series.Records()[slot].price;
+        EXPECT_GE(price, day.low);
+        EXPECT_LE(price, day.high);
+        onAnEnd += price == day.low || price == day.high ? 1 : 0;
+        if (slot > 0)
+            minuteVolumes.insert(series.Volumes()[slot]);
+    }
+    EXPECT_LT(onAnEnd, kxtest::kTradingMinutes / 10) << "minutes on the day's low or high";
+    EXPECT_GT(minuteVolumes.size(), 20u) << "the volume pane's bars are all of one height";
 }
 
 // The minute chart marks the minutes of the site's items; Ctrl+Enter on
