@@ -405,6 +405,36 @@ TEST(FileAnswer, FinanceTableAndCapitalChangesReplaceTheProgramsTables)
     kx::DeleteFilePath(DefaultFinancePath());
 }
 
+// The finance table an installation holds before the program starts: each
+// reporting security's share capital, which a year of its volumes turns over.
+TEST(FinanceFile, TheInstalledTableGivesEachShareItsCapital)
+{
+    const std::string path = DefaultFinancePath();
+    kx::CreateFolderChain(GetSysPath(SysPathSetting));
+    kx::DeleteFilePath(path);
+    ASSERT_TRUE(kxtest::WriteFinanceFile(Market(), path));
+    ASSERT_GT(LoadFinanceFile(""), 0);
+    for (const SecurityKind kind : {SecurityKind::AShare, SecurityKind::BShare}) {
+        const auto& stock = FirstOf(kind);
+        SCOPED_TRACE(stock.name);
+        const FinanceBlock* block = GetFinanceData(&stock.code);
+        ASSERT_NE(block, nullptr);
+        const double total = GetFinanceField(block, 11151);
+        EXPECT_EQ(total, Market().TotalCapital(stock));
+        EXPECT_EQ(GetFinanceField(block, kind == SecurityKind::BShare ? 11155 : 11157), Market().TradableCapital(stock));
+        EXPECT_LT(Market().TradableCapital(stock), total);
+        const std::vector<DayRecord>& bars = Market().DailyBars(stock);
+        double year = 0;
+        for (size_t i = bars.size() - 250; i < bars.size(); ++i)
+            year += bars[i].volume;
+        EXPECT_GT(year, total * 10000 / 3);
+        EXPECT_LT(year, total * 10000 * 3);
+    }
+    EXPECT_EQ(GetFinanceData(&FirstOf(SecurityKind::Index).code), nullptr) << "an index has no record";
+    ClearFinanceData(true);
+    kx::DeleteFilePath(path);
+}
+
 // Only a site that offers the data update sends a version file with entries;
 // otherwise the client's update check finds nothing to fetch.
 TEST(FileAnswer, TheVersionFileOffersTheDataFilesOnlyWhenAsked)

@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <set>
 
 namespace {
 
@@ -234,6 +235,35 @@ TEST(TickAnswer, TicksRunToTheClocksMinuteInEveryForm)
         if (form.type == 0x0305) {
             EXPECT_EQ(At<int32_t>(answer, 40 + 12), quote.now) << "the tick chart's quote body";
         }
+    }
+}
+
+// A past day's minutes run from its open to its close inside its range
+// without resting on either end, and trade more at some minutes than at
+// others, adding up to the day's volume.
+TEST(HistoryMinuteAnswer, APastDaysMinutesWanderInsideItsRangeAndAddUpToItsVolume)
+{
+    const auto& stock = FirstOf(kxtest::SecurityKind::AShare);
+    const std::vector<DayRecord>& bars = Market().DailyBars(stock);
+    for (size_t back = 1; back <= 20; ++back) {
+        const DayRecord& day = bars[bars.size() - back];
+        SCOPED_TRACE(day.date);
+        const std::vector<kxtest::SyntheticMinute> path = Market().PastDayPath(stock, day);
+        ASSERT_EQ(path.size(), size_t(kxtest::kTradingMinutes + 1));
+        EXPECT_EQ(path.front().price, day.open);
+        EXPECT_EQ(path.back().price, day.close);
+        int atAnEnd = 0;
+        std::set<uint32_t> minuteVolumes;
+        for (size_t m = 0; m < path.size(); ++m) {
+            ASSERT_GE(path[m].price, day.low);
+            ASSERT_LE(path[m].price, day.high);
+            atAnEnd += (path[m].price == day.low || path[m].price == day.high) ? 1 : 0;
+            if (m > 0)
+                minuteVolumes.insert(path[m].volume - path[m - 1].volume);
+        }
+        EXPECT_LT(atAnEnd, kxtest::kTradingMinutes / 10) << "minutes on the day's high or low";
+        EXPECT_GT(minuteVolumes.size(), 20u) << "every minute trades the same";
+        EXPECT_EQ(path.back().volume, day.volume * 100u);
     }
 }
 

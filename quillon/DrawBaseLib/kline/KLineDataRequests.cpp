@@ -135,7 +135,9 @@ PacketBuffer CCutTechAnalysis::MakeRequest(int serial, int16_t* length, int, LPA
     if (m_simpleMode == 1)
         return nullptr;
     auto* codes = reinterpret_cast<CodeArray*>(extra);
-    const bool withLists = codes && packets && lengths;
+    // The index request only joins the packet lists: the page's own batches
+    // come without a receiver list, and waiting for one left it unasked.
+    const bool withLists = packets && lengths;
     if (m_period == kPeriodDay && !m_infoIndexReceived && withLists && m_pView && !m_pView->IsLinked() && m_stock) {
         const StockCodeInfo copy = *m_stock;
         m_pView->MakeInfoRequest(&copy, kxkdata::kAfterCloseInfo, *packets, *lengths);

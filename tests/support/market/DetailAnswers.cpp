@@ -6,6 +6,7 @@
 
 #include "AnswerBytes.h"
 
+#include <kxplat/FileSystem.h>
 #include <kxplat/Text.h>
 
 #include <algorithm>
@@ -158,9 +159,16 @@ uint32_t RecordVolume(const SyntheticSecurity& security, const std::vector<Synth
     return path[size_t(m)].volume / 100;
 }
 
+// Figures of the share capital, by their place among the 39.
+constexpr size_t kTotalCapitalFigure = 2;
+constexpr size_t kBSharesFigure = 6;
+constexpr size_t kTradableASharesFigure = 8;
+
 // A security's 39 finance figures of a report year: each grows from the
-// security's own base at a rate of its own up to the last year.
-std::array<float, 39> FinanceFigures(const SyntheticSecurity& security, int32_t year, int32_t lastYear)
+// security's own base at a rate of its own up to the last year; the share
+// capital is the market's, the same every year.
+std::array<float, 39> FinanceFigures(const SyntheticMarket& market, const SyntheticSecurity& security, int32_t year,
+                                     int32_t lastYear)
 {
     std::array<float, 39> figures{};
     const double growth = 1 + double(Mix(security.stream) % 20) / 100;
@@ -168,6 +176,10 @@ std::array<float, 39> FinanceFigures(const SyntheticSecurity& security, int32_t 
         const double base = double(1 + Mix(security.stream + uint32_t(k)) % 5000);
         figures[k] = float(base * std::pow(growth, year - lastYear));
     }
+    figures[kTotalCapitalFigure] = float(market.TotalCapital(security));
+    const bool bShares = security.kind == SecurityKind::BShare;
+    figures[bShares ? kBSharesFigure : kTradableASharesFigure] = float(market.TradableCapital(security));
+    figures[bShares ? kTradableASharesFigure : kBSharesFigure] = 0;
     return figures;
 }
 
@@ -188,7 +200,7 @@ std::string FinanceTableTransfer(const SyntheticMarket& market)
             continue;
         std::string record(kRecord, '\0');
         Put(record, 0, security.code);
-        Put(record, kFiguresAt, FinanceFigures(security, lastYear, lastYear));
+        Put(record, kFiguresAt, FinanceFigures(market, security, lastYear, lastYear));
         bytes += record;
     }
     return bytes;
@@ -403,11 +415,30 @@ std::string MarketAnswers::FinanceAnswer(std::string_view request) const
     for (int32_t year = lastYear - kHistoryYears + 1; year <= lastYear; ++year) {
         FinanceReport report{};
         report.date = year * 10000 + 1231;
-        const std::array<float, 39> figures = FinanceFigures(*security, year, lastYear);
+        const std::array<float, 39> figures = FinanceFigures(m_market, *security, year, lastYear);
         std::copy(figures.begin(), figures.end(), report.values);
         Append(answer, report);
     }
     return answer;
+}
+
+bool WriteFinanceFile(const SyntheticMarket& market, const std::string& path)
+{
+    if (kx::FileExists(path))
+        return true;
+    constexpr size_t kHead = 8, kRecord = 166, kCodeAt = 4, kFiguresAt = 10;
+    std::string bytes(kHead, '\0');
+    const int32_t lastYear = market.TradingDate() / 10000 - 1;
+    for (const SyntheticSecurity& security : market.Securities()) {
+        if (!HasFinanceReports(security))
+            continue;
+        std::string record(kRecord, '\0');
+        record.replace(kCodeAt, sizeof security.code.code,
+                       std::string(security.code.code, sizeof security.code.code));
+        Put(record, kFiguresAt, FinanceFigures(market, security, lastYear, lastYear));
+        bytes += record;
+    }
+    return kx::ReplaceFileAtomically(path, bytes);
 }
 
 std::string MarketAnswers::FileAnswer(std::string_view request) const

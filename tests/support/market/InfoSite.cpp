@@ -200,12 +200,20 @@ std::string CommentaryPush(int32_t date)
 
 }  // namespace
 
+std::string ChartInfoPathLines()
+{
+    return "上证盘后资讯路径=mine/day/%s.idx;mine/day/%s\r\n"
+           "深证盘后资讯路径=mine/day/%s.idx;mine/day/%s\r\n"
+           "上证分时资讯路径=mine/minute/%s.idx;mine/minute/%s\r\n"
+           "深证分时资讯路径=mine/minute/%s.idx;mine/minute/%s\r\n";
+}
+
 std::string FixtureSettingsText()
 {
     return std::string("[资讯路径-") + kFixtureInfoVendor + "]\r\n" +
            "上证F10资讯路径=f10/%s.idx;f10/%s.txt\r\n"
-           "深证F10资讯路径=f10/%s.idx;f10/%s.txt\r\n"
-           "[本机资讯]\r\n" +
+           "深证F10资讯路径=f10/%s.idx;f10/%s.txt\r\n" +
+           ChartInfoPathLines() + "[本机资讯]\r\n" +
            kFixtureNewsColumn + "=news/index.lst;news/%s\r\n" + kRightsSection;
 }
 

@@ -27,6 +27,10 @@ inline constexpr const char* kFixtureCommentarySource = "本机解盘";
 inline constexpr const char* kFixtureNewsFile = "dynnews.ini";
 inline constexpr int kFixtureHeadlines = 3;
 
+// The index paths of the charts' information (after-close items of the
+// daily chart, minute items of the minute chart) for both exchanges, as
+// lines of the vendor's section; the items are the site's mine items.
+std::string ChartInfoPathLines();
 // The account's settings text ("[section]" and "key=value" lines, CR LF).
 std::string FixtureSettingsText();
 // The login answer of a connection kind: accepted with heartbeat; the quote

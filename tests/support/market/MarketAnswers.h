@@ -172,4 +172,9 @@ private:
 // reader must refuse without reading past the end.
 std::string DamagedAnswer(std::string answer);
 
+// Writes the finance table the program reads at start-up (an 8-byte head,
+// 166-byte records: zero, code, 39 figures) with the last year's figures of
+// every security that reports, unless the file exists.
+bool WriteFinanceFile(const SyntheticMarket& market, const std::string& path);
+
 }  // namespace kxtest

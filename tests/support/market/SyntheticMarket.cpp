@@ -231,6 +231,18 @@ WalkShape ShapeOf(const SyntheticSecurity& security)
     }
 }
 
+// A security's usual daily volume in hands, from a stream of its own so that
+// its share capital is known without its bars.
+double BaseHands(const SyntheticSecurity& security)
+{
+    return Random(uint64_t(security.stream) << 32 | 0xCA9u).Between(2e3, 2e5);
+}
+
+// Trading days in a year, and the daily volume's mean over the base: the
+// walk's busier days trade a multiple of it.
+constexpr double kTradingDaysAYear = 250;
+constexpr double kMeanVolumeFactor = 4.2;
+
 int32_t ClampToInt32(double value) { return int32_t(std::clamp(value, 0.0, 2147483647.0)); }
 
 }  // namespace
@@ -574,7 +586,7 @@ const SyntheticMarket::History& SyntheticMarket::HistoryOf(const SyntheticSecuri
                 for (size_t j = i, days = 1 + random.Below(20); j < std::min(n - 1, i + days); ++j)
                     suspended[j] = true;
 
-    const double baseHands = random.Between(2e3, 2e5);
+    const double baseHands = BaseHands(security);
     for (size_t i = 0; i < n; ++i) {
         if (suspended[i])
             continue;
@@ -627,6 +639,19 @@ std::vector<ExRightsEvent> SyntheticMarket::ExRights(const SyntheticSecurity& se
             events.push_back(event);
     }
     return events;
+}
+
+double SyntheticMarket::TotalCapital(const SyntheticSecurity& security) const
+{
+    if (security.kind == SecurityKind::Index || security.kind == SecurityKind::Futures)
+        return 0;
+    return std::round(BaseHands(security) * kMeanVolumeFactor * kTradingDaysAYear / 10000);
+}
+
+double SyntheticMarket::TradableCapital(const SyntheticSecurity& security) const
+{
+    const double share = 0.5 + double(security.stream % 40) / 100;
+    return std::round(TotalCapital(security) * share);
 }
 
 bool WriteBlockFiles(const SyntheticMarket& market, const std::string& folder)
@@ -682,24 +707,43 @@ bool WriteExRightsFile(const SyntheticMarket& market, const std::string& path)
 
 std::vector<SyntheticMinute> SyntheticMarket::PastDayPath(const SyntheticSecurity& security, const DayRecord& day) const
 {
-    // A random walk bent to end at the close, kept inside the day's range.
+    // A random walk bent to end at the close, scaled so that it stays inside
+    // the day's range: clamping an unscaled walk would leave the price on the
+    // day's high or low for long stretches.
     Random random(uint64_t(security.stream) << 32 | uint32_t(day.date));
-    std::vector<double> walk(kTradingMinutes + 1, 0.0);
+    std::vector<double> bridge(kTradingMinutes + 1, 0.0);
     for (int m = 1; m <= kTradingMinutes; ++m)
-        walk[size_t(m)] = walk[size_t(m - 1)] + random.Gauss();
-    std::vector<SyntheticMinute> path(kTradingMinutes + 1);
-    const double step = (day.high - day.low) / 12.0;
-    uint32_t volume = 0;
-    double amount = 0;
+        bridge[size_t(m)] = bridge[size_t(m - 1)] + random.Gauss();
+    const double end = bridge[kTradingMinutes];
+    const auto trend = [&](int m) { return day.open + (day.close - day.open) * double(m) / kTradingMinutes; };
+    double scale = (day.high - day.low) / 12.0;
     for (int m = 0; m <= kTradingMinutes; ++m) {
-        const double bend = double(m) / kTradingMinutes;
-        const double price = day.open + (day.close - day.open) * bend +
-                             step * (walk[size_t(m)] - bend * walk[kTradingMinutes]);
+        double& swing = bridge[size_t(m)];
+        swing -= end * m / kTradingMinutes;
+        if (swing > 0)
+            scale = std::min(scale, (day.high - trend(m)) / swing);
+        else if (swing < 0)
+            scale = std::min(scale, (day.low - trend(m)) / swing);
+    }
+    // Trading is heavier near the open and the close; the minutes' shares add
+    // up to the day's volume.
+    std::vector<double> weights(kTradingMinutes + 1, 0.0);
+    double totalWeight = 0;
+    for (int m = 1; m <= kTradingMinutes; ++m) {
+        weights[size_t(m)] = (1.5 - std::sin(3.14159265 * m / kTradingMinutes)) * random.Between(0.3, 1.7);
+        totalWeight += weights[size_t(m)];
+    }
+    std::vector<SyntheticMinute> path(kTradingMinutes + 1);
+    double weightSoFar = 0;
+    double amount = 0;
+    uint32_t volume = 0;
+    for (int m = 0; m <= kTradingMinutes; ++m) {
         SyntheticMinute& minute = path[size_t(m)];
-        minute.price = std::clamp(RoundTo(price, TickOf(security)), day.low, day.high);
-        const uint32_t hands = m == 0 ? 0 : day.volume / kTradingMinutes;
-        volume += hands * 100;
-        amount += hands * 100 * (minute.price / 1000.0);
+        minute.price = std::clamp(RoundTo(trend(m) + scale * bridge[size_t(m)], TickOf(security)), day.low, day.high);
+        weightSoFar += weights[size_t(m)];
+        const uint32_t hands = uint32_t(std::lround(day.volume * weightSoFar / totalWeight));
+        amount += (hands * 100 - volume) * (minute.price / 1000.0);
+        volume = hands * 100;
         minute.volume = volume;
         minute.amount = amount;
     }

@@ -111,6 +111,12 @@ public:
     // step at each ex-rights date. Made on first use from the seed.
     const std::vector<DayRecord>& DailyBars(const SyntheticSecurity& security) const;
     std::vector<ExRightsEvent> ExRights(const SyntheticSecurity& security) const;  // oldest first
+    // The total share capital in ten thousand shares: about a year of the
+    // security's daily volumes, so that the capital turns over once a year;
+    // and the part of it that trades (its A or B shares). 0 for indices and
+    // futures.
+    double TotalCapital(const SyntheticSecurity& security) const;
+    double TradableCapital(const SyntheticSecurity& security) const;
     // The 241 minute prices of a past day running from its open to its
     // close within its high and low.
     std::vector<SyntheticMinute> PastDayPath(const SyntheticSecurity& security, const DayRecord& day) const;

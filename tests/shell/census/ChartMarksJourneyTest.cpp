@@ -1,0 +1,284 @@
+// The charts against the synthetic market with what its site gives them: the
+// information index of the daily and the minute chart, the capital changes
+// and the finance table the program reads at start-up. Nothing of the
+// program is replaced.
+#include "LoggedInProgram.h"
+
+#include <HistoryWindow.h>
+#include <KxChildFrame.h>
+#include <KxDocTemplate.h>
+#include <PageServices.h>
+#include <QuorMainRequests.h>
+
+#include <BarMarks.h>
+#include <CutStockTrend.h>
+#include <CutTechAnalysis.h>
+#include <DlgKxInfoDataBrowse.h>
+#include <DrawTechKLine.h>
+#include <FigurePainter.h>
+#include <InfoSite.h>
+#include <MoveCost.h>
+#include <PublicData.h>
+#include <RegisteredMessages.h>
+#include <StockManager.h>
+#include <SysPath.h>
+#include <ViewCutPage.h>
+
+#include <kxplat/FileSystem.h>
+#include <kxplat/Input.h>
+#include <kxplat/MessageLoop.h>
+#include <kxplat/ScreenCapture.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+
+namespace {
+
+constexpr int kDailyChartPage = 105;
+constexpr int kMinuteChartPage = 96;
+constexpr uint32_t kOptionCostInMainPane = 0x200000;
+constexpr uint32_t kOptionMoveCost = 0x400000;
+
+kxtest::FixtureOptions MarketAfterTheClose()
+{
+    kxtest::FixtureOptions options;
+    options.market = {.seed = 21, .securities = 200, .tradingDate = 20240105};
+    options.clockMinute = 15 * 60;
+    return options;
+}
+
+// The files a user's installation holds beside the program before it
+// starts: the market's capital changes and finance table.
+struct InstalledMarketFiles {
+    explicit InstalledMarketFiles(const kxtest::FixtureOptions& options)
+    {
+        const kxtest::SyntheticMarket market(options.market);
+        const std::string setting = GetSysPath(SysPathSetting);
+        kx::CreateFolderChain(setting);
+        for (const char* name : {"default.PWR", "curfinance.fin"})
+            kx::DeleteFilePath(setting + name);
+        written = kxtest::WriteExRightsFile(market, setting + "default.PWR") &&
+                  kxtest::WriteFinanceFile(market, setting + "curfinance.fin");
+    }
+    bool written = false;
+};
+
+// The page of the type showing the Shanghai security 600000.
+CViewCutPage* OpenPage(int pageType)
+{
+    CKxChildFrame* frame = OpenPageByType(-1, TRUE);
+    auto* page = frame ? dynamic_cast<CViewCutPage*>(frame->GetCurrentCutPage()) : nullptr;
+    const StockCode wanted{0x1101, {'6', '0', '0', '0', '0', '0'}};
+    StockCodeInfo* stock = GetStock(&wanted, false);
+    if (!page || !stock)
+        return nullptr;
+    PageItem item{};
+    item.Clear();
+    item.value0 = pageType;
+    item.code = stock->code;
+    page->ShowStockPage(&item, true, true, 0, 0, false);
+    page->MoveMainObject(CRect(), -1);
+    page->UpdateWindow();
+    return page;
+}
+
+// The distinct colours of the window's picture inside the rectangle.
+size_t ColoursWithin(CWnd& window, const RECT& area)
+{
+    CBitmap captured;
+    captured.Attach(KxCaptureWindow(window.m_hWnd));
+    CDC memory;
+    memory.CreateCompatibleDC(nullptr);
+    CBitmap* old = memory.SelectObject(&captured);
+    std::set<COLORREF> colours;
+    for (int x = area.left; x < area.right; ++x)
+        for (int y = area.top; y < area.bottom; ++y)
+            colours.insert(memory.GetPixel(x, y));
+    memory.SelectObject(old);
+    return colours.size();
+}
+
+class ChartSiteJourney : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(files.written);
+        ASSERT_NE(program.StartPage(), nullptr) << "the program did not log in";
+    }
+    void TearDown() override
+    {
+        if (CDlgKxInfoDataBrowse* browser = InfoMineBrowser())
+            browser->DestroyWindow();
+        KxPumpMessagesFor(100);
+    }
+
+    const kxtest::SyntheticSecurity& Security() const
+    {
+        const StockCode code{0x1101, {'6', '0', '0', '0', '0', '0'}};
+        return *program.Site()->market().Find(code);
+    }
+
+    InstalledMarketFiles files{MarketAfterTheClose()};
+    kxshelltest::LoggedInProgram program{MarketAfterTheClose()};
+};
+
+class DailyChartWithMarks : public ChartSiteJourney {
+protected:
+    void SetUp() override
+    {
+        ChartSiteJourney::SetUp();
+        CViewCutPage* opened = OpenPage(kDailyChartPage);
+        ASSERT_NE(opened, nullptr);
+        CKxChildFrame* frame = opened->GetParentChildFrame();
+        ASSERT_NE(frame, nullptr);
+        KxPumpMessagesFor(2000);  // the page's own first requests go out first
+        // The frame asks its pages for their data, as after a page is opened.
+        frame->SendMessage(g_msgGetQuorMain, g_msgGetQuorMain + kQuorMainRefreshAll, 0);
+        page = dynamic_cast<CViewCutPage*>(frame->GetCurrentCutPage());
+        ASSERT_NE(page, nullptr);
+        chart = dynamic_cast<CCutTechAnalysis*>(page->GetOwnCut(kCutTechAnalysis));
+        ASSERT_NE(chart, nullptr);
+        ASSERT_TRUE(KxPumpMessagesUntil(
+            [this] { return !chart->Stocks().empty() && chart->Stocks().front()->count > 10; }, 10000))
+            << "the daily chart received no bars";
+    }
+
+    // The newest bar the information index marked; -1 when none.
+    int32_t NewestInformationBar() const
+    {
+        const OverlayStock& bars = *chart->Stocks().front();
+        for (int32_t i = bars.count - 1; i >= 0; --i)
+            if (bars.records[i].flags & kMarkInformation)
+                return i;
+        return -1;
+    }
+
+    CViewCutPage* page = nullptr;
+    CCutTechAnalysis* chart = nullptr;
+};
+
+// The site's after-close items mark their days' bars; a double click on the
+// newest mark opens the information-mine browser on that day's item.
+TEST_F(DailyChartWithMarks, ItemsMarkTheirDaysAndADoubleClickOnAMarkOpensTheItem)
+{
+    ASSERT_TRUE(KxPumpMessagesUntil([this] { return NewestInformationBar() >= 0; }, 10000))
+        << "no bar carries an information mark";
+    const InfoIndexList* index = chart->GetInfoIndex();
+    ASSERT_NE(index, nullptr);
+    ASSERT_EQ(index->size(), size_t(kxtest::kFixtureMineItems));
+    const OverlayStock& bars = *chart->Stocks().front();
+    int marked = 0;
+    for (int32_t i = 0; i < bars.count; ++i)
+        if (bars.records[i].flags & kMarkInformation) {
+            ++marked;
+            const int32_t date = bars.records[i].date;
+            EXPECT_TRUE(std::any_of(index->begin(), index->end(), [date](const InfoDateGroup& g) { return g.date == date; }))
+                << "bar " << date << " is marked without an item";
+        }
+    EXPECT_EQ(marked, kxtest::kFixtureMineItems);
+
+    const int32_t newest = NewestInformationBar();
+    page->SendMessage(WM_KEYDOWN, VK_LEFT, 0);  // the cross cursor shows
+    chart->SetCursorIndex(newest);
+    page->UpdateWindow();
+    kxshelltest::SaveWindowPicture(page->m_hWnd, "kline-information-marks.png");
+
+    // The mark's sign stands at the top of the pane above its bar.
+    CDrawTechKLine* main = chart->FindFigure(kPaneIdMain);
+    ASSERT_TRUE(main && main->GetPainter());
+    const RECT plot = main->GetPainter()->GetPlotRect();
+    const int32_t markX = main->GetIndexX(newest);
+    EXPECT_GT(ColoursWithin(*page, RECT{markX - 8, plot.top + 1, markX + 8, plot.top + 15}), 2u)
+        << "no sign above the marked bar";
+    page->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(main->GetIndexX(newest), plot.top + 2));
+    CDlgKxInfoDataBrowse* browser = InfoMineBrowser();
+    ASSERT_NE(browser, nullptr) << "the double click opened no browser";
+    EXPECT_TRUE(browser->IsWindowVisible());
+    ASSERT_NE(browser->ShownItem(), nullptr);
+    EXPECT_EQ(browser->ShownItem()->Title(), kxtest::MineItemTitle(Security().name, 0)) << "the newest day's item";
+}
+
+// With the finance table installed the cursor bar's cost distribution is
+// computed over the days that turned the capital over, and drawn in the
+// main pane when the user keeps it there.
+TEST_F(DailyChartWithMarks, TheCursorBarsCostDistributionShowsInTheMainPane)
+{
+    CPublicData& settings = *GetPublicData();
+    const uint32_t before = settings.m_dwOptions;
+    settings.SetOptionBits(int(kOptionMoveCost | kOptionCostInMainPane), 0);
+    GetMoveCostState().valid = 0;
+    for (int press = 0; press < 20; ++press)
+        page->SendMessage(WM_KEYDOWN, VK_LEFT, 0);
+    const bool computed = KxPumpMessagesUntil([] { return GetMoveCostState().valid != 0; }, 5000);
+    page->UpdateWindow();
+    kxshelltest::SaveWindowPicture(page->m_hWnd, "kline-cost-distribution.png");
+    settings.m_dwOptions = before;
+    EXPECT_TRUE(computed) << "no cost distribution was computed";
+}
+
+// Enter on a past day shows its minutes in the history window: the price
+// wanders inside the day's range instead of lying on its low or high, and
+// the minutes trade unevenly.
+TEST_F(DailyChartWithMarks, APastDayInTheHistoryWindowWandersInsideItsRangeAndTradesUnevenly)
+{
+    for (int press = 0; press < 3; ++press)
+        page->SendMessage(WM_KEYDOWN, VK_LEFT, 0);
+    const DayRecord day = chart->Stocks().front()->records[chart->GetCursorIndex()];
+    page->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+    CHisFrameWnd* history = GetHistoryFrame(FALSE);
+    ASSERT_NE(history, nullptr) << "Enter opened no history window";
+    auto* view = dynamic_cast<CKxView*>(history->GetQuoteView());
+    auto* trend = view ? dynamic_cast<CCutStockTrend*>(view->GetOwnCut(kCutStockTrend)) : nullptr;
+    ASSERT_NE(trend, nullptr);
+    const MinuteSeries& series = trend->Series();
+    ASSERT_TRUE(KxPumpMessagesUntil([&] { return series.filled > kxtest::kTradingMinutes; }, 10000))
+        << "the history window shows " << series.filled << " minutes of the day";
+    int onAnEnd = 0;
+    std::set<int32_t> minuteVolumes;
+    for (int32_t slot = 0; slot < series.filled; ++slot) {
+        const int32_t price = series.Records()[slot].price;
+        EXPECT_GE(price, day.low);
+        EXPECT_LE(price, day.high);
+        onAnEnd += price == day.low || price == day.high ? 1 : 0;
+        if (slot > 0)
+            minuteVolumes.insert(series.Volumes()[slot]);
+    }
+    EXPECT_LT(onAnEnd, kxtest::kTradingMinutes / 10) << "minutes on the day's low or high";
+    EXPECT_GT(minuteVolumes.size(), 20u) << "the volume pane's bars are all of one height";
+}
+
+// The minute chart marks the minutes of the site's items; Ctrl+Enter on
+// such a minute opens its item in the information-mine browser.
+TEST_F(ChartSiteJourney, CtrlEnterOnAMinuteWithAnItemOpensIt)
+{
+    CViewCutPage* page = OpenPage(kMinuteChartPage);
+    ASSERT_NE(page, nullptr);
+    auto* trend = dynamic_cast<CCutStockTrend*>(page->GetOwnCut(kCutStockTrend));
+    ASSERT_NE(trend, nullptr);
+    const auto markedMinute = [trend] {
+        const MinuteSeries& series = trend->Series();
+        for (int32_t slot = 0; slot < series.filled; ++slot)
+            if (series.Records()[slot].flags & kMinuteHasInfo)
+                return slot;
+        return -1;
+    };
+    ASSERT_TRUE(KxPumpMessagesUntil([&] { return markedMinute() >= 0; }, 10000)) << "no minute carries an item";
+    page->SendMessage(WM_KEYDOWN, VK_LEFT, 0);  // the cross cursor shows
+    page->SendMessage(WM_KEYDOWN, VK_HOME, 0);
+    while (trend->GetCursorMinute() < markedMinute())
+        page->SendMessage(WM_KEYDOWN, VK_RIGHT, 0);
+    ASSERT_EQ(trend->GetCursorMinute(), markedMinute());
+    {
+        const ScopedKeyState control(VK_CONTROL, true);
+        page->SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+    }
+    CDlgKxInfoDataBrowse* browser = InfoMineBrowser();
+    ASSERT_NE(browser, nullptr) << "Ctrl+Enter opened no browser";
+    ASSERT_NE(browser->ShownItem(), nullptr);
+    EXPECT_EQ(browser->ShownItem()->Title(), kxtest::MineItemTitle(Security().name, 0)) << "the first minute's item";
+}
+
+}  // namespace
