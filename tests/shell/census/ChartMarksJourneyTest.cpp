@@ -69,7 +69,7 @@ struct InstalledMarketFiles {
 // The page of the type showing the Shanghai security 600000.
 CViewCutPage* OpenPage(int pageType)
 {
-    CKxChildFrame* frame = OpenPageByType(-1, TRUE);
+    CKxChildFrame* frame = KxFrame(OpenPageByType(-1, TRUE));
     auto* page = frame ? dynamic_cast<CViewCutPage*>(frame->GetCurrentCutPage()) : nullptr;
     const StockCode wanted{0x1101, {'6', '0', '0', '0', '0', '0'}};
     StockCodeInfo* stock = GetStock(&wanted, false);
@@ -132,7 +132,7 @@ protected:
         ChartSiteJourney::SetUp();
         CViewCutPage* opened = OpenPage(kDailyChartPage);
         ASSERT_NE(opened, nullptr);
-        CKxChildFrame* frame = opened->GetParentChildFrame();
+        CKxChildFrame* frame = KxFrame(opened->GetParentChildFrame());
         ASSERT_NE(frame, nullptr);
         KxPumpMessagesFor(2000);  // the page's own first requests go out first
         // The frame asks its pages for their data, as after a page is opened.
