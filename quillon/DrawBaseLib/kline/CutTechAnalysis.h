@@ -345,6 +345,8 @@ public:
 
     // ------------------------------------------------------------ stock change and cursor detail
     int ChangeStock(const StockCodeInfo* stock);
+    // The page re-shows a kept region through the drawing object's form.
+    void ChangeStock(const StockCodeInfo* stock, const StockCodeInfo*) override { ChangeStock(stock); }
     void AddPendingOverlay();
     void UpdateCursorDetail(CKxView* view, CDC* dc);
     void ShowCursorDetail(const CursorDetailRecord& record);

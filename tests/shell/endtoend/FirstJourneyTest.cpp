@@ -400,6 +400,12 @@ TEST(FirstJourney, TypedCodesInitialsAndQuickNumbers)
     EXPECT_TRUE(KxPumpMessagesUntil([&] { return PageKind(ActiveCutPage()) != chartKind; }, 5000));
     EXPECT_EQ(StockText(ActiveCutPage()->GetCurrentStock()), named->code.GetCodeString());
 
+    // A code typed on the K-line shows that security there.
+    TypeAndConfirm(typedCode);
+    EXPECT_TRUE(KxPumpMessagesUntil(showing(typedCode), 10000))
+        << StockText(ActiveCutPage() ? ActiveCutPage()->GetCurrentStock() : nullptr);
+    EXPECT_NE(PageKind(ActiveCutPage()), chartKind) << "the K-line stays in front";
+
     // "61": the report table of the Shanghai A shares.
     TypeAndConfirm("61");
     const auto shanghaiAShares = [] {
