@@ -301,13 +301,24 @@ HGDIOBJ GetCurrentObject(HDC dc, UINT type)
     }
 }
 
+namespace kxdraw {
+
+void MarkPrinterPage(HDC dc, QSize paper)
+{
+    if (const auto target = FindDc(dc))
+        target->printerPage = paper;
+}
+
+}  // namespace kxdraw
+
 int GetDeviceCaps(HDC dc, int index)
 {
     const auto target = FindDc(dc);
     if (!target)
         return 0;
     constexpr int kDpi = 96;
-    const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    const QSize device = target->printerPage.value_or(QSize(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)));
+    const int width = device.width(), height = device.height();
     switch (index) {
     case HORZRES: return width;
     case VERTRES: return height;

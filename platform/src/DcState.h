@@ -59,6 +59,8 @@ public:
     DcAttributes attr;
     std::vector<DcAttributes> saved;
     std::unique_ptr<CDC> temporaryWrapper;  // made by CDC::FromHandle
+    // A page of a print run: the device is the paper, not the screen.
+    std::optional<QSize> printerPage;
     CDC* attached = nullptr;                // the CDC that Attach registered
 
     // The pixels drawn into (null: nothing to draw on) and the DC's area in them.
@@ -92,6 +94,9 @@ QBrush MakeQBrush(const DcObject& dc, const BrushObject* brush);
 void FillDevice(DcObject& dc, const QRect& deviceRect, const QBrush& brush, QPainter::CompositionMode mode);
 
 std::shared_ptr<DcObject> FindDc(HDC dc);
+
+// Makes a DC a print run's page: its device size is the paper's.
+void MarkPrinterPage(HDC dc, QSize paper);
 
 // The pixels of a DC in a device rectangle, as a top-down image (empty when
 // the DC has no pixels there). Monochrome sources keep black and white.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "DcState.h"
 #include "kxplat/CmdUI.h"
 #include "kxplat/GdiObjects.h"
 #include "kxplat/WindowDc.h"
@@ -59,6 +60,7 @@ UINT CPreviewView::CountPages()
     CClientDC screen(nullptr);
     CDC page;
     page.CreateCompatibleDC(&screen);
+    kxdraw::MarkPrinterPage(page.GetSafeHdc(), QSize(size.cx, size.cy));
     m_printInfo.m_rectDraw = CRect(0, 0, size.cx, size.cy);
     m_pPrintView->OnBeginPrinting(&page, &m_printInfo);
     if (m_printInfo.GetMaxPage() != 0xFFFF)
@@ -105,6 +107,7 @@ void CPreviewView::DrawPage(CDC* pDC, UINT pageNumber, const CRect& paper)
     if (!page.CreateCompatibleDC(pDC) || !bitmap.CreateCompatibleBitmap(pDC, size.cx, size.cy))
         return;
     CBitmap* old = page.SelectObject(&bitmap);
+    kxdraw::MarkPrinterPage(page.GetSafeHdc(), QSize(size.cx, size.cy));
     page.FillSolidRect(0, 0, size.cx, size.cy, kx::preview::kPaperColour);
     page.m_bPrinting = TRUE;
     m_printInfo.m_nCurPage = pageNumber;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "CommonDialogRun.h"
+#include "DcState.h"
 #include "GdiTable.h"
 #include "kxplat/Print.h"
 #include "kxplat/PreviewView.h"
@@ -42,6 +43,7 @@ public:
         : size_(size), dc_(CreateCompatibleDC(HDC())), bitmap_(CreateCompatibleBitmap(dc_, size.width(), size.height())),
           old_(SelectObject(dc_, HGDIOBJ(bitmap_.id)))
     {
+        kxdraw::MarkPrinterPage(dc_, size);
     }
     ~PageCanvas()
     {

@@ -5,13 +5,17 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "ControlInput.h"
 #include "ControlPeer.h"
+#include "DcState.h"
 #include "GdiTable.h"
 #include "kxplat/Input.h"
 #include "kxplat/SystemMetrics.h"
@@ -27,10 +31,136 @@ std::string CRichEditCtrl::GetSelText() const
     return text;
 }
 
+namespace {
+
+LONG PixelsToTwips(int pixels, int dpi) { return dpi > 0 ? LONG(int64_t(pixels) * 1440 / dpi) : 0; }
+
+}  // namespace
+
+FORMATRANGE CRichEditPages::Range(CDC* dc, long start) const
+{
+    FORMATRANGE range;
+    range.hdc = range.hdcTarget = dc->GetSafeHdc();
+    range.rc = m_textTwips;
+    range.rcPage = m_paperTwips;
+    range.chrg = CHARRANGE{LONG(start), -1};
+    return range;
+}
+
+UINT CRichEditPages::Paginate(const CRichEditCtrl& edit, CDC* dc, const RECT& paper, const RECT& marginsTwips)
+{
+    const int dpiX = dc->GetDeviceCaps(LOGPIXELSX), dpiY = dc->GetDeviceCaps(LOGPIXELSY);
+    m_paperTwips = RECT{PixelsToTwips(paper.left, dpiX), PixelsToTwips(paper.top, dpiY),
+                        PixelsToTwips(paper.right, dpiX), PixelsToTwips(paper.bottom, dpiY)};
+    m_textTwips = RECT{m_paperTwips.left + marginsTwips.left, m_paperTwips.top + marginsTwips.top,
+                       m_paperTwips.right - marginsTwips.right, m_paperTwips.bottom - marginsTwips.bottom};
+    const auto measure = [&](long start) {
+        FORMATRANGE range = Range(dc, start);
+        return edit.FormatRange(&range, FALSE);
+    };
+    // A page follows while text is left after the last one's end.
+    m_pageStarts.assign(1, 0);
+    for (long next = measure(0); next > m_pageStarts.back();) {
+        const long after = measure(next);
+        if (after <= next)
+            break;
+        m_pageStarts.push_back(next);
+        next = after;
+    }
+    return GetPageCount();
+}
+
+long CRichEditPages::GetPageStart(UINT nPage) const
+{
+    return nPage >= 1 && nPage <= m_pageStarts.size() ? m_pageStarts[nPage - 1] : -1;
+}
+
+BOOL CRichEditPages::PrintPage(const CRichEditCtrl& edit, CDC* dc, UINT nPage) const
+{
+    const long start = GetPageStart(nPage);
+    if (start < 0)
+        return FALSE;
+    FORMATRANGE range = Range(dc, start);
+    edit.FormatRange(&range, TRUE);
+    return TRUE;
+}
+
 namespace kx::controls {
 namespace {
 
 constexpr int kTwipsPerPoint = 20;
+constexpr int kTwipsPerInch = 1440;
+
+int TwipsToPixels(LONG twips, int dpi) { return int(int64_t(twips) * dpi / kTwipsPerInch); }
+
+// Paper is white: text too light to read on it prints black.
+QColor PrintableColour(const QColor& colour)
+{
+    constexpr int kDarkEnough = 160;
+    const int luminance = (299 * colour.red() + 587 * colour.green() + 114 * colour.blue()) / 1000;
+    return luminance > kDarkEnough ? QColor(Qt::black) : colour;
+}
+
+void MakeColoursPrintable(QTextDocument& document)
+{
+    struct Run {
+        int start, length;
+        QColor colour;
+    };
+    std::vector<Run> runs;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QBrush brush = fragment.charFormat().foreground();
+            const QColor colour = brush.style() == Qt::NoBrush ? QColor(Qt::black) : brush.color();
+            runs.push_back({fragment.position(), fragment.length(), PrintableColour(colour)});
+        }
+    QTextCursor cursor(&document);
+    for (const Run& run : runs) {
+        cursor.setPosition(run.start);
+        cursor.setPosition(run.start + run.length, QTextCursor::KeepAnchor);
+        QTextCharFormat format;
+        format.setForeground(run.colour);
+        format.setBackground(Qt::NoBrush);
+        cursor.mergeCharFormat(format);
+    }
+}
+
+// The lines of a laid-out document from a character on that fit a height:
+// their document top and bottom, and the first character left over.
+struct PageBand {
+    qreal top = 0;
+    qreal bottom = 0;
+    int next = 0;
+};
+
+PageBand FitLines(const QTextDocument& document, int from, int limit, qreal height)
+{
+    PageBand band{0, 0, limit};
+    bool first = true;
+    document.size();  // finishes the layout
+    for (QTextBlock block = document.findBlock(from); block.isValid(); block = block.next()) {
+        const QTextLayout* lines = block.layout();
+        for (int i = 0; i < lines->lineCount(); ++i) {
+            const QTextLine line = lines->lineAt(i);
+            const int start = block.position() + line.textStart();
+            if (start + line.textLength() <= from && start < from)
+                continue;
+            if (start >= limit)
+                return band;
+            const qreal top = lines->position().y() + line.y();
+            if (first) {
+                band.top = top;
+                first = false;
+            } else if (top + line.height() - band.top > height) {
+                band.next = start;
+                return band;  // the page breaks before this line
+            }
+            band.bottom = top + line.height();
+        }
+    }
+    return band;
+}
 
 // The widget's plain text with the original's line breaks.
 std::string ToControlText(QString text)
@@ -127,6 +257,7 @@ public:
         case EM_GETLINE: *result = CopyLine(int(wParam), reinterpret_cast<char*>(lParam)); return true;
         case EM_SETOPTIONS: *result = SetOptions(wParam, DWORD(lParam)); return true;
         case EM_GETOPTIONS: *result = Options(); return true;
+        case EM_FORMATRANGE: *result = FormatRange(wParam != 0, reinterpret_cast<const FORMATRANGE*>(lParam)); return true;
         default: return ControlPeer::Handle(message, wParam, lParam, result);
         }
     }
@@ -172,6 +303,38 @@ private:
         const int copied = CopyText(ToGbk(block.text()), text.data(), text.size());
         std::memcpy(buffer, text.data(), size_t(copied));
         return copied;
+    }
+
+    // Lays out the range's text in the area from its first character on,
+    // breaking at a line boundary, and draws it when asked; returns the
+    // first character that did not fit. The text prints in the control's
+    // font on white paper, without the control's background.
+    LRESULT FormatRange(bool draw, const FORMATRANGE* range) const
+    {
+        const auto dc = range ? kxdraw::FindDc(range->hdc) : nullptr;
+        if (!dc)
+            return 0;
+        const int dpiX = ::GetDeviceCaps(range->hdc, LOGPIXELSX), dpiY = ::GetDeviceCaps(range->hdc, LOGPIXELSY);
+        const QRect area(QPoint(TwipsToPixels(range->rc.left, dpiX), TwipsToPixels(range->rc.top, dpiY)),
+                         QPoint(TwipsToPixels(range->rc.right, dpiX) - 1, TwipsToPixels(range->rc.bottom, dpiY) - 1));
+        const int end = End();
+        const int from = std::clamp<int>(range->chrg.cpMin, 0, end);
+        const int limit = range->chrg.cpMax < 0 ? end : std::min<int>(range->chrg.cpMax, end);
+        if (area.isEmpty() || from >= limit)
+            return from;
+        const std::unique_ptr<QTextDocument> paper(Edit()->document()->clone());
+        paper->setDocumentMargin(0);
+        paper->setTextWidth(area.width());
+        MakeColoursPrintable(*paper);
+        const PageBand band = FitLines(*paper, from, limit, area.height());
+        if (draw)
+            dc->paint(
+                [&](QPainter& painter) {
+                    painter.translate(area.left(), area.top() - band.top);
+                    paper->drawContents(&painter, QRectF(0, band.top, area.width(), band.bottom - band.top));
+                },
+                false);
+        return band.next;
     }
 
     DWORD Options() const

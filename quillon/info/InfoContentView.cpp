@@ -1,6 +1,7 @@
 #include "InfoContentView.h"
 
 #include "InfoBrowserResources.h"
+#include "InfoContentText.h"
 
 #include <kxplat/File.h>
 #include <kxplat/HtmlView.h>
@@ -16,6 +17,7 @@ public:
     {
         m_address.clear();
         m_text = mode == 0 ? std::string() : text;
+        m_markup = IsHtmlContent(m_text) ? m_text : PlainTextAsHtml(m_text);
         Show();
     }
     void OpenUrl(const std::string& address, int) override
@@ -28,6 +30,7 @@ public:
             m_text.resize(size_t(file.GetLength()));
             m_text.resize(file.Read(m_text.data(), UINT(m_text.size())));
         }
+        m_markup = m_text;
         Show();
     }
     bool GetPageText(std::string& text, bool& browserState) const override
@@ -56,11 +59,12 @@ private:
         kx::html::Document* document = GetHtmlDocument();
         if (!document || !document->Body())
             return;
-        document->SetInnerHtml(*document->Body(), m_text);
+        document->SetInnerHtml(*document->Body(), m_markup);
         RefreshLayout();
     }
 
     std::string m_text;
+    std::string m_markup;  // what the page shows: plain text keeps its lines
     std::string m_address;
 };
 

@@ -18,6 +18,7 @@
 #include "kxplat/MessageLoop.h"
 #include "kxplat/RichEdit.h"
 #include "kxplat/ToolTip.h"
+#include "kxplat/WindowDc.h"
 
 namespace {
 
@@ -121,6 +122,83 @@ TEST_F(RichEditTest, ClicksOnALinkReachTheParentOnlyWithTheLinkEventMask)
         }
     EXPECT_EQ(messages, (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP}));
     EXPECT_EQ(parent.Find(EN_LINK)->id, 21u);
+}
+
+// A white page to print on, at the screen's 96 dpi.
+class Paper {
+public:
+    explicit Paper(CSize size) : size_(size)
+    {
+        CClientDC screen(nullptr);
+        dc_.CreateCompatibleDC(&screen);
+        bitmap_.CreateCompatibleBitmap(&screen, size.cx, size.cy);
+        old_ = dc_.SelectObject(&bitmap_);
+        Clear();
+    }
+    ~Paper() { dc_.SelectObject(old_); }
+    CDC* Dc() { return &dc_; }
+    void Clear() { dc_.FillSolidRect(0, 0, size_.cx, size_.cy, RGB(255, 255, 255)); }
+    // Text lines printed in the area: runs of rows holding a dark pixel.
+    int DarkBands(const CRect& area)
+    {
+        int bands = 0;
+        bool inBand = false;
+        for (int y = area.top; y < area.bottom; ++y) {
+            bool dark = false;
+            for (int x = area.left; x < area.right && !dark; ++x)
+                dark = GetRValue(dc_.GetPixel(x, y)) < 128;
+            bands += dark && !inBand;
+            inBand = dark;
+        }
+        return bands;
+    }
+
+private:
+    CSize size_;
+    CDC dc_;
+    CBitmap bitmap_;
+    CBitmap* old_ = nullptr;
+};
+
+// Printed pages hold every line once: a page ends at a line boundary, the
+// next starts with the line after it, and light text prints dark on white.
+TEST(RichEditPrintTest, PagesBreakAtLinesAndHoldEveryLineOnce)
+{
+    ControlParent parent;
+    ASSERT_TRUE(parent.Make());
+    CRichEditCtrl edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_READONLY, CRect(0, 0, 300, 100), &parent, 22));
+    constexpr int kLines = 40;
+    std::string text;
+    for (int line = 1; line <= kLines; ++line)
+        text += "LINE " + std::to_string(line) + (line < kLines ? "\r\n" : "");
+    edit.SetWindowText(text.c_str());
+    CHARFORMAT yellow = Format(CFM_COLOR, 0, RGB(255, 255, 0));
+    edit.SetDefaultCharFormat(yellow);
+
+    Paper paper(CSize(400, 300));
+    const RECT margins{720, 720, 720, 720};  // half an inch: 48 pixels
+    const CRect area(48, 48, 400 - 48, 300 - 48);
+    CRichEditPages pages;
+    const UINT count = pages.Paginate(edit, paper.Dc(), CRect(0, 0, 400, 300), margins);
+    ASSERT_GE(count, 3u) << "204 pixels of a page for 40 lines";
+    int printed = 0;
+    for (UINT page = 1; page <= count; ++page) {
+        const long start = pages.GetPageStart(page);
+        EXPECT_EQ(edit.LineIndex(edit.LineFromChar(start)), start) << "page " << page << " starts inside a line";
+        paper.Clear();
+        ASSERT_TRUE(pages.PrintPage(edit, paper.Dc(), page));
+        const int lines = paper.DarkBands(area);
+        EXPECT_GT(lines, 0) << "page " << page;
+        EXPECT_EQ(paper.DarkBands(CRect(0, 0, 400, 48)) + paper.DarkBands(CRect(0, 252, 400, 300)), 0)
+            << "page " << page << " prints outside its margins";
+        printed += lines;
+    }
+    EXPECT_EQ(printed, kLines);
+    EXPECT_FALSE(pages.PrintPage(edit, paper.Dc(), count + 1));
+
+    edit.SetWindowText("");
+    EXPECT_EQ(pages.Paginate(edit, paper.Dc(), CRect(0, 0, 400, 300), margins), 1u) << "an empty text is one page";
 }
 
 TEST(DateTimeTest, UserChangesNotifyAndProgramChangesDoNot)

@@ -311,6 +311,24 @@ TEST_F(BrowserFixture, FavouriteRowsRequestWithTheirOwnPath)
     ASSERT_EQ(contents.size(), 1u);
     const std::string key(reinterpret_cast<const char*>(contents[0]->data() + 36));
     EXPECT_EQ(key, JoinInfoKey("%s特色资讯路径", kColumn, kVendor, "infopath.ini"));
+
+    // The kept item's plain text shows its lines as lines, its markup-like
+    // characters as text; a page's text is left as the page has it.
+    auto* view = dynamic_cast<CHtmlView*>(browser.m_pContent->Window());
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(KxPumpMessagesUntil([view] { return view->GetHtmlDocument() != nullptr; }, 2000));
+    browser.m_list.SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    const struct {
+        const char* text;
+        size_t breaks;
+    } cases[] = {{"第一行\r\n第二行 <b>\r\n\r\n第四行", 3}, {"一\n二\r三", 2}, {"<p>甲\r\n乙</p>", 0}};
+    for (const auto& c : cases) {
+        Answer(browser, infoanswer::kContentType, c.text);
+        kx::html::Document* page = view->GetHtmlDocument();
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->GetElementsByTagName("BR").size(), c.breaks) << c.text;
+        EXPECT_TRUE(page->GetElementsByTagName("B").empty()) << c.text;
+    }
 }
 
 TEST_F(BrowserFixture, WithoutTheRightTheGradePageShowsOrTheQuestionIsAsked)

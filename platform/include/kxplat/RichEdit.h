@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "kxplat/ControlWnd.h"
 
@@ -18,6 +19,17 @@
 // Scroll bars stay shown, disabled, when there is nothing to scroll.
 inline constexpr DWORD ES_DISABLENOSCROLL = 0x2000;
 enum : DWORD { ENM_MOUSEEVENTS = 0x00020000 };
+
+#define EM_FORMATRANGE (WM_USER + 57)
+// A range of text laid out (and drawn) on a device: rc is the area for the
+// text, rcPage the paper, both in twips of hdc's device.
+struct FORMATRANGE {
+    HDC hdc{};
+    HDC hdcTarget{};
+    RECT rc{};
+    RECT rcPage{};
+    CHARRANGE chrg;
+};
 
 class CRichEditCtrl : public CControlWnd {
     DECLARE_DYNAMIC(CRichEditCtrl)
@@ -96,6 +108,35 @@ public:
     // ECO_AUTOHSCROLL: edits by program scroll the view sideways to the caret.
     void SetOptions(WORD wOp, DWORD dwFlags) { SendMessage(EM_SETOPTIONS, WPARAM(wOp), LPARAM(dwFlags)); }
     DWORD GetOptions() const { return DWORD(SendMessage(EM_GETOPTIONS)); }
+    // Lays out (and with bDisplay draws) the range's text in its rectangle;
+    // returns the first character that did not fit.
+    long FormatRange(FORMATRANGE* pfr, BOOL bDisplay = TRUE) const
+    {
+        return long(SendMessage(EM_FORMATRANGE, WPARAM(bDisplay), reinterpret_cast<LPARAM>(pfr)));
+    }
+};
+
+// The printed pages of a rich edit: its text laid out in the rectangle
+// inside the margins (twips) of the paper, a page breaking at a line
+// boundary.
+class CRichEditPages {
+public:
+    // Lays the pages out for the paper (device pixels of the DC); returns
+    // their count, 1 for an empty text.
+    UINT Paginate(const CRichEditCtrl& edit, CDC* dc, const RECT& paper, const RECT& marginsTwips);
+    // Draws page nPage (from 1); FALSE when there is no such page.
+    BOOL PrintPage(const CRichEditCtrl& edit, CDC* dc, UINT nPage) const;
+    UINT GetPageCount() const { return UINT(m_pageStarts.size()); }
+    // First character of page nPage (from 1); -1 when there is no such page.
+    long GetPageStart(UINT nPage) const;
+    void Clear() { m_pageStarts.clear(); }
+
+private:
+    FORMATRANGE Range(CDC* dc, long start) const;
+
+    std::vector<long> m_pageStarts;
+    RECT m_textTwips{};
+    RECT m_paperTwips{};
 };
 
 #pragma GCC visibility pop

@@ -26,11 +26,6 @@ std::string RgbText(COLORREF colour)
 
 }  // namespace
 
-bool IsHtmlContent(std::string_view content)
-{
-    return content.size() >= 4 && content[0] == '<' && (content[1] == 'P' || content[1] == 'p');
-}
-
 bool IsUrlContent(std::string_view content)
 {
     return content.size() >= 5 && (StartsWithNoCase(content, "http") || content.substr(0, 3) == "www");
@@ -39,21 +34,6 @@ bool IsUrlContent(std::string_view content)
 bool IsSingleLineShortUrl(std::string_view content)
 {
     return IsUrlContent(content) && content.size() < kShortUrlLimit && content.find("\r\n") == std::string_view::npos;
-}
-
-std::string EscapeHtmlText(std::string_view text)
-{
-    std::string out;
-    for (size_t i = 0; i < text.size(); i += kx::CharLength(text, i)) {
-        switch (text[i]) {
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '&': out += "&amp;"; break;
-        case '"': out += "&quot;"; break;
-        default: out.append(text.substr(i, kx::CharLength(text, i)));
-        }
-    }
-    return out;
 }
 
 std::string BuildContentHeader(const ContentHeaderStyle& style)

@@ -4,6 +4,8 @@
 // the profile, the auto-scroll timing and the print margins.
 #pragma once
 
+#include <InfoContentText.h>
+
 #include <kxplat/Types.h>
 
 #include <array>
@@ -16,8 +18,6 @@ inline constexpr int kBackgroundColourItem = 83;
 inline constexpr int kForegroundColourItem = 84;
 inline constexpr int16_t kInfoFontItem = 2009;
 
-// Starts with "<p" / "<P" and is at least 4 bytes long.
-bool IsHtmlContent(std::string_view content);
 // At least 5 bytes starting with "http" (any case) or "www".
 bool IsUrlContent(std::string_view content);
 // A short, one-line web address is shown in the browser as HTML is.
@@ -37,7 +37,6 @@ struct ContentHeaderStyle {
     bool big5 = false;
 };
 std::string BuildContentHeader(const ContentHeaderStyle& style);
-std::string EscapeHtmlText(std::string_view text);
 
 // Every "%s" replaced by the value as plain text: no other "%" sequence of
 // the template is read.

@@ -523,3 +523,14 @@ void CInfoTextCtrl::DrawMarginGuides(CDC* dc, SIZE paper, int dpi) const
     }
     dc->SelectObject(old);
 }
+
+UINT CInfoTextCtrl::BeginPrinting(CDC* dc, const RECT& paper)
+{
+    const RECT margins{m_margins[0], m_margins[1], m_margins[2], m_margins[3]};
+    return m_pages.Paginate(*this, dc, paper, margins);
+}
+
+void CInfoTextCtrl::PrintPage(CDC* dc, UINT page) const
+{
+    m_pages.PrintPage(*this, dc, page);
+}

@@ -50,6 +50,12 @@ public:
     void GoBack();
     // Preview guides at the four margins, in device pixels of the dpi.
     void DrawMarginGuides(CDC* dc, SIZE paper, int dpi) const;
+    // The text in pages inside the margins of the paper (device pixels);
+    // returns the page count.
+    UINT BeginPrinting(CDC* dc, const RECT& paper);
+    void PrintPage(CDC* dc, UINT page) const;
+    void EndPrinting() { m_pages.Clear(); }
+    const CRichEditPages& PrintedPages() const { return m_pages; }
 
     const PageMargins& Margins() const { return m_margins; }
     RECT GetFormatRect() const { return m_formatRect; }
@@ -95,6 +101,7 @@ private:
     PageMargins m_margins = kDefaultPageMargins;
     RECT m_formatRect{};
     bool m_printing = false;
+    CRichEditPages m_pages;
 };
 
 void RegisterInfoPageResources();

@@ -584,25 +584,49 @@ void CViewInfo::OnFilePrintPreview()
     CViewCutPage::OnFilePrintPreview();
 }
 
+void CViewInfo::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
+{
+    // The base view prints one page and starts it again at 1 on every page.
+    const UINT page = pInfo ? pInfo->m_nCurPage : 1;
+    CViewCutPage::OnBeginPrinting(pDC, pInfo);
+    if (!pDC || !pInfo || !m_pTextView)
+        return;
+    pInfo->SetMaxPage(m_pTextView->BeginPrinting(pDC, pInfo->m_rectDraw));
+    pInfo->m_nCurPage = page;
+}
+
 void CViewInfo::OnPrint(CDC* pDC, CPrintInfo* pInfo)
 {
     CViewCutPage::OnPrint(pDC, pInfo);
-    if (!pDC || !pInfo || !pInfo->m_bPreview || !m_pTextView || !m_pTextView->IsPrinting())
+    if (!pDC || !pInfo || !m_pTextView)
         return;
-    // The guides are in device units of the paper, whatever mapping the page used.
+    // The text and the guides are in device units of the paper, whatever
+    // mapping the header and footer used.
     pDC->SetMapMode(MM_TEXT);
     pDC->SetWindowOrg(0, 0);
     pDC->SetViewportOrg(0, 0);
-    const SIZE paper{pDC->GetDeviceCaps(HORZRES), pDC->GetDeviceCaps(VERTRES)};
-    m_pTextView->DrawMarginGuides(pDC, paper, pDC->GetDeviceCaps(LOGPIXELSX));
+    m_pTextView->PrintPage(pDC, pInfo->m_nCurPage);
+    if (!pInfo->m_bPreview || !m_pTextView->IsPrinting())
+        return;
+    const CRect& paper = pInfo->m_rectDraw;
+    m_pTextView->DrawMarginGuides(pDC, SIZE{paper.Width(), paper.Height()}, pDC->GetDeviceCaps(LOGPIXELSX));
+}
+
+void CViewInfo::OnEndPrinting(CDC* pDC, CPrintInfo* pInfo)
+{
+    CViewCutPage::OnEndPrinting(pDC, pInfo);
+    if (m_pTextView)
+        m_pTextView->EndPrinting();
 }
 
 LRESULT CViewInfo::OnPrintMessage(WPARAM wParam, LPARAM lParam)
 {
     if (wParam == 0 && lParam == 0) {
         m_printing = 0;
-        if (m_pTextView)
+        if (m_pTextView) {
             m_pTextView->SetPrinting(false);
+            m_pTextView->EndPrinting();
+        }
     }
     return 0;
 }

@@ -66,7 +66,9 @@ public:
     LRESULT OnPrintMessage(WPARAM wParam, LPARAM lParam) override;
     // The page as the base prints it; a preview of the text adds the text
     // view's margin guides.
+    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
     void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
 
     // ---- state the tests and the text view read
     CQuorCoolTab* GetIndexStrip() const { return m_pTabStrip.get(); }

@@ -48,6 +48,7 @@
 
 #include <kxplat/CommonDialog.h>
 #include <kxplat/FileSystem.h>
+#include <kxplat/HtmlView.h>
 #include <kxplat/MessageLoop.h>
 #include <kxplat/Profile.h>
 
@@ -429,6 +430,9 @@ TEST_F(InformationJourney, MineBrowserContentAndAFavouriteThatSurvivesARestart)
             [&] { return ShownContent(browser).find(kxtest::MineItemTitle(security->name, 1)) != std::string::npos; },
             10000))
             << "the kept item's text did not arrive";
+        auto* pane = dynamic_cast<CHtmlView*>(browser->m_pContent->Window());
+        ASSERT_TRUE(pane && pane->GetHtmlDocument());
+        EXPECT_FALSE(pane->GetHtmlDocument()->GetElementsByTagName("BR").empty()) << "the text's lines run together";
         kxshelltest::SaveWindowPicture(browser->m_hWnd, "journey-info-favourite-from-tree.png");
         browser->SendMessage(WM_CLOSE);
     }

@@ -406,6 +406,69 @@ TEST_F(InfoPage, PrintPreviewDrawsTheTextMarginGuides)
     EXPECT_FALSE(page->GetTextView()->IsPrinting()) << "the preview's end clears the printing state";
 }
 
+// A text longer than a page prints on as many pages as the preview counts,
+// inside the page's margins and dark on the white paper: every line once,
+// the second page going on with the line after the first page's last.
+TEST_F(InfoPage, ALongTextPrintsOnPagesWithEveryLineOnce)
+{
+    ShowPage(96);
+    constexpr int kLines = 90;
+    std::string text;
+    for (int line = 1; line <= kLines; ++line)
+        text += "LINE " + std::to_string(line) + "\r\n";
+    page->GetTextView()->ShowText(text);
+
+    // The paper is the device, as a printer's page is: header and footer
+    // go to its edges, outside the text's margins.
+    CClientDC screen(page);
+    CDC paper;
+    CBitmap bitmap;
+    ASSERT_TRUE(paper.CreateCompatibleDC(&screen));
+    const CSize size(paper.GetDeviceCaps(HORZRES), paper.GetDeviceCaps(VERTRES));
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&screen, size.cx, size.cy));
+    CBitmap* old = paper.SelectObject(&bitmap);
+    CPrintInfo info;
+    info.m_rectDraw = CRect(CPoint(0, 0), size);
+    page->OnBeginPrinting(&paper, &info);
+    const CRichEditPages& pages = page->GetTextView()->PrintedPages();
+    ASSERT_GE(info.GetMaxPage(), 2u) << "the footer's page count";
+    EXPECT_EQ(info.GetMaxPage(), pages.GetPageCount());
+
+    const PageMargins& margins = page->GetTextView()->Margins();
+    const int dpi = paper.GetDeviceCaps(LOGPIXELSX);
+    const CRect area(TwipsToDevice(margins[0], dpi), TwipsToDevice(margins[1], dpi),
+                     size.cx - TwipsToDevice(margins[2], dpi), size.cy - TwipsToDevice(margins[3], dpi));
+    // Runs of rows with a dark pixel inside the margins: the printed lines.
+    const auto printedLines = [&] {
+        int lines = 0;
+        bool inLine = false;
+        for (int y = area.top + 1; y < area.bottom; ++y) {
+            bool dark = false;
+            for (int x = area.left + 1; x < area.right && !dark; ++x)
+                dark = GetRValue(paper.GetPixel(x, y)) < 128;
+            lines += dark && !inLine;
+            inLine = dark;
+        }
+        return lines;
+    };
+    int printed = 0;
+    for (UINT at = 1; at <= info.GetMaxPage(); ++at) {
+        paper.FillSolidRect(0, 0, size.cx, size.cy, RGB(255, 255, 255));
+        info.m_nCurPage = at;
+        page->OnPrint(&paper, &info);
+        const int lines = printedLines();
+        EXPECT_GT(lines, 0) << "page " << at;
+        printed += lines;
+    }
+    EXPECT_EQ(printed, kLines);
+    const long second = pages.GetPageStart(2);
+    CInfoTextCtrl* view = page->GetTextView();
+    EXPECT_EQ(view->LineIndex(view->LineFromChar(second)), second) << "the second page starts inside a line";
+    page->OnEndPrinting(&paper, &info);
+    EXPECT_EQ(pages.GetPageCount(), 0u);
+    paper.SelectObject(old);
+}
+
 TEST_F(InfoPage, TextMenuGreysWhatCannotRun)
 {
     ShowPage(96);
