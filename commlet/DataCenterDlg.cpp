@@ -40,9 +40,9 @@ constexpr const char* kFileFailedText = "收到实时数据-文件打不开";
 
 constexpr uint16_t kInitType = 0x0101;
 constexpr uint16_t kQuoteType = 0x0201;
-constexpr uint16_t kCommonPushType = 0x0A01;
+constexpr uint16_t kCentreCommonPushType = 0x0A01;
 constexpr uint16_t kFileType = 0x0503;
-constexpr uint16_t kCompressedType = 0x8001;
+constexpr uint16_t kCentreCompressedType = 0x8001;
 constexpr size_t kAnswerHead = 20;
 
 // The file request and the file answer.
@@ -352,7 +352,7 @@ void CDataCenterDlg::SendInitRequest()
 void CDataCenterDlg::OnAnswer(const uint8_t* packet, size_t length)
 {
     std::vector<uint8_t> expanded;
-    if (length >= sizeof(PacketHeader) && kx::ReadAt<uint16_t>(packet, 0) == kCompressedType &&
+    if (length >= sizeof(PacketHeader) && kx::ReadAt<uint16_t>(packet, 0) == kCentreCompressedType &&
         ExpandCompressedPacket(packet, length, expanded)) {
         packet = expanded.data();
         length = expanded.size();
@@ -362,7 +362,7 @@ void CDataCenterDlg::OnAnswer(const uint8_t* packet, size_t length)
     switch (kx::ReadAt<uint16_t>(packet, 0)) {
     case kInitType: ApplyInitAnswer(packet, length); break;
     case kQuoteType:
-    case kCommonPushType:
+    case kCentreCommonPushType:
         SetStatus("收到实时数据");
         ForwardRealtime(packet, length);
         break;

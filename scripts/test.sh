@@ -27,7 +27,6 @@ print_summary() {
   printf '%s\n' "${summary[@]}"
   printf '%-28s %5d s\n' "total" "$SECONDS"
 }
-trap print_summary EXIT
 
 # ctest starts the longest suites first when it knows their times, which it
 # keeps from the last run in the build folder; a fresh clone starts from the
@@ -45,17 +44,38 @@ run_suites() {
 
 # A failed phase fails the run, but the phases that do not need it still run,
 # so one CI log shows every fault.
+# The release build runs beside the test run, at the lowest priority: the
+# suites leave about a third of the cores idle waiting on sockets and timers,
+# which the release build takes without slowing them. Its output is printed
+# once the test run has ended, so the two do not interleave.
+release_log=$(mktemp)
+trap 'rm -f "$release_log"; print_summary' EXIT
+release_build() {
+  phase "configure+build release" nice -n 19 bash "$root/scripts/build.sh" release
+}
+finish_release() {
+  local release_status=0
+  wait "$1" || release_status=$?
+  cat "$release_log"
+  summary+=("$(sed -n 's/^=== phase time: //p' "$release_log")")
+  return $release_status
+}
+
 status=0
 phase "install" bash "$root/scripts/install-deps.sh"
 if phase "configure+build test" bash "$root/scripts/build.sh" test; then tests_built=1; else tests_built=0; status=1; fi
 if [ $# -eq 0 ]; then
-  if phase "configure+build release" bash "$root/scripts/build.sh" release; then
+  release_build > "$release_log" 2>&1 &
+  release_pid=$!
+fi
+if [ $tests_built -eq 1 ]; then
+  phase "test run (test)" run_suites "$@" || status=1
+fi
+if [ $# -eq 0 ]; then
+  if finish_release $release_pid; then
     phase "smoke run (release)" bash "$root/scripts/smoke.sh" || status=1
   else
     status=1
   fi
-fi
-if [ $tests_built -eq 1 ]; then
-  phase "test run (test)" run_suites "$@" || status=1
 fi
 exit $status

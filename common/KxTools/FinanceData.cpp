@@ -18,7 +18,7 @@ constexpr size_t kFinanceHeaderBytes = 8;
 // Ordered by code, so the saved file is the same for the same table.
 using FinanceTable = std::map<std::string, FinanceBlock>;
 
-std::unique_ptr<FinanceTable>& Table()
+std::unique_ptr<FinanceTable>& Finances()
 {
     static std::unique_ptr<FinanceTable> table;
     return table;
@@ -40,10 +40,10 @@ std::vector<std::pair<std::string, FinanceBlock>> ParseFinanceFile(const std::st
     return blocks;
 }
 
-std::string SerializeTable()
+std::string SerializeFinances()
 {
     std::string bytes(kFinanceHeaderBytes, '\0');
-    for (const auto& [code, block] : Table() ? *Table() : FinanceTable{}) {
+    for (const auto& [code, block] : Finances() ? *Finances() : FinanceTable{}) {
         FinanceFileRecord record{};
         std::memcpy(record.code, code.data(), std::min(code.size(), sizeof record.code));
         std::memcpy(record.values, block.values, sizeof record.values);
@@ -59,9 +59,9 @@ std::string DefaultFinancePath() { return GetSysPath(SysPathSetting) + "curfinan
 int ClearFinanceData(bool deleteTable)
 {
     if (deleteTable)
-        Table().reset();
-    else if (Table())
-        Table()->clear();
+        Finances().reset();
+    else if (Finances())
+        Finances()->clear();
     return 1;
 }
 
@@ -70,14 +70,14 @@ void ReplaceFinanceTable(const std::vector<std::pair<std::string, FinanceBlock>>
     auto table = std::make_unique<FinanceTable>();
     for (const auto& [code, block] : blocks)
         table->emplace(code, block);  // the first block of a code wins
-    Table() = std::move(table);
+    Finances() = std::move(table);
 }
 
 int LoadFinanceFile(const std::string& path)
 {
     const std::string defaultPath = DefaultFinancePath();
     if (kx::CompareNoCase(path, defaultPath) == 0) {
-        kx::ReplaceFileAtomically(defaultPath, SerializeTable());
+        kx::ReplaceFileAtomically(defaultPath, SerializeFinances());
         return 0;
     }
     std::string bytes;
@@ -86,15 +86,15 @@ int LoadFinanceFile(const std::string& path)
     ReplaceFinanceTable(ParseFinanceFile(bytes));
     if (!path.empty())
         kx::ReplaceFileAtomically(defaultPath, bytes);
-    return static_cast<int>(Table()->size());
+    return static_cast<int>(Finances()->size());
 }
 
 const FinanceBlock* GetFinanceData(const StockCode* code)
 {
-    if (!code || !Table())
+    if (!code || !Finances())
         return nullptr;
-    const auto found = Table()->find(code->GetCodeString());
-    return found == Table()->end() ? nullptr : &found->second;
+    const auto found = Finances()->find(code->GetCodeString());
+    return found == Finances()->end() ? nullptr : &found->second;
 }
 
 const FinanceBlock* GetFinanceDataOf(const StockCode* code) { return GetFinanceData(code); }

@@ -19,13 +19,13 @@ struct Registration {
 
 // Records in registration order. Made on first use and never destroyed, so
 // that registration objects of modules finalised late at exit still find it.
-struct Registry {
+struct ClassRegistry {
     std::mutex mutex;
     std::vector<Registration> entries;
 };
 
-Registry& GetRegistry() {
-    static Registry* registry = new Registry;
+ClassRegistry& GetClassRegistry() {
+    static ClassRegistry* registry = new ClassRegistry;
     return *registry;
 }
 
@@ -44,7 +44,7 @@ CRuntimeClass* FindRegisteredClass(LPCSTR name, const void* module,
                                    const CRuntimeClass* pDerivedFrom, bool serialOnly) {
     if (name == nullptr)
         return nullptr;
-    Registry& registry = GetRegistry();
+    ClassRegistry& registry = GetClassRegistry();
     std::lock_guard lock(registry.mutex);
     CRuntimeClass* first = nullptr;
     for (const Registration& entry : registry.entries) {
@@ -123,14 +123,14 @@ KxClassInit::KxClassInit(CRuntimeClass* pClass) : KxClassInit(pClass, this) {}
 KxClassInit::KxClassInit(CRuntimeClass* pClass, const void* pModuleAddress) {
     if (pClass == nullptr || pClass->m_lpszClassName == nullptr)
         return;
-    Registry& registry = GetRegistry();
+    ClassRegistry& registry = GetClassRegistry();
     const void* module = kx::ModuleOf(pModuleAddress);
     std::lock_guard lock(registry.mutex);
     registry.entries.push_back({this, pClass, module});
 }
 
 KxClassInit::~KxClassInit() {
-    Registry& registry = GetRegistry();
+    ClassRegistry& registry = GetClassRegistry();
     std::lock_guard lock(registry.mutex);
     std::erase_if(registry.entries, [this](const Registration& r) { return r.owner == this; });
 }

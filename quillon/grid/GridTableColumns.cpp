@@ -117,7 +117,7 @@ void WriteProfileText(const char* section, const std::string& key, const std::st
 }
 
 // Texts with "<sub>" markup are measured without it.
-std::string WithoutSubMarkup(std::string text)
+std::string WithoutColumnSubMarkup(std::string text)
 {
     for (const char* tag : {"<sub>", "</sub>"})
         for (size_t at = text.find(tag); at != std::string::npos; at = text.find(tag))
@@ -540,7 +540,7 @@ int CKxGridTable::WriteCellText(int row, int col, const std::string& text, int f
             RedrawCell(row, target);
     }
     if (flags & kWriteMeasure)
-        RecordNeededWidth(target, WithoutSubMarkup(text).size());
+        RecordNeededWidth(target, WithoutColumnSubMarkup(text).size());
     return 1;
 }
 

@@ -77,7 +77,7 @@ float RankingFloat(int field, const StockCodeInfo* stock)
     return (f == kInvalidFloat || f == 0.0f || value == kMissingFinanceValue) ? 0.0f : f;
 }
 
-bool IsFinanceField(int field) { return (field >= 11151 && field <= 11159) || (field >= 11172 && field <= 11199); }
+bool IsFinanceDataField(int field) { return (field >= 11151 && field <= 11159) || (field >= 11172 && field <= 11199); }
 
 }  // namespace tabledata
 
@@ -346,7 +346,7 @@ void CKxGridTable::FillCell(int row, int col, const void* data, int, int positio
     const int field = column->m_nFieldId;
     cell->m_strText.clear();
     std::string text;
-    if (IsFinanceField(field)) {
+    if (IsFinanceDataField(field)) {
         if (!stock)
             return;
         double value = 0.0;
@@ -576,7 +576,7 @@ void CKxGridTable::AskForUnaskedVisibleRows()
 
 bool CKxGridTable::IsLocalSortField(int field) const
 {
-    return IsFinanceField(field) || field == kFieldName || field == kFieldCode;
+    return IsFinanceDataField(field) || field == kFieldName || field == kFieldCode;
 }
 
 PacketBuffer CKxGridTable::BuildRealtimeRequest(const std::vector<StockCodeInfo*>& stocks, int serial, int* length,

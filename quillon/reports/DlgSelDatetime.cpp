@@ -14,7 +14,7 @@
 #include <new>
 
 namespace {
-constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
+constexpr DWORD kDateChild = WS_CHILD | WS_VISIBLE;
 constexpr WPARAM kCodeOpenRangeDialog = 2;
 constexpr WPARAM kCodeNewRange = 1;
 constexpr WPARAM kCodeCurrentRange = 3;
@@ -28,23 +28,23 @@ KxDialogResource PeriodDialogTemplate()
     dialog.fontFace = "MS Shell Dlg";
     dialog.cx = 230;
     dialog.cy = 146;
-    const DWORD picker = kChild | WS_TABSTOP | DTS_SHORTDATEFORMAT;
-    const DWORD check = kChild | WS_TABSTOP | BS_AUTOCHECKBOX;
+    const DWORD picker = kDateChild | WS_TABSTOP | DTS_SHORTDATEFORMAT;
+    const DWORD check = kDateChild | WS_TABSTOP | BS_AUTOCHECKBOX;
     dialog.items = {
-        {"Button", 0xFFFF, "时间设置", 7, 5, 216, 44, kChild | BS_GROUPBOX, 0},
-        {"Static", kIdCalcLabel, "计算", 14, 24, 18, 10, kChild | SS_LEFT, 0},
-        {"Static", kIdFromLabel, "从", 36, 24, 10, 10, kChild | SS_LEFT, 0},
+        {"Button", 0xFFFF, "时间设置", 7, 5, 216, 44, kDateChild | BS_GROUPBOX, 0},
+        {"Static", kIdCalcLabel, "计算", 14, 24, 18, 10, kDateChild | SS_LEFT, 0},
+        {"Static", kIdFromLabel, "从", 36, 24, 10, 10, kDateChild | SS_LEFT, 0},
         {"SysDateTimePick32", kIdBeginDate, "", 48, 21, 72, 14, picker, 0},
-        {"Static", kIdToLabel, "到", 128, 24, 10, 10, kChild | SS_LEFT, 0},
+        {"Static", kIdToLabel, "到", 128, 24, 10, 10, kDateChild | SS_LEFT, 0},
         {"SysDateTimePick32", kIdEndDate, "", 142, 21, 72, 14, picker, 0},
-        {"Button", 0xFFFF, "股票设置", 7, 54, 216, 64, kChild | BS_GROUPBOX, 0},
-        {"Static", kIdStockText, "", 14, 67, 150, 30, kChild | SS_LEFT, 0},
-        {"Button", kIdChooseStocks, "选择", 170, 66, 45, 14, kChild | WS_TABSTOP | BS_PUSHBUTTON, 0},
+        {"Button", 0xFFFF, "股票设置", 7, 54, 216, 64, kDateChild | BS_GROUPBOX, 0},
+        {"Static", kIdStockText, "", 14, 67, 150, 30, kDateChild | SS_LEFT, 0},
+        {"Button", kIdChooseStocks, "选择", 170, 66, 45, 14, kDateChild | WS_TABSTOP | BS_PUSHBUTTON, 0},
         {"Button", kIdExRights, "精确除权", 14, 102, 80, 10, check, 0},
         {"Button", kIdAllHistoryHits, "历史时段中，所有符合条件的全部选出。", 14, 102, 200, 10, DWORD(WS_CHILD) | BS_AUTOCHECKBOX, 0},
         {"Button", kIdAllConditions, "当组合选股或排序时，条件必须同时成立。", 14, 102, 200, 10, DWORD(WS_CHILD) | BS_AUTOCHECKBOX, 0},
-        {"Button", IDOK, "确定", 112, 125, 50, 14, kChild | WS_TABSTOP | BS_DEFPUSHBUTTON, 0},
-        {"Button", IDCANCEL, "取消", 168, 125, 50, 14, kChild | WS_TABSTOP | BS_PUSHBUTTON, 0},
+        {"Button", IDOK, "确定", 112, 125, 50, 14, kDateChild | WS_TABSTOP | BS_DEFPUSHBUTTON, 0},
+        {"Button", IDCANCEL, "取消", 168, 125, 50, 14, kDateChild | WS_TABSTOP | BS_PUSHBUTTON, 0},
     };
     return dialog;
 }

@@ -7,12 +7,12 @@
 
 namespace {
 
-constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
+constexpr DWORD kPanelChild = WS_CHILD | WS_VISIBLE;
 constexpr DWORD kModalStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER;
-constexpr DWORD kEdit = kChild | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
-constexpr DWORD kPush = kChild | WS_TABSTOP | BS_PUSHBUTTON;
-constexpr DWORD kDefault = kChild | WS_TABSTOP | BS_DEFPUSHBUTTON;
-constexpr DWORD kListView = kChild | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS;
+constexpr DWORD kPanelEdit = kPanelChild | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
+constexpr DWORD kPanelPush = kPanelChild | WS_TABSTOP | BS_PUSHBUTTON;
+constexpr DWORD kDefault = kPanelChild | WS_TABSTOP | BS_DEFPUSHBUTTON;
+constexpr DWORD kListView = kPanelChild | WS_BORDER | WS_TABSTOP | LVS_REPORT | LVS_SHOWSELALWAYS;
 constexpr DWORD kDateRightAligned = 0x20;  // the picker's drop-down right-aligned
 
 KxDialogResource DateTemplate()
@@ -25,9 +25,9 @@ KxDialogResource DateTemplate()
     dialog.cx = 133;
     dialog.cy = 53;
     dialog.items = {
-        {"SysDateTimePick32", IDC_HIS_BUYSELL_PICKER, "", 7, 8, 119, 15, kChild | WS_TABSTOP | kDateRightAligned, 0},
+        {"SysDateTimePick32", IDC_HIS_BUYSELL_PICKER, "", 7, 8, 119, 15, kPanelChild | WS_TABSTOP | kDateRightAligned, 0},
         {"Button", IDOK, "确定", 8, 32, 50, 14, kDefault, 0},
-        {"Button", IDCANCEL, "取消", 74, 32, 50, 14, kPush, 0},
+        {"Button", IDCANCEL, "取消", 74, 32, 50, 14, kPanelPush, 0},
     };
     return dialog;
 }
@@ -42,14 +42,14 @@ KxDialogResource MassDataTemplate()
     dialog.cx = 300;
     dialog.cy = 230;
     dialog.items = {
-        {"Button", 0xFFFF, "大单级别(单位:百手):", 7, 178, 286, 28, kChild | BS_GROUPBOX, 0},
-        {"Static", 0xFFFF, "大于等于", 14, 191, 36, 10, kChild | SS_LEFT, 0},
-        {"Edit", IDC_MASS_BEGIN, "", 52, 189, 34, 13, kEdit | ES_NUMBER, 0},
-        {"Static", 0xFFFF, "(百手)且小于", 90, 191, 52, 10, kChild | SS_LEFT, 0},
-        {"Edit", IDC_MASS_END, "", 144, 189, 34, 13, kEdit | ES_NUMBER, 0},
-        {"Static", 0xFFFF, "(百手)的所有大单", 182, 191, 72, 10, kChild | SS_LEFT, 0},
-        {"Button", IDC_MASS_APPLY, "应用(&A)", 182, 210, 50, 14, kPush, 0},
-        {"Button", IDOK, "关闭", 243, 210, 50, 14, kPush, 0},
+        {"Button", 0xFFFF, "大单级别(单位:百手):", 7, 178, 286, 28, kPanelChild | BS_GROUPBOX, 0},
+        {"Static", 0xFFFF, "大于等于", 14, 191, 36, 10, kPanelChild | SS_LEFT, 0},
+        {"Edit", IDC_MASS_BEGIN, "", 52, 189, 34, 13, kPanelEdit | ES_NUMBER, 0},
+        {"Static", 0xFFFF, "(百手)且小于", 90, 191, 52, 10, kPanelChild | SS_LEFT, 0},
+        {"Edit", IDC_MASS_END, "", 144, 189, 34, 13, kPanelEdit | ES_NUMBER, 0},
+        {"Static", 0xFFFF, "(百手)的所有大单", 182, 191, 72, 10, kPanelChild | SS_LEFT, 0},
+        {"Button", IDC_MASS_APPLY, "应用(&A)", 182, 210, 50, 14, kPanelPush, 0},
+        {"Button", IDOK, "关闭", 243, 210, 50, 14, kPanelPush, 0},
     };
     return dialog;
 }
@@ -65,14 +65,14 @@ KxDialogResource MassSettingTemplate()
     dialog.cx = 250;
     dialog.cy = 70;
     dialog.items = {
-        {"Button", 0xFFFF, "大单级别(单位:百手)", 7, 7, 236, 32, kChild | BS_GROUPBOX, 0},
-        {"Static", 0xFFFF, "大于等于", 14, 21, 34, 10, kChild | SS_LEFT, 0},
-        {"Edit", IDC_MASS_BEGIN, "", 50, 19, 34, 13, kEdit | ES_NUMBER, 0},
-        {"Static", 0xFFFF, "百手且小于", 88, 21, 44, 10, kChild | SS_LEFT, 0},
-        {"Edit", IDC_MASS_END, "", 134, 19, 34, 13, kEdit | ES_NUMBER, 0},
-        {"Static", 0xFFFF, "百手的所有大单", 172, 21, 64, 10, kChild | SS_LEFT, 0},
+        {"Button", 0xFFFF, "大单级别(单位:百手)", 7, 7, 236, 32, kPanelChild | BS_GROUPBOX, 0},
+        {"Static", 0xFFFF, "大于等于", 14, 21, 34, 10, kPanelChild | SS_LEFT, 0},
+        {"Edit", IDC_MASS_BEGIN, "", 50, 19, 34, 13, kPanelEdit | ES_NUMBER, 0},
+        {"Static", 0xFFFF, "百手且小于", 88, 21, 44, 10, kPanelChild | SS_LEFT, 0},
+        {"Edit", IDC_MASS_END, "", 134, 19, 34, 13, kPanelEdit | ES_NUMBER, 0},
+        {"Static", 0xFFFF, "百手的所有大单", 172, 21, 64, 10, kPanelChild | SS_LEFT, 0},
         {"Button", IDOK, "确定", 136, 48, 50, 14, kDefault, 0},
-        {"Button", IDCANCEL, "取消", 193, 48, 50, 14, kPush, 0},
+        {"Button", IDCANCEL, "取消", 193, 48, 50, 14, kPanelPush, 0},
     };
     return dialog;
 }
@@ -87,15 +87,15 @@ KxDialogResource BrokerListTemplate()
     dialog.cx = 420;
     dialog.cy = 230;
     dialog.items = {
-        {"Static", 0xFFFF, "经纪代码:", 7, 7, 50, 10, kChild | SS_LEFT, 0},
-        {"Edit", IDC_BROKER_SEAT, "", 7, 19, 60, 13, kEdit, 0},
-        {"Static", 0xFFFF, "经纪商名:", 80, 7, 50, 10, kChild | SS_LEFT, 0},
-        {"Static", IDC_BROKER_NAME, "", 80, 19, 160, 10, kChild | SS_LEFT, 0},
-        {"Static", IDC_BROKER_OTHER_NAME, "", 245, 19, 168, 10, kChild | SS_LEFT, 0},
-        {"ListBox", IDC_BROKER_SEATS, "", 7, 52, 60, 168, kChild | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY, 0},
-        {"Static", 0xFFFF, "买入队列", 80, 40, 60, 10, kChild | SS_LEFT, 0},
+        {"Static", 0xFFFF, "经纪代码:", 7, 7, 50, 10, kPanelChild | SS_LEFT, 0},
+        {"Edit", IDC_BROKER_SEAT, "", 7, 19, 60, 13, kPanelEdit, 0},
+        {"Static", 0xFFFF, "经纪商名:", 80, 7, 50, 10, kPanelChild | SS_LEFT, 0},
+        {"Static", IDC_BROKER_NAME, "", 80, 19, 160, 10, kPanelChild | SS_LEFT, 0},
+        {"Static", IDC_BROKER_OTHER_NAME, "", 245, 19, 168, 10, kPanelChild | SS_LEFT, 0},
+        {"ListBox", IDC_BROKER_SEATS, "", 7, 52, 60, 168, kPanelChild | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY, 0},
+        {"Static", 0xFFFF, "买入队列", 80, 40, 60, 10, kPanelChild | SS_LEFT, 0},
         {"SysListView32", IDC_BROKER_BUY_LIST, "", 80, 52, 160, 168, kListView, 0},
-        {"Static", IDC_BROKER_SELL_LABEL, "卖出队列", 250, 40, 60, 10, kChild | SS_LEFT, 0},
+        {"Static", IDC_BROKER_SELL_LABEL, "卖出队列", 250, 40, 60, 10, kPanelChild | SS_LEFT, 0},
         {"SysListView32", IDC_BROKER_SELL_LIST, "", 250, 52, 160, 168, kListView, 0},
         {"Button", IDC_BROKER_ENTER, "Button1", 0, 0, 10, 10, WS_CHILD | BS_DEFPUSHBUTTON, 0},
     };

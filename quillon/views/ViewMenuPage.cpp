@@ -49,7 +49,7 @@ constexpr StyleWord kStyleWords[] = {
     {"col", kListByColumns},   {"cen", kListCentred},  {"vce", kListVCentred},     {"rhf", kListFixedRowHeight},
 };
 
-std::vector<std::string> SplitFields(const std::string& text, char separator)
+std::vector<std::string> SplitMenuFields(const std::string& text, char separator)
 {
     std::vector<std::string> fields;
     size_t start = 0;
@@ -96,7 +96,7 @@ MenuLevelHeader ParseMenuLevelHeader(const std::string& text)
     using namespace menupage;
     MenuLevelHeader header;
     std::string limited = text.substr(0, 127);
-    const std::vector<std::string> fields = SplitFields(limited, ';');
+    const std::vector<std::string> fields = SplitMenuFields(limited, ';');
     header.columns = std::atoi(fields[0].c_str());
     if (fields.size() > 1)
         header.rows = std::atoi(fields[1].c_str());
@@ -346,7 +346,7 @@ int CViewMenuPage::OpenMenuCommand(const std::string& command)
     using namespace menupage;
     if (command.empty() || !ActiveFrame())
         return 0;
-    const std::vector<std::string> fields = SplitFields(command, ';');
+    const std::vector<std::string> fields = SplitMenuFields(command, ';');
     const int32_t kind = std::atoi(fields[0].c_str());
     PageItem item{};
     item.value0 = kind;

@@ -14,7 +14,7 @@ constexpr UINT kIndicatorMarketItems = 0x6000000;
 constexpr UINT kInfoMarketItems = 0x100061;
 constexpr UINT kTrendTabMenu = 31907;
 constexpr UINT kStockTabMenu = 31912;
-constexpr uint32_t kObjectPanMode = 0x8000;
+constexpr uint32_t kQuoteObjectPanMode = 0x8000;
 constexpr uint32_t kLinkOptionNoToggle = 2;
 constexpr int32_t kIndexKLine = 36;
 constexpr int32_t kStockKLine = 105;
@@ -159,7 +159,7 @@ CViewBar* CViewQuote::GetCoolTab()
 void CViewQuote::OnLButtonDblClk(UINT nFlags, CPoint point)
 {
     using namespace viewquote;
-    if (TestMainObjectFlags(kObjectPanMode)) {
+    if (TestMainObjectFlags(kQuoteObjectPanMode)) {
         SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
         return;
     }

@@ -15,7 +15,7 @@ namespace {
 
 using namespace rpaneltest;
 
-enum ForexRow { kLatest, kChange, kPercent, kAmplitude, kBid, kAsk, kClose, kOpen, kHigh, kLow };
+enum ForexRow { kForexLatest, kForexChange, kForexPercent, kAmplitude, kBid, kAsk, kClose, kOpen, kHigh, kLow };
 
 class ForexTable : public ::testing::Test {
 protected:
@@ -56,13 +56,13 @@ TEST_F(ForexTable, ForexFill)
 {
     Show(OuterRecord(kForex, 12250));
     Fill(SampleForex(), 0);
-    EXPECT_EQ(Row(kLatest), "+1.2300") << "against the record's close";
+    EXPECT_EQ(Row(kForexLatest), "+1.2300") << "against the record's close";
     EXPECT_EQ(Row(kAmplitude), "+5.00%");
     EXPECT_EQ(Row(kClose), " 1.2250");
     Fill(SampleForex(), 12400);
-    EXPECT_EQ(Row(kLatest), "-1.2300") << "the given reference wins";
-    EXPECT_EQ(Row(kChange), "-0.0100");
-    EXPECT_EQ(Row(kPercent), "-0.81%");
+    EXPECT_EQ(Row(kForexLatest), "-1.2300") << "the given reference wins";
+    EXPECT_EQ(Row(kForexChange), "-0.0100");
+    EXPECT_EQ(Row(kForexPercent), "-0.81%");
 }
 
 TEST_F(ForexTable, OuterMarketTakesTheBodysClose)
@@ -78,7 +78,7 @@ TEST_F(ForexTable, OuterMarketTakesTheBodysClose)
     body.previousClose = 7200;
     Fill(body, 7000);
     EXPECT_EQ(Row(kClose), " 72.00");
-    EXPECT_EQ(Row(kLatest), "-71.50");
+    EXPECT_EQ(Row(kForexLatest), "-71.50");
     body.previousClose = 0;
     Fill(body, 7100);
     EXPECT_EQ(Row(kClose), " 71.00") << "then the given reference";
@@ -98,12 +98,12 @@ TEST_F(ForexTable, QuotesWithoutAFullBookLeaveTheCells)
         body.latest = 12500;
         change(body);
         Fill(body, 0);
-        EXPECT_EQ(Row(kLatest), "+1.2300");
+        EXPECT_EQ(Row(kForexLatest), "+1.2300");
     }
     ForexQuoteBody untraded = SampleForex();
     untraded.latest = 0;
     Fill(untraded, 0);
-    for (int row : {kLatest, kChange, kPercent})
+    for (int row : {kForexLatest, kForexChange, kForexPercent})
         EXPECT_EQ(Row(row), GetEmptyValueText()) << row;
 }
 

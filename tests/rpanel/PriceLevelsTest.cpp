@@ -18,7 +18,7 @@ namespace {
 
 using namespace rpaneltest;
 
-TickRecord Tick(int32_t price, uint32_t volume, int32_t bid, int32_t ask)
+TickRecord LevelTick(int32_t price, uint32_t volume, int32_t bid, int32_t ask)
 {
     TickRecord tick{};
     tick.price = price;
@@ -97,12 +97,12 @@ protected:
 TEST_F(PriceLevels, TicksGoToTheSideTheyTradedAt)
 {
     Add(CDrawRPriceLevels::kDayTicks, {
-                                          Tick(1000, 300, 1000, 1000),  // bid equals ask: the bid side
-                                          Tick(1001, 305, 1000, 1002),  // midway: 2 and 2, one dropped
-                                          Tick(1002, 405, 1000, 1002),  // at the ask
-                                          Tick(1001, 415, 999, 1002),   // nearer the ask
-                                          Tick(1001, 415, 1000, 1002),  // no volume traded
-                                          Tick(999, 0, 999, 1000),      // no volume field: skipped
+                                          LevelTick(1000, 300, 1000, 1000),  // bid equals ask: the bid side
+                                          LevelTick(1001, 305, 1000, 1002),  // midway: 2 and 2, one dropped
+                                          LevelTick(1002, 405, 1000, 1002),  // at the ask
+                                          LevelTick(1001, 415, 999, 1002),   // nearer the ask
+                                          LevelTick(1001, 415, 1000, 1002),  // no volume traded
+                                          LevelTick(999, 0, 999, 1000),      // no volume field: skipped
                                       });
     EXPECT_EQ(At(1000), std::make_pair(300, 0)) << "the first tick adds its whole volume";
     EXPECT_EQ(At(1001), std::make_pair(2, 12));
@@ -116,8 +116,8 @@ TEST_F(PriceLevels, TicksGoToTheSideTheyTradedAt)
 
 TEST_F(PriceLevels, DayAnswerStartsAfreshAndPushesAddDifferences)
 {
-    Add(CDrawRPriceLevels::kDayTicks, {Tick(990, 100, 990, 991)});
-    Deliver(TicksAnswer(0x0601, stock.code, {Tick(1000, 500, 999, 1000)}));
+    Add(CDrawRPriceLevels::kDayTicks, {LevelTick(990, 100, 990, 991)});
+    Deliver(TicksAnswer(0x0601, stock.code, {LevelTick(1000, 500, 999, 1000)}));
     EXPECT_EQ(At(990), std::make_pair(-1, -1));
     EXPECT_EQ(At(1000), std::make_pair(0, 500));
 
@@ -125,7 +125,7 @@ TEST_F(PriceLevels, DayAnswerStartsAfreshAndPushesAddDifferences)
     EXPECT_EQ(At(1000), std::make_pair(0, 500)) << "an unchanged volume adds nothing";
     Deliver(PushedQuote(stock.code, 1024, 800));  // the sample book: bid 10.24
     EXPECT_EQ(At(1024), std::make_pair(300, 0));
-    Deliver(PushedTicks(stock.code, {Tick(1026, 900, 1024, 1026), Tick(1026, 950, 1024, 1026)}));
+    Deliver(PushedTicks(stock.code, {LevelTick(1026, 900, 1024, 1026), LevelTick(1026, 950, 1024, 1026)}));
     EXPECT_EQ(At(1026), std::make_pair(0, 150));
 }
 
@@ -133,7 +133,7 @@ TEST_F(PriceLevels, HongKongTicksAddTheirOwnVolumes)
 {
     hktest::EnsureHongKong();
     Show(hktest::SampleHK());
-    Deliver(TicksAnswer(0x0601, stock.code, {Tick(1000, 300, 1000, 1010), Tick(1000, 200, 1000, 1010)}));
+    Deliver(TicksAnswer(0x0601, stock.code, {LevelTick(1000, 300, 1000, 1010), LevelTick(1000, 200, 1000, 1010)}));
     EXPECT_EQ(At(1000), std::make_pair(500, 0));
     std::vector<uint8_t> body(108, 0);
     kx::WriteAt<int32_t>(body.data(), 12, 1000);
@@ -146,22 +146,22 @@ TEST_F(PriceLevels, PastDayTakesOnlyItsOwnTicks)
 {
     table.AddFlags(kFlagPastDay);
     SetHistoryReferencePrice(990);
-    Deliver(TicksAnswer(0x0601, stock.code, {Tick(1000, 500, 999, 1000)}));
+    Deliver(TicksAnswer(0x0601, stock.code, {LevelTick(1000, 500, 999, 1000)}));
     EXPECT_TRUE(table.Levels().empty());
-    Deliver(TicksAnswer(0x0604, stock.code, {Tick(995, 500, 995, 996)}));
+    Deliver(TicksAnswer(0x0604, stock.code, {LevelTick(995, 500, 995, 996)}));
     EXPECT_EQ(At(995), std::make_pair(500, 0));
     EXPECT_EQ(table.ReferencePrice(), 990);
     Deliver(PushedQuote(stock.code, 1024, 800));
-    Deliver(PushedTicks(stock.code, {Tick(1026, 900, 1024, 1026)}));
+    Deliver(PushedTicks(stock.code, {LevelTick(1026, 900, 1024, 1026)}));
     EXPECT_EQ(table.Levels().size(), 1u);
 }
 
 TEST_F(PriceLevels, AnswersThatRunPastTheirBytesAddNothing)
 {
-    Answer answer = TicksAnswer(0x0601, stock.code, {Tick(1000, 500, 999, 1000), Tick(1001, 600, 999, 1001)});
+    Answer answer = TicksAnswer(0x0601, stock.code, {LevelTick(1000, 500, 999, 1000), LevelTick(1001, 600, 999, 1001)});
     answer.Bytes().resize(answer.Bytes().size() - 1);
     Deliver(Answer(answer.Bytes()));
-    Answer push = PushedTicks(stock.code, {Tick(1026, 900, 1024, 1026)});
+    Answer push = PushedTicks(stock.code, {LevelTick(1026, 900, 1024, 1026)});
     push.Bytes().resize(push.Bytes().size() - 4);
     Deliver(Answer(push.Bytes()));
     EXPECT_TRUE(table.Levels().empty());
@@ -179,7 +179,7 @@ TEST_F(PriceLevels, RequestsMatchTheirLayouts)
     EXPECT_EQ(kx::ReadAt<uint16_t>(today.get(), 16), 1);
     EXPECT_EQ(std::memcmp(today.get() + 20, &stock.code, 8), 0);
 
-    Add(CDrawRPriceLevels::kDayTicks, {Tick(1000, 500, 999, 1000)});
+    Add(CDrawRPriceLevels::kDayTicks, {LevelTick(1000, 500, 999, 1000)});
     table.AddFlags(kFlagPastDay);
     page.ShowPastDay(stock, 20261211);
     PacketBuffer pastDay = table.MakeRequest(0x22, &length, 0, 0, nullptr, nullptr);
@@ -228,8 +228,8 @@ TEST(PriceLevelGrid, PriceLabels)
 
 TEST_F(PriceLevels, CursorKeysWrapAroundTheLevels)
 {
-    Add(CDrawRPriceLevels::kDayTicks, {Tick(1000, 100, 1000, 1001), Tick(1005, 300, 1004, 1005),
-                                       Tick(1010, 600, 1010, 1011)});
+    Add(CDrawRPriceLevels::kDayTicks, {LevelTick(1000, 100, 1000, 1001), LevelTick(1005, 300, 1004, 1005),
+                                       LevelTick(1010, 600, 1010, 1011)});
     Paint();
     ASSERT_EQ(table.LastLevel(), 2);
     struct Step {
@@ -252,8 +252,8 @@ TEST_F(PriceLevels, CursorKeysWrapAroundTheLevels)
 
 TEST_F(PriceLevels, ClicksPickTheNearestLevel)
 {
-    Add(CDrawRPriceLevels::kDayTicks, {Tick(1000, 100, 1000, 1001), Tick(1005, 300, 1004, 1005),
-                                       Tick(1010, 600, 1010, 1011)});
+    Add(CDrawRPriceLevels::kDayTicks, {LevelTick(1000, 100, 1000, 1001), LevelTick(1005, 300, 1004, 1005),
+                                       LevelTick(1010, 600, 1010, 1011)});
     Paint();
     const CRect plot = table.PlotRect();
     table.HitTest(100, table.Rect().top + 2, &page, TRUE, 0);
@@ -269,7 +269,7 @@ TEST_F(PriceLevels, ClicksPickTheNearestLevel)
 
 TEST_F(PriceLevels, ASingleLevelNeverShowsTheCursor)
 {
-    Add(CDrawRPriceLevels::kDayTicks, {Tick(1000, 100, 1000, 1001)});
+    Add(CDrawRPriceLevels::kDayTicks, {LevelTick(1000, 100, 1000, 1001)});
     Paint();
     EXPECT_EQ(table.OnKeyDown(VK_UP, 1, 0, &page), 0);
     EXPECT_EQ(table.OnKeyDown(VK_DOWN, 1, 0, &page), 0);

@@ -27,7 +27,7 @@ public:
     ::testing::AddGlobalTestEnvironment(new ProgramFolderEnvironment);
 
 template <class T>
-void Append(std::vector<uint8_t>& bytes, const T& value)
+void AppendRaw(std::vector<uint8_t>& bytes, const T& value)
 {
     const auto* p = reinterpret_cast<const uint8_t*>(&value);
     bytes.insert(bytes.end(), p, p + sizeof value);
@@ -85,7 +85,7 @@ std::vector<uint8_t> BuildMarketBlock(uint16_t type, const std::string& name, in
     head.subMarketCount = static_cast<int16_t>(subMarkets.size());
     head.date = date;
     head.checkValue = checkValue;
-    Append(bytes, head);
+    AppendRaw(bytes, head);
     for (const TestSubMarket& sub : subMarkets) {
         SubMarketInfo info{};
         SetRecordText(info.name, sub.name);
@@ -98,17 +98,17 @@ std::vector<uint8_t> BuildMarketBlock(uint16_t type, const std::string& name, in
             info.sessions[i][0] = sub.sessions[i].first;
             info.sessions[i][1] = sub.sessions[i].second;
         }
-        Append(bytes, info);
+        AppendRaw(bytes, info);
     }
-    Append(bytes, static_cast<int16_t>(stocks.size()));
-    Append(bytes, static_cast<int16_t>(0));
+    AppendRaw(bytes, static_cast<int16_t>(stocks.size()));
+    AppendRaw(bytes, static_cast<int16_t>(0));
     for (const TestStock& stock : stocks) {
         InitStockRecord record{};
         SetRecordText(record.name, stock.name);
         record.code = MakeCode(stock.type, stock.code);
         record.prevClose = stock.prevClose;
         record.extra = stock.extra;
-        Append(bytes, record);
+        AppendRaw(bytes, record);
     }
     return bytes;
 }
@@ -118,8 +118,8 @@ std::vector<uint8_t> BuildInitAnswer(const std::vector<std::vector<uint8_t>>& bl
     std::vector<uint8_t> bytes(16, 0);
     bytes[0] = 0x01;
     bytes[1] = 0x01;
-    Append(bytes, count);
-    Append(bytes, origin);
+    AppendRaw(bytes, count);
+    AppendRaw(bytes, origin);
     for (const auto& block : blocks)
         bytes.insert(bytes.end(), block.begin(), block.end());
     return bytes;

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int32_t kClose = 300000;
+constexpr int32_t kSeriesClose = 300000;
 
 template <typename T>
 void PutAt(std::vector<uint8_t>& bytes, size_t at, T value)
@@ -33,8 +33,8 @@ std::vector<uint8_t> TrendAnswer(int32_t prevClose, const std::vector<TrendMinut
     std::vector<uint8_t> bytes(100 + 8 * minutes.size());
     PutAt<uint16_t>(bytes, 0, kIndexTrendRequest);
     PutAt(bytes, 16, prevClose);
-    PutAt(bytes, 20, kClose + 900);
-    PutAt(bytes, 24, kClose - 400);
+    PutAt(bytes, 20, kSeriesClose + 900);
+    PutAt(bytes, 24, kSeriesClose - 400);
     PutAt(bytes, 96, int16_t(minutes.size()));
     for (size_t i = 0; i < minutes.size(); ++i) {
         PutAt(bytes, 100 + 8 * i, minutes[i].price);
@@ -73,8 +73,8 @@ std::vector<uint8_t> PushEntry(uint16_t slot, int32_t latest, uint32_t cumulativ
 {
     std::vector<uint8_t> entry(32 + 80);
     PutAt(entry, 8, slot);
-    PutAt(entry, 36, kClose + 1000);
-    PutAt(entry, 40, kClose - 500);
+    PutAt(entry, 36, kSeriesClose + 1000);
+    PutAt(entry, 40, kSeriesClose - 500);
     PutAt(entry, 44, latest);
     PutAt(entry, 48, cumulative);
     PutAt(entry, 74, averageOffset);
@@ -92,12 +92,12 @@ protected:
 TEST_F(IndexDay, TrendAnswerFillsTheDayAndStartsEmptyMinutesAtTheClose)
 {
     const std::vector<uint8_t> answer =
-        TrendAnswer(kClose - 10, {{0, 0}, {kClose + 200, 5000}, {0, 0}, {kClose + 300, 4000}, {kClose - 50, 9000}});
-    const IndexMinuteChange change = series.ApplyTrendAnswer(answer.data(), answer.size(), kClose);
+        TrendAnswer(kSeriesClose - 10, {{0, 0}, {kSeriesClose + 200, 5000}, {0, 0}, {kSeriesClose + 300, 4000}, {kSeriesClose - 50, 9000}});
+    const IndexMinuteChange change = series.ApplyTrendAnswer(answer.data(), answer.size(), kSeriesClose);
     ASSERT_TRUE(change.applied);
-    EXPECT_EQ(change.high, kClose + 900);
+    EXPECT_EQ(change.high, kSeriesClose + 900);
     EXPECT_EQ(series.Filled(), 5);
-    const int32_t prices[] = {kClose - 10, kClose + 200, kClose + 200, kClose + 300, kClose - 50};
+    const int32_t prices[] = {kSeriesClose - 10, kSeriesClose + 200, kSeriesClose + 200, kSeriesClose + 300, kSeriesClose - 50};
     // A cumulative volume that went backwards gives an empty minute.
     const int32_t volumes[] = {0, 5000, 0, 0, 4000};
     for (int slot = 0; slot < 5; ++slot) {
@@ -108,31 +108,31 @@ TEST_F(IndexDay, TrendAnswerFillsTheDayAndStartsEmptyMinutesAtTheClose)
 
     // Without a previous close in the answer the stock's stands in.
     const std::vector<uint8_t> bare = TrendAnswer(0, {{0, 0}});
-    ASSERT_TRUE(series.ApplyTrendAnswer(bare.data(), bare.size(), kClose).applied);
-    EXPECT_EQ(int32_t(series.Records()[0].price), kClose);
+    ASSERT_TRUE(series.ApplyTrendAnswer(bare.data(), bare.size(), kSeriesClose).applied);
+    EXPECT_EQ(int32_t(series.Records()[0].price), kSeriesClose);
 }
 
 TEST_F(IndexDay, AnswersShorterThanTheyAnnounceAreIgnored)
 {
-    std::vector<uint8_t> trend = TrendAnswer(kClose, {{kClose, 10}, {kClose, 20}});
+    std::vector<uint8_t> trend = TrendAnswer(kSeriesClose, {{kSeriesClose, 10}, {kSeriesClose, 20}});
     trend.pop_back();
-    EXPECT_FALSE(series.ApplyTrendAnswer(trend.data(), trend.size(), kClose).applied);
-    std::vector<uint8_t> lead = LeadAnswer({{kClose, 10, 0, 0, 0}});
+    EXPECT_FALSE(series.ApplyTrendAnswer(trend.data(), trend.size(), kSeriesClose).applied);
+    std::vector<uint8_t> lead = LeadAnswer({{kSeriesClose, 10, 0, 0, 0}});
     lead.pop_back();
-    EXPECT_FALSE(series.ApplyLeadAnswer(lead.data(), lead.size(), kClose).applied);
-    EXPECT_FALSE(series.ApplyTrendAnswer(trend.data(), 99, kClose).applied);
+    EXPECT_FALSE(series.ApplyLeadAnswer(lead.data(), lead.size(), kSeriesClose).applied);
+    EXPECT_FALSE(series.ApplyTrendAnswer(trend.data(), 99, kSeriesClose).applied);
     EXPECT_EQ(series.Filled(), 0);
 }
 
 TEST_F(IndexDay, LeadAnswerRepeatsAnEmptyAverageOffset)
 {
-    const std::vector<uint8_t> answer = LeadAnswer({{kClose + 100, 1000, 0, 50, 20},
-                                                    {kClose + 200, 3000, 100, 10, 40},
-                                                    {kClose + 250, 4000, 0, 7, 7},
-                                                    {kClose + 260, 3500, -50, 0, 0}});
-    ASSERT_TRUE(series.ApplyLeadAnswer(answer.data(), answer.size(), kClose).applied);
+    const std::vector<uint8_t> answer = LeadAnswer({{kSeriesClose + 100, 1000, 0, 50, 20},
+                                                    {kSeriesClose + 200, 3000, 100, 10, 40},
+                                                    {kSeriesClose + 250, 4000, 0, 7, 7},
+                                                    {kSeriesClose + 260, 3500, -50, 0, 0}});
+    ASSERT_TRUE(series.ApplyLeadAnswer(answer.data(), answer.size(), kSeriesClose).applied);
     ASSERT_NE(series.AverageLine(), nullptr);
-    const int32_t averages[] = {kClose, kClose + 3000, kClose + 3000, kClose - 1500};
+    const int32_t averages[] = {kSeriesClose, kSeriesClose + 3000, kSeriesClose + 3000, kSeriesClose - 1500};
     const int32_t sticks[] = {30, -30, 0, 0};
     const int32_t volumes[] = {1000, 2000, 1000, 0};
     for (int slot = 0; slot < 4; ++slot) {
@@ -145,53 +145,53 @@ TEST_F(IndexDay, LeadAnswerRepeatsAnEmptyAverageOffset)
 TEST_F(IndexDay, PushPastTheDayCopiesTheLastMinuteIntoTheGap)
 {
     const std::vector<uint8_t> answer =
-        TrendAnswer(kClose, {{kClose + 10, 100}, {kClose + 20, 300}, {kClose + 30, 600}});
-    ASSERT_TRUE(series.ApplyTrendAnswer(answer.data(), answer.size(), kClose).applied);
+        TrendAnswer(kSeriesClose, {{kSeriesClose + 10, 100}, {kSeriesClose + 20, 300}, {kSeriesClose + 30, 600}});
+    ASSERT_TRUE(series.ApplyTrendAnswer(answer.data(), answer.size(), kSeriesClose).applied);
 
-    const std::vector<uint8_t> push = PushEntry(5, kClose + 70, 1000);
-    const IndexMinuteChange change = series.ApplyPush(push.data(), push.size(), kClose);
+    const std::vector<uint8_t> push = PushEntry(5, kSeriesClose + 70, 1000);
+    const IndexMinuteChange change = series.ApplyPush(push.data(), push.size(), kSeriesClose);
     ASSERT_TRUE(change.applied);
     EXPECT_EQ(change.firstChanged, 2);
-    EXPECT_EQ(change.low, kClose - 500);
+    EXPECT_EQ(change.low, kSeriesClose - 500);
     EXPECT_EQ(series.Filled(), 6);
     for (int slot : {3, 4}) {
-        EXPECT_EQ(int32_t(series.Records()[slot].price), kClose + 30);
+        EXPECT_EQ(int32_t(series.Records()[slot].price), kSeriesClose + 30);
         EXPECT_EQ(series.Volumes()[slot], 0);
     }
-    EXPECT_EQ(int32_t(series.Records()[5].price), kClose + 70);
+    EXPECT_EQ(int32_t(series.Records()[5].price), kSeriesClose + 70);
     EXPECT_EQ(series.Volumes()[5], 400);
 
     // Within the day the minute adds to its volume; a volume that went
     // backwards adds nothing and the next one counts from the last good one.
-    const std::vector<uint8_t> backwards = PushEntry(5, kClose + 60, 900);
-    ASSERT_TRUE(series.ApplyPush(backwards.data(), backwards.size(), kClose).applied);
+    const std::vector<uint8_t> backwards = PushEntry(5, kSeriesClose + 60, 900);
+    ASSERT_TRUE(series.ApplyPush(backwards.data(), backwards.size(), kSeriesClose).applied);
     EXPECT_EQ(series.Volumes()[5], 400);
-    EXPECT_EQ(int32_t(series.Records()[5].price), kClose + 60);
-    const std::vector<uint8_t> later = PushEntry(5, kClose + 60, 1100);
-    ASSERT_TRUE(series.ApplyPush(later.data(), later.size(), kClose).applied);
+    EXPECT_EQ(int32_t(series.Records()[5].price), kSeriesClose + 60);
+    const std::vector<uint8_t> later = PushEntry(5, kSeriesClose + 60, 1100);
+    ASSERT_TRUE(series.ApplyPush(later.data(), later.size(), kSeriesClose).applied);
     EXPECT_EQ(series.Volumes()[5], 500);
     EXPECT_EQ(series.Filled(), 6);
 }
 
 TEST_F(IndexDay, PushesNeedADayAWholeEntryAndASlotInside)
 {
-    const std::vector<uint8_t> push = PushEntry(0, kClose, 10);
-    EXPECT_FALSE(series.ApplyPush(push.data(), push.size(), kClose).applied);  // no day yet
-    const std::vector<uint8_t> answer = TrendAnswer(kClose, {{kClose, 10}});
-    ASSERT_TRUE(series.ApplyTrendAnswer(answer.data(), answer.size(), kClose).applied);
-    EXPECT_FALSE(series.ApplyPush(push.data(), push.size() - 1, kClose).applied);
-    const std::vector<uint8_t> outside = PushEntry(kIndexDaySlots, kClose, 10);
-    EXPECT_FALSE(series.ApplyPush(outside.data(), outside.size(), kClose).applied);
+    const std::vector<uint8_t> push = PushEntry(0, kSeriesClose, 10);
+    EXPECT_FALSE(series.ApplyPush(push.data(), push.size(), kSeriesClose).applied);  // no day yet
+    const std::vector<uint8_t> answer = TrendAnswer(kSeriesClose, {{kSeriesClose, 10}});
+    ASSERT_TRUE(series.ApplyTrendAnswer(answer.data(), answer.size(), kSeriesClose).applied);
+    EXPECT_FALSE(series.ApplyPush(push.data(), push.size() - 1, kSeriesClose).applied);
+    const std::vector<uint8_t> outside = PushEntry(kIndexDaySlots, kSeriesClose, 10);
+    EXPECT_FALSE(series.ApplyPush(outside.data(), outside.size(), kSeriesClose).applied);
 }
 
 TEST_F(IndexDay, LeadPushKeepsTheAverageWithoutAnOffset)
 {
-    const std::vector<uint8_t> answer = LeadAnswer({{kClose, 100, 100, 0, 0}, {kClose, 200, 200, 0, 0}});
-    ASSERT_TRUE(series.ApplyLeadAnswer(answer.data(), answer.size(), kClose).applied);
-    const std::vector<uint8_t> push = PushEntry(4, kClose + 10, 300, 0, 9, 4);
-    ASSERT_TRUE(series.ApplyPush(push.data(), push.size(), kClose).applied);
+    const std::vector<uint8_t> answer = LeadAnswer({{kSeriesClose, 100, 100, 0, 0}, {kSeriesClose, 200, 200, 0, 0}});
+    ASSERT_TRUE(series.ApplyLeadAnswer(answer.data(), answer.size(), kSeriesClose).applied);
+    const std::vector<uint8_t> push = PushEntry(4, kSeriesClose + 10, 300, 0, 9, 4);
+    ASSERT_TRUE(series.ApplyPush(push.data(), push.size(), kSeriesClose).applied);
     for (int slot = 2; slot <= 4; ++slot)
-        EXPECT_EQ(series.AverageLine()[slot], kClose + 6000) << slot;
+        EXPECT_EQ(series.AverageLine()[slot], kSeriesClose + 6000) << slot;
     EXPECT_EQ(series.LeadSticks()[2], 0);
     EXPECT_EQ(series.LeadSticks()[4], 5);
 }

@@ -2,8 +2,8 @@
 //
 // The Favorites folder is a per-user folder of the layer beside the registry
 // file ($XDG_CONFIG_HOME/quillon/Favorites). The registry value "Favorites"
-// of HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Explorer\
-// User Shell Folders names it too, unless the registry file names another.
+// of "HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Explorer\User Shell Folders"
+// names it too, unless the registry file names another.
 #pragma once
 
 #include <string>

@@ -39,7 +39,7 @@ constexpr UINT kFuturesClass = 0x4000;
 constexpr UINT kFirstViewCommand = 28403;
 constexpr UINT kLastViewCommand = 28406;
 constexpr UINT kOpenInterestCommand = 28406;
-constexpr UINT kTodayCommand = 30068;
+constexpr UINT kMenuTodayCommand = 30068;
 constexpr UINT kLastDaysCommand = 30157;
 constexpr UINT kDaysCommandBase = 30146;
 
@@ -111,8 +111,8 @@ void CCutStockTrend::PrepareContextMenu(CMenu* menu) const
         if (entry.kind == m_indicatorKind)
             menu->CheckMenuRadioItem(kFirstViewCommand, kLastViewCommand, entry.command, MF_BYCOMMAND);
     if (TestFlags(kTrendMultiDay)) {
-        const UINT day = m_earlierDays == 0 ? kTodayCommand : kDaysCommandBase + UINT(m_earlierDays);
-        menu->CheckMenuRadioItem(kTodayCommand, kLastDaysCommand, day, MF_BYCOMMAND);
+        const UINT day = m_earlierDays == 0 ? kMenuTodayCommand : kDaysCommandBase + UINT(m_earlierDays);
+        menu->CheckMenuRadioItem(kMenuTodayCommand, kLastDaysCommand, day, MF_BYCOMMAND);
     }
 }
 

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr double kTenPercentRatio = 0.1;
+constexpr double kScaleTenPercentRatio = 0.1;
 // The floor of the half range lets one price step span at most this many
 // pixels: a flat day is not magnified without limit, yet an ordinary day of
 // a percent or two still fills the pane (one step per pixel squashed it).
@@ -68,7 +68,7 @@ void ToggleTrendScaleMode(double* ratio, uint8_t* mode, uint8_t wantedMode)
         g_savedTrendRatio = *ratio;
         g_trendRatioSaved = true;
         *mode = kTrendScaleTenPercent;
-        *ratio = kTenPercentRatio;
+        *ratio = kScaleTenPercentRatio;
     } else if (wantedMode == kTrendScaleTenPercent && g_trendRatioSaved) {
         *mode = kTrendScaleHeldRatio;
         *ratio = g_savedTrendRatio;
@@ -79,6 +79,6 @@ void ToggleTrendScaleMode(double* ratio, uint8_t* mode, uint8_t wantedMode)
         *ratio = 0.0;
     } else {
         *mode = wantedMode;
-        *ratio = wantedMode == kTrendScaleTenPercent ? kTenPercentRatio : 0.0;
+        *ratio = wantedMode == kTrendScaleTenPercent ? kScaleTenPercentRatio : 0.0;
     }
 }
