@@ -44,14 +44,30 @@ run_suites() {
 
 # A failed phase fails the run, but the phases that do not need it still run,
 # so one CI log shows every fault.
-# The release build runs beside the test run, at the lowest priority: the
-# suites leave about a third of the cores idle waiting on sockets and timers,
-# which the release build takes without slowing them. Its output is printed
-# once the test run has ended, so the two do not interleave.
+# When the test build compiled much, the release build will too, and it runs
+# beside the test run at the lowest priority: the suites leave about a third of
+# the cores idle waiting on sockets and timers. When the compiler cache served
+# the test build, it serves the release build in a minute, which then runs
+# first, since beside the suites it slows them more than it takes. Its output
+# is printed once the test run has ended, so the two do not interleave.
 release_log=$(mktemp)
 trap 'rm -f "$release_log"; print_summary' EXIT
 release_build() {
   phase "configure+build release" nice -n 19 bash "$root/scripts/build.sh" release
+}
+# Compilations the compiler cache has served and missed so far: "hits misses".
+cache_counts() {
+  command -v ccache >/dev/null || { echo "0 0"; return; }
+  ccache --print-stats 2>/dev/null |
+    awk '$1 ~ /^(direct|preprocessed)_cache_hit$/ {h += $2} $1 == "cache_miss" {m += $2} END {print h + 0, m + 0}'
+}
+# Whether the cache served at least nine in ten of the compilations since the
+# counts given.
+mostly_cached() {
+  read -r hits0 misses0 <<< "$1"
+  read -r hits misses <<< "$(cache_counts)"
+  local served=$((hits - hits0)) missed=$((misses - misses0))
+  [ $((served + missed)) -gt 0 ] && [ $((missed * 10)) -le $((served + missed)) ]
 }
 finish_release() {
   local release_status=0
@@ -63,16 +79,22 @@ finish_release() {
 
 status=0
 phase "install" bash "$root/scripts/install-deps.sh"
+counts_before=$(cache_counts)
 if phase "configure+build test" bash "$root/scripts/build.sh" test; then tests_built=1; else tests_built=0; status=1; fi
+release_status=-1  # not waited for yet
 if [ $# -eq 0 ]; then
   release_build > "$release_log" 2>&1 &
   release_pid=$!
+  if mostly_cached "$counts_before"; then
+    finish_release $release_pid && release_status=0 || release_status=$?
+  fi
 fi
 if [ $tests_built -eq 1 ]; then
   phase "test run (test)" run_suites "$@" || status=1
 fi
 if [ $# -eq 0 ]; then
-  if finish_release $release_pid; then
+  [ $release_status -ge 0 ] || { finish_release $release_pid && release_status=0 || release_status=$?; }
+  if [ $release_status -eq 0 ]; then
     phase "smoke run (release)" bash "$root/scripts/smoke.sh" || status=1
   else
     status=1
