@@ -20,7 +20,7 @@
 
 namespace menupage {
 
-constexpr int kTitleFont = 2002;
+constexpr int kMenuTitleFont = 2002;
 constexpr int kListFont = 2000;
 constexpr int kListColour = 2;
 constexpr int kTitleColour = 3;
@@ -189,7 +189,7 @@ void CViewMenuPage::BuildMenuList(int selection)
     Invalidate(FALSE);
     DPtoLPRect(&client);
     CPublicData* settings = GetPublicData();
-    FontItem* titleFont = settings ? settings->FontMember(kTitleFont) : nullptr;
+    FontItem* titleFont = settings ? settings->FontMember(kMenuTitleFont) : nullptr;
     int titleHeight = 0;
     {
         CClientDC dc(this);
@@ -222,7 +222,7 @@ void CViewMenuPage::DrawCaption(CDC* dc, CRect area)
 {
     using namespace menupage;
     CPublicData* settings = GetPublicData();
-    FontItem* font = settings ? settings->FontMember(kTitleFont) : nullptr;
+    FontItem* font = settings ? settings->FontMember(kMenuTitleFont) : nullptr;
     CFont* old = font && font->m_font ? dc->SelectObject(font->m_font.get()) : nullptr;
     ColorItem* colour = settings ? settings->ColorMember(kTitleColour) : nullptr;
     dc->SetTextColor(colour ? colour->GetColor() : RGB(255, 255, 0));
