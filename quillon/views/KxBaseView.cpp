@@ -167,6 +167,12 @@ void CKxBaseView::RemoveAllObjects()
     CKxView::RemoveAllObjects();
 }
 
+void CKxBaseView::UnregisterObject(CKxBase* object)
+{
+    CKxView::UnregisterObject(object);
+    std::erase(m_selection, object);
+}
+
 // A cut registers its data children and the objects it owns beside itself
 // and deletes them with itself; an owning page record's object is deleted
 // with the records.
@@ -471,9 +477,10 @@ int CKxBaseView::OfferKeyToObjects(UINT nChar, UINT nRepCnt, UINT nFlags)
     // Copies: an object may change the lists while it handles the key (Esc
     // going back deletes the page's objects), so each one is offered the key
     // only while the view still holds it.
+    // A selected object is one of the view's objects; the lists are emptied
+    // before a page deletes what it registered.
     const auto stillHeld = [this](CKxBase* object) {
-        return std::find(m_objects.begin(), m_objects.end(), object) != m_objects.end() ||
-               std::find(m_selection.begin(), m_selection.end(), object) != m_selection.end();
+        return std::find(m_objects.begin(), m_objects.end(), object) != m_objects.end();
     };
     for (const std::vector<CKxBase*>& list : {m_selection, m_objects}) {
         for (CKxBase* object : list) {

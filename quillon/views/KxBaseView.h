@@ -166,6 +166,9 @@ public:
     void SetScrollSizes(int cx, int cy, int apply) override;
     void RedrawObject(CKxBase* object) override;
     void RemoveAllObjects() override;
+    // An object the view lets go leaves the selection too: the page may
+    // delete it while the view still routes keys and mouse moves.
+    void UnregisterObject(CKxBase* object) override;
     HWND GetSafeHwnd() override { return CWnd::GetSafeHwnd(); }
     // FALSE without an owner or a menu; a request from another window opens
     // at the cursor instead of the point given.

@@ -139,6 +139,23 @@ TEST_F(BaseViewTest, SelectedObjectsAreOfferedKeysFirst)
     EXPECT_EQ(b->keys, (std::vector<UINT>{'5', '5'}));
 }
 
+TEST_F(BaseViewTest, AnObjectTheViewLetsGoIsNoLongerSelectedOrOfferedKeys)
+{
+    // A page going back unregisters its region, then deletes it, while the
+    // key that made it go back still has its character to deliver.
+    view->Select(b, FALSE);
+    view->UnregisterObject(b);
+    EXPECT_TRUE(Selection().empty());
+
+    view->Select(c, FALSE);
+    view->ClearObjectLists();
+    view->SendMessage(WM_CHAR, '5', 0);
+    EXPECT_TRUE(c->keys.empty()) << "an object the view no longer holds took a key";
+    delete b;
+    delete c;
+    b = c = nullptr;
+}
+
 // A tab strip of a fixed height with a chosen number of items.
 class TestStrip : public CViewBar {
 public:
