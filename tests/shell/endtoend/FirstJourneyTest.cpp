@@ -321,22 +321,15 @@ TEST(FirstJourney, StartPageEnterF5PagingAndEscape)
 // rows scrolled into view get theirs too.
 TEST(FirstJourney, EveryVisibleRowOfTheFullScreenStartPageIsPriced)
 {
-    kxshelltest::ProgramFolderReset reset;
-    kxshelltest::JourneySite site;
-    ASSERT_TRUE(site.Ready());
-    KxCommonDialogHookScope answers([](KxCommonDialogRequest&) { return IDCANCEL; });
-
-    kxshelltest::ProgramUnderTest program;
-    ASSERT_NE(program.Main(), nullptr);
-    OpenStartPage();
-    ASSERT_TRUE(KxPumpMessagesUntil([] { return TableWithRows() != nullptr; }, 20000));
-    CKxGridTable* grid = TableWithRows();
+    kxshelltest::StartPageRun run;
+    ASSERT_TRUE(run.Ready());
+    CKxGridTable* grid = kxshelltest::StartPageRun::StartTable();
     GetActiveChildFrame(nullptr)->MDIMaximize();
     ASSERT_TRUE(KxPumpMessagesUntil([&] { return grid->GetVisibleRowCount() > kFirstFillRows; }, 5000))
         << grid->GetVisibleRowCount() << " rows on the screen";
-    EXPECT_TRUE(KxPumpMessagesUntil([&] { return UnpricedVisibleRows(*grid, site.Market()).empty(); }, 10000))
-        << UnpricedVisibleRows(*grid, site.Market());
-    kxshelltest::SaveWindowPicture(program.Main()->m_hWnd, "journey-full-screen-start-page.png");
+    EXPECT_TRUE(KxPumpMessagesUntil([&] { return UnpricedVisibleRows(*grid, run.Market()).empty(); }, 10000))
+        << UnpricedVisibleRows(*grid, run.Market());
+    kxshelltest::SaveWindowPicture(run.Program().Main()->m_hWnd, "journey-full-screen-start-page.png");
 
     // Down past the last row on the screen scrolls the table a row at a time.
     RECT firstRect{};
@@ -346,11 +339,8 @@ TEST(FirstJourney, EveryVisibleRowOfTheFullScreenStartPageIsPriced)
     for (int row = 0; row < onScreen + 5; ++row)
         Press(grid, VK_DOWN);
     ASSERT_GT(grid->GetRowAboveTop(), 0) << "the table did not scroll";
-    EXPECT_TRUE(KxPumpMessagesUntil([&] { return UnpricedVisibleRows(*grid, site.Market()).empty(); }, 10000))
-        << UnpricedVisibleRows(*grid, site.Market());
-
-    program.Main()->PostMessage(WM_CLOSE);
-    EXPECT_EQ(program.App().Run(), 0);
+    EXPECT_TRUE(KxPumpMessagesUntil([&] { return UnpricedVisibleRows(*grid, run.Market()).empty(); }, 10000))
+        << UnpricedVisibleRows(*grid, run.Market());
 }
 
 // What the user types on a page goes to the keyboard wizard, and Enter right
@@ -358,16 +348,9 @@ TEST(FirstJourney, EveryVisibleRowOfTheFullScreenStartPageIsPriced)
 // holds the keyboard again for the next text.
 TEST(FirstJourney, TypedCodesInitialsAndQuickNumbers)
 {
-    kxshelltest::ProgramFolderReset reset;
-    kxshelltest::JourneySite site;
-    ASSERT_TRUE(site.Ready());
-    KxCommonDialogHookScope answers([](KxCommonDialogRequest&) { return IDCANCEL; });
-
-    kxshelltest::ProgramUnderTest program;
-    ASSERT_NE(program.Main(), nullptr);
-    OpenStartPage();
-    ASSERT_TRUE(KxPumpMessagesUntil([] { return TableWithRows() != nullptr; }, 20000));
-    CKxGridTable* grid = TableWithRows();
+    kxshelltest::StartPageRun run;
+    ASSERT_TRUE(run.Ready());
+    CKxGridTable* grid = kxshelltest::StartPageRun::StartTable();
     const int firstRow = grid->GetFixedRowCount();
     RECT firstRect{};
     ASSERT_TRUE(grid->GetCellRect(firstRow, 1, &firstRect));
@@ -385,11 +368,11 @@ TEST(FirstJourney, TypedCodesInitialsAndQuickNumbers)
     TypeAndConfirm(typedCode);
     EXPECT_TRUE(KxPumpMessagesUntil(showing(typedCode), 10000))
         << StockText(ActiveCutPage() ? ActiveCutPage()->GetCurrentStock() : nullptr);
-    kxshelltest::SaveWindowPicture(program.Main()->m_hWnd, "journey-wizard-code.png");
+    kxshelltest::SaveWindowPicture(run.Program().Main()->m_hWnd, "journey-wizard-code.png");
     const int chartKind = PageKind(ActiveCutPage());
 
     // Pinyin initials open their security.
-    const kxtest::SyntheticSecurity* named = UniqueInitials(site.Market());
+    const kxtest::SyntheticSecurity* named = UniqueInitials(run.Market());
     ASSERT_NE(named, nullptr);
     TypeAndConfirm(named->initials);
     EXPECT_TRUE(KxPumpMessagesUntil(showing(named->code.GetCodeString()), 10000))
@@ -416,12 +399,9 @@ TEST(FirstJourney, TypedCodesInitialsAndQuickNumbers)
     ASSERT_TRUE(KxPumpMessagesUntil(shanghaiAShares, 10000)) << "page kind " << PageKind(ActiveCutPage());
     CKxGridTable* shanghai = TableWithRows();
     ASSERT_NE(shanghai, nullptr);
-    EXPECT_TRUE(KxPumpMessagesUntil([&] { return UnpricedVisibleRows(*shanghai, site.Market()).empty(); }, 10000))
-        << UnpricedVisibleRows(*shanghai, site.Market());
-    kxshelltest::SaveWindowPicture(program.Main()->m_hWnd, "journey-wizard-61.png");
-
-    program.Main()->PostMessage(WM_CLOSE);
-    EXPECT_EQ(program.App().Run(), 0);
+    EXPECT_TRUE(KxPumpMessagesUntil([&] { return UnpricedVisibleRows(*shanghai, run.Market()).empty(); }, 10000))
+        << UnpricedVisibleRows(*shanghai, run.Market());
+    kxshelltest::SaveWindowPicture(run.Program().Main()->m_hWnd, "journey-wizard-61.png");
 }
 
 }  // namespace
