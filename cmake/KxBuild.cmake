@@ -173,3 +173,16 @@ endfunction()
 function(kx_test_program_folder_with_commlet target)
   kx_test_program_folder_with_library(${target} Commlet libCommlet.so)
 endfunction()
+
+# kx_test_build_paths(<target> <key> <path> [<key> <path>...]): the paths of
+# this build a test program reads (kxtest::BuildPath), filed beside it in
+# build-paths.txt instead of compiled in, so its objects are alike in every
+# clone and the compiler cache serves them. Paths may be generator expressions.
+function(kx_test_build_paths target)
+  set(content "")
+  while(ARGN)
+    list(POP_FRONT ARGN key path)
+    string(APPEND content "${key}=${path}\n")
+  endwhile()
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/testbin/${target}/build-paths.txt CONTENT "${content}")
+endfunction()

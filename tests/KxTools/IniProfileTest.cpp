@@ -6,6 +6,7 @@
 #include "TextTools.h"
 #include "WriteReadStandardConfig.h"
 
+#include "BuildPaths.h"
 #include "ScopedRegistryHome.h"
 #include "TestFolder.h"
 
@@ -67,7 +68,7 @@ TEST_F(CommunicationFile, WrittenRecordsMatchTheFixture)
 {
     ASSERT_TRUE(m_profile.WriteSiteCommon(FixtureSite(), File()));
     ASSERT_TRUE(m_profile.WriteServerRecord("行情-主站", Server("行情-主站", "quote.example", 8001), File()));
-    EXPECT_EQ(ReadFileBytes(m_file), ReadFileBytes(kx::FromNativePath(KX_TOOLS_FIXTURES "/Communication.ini")));
+    EXPECT_EQ(ReadFileBytes(m_file), ReadFileBytes(kx::FromNativePath(kxtest::BuildPath("tools-fixtures") + "/Communication.ini")));
     struct stat status{};
     ASSERT_EQ(stat(kx::ToNativePath(m_file).c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0600u);

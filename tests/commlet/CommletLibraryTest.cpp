@@ -1,6 +1,7 @@
 // The library as a host sees it: loaded with dlopen, exports bound by name.
 #include "CommTestHost.h"
 
+#include <BuildPaths.h>
 #include <QuoteServer.h>
 
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@ namespace {
 
 class LoadedLibrary {
 public:
-    LoadedLibrary() : m_module(dlopen(COMMLET_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL)) {}
+    LoadedLibrary() : m_module(dlopen(kxtest::BuildPath("commlet-library").c_str(), RTLD_NOW | RTLD_LOCAL)) {}
     ~LoadedLibrary()
     {
         if (m_module)

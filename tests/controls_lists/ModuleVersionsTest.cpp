@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "BuildPaths.h"
 #include "GuiTestSupport.h"
 #include "ModuleTag.h"
 #include "ModuleVersions.h"
@@ -93,8 +94,8 @@ TEST(ModuleTag, TheBuiltDeliverablesCarryTheirTags)
         const char* version;
     };
     const Case cases[] = {
-        {KX_PROGRAM_FILE, "客户端主程序", "E015.14.06.10"},
-        {KX_FORMIX_FILE, "公式管理动态库", "D015.14.06.10"},
+        {kxtest::BuildPath("program-file"), "客户端主程序", "E015.14.06.10"},
+        {kxtest::BuildPath("formix-file"), "公式管理动态库", "D015.14.06.10"},
         {kx::GetProgramFolder() + "libCommlet.so", "通讯管理动态库", "D015.14.06.10"},
     };
     for (const Case& c : cases) {

@@ -1,6 +1,7 @@
 // The fixture's table of request types against what the program sends: the
 // communication library's catalogue of packet types, and every packet type
 // written on a line about requests in the program's and libraries' sources.
+#include <BuildPaths.h>
 #include <MarketAnswers.h>
 
 #include <gtest/gtest.h>
@@ -17,7 +18,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kRoot = KX_SOURCE_ROOT;
+// Read when a test asks, so a missing paths file fails that test, not the start.
+fs::path SourceRoot()
+{
+    static const fs::path root = kxtest::BuildPath("source-root");
+    return root;
+}
 
 std::string ReadFile(const fs::path& path)
 {
@@ -34,7 +40,7 @@ std::map<uint16_t, std::string> RequestTypesInSources()
     static const std::regex typeLiteral(R"(\b0[xX]0([1-9A-Ba-b][0-9A-Fa-f]{2})\b)");
     std::map<uint16_t, std::string> types;
     for (const char* folder : {"quillon", "common", "formix", "commlet"})
-        for (const auto& entry : fs::recursive_directory_iterator(kRoot / folder)) {
+        for (const auto& entry : fs::recursive_directory_iterator(SourceRoot() / folder)) {
             const std::string extension = entry.path().extension().string();
             if (!entry.is_regular_file() || (extension != ".cpp" && extension != ".h"))
                 continue;
@@ -46,7 +52,7 @@ std::map<uint16_t, std::string> RequestTypesInSources()
                     continue;
                 for (std::sregex_iterator match(line.begin(), line.end(), typeLiteral), end; match != end; ++match)
                     types.emplace(uint16_t(std::stoul((*match)[1].str(), nullptr, 16)),
-                                  fs::relative(entry.path(), kRoot).string() + ":" + std::to_string(number));
+                                  fs::relative(entry.path(), SourceRoot()).string() + ":" + std::to_string(number));
             }
         }
     return types;
@@ -56,7 +62,7 @@ std::map<uint16_t, std::string> RequestTypesInSources()
 std::set<uint16_t> LibraryCatalogue()
 {
     static const std::regex row(R"(\{0x([0-9A-Fa-f]{4}), ")");
-    const std::string text = ReadFile(kRoot / "commlet" / "PacketDescription.cpp");
+    const std::string text = ReadFile(SourceRoot() / "commlet" / "PacketDescription.cpp");
     std::set<uint16_t> types;
     for (std::sregex_iterator match(text.begin(), text.end(), row), end; match != end; ++match)
         types.insert(uint16_t(std::stoul((*match)[1].str(), nullptr, 16)));
@@ -66,7 +72,7 @@ std::set<uint16_t> LibraryCatalogue()
 TEST(RequestTypeTable, ListsEveryTypeTheProgramSends)
 {
     const std::map<uint16_t, std::string> sent = RequestTypesInSources();
-    ASSERT_GT(sent.size(), 20u) << "the sources were not found under " << kRoot;
+    ASSERT_GT(sent.size(), 20u) << "the sources were not found under " << SourceRoot();
     for (const auto& [type, where] : sent)
         EXPECT_NE(kxtest::FindFixtureRequestType(type), nullptr)
             << "request type 0x" << std::hex << type << " (" << where << ") is missing from the fixture's table";

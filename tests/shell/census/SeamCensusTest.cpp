@@ -5,6 +5,8 @@
 // and the few left empty on purpose (the allow-list, each with its reason).
 #include "LoggedInProgram.h"
 
+#include <BuildPaths.h>
+
 #include <KxDocTemplate.h>
 #include <CutKinds.h>
 
@@ -112,9 +114,15 @@ const std::map<std::string, std::string> kPending = {
     {"LocalStoreHooks::formatMarketName", "the Parts name only the two securities markets, which the store names itself; the other markets' names are not given"},
 };
 
+const std::string& SourceRoot()
+{
+    static const std::string root = kxtest::BuildPath("source-root");
+    return root;
+}
+
 std::string ReadSource(const std::string& relative)
 {
-    std::ifstream in(std::string(KX_SOURCE_ROOT) + "/" + relative);
+    std::ifstream in(SourceRoot() + "/" + relative);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
@@ -153,10 +161,10 @@ std::map<std::string, std::string> DeclaredSeamStructs()
     static const std::regex opening("\\bstruct\\s+(\\w+)\\s*(?:final\\s*)?\\{");
     std::map<std::string, std::string> found;
     for (const char* folder : {"platform", "common", "quillon"})
-        for (const auto& entry : fs::recursive_directory_iterator(std::string(KX_SOURCE_ROOT) + "/" + folder)) {
+        for (const auto& entry : fs::recursive_directory_iterator(SourceRoot() + "/" + folder)) {
             if (entry.path().extension() != ".h")
                 continue;
-            const std::string relative = fs::relative(entry.path(), KX_SOURCE_ROOT).string();
+            const std::string relative = fs::relative(entry.path(), SourceRoot()).string();
             const std::string text = ReadSource(relative);
             for (std::sregex_iterator it(text.begin(), text.end(), opening), end; it != end; ++it) {
                 const std::string name = (*it)[1];
