@@ -33,6 +33,7 @@ set(CMAKE_UNITY_BUILD_BATCH_SIZE 32)
 # mostly GoogleTest's, Qt's and the platform layer's headers, parsed once per
 # batch, so one batch per program costs less than half of batches of eight.
 set(KX_TEST_UNITY_BATCH_SIZE 0 CACHE STRING "Test sources per unity batch (0: the whole program)")
+include(${CMAKE_CURRENT_LIST_DIR}/KxUnity.cmake)
 
 # All text in the program is GBK; GB18030 writes every GBK character as GBK does.
 add_compile_options(-fexec-charset=GB18030 -Wall -Wextra)
