@@ -89,6 +89,32 @@ TEST(SyntheticMarket, TheSameSeedGivesTheSameBytes)
                   kxtest::MarketAnswers(again).PushAnswer(codes, minute));
 }
 
+TEST(SyntheticMarket, CalendarStepsCrossMonthsYearsAndLeapDays)
+{
+    struct Case {
+        int32_t date;
+        int days;
+        int32_t moved;
+        bool weekday;  // of date
+    };
+    const Case cases[] = {
+        {19700101, 0, 19700101, true},    // a Thursday, day 0
+        {20240131, 1, 20240201, true},
+        {20240228, 1, 20240229, true},    // leap day
+        {20230228, 1, 20230301, true},
+        {20241231, 1, 20250101, true},
+        {20250101, -1, 20241231, true},
+        {20241221, 2, 20241223, false},   // Saturday to Monday
+        {20241222, -3650, 20141225, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(kxtest::AddDays(c.date, c.days), c.moved) << c.date << " " << c.days;
+        EXPECT_EQ(kxtest::IsWeekday(c.date), c.weekday) << c.date;
+        EXPECT_EQ(kxtest::DayNumber(c.moved) - kxtest::DayNumber(c.date), c.days) << c.date;
+    }
+    EXPECT_EQ(kxtest::DayNumber(19700101), 0);
+}
+
 TEST(SyntheticMarket, PricesStayWithinTheDaysLimitsAndVolumesGrow)
 {
     const SyntheticMarket market({.seed = 3, .securities = 400, .tradingDate = kMarketDate});

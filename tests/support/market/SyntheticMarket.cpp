@@ -8,6 +8,7 @@
 #include <kxplat/Profile.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <ctime>
@@ -201,14 +202,12 @@ private:
     std::set<std::string> m_names;
 };
 
-std::tm TmOf(int32_t date)
+// Calendar arithmetic without the C library's time zone machinery: ten years
+// of bars for each of thousands of securities step through millions of days.
+std::chrono::sys_days DaysOf(int32_t date)
 {
-    std::tm day{};
-    day.tm_year = date / 10000 - 1900;
-    day.tm_mon = date / 100 % 100 - 1;
-    day.tm_mday = date % 100;
-    day.tm_hour = 12;
-    return day;
+    using namespace std::chrono;
+    return sys_days(year(date / 10000) / month(unsigned(date / 100 % 100)) / day(unsigned(date % 100)));
 }
 
 // Daily volatility and price limit of a kind's random walk.
@@ -263,24 +262,19 @@ int32_t TickOf(const SyntheticSecurity& security)
 
 int32_t AddDays(int32_t date, int days)
 {
-    std::tm day = TmOf(date);
-    const std::time_t moved = timegm(&day) + std::time_t(days) * 86400;
-    gmtime_r(&moved, &day);
-    return (day.tm_year + 1900) * 10000 + (day.tm_mon + 1) * 100 + day.tm_mday;
+    const std::chrono::year_month_day moved(DaysOf(date) + std::chrono::days(days));
+    return int32_t(int(moved.year()) * 10000 + unsigned(moved.month()) * 100 + unsigned(moved.day()));
 }
 
 int DayNumber(int32_t date)
 {
-    std::tm day = TmOf(date);
-    return int(timegm(&day) / 86400);
+    return int(DaysOf(date).time_since_epoch().count());
 }
 
 bool IsWeekday(int32_t date)
 {
-    std::tm day = TmOf(date);
-    const std::time_t at = timegm(&day);
-    gmtime_r(&at, &day);
-    return day.tm_wday != 0 && day.tm_wday != 6;
+    const std::chrono::weekday day(DaysOf(date));
+    return day != std::chrono::Saturday && day != std::chrono::Sunday;
 }
 
 bool WriteNamePinyinTable(const std::string& path)
@@ -544,10 +538,11 @@ const SyntheticMarket::History& SyntheticMarket::HistoryOf(const SyntheticSecuri
     Random random(uint64_t(security.stream) << 32 | 0x5EEDu);
     const WalkShape shape = ShapeOf(security);
     const int32_t tick = TickOf(security);
-    std::vector<int32_t> dates;
-    for (int32_t date = AddDays(m_tradingDate, -365 * kHistoryYears - 2); date < m_tradingDate; date = AddDays(date, 1))
-        if (IsWeekday(date))
-            dates.push_back(date);
+    if (m_historyDates.empty())
+        for (int32_t date = AddDays(m_tradingDate, -365 * kHistoryYears - 2); date < m_tradingDate; date = AddDays(date, 1))
+            if (IsWeekday(date))
+                m_historyDates.push_back(date);
+    const std::vector<int32_t>& dates = m_historyDates;
 
     History history;
     history.exRights = ExRights(security);

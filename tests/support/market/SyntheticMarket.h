@@ -139,6 +139,7 @@ private:
     mutable std::map<uint32_t, std::vector<SyntheticMinute>> m_paths;
     mutable std::mutex m_historyMutex;
     mutable std::map<uint32_t, History> m_histories;
+    mutable std::vector<int32_t> m_historyDates;  // the weekdays of the history, alike for every security
 };
 
 // Writes the pinyin table the program reads initials from (letter sections,
