@@ -168,8 +168,10 @@ Signature SignatureOf(const struct stat& st) {
 
 struct CacheEntry {
     Signature signature;
-    std::shared_ptr<const ProfileData> data;
+    std::shared_ptr<ProfileData> data;
 };
+
+bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
 
 class ProfileCache {
 public:
@@ -209,25 +211,41 @@ public:
             m_entries.erase(native);
             return Empty();
         }
-        std::shared_ptr<const ProfileData> data = Parse(bytes);
+        std::shared_ptr<ProfileData> data = Parse(bytes);
         m_entries[native] = CacheEntry{SignatureOf(opened), data};
         return data;
     }
 
-    // Writes new content for the file and caches it.
-    bool Store(const std::string& native, std::string_view windowsPath, const std::shared_ptr<ProfileData>& data) {
-        std::string bytes = Serialize(*data);
-        // Settings are written key by key, often dozens in a row: no flush to
-        // disk for each one; the rename still keeps a crash from losing the file.
-        if (!kx::ReplaceFileAtomically(windowsPath, bytes, false)) {
+    // The file's cached data, to be changed in place and then stored: readers
+    // let go of the data before they release the mutex, so no one sees a
+    // change that Store does not write. Settings are written key by key, often
+    // dozens in a row and mostly unchanged, and a copy of the whole file for
+    // each key made closing the program slow. Call with the mutex held.
+    ProfileData& LoadForChange(const std::string& native) {
+        const std::shared_ptr<const ProfileData> loaded = Load(native);
+        CacheEntry& entry = m_entries[native];
+        if (entry.data != loaded)  // the file is missing: a new entry of its own
+            entry.data = std::make_shared<ProfileData>(*loaded);
+        return *entry.data;
+    }
+
+    // Writes the changed data of LoadForChange. The data stays cached as it
+    // is unless the text written held a line break, which splits lines as
+    // only parsing the file again shows. A failed write drops it, so the file
+    // is read again.
+    bool Store(const std::string& native, std::string_view windowsPath, bool wroteLineBreak) {
+        CacheEntry& entry = m_entries[native];
+        Index(*entry.data);
+        const std::string bytes = Serialize(*entry.data);
+        // No flush to disk for each key; the rename still keeps a crash from losing the file.
+        struct stat st;
+        if (!kx::ReplaceFileAtomically(windowsPath, bytes, false) || ::stat(native.c_str(), &st) != 0) {
             m_entries.erase(native);
             return false;
         }
-        struct stat st;
-        if (::stat(native.c_str(), &st) == 0)
-            m_entries[native] = CacheEntry{SignatureOf(st), Parse(bytes)};
-        else
-            m_entries.erase(native);
+        entry.signature = SignatureOf(st);
+        if (wroteLineBreak)
+            entry.data = Parse(bytes);
         return true;
     }
 
@@ -469,37 +487,37 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
 
     std::lock_guard lock(cache.Mutex());
     std::string native = kx::ResolveNativePath(fileName);
-    auto data = std::make_shared<ProfileData>(*cache.Load(native));
-    const Section* s = data->Find(section);
+    ProfileData& data = cache.LoadForChange(native);
+    const Section* s = data.Find(section);
 
     if (!key) {
         if (!s)
             return TRUE;
-        EraseSection(*data, *s);
+        EraseSection(data, *s);
     } else if (!value) {
-        const Line* line = data->FindKey(section, key);
+        const Line* line = data.FindKey(section, key);
         if (!line)
             return TRUE;
-        data->lines.erase(data->lines.begin() + (line - data->lines.data()));
-    } else if (const Line* found = data->FindKey(section, key)) {
-        size_t index = static_cast<size_t>(found - data->lines.data());
-        Line& line = data->lines[index];
+        data.lines.erase(data.lines.begin() + (line - data.lines.data()));
+    } else if (const Line* found = data.FindKey(section, key)) {
+        size_t index = static_cast<size_t>(found - data.lines.data());
+        Line& line = data.lines[index];
         size_t eq = kx::FindChar(line.raw, '=');
         if (std::string_view(line.raw).substr(eq + 1) == value)
             return TRUE;
         std::string raw = line.raw.substr(0, eq + 1) + value;
         line = MakeLine(std::move(raw), line.end);
     } else if (s) {
-        size_t at = LastNonBlankLine(*data, *s) + 1;
-        InsertLines(*data, at, {MakeLine(std::string(key) + "=" + value, data->newline)});
+        size_t at = LastNonBlankLine(data, *s) + 1;
+        InsertLines(data, at, {MakeLine(std::string(key) + "=" + value, data.newline)});
     } else {
         std::vector<Line> lines;
-        lines.push_back(MakeLine("[" + std::string(section) + "]", data->newline));
-        lines.push_back(MakeLine(std::string(key) + "=" + value, data->newline));
-        InsertLines(*data, data->lines.size(), std::move(lines));
+        lines.push_back(MakeLine("[" + std::string(section) + "]", data.newline));
+        lines.push_back(MakeLine(std::string(key) + "=" + value, data.newline));
+        InsertLines(data, data.lines.size(), std::move(lines));
     }
-    Index(*data);
-    return cache.Store(native, fileName, data) ? TRUE : FALSE;
+    const bool lineBreak = HasLineBreak(section) || (key && HasLineBreak(key)) || (value && HasLineBreak(value));
+    return cache.Store(native, fileName, lineBreak) ? TRUE : FALSE;
 }
 
 BOOL WritePrivateProfileSection(LPCSTR section, LPCSTR lines, LPCSTR fileName) {
@@ -511,27 +529,29 @@ BOOL WritePrivateProfileSection(LPCSTR section, LPCSTR lines, LPCSTR fileName) {
     ProfileCache& cache = Cache();
     std::lock_guard lock(cache.Mutex());
     std::string native = kx::ResolveNativePath(fileName);
-    auto data = std::make_shared<ProfileData>(*cache.Load(native));
+    ProfileData& data = cache.LoadForChange(native);
 
     std::vector<Line> body;
-    for (const char* p = lines; *p; p += std::strlen(p) + 1)
-        body.push_back(MakeLine(p, data->newline));
+    bool lineBreak = HasLineBreak(section);
+    for (const char* p = lines; *p; p += std::strlen(p) + 1) {
+        body.push_back(MakeLine(p, data.newline));
+        lineBreak = lineBreak || HasLineBreak(p);
+    }
 
-    if (const Section* s = data->Find(section)) {
+    if (const Section* s = data.Find(section)) {
         size_t first = s->header + 1;
-        size_t last = LastNonBlankLine(*data, *s) + 1;
-        std::string end = data->lines[last - 1].end;
-        data->lines.erase(data->lines.begin() + static_cast<ptrdiff_t>(first),
-                          data->lines.begin() + static_cast<ptrdiff_t>(last));
+        size_t last = LastNonBlankLine(data, *s) + 1;
+        std::string end = data.lines[last - 1].end;
+        data.lines.erase(data.lines.begin() + static_cast<ptrdiff_t>(first),
+                          data.lines.begin() + static_cast<ptrdiff_t>(last));
         if (!body.empty() && end.empty())
             body.back().end.clear();  // the section was the end of a file without a final newline
-        InsertLines(*data, first, std::move(body));
+        InsertLines(data, first, std::move(body));
     } else {
-        body.insert(body.begin(), MakeLine("[" + std::string(section) + "]", data->newline));
-        InsertLines(*data, data->lines.size(), std::move(body));
+        body.insert(body.begin(), MakeLine("[" + std::string(section) + "]", data.newline));
+        InsertLines(data, data.lines.size(), std::move(body));
     }
-    Index(*data);
-    return cache.Store(native, fileName, data) ? TRUE : FALSE;
+    return cache.Store(native, fileName, lineBreak) ? TRUE : FALSE;
 }
 
 namespace kx {

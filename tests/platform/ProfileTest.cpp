@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 #include <vector>
 
@@ -273,6 +274,23 @@ TEST_F(Profile, WriteSectionReplacesItsLines) {
     EXPECT_TRUE(WritePrivateProfileSection("b", nullptr, name));
     EXPECT_TRUE(WritePrivateProfileSection("a", "", name));
     EXPECT_EQ(dir.ReadNative("sec.ini"), "[a]\r\n\r\n[c]\r\nr=9\r\n");
+}
+
+TEST_F(Profile, WhatIsReadAfterAWriteIsWhatTheFileHolds) {
+    std::filesystem::create_directory(dir.Native("sub"));
+    std::string file = Write("sub/cache.ini", "[a]\r\nk=1\r\n");
+    const char* name = file.c_str();
+    // A value holding a line break is two lines in the file, and reads so.
+    EXPECT_TRUE(WritePrivateProfileString("a", "k", "2\r\nj=3", name));
+    EXPECT_EQ(GetPrivateProfileInt("a", "j", 0, name), 3u);
+    EXPECT_EQ(GetPrivateProfileInt("a", "k", 0, name), 2u);
+    EXPECT_TRUE(WritePrivateProfileString("a", "k", "2", name));  // unchanged: nothing written
+    EXPECT_EQ(dir.ReadNative("sub/cache.ini"), "[a]\r\nk=2\r\nj=3\r\n");
+    // A write that fails leaves nothing that reads as written.
+    std::filesystem::remove_all(dir.Native("sub"));
+    EXPECT_FALSE(WritePrivateProfileString("a", "k", "4", name));
+    EXPECT_FALSE(WritePrivateProfileSection("a", "k=5\0", name));
+    EXPECT_EQ(GetPrivateProfileInt("a", "k", 0, name), 0u);
 }
 
 TEST_F(Profile, GbkNamesAndValues) {
