@@ -52,23 +52,40 @@ std::vector<uint8_t> OverlayAnswer(const CDrawTOverlay& figure, const StockCodeI
     return bytes;
 }
 
-using TrendPictures = TrendPageTest;
+class TrendPictures : public TrendPageTest {
+protected:
+    // The region's day with two overlaid securities, laid out over the page.
+    void ShowWithTwoOverlays()
+    {
+        Build(48, kAShare);
+        auto own = MinuteAnswer(RealisticMinutes(kSlots));
+        Deliver(own);
+        double phase = 0;
+        for (const char* code : {"600001", "600002"}) {
+            const StockCodeInfo& stock = ListedStock(code);
+            CDrawTOverlay* figure = region->AddOverlay(&stock, page.get());
+            ASSERT_NE(figure, nullptr);
+            auto answer = OverlayAnswer(*figure, stock, OverlayMinutes(stock.prevClose, phase += 1.7));
+            Deliver(answer);
+        }
+        RECT area{0, 0, 1024, 600};
+        region->Layout(&area, page.get(), 0);
+    }
+
+    // The pixels of the colour in the price pane's plot, every figure drawn.
+    int PlotPixelsOf(COLORREF colour) const
+    {
+        kxfigtest::Canvas canvas(1024, 600, GetChartColorItem(4)->m_color);
+        for (CKxBase* child : region->LayoutChildren())
+            if (auto* drawable = dynamic_cast<CKxDrawObj*>(child); drawable && drawable->GetState() != 0)
+                drawable->Draw(&canvas.dc, nullptr);
+        return canvas.Count(CRect(region->Figure(CCutStockTrend::kPriceFigure)->GetPainter()->GetPlotRect()), colour);
+    }
+};
 
 TEST_F(TrendPictures, OverlaysShowInTheirPensAndAreRemovedByNameAndByDelete)
 {
-    Build(48, kAShare);
-    auto own = MinuteAnswer(RealisticMinutes(kSlots));
-    Deliver(own);
-    double phase = 0;
-    for (const char* code : {"600001", "600002"}) {
-        const StockCodeInfo& stock = ListedStock(code);
-        CDrawTOverlay* figure = region->AddOverlay(&stock, page.get());
-        ASSERT_NE(figure, nullptr);
-        auto answer = OverlayAnswer(*figure, stock, OverlayMinutes(stock.prevClose, phase += 1.7));
-        Deliver(answer);
-    }
-    RECT area{0, 0, 1024, 600};
-    region->Layout(&area, page.get(), 0);
+    ShowWithTwoOverlays();
     SavePicture("stock-minute-overlays.png");
     const auto& overlays = region->Overlays();
     ASSERT_EQ(overlays.size(), 2u);
@@ -93,6 +110,27 @@ TEST_F(TrendPictures, OverlaysShowInTheirPensAndAreRemovedByNameAndByDelete)
     // Delete, which the page handles, removes the rest.
     region->RemoveAllOverlays(true);
     EXPECT_TRUE(overlays.empty());
+}
+
+// A left click on an overlay's name in the title line selects it: its line
+// then carries the selection marks. A click below the names picks nothing.
+TEST_F(TrendPictures, ALeftClickOnAnOverlaysNameMarksItsLine)
+{
+    ShowWithTwoOverlays();
+    SavePicture("stock-minute-overlays.png");  // draws the title line, whose end places the names
+    const auto& overlays = region->Overlays();
+    ASSERT_EQ(overlays.size(), 2u);
+    // The marks are inverted squares: over the background they show its inverse.
+    const COLORREF marks = GetChartColorItem(4)->m_color ^ 0xFFFFFF;
+    const int plain = PlotPixelsOf(marks);
+    const RECT plot = region->Figure(CCutStockTrend::kPriceFigure)->GetPainter()->GetPlotRect();
+
+    region->OnLButtonDown(MK_LBUTTON, region->GetTitleEnd() - 3, int(plot.top) + 40, 0);
+    EXPECT_EQ(CCutStockTrend::SelectedOverlay(), -1) << "below the title strip";
+    region->OnLButtonDown(MK_LBUTTON, region->GetTitleEnd() - 3, int(plot.top) + 5, 0);
+    EXPECT_EQ(CCutStockTrend::SelectedOverlay(), 1);
+    EXPECT_GT(PlotPixelsOf(marks), plain + 100) << "the selected line carries its marks";
+    CCutStockTrend::SelectOverlay(-1);
 }
 
 // A small chart linked into another page's panel titles itself with the
