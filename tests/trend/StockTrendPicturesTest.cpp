@@ -161,6 +161,25 @@ TEST_F(TrendPictures, ALinkedChartTitlesItselfWithItsQuote)
     EXPECT_GT(canvas.Count(titleRow, GetChartColorItem(direction)->GetColor()), 0) << "the quote in its direction";
 }
 
+// The fund view's title row names the lines of its first line map, the
+// traded price and the IOPV line by default, each in its line's colour.
+TEST_F(TrendPictures, TheFundViewTitlesItsLinesInTheirColours)
+{
+    Build(52, kAShare);
+    auto own = MinuteAnswer(RealisticMinutes(kSlots));
+    Deliver(own);
+    RECT area{0, 0, 1024, 600};
+    region->Layout(&area, page.get(), 0);
+    kxfigtest::Canvas canvas(1024, 600, GetChartColorItem(4)->m_color);
+    region->Figure(CCutStockTrend::kPriceFigure)->Draw(&canvas.dc, nullptr);
+    const std::string path = kx::GetProgramFolder() + "stock-minute-fund-lines.png";
+    EXPECT_TRUE(KxSavePictureFile(canvas.Bitmap(), path.c_str(), KxPictureFormat::Png));
+    const RECT plot = region->Figure(CCutStockTrend::kPriceFigure)->GetPainter()->GetPlotRect();
+    const RECT titleRow{plot.left, 0, plot.right, plot.top};
+    for (const int16_t key : {0, 26})
+        EXPECT_GT(canvas.Count(titleRow, GetTrendLineColour(key)->GetColor()), 0) << "the name of line " << key;
+}
+
 TEST_F(TrendPictures, ThreeDaysWithTheirDatesOnTheTimeAxis)
 {
     Build(48, kAShare, kTrendMultiDay);
