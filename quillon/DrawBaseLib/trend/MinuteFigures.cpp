@@ -8,10 +8,6 @@
 #include <KxView.h>
 #include <MarketRecords.h>
 
-#include <kxplat/Frame.h>
-#include <kxplat/Splitter.h>
-#include <kxplat/View.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cstring>
@@ -88,27 +84,12 @@ CDrawTStockTrend::CDrawTStockTrend(const RECT& rect, OverlayStock* stock, uint32
 
 CDrawTStockTrend::~CDrawTStockTrend() = default;
 
-namespace {
-
-bool IsActiveSplitPane(CKxView& view)
-{
-    CWnd* window = CWnd::FromHandle(view.GetSafeHwnd());
-    if (!window || !window->GetSafeHwnd() || !DYNAMIC_DOWNCAST(CSplitterWnd, window->GetParent()))
-        return false;
-    CFrameWnd* frame = nullptr;
-    for (CWnd* parent = window->GetParent(); parent && !frame; parent = parent->GetParent())
-        frame = DYNAMIC_DOWNCAST(CFrameWnd, parent);
-    return frame && static_cast<CWnd*>(frame->GetActiveView()) == window;
-}
-
-}  // namespace
-
 void HighlightWhileActiveSplitPane(CKxMinuteFigure* priceFigure, CKxView* view)
 {
     CFigurePainter* painter = priceFigure ? priceFigure->GetPainter() : nullptr;
     if (!painter || !view)
         return;
-    if (!IsActiveSplitPane(*view)) {
+    if (!view->IsActiveView() || !view->IsInSplitter()) {
         painter->ClearHighlight();
         return;
     }
@@ -246,8 +227,9 @@ void CDrawTStockTrend::Draw(CChartDC* dc, const RECT* clip)
                            range.bottom, GetChartColorItem(kMinutePriceLine), false};
         painter->DrawTrendLine(line);
     }
+    // The title's end bounds the pane's highlight.
     if (m_pTitleOwner)
-        m_pTitleOwner->DrawFigureTitle(painter, nullptr);
+        m_nTitleEndX = m_pTitleOwner->DrawFigureTitle(painter, nullptr);
     painter->EndDraw();
     DrawTools(dc, clip);
 }
