@@ -72,6 +72,19 @@ protected:
         region->Layout(&area, page.get(), 0);
     }
 
+    // Lays the region out, paints its price pane into the canvas and writes
+    // it as the PNG; answers the title row above the pane's plot.
+    RECT PaintPricePane(kxfigtest::Canvas& canvas, const char* fileName)
+    {
+        RECT area{0, 0, 1024, 600};
+        region->Layout(&area, page.get(), 0);
+        region->Figure(CCutStockTrend::kPriceFigure)->Draw(&canvas.dc, nullptr);
+        const std::string path = kx::GetProgramFolder() + fileName;
+        EXPECT_TRUE(KxSavePictureFile(canvas.Bitmap(), path.c_str(), KxPictureFormat::Png));
+        const RECT plot = region->Figure(CCutStockTrend::kPriceFigure)->GetPainter()->GetPlotRect();
+        return RECT{plot.left, 0, plot.right, plot.top};
+    }
+
     // The pixels of the colour in the price pane's plot, every figure drawn.
     int PlotPixelsOf(COLORREF colour) const
     {
@@ -147,14 +160,8 @@ TEST_F(TrendPictures, ALinkedChartTitlesItselfWithItsQuote)
     Put<int32_t>(own, kLastAt, minutes.back().first);
     Put<int32_t>(own, kCurrentVolumeAt, 2300);
     Deliver(own);
-    RECT area{0, 0, 1024, 600};
-    region->Layout(&area, page.get(), 0);
     kxfigtest::Canvas canvas(1024, 600, GetChartColorItem(4)->m_color);
-    region->Figure(CCutStockTrend::kPriceFigure)->Draw(&canvas.dc, nullptr);
-    const std::string path = kx::GetProgramFolder() + "stock-minute-linked-title.png";
-    EXPECT_TRUE(KxSavePictureFile(canvas.Bitmap(), path.c_str(), KxPictureFormat::Png));
-    const RECT plot = region->Figure(CCutStockTrend::kPriceFigure)->GetPainter()->GetPlotRect();
-    const RECT titleRow{plot.left, 0, plot.right, plot.top};
+    const RECT titleRow = PaintPricePane(canvas, "stock-minute-linked-title.png");
     EXPECT_GT(canvas.Count(titleRow, GetChartColorItem(13)->GetColor()), 0) << "the lots in the colour of 现手";
     const int32_t last = region->CurrentDay().Quote().last;
     const int direction = last > kClose ? 9 : last < kClose ? 10 : 11;
@@ -168,14 +175,8 @@ TEST_F(TrendPictures, TheFundViewTitlesItsLinesInTheirColours)
     Build(52, kAShare);
     auto own = MinuteAnswer(RealisticMinutes(kSlots));
     Deliver(own);
-    RECT area{0, 0, 1024, 600};
-    region->Layout(&area, page.get(), 0);
     kxfigtest::Canvas canvas(1024, 600, GetChartColorItem(4)->m_color);
-    region->Figure(CCutStockTrend::kPriceFigure)->Draw(&canvas.dc, nullptr);
-    const std::string path = kx::GetProgramFolder() + "stock-minute-fund-lines.png";
-    EXPECT_TRUE(KxSavePictureFile(canvas.Bitmap(), path.c_str(), KxPictureFormat::Png));
-    const RECT plot = region->Figure(CCutStockTrend::kPriceFigure)->GetPainter()->GetPlotRect();
-    const RECT titleRow{plot.left, 0, plot.right, plot.top};
+    const RECT titleRow = PaintPricePane(canvas, "stock-minute-fund-lines.png");
     for (const int16_t key : {0, 26})
         EXPECT_GT(canvas.Count(titleRow, GetTrendLineColour(key)->GetColor()), 0) << "the name of line " << key;
 }

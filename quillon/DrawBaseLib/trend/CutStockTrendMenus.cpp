@@ -147,12 +147,15 @@ int32_t CCutStockTrend::OwnNameWidth() const
 
 std::vector<uint32_t> CCutStockTrend::OverlayLabels() const
 {
-    // The overlays' names close the title line, each as wide as the own name.
+    // The overlays' names close the title line, each as wide as the own
+    // name; a name left of the line's start (no line drawn yet) has no label.
     const int32_t width = OwnNameWidth();
     const auto count = int32_t(m_overlays.size());
     std::vector<uint32_t> labels;
-    for (int32_t index = 0; index < count && width > 0; ++index)
-        labels.push_back(CDrawTOverlay::PackLabel(m_titleEnd - (count - index) * width, width));
+    for (int32_t index = 0; index < count; ++index) {
+        const int32_t left = m_titleEnd - (count - index) * width;
+        labels.push_back(left >= 0 && width > 0 ? CDrawTOverlay::PackLabel(left, width) : 0);
+    }
     return labels;
 }
 
