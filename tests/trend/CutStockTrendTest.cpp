@@ -116,6 +116,37 @@ TEST_F(StockTrendRegion, LiveSecurityAsksForItsMinutesAndLowerIndicator)
     }
 }
 
+// A page that says whether it is its frame's active view and a splitter's pane.
+class SplitPanePage : public kxtest::ChartTestPage {
+public:
+    SplitPanePage() : kxtest::ChartTestPage(1024, 600) {}
+    BOOL IsActiveView() override { return active; }
+    BOOL IsInSplitter() const override { return split; }
+    bool active = true;
+    bool split = true;
+};
+
+// The price pane's title is highlighted only while its page is the active
+// pane of a split page.
+TEST_F(StockTrendRegion, ThePriceTitleIsHighlightedInTheActivePaneOfASplitPage)
+{
+    Build(48, kAShare);
+    auto minutes = MinuteAnswer(RealisticMinutes(30));
+    Deliver(minutes);
+    SavePicture("stock-minute-highlight.png");  // the title's end bounds the highlight
+    const CFigurePainter& painter = *region->Figure(CCutStockTrend::kPriceFigure)->GetPainter();
+    SplitPanePage pane;
+    const struct {
+        bool active, split, highlighted;
+    } cases[] = {{true, true, true}, {false, true, false}, {true, false, false}, {true, true, true}};
+    for (const auto& c : cases) {
+        pane.active = c.active;
+        pane.split = c.split;
+        region->OnViewMessage(&pane, 0, 0);
+        EXPECT_EQ((painter.m_dwStyle & kPainterHighlight) != 0, c.highlighted) << c.active << c.split;
+    }
+}
+
 TEST_F(StockTrendRegion, FundViewAsksForItsDefaultLines)
 {
     Build(52, kAShare);

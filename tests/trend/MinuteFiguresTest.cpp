@@ -112,6 +112,47 @@ TEST_F(MinuteChart, PricesVolumesAndRatioPaintTheirPanes)
               200);
 }
 
+// One pane's scale handed to another: the price pane's step, half range
+// and minute count, the volume pane's maximum; fields left at the invalid
+// marker keep the taker's own.
+TEST_F(MinuteChart, PanesHandTheirScalesOnAndKeepWhatIsLeftInvalid)
+{
+    CDrawTStockTrend source(RECT{0, 0, 1024, 330}, nullptr, kPainterLeftScale | kPainterRightScale);
+    CDrawTStockTrend taker(RECT{0, 0, 1024, 330}, nullptr, kPainterLeftScale | kPainterRightScale);
+    CDrawTVolume volume(RECT{0, 330, 1024, 470}, nullptr, 0);
+    CDrawTVolume volumeTaker(RECT{0, 330, 1024, 470}, nullptr, 0);
+    for (CDrawTechKLine* figure : std::initializer_list<CDrawTechKLine*>{&source, &taker, &volume, &volumeTaker})
+        Place(*figure);
+    const void* priceArrays[] = {series.Records(), series.Averages(), nullptr};
+    source.Update(FigureUpdate{series.filled, 0, kPreviousClose, 0, 0, 3, priceArrays}, page.get());
+    const void* volumeArrays[] = {series.Volumes(), series.Records()};
+    volume.Update(FigureUpdate{series.filled, 0, kPreviousClose, 0, 0, 2, volumeArrays}, page.get());
+
+    MinuteScaleRecord scale;
+    ASSERT_EQ(source.ExchangeScale(&scale, 0), 1);
+    EXPECT_EQ(scale.halfRange, source.GetHalfRange());
+    EXPECT_EQ(scale.countOrMaximum, series.filled);
+    EXPECT_DOUBLE_EQ(scale.step, source.GetPixelStep());
+    ASSERT_EQ(taker.ExchangeScale(&scale, 1), 1);
+    EXPECT_EQ(taker.GetHalfRange(), source.GetHalfRange());
+    EXPECT_DOUBLE_EQ(taker.GetPixelStep(), source.GetPixelStep());
+
+    MinuteScaleRecord halfOnly;
+    halfOnly.halfRange = 123;
+    taker.ExchangeScale(&halfOnly, 1);
+    EXPECT_EQ(taker.GetHalfRange(), 123);
+    EXPECT_EQ(taker.GetMinuteCount(), series.filled) << "an invalid count is not taken";
+    EXPECT_DOUBLE_EQ(taker.GetPixelStep(), source.GetPixelStep()) << "an invalid step is not taken";
+
+    MinuteScaleRecord volumeScale;
+    ASSERT_EQ(volume.ExchangeScale(&volumeScale, 0), 1);
+    EXPECT_EQ(volumeScale.countOrMaximum, volume.GetMaximum());
+    EXPECT_EQ(volumeScale.halfRange, MinuteScaleRecord::kInvalid) << "the volume pane hands only its maximum";
+    volumeTaker.ExchangeScale(&volumeScale, 1);
+    EXPECT_EQ(volumeTaker.GetMaximum(), volume.GetMaximum());
+    EXPECT_EQ(source.ExchangeScale(nullptr, 0), 0);
+}
+
 TEST_F(MinuteChart, VolumeTitleFollowsTheMarketClass)
 {
     CDrawTVolume volume(RECT{0, 0, 400, 100}, nullptr, 0);

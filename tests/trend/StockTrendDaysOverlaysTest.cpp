@@ -322,6 +322,26 @@ TEST_F(ExportAndStatistics, TextExportKeepsTheColumnsAndTheSignOfAFall)
     EXPECT_EQ(messages, std::vector<std::string>{"保存失败"});
 }
 
+// The point of a filled minute tells the security and that minute's price;
+// a point past the filled minutes leaves the record as it was.
+TEST_F(ExportAndStatistics, APointOfTheChartTellsItsSecurityAndPrice)
+{
+    POINT second{-1, -1};
+    ASSERT_TRUE(region->GetSlotPoint(1, &second, CCutStockTrend::kPriceFigure));
+    TrendPointInfo info;
+    EXPECT_EQ(region->GetPointInfo(second.x, second.y, &info), 0) << "the record tells, not the answer";
+    EXPECT_EQ(info.stock.code, region->GetStock()->code);
+    EXPECT_FLOAT_EQ(info.price, 9.88f);
+    EXPECT_FLOAT_EQ(info.value, 0.0f);
+
+    POINT later{-1, -1};
+    ASSERT_TRUE(region->GetSlotPoint(200, &later, CCutStockTrend::kPriceFigure));
+    TrendPointInfo untouched;
+    region->GetPointInfo(later.x, later.y, &untouched);
+    EXPECT_FLOAT_EQ(untouched.price, 0.0f);
+    EXPECT_EQ(untouched.stock.code, StockCode{});
+}
+
 TEST_F(ExportAndStatistics, IntervalStatisticsOverTimesAndTheirErrors)
 {
     IntervalStatistics one;

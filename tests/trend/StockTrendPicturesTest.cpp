@@ -52,23 +52,53 @@ std::vector<uint8_t> OverlayAnswer(const CDrawTOverlay& figure, const StockCodeI
     return bytes;
 }
 
-using TrendPictures = TrendPageTest;
+class TrendPictures : public TrendPageTest {
+protected:
+    // The region's day with two overlaid securities, laid out over the page.
+    void ShowWithTwoOverlays()
+    {
+        Build(48, kAShare);
+        auto own = MinuteAnswer(RealisticMinutes(kSlots));
+        Deliver(own);
+        double phase = 0;
+        for (const char* code : {"600001", "600002"}) {
+            const StockCodeInfo& stock = ListedStock(code);
+            CDrawTOverlay* figure = region->AddOverlay(&stock, page.get());
+            ASSERT_NE(figure, nullptr);
+            auto answer = OverlayAnswer(*figure, stock, OverlayMinutes(stock.prevClose, phase += 1.7));
+            Deliver(answer);
+        }
+        RECT area{0, 0, 1024, 600};
+        region->Layout(&area, page.get(), 0);
+    }
+
+    // Lays the region out, paints its price pane into the canvas and writes
+    // it as the PNG; answers the title row above the pane's plot.
+    RECT PaintPricePane(kxfigtest::Canvas& canvas, const char* fileName)
+    {
+        RECT area{0, 0, 1024, 600};
+        region->Layout(&area, page.get(), 0);
+        region->Figure(CCutStockTrend::kPriceFigure)->Draw(&canvas.dc, nullptr);
+        const std::string path = kx::GetProgramFolder() + fileName;
+        EXPECT_TRUE(KxSavePictureFile(canvas.Bitmap(), path.c_str(), KxPictureFormat::Png));
+        const RECT plot = region->Figure(CCutStockTrend::kPriceFigure)->GetPainter()->GetPlotRect();
+        return RECT{plot.left, 0, plot.right, plot.top};
+    }
+
+    // The pixels of the colour in the price pane's plot, every figure drawn.
+    int PlotPixelsOf(COLORREF colour) const
+    {
+        kxfigtest::Canvas canvas(1024, 600, GetChartColorItem(4)->m_color);
+        for (CKxBase* child : region->LayoutChildren())
+            if (auto* drawable = dynamic_cast<CKxDrawObj*>(child); drawable && drawable->GetState() != 0)
+                drawable->Draw(&canvas.dc, nullptr);
+        return canvas.Count(CRect(region->Figure(CCutStockTrend::kPriceFigure)->GetPainter()->GetPlotRect()), colour);
+    }
+};
 
 TEST_F(TrendPictures, OverlaysShowInTheirPensAndAreRemovedByNameAndByDelete)
 {
-    Build(48, kAShare);
-    auto own = MinuteAnswer(RealisticMinutes(kSlots));
-    Deliver(own);
-    double phase = 0;
-    for (const char* code : {"600001", "600002"}) {
-        const StockCodeInfo& stock = ListedStock(code);
-        CDrawTOverlay* figure = region->AddOverlay(&stock, page.get());
-        ASSERT_NE(figure, nullptr);
-        auto answer = OverlayAnswer(*figure, stock, OverlayMinutes(stock.prevClose, phase += 1.7));
-        Deliver(answer);
-    }
-    RECT area{0, 0, 1024, 600};
-    region->Layout(&area, page.get(), 0);
+    ShowWithTwoOverlays();
     SavePicture("stock-minute-overlays.png");
     const auto& overlays = region->Overlays();
     ASSERT_EQ(overlays.size(), 2u);
@@ -95,6 +125,27 @@ TEST_F(TrendPictures, OverlaysShowInTheirPensAndAreRemovedByNameAndByDelete)
     EXPECT_TRUE(overlays.empty());
 }
 
+// A left click on an overlay's name in the title line selects it: its line
+// then carries the selection marks. A click below the names picks nothing.
+TEST_F(TrendPictures, ALeftClickOnAnOverlaysNameMarksItsLine)
+{
+    ShowWithTwoOverlays();
+    SavePicture("stock-minute-overlays.png");  // draws the title line, whose end places the names
+    const auto& overlays = region->Overlays();
+    ASSERT_EQ(overlays.size(), 2u);
+    // The marks are inverted squares: over the background they show its inverse.
+    const COLORREF marks = GetChartColorItem(4)->m_color ^ 0xFFFFFF;
+    const int plain = PlotPixelsOf(marks);
+    const RECT plot = region->Figure(CCutStockTrend::kPriceFigure)->GetPainter()->GetPlotRect();
+
+    region->OnLButtonDown(MK_LBUTTON, region->GetTitleEnd() - 3, int(plot.top) + 40, 0);
+    EXPECT_EQ(CCutStockTrend::SelectedOverlay(), -1) << "below the title strip";
+    region->OnLButtonDown(MK_LBUTTON, region->GetTitleEnd() - 3, int(plot.top) + 5, 0);
+    EXPECT_EQ(CCutStockTrend::SelectedOverlay(), 1);
+    EXPECT_GT(PlotPixelsOf(marks), plain + 100) << "the selected line carries its marks";
+    CCutStockTrend::SelectOverlay(-1);
+}
+
 // A small chart linked into another page's panel titles itself with the
 // security's quote: name, price, change and percent in the colour of the
 // day's direction, and the last trade's lots in the colour of "现手".
@@ -109,18 +160,25 @@ TEST_F(TrendPictures, ALinkedChartTitlesItselfWithItsQuote)
     Put<int32_t>(own, kLastAt, minutes.back().first);
     Put<int32_t>(own, kCurrentVolumeAt, 2300);
     Deliver(own);
-    RECT area{0, 0, 1024, 600};
-    region->Layout(&area, page.get(), 0);
     kxfigtest::Canvas canvas(1024, 600, GetChartColorItem(4)->m_color);
-    region->Figure(CCutStockTrend::kPriceFigure)->Draw(&canvas.dc, nullptr);
-    const std::string path = kx::GetProgramFolder() + "stock-minute-linked-title.png";
-    EXPECT_TRUE(KxSavePictureFile(canvas.Bitmap(), path.c_str(), KxPictureFormat::Png));
-    const RECT plot = region->Figure(CCutStockTrend::kPriceFigure)->GetPainter()->GetPlotRect();
-    const RECT titleRow{plot.left, 0, plot.right, plot.top};
+    const RECT titleRow = PaintPricePane(canvas, "stock-minute-linked-title.png");
     EXPECT_GT(canvas.Count(titleRow, GetChartColorItem(13)->GetColor()), 0) << "the lots in the colour of 现手";
     const int32_t last = region->CurrentDay().Quote().last;
     const int direction = last > kClose ? 9 : last < kClose ? 10 : 11;
     EXPECT_GT(canvas.Count(titleRow, GetChartColorItem(direction)->GetColor()), 0) << "the quote in its direction";
+}
+
+// The fund view's title row names the lines of its first line map, the
+// traded price and the IOPV line by default, each in its line's colour.
+TEST_F(TrendPictures, TheFundViewTitlesItsLinesInTheirColours)
+{
+    Build(52, kAShare);
+    auto own = MinuteAnswer(RealisticMinutes(kSlots));
+    Deliver(own);
+    kxfigtest::Canvas canvas(1024, 600, GetChartColorItem(4)->m_color);
+    const RECT titleRow = PaintPricePane(canvas, "stock-minute-fund-lines.png");
+    for (const int16_t key : {0, 26})
+        EXPECT_GT(canvas.Count(titleRow, GetTrendLineColour(key)->GetColor()), 0) << "the name of line " << key;
 }
 
 TEST_F(TrendPictures, ThreeDaysWithTheirDatesOnTheTimeAxis)

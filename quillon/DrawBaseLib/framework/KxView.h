@@ -162,6 +162,10 @@ public:
     // Fills with the chart background; nothing when printing.
     virtual void FillBackground(CDC* dc, const RECT* rect);
 
+    // Whether the view is the one of its frame that takes the keys, and
+    // whether it is a pane of a splitter; the page views answer.
+    virtual BOOL IsActiveView() { return FALSE; }
+    virtual BOOL IsInSplitter() const { return FALSE; }
     virtual BOOL IsLinked() const { return TestLinkOption(kViewLinked) || TestLinkOption(kViewPanelLinked); }
     virtual uint32_t TestLinkOption(uint32_t mask) const { return TestViewFlags(mask); }
     // The main object's hover tip (or cursor table) takes the state.

@@ -81,6 +81,14 @@ struct IntervalStatistics {
     double shares = 0;
 };
 
+// What a point of the chart holds: the security and the price of the
+// minute under it.
+struct TrendPointInfo {
+    float value = 0.0f;
+    StockCodeInfo stock{};
+    float price = 0.0f;
+};
+
 // The record of the object command F1 (code 97) and F2 (code 98) hand the
 // view: the page item and the security shown.
 struct TrendPageCommand {
@@ -170,9 +178,9 @@ public:
     void TakeOverlayAside(const StockCodeInfo* stock);
     bool RestorePendingOverlay();
     const std::vector<std::unique_ptr<TrendOverlay>>& Overlays() const { return m_overlays; }
-    // The overlay the right button picked, process-wide.
-    static int32_t SelectedOverlay() { return s_selectedOverlay; }
-    static void SelectOverlay(int32_t index) { s_selectedOverlay = index; }
+    // The overlay picked by a click on its name, process-wide.
+    static int32_t SelectedOverlay() { return CDrawTOverlay::SelectedLine(); }
+    static void SelectOverlay(int32_t index) { CDrawTOverlay::SelectLine(index); }
 
     // ---------------------------------------------------------------- news marks and time texts
     void MarkInfoMines(MinuteRecord* records, int32_t count);
@@ -216,6 +224,9 @@ public:
     void MoveHandleTo(int handle, int x, int y, CKxView* view) override;
     HCURSOR GetHandleCursor(int handle) override;
     void OnOpen(BOOL handle, CKxView* view) override;
+    // Fills a TrendPointInfo for a filled minute under the point; the
+    // answer is 0 either way, the record tells.
+    int GetPointInfo(int x, int y, void* out) override;
     CKxMinuteFigure* GetHoverFigure() const { return m_hoverFigure; }
     void SetCursorMode(int mode) override;
     void SetZoom(int32_t delta, CKxView* view);
@@ -275,6 +286,8 @@ private:
     void ToggleFundLine(int16_t key);
     // The range menu after a right-button drag; 0 when it cannot be loaded.
     int TrackRangeMenu(int x, int y);
+    // The overlays' names in the title line, packed for their hit tests.
+    std::vector<uint32_t> OverlayLabels() const;
     // The overlay whose title label holds the point, else -1.
     int32_t OverlayLabelAt(int x, int y) const;
     int32_t InfoSlotOf(const InfoRecord& item) const;
@@ -356,7 +369,6 @@ private:
     std::vector<std::unique_ptr<TrendOverlay>> m_overlays;
     std::unique_ptr<StockCodeInfo> m_pendingOverlay;
     std::string m_historyTitle;
-    static int32_t s_selectedOverlay;
 };
 
 // Registers the region as the page's maker of minute-trend regions.

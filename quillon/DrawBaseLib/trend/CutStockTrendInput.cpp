@@ -456,7 +456,26 @@ BOOL CCutStockTrend::OnLButtonDown(UINT flags, int x, int y, LPARAM extra)
 {
     const BOOL taken = CCutBase::OnLButtonDown(flags, x, y, extra);
     m_pressFigure = m_hoverFigure;
+    const std::vector<uint32_t> labels = OverlayLabels();
+    for (size_t index = 0; index < labels.size(); ++index)
+        if (m_overlays[index]->figure->SelectByLabel(x, y, labels[index], m_pView))
+            return TRUE;
     return taken;
+}
+
+int CCutStockTrend::GetPointInfo(int x, int y, void* out)
+{
+    auto* info = static_cast<TrendPointInfo*>(out);
+    CKxMinuteFigure* price = m_figures[kPriceFigure];
+    if (!info || !m_stock || !price || !m_series.HasArrays())
+        return 0;
+    const int32_t slot = price->PointToIndex(x, y, false);
+    if (slot < 0 || slot >= m_series.filled)
+        return 0;
+    info->value = 0.0f;
+    info->stock.CopyFrom(m_stock.get());
+    info->price = float(m_series.Records()[slot].price / m_priceUnit);
+    return 0;
 }
 
 int CCutStockTrend::OnRButtonDown(UINT flags, int x, int y, CKxView* view, LPARAM extra)

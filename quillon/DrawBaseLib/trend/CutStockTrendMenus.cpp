@@ -29,7 +29,6 @@ constexpr uint32_t kPanelLinkOption = 0x1000000;
 constexpr uint32_t kNoMenuModes = 0x80000 | 0x4000;
 constexpr UINT kRemoveOverlayCommand = 28722;
 constexpr int kTitleFontKind = 11;
-constexpr int kLabelHeight = 20;
 // The menu the region showed itself.
 constexpr int kMenuShownHere = -100;
 constexpr int kMostFundLineKeys = 32;
@@ -146,22 +145,26 @@ int32_t CCutStockTrend::OwnNameWidth() const
     return width;
 }
 
-int32_t CCutStockTrend::OverlayLabelAt(int x, int y) const
+std::vector<uint32_t> CCutStockTrend::OverlayLabels() const
 {
-    const CFigurePainter* painter = m_figures[kPriceFigure]->GetPainter();
+    // The overlays' names close the title line, each as wide as the own
+    // name; a name left of the line's start (no line drawn yet) has no label.
     const int32_t width = OwnNameWidth();
-    if (!painter || width <= 0)
-        return -1;
-    const int top = painter->GetPlotRect().top;
-    if (y < top || y > top + kLabelHeight)
-        return -1;
-    // The overlays' names close the title line, each as wide as the own name.
     const auto count = int32_t(m_overlays.size());
+    std::vector<uint32_t> labels;
     for (int32_t index = 0; index < count; ++index) {
         const int32_t left = m_titleEnd - (count - index) * width;
-        if (x >= left && x < left + width)
-            return index;
+        labels.push_back(left >= 0 && width > 0 ? CDrawTOverlay::PackLabel(left, width) : 0);
     }
+    return labels;
+}
+
+int32_t CCutStockTrend::OverlayLabelAt(int x, int y) const
+{
+    const std::vector<uint32_t> labels = OverlayLabels();
+    for (size_t index = 0; index < labels.size(); ++index)
+        if (m_overlays[index]->figure->LabelHolds(x, y, labels[index]))
+            return int32_t(index);
     return -1;
 }
 

@@ -26,8 +26,6 @@ constexpr int kOverlayCompleteEvent = 4;
 
 using namespace trendoverlays;
 
-int32_t CCutStockTrend::s_selectedOverlay = -1;
-
 CDrawTOverlay* CCutStockTrend::FindOverlay(const StockCodeInfo* stock) const
 {
     if (!stock)
@@ -123,9 +121,9 @@ void CCutStockTrend::RemoveAllOverlays(bool request)
 
 void CCutStockTrend::RemoveSelectedOverlay(bool request)
 {
-    const int32_t selected = s_selectedOverlay;
+    const int32_t selected = SelectedOverlay();
     RemoveOverlaysIf([selected](const TrendOverlay&, int32_t index) { return index == selected; }, request);
-    s_selectedOverlay = -1;
+    SelectOverlay(-1);
 }
 
 void CCutStockTrend::TakeOverlayAside(const StockCodeInfo* stock)

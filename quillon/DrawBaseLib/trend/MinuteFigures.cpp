@@ -8,10 +8,6 @@
 #include <KxView.h>
 #include <MarketRecords.h>
 
-#include <kxplat/Frame.h>
-#include <kxplat/Splitter.h>
-#include <kxplat/View.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cstring>
@@ -88,27 +84,12 @@ CDrawTStockTrend::CDrawTStockTrend(const RECT& rect, OverlayStock* stock, uint32
 
 CDrawTStockTrend::~CDrawTStockTrend() = default;
 
-namespace {
-
-bool IsActiveSplitPane(CKxView& view)
-{
-    CWnd* window = CWnd::FromHandle(view.GetSafeHwnd());
-    if (!window || !window->GetSafeHwnd() || !DYNAMIC_DOWNCAST(CSplitterWnd, window->GetParent()))
-        return false;
-    CFrameWnd* frame = nullptr;
-    for (CWnd* parent = window->GetParent(); parent && !frame; parent = parent->GetParent())
-        frame = DYNAMIC_DOWNCAST(CFrameWnd, parent);
-    return frame && static_cast<CWnd*>(frame->GetActiveView()) == window;
-}
-
-}  // namespace
-
 void HighlightWhileActiveSplitPane(CKxMinuteFigure* priceFigure, CKxView* view)
 {
     CFigurePainter* painter = priceFigure ? priceFigure->GetPainter() : nullptr;
     if (!painter || !view)
         return;
-    if (!IsActiveSplitPane(*view)) {
+    if (!view->IsActiveView() || !view->IsInSplitter()) {
         painter->ClearHighlight();
         return;
     }
@@ -178,6 +159,36 @@ void CDrawTStockTrend::RecalAxisScalePos()
         RecalcScale();
 }
 
+namespace {
+
+template <typename T>
+void TakeValid(T& field, T value)
+{
+    if (value != T(MinuteScaleRecord::kInvalid))
+        field = value;
+}
+
+}  // namespace
+
+int CDrawTStockTrend::ExchangeScale(void* scale, int store)
+{
+    auto* record = static_cast<MinuteScaleRecord*>(scale);
+    if (!record)
+        return 0;
+    if (!store) {
+        *record = MinuteScaleRecord{m_dPixelStep, m_nHalfRange, m_nMinuteCount};
+        return 1;
+    }
+    TakeValid(m_dPixelStep, record->step);
+    TakeValid(m_nHalfRange, record->halfRange);
+    TakeValid(m_nMinuteCount, record->countOrMaximum);
+    const TrendValueRange range = GetValueRange();
+    m_valueMax.value = range.top;
+    m_valueMin.value = range.bottom;
+    RedrawFigure(m_pView, this);
+    return 1;
+}
+
 std::vector<BarPosition> CDrawTStockTrend::DevicePositions(int count) const
 {
     return MinuteDevicePositions(*this, GetFirstVisible(), count);
@@ -216,8 +227,9 @@ void CDrawTStockTrend::Draw(CChartDC* dc, const RECT* clip)
                            range.bottom, GetChartColorItem(kMinutePriceLine), false};
         painter->DrawTrendLine(line);
     }
+    // The title's end bounds the pane's highlight.
     if (m_pTitleOwner)
-        m_pTitleOwner->DrawFigureTitle(painter, nullptr);
+        m_nTitleEndX = m_pTitleOwner->DrawFigureTitle(painter, nullptr);
     painter->EndDraw();
     DrawTools(dc, clip);
 }
@@ -233,6 +245,31 @@ CDrawTOverlay::CDrawTOverlay(const RECT& rect, OverlayStock* stock, int32_t line
 const ColorItem* CDrawTOverlay::GetLineColour() const
 {
     return GetTrendLineColour(m_nLineId + 7);
+}
+
+int32_t CDrawTOverlay::s_selectedLine = -1;
+
+uint32_t CDrawTOverlay::PackLabel(int left, int width)
+{
+    return uint32_t(uint16_t(std::max(left, 0))) | uint32_t(uint16_t(std::max(width, 0))) << 16;
+}
+
+bool CDrawTOverlay::LabelHolds(int x, int y, uint32_t label) const
+{
+    constexpr int kLabelStripHeight = 20;
+    const int left = int(label & 0xFFFF);
+    const int width = int(label >> 16);
+    const RECT plot = GetPainter()->GetPlotRect();
+    return width > 0 && x >= left && x < left + width && y >= plot.top && y <= plot.top + kLabelStripHeight;
+}
+
+bool CDrawTOverlay::SelectByLabel(int x, int y, uint32_t label, CKxView* view)
+{
+    if (!LabelHolds(x, y, label))
+        return false;
+    SelectLine(m_nLineId);
+    RedrawFigure(view, this);
+    return true;
 }
 
 void CDrawTOverlay::Draw(CChartDC* dc, const RECT*)
@@ -251,7 +288,7 @@ void CDrawTOverlay::Draw(CChartDC* dc, const RECT*)
     for (BarPosition& position : relative)
         position.x -= float(plot.left);
     TrendLineArgs line{0, relative.data(), m_pPrices + GetFirstVisible(), int(relative.size()), range.top,
-                       range.bottom, const_cast<ColorItem*>(GetLineColour()), false};
+                       range.bottom, const_cast<ColorItem*>(GetLineColour()), m_nLineId == s_selectedLine};
     painter->DrawTrendLine(line);
     painter->EndDraw();
 }
@@ -299,6 +336,21 @@ void CDrawTVolume::Update(const FigureUpdate& update, CKxView* view)
     while (int32_t(m_dMaximum) > largest && !g_largestMinuteVolume.compare_exchange_weak(largest, int32_t(m_dMaximum)))
         ;
     RedrawFigure(view, this);
+}
+
+int CDrawTVolume::ExchangeScale(void* scale, int store)
+{
+    auto* record = static_cast<MinuteScaleRecord*>(scale);
+    if (!record)
+        return 0;
+    if (!store) {
+        record->countOrMaximum = int32_t(m_dMaximum);
+        return 1;
+    }
+    if (record->countOrMaximum != MinuteScaleRecord::kInvalid)
+        m_dMaximum = record->countOrMaximum;
+    RedrawFigure(m_pView, this);
+    return 1;
 }
 
 void CDrawTVolume::Draw(CChartDC* dc, const RECT* clip)

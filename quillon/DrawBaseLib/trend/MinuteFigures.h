@@ -11,6 +11,7 @@
 #include <GlobalBlock.h>
 #include <MinuteRecord.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -40,6 +41,17 @@ struct FigureUpdate {
     }
 };
 
+// The scale a minute pane hands out or takes: the price pane's value per
+// pixel, half range and minute count; the volume pane's maximum in the
+// fourth word. A field holding the invalid marker is not taken.
+struct MinuteScaleRecord {
+    static constexpr int32_t kInvalid = INT32_MAX;
+    double step = kInvalid;
+    int32_t halfRange = kInvalid;
+    int32_t countOrMaximum = kInvalid;
+};
+static_assert(offsetof(MinuteScaleRecord, countOrMaximum) == 3 * sizeof(int32_t));
+
 // The region's scale state the price pane reads and raises.
 struct TrendScaleState {
     double ratio = 0.0;
@@ -61,8 +73,12 @@ public:
     void SetTitleOwner(CKxBase* owner) { m_pTitleOwner = owner; }
     void Draw(CChartDC* dc, const RECT* clip) override;
     void RecalAxisScalePos() override;
+    // store 0 copies the scale into the MinuteScaleRecord, else takes it.
+    int ExchangeScale(void* scale, int store) override;
 
     int32_t GetHalfRange() const { return m_nHalfRange; }
+    double GetPixelStep() const { return m_dPixelStep; }
+    int32_t GetMinuteCount() const { return m_nMinuteCount; }
     int32_t GetBasePrice() const { return m_nBasePrice; }
     TrendValueRange GetValueRange() const;
 
@@ -99,9 +115,22 @@ public:
     const ColorItem* GetLineColour() const;
     void Draw(CChartDC* dc, const RECT* clip) override;
 
+    // The overlay's name in the price pane's title line: its left x in the
+    // low 16 bits, its width in the high 16 bits.
+    static uint32_t PackLabel(int left, int width);
+    // Whether the point is on the label, inside the strip at the top of the plot.
+    bool LabelHolds(int x, int y, uint32_t label) const;
+    // A click on the label selects the overlay, whose line then carries
+    // selection marks.
+    bool SelectByLabel(int x, int y, uint32_t label, CKxView* view);
+    // The selected overlay's line id, process-wide; -1 none.
+    static int32_t SelectedLine() { return s_selectedLine; }
+    static void SelectLine(int32_t lineId) { s_selectedLine = lineId; }
+
 private:
     int32_t m_nLineId;
     std::string m_strName;
+    static int32_t s_selectedLine;
 };
 
 class CDrawTVolume : public CDrawTechKLine {
@@ -113,6 +142,8 @@ public:
     void Update(const FigureUpdate& update, CKxView* view);
     void SetMarketType(uint16_t marketType) { m_marketType = marketType; }
     void Draw(CChartDC* dc, const RECT* clip) override;
+    // store 0 copies the maximum into the MinuteScaleRecord, else takes it.
+    int ExchangeScale(void* scale, int store) override;
 
     int32_t GetMaximum() const { return int32_t(m_dMaximum); }
     const char* GetVolumeTitle() const;

@@ -88,8 +88,13 @@ void ConnectMainCommandDialogs()
     };
     seams.showMultiChartPages = [](CWnd* multiPage, const PageItem& item, UINT command,
                                    const std::vector<StockCodeInfo*>& codes) {
-        if (auto* page = dynamic_cast<CViewCutPage*>(multiPage))
-            page->ApplyMultiLayout(int(command), &item, &codes);
+        // The page takes the command's kind and makes its grid of cells,
+        // which the layout then fills.
+        auto* page = dynamic_cast<CViewCutPage*>(multiPage);
+        if (!page)
+            return;
+        page->SetMultiMode(MultiChartGridFor(int(command), std::string()).cellKind);
+        page->LayoutMultiChart(page, RUNTIME_CLASS(CViewMulti), int(command), &item, &codes);
     };
     auto& dialogs = seams.dialogs;
     dialogs[kHtmlDialogCommand] = [](CKxChildFrame&) { return ShowHtmlDlg(kHtmlDialogShow) ? 1 : 0; };
