@@ -23,6 +23,7 @@
 #include <SelectionRecords.h>
 #include <StockManager.h>
 #include <SysPath.h>
+#include <SystemTestAnswers.h>
 #include <UnionCondition.h>
 #include <WaitProgressDlg.h>
 #include <kxplat/CommonDialog.h>
@@ -264,6 +265,22 @@ TEST_F(CalcRoutingTest, TheSystemTestGroupsBecomeTheirSecurities)
     ASSERT_TRUE(found);
     EXPECT_EQ(*found, stocks) << "each security once";
     EXPECT_EQ(Send(67, 0), 0);
+}
+
+// The block statistics read a member's base price at byte 44 of the record
+// its code text names, from the frame or in the program's own worker.
+TEST_F(CalcRoutingTest, AStockRecordCarriesItsBasePriceWhereTheLibraryReadsIt)
+{
+    stocks[1]->prevClose = 12340;
+    for (const LRESULT record : {Send(0x10001, LPARAM("600001")),
+                                 LRESULT(StockTableRecordOf("600001"))}) {
+        ASSERT_NE(record, 0);
+        int32_t base = 0;
+        std::memcpy(&base, reinterpret_cast<const uint8_t*>(record) + 44, sizeof base);
+        EXPECT_EQ(base, 12340);
+    }
+    EXPECT_EQ(Send(0x10001, LPARAM("688999")), 0) << "not in the tables";
+    EXPECT_EQ(Send(0x10001, 0), 0);
 }
 
 // A report run starts nothing without the report-analysis page; the stops

@@ -16,6 +16,7 @@
 #include <PageOpening.h>
 #include <PageServices.h>
 #include <SharedObjects.h>
+#include <SystemTestAnswers.h>
 
 #include <kxplat/WinApp.h>
 
@@ -86,13 +87,18 @@ void ConnectChartSeams()
     SetTrendInfoBrowser(
         [](const TrendInfoOpen& open) { return OpenInfoMine(open.pathKey, open.stock, open.list, open.item); });
     SetHistoryWindowHider(&HideHistoryWindow);
-    // The charts' data source reads a security's share capital and finance
-    // figures from the program's finance table; its other requests have no
-    // answer in the program.
+    // The charts' and calculations' data source reads a security's share
+    // capital and finance figures from the program's finance table, and the
+    // block statistics a member's base price from its stock record; its
+    // other requests have no answer in the program.
     SetCompileDataSender([](WPARAM code, LPARAM argument) -> LRESULT {
-        if (code != kRequestFinance || !argument)
+        if (!argument)
             return 0;
-        return reinterpret_cast<LRESULT>(GetFinanceDataOf(reinterpret_cast<const StockCode*>(argument)));
+        if (code == kStockTableRecordRequest)
+            return reinterpret_cast<LRESULT>(StockTableRecordOf(reinterpret_cast<const char*>(argument)));
+        if (code == kRequestFinance)
+            return reinterpret_cast<LRESULT>(GetFinanceDataOf(reinterpret_cast<const StockCode*>(argument)));
+        return 0;
     });
     ChartToolServices& tools = ChartToolServices::Get();
     tools.loadFavoriteGroups = &FavoritePanes;

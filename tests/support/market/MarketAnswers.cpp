@@ -29,7 +29,8 @@ constexpr RequestTypeEntry kRequestTypes[] = {
     {0x010B, "information login", "login answer (sent by the connection)", Silent},
     {0x010C, "login extension", "header, zero count", Empty},
     {0x0201, "quote table of a code list", "int16 count, RealtimeRecord per code (code, common, class body)", Built},
-    {0x0202, "masked quote table", "header, zero count", Empty},
+    {0x0202, "masked quote table", "masks at 16 and 20, int32 length at 24, code and masked body values from 28",
+     Built},
     {0x0203, "server ranking page", "int16 count, int16 total, RealtimeRecords of one size", Built},
     {0x0204, "combined ranking", "header, zero count", Empty},
     {0x0205, "new combined ranking", "header, zero count", Empty},
@@ -421,6 +422,45 @@ std::string MarketAnswers::RankingAnswer(std::string_view request, int minute) c
     return answer;
 }
 
+std::string MarketAnswers::MaskedQuoteTableAnswer(std::string_view request, int minute) const
+{
+    constexpr uint16_t kListedCodes = 0x800;
+    constexpr size_t kCodeListAt = 32;
+    constexpr int kMaskBits = 32;
+    if (request.size() < kCodeListAt)
+        return EmptyAnswer(request);
+    const uint32_t bodyMask = ReadAt<uint32_t>(request, 20);
+    const uint32_t extraMask = ReadAt<uint32_t>(request, 24);
+    const uint16_t selector = ReadAt<uint16_t>(request, 28);
+    std::vector<const SyntheticSecurity*> listed;
+    if (selector == kListedCodes) {
+        const size_t count = std::min<size_t>(ReadAt<uint16_t>(request, 30), (request.size() - kCodeListAt) / 8);
+        for (size_t i = 0; i < count; ++i)
+            if (const SyntheticSecurity* security = m_market.Find(ReadAt<StockCode>(request, kCodeListAt + 8 * i)))
+                listed.push_back(security);
+    } else {
+        for (const SyntheticSecurity& security : m_market.Securities())
+            if (security.code.marketType == selector)
+                listed.push_back(&security);
+    }
+    std::string records;
+    for (const SyntheticSecurity* security : listed) {
+        const std::string body = ClassBody(*security, m_market.QuoteAt(*security, minute), minute);
+        Append(records, security->code);
+        for (int bit = 0; bit < kMaskBits; ++bit)
+            if (bodyMask & (1u << bit))
+                Append<int32_t>(records, size_t(bit + 1) * 4 <= body.size() ? ReadAt<int32_t>(body, size_t(bit) * 4) : 0);
+        for (int bit = 0; bit < kMaskBits; ++bit)
+            if (extraMask & (1u << bit))
+                Append<int32_t>(records, 0);
+    }
+    std::string answer(request.substr(0, kHeaderSize));
+    Append<uint32_t>(answer, bodyMask);
+    Append<uint32_t>(answer, extraMask);
+    Append<uint32_t>(answer, uint32_t(records.size()));
+    return answer + records;
+}
+
 std::string MarketAnswers::InfoTextAnswer(std::string_view request) const
 {
     constexpr size_t kTitleAt = 164, kTitleBytes = 64, kRequestSize = 420;
@@ -658,6 +698,8 @@ std::string MarketAnswers::Answer(std::string_view request, int minute) const
         return InfoIndexAnswer(m_market, request);
     if (type == kRankingType)
         return RankingAnswer(request, minute);
+    if (type == kMaskedQuoteTableType)
+        return MaskedQuoteTableAnswer(request, minute);
     if (type == kRequestedPushType) {
         std::string answer = PushAnswer(RequestCodes(request), minute);
         std::memcpy(answer.data(), request.data(), std::min(request.size(), kHeaderSize));
