@@ -6,7 +6,6 @@
 #include <KxChildFrame.h>
 
 #include <BlockLists.h>
-#include <GridReportAnalysisBase.h>
 #include <KxGridTable.h>
 #include <SysPath.h>
 #include <TableBaseWnd.h>
@@ -75,24 +74,29 @@ struct BlockExpectation {
     std::string leader;
 };
 
-BlockExpectation ExpectedRow(const kxtest::SyntheticMarket& market, const kxtest::SyntheticBlock& block)
+// Each market block's expectation, by block name.
+std::map<std::string, BlockExpectation> ExpectedRows(const kxtest::SyntheticMarket& market)
 {
     std::map<std::string, int> codeTexts;
     for (const kxtest::SyntheticSecurity& security : market.Securities())
         ++codeTexts[security.code.GetCodeString()];
-    BlockExpectation expected{block.members.size(), true, {}};
-    double best = 0;
-    for (const uint32_t member : block.members) {
-        const kxtest::SyntheticSecurity& security = market.Securities()[member];
-        expected.leaderKnown = expected.leaderKnown && codeTexts[security.code.GetCodeString()] == 1;
-        const double change =
-            double(market.QuoteAt(security, kxtest::kTradingMinutes).now) / security.prevClose - 1.0;
-        if (change > best) {
-            best = change;
-            expected.leader = security.name;
+    std::map<std::string, BlockExpectation> rows;
+    for (const kxtest::SyntheticBlock& block : market.Blocks()) {
+        BlockExpectation& expected = rows[block.name];
+        expected.members = block.members.size();
+        double best = 0;
+        for (const uint32_t member : block.members) {
+            const kxtest::SyntheticSecurity& security = market.Securities()[member];
+            expected.leaderKnown = expected.leaderKnown && codeTexts[security.code.GetCodeString()] == 1;
+            const double change =
+                double(market.QuoteAt(security, kxtest::kTradingMinutes).now) / security.prevClose - 1.0;
+            if (change > best) {
+                best = change;
+                expected.leader = security.name;
+            }
         }
     }
-    return expected;
+    return rows;
 }
 
 // The hot-block report from its menu, the market's blocks defined as hot
@@ -122,9 +126,7 @@ TEST_F(CalculationJourney, TheHotBlockReportFillsFromTheWorker)
 
     // The rows the report shows: market blocks, each once, with the values
     // the worker computed from the members' quotes.
-    std::map<std::string, BlockExpectation> expected;
-    for (const kxtest::SyntheticBlock& block : program.Market().Blocks())
-        expected[block.name] = ExpectedRow(program.Market(), block);
+    const std::map<std::string, BlockExpectation> expected = ExpectedRows(program.Market());
     std::set<std::string> seen;
     for (int row = grid->GetFixedRowCount(); row < grid->GetRowCount(); ++row) {
         const std::string block = grid->GetItemText(row, name);
