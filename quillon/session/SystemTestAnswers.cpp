@@ -3,6 +3,7 @@
 #include "CalcRouting.h"
 
 #include <DlgSelectRange.h>
+#include <FinanceData.h>
 #include <MarketRecords.h>
 #include <SelectionRecords.h>
 #include <PublicData.h>
@@ -15,7 +16,7 @@
 namespace system_test_answers {
 enum SystemTestRequest : WPARAM {
     kStockNameRecord = 29, kCalcFormula = 66, kGroupStocks = 67, kMarketPriceUnit = 68, kPageStock = 71,
-    kStockTableRecord = kStockTableRecordRequest, kStockPriceUnit = 0x10002,
+    kStockTableRecord = 0x10001, kStockPriceUnit = 0x10002, kFinanceRecord = 0x10005,
 };
 
 // The stock record as the library reads it: the base price where a record
@@ -50,6 +51,21 @@ const void* StockTableRecordOf(const char* codeText)
     thread_local LibraryStockRecord record{};
     record.basePrice = stock->prevClose;
     return &record;
+}
+
+LRESULT AnswerDataSourceRequest(WPARAM code, LPARAM argument)
+{
+    using namespace system_test_answers;
+    switch (code) {
+    case kStockTableRecord:
+        return reinterpret_cast<LRESULT>(StockTableRecordOf(reinterpret_cast<const char*>(argument)));
+    case kStockPriceUnit:
+        return GetStockPriceUnit(reinterpret_cast<const StockCode*>(argument));
+    case kFinanceRecord:
+        return argument ? reinterpret_cast<LRESULT>(GetFinanceDataOf(reinterpret_cast<const StockCode*>(argument))) : 0;
+    default:
+        return 0;
+    }
 }
 
 bool AnswerSystemTestRequest(WPARAM code, LPARAM argument, LRESULT& answer,

@@ -1,4 +1,5 @@
-// The page frame's answers to the system test's data requests ("Compile Data").
+// The page frame's answers to the formula library's data requests ("Compile
+// Data"): the system test's, and those of the formula engine's data source.
 #pragma once
 
 #include <kxplat/Types.h>
@@ -19,5 +20,10 @@ bool AnswerSystemTestRequest(WPARAM code, LPARAM argument, LRESULT& answer,
 // Data" 0x10001): its 32-bit field at byte 44 is the base of the day's
 // change. Null when no table holds the code. The record is the calling
 // thread's and stays valid until its next call.
-constexpr WPARAM kStockTableRecordRequest = 0x10001;
 const void* StockTableRecordOf(const char* codeText);
+
+// What the program's own formula engine asks its host, on the calculation
+// workers as on the charts' thread: 0x10001 (a stock's table record),
+// 0x10002 (the price unit of a stock's market) and 0x10005 (a stock's
+// finance record); 0 for a request the program has no answer to.
+LRESULT AnswerDataSourceRequest(WPARAM code, LPARAM argument);

@@ -6,6 +6,7 @@
 #include <KxChildFrame.h>
 
 #include <BlockLists.h>
+#include <SharedObjects.h>
 #include <KxGridTable.h>
 #include <SysPath.h>
 #include <TableBaseWnd.h>
@@ -104,6 +105,15 @@ std::map<std::string, BlockExpectation> ExpectedRows(const kxtest::SyntheticMark
 // reach the worker, whose rows fill the report, and the results are kept.
 TEST_F(CalculationJourney, TheHotBlockReportFillsFromTheWorker)
 {
+    // The program's formula engine asks the program's tables: a share's
+    // price unit (thousandths), and for no share the unit 1.
+    const auto& securities = program.Market().Securities();
+    const StockCode share = std::find_if(securities.begin(), securities.end(), [](const auto& security) {
+                                return security.kind == kxtest::SecurityKind::AShare;
+                            })->code;
+    EXPECT_EQ(SendCompileData(0x10002, reinterpret_cast<LPARAM>(&share)), 1000);
+    EXPECT_EQ(SendCompileData(0x10002, 0), 1);
+
     const std::string hotBlocks = GetHotBlockDefPath();
     for (const kxtest::SyntheticBlock& block : program.Market().Blocks())
         ASSERT_TRUE(WritePrivateProfileString("热门板块定义", block.name.c_str(), "", hotBlocks.c_str()));
