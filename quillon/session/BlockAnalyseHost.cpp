@@ -258,12 +258,14 @@ void BlockAnalyseHost::ShowProgress(CWnd* frame, const char* text, int percent)
         m_progress->SetProgress(float(percent) / 100.0f);
 }
 
-// 13: at 100 and above the blocks' statistics, below the single stocks; a
-// closed progress window tells the dialog its calculation was stopped.
+// 13: at 100 and above the blocks' statistics, below the single stocks.
+// Without a progress window (the user closed it) 13 is the stop: the
+// calculation stops and the dialog is told so.
 void BlockAnalyseHost::ShowStageProgress(LPARAM value)
 {
     using namespace block_analyse_host;
     if (!m_progress) {
+        RequestCalcStop();
         Tell(kAnswerRefused, 0);
         return;
     }

@@ -13,6 +13,7 @@
 #include <WaitProgressDlg.h>
 
 #include <kxplat/MessageBox.h>
+#include <kxplat/MessageLoop.h>
 #include <kxplat/Messages.h>
 
 #include <utility>
@@ -25,12 +26,15 @@ enum Code : WPARAM {
     kSenderRun = 16,
     kStartAlarms = 25,
     kStopAlarms = 26,
+    kStopForClose = 72,  // a report closing while it computes
     kConditionRun = 30074,
     kCustomRun = 30075,
     kIndicatorRun = 30076,
     kPluginRun = 30078,
 };
 constexpr UINT kProgressWatchMs = 200;
+// A stopped procedure leaves after its current stock or block.
+constexpr DWORD kStopEndWaitMs = 10000;
 
 bool IsSelectionRun(WPARAM code)
 {
@@ -109,18 +113,62 @@ LRESULT StartReportRun(CWnd& frame, WPARAM code, LPARAM argument)
     return 1;
 }
 
-// Closes the progress window once the worker is idle again: a selection's
-// reports go to its dialog, not to the frame.
-void WatchProgress(HWND, UINT, UINT_PTR timer, DWORD)
+bool WorkerIdle() { return GetCalcContext().worker.state.load() == kCalcIdle; }
+
+// The progress window's watch: one at a time, for the run it was shown for.
+struct ProgressWatch {
+    UINT_PTR timer = 0;
+    const CalcRequest* run = nullptr;
+};
+ProgressWatch& Watch()
 {
-    if (GetCalcContext().worker.state.load() != kCalcIdle)
+    static ProgressWatch watch;
+    return watch;
+}
+
+void EndWatch()
+{
+    if (const UINT_PTR timer = std::exchange(Watch().timer, 0))
+        ::KillTimer(HWND(), timer);
+}
+
+// Closes the progress window once its run is over: a selection's reports go
+// to its dialog, not to the frame. A window the user closed while the run
+// goes on was the stop button's: the worker stops.
+void WatchProgress(HWND, UINT, UINT_PTR, DWORD)
+{
+    CWaitProgressDlg*& dialog = CalcProgressDialog();
+    if (!WorkerIdle() && GetCalcContext().worker.run.request == Watch().run) {
+        if (!dialog) {
+            EndWatch();
+            RequestCalcStop();
+        }
         return;
-    ::KillTimer(HWND(), timer);
-    if (CWaitProgressDlg*& dialog = CalcProgressDialog()) {
+    }
+    EndWatch();
+    if (dialog) {
         CWaitProgressDlg* closing = dialog;
         dialog = nullptr;
         closing->DestroyWindow();
     }
+}
+
+// A report that closes while it computes owns the request the worker reads:
+// the progress window goes without asking, and the worker is stopped and
+// has ended before the report may go. 0 when nothing runs.
+LRESULT StopForClose()
+{
+    EndWatch();
+    CWaitProgressDlg* dialog = CalcProgressDialog();
+    if (!dialog && WorkerIdle())
+        return 0;
+    if (dialog) {
+        dialog->m_bNoConfirm = TRUE;
+        dialog->SendMessage(WM_COMMAND, IDCANCEL, 0);
+    }
+    RequestCalcStop();
+    // The worker's last reports reach this thread while it waits.
+    return KxPumpMessagesUntil(&WorkerIdle, kStopEndWaitMs) ? 1 : 0;
 }
 
 }  // namespace calc_routing
@@ -153,7 +201,9 @@ void ShowCalcProgress(CWnd& frame)
     dialog->m_nStopMode = kStopPartialCalc;
     dialog->m_status.SetWindowText("进行中...");
     dialog->ShowWindow(SW_SHOW);
-    ::SetTimer(HWND(), 0, calc_routing::kProgressWatchMs, &calc_routing::WatchProgress);
+    calc_routing::EndWatch();
+    calc_routing::Watch() = {::SetTimer(HWND(), 0, calc_routing::kProgressWatchMs, &calc_routing::WatchProgress),
+                             GetCalcContext().worker.run.request};
 }
 
 bool RouteCalcRequest(CWnd& frame, WPARAM code, LPARAM argument, LRESULT& answer)
@@ -171,6 +221,9 @@ bool RouteCalcRequest(CWnd& frame, WPARAM code, LPARAM argument, LRESULT& answer
     case kStopRun:
     case kStopWithProgress:
         answer = OnCalcCompileData(code, argument, CalcInputFor(frame.m_hWnd));
+        return true;
+    case kStopForClose:
+        answer = StopForClose();
         return true;
     case kStartAlarms:
         // The monitor's hits come back to the frame as code 27.

@@ -3,16 +3,31 @@
 #include "CalcRouting.h"
 
 #include <DlgSelectRange.h>
+#include <FinanceData.h>
 #include <MarketRecords.h>
 #include <SelectionRecords.h>
 #include <PublicData.h>
+#include <StockManager.h>
 #include <TradingSessions.h>
+
+#include <cstddef>
+#include <cstdint>
 
 namespace system_test_answers {
 enum SystemTestRequest : WPARAM {
     kStockNameRecord = 29, kCalcFormula = 66, kGroupStocks = 67, kMarketPriceUnit = 68, kPageStock = 71,
-    kStockPriceUnit = 0x10002,
+    kStockTableRecord = 0x10001, kStockPriceUnit = 0x10002, kFinanceRecord = 0x10005,
 };
+
+// The stock record as the library reads it: the base price where a record
+// of the 32-bit tables had its previous close.
+#pragma pack(push, 1)
+struct LibraryStockRecord {
+    uint8_t head[44];
+    int32_t basePrice;
+};
+#pragma pack(pop)
+static_assert(offsetof(LibraryStockRecord, basePrice) == 44);
 
 // The securities of the test groups (the range dialog's list), each once;
 // the answer stays valid until the next one.
@@ -26,6 +41,32 @@ const std::vector<StockCodeInfo*>* StocksOfGroups(const RangeList* groups)
     return &stocks;
 }
 }  // namespace system_test_answers
+
+const void* StockTableRecordOf(const char* codeText)
+{
+    using system_test_answers::LibraryStockRecord;
+    const StockCodeInfo* stock = codeText ? GetStockByCodeText(codeText, 0, LookupByCode, false) : nullptr;
+    if (!stock)
+        return nullptr;
+    thread_local LibraryStockRecord record{};
+    record.basePrice = stock->prevClose;
+    return &record;
+}
+
+LRESULT AnswerDataSourceRequest(WPARAM code, LPARAM argument)
+{
+    using namespace system_test_answers;
+    switch (code) {
+    case kStockTableRecord:
+        return reinterpret_cast<LRESULT>(StockTableRecordOf(reinterpret_cast<const char*>(argument)));
+    case kStockPriceUnit:
+        return GetStockPriceUnit(reinterpret_cast<const StockCode*>(argument));
+    case kFinanceRecord:
+        return argument ? reinterpret_cast<LRESULT>(GetFinanceDataOf(reinterpret_cast<const StockCode*>(argument))) : 0;
+    default:
+        return 0;
+    }
+}
 
 bool AnswerSystemTestRequest(WPARAM code, LPARAM argument, LRESULT& answer,
                              const std::function<StockCodeInfo*()>& currentStock)
@@ -46,6 +87,9 @@ bool AnswerSystemTestRequest(WPARAM code, LPARAM argument, LRESULT& answer,
         return true;
     case kPageStock:
         answer = reinterpret_cast<LRESULT>(currentStock ? currentStock() : nullptr);
+        return true;
+    case kStockTableRecord:
+        answer = reinterpret_cast<LRESULT>(StockTableRecordOf(reinterpret_cast<const char*>(argument)));
         return true;
     case kStockPriceUnit:
         answer = GetStockPriceUnit(reinterpret_cast<const StockCode*>(argument));

@@ -23,6 +23,7 @@
 #include <SelectionRecords.h>
 #include <StockManager.h>
 #include <SysPath.h>
+#include <SystemTestAnswers.h>
 #include <UnionCondition.h>
 #include <WaitProgressDlg.h>
 #include <kxplat/CommonDialog.h>
@@ -32,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <utility>
 
 namespace calcroutingtest {
@@ -45,6 +47,8 @@ class CodeRecorder : public kxtest::LoggingWnd {
 public:
     std::vector<std::pair<WPARAM, LPARAM>> codes;
     const BlockAnalyseGroupList* groups = nullptr;
+    // Runs on each code received, while a worker that sent it waits.
+    std::function<void(WPARAM)> onCode;
 
     size_t Count(WPARAM code) const
     {
@@ -57,6 +61,8 @@ protected:
         if (message != g_msgCompileData)
             return LoggingWnd::WindowProc(message, wParam, lParam);
         codes.emplace_back(wParam, lParam);
+        if (onCode)
+            onCode(wParam);
         if (wParam == 0 && !groups)
             groups = reinterpret_cast<const BlockAnalyseGroupList*>(lParam);
         return 0;
@@ -137,19 +143,28 @@ TEST_F(CalcRoutingTest, ARangeWithoutSecuritiesStartsNoSelection)
     EXPECT_EQ(GetCalcContext().worker.state.load(), kCalcIdle);
 }
 
+// An indicator selection's request: one report per security of its range.
+struct IndicatorRun {
+    RangeList range = {{"上证A股", 0x1101}};
+    UnionItem item;
+    CalcRequest request;
+    IndicatorRun()
+    {
+        item.formulaName = "NOSUCH";
+        item.kind = 1;
+        request.flags = kCalcSingleCondition;
+        request.blockList = &range;
+        request.formula = &item;
+    }
+};
+
 // The indicator selection's run: one report per security of its range at the
 // open selection dialog, then its end; the progress window goes with it.
 TEST_F(CalcRoutingTest, ASelectionReportsToTheOpenDialogAndItsProgressWindowCloses)
 {
     OpenSelectionDialog() = &dialog;
-    const RangeList range = {{"上证A股", 0x1101}};
-    UnionItem item;
-    item.formulaName = "NOSUCH";
-    item.kind = 1;
-    CalcRequest request;
-    request.flags = kCalcSingleCondition;
-    request.blockList = &range;
-    request.formula = &item;
+    IndicatorRun run;
+    const CalcRequest& request = run.request;
     SetLastSelectionRunText({});
     ASSERT_EQ(Send(30076, &request), 1);
     EXPECT_NE(CalcProgressDialog(), nullptr);
@@ -159,6 +174,42 @@ TEST_F(CalcRoutingTest, ASelectionReportsToTheOpenDialogAndItsProgressWindowClos
     ASSERT_TRUE(WaitFor([&] { return dialog.Count(kCalcEnd) == 1; }));
     EXPECT_EQ(dialog.Count(kCalcRow), 3u);
     EXPECT_TRUE(WaitFor([] { return CalcProgressDialog() == nullptr; }));
+}
+
+// The user closes the progress window at the first report: the worker stops
+// there and reports its end.
+TEST_F(CalcRoutingTest, ClosingTheProgressWindowStopsTheRun)
+{
+    OpenSelectionDialog() = &dialog;
+    dialog.onCode = [](WPARAM code) {
+        if (code != kCalcRow || !CalcProgressDialog())
+            return;
+        CalcProgressDialog()->DestroyWindow();
+        KxPumpMessagesFor(500);  // the progress watch sees it
+    };
+    IndicatorRun run;
+    ASSERT_EQ(Send(30076, &run.request), 1);
+    ASSERT_TRUE(WaitFor([&] { return dialog.Count(kCalcEnd) == 1; }));
+    EXPECT_EQ(dialog.Count(kCalcRow), 1u);
+    EXPECT_TRUE(WaitFor([] { return GetCalcContext().worker.state.load() == kCalcIdle; }));
+}
+
+// A report closing while it computes (72): the progress window goes without
+// asking and the worker has ended when the answer comes; with nothing
+// running the answer is 0.
+TEST_F(CalcRoutingTest, AReportClosingWhileItComputesStopsTheRunFirst)
+{
+    EXPECT_EQ(Send(72, 0), 0);
+    OpenSelectionDialog() = &dialog;
+    IndicatorRun run;
+    ASSERT_EQ(Send(30076, &run.request), 1);
+    ASSERT_NE(CalcProgressDialog(), nullptr);
+    EXPECT_EQ(Send(72, 0), 1);
+    EXPECT_EQ(GetCalcContext().worker.state.load(), kCalcIdle);
+    EXPECT_EQ(CalcProgressDialog(), nullptr);
+    EXPECT_EQ(dialog.Count(kCalcEnd), 1u);
+    EXPECT_LT(dialog.Count(kCalcRow), 3u);
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 
 // Code 11 names a group of the block analysis: the frame calculates its
@@ -191,6 +242,18 @@ TEST_F(CalcRoutingTest, ABlockAnalysisGroupIsCalculatedInTheWorker)
     EXPECT_EQ(Send(14, 0), 0);
     Send(13, 150);
     EXPECT_EQ(dialog.codes, (std::vector<std::pair<WPARAM, LPARAM>>{{3, 0}})) << "no progress window: stopped";
+
+    // The same notice while the group computes stops the worker: no end mark,
+    // so no answer 1.
+    dialog.codes.clear();
+    Send(11, 0);  // the worker waits in its first report to the frame
+    Send(14, 0);
+    Send(13, 50);
+    ASSERT_TRUE(WaitFor([] { return GetCalcContext().worker.state.load() == kCalcIdle; }));
+    KxPumpMessagesFor(50);
+    EXPECT_EQ(dialog.Count(1), 0u);
+    EXPECT_EQ(dialog.Count(3), 1u);
+    EXPECT_LT(all.results.size(), 3u);
 }
 
 // The system test's groups (as the range dialog names them) become their
@@ -202,6 +265,22 @@ TEST_F(CalcRoutingTest, TheSystemTestGroupsBecomeTheirSecurities)
     ASSERT_TRUE(found);
     EXPECT_EQ(*found, stocks) << "each security once";
     EXPECT_EQ(Send(67, 0), 0);
+}
+
+// The block statistics read a member's base price at byte 44 of the record
+// its code text names, from the frame or in the program's own worker.
+TEST_F(CalcRoutingTest, AStockRecordCarriesItsBasePriceWhereTheLibraryReadsIt)
+{
+    stocks[1]->prevClose = 12340;
+    for (const LRESULT record : {Send(0x10001, LPARAM("600001")),
+                                 LRESULT(StockTableRecordOf("600001"))}) {
+        ASSERT_NE(record, 0);
+        int32_t base = 0;
+        std::memcpy(&base, reinterpret_cast<const uint8_t*>(record) + 44, sizeof base);
+        EXPECT_EQ(base, 12340);
+    }
+    EXPECT_EQ(Send(0x10001, LPARAM("688999")), 0) << "not in the tables";
+    EXPECT_EQ(Send(0x10001, 0), 0);
 }
 
 // A report run starts nothing without the report-analysis page; the stops

@@ -1,7 +1,7 @@
 // What the chart pages ask of the windows above them: the information-mine
 // browser of a bar or a minute, the history window a stock change hides, the
-// favourite groups a chart tool lays a page out from, and the finance record
-// the charts' data source asks its host for.
+// favourite groups a chart tool lays a page out from, and the host answers
+// of the program's own formula engine.
 #include "Wiring.h"
 
 #include <ChartToolServices.h>
@@ -9,13 +9,12 @@
 #include <CutTechAnalysis.h>
 #include <DlgKxInfoDataBrowse.h>
 #include <FavoriteStore.h>
-#include <FinanceData.h>
 #include <HistoryWindow.h>
-#include <KxDataSource.h>
 #include <KxView.h>
 #include <PageOpening.h>
 #include <PageServices.h>
 #include <SharedObjects.h>
+#include <SystemTestAnswers.h>
 
 #include <kxplat/WinApp.h>
 
@@ -86,14 +85,9 @@ void ConnectChartSeams()
     SetTrendInfoBrowser(
         [](const TrendInfoOpen& open) { return OpenInfoMine(open.pathKey, open.stock, open.list, open.item); });
     SetHistoryWindowHider(&HideHistoryWindow);
-    // The charts' data source reads a security's share capital and finance
-    // figures from the program's finance table; its other requests have no
-    // answer in the program.
-    SetCompileDataSender([](WPARAM code, LPARAM argument) -> LRESULT {
-        if (code != kRequestFinance || !argument)
-            return 0;
-        return reinterpret_cast<LRESULT>(GetFinanceDataOf(reinterpret_cast<const StockCode*>(argument)));
-    });
+    // The program's own formula engine, on the charts and in the
+    // calculation workers, asks the program's tables directly.
+    SetCompileDataSender(&AnswerDataSourceRequest);
     ChartToolServices& tools = ChartToolServices::Get();
     tools.loadFavoriteGroups = &FavoritePanes;
     tools.layoutFromGroups = &LayOutPage;

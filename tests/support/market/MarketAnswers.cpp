@@ -29,7 +29,8 @@ constexpr RequestTypeEntry kRequestTypes[] = {
     {0x010B, "information login", "login answer (sent by the connection)", Silent},
     {0x010C, "login extension", "header, zero count", Empty},
     {0x0201, "quote table of a code list", "int16 count, RealtimeRecord per code (code, common, class body)", Built},
-    {0x0202, "masked quote table", "header, zero count", Empty},
+    {0x0202, "masked quote table", "masks at 16 and 20, int32 length at 24, code and masked body values from 28",
+     Built},
     {0x0203, "server ranking page", "int16 count, int16 total, RealtimeRecords of one size", Built},
     {0x0204, "combined ranking", "header, zero count", Empty},
     {0x0205, "new combined ranking", "header, zero count", Empty},
@@ -371,11 +372,33 @@ double RankValue(int field, const SyntheticSecurity& security, const MinuteQuote
     }
 }
 
+// The securities a quote request selects: with selector 0x800 the codes
+// listed from listAt (uint16 count at countAt), else those of the
+// selector's market type.
+std::vector<const SyntheticSecurity*> SelectedSecurities(const SyntheticMarket& market, std::string_view request,
+                                                        uint16_t selector, size_t countAt, size_t listAt)
+{
+    constexpr uint16_t kListedCodes = 0x800;
+    std::vector<const SyntheticSecurity*> selected;
+    if (selector != kListedCodes) {
+        for (const SyntheticSecurity& security : market.Securities())
+            if (security.code.marketType == selector)
+                selected.push_back(&security);
+        return selected;
+    }
+    if (request.size() < listAt)
+        return selected;
+    const size_t count = std::min<size_t>(ReadAt<uint16_t>(request, countAt), (request.size() - listAt) / 8);
+    for (size_t i = 0; i < count; ++i)
+        if (const SyntheticSecurity* security = market.Find(ReadAt<StockCode>(request, listAt + 8 * i)))
+            selected.push_back(security);
+    return selected;
+}
+
 }  // namespace
 
 std::string MarketAnswers::RankingAnswer(std::string_view request, int minute) const
 {
-    constexpr uint16_t kListedCodes = 0x800;
     constexpr size_t kListAt = 36;
     if (request.size() < kListAt)
         return EmptyAnswer(request);
@@ -385,17 +408,7 @@ std::string MarketAnswers::RankingAnswer(std::string_view request, int minute) c
     const bool descending = request[26] != 0;
     const int field = ReadAt<int32_t>(request, 28);
 
-    std::vector<const SyntheticSecurity*> listed;
-    if (marketCode == kListedCodes) {
-        const size_t count = std::min<size_t>(ReadAt<uint16_t>(request, 32), (request.size() - kListAt) / 8);
-        for (size_t i = 0; i < count; ++i)
-            if (const SyntheticSecurity* security = m_market.Find(ReadAt<StockCode>(request, kListAt + 8 * i)))
-                listed.push_back(security);
-    } else {
-        for (const SyntheticSecurity& security : m_market.Securities())
-            if (security.code.marketType == marketCode)
-                listed.push_back(&security);
-    }
+    const std::vector<const SyntheticSecurity*> listed = SelectedSecurities(m_market, request, marketCode, 32, kListAt);
     std::vector<std::pair<double, const SyntheticSecurity*>> ranked;
     for (const SyntheticSecurity* security : listed)
         ranked.emplace_back(RankValue(field, *security, m_market.QuoteAt(*security, minute)), security);
@@ -419,6 +432,33 @@ std::string MarketAnswers::RankingAnswer(std::string_view request, int minute) c
         answer += record;
     }
     return answer;
+}
+
+std::string MarketAnswers::MaskedQuoteTableAnswer(std::string_view request, int minute) const
+{
+    constexpr size_t kCodeListAt = 32;
+    constexpr int kMaskBits = 32;
+    if (request.size() < kCodeListAt)
+        return EmptyAnswer(request);
+    const uint32_t bodyMask = ReadAt<uint32_t>(request, 20);
+    const uint32_t extraMask = ReadAt<uint32_t>(request, 24);
+    const uint16_t selector = ReadAt<uint16_t>(request, 28);
+    std::string records;
+    for (const SyntheticSecurity* security : SelectedSecurities(m_market, request, selector, 30, kCodeListAt)) {
+        const std::string body = ClassBody(*security, m_market.QuoteAt(*security, minute), minute);
+        Append(records, security->code);
+        for (int bit = 0; bit < kMaskBits; ++bit)
+            if (bodyMask & (1u << bit))
+                Append<int32_t>(records, size_t(bit + 1) * 4 <= body.size() ? ReadAt<int32_t>(body, size_t(bit) * 4) : 0);
+        for (int bit = 0; bit < kMaskBits; ++bit)
+            if (extraMask & (1u << bit))
+                Append<int32_t>(records, 0);
+    }
+    std::string answer(request.substr(0, kHeaderSize));
+    Append<uint32_t>(answer, bodyMask);
+    Append<uint32_t>(answer, extraMask);
+    Append<uint32_t>(answer, uint32_t(records.size()));
+    return answer + records;
 }
 
 std::string MarketAnswers::InfoTextAnswer(std::string_view request) const
@@ -658,6 +698,8 @@ std::string MarketAnswers::Answer(std::string_view request, int minute) const
         return InfoIndexAnswer(m_market, request);
     if (type == kRankingType)
         return RankingAnswer(request, minute);
+    if (type == kMaskedQuoteTableType)
+        return MaskedQuoteTableAnswer(request, minute);
     if (type == kRequestedPushType) {
         std::string answer = PushAnswer(RequestCodes(request), minute);
         std::memcpy(answer.data(), request.data(), std::min(request.size(), kHeaderSize));

@@ -39,6 +39,7 @@ constexpr uint16_t kCombinedType = 0x8FFE;
 constexpr uint16_t kKLineType = 0x0402;
 constexpr uint16_t kMinuteTrendType = 0x0301;
 constexpr uint16_t kRankingType = 0x0203;
+constexpr uint16_t kMaskedQuoteTableType = 0x0202;
 
 // The fixture's trading clock: a clock time that runs from a start time at
 // a chosen speed, read as the minute index of the trading day.
@@ -135,6 +136,13 @@ public:
     // codes listed from 36) ranked by the field at 28 (descending when byte
     // 26 is set), rows from the first row at 22 for the count at 24.
     std::string RankingAnswer(std::string_view request, int minute) const;
+    // A masked quote table (0x0202): the request's header, the two field
+    // masks at 16 and 20, int32 record bytes at 24, records from 28: the
+    // code, then one int32 per set bit of mask 1 (bit i: the quote body's
+    // int32 i) and of mask 2 (zeros). The securities: the codes listed from
+    // 32 (selector 0x800 at 28, count at 30), else those of the selector's
+    // market type.
+    std::string MaskedQuoteTableAnswer(std::string_view request, int minute) const;
     // An information text (0x0503 content, 0x0504 a custom page): the
     // request's first 416 bytes, int32 length, the text: a short page from a
     // template about the security at 8 and the item titled at 164.
