@@ -303,8 +303,8 @@ BOOL CKxGridTable::MoveRow(int from, int to, BOOL)
         if (const int32_t source = m_PageItem.value1 & kSourceMask;
             (source == kSourceSystemBlock || source == kSourceUserBlock) && m_PageItem.name[0])
             save(m_PageItem, m_arRowStocks);
-    if (m_bPaged)
-        SetupPages(static_cast<int>(m_arRowStocks.size()), GetAbsFocusRow(), 1);
+    // The rows show the new order at once, paged or not.
+    ApplyTableState(TableStateInfo{});
     RequestData(-1, -1, 1, 0);
     return TRUE;
 }
