@@ -425,9 +425,14 @@ void CKxGridTable::SetDataRowCount(int n, int restart)
     const int old = m_nRows;
     const int rows = n * std::max<int>(1, m_nParts);
     SetRowCount(rows);
-    for (int row = restart ? m_nFixedRows : std::max(old, m_nFixedRows); row < m_nRows; ++row)
-        for (int col = 0; col < m_nFixedCols; ++col)
+    // A visible row may now hold another security: its old values go with the old one.
+    GridCellRange visible;
+    const bool shown = GetVisibleNonFixedCellRange(visible, nullptr);
+    for (int row = restart ? m_nFixedRows : std::max(old, m_nFixedRows); row < m_nRows; ++row) {
+        const int filled = shown && row >= visible.minRow && row <= visible.maxRow ? m_nCols : m_nFixedCols;
+        for (int col = 0; col < filled; ++col)
             FillCell(row, col, GetRowStock(row), 0, -1, 0, FALSE);
+    }
 }
 
 void CKxGridTable::ApplyReportRange(const GridPageRecord* page)

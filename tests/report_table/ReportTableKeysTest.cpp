@@ -238,7 +238,8 @@ TEST_F(ReportTableKeysTest, RemovingSelectedRowsDeletesThemAllAndSavesTheRest)
 }
 
 // A row dragged to the top of a user block: the rows show the new order at
-// once and the block is saved in it; a table of no block saves nothing.
+// once, without the values of the securities that were there, and the block
+// is saved in it; a table of no block saves nothing.
 TEST_F(ReportTableKeysTest, AMovedRowShowsAndSavesTheNewOrder)
 {
     TableWindow window(4, 5, {kFieldCode, 10049});
@@ -259,8 +260,11 @@ TEST_F(ReportTableKeysTest, AMovedRowShowsAndSavesTheNewOrder)
         return codes;
     };
 
+    const int price = table.FindColumnById(10049);
+    table.SetItemText(first, price, "10.00");
     EXPECT_TRUE(table.MoveRow(first + 3, first));
     EXPECT_TRUE(saves.empty()) << "the list is no block";
+    EXPECT_EQ(table.GetItemText(first, price), "") << "the price of the security that was there";
     PageItem block{};
     block.value1 = kSourceUserBlock;
     block.SetName("自选板块");

@@ -19,6 +19,7 @@
 #include <kxplat/File.h>
 #include <kxplat/FileSystem.h>
 #include <kxplat/MessageLoop.h>
+#include <kxplat/Text.h>
 
 #include <QAction>
 #include <QMenu>
@@ -134,9 +135,11 @@ TEST(BlockEditJourney, RemovedAndMovedSecuritiesOfTheOwnBlockSurviveARestart)
     kxshelltest::ProgramFolderReset reset;
     kx::RemoveFolderTree(GetSysPath(SysPathBlock));
     const std::string exported = GetSysPath(SysPathSetting) + "own-block.txt";
+    std::string proposed;
     KxCommonDialogHookScope answers([&](KxCommonDialogRequest& request) {
         if (request.kind != KxCommonDialogKind::FileSave)
             return IDCANCEL;
+        proposed = request.path;
         request.path = exported;
         return IDOK;
     });
@@ -165,7 +168,13 @@ TEST(BlockEditJourney, RemovedAndMovedSecuritiesOfTheOwnBlockSurviveARestart)
         EXPECT_EQ(ShownCodes(), moved) << "the dragged row at the top";
         EXPECT_EQ(OwnBlockFile(), moved);
 
-        ChooseFromRowMenu(first, u8"导出");
+        const std::string exportItem = reinterpret_cast<const char*>(u8"导出");
+        std::string title;
+        for (const std::string& text : ChooseFromRowMenu(first, u8"导出"))
+            if (text.rfind(exportItem, 0) == 0)
+                title = text.substr(exportItem.size());
+        EXPECT_FALSE(title.empty());
+        EXPECT_EQ(kx::GbkToUtf8(proposed), title) << "the save dialog proposes the page's title";
         std::ostringstream lines;
         for (const std::string& code : moved) {
             const StockCodeInfo* stock = nullptr;
