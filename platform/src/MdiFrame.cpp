@@ -38,6 +38,12 @@ protected:
         switch (message) {
         case WM_MDISETMENU:
             return frame_.SetMDIMenu(HMENU(uint32_t(wParam)), HMENU(uint32_t(lParam))).id;
+        case WM_MDINEXT:  // lParam non-zero: the previous child
+            if (lParam)
+                frame_.MDIPrev();
+            else
+                frame_.MDINext();
+            return 0;
         case WM_MDIREFRESHMENU:
             frame_.RefreshWindowMenu();
             frame_.DrawMenuBar();

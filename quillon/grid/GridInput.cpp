@@ -18,6 +18,7 @@
 #include <kxplat/WinApp.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 using namespace gridsettings;
 
@@ -332,6 +333,21 @@ void CKxGridCtrl::InvertResizeLine(POINT point, bool vertical)
     ReleaseDrawDC(dc);
 }
 
+// A plain left press on a data cell of the focus row that is not edited
+// there may become a drag of the row's security out of the grid.
+bool CKxGridCtrl::ReadiesStockDrag(UINT keys, const GridCellId& down) const
+{
+    const bool plainLeft = (keys & MK_LBUTTON) && !(keys & (MK_CONTROL | MK_SHIFT));
+    const bool onFocusRow = down.row == m_idFocus.row && down.row >= m_nFixedRows && down.col >= m_nFixedCols;
+    return (m_nGridStyle & kGridDragOut) && plainLeft && onFocusRow && !IsCellEditable(down.row, down.col);
+}
+
+// A click's tremble does not start a drag.
+bool CKxGridCtrl::MovedPastDragStart(CPoint point) const
+{
+    return std::abs(point.x - m_ptDown.x) > kDragStartDistance || std::abs(point.y - m_ptDown.y) > kDragStartDistance;
+}
+
 void CKxGridCtrl::OnLButtonDown(UINT keys, CPoint point)
 {
     if (CWnd* page = GetParentCutPage())
@@ -349,7 +365,11 @@ void CKxGridCtrl::OnLButtonDown(UINT keys, CPoint point)
     m_idSelStart = (keys & MK_SHIFT) ? m_idFocus : down;
     SetFocus();
 
-    if (down == m_idFocus) {
+    if (ReadiesStockDrag(keys, down)) {
+        m_idFocus = down;
+        SelectFocusRow();
+        m_nMouseMode = kMousePrepareDrag;
+    } else if (down == m_idFocus) {
         SelectFocusRow();
         m_nMouseMode = kMouseOnFocusCell;
         GridCellRange visible;
@@ -435,7 +455,10 @@ void CKxGridCtrl::OnLButtonUp(UINT, CPoint point)
         OnEditCell(m_idFocus.row, m_idFocus.col, 1);
         break;
     case kMousePrepareDrag:
+        // The drag never began: the press was a click on its row.
         ClearSelection();
+        m_idFocus = ClampToData(m_idDownCell);
+        SelectFocusRow();
         break;
     case kMouseSizingCol:
         InvertResizeLine(CPoint(m_nResizeLinePos, 0), true);
@@ -501,7 +524,7 @@ void CKxGridCtrl::OnMouseMove(UINT keys, CPoint point)
             InvertResizeLine(vertical ? CPoint(m_nResizeLinePos, 0) : CPoint(0, m_nResizeLinePos), vertical);
             m_nResizeLinePos = vertical ? point.x : point.y;
             InvertResizeLine(point, vertical);
-        } else if (m_nMouseMode == kMousePrepareDrag) {
+        } else if (m_nMouseMode == kMousePrepareDrag && MovedPastDragStart(point)) {
             BeginStockDrag();
         }
         m_ptLast = point;

@@ -303,8 +303,8 @@ BOOL CKxGridTable::MoveRow(int from, int to, BOOL)
         if (const int32_t source = m_PageItem.value1 & kSourceMask;
             (source == kSourceSystemBlock || source == kSourceUserBlock) && m_PageItem.name[0])
             save(m_PageItem, m_arRowStocks);
-    if (m_bPaged)
-        SetupPages(static_cast<int>(m_arRowStocks.size()), GetAbsFocusRow(), 1);
+    // The rows show the new order at once, paged or not.
+    ApplyTableState(TableStateInfo{});
     RequestData(-1, -1, 1, 0);
     return TRUE;
 }
@@ -425,9 +425,14 @@ void CKxGridTable::SetDataRowCount(int n, int restart)
     const int old = m_nRows;
     const int rows = n * std::max<int>(1, m_nParts);
     SetRowCount(rows);
-    for (int row = restart ? m_nFixedRows : std::max(old, m_nFixedRows); row < m_nRows; ++row)
-        for (int col = 0; col < m_nFixedCols; ++col)
+    // A visible row may now hold another security: its old values go with the old one.
+    GridCellRange visible;
+    const bool shown = GetVisibleNonFixedCellRange(visible, nullptr);
+    for (int row = restart ? m_nFixedRows : std::max(old, m_nFixedRows); row < m_nRows; ++row) {
+        const int filled = shown && row >= visible.minRow && row <= visible.maxRow ? m_nCols : m_nFixedCols;
+        for (int col = 0; col < filled; ++col)
             FillCell(row, col, GetRowStock(row), 0, -1, 0, FALSE);
+    }
 }
 
 void CKxGridTable::ApplyReportRange(const GridPageRecord* page)

@@ -94,6 +94,8 @@ constexpr UINT kIdPageBack = 30219;
 constexpr UINT kIdTechnicalPage = 30222;
 constexpr UINT kIdTrendPage = 30223;
 constexpr UINT kGridDropMessage = 0x0400 + 101;
+// Pixels the pointer moves, with the button down, before a security is dragged out.
+constexpr int kDragStartDistance = 4;
 
 // The notification record: the notify header, then the cell.
 struct GridNotify {
@@ -507,6 +509,8 @@ protected:
     void DeselectFocusRow();
     void SelectFocusRow();
     GridCellId ClampToData(GridCellId cell) const;
+    bool ReadiesStockDrag(UINT keys, const GridCellId& down) const;
+    bool MovedPastDragStart(CPoint point) const;
     // The left edge of a visible column inside its part, or -1.
     int GetColumnLeft(int col);
     BOOL IsInDrawingArea(POINT point);

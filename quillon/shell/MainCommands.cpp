@@ -20,6 +20,7 @@
 #include "ShellIds.h"
 
 #include <BlockFile.h>
+#include <BlockLists.h>
 #include <DataDownload.h>
 #include <DlgBrokerList.h>
 #include <DlgChangePassword.h>
@@ -372,8 +373,12 @@ void ToggleSelfBlockMember(CWnd* page)
         block = "自选板块";
     if (settings->LoadBlockFile(nullptr, block.c_str(), true, &stock->code, nullptr, nullptr))
         RemoveBlockMember(GetBlockFilePath(block), stock->code);
-    else
+    else {
+        // Adding writes nothing to a block without a file, and a new user's own block has none yet.
+        if (!kx::FileExists(GetBlockFilePath(block)))
+            settings->SaveBlock(block.c_str(), kCreateBlock, nullptr, nullptr, "", 0);
         settings->SaveBlock(block.c_str(), 0, stock, nullptr, "", 0);
+    }
     CKxGridCtrl::ReloadSelfSelectedCodes();
 }
 

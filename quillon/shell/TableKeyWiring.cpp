@@ -88,9 +88,12 @@ void ConnectTableKeys()
         page->ShowChartMenu(x, y, 0, FALSE);
         return true;
     };
+    // The caption the current view shows, as the page menu's "导出" item names it.
     keys.activePageTitle = []() -> std::string {
-        CKxChildFrame* frame = ActiveKxFrame(nullptr);
-        return frame ? frame->GetPageInfo().name : std::string();
+        std::string title;
+        if (CViewCutPage* page = CutPageOf(ActiveKxFrame(nullptr)))
+            page->GetCaptionText(title);
+        return title;
     };
     keys.trackMenu = [](CMenu& menu, UINT flags, int x, int y, CWnd* owner) {
         return UINT(menu.TrackPopupMenu(flags | TPM_RETURNCMD, x, y, owner));

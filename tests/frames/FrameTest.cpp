@@ -187,7 +187,9 @@ TEST_F(FrameTest, CommandsGoToTheActiveChildsViewThenTheFrameThenTheApplication)
     Command(ID_CMD_VIEW);
     frame->MDINext();
     Command(ID_CMD_VIEW);
-    EXPECT_EQ(g_route, (std::vector<std::string>{"view:一", "view:二"}));
+    ::SendMessage(frame->m_hWndMDIClient, WM_MDINEXT, 0, 0);
+    Command(ID_CMD_VIEW);
+    EXPECT_EQ(g_route, (std::vector<std::string>{"view:一", "view:二", "view:一"}));
 
     // Without children the frame takes what it handles.
     g_route.clear();

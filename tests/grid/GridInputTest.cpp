@@ -286,6 +286,47 @@ TEST_F(GridHooksTest, ChartLinkIconsOpenPagesOnTheActiveFrame)
     EXPECT_EQ(frame.commands, (std::vector<UINT>{kIdTechnicalPage, kIdTrendPage}));
 }
 
+// A press on the focus row readies dragging its security out: a tremble
+// starts nothing, a longer move starts the drag (the owner is told), and a
+// press released where it went down is a click that keeps the row.
+TEST_F(GridHooksTest, ThePressedFocusRowIsDraggedOutOnceThePointerMoves)
+{
+    TestGrid grid(4, 3, 1, 1);
+    CreateGridIn(grid, host, 300, 200);
+    grid.m_nGridStyle |= kGridNotify;
+    StockCodeInfo stock;
+    stock.code.marketType = 0x1101;
+    std::memcpy(stock.code.code, "600000", 6);
+    grid.focusStock = &stock;
+    RECT cell;
+    ASSERT_TRUE(grid.GetCellRect(2, 1, &cell));
+    const CPoint press(cell.left + 5, (cell.top + cell.bottom) / 2);
+    const auto at = [&](int dx) { return MAKELPARAM(press.x + dx, press.y); };
+
+    SendMouse(grid, WM_LBUTTONDOWN, press.x, press.y, MK_LBUTTON);
+    SendMouse(grid, WM_LBUTTONUP, press.x, press.y);
+    ASSERT_EQ(grid.GetFocusCell().row, 2);
+    EXPECT_TRUE(host.notifications.empty()) << "the first press selects the row";
+
+    SendMouse(grid, WM_LBUTTONDOWN, press.x, press.y, MK_LBUTTON);
+    EXPECT_EQ(grid.m_nMouseMode, kMousePrepareDrag);
+    SendMouse(grid, WM_MOUSEMOVE, press.x + kDragStartDistance, press.y, MK_LBUTTON);
+    EXPECT_TRUE(host.notifications.empty()) << "a tremble starts no drag";
+    SendMouse(grid, WM_LBUTTONUP, press.x + kDragStartDistance, press.y);
+    EXPECT_EQ(grid.GetFocusCell().row, 2);
+    EXPECT_TRUE(grid.GetCellState(2, 1) & kCellSelected) << "the click keeps its row selected";
+
+    grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at(0));
+    grid.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, at(kDragStartDistance + 1));
+    EXPECT_EQ(host.notifications, (std::vector<RecordingWnd::Notification>{{kGridNotifyBeginDrag, 2, 0}}));
+    EXPECT_EQ(grid.m_nMouseMode, kMouseNone) << "the drag ended";
+    grid.SendMessage(WM_LBUTTONUP, 0, at(kDragStartDistance + 1));
+
+    grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON | MK_CONTROL, at(0));
+    EXPECT_NE(grid.m_nMouseMode, kMousePrepareDrag) << "Ctrl adds to the selection instead";
+    grid.SendMessage(WM_LBUTTONUP, 0, at(0));
+}
+
 TEST_F(GridHooksTest, FunctionKeysReachThePageActionsWithTheFocusSecurity)
 {
     std::vector<std::pair<UINT, std::string>> actions;

@@ -237,6 +237,48 @@ TEST_F(ReportTableKeysTest, RemovingSelectedRowsDeletesThemAllAndSavesTheRest)
     EXPECT_EQ(listed.size(), 3u);
 }
 
+// A row dragged to the top of a user block: the rows show the new order at
+// once, without the values of the securities that were there, and the block
+// is saved in it; a table of no block saves nothing.
+TEST_F(ReportTableKeysTest, AMovedRowShowsAndSavesTheNewOrder)
+{
+    TableWindow window(4, 5, {kFieldCode, 10049});
+    CKxGridTable& table = window.table;
+    const int first = table.GetFixedRowCount();
+    const TableRequestHooks savedRequests = GetTableRequestHooks();
+    std::vector<std::vector<std::string>> saves;
+    GetTableRequestHooks().saveUserBlock = [&](const PageItem&, const std::vector<StockCodeInfo*>& stocks) {
+        saves.emplace_back();
+        for (const StockCodeInfo* stock : stocks)
+            if (stock)
+                saves.back().push_back(stock->code.GetCodeString());
+    };
+    const auto shown = [&] {
+        std::vector<std::string> codes;
+        for (int row = first; row < table.GetRowCount(); ++row)
+            codes.push_back(table.GetItemText(row, table.FindColumnById(kFieldCode)));
+        return codes;
+    };
+
+    const int price = table.FindColumnById(10049);
+    table.SetItemText(first, price, "10.00");
+    EXPECT_TRUE(table.MoveRow(first + 3, first));
+    EXPECT_TRUE(saves.empty()) << "the list is no block";
+    EXPECT_EQ(table.GetItemText(first, price), "") << "the price of the security that was there";
+    PageItem block{};
+    block.value1 = kSourceUserBlock;
+    block.SetName("自选板块");
+    table.SetLinkRecord(block);
+    EXPECT_FALSE(table.MoveRow(first, first));
+    EXPECT_TRUE(table.MoveRow(first + 1, first + 3));
+    GetTableRequestHooks() = savedRequests;
+
+    const std::vector<std::string> order{"600003", "600001", "600002", "600000"};
+    EXPECT_EQ(shown(), order);
+    ASSERT_EQ(saves.size(), 1u);
+    EXPECT_EQ(saves[0], order);
+}
+
 TEST_F(ReportTableKeysTest, TheLinkedWindowGetsTheNameCutOnACharacterBoundaryAndOnlyWhenItChanged)
 {
     TableWindow window(1, 1, {kFieldCode, kFieldName});

@@ -26,8 +26,10 @@ kxtest::FixtureOptions SmallMarket()
 
 }  // namespace
 
-MarketProgram::MarketProgram() : m_site(SmallMarket())
+MarketProgram::MarketProgram(Folder folder) : m_site(SmallMarket())
 {
+    if (folder == Folder::PerRun)
+        m_reset.emplace();
     ReleaseAllMarkets();
     if (!InstallDefaultSettings(kx::GetProgramFolder()))
         return;
@@ -64,7 +66,8 @@ MarketProgram::~MarketProgram()
     m_program.reset();
     m_server.reset();
     ReleaseAllMarkets();
-    kx::RemoveFolderTree(GetSysPath(SysPathBlock));
+    if (m_reset)
+        kx::RemoveFolderTree(GetSysPath(SysPathBlock));
 }
 
 }  // namespace kxshelltest

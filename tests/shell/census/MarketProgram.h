@@ -10,6 +10,7 @@
 #include <QuoteServer.h>
 
 #include <memory>
+#include <optional>
 
 class CKxChildFrame;
 
@@ -17,7 +18,10 @@ namespace kxshelltest {
 
 class MarketProgram {
 public:
-    MarketProgram();
+    // Who keeps the program folder: each run starts and ends with a clean one,
+    // or the caller does, to start the program again over what a run left.
+    enum class Folder { PerRun, Callers };
+    explicit MarketProgram(Folder folder = Folder::PerRun);
     ~MarketProgram();
     MarketProgram(const MarketProgram&) = delete;
     MarketProgram& operator=(const MarketProgram&) = delete;
@@ -28,7 +32,7 @@ public:
     const kxtest::SyntheticMarket& Market() const { return m_site.market(); }
 
 private:
-    ProgramFolderReset m_reset;
+    std::optional<ProgramFolderReset> m_reset;
     kxtest::FixtureSite m_site;
     std::unique_ptr<kxtest::QuoteServer> m_server;
     std::unique_ptr<ProgramUnderTest> m_program;

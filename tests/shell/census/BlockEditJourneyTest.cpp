@@ -1,0 +1,197 @@
+// The user's own block through the program's own start-up against the
+// synthetic market: securities added from the report's page menu, shown
+// with F6, one taken out with "从板块中删除" of the page menu, a row dragged to
+// the top by its name and the block exported from the same menu; the next
+// start of the program shows the block as the user left it.
+#include "FrameTestSupport.h"
+#include "JourneyInput.h"
+#include "MarketProgram.h"
+
+#include <BlockLists.h>
+#include <KxGridTable.h>
+#include <PublicData.h>
+#include <SysPath.h>
+#include <ViewCutPage.h>
+
+#include <GuiTestSupport.h>
+
+#include <kxplat/CommonDialog.h>
+#include <kxplat/File.h>
+#include <kxplat/FileSystem.h>
+#include <kxplat/MessageLoop.h>
+#include <kxplat/Text.h>
+
+#include <QAction>
+#include <QMenu>
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace blockjourney {
+
+using kxshelltest::MarketProgram;
+
+constexpr int kNameField = 10047;
+
+CKxGridTable* ActiveTable() { return kxshelltest::TableOf(kxshelltest::ActiveCutPage()); }
+
+std::vector<std::string> Codes(const std::vector<StockCodeInfo*>& stocks)
+{
+    std::vector<std::string> codes;
+    for (const StockCodeInfo* stock : stocks)
+        if (stock)
+            codes.push_back(stock->code.GetCodeString());
+    return codes;
+}
+
+// The codes of the rows as the table shows them, top to bottom.
+std::vector<std::string> ShownCodes()
+{
+    CKxGridTable* table = ActiveTable();
+    std::vector<StockCodeInfo*> shown;
+    for (int row = table ? table->GetFixedRowCount() : 0; table && row < table->GetRowCount(); ++row)
+        shown.push_back(table->GetStockCell(row));
+    return Codes(shown);
+}
+
+std::vector<std::string> OwnBlockFile()
+{
+    std::vector<StockCodeInfo*> stocks;
+    GetPublicData()->LoadBlockFile(&stocks, kOwnBlockName, false, nullptr, nullptr, nullptr);
+    return Codes(stocks);
+}
+
+CPoint CentreOf(int row, int col)
+{
+    RECT cell{};
+    EXPECT_TRUE(ActiveTable()->GetCellRect(row, col, &cell)) << "row " << row << " is not on the screen";
+    return CPoint((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+}
+
+// F6 on the report, once the page shows it, brings the own block; true once
+// its rows are the expected ones.
+bool ShowOwnBlock(const std::vector<std::string>& expected)
+{
+    if (!KxPumpMessagesUntil([] { return ActiveTable() != nullptr; }, 10000))
+        return false;
+    kxshelltest::Press(ActiveTable(), VK_F6);
+    return KxPumpMessagesUntil([&] { return ShownCodes() == expected; }, 10000);
+}
+
+// A right click on a row and the first item of the page menu whose text
+// begins as given; the texts the menu showed.
+std::vector<std::string> ChooseFromRowMenu(int row, const char8_t* item)
+{
+    std::vector<std::string> shown;
+    const QString wanted = QString::fromUtf8(reinterpret_cast<const char*>(item));
+    kxframetest::WhenPopupOpens([&shown, wanted](QMenu* popup) {
+        for (const kxframetest::ShownItem& each : kxframetest::ShownItems(popup))
+            shown.push_back(each.text);
+        for (QAction* action : popup->actions())
+            if (action->text().startsWith(wanted)) {
+                popup->setActiveAction(action);
+                kxframetest::PressMenuKeys({Qt::Key_Return});
+                return;
+            }
+        kxframetest::PressMenuKeys({Qt::Key_Escape});
+    });
+    CKxGridTable* table = ActiveTable();
+    kxtest::Click(table->m_hWnd, CentreOf(row, table->GetFixedColumnCount()), MK_RBUTTON);
+    KxPumpMessagesFor(100);
+    return shown;
+}
+
+// The row's name cell dragged onto another row, as the mouse does it: the
+// grid runs its own drag loop on the moves and the release.
+void DragRowByName(int from, int to)
+{
+    CKxGridTable* table = ActiveTable();
+    const int name = table->FindColumnById(kNameField);
+    ASSERT_GE(name, 0);
+    ASSERT_LT(name, table->GetFixedColumnCount()) << "the name is not a fixed column";
+    const CPoint source = CentreOf(from, name);
+    const CPoint target = CentreOf(to, name);
+    table->PostMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(target.x, target.y));
+    table->PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(target.x, target.y));
+    table->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(source.x, source.y));
+    KxPumpMessagesFor(100);
+}
+
+std::string ReadText(const std::string& path)
+{
+    CFile file;
+    if (!file.Open(path.c_str(), CFile::modeRead))
+        return {};
+    std::string text(static_cast<size_t>(file.GetLength()), '\0');
+    text.resize(file.Read(text.data(), static_cast<UINT>(text.size())));
+    return text;
+}
+
+TEST(BlockEditJourney, RemovedAndMovedSecuritiesOfTheOwnBlockSurviveARestart)
+{
+    kxshelltest::ProgramFolderReset reset;
+    kx::RemoveFolderTree(GetSysPath(SysPathBlock));
+    const std::string exported = GetSysPath(SysPathSetting) + "own-block.txt";
+    std::string proposed;
+    KxCommonDialogHookScope answers([&](KxCommonDialogRequest& request) {
+        if (request.kind != KxCommonDialogKind::FileSave)
+            return IDCANCEL;
+        proposed = request.path;
+        request.path = exported;
+        return IDOK;
+    });
+    std::vector<std::string> added;
+    {
+        MarketProgram program(MarketProgram::Folder::Callers);
+        ASSERT_NE(program.StartPage(), nullptr) << "the program did not log in";
+        CKxGridTable* report = ActiveTable();
+        ASSERT_NE(report, nullptr);
+        const int first = report->GetFixedRowCount();
+        for (int row = first; row < first + 4; ++row) {
+            ChooseFromRowMenu(row, u8"加入到自选板块");
+            added.push_back(report->GetStockCell(row)->code.GetCodeString());
+        }
+        ASSERT_EQ(OwnBlockFile(), added) << "加入到自选板块 on the report's rows";
+        ASSERT_TRUE(ShowOwnBlock(added)) << "F6 after adding";
+
+        const std::vector<std::string> menu = ChooseFromRowMenu(first + 1, u8"从板块中删除");
+        EXPECT_NE(std::find(menu.begin(), menu.end(), reinterpret_cast<const char*>(u8"从板块中删除")), menu.end());
+        const std::vector<std::string> removed{added[0], added[2], added[3]};
+        EXPECT_TRUE(KxPumpMessagesUntil([&] { return ShownCodes() == removed; }, 5000));
+        EXPECT_EQ(OwnBlockFile(), removed);
+
+        DragRowByName(first + 2, first);
+        const std::vector<std::string> moved{added[3], added[0], added[2]};
+        EXPECT_EQ(ShownCodes(), moved) << "the dragged row at the top";
+        EXPECT_EQ(OwnBlockFile(), moved);
+
+        const std::string exportItem = reinterpret_cast<const char*>(u8"导出");
+        std::string title;
+        for (const std::string& text : ChooseFromRowMenu(first, u8"导出"))
+            if (text.rfind(exportItem, 0) == 0)
+                title = text.substr(exportItem.size());
+        EXPECT_FALSE(title.empty());
+        EXPECT_EQ(kx::GbkToUtf8(proposed), title) << "the save dialog proposes the page's title";
+        std::ostringstream lines;
+        for (const std::string& code : moved) {
+            const StockCodeInfo* stock = nullptr;
+            for (int row = first; row < ActiveTable()->GetRowCount(); ++row)
+                if (StockCodeInfo* shown = ActiveTable()->GetStockCell(row); shown && shown->code.GetCodeString() == code)
+                    stock = shown;
+            ASSERT_NE(stock, nullptr);
+            lines << stock->code.marketType << ' ' << code << ' ' << stock->GetName() << '\n';
+        }
+        EXPECT_EQ(ReadText(exported), lines.str()) << "the exported block";
+    }
+    {
+        MarketProgram again(MarketProgram::Folder::Callers);
+        ASSERT_NE(again.StartPage(), nullptr) << "the program did not log in again";
+        EXPECT_TRUE(ShowOwnBlock({added[3], added[0], added[2]})) << "the own block after the restart";
+    }
+    kx::RemoveFolderTree(GetSysPath(SysPathBlock));
+}
+
+}  // namespace blockjourney
