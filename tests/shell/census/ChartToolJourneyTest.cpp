@@ -5,9 +5,16 @@
 
 #include <DataDownload.h>
 #include <KxChildFrame.h>
+#include <MainFrame.h>
+#include <QuorMainRequests.h>
 
 #include <CatchScreenDlg.h>
+#include <CustomizeDialog.h>
+#include <ToolBarEx.h>
 #include <CutGannAnalysis.h>
+#include <CutTechAnalysis.h>
+#include <DlgSelectStock.h>
+#include <OverlayStock.h>
 #include <DialogResources.h>
 #include <DrawGannBase.h>
 #include <MoveCostDlg.h>
@@ -28,6 +35,7 @@
 #include <kxplat/FileSystem.h>
 #include <kxplat/ListBox.h>
 #include <kxplat/MessageLoop.h>
+#include <kxplat/ToolBarCustomize.h>
 
 #include <gtest/gtest.h>
 
@@ -291,6 +299,121 @@ TEST_F(ChartToolJourney, TheScreenCaptureSavesThePictureOfTheSelection)
     EXPECT_EQ(ValueAt<int32_t>(file, 18), selection.Width());
     EXPECT_EQ(ValueAt<int32_t>(file, 22), 25 + selection.Height() + 25) << "the title and source bands around it";
     kx::DeleteFilePath(path);
+}
+
+// A double click on the main tool bar beside its buttons opens the bar's
+// customise dialog with the text options.
+TEST_F(ChartToolJourney, ADoubleClickBesideTheMainToolBarsButtonsOpensItsCustomiseDialog)
+{
+    CToolBarEx& bar = program.Program().Main()->ToolBar(CMainFrame::ToolBarKind::Main);
+    ASSERT_GT(bar.GetCount(), 0);
+    // The bar shows more buttons than the window is wide: a separator
+    // between them is the place beside the buttons.
+    CRect client, separator;
+    bar.GetClientRect(&client);
+    for (int i = 0; i < bar.GetCount() && separator.IsRectEmpty(); ++i)
+        if (bar.GetButtonStyle(i) & TBBS_SEPARATOR)
+            bar.GetItemRect(i, &separator);
+    ASSERT_FALSE(separator.IsRectEmpty());
+    ASSERT_LT(separator.right, client.right);
+    bool textOptions = false;
+    kxtest::ModalLoopDriver customise([] { return ActiveOf<CToolBarCustomizeDlg>() != nullptr; },
+                                      [&textOptions] {
+                                          CDialog* dialog = ActiveOf<CToolBarCustomizeDlg>();
+                                          textOptions = dialog->GetDlgItem(IDC_CUSTOMIZE_TEXT_OPTIONS) != nullptr;
+                                          dialog->SendMessage(WM_COMMAND, IDCANCEL);
+                                      });
+    bar.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(separator.CenterPoint().x, separator.CenterPoint().y));
+    ASSERT_TRUE(customise.Acted()) << "the customise dialog did not open";
+    EXPECT_TRUE(textOptions);
+}
+
+}  // namespace
+
+namespace {
+
+constexpr UINT kOverlayPickerCommand = 30089;
+constexpr UINT kArbitrageCommand = 30268;
+
+kxtest::FixtureOptions SmallMarket()
+{
+    kxtest::FixtureOptions options;
+    options.market = {.seed = 7, .securities = 200, .tradingDate = 20240105};
+    return options;
+}
+
+class ChartToolMarketJourney : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(program.StartPage(), nullptr) << "the program did not log in";
+        page = OpenChartPage(105, "600000");
+        ASSERT_NE(page, nullptr);
+        frame = KxFrame(page->GetParentChildFrame());
+        ASSERT_NE(frame, nullptr);
+        KxPumpMessagesFor(2000);  // the page's own first requests go out first
+        // The frame asks its pages for their data, as after a page is opened.
+        frame->SendMessage(g_msgGetQuorMain, g_msgGetQuorMain + kQuorMainRefreshAll, 0);
+        chart = dynamic_cast<CCutTechAnalysis*>(page->GetOwnCut(kCutTechAnalysis));
+        ASSERT_NE(chart, nullptr);
+        ASSERT_TRUE(KxPumpMessagesUntil(
+            [this] { return !chart->Stocks().empty() && chart->Stocks().front()->count > 10; }, 10000))
+            << "the daily chart received no bars";
+        // The user's click on the chart's window: the start page's table,
+        // arriving meanwhile, may have brought its own frame forward.
+        frame->MDIActivate();
+        ASSERT_EQ(ActiveKxFrame(nullptr), frame);
+    }
+
+    kxshelltest::LoggedInProgram program{SmallMarket()};
+    CViewCutPage* page = nullptr;
+    CKxChildFrame* frame = nullptr;
+    CCutTechAnalysis* chart = nullptr;
+};
+
+// The picker's row of another security than the page's, selected; null when none.
+StockCodeInfo* SelectOtherSecurity(CDlgSelectStock& picker, const StockCodeInfo& shown)
+{
+    CQuorListCtrlBase& list = picker.m_stockList;
+    for (int row = 0; row < list.GetItemCount(); ++row) {
+        auto* stock = reinterpret_cast<StockCodeInfo*>(list.GetItemData(row));
+        if (stock && !(stock->code == shown.code)) {
+            list.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+            list.SetSelectionMark(row);
+            return stock;
+        }
+    }
+    return nullptr;
+}
+
+// "叠加股票" on the daily chart: the security chosen in the picker is laid
+// over the chart with bars of its own.
+TEST_F(ChartToolMarketJourney, TheOverlayPickerAddsTheChosenSecurityToTheChart)
+{
+    const StockCodeInfo& shown = *page->GetCurrentStock();
+    // The chart asks whether to switch to percent coordinates for the overlay.
+    std::vector<std::string> asked;
+    KxCommonDialogHookScope answers([&asked](KxCommonDialogRequest& request) {
+        asked.push_back(request.text);
+        return IDYES;
+    });
+    StockCodeInfo* chosen = nullptr;
+    kxtest::ModalLoopDriver pick([] { return ActiveOf<CDlgSelectStock>() != nullptr; },
+                                 [&] {
+                                     CDlgSelectStock* picker = ActiveOf<CDlgSelectStock>();
+                                     chosen = SelectOtherSecurity(*picker, shown);
+                                     picker->SendMessage(WM_COMMAND, IDOK);
+                                 });
+    frame->SendMessage(WM_COMMAND, kOverlayPickerCommand);
+    ASSERT_TRUE(pick.Acted()) << "the overlay picker did not open";
+    ASSERT_NE(chosen, nullptr) << "the picker listed no other security";
+    const auto overlaid = [this, chosen] {
+        const OverlayStock* overlay = FindOverlay(chart->Stocks(), chosen->code);
+        return chart->Stocks().size() >= 2 && overlay && overlay->count > 10;
+    };
+    EXPECT_TRUE(KxPumpMessagesUntil(overlaid, 10000)) << "the chart shows no overlay of " << chosen->GetName();
+    EXPECT_EQ(asked, std::vector<std::string>{"是否切换到百分比坐标?"});
+    kxshelltest::SaveWindowPicture(page->m_hWnd, "kline-overlay.png");
 }
 
 }  // namespace
