@@ -25,6 +25,7 @@
 #include <RegisteredMessages.h>
 #include <SettingsListBox.h>
 #include <StockManager.h>
+#include <TLFXdlg.h>
 #include <UpdatePanHouData.h>
 #include <ViewCutPage.h>
 
@@ -334,6 +335,8 @@ namespace {
 
 constexpr UINT kOverlayPickerCommand = 30089;
 constexpr UINT kArbitrageCommand = 30268;
+// The arbitrage dialog's first instrument.
+constexpr UINT kFirstInstrument = 10036;
 
 kxtest::FixtureOptions SmallMarket()
 {
@@ -414,6 +417,31 @@ TEST_F(ChartToolMarketJourney, TheOverlayPickerAddsTheChosenSecurityToTheChart)
     EXPECT_TRUE(KxPumpMessagesUntil(overlaid, 10000)) << "the chart shows no overlay of " << chosen->GetName();
     EXPECT_EQ(asked, std::vector<std::string>{"是否切换到百分比坐标?"});
     kxshelltest::SaveWindowPicture(page->m_hWnd, "kline-overlay.png");
+}
+
+// "套利分析" opens from its command with the chart's security as the first
+// instrument; a security named with the keyboard wizard replaces it.
+TEST_F(ChartToolMarketJourney, TheArbitrageDialogTakesThePagesSecurityAndOneNamedWithTheWizard)
+{
+    const StockCodeInfo& shown = *page->GetCurrentStock();
+    const StockCode other{0x1101, {'6', '0', '0', '0', '0', '1'}};
+    const StockCodeInfo* named = GetStock(&other, false);
+    ASSERT_NE(named, nullptr);
+    std::string first, replaced;
+    kxtest::ModalLoopDriver open([] { return ActiveOf<CTLFXdlg>() != nullptr; },
+                                 [&] {
+                                     CTLFXdlg* arbitrage = ActiveOf<CTLFXdlg>();
+                                     arbitrage->GetDlgItemText(kFirstInstrument, first);
+                                     DragDataRecord answer;  // the wizard's answer
+                                     answer.stock = other;
+                                     arbitrage->SendMessage(g_msgCompileDragData, 0, reinterpret_cast<LPARAM>(&answer));
+                                     arbitrage->GetDlgItemText(kFirstInstrument, replaced);
+                                     arbitrage->SendMessage(WM_COMMAND, IDCANCEL);
+                                 });
+    frame->SendMessage(WM_COMMAND, kArbitrageCommand);
+    ASSERT_TRUE(open.Acted()) << "the arbitrage dialog did not open";
+    EXPECT_EQ(first, shown.code.GetCodeString() + " - " + shown.GetName());
+    EXPECT_EQ(replaced, named->code.GetCodeString() + " - " + named->GetName());
 }
 
 }  // namespace
