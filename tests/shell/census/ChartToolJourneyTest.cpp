@@ -36,6 +36,7 @@
 #include <kxplat/FileSystem.h>
 #include <kxplat/ListBox.h>
 #include <kxplat/MessageLoop.h>
+#include <kxplat/Picture.h>
 #include <kxplat/ToolBarCustomize.h>
 
 #include <gtest/gtest.h>
@@ -43,8 +44,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -85,20 +84,6 @@ bool Lists(CSettingsListBox& list, const std::string& text)
         if (const auto* item = reinterpret_cast<const SettingsItem*>(list.GetItemData(row)); item && item->strText == text)
             return true;
     return false;
-}
-
-std::vector<uint8_t> ReadFileBytes(const std::string& path)
-{
-    std::ifstream in(kx::ResolveNativePath(path), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-template <typename T>
-T ValueAt(const std::vector<uint8_t>& bytes, size_t offset)
-{
-    T value{};
-    std::memcpy(&value, bytes.data() + offset, sizeof(T));
-    return value;
 }
 
 class ChartToolJourney : public ::testing::Test {
@@ -293,12 +278,13 @@ TEST_F(ChartToolJourney, TheScreenCaptureSavesThePictureOfTheSelection)
     ASSERT_TRUE(capture.Acted()) << "the screen capture did not open";
     EXPECT_EQ(selection, CRect(101, 81, 260, 200));
     EXPECT_EQ(boxes, std::vector<std::string>{"保存完毕！"});
-    const std::vector<uint8_t> file = ReadFileBytes(path);
-    ASSERT_GE(file.size(), 54u) << "no picture was saved";
-    EXPECT_EQ(file[0], 'B');
-    EXPECT_EQ(file[1], 'M');
-    EXPECT_EQ(ValueAt<int32_t>(file, 18), selection.Width());
-    EXPECT_EQ(ValueAt<int32_t>(file, 22), 25 + selection.Height() + 25) << "the title and source bands around it";
+    const HBITMAP saved = KxLoadPictureFile(path.c_str());
+    ASSERT_NE(saved, HBITMAP()) << "no picture was saved";
+    BITMAP picture{};
+    ::GetObject(saved, sizeof picture, &picture);
+    ::DeleteObject(saved);
+    EXPECT_EQ(picture.bmWidth, selection.Width());
+    EXPECT_EQ(picture.bmHeight, 25 + selection.Height() + 25) << "the title and source bands around it";
     kx::DeleteFilePath(path);
 }
 
@@ -338,13 +324,6 @@ constexpr UINT kArbitrageCommand = 30268;
 // The arbitrage dialog's first instrument.
 constexpr UINT kFirstInstrument = 10036;
 
-kxtest::FixtureOptions SmallMarket()
-{
-    kxtest::FixtureOptions options;
-    options.market = {.seed = 7, .securities = 200, .tradingDate = 20240105};
-    return options;
-}
-
 class ChartToolMarketJourney : public ::testing::Test {
 protected:
     void SetUp() override
@@ -368,7 +347,8 @@ protected:
         ASSERT_EQ(ActiveKxFrame(nullptr), frame);
     }
 
-    kxshelltest::LoggedInProgram program{SmallMarket()};
+    kxshelltest::LoggedInProgram program{
+        kxtest::FixtureOptions{.market = {.seed = 7, .securities = 200, .tradingDate = 20240105}}};
     CViewCutPage* page = nullptr;
     CKxChildFrame* frame = nullptr;
     CCutTechAnalysis* chart = nullptr;
