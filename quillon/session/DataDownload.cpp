@@ -29,6 +29,8 @@ std::atomic<int> g_threadsRunning{0};
 
 // A maintainer's corrected day bars for the quote server.
 constexpr uint16_t kDayRecordPacketType = 1027;
+// The correction window edits one day's bar: the first of the day-record kinds.
+constexpr int kDayBarPeriodKind = 109;
 
 const char* MarketName(int key)
 {
@@ -126,20 +128,25 @@ KxDialogResource DataDownloadTemplate()
     dialog.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
     dialog.fontFace = "宋体";
     dialog.cx = 200;
-    dialog.cy = 120;
+    dialog.cy = 136;
     const DWORD child = WS_CHILD | WS_VISIBLE;
     dialog.items = {
         {"Static", 0xFFFF, "下载连接：", 8, 8, 120, 10, child | SS_LEFT, 0},
         {"ListBox", IDC_DOWNLOAD_MARKETS, "", 8, 20, 184, 74, child | WS_BORDER | WS_VSCROLL | LBS_NOINTEGRALHEIGHT, 0},
-        {"Static", IDC_DOWNLOAD_STATUS, "", 8, 101, 130, 10, child | SS_LEFT, 0},
-        {"Button", IDCANCEL, "关闭", 142, 99, 50, 14, child | WS_TABSTOP | BS_PUSHBUTTON, 0},
+        {"Static", IDC_DOWNLOAD_STATUS, "", 8, 100, 184, 10, child | SS_LEFT, 0},
+        {"Button", IDC_DOWNLOAD_CORRECTION, "修改服务器数据...", 8, 115, 80, 14, child | WS_TABSTOP | BS_PUSHBUTTON, 0},
+        {"Button", IDCANCEL, "关闭", 142, 115, 50, 14, child | WS_TABSTOP | BS_PUSHBUTTON, 0},
     };
     return dialog;
 }
 
 CDataDownload::CDataDownload() : CQuorBaseDialog(IDD_DATA_DOWNLOAD, nullptr) {}
 
-CDataDownload::~CDataDownload() = default;
+CDataDownload::~CDataDownload()
+{
+    if (m_correction)
+        m_correction->DestroyWindow();
+}
 
 int CDataDownload::OpenConnections(HWND owner)
 {
@@ -208,7 +215,26 @@ LRESULT CDataDownload::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         ShowMarketState(int(wParam), int(lParam));
         return 0;
     }
+    if (message == WM_COMMAND && LOWORD(wParam) == IDC_DOWNLOAD_CORRECTION && HIWORD(wParam) == BN_CLICKED) {
+        OpenCorrection();
+        return 0;
+    }
     return CQuorBaseDialog::WindowProc(message, wParam, lParam);
+}
+
+void CDataDownload::OpenCorrection()
+{
+    if (m_correction) {
+        m_correction->ShowWindow(SW_SHOW);
+        m_correction->SetActiveWindow();
+        return;
+    }
+    // It frees itself with its window; one that got no window is freed here.
+    auto* correction = new CUpdatePanHouData(this, &m_correction, datadownload::kDayBarPeriodKind, this);
+    if (!correction->GetSafeHwnd()) {
+        m_correction = nullptr;
+        delete correction;
+    }
 }
 
 std::vector<uint8_t> CDataDownload::BuildDayRecordPacket(int periodKind, const StockCode& code,
@@ -250,6 +276,8 @@ void CDataDownload::OnCancel() { Close(); }
 // The window goes; the thread ends and frees the dialog through the host.
 void CDataDownload::Close()
 {
+    if (m_correction)
+        m_correction->DestroyWindow();
     ShowWindow(SW_HIDE);
     if (m_threadId)
         ::PostThreadMessage(m_threadId, WM_QUIT, 0, 0);

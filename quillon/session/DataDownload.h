@@ -17,7 +17,12 @@
 
 struct KxDialogResource;
 
-enum : UINT { IDD_DATA_DOWNLOAD = 30895, IDC_DOWNLOAD_MARKETS = 1001, IDC_DOWNLOAD_STATUS = 1002 };
+enum : UINT {
+    IDD_DATA_DOWNLOAD = 30895,
+    IDC_DOWNLOAD_MARKETS = 1001,
+    IDC_DOWNLOAD_STATUS = 1002,
+    IDC_DOWNLOAD_CORRECTION = 1003,
+};
 
 class CDataDownload : public CQuorBaseDialog, public CommNotifyReceiver, public DayRecordSubmitter {
     DECLARE_DYNAMIC(CDataDownload)
@@ -58,12 +63,16 @@ protected:
 
 private:
     void ShowMarketState(int key, int kind);
+    // The day-bar correction window, brought forward when it is open.
+    void OpenCorrection();
     void Close();
 
     CListBox m_marketList;
     CCommDataManager m_connections;
     // The list's markets in its order: key and first state, set before the window exists.
     std::vector<std::pair<int, int>> m_markets;
+    // Open while its window lives; it sends through this dialog.
+    CUpdatePanHouData* m_correction = nullptr;
 };
 
 // Runs the dialog on its own user-interface thread, which owns it from now

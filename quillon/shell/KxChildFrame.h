@@ -8,7 +8,7 @@
 #include <MD5.h>
 #include <KxBase.h>
 
-#include <kxplat/ToolBar.h>
+#include <ToolBarEx.h>
 
 #include <map>
 #include <memory>
@@ -276,7 +276,7 @@ protected:
     UINT m_lastRangeCommand = 0;
     StockCodeInfo* m_currentStock = nullptr;
     std::unique_ptr<CCutPageBox> m_dataBox;
-    CToolBar m_smallToolBar;
+    CToolBarEx m_smallToolBar;  // the page's own small bar, customisable as the main ones
     uint32_t m_flags = 0;
 };
 

@@ -14,6 +14,7 @@
 #include <HotKeys.h>
 #include <PublicData.h>
 #include <RunLog.h>
+#include <ApplicationProfile.h>
 #include <SettingsFiles.h>
 #include <SettingsResources.h>
 #include <SettingsTemplates.h>
@@ -70,6 +71,7 @@ void CKxControlApp::UseMainSettingsFile()
     m_pszProfileName = strdup(profile.c_str());
     // The settings readers below the shell name no file of their own: they use this one.
     SetMainSettingsFile(profile);
+    SetApplicationProfile(&GetMainSettingsProfile());
 }
 
 void CKxControlApp::LoadDisplaySettings()

@@ -67,23 +67,7 @@ struct InstalledMarketFiles {
 };
 
 // The page of the type showing the Shanghai security 600000.
-CViewCutPage* OpenPage(int pageType)
-{
-    CKxChildFrame* frame = KxFrame(OpenPageByType(-1, TRUE));
-    auto* page = frame ? dynamic_cast<CViewCutPage*>(frame->GetCurrentCutPage()) : nullptr;
-    const StockCode wanted{0x1101, {'6', '0', '0', '0', '0', '0'}};
-    StockCodeInfo* stock = GetStock(&wanted, false);
-    if (!page || !stock)
-        return nullptr;
-    PageItem item{};
-    item.Clear();
-    item.value0 = pageType;
-    item.code = stock->code;
-    page->ShowStockPage(&item, true, true, 0, 0, false);
-    page->MoveMainObject(CRect(), -1);
-    page->UpdateWindow();
-    return page;
-}
+CViewCutPage* OpenPage(int pageType) { return kxshelltest::OpenChartPage(pageType, "600000"); }
 
 // The distinct colours of the window's picture inside the rectangle.
 size_t ColoursWithin(CWnd& window, const RECT& area)

@@ -3,6 +3,8 @@
 #include <DlgNewPage.h>
 #include <KxChildFrame.h>
 #include <PageInfo.h>
+#include <PageOpening.h>
+#include <ViewCutPage.h>
 
 #include <CommConnection.h>
 #include <CommDataManager.h>
@@ -118,5 +120,23 @@ void RunNamedPageCommand(CKxChildFrame& frame, UINT command, const std::string& 
 }
 
 void MakeNewPage(CKxChildFrame& startPage, const std::string& name) { RunNamedPageCommand(startPage, 40502, name); }
+
+CViewCutPage* OpenChartPage(int pageType, const char* code)
+{
+    CKxChildFrame* frame = shellpages::OpenPageByType(-1, TRUE);
+    auto* page = frame ? dynamic_cast<CViewCutPage*>(frame->GetCurrentCutPage()) : nullptr;
+    const StockCode wanted{0x1101, {code[0], code[1], code[2], code[3], code[4], code[5]}};
+    StockCodeInfo* stock = GetStock(&wanted, false);
+    if (!page || !stock)
+        return nullptr;
+    PageItem item{};
+    item.Clear();
+    item.value0 = pageType;
+    item.code = stock->code;
+    page->ShowStockPage(&item, true, true, 0, 0, false);
+    page->MoveMainObject(CRect(), -1);
+    page->UpdateWindow();
+    return page;
+}
 
 }  // namespace kxshelltest

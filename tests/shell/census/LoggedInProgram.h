@@ -19,6 +19,7 @@
 #include <vector>
 
 class CKxChildFrame;
+class CViewCutPage;
 
 namespace kxshelltest {
 
@@ -63,5 +64,8 @@ void ForgetUserPage(const std::string& name);
 // (40502) or Save As (40505).
 void RunNamedPageCommand(CKxChildFrame& frame, UINT command, const std::string& name);
 void MakeNewPage(CKxChildFrame& startPage, const std::string& name);
+// A new chart page of the type showing the Shanghai security; null when
+// the page or the security is missing.
+CViewCutPage* OpenChartPage(int pageType, const char* code);
 
 }  // namespace kxshelltest

@@ -61,6 +61,7 @@ namespace {
 
 using kxshelltest::ForgetUserPage;
 using kxshelltest::MakeNewPage;
+using kxshelltest::OpenChartPage;
 using kxshelltest::RunNamedPageCommand;
 
 // The colour item of the trend chart's minute price line.
@@ -78,24 +79,6 @@ size_t KLinePanes(CViewCutPage& page, CCutTechAnalysis& cut)
     return panes.size();
 }
 
-// The chart page showing the Shanghai security's page of the type.
-CViewCutPage* OpenChartPage(int pageType, const char* code)
-{
-    CKxChildFrame* frame = shellpages::OpenPageByType(-1, TRUE);
-    auto* page = frame ? dynamic_cast<CViewCutPage*>(frame->GetCurrentCutPage()) : nullptr;
-    const StockCode wanted{0x1101, {code[0], code[1], code[2], code[3], code[4], code[5]}};
-    StockCodeInfo* stock = GetStock(&wanted, false);
-    if (!page || !stock)
-        return nullptr;
-    PageItem item{};
-    item.Clear();
-    item.value0 = pageType;
-    item.code = stock->code;
-    page->ShowStockPage(&item, true, true, 0, 0, false);
-    page->MoveMainObject(CRect(), -1);
-    page->UpdateWindow();
-    return page;
-}
 
 // The columns of the window's picture in which the colour shows.
 int ColumnsShowing(CWnd& window, COLORREF colour)

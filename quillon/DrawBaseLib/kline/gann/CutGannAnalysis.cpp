@@ -202,6 +202,13 @@ int CCutGannAnalysis::OnMouseHover(UINT, int x, int y, CKxView* view, LPARAM)
 void CCutGannAnalysis::ChangeStock(const StockCodeInfo* stock, const StockCodeInfo*)
 {
     SetStock(stock);
+    // The view keeps this region for its next Gann page: one asking for the
+    // other figure (the figures' menus switch between them) shows that one.
+    const PageItem* page = m_pView ? m_pView->GetPageItem() : nullptr;
+    if (page && (page->value1 & 0xFF) != (m_pageItem.value1 & 0xFF)) {
+        SetPageItem(page);
+        ShowGannFigure(stock, m_pView);
+    }
     if (stock && m_pView)
         m_pView->OnStockChanged(stock);
 }

@@ -1,0 +1,427 @@
+// The chart tools and the maintainers' dialogs as a user reaches them in the
+// running program: from their commands, through the program's own start-up,
+// with nothing of the program replaced.
+#include "LoggedInProgram.h"
+
+#include <DataDownload.h>
+#include <KxChildFrame.h>
+#include <MainFrame.h>
+#include <QuorMainRequests.h>
+
+#include <CatchScreenDlg.h>
+#include <CustomizeDialog.h>
+#include <ToolBarEx.h>
+#include <CutGannAnalysis.h>
+#include <CutTechAnalysis.h>
+#include <DlgSelectStock.h>
+#include <OverlayStock.h>
+#include <DialogResources.h>
+#include <DrawGannBase.h>
+#include <MoveCostDlg.h>
+#include <MoveCostSettings.h>
+#include <PageFrame.h>
+#include <ApplicationProfile.h>
+#include <PublicData.h>
+#include <RegisteredMessages.h>
+#include <SettingsListBox.h>
+#include <StockManager.h>
+#include <TLFXdlg.h>
+#include <UpdatePanHouData.h>
+#include <ViewCutPage.h>
+
+#include <GuiTestSupport.h>
+#include <ModalLoopDriver.h>
+
+#include <kxplat/CommonDialog.h>
+#include <kxplat/FileSystem.h>
+#include <kxplat/ListBox.h>
+#include <kxplat/MessageLoop.h>
+#include <kxplat/Picture.h>
+#include <kxplat/ToolBarCustomize.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using kxshelltest::OpenChartPage;
+
+constexpr UINT kGannSquareCommand = 30284;
+constexpr UINT kGannHexagonCommand = 30285;
+constexpr UINT kGannParametersCommand = 30290;
+// What the cost panel's settings button asks its page frame.
+constexpr UINT kCostPanelCommand = 30068;
+constexpr LPARAM kCostSettingsButton = 27;
+constexpr LPARAM kCostWithinStyleButton = 59;
+constexpr UINT kDataDownloadCommand = 30235;
+constexpr UINT kBackOfficeCommand = 32737;
+constexpr UINT kScreenCaptureCommand = 27191;
+constexpr UINT kCorrectionSubmit = 1017;
+constexpr uint16_t kDayRecordPacketType = 1027;
+
+// The active window when it is a visible window of the class.
+template <class Dialog>
+Dialog* ActiveOf()
+{
+    auto* window = dynamic_cast<Dialog*>(CWnd::FromHandle(GetActiveWindow()));
+    return window && window->IsWindowVisible() ? window : nullptr;
+}
+
+CDialog* ActiveDialogOfClass(const char* className)
+{
+    auto* dialog = dynamic_cast<CDialog*>(CWnd::FromHandle(GetActiveWindow()));
+    return dialog && IsWindowOfClass(dialog, className) && dialog->IsWindowVisible() ? dialog : nullptr;
+}
+
+bool Lists(CSettingsListBox& list, const std::string& text)
+{
+    for (int row = 0; row < list.GetCount(); ++row)
+        if (const auto* item = reinterpret_cast<const SettingsItem*>(list.GetItemData(row)); item && item->strText == text)
+            return true;
+    return false;
+}
+
+class ChartToolJourney : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_NE(program.StartPage(), nullptr) << "the program did not log in"; }
+
+    kxshelltest::LoggedInProgram program;
+};
+
+// The Gann pages open from their commands on a chart page; the parameter
+// command opens each figure's own dialog, and the price typed there is the
+// figure's after OK.
+TEST_F(ChartToolJourney, TheGannParameterCommandEditsTheSquareAndTheHexagon)
+{
+    CViewCutPage* chart = OpenChartPage(105, "600000");
+    ASSERT_NE(chart, nullptr);
+    CKxChildFrame* frame = KxFrame(chart->GetParentChildFrame());
+    ASSERT_NE(frame, nullptr);
+    struct Case {
+        UINT pageCommand;
+        const char* dialogClass;
+        UINT priceEdit;
+        const char* price;
+    };
+    for (const Case& c : {Case{kGannSquareCommand, "CDlgGannSquareParam", 10295, "12.250"},
+                          Case{kGannHexagonCommand, "CDlgGannHexagon", 10036, "8.500"}}) {
+        frame->SendMessage(WM_COMMAND, c.pageCommand);
+        auto* page = dynamic_cast<CViewCutPage*>(frame->GetCurrentCutPage());
+        ASSERT_NE(page, nullptr);
+        auto* gann = dynamic_cast<CCutGannAnalysis*>(page->GetOwnCut(kCutGann));
+        ASSERT_TRUE(gann && gann->GetFigure()) << c.dialogClass << ": the command made no Gann figure";
+        kxtest::ModalLoopDriver confirm([&] { return ActiveDialogOfClass(c.dialogClass) != nullptr; },
+                                        [&] {
+                                            CDialog* dialog = ActiveDialogOfClass(c.dialogClass);
+                                            dialog->SetDlgItemText(c.priceEdit, c.price);
+                                            dialog->SendMessage(WM_COMMAND, IDOK);
+                                        });
+        frame->SendMessage(WM_COMMAND, kGannParametersCommand);
+        EXPECT_TRUE(confirm.Acted()) << c.dialogClass << " did not open";
+        EXPECT_FLOAT_EQ(gann->GetFigure()->GetStartPrice(), float(std::atof(c.price))) << c.dialogClass;
+    }
+}
+
+// The cost panel's settings button opens "成本分布设置"; a day count added
+// there is listed, kept in the settings and saved in the profile.
+TEST_F(ChartToolJourney, TheCostPanelsSettingsButtonOpensTheCostSettingsThatKeepANewDayCount)
+{
+    CViewCutPage* chart = OpenChartPage(105, "600000");
+    ASSERT_NE(chart, nullptr);
+    CKxChildFrame* frame = KxFrame(chart->GetParentChildFrame());
+    ASSERT_NE(frame, nullptr);
+    // Each step acts from the dialogs' own loops: "添加" is posted, so its
+    // input dialog runs in the settings dialog's loop, not inside a step.
+    std::vector<std::string> boxes;
+    KxCommonDialogHookScope answers([&boxes](KxCommonDialogRequest& request) {
+        boxes.push_back(request.text);
+        return IDOK;
+    });
+    bool added = false;
+    bool listed = false;
+    // The lists come full: the first day goes before one is added.
+    CMoveCostDlg* dialog = nullptr;
+    kxtest::ModalLoopDriver add([] { return ActiveOf<CMoveCostDlg>() != nullptr; },
+                                [&dialog] {
+                                    dialog = ActiveOf<CMoveCostDlg>();
+                                    dialog->List().SetCurSel(0);
+                                    dialog->SendMessage(WM_COMMAND, 1016);  // "删除"
+                                    dialog->PostMessage(WM_COMMAND, 1306);  // "添加"
+                                });
+    kxtest::ModalLoopDriver input([] { return ActiveDialogOfClass("CDlgPublicInput") != nullptr; },
+                                  [&added] {
+                                      CDialog* prompt = ActiveDialogOfClass("CDlgPublicInput");
+                                      prompt->SetDlgItemText(IDC_PUBLIC_INPUT_EDIT, "15");
+                                      prompt->SendMessage(WM_COMMAND, IDOK);
+                                      added = true;
+                                  });
+    kxtest::ModalLoopDriver settings([&added] { return added; },
+                                     [&listed, &dialog] {
+                                         listed = Lists(dialog->List(), "15天内成本分布");
+                                         dialog->SendMessage(WM_COMMAND, IDCANCEL);
+                                     });
+    // The panel's third style ("within N days") first: the first style's
+    // panel opens no settings.
+    frame->RunPageCommand(kCostPanelCommand, kCostWithinStyleButton);
+    frame->RunPageCommand(kCostPanelCommand, kCostSettingsButton);
+    EXPECT_EQ(boxes, std::vector<std::string>{});
+    ASSERT_TRUE(settings.Acted()) << "the cost settings did not open";
+    EXPECT_TRUE(listed);
+    const MoveCostSettings& kept = GetMoveCostSettings();
+    EXPECT_NE(std::find(kept.within, kept.within + kept.withinCount, 15), kept.within + kept.withinCount);
+    std::vector<uint8_t> saved;
+    ASSERT_TRUE(GetApplicationProfile()->GetProfileBinary("UserData", "MoveCostData", saved));
+    EXPECT_EQ(saved.size(), sizeof(MoveCostSettings));
+}
+
+// "数据下载" offers the day-bar correction: the bar typed for a security
+// goes to the quote server after "Yes". The back-office menu opens from its
+// command and only Cancel closes it.
+TEST_F(ChartToolJourney, TheDataDownloadsCorrectionSendsADayBarAndTheBackOfficeMenuOpens)
+{
+    CKxChildFrame* frame = program.StartPage();
+    frame->SendMessage(WM_COMMAND, kDataDownloadCommand);
+    CDataDownload* download = nullptr;
+    ASSERT_TRUE(KxPumpMessagesUntil([&] { return (download = ActiveOf<CDataDownload>()) != nullptr; }, 10000))
+        << "the data download did not open";
+    download->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_DOWNLOAD_CORRECTION, BN_CLICKED), 0);
+    CUpdatePanHouData* correction = ActiveOf<CUpdatePanHouData>();
+    ASSERT_NE(correction, nullptr) << "the correction window did not open";
+    // The keyboard wizard's answer names the security.
+    const StockCode code{0x1101, {'6', '0', '0', '0', '0', '0'}};
+    DragDataRecord chosen;
+    chosen.stock = code;
+    ASSERT_EQ(correction->SendMessage(g_msgCompileDragData, 0, reinterpret_cast<LPARAM>(&chosen)), 1);
+    const UINT fields[] = {10132, 1158, 1159, 1160, 1161, 1162, 1163};
+    const char* const values[] = {"20240105", "10.5", "10.9", "10.1", "10.6", "123456", "98765000"};
+    for (size_t i = 0; i < std::size(fields); ++i)
+        correction->SetDlgItemText(fields[i], values[i]);
+    const auto quotesConnected = [download] {
+        std::string line;
+        auto* markets = static_cast<CListBox*>(download->GetDlgItem(IDC_DOWNLOAD_MARKETS));
+        if (markets && markets->GetCount())
+            markets->GetText(0, line);
+        return line == "沪深行情：已连接";
+    };
+    ASSERT_TRUE(KxPumpMessagesUntil(quotesConnected, 20000)) << "the download dialog did not connect";
+    std::vector<std::string> asked;
+    {
+        KxCommonDialogHookScope answers([&asked](KxCommonDialogRequest& request) {
+            asked.push_back(request.text);
+            return IDYES;
+        });
+        correction->SendMessage(WM_COMMAND, kCorrectionSubmit);
+    }
+    EXPECT_EQ(asked, std::vector<std::string>{"您执行了修改服务器数据的操作，确认是否继续?"});
+    const auto dayBars = [](const std::string& request) {
+        uint16_t type = 0;
+        if (request.size() >= 2)
+            std::memcpy(&type, request.data(), 2);
+        return type == kDayRecordPacketType;
+    };
+    EXPECT_TRUE(program.WaitForRequest(dayBars)) << "no corrected day bar reached the server";
+    kxshelltest::SaveWindowPicture(correction->m_hWnd, "day-bar-correction.png");
+    download->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    EXPECT_TRUE(KxPumpMessagesUntil([] { return DataDownloadThreadsRunning() == 0; }, 10000));
+    EXPECT_EQ(ActiveOf<CUpdatePanHouData>(), nullptr) << "the correction window outlived its download dialog";
+
+    bool okKeptItOpen = false;
+    kxtest::ModalLoopDriver backOffice([] { return ActiveOf<CSrvManager>() != nullptr; },
+                                       [&] {
+                                           CSrvManager* menu = ActiveOf<CSrvManager>();
+                                           menu->SendMessage(WM_COMMAND, IDOK);
+                                           okKeptItOpen = ActiveOf<CSrvManager>() == menu;
+                                           menu->SendMessage(WM_COMMAND, IDCANCEL);
+                                       });
+    frame->SendMessage(WM_COMMAND, kBackOfficeCommand);
+    EXPECT_TRUE(backOffice.Acted()) << "the back-office menu did not open";
+    EXPECT_TRUE(okKeptItOpen);
+}
+
+// "截图": a selection dragged over the frozen screen, a double click inside
+// it, a title, and "确定" saves the picture with its title band where the
+// user chose.
+TEST_F(ChartToolJourney, TheScreenCaptureSavesThePictureOfTheSelection)
+{
+    const std::string path = kx::GetProgramFolder() + "journey-capture.bmp";
+    kx::DeleteFilePath(path);
+    std::vector<std::string> boxes;
+    KxCommonDialogHookScope answers([&](KxCommonDialogRequest& request) {
+        if (request.kind == KxCommonDialogKind::FileSave) {
+            request.path = path;
+            return IDOK;
+        }
+        boxes.push_back(request.text);
+        return IDOK;
+    });
+    CRect selection;
+    kxtest::ModalLoopDriver capture([] { return ActiveOf<CCatchScreenDlg>() != nullptr; },
+                                    [&selection] {
+                                        CCatchScreenDlg* dialog = ActiveOf<CCatchScreenDlg>();
+                                        const HWND hwnd = dialog->m_hWnd;
+                                        // The user's drag over the frozen screen.
+                                        ::SendMessage(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 80));
+                                        ::SendMessage(hwnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(260, 200));
+                                        ::SendMessage(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(260, 200));
+                                        selection = dialog->Selection();
+                                        dialog->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(180, 140));
+                                        dialog->SetDlgItemText(IDC_CATCH_TITLE, "上证指数");
+                                        dialog->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_CATCH_OK, BN_CLICKED),
+                                                            LPARAM(dialog->GetDlgItem(IDC_CATCH_OK)->m_hWnd.id));
+                                    });
+    program.StartPage()->SendMessage(WM_COMMAND, kScreenCaptureCommand);
+    ASSERT_TRUE(capture.Acted()) << "the screen capture did not open";
+    EXPECT_EQ(selection, CRect(101, 81, 260, 200));
+    EXPECT_EQ(boxes, std::vector<std::string>{"保存完毕！"});
+    const HBITMAP saved = KxLoadPictureFile(path.c_str());
+    ASSERT_NE(saved, HBITMAP()) << "no picture was saved";
+    BITMAP picture{};
+    ::GetObject(saved, sizeof picture, &picture);
+    ::DeleteObject(saved);
+    EXPECT_EQ(picture.bmWidth, selection.Width());
+    EXPECT_EQ(picture.bmHeight, 25 + selection.Height() + 25) << "the title and source bands around it";
+    kx::DeleteFilePath(path);
+}
+
+// A double click on the main tool bar beside its buttons opens the bar's
+// customise dialog with the text options.
+TEST_F(ChartToolJourney, ADoubleClickBesideTheMainToolBarsButtonsOpensItsCustomiseDialog)
+{
+    CToolBarEx& bar = program.Program().Main()->ToolBar(CMainFrame::ToolBarKind::Main);
+    ASSERT_GT(bar.GetCount(), 0);
+    // The bar shows more buttons than the window is wide: a separator
+    // between them is the place beside the buttons.
+    CRect client, separator;
+    bar.GetClientRect(&client);
+    for (int i = 0; i < bar.GetCount() && separator.IsRectEmpty(); ++i)
+        if (bar.GetButtonStyle(i) & TBBS_SEPARATOR)
+            bar.GetItemRect(i, &separator);
+    ASSERT_FALSE(separator.IsRectEmpty());
+    ASSERT_LT(separator.right, client.right);
+    bool textOptions = false;
+    kxtest::ModalLoopDriver customise([] { return ActiveOf<CToolBarCustomizeDlg>() != nullptr; },
+                                      [&textOptions] {
+                                          CDialog* dialog = ActiveOf<CToolBarCustomizeDlg>();
+                                          textOptions = dialog->GetDlgItem(IDC_CUSTOMIZE_TEXT_OPTIONS) != nullptr;
+                                          dialog->SendMessage(WM_COMMAND, IDCANCEL);
+                                      });
+    bar.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(separator.CenterPoint().x, separator.CenterPoint().y));
+    ASSERT_TRUE(customise.Acted()) << "the customise dialog did not open";
+    EXPECT_TRUE(textOptions);
+}
+
+}  // namespace
+
+namespace {
+
+constexpr UINT kOverlayPickerCommand = 30089;
+constexpr UINT kArbitrageCommand = 30268;
+// The arbitrage dialog's first instrument.
+constexpr UINT kFirstInstrument = 10036;
+
+class ChartToolMarketJourney : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(program.StartPage(), nullptr) << "the program did not log in";
+        page = OpenChartPage(105, "600000");
+        ASSERT_NE(page, nullptr);
+        frame = KxFrame(page->GetParentChildFrame());
+        ASSERT_NE(frame, nullptr);
+        KxPumpMessagesFor(2000);  // the page's own first requests go out first
+        // The frame asks its pages for their data, as after a page is opened.
+        frame->SendMessage(g_msgGetQuorMain, g_msgGetQuorMain + kQuorMainRefreshAll, 0);
+        chart = dynamic_cast<CCutTechAnalysis*>(page->GetOwnCut(kCutTechAnalysis));
+        ASSERT_NE(chart, nullptr);
+        ASSERT_TRUE(KxPumpMessagesUntil(
+            [this] { return !chart->Stocks().empty() && chart->Stocks().front()->count > 10; }, 10000))
+            << "the daily chart received no bars";
+        // The user's click on the chart's window: the start page's table,
+        // arriving meanwhile, may have brought its own frame forward.
+        frame->MDIActivate();
+        ASSERT_EQ(ActiveKxFrame(nullptr), frame);
+    }
+
+    kxshelltest::LoggedInProgram program{
+        kxtest::FixtureOptions{.market = {.seed = 7, .securities = 200, .tradingDate = 20240105}}};
+    CViewCutPage* page = nullptr;
+    CKxChildFrame* frame = nullptr;
+    CCutTechAnalysis* chart = nullptr;
+};
+
+// The picker's row of another security than the page's, selected; null when none.
+StockCodeInfo* SelectOtherSecurity(CDlgSelectStock& picker, const StockCodeInfo& shown)
+{
+    CQuorListCtrlBase& list = picker.m_stockList;
+    for (int row = 0; row < list.GetItemCount(); ++row) {
+        auto* stock = reinterpret_cast<StockCodeInfo*>(list.GetItemData(row));
+        if (stock && !(stock->code == shown.code)) {
+            list.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+            list.SetSelectionMark(row);
+            return stock;
+        }
+    }
+    return nullptr;
+}
+
+// "叠加股票" on the daily chart: the security chosen in the picker is laid
+// over the chart with bars of its own.
+TEST_F(ChartToolMarketJourney, TheOverlayPickerAddsTheChosenSecurityToTheChart)
+{
+    const StockCodeInfo& shown = *page->GetCurrentStock();
+    // The chart asks whether to switch to percent coordinates for the overlay.
+    std::vector<std::string> asked;
+    KxCommonDialogHookScope answers([&asked](KxCommonDialogRequest& request) {
+        asked.push_back(request.text);
+        return IDYES;
+    });
+    StockCodeInfo* chosen = nullptr;
+    kxtest::ModalLoopDriver pick([] { return ActiveOf<CDlgSelectStock>() != nullptr; },
+                                 [&] {
+                                     CDlgSelectStock* picker = ActiveOf<CDlgSelectStock>();
+                                     chosen = SelectOtherSecurity(*picker, shown);
+                                     picker->SendMessage(WM_COMMAND, IDOK);
+                                 });
+    frame->SendMessage(WM_COMMAND, kOverlayPickerCommand);
+    ASSERT_TRUE(pick.Acted()) << "the overlay picker did not open";
+    ASSERT_NE(chosen, nullptr) << "the picker listed no other security";
+    const auto overlaid = [this, chosen] {
+        const OverlayStock* overlay = FindOverlay(chart->Stocks(), chosen->code);
+        return chart->Stocks().size() >= 2 && overlay && overlay->count > 10;
+    };
+    EXPECT_TRUE(KxPumpMessagesUntil(overlaid, 10000)) << "the chart shows no overlay of " << chosen->GetName();
+    EXPECT_EQ(asked, std::vector<std::string>{"是否切换到百分比坐标?"});
+    kxshelltest::SaveWindowPicture(page->m_hWnd, "kline-overlay.png");
+}
+
+// "套利分析" opens from its command with the chart's security as the first
+// instrument; a security named with the keyboard wizard replaces it.
+TEST_F(ChartToolMarketJourney, TheArbitrageDialogTakesThePagesSecurityAndOneNamedWithTheWizard)
+{
+    const StockCodeInfo& shown = *page->GetCurrentStock();
+    const StockCode other{0x1101, {'6', '0', '0', '0', '0', '1'}};
+    const StockCodeInfo* named = GetStock(&other, false);
+    ASSERT_NE(named, nullptr);
+    std::string first, replaced;
+    kxtest::ModalLoopDriver open([] { return ActiveOf<CTLFXdlg>() != nullptr; },
+                                 [&] {
+                                     CTLFXdlg* arbitrage = ActiveOf<CTLFXdlg>();
+                                     arbitrage->GetDlgItemText(kFirstInstrument, first);
+                                     DragDataRecord answer;  // the wizard's answer
+                                     answer.stock = other;
+                                     arbitrage->SendMessage(g_msgCompileDragData, 0, reinterpret_cast<LPARAM>(&answer));
+                                     arbitrage->GetDlgItemText(kFirstInstrument, replaced);
+                                     arbitrage->SendMessage(WM_COMMAND, IDCANCEL);
+                                 });
+    frame->SendMessage(WM_COMMAND, kArbitrageCommand);
+    ASSERT_TRUE(open.Acted()) << "the arbitrage dialog did not open";
+    EXPECT_EQ(first, shown.code.GetCodeString() + " - " + shown.GetName());
+    EXPECT_EQ(replaced, named->code.GetCodeString() + " - " + named->GetName());
+}
+
+}  // namespace
