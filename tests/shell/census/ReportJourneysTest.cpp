@@ -1,7 +1,9 @@
 // The analysis reports and the right-hand panel through the program's own
 // start-up against the synthetic market: what a user reaches from the menus
 // and keys, with nothing of the program replaced.
+#include "LoggedInProgram.h"
 #include "MarketProgram.h"
+#include "StoredDayBars.h"
 
 #include <KxChildFrame.h>
 #include <MainFrame.h>
@@ -10,11 +12,15 @@
 
 #include <CutRCost.h>
 #include <DlgDisplayFields.h>
+#include <Expression.h>
+#include <ExpressionMap.h>
 #include <GridReportAnalysisBase.h>
 #include <KxBaseView.h>
 #include <KxGridTable.h>
 #include <ModalLoopDriver.h>
 #include <MoveCost.h>
+#include <PanelServices.h>
+#include <PublicData.h>
 #include <QuorMessageBox.h>
 #include <RegisteredMessages.h>
 #include <ServerSession.h>
@@ -23,11 +29,13 @@
 #include <ViewCutPage.h>
 
 #include <kxplat/CommonDialog.h>
+#include <kxplat/FileSystem.h>
 #include <kxplat/MessageLoop.h>
 #include <kxplat/Profile.h>
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -139,6 +147,30 @@ TEST_F(ReportJourney, TheFieldCommandsOpenTheDisplayFieldsDialog)
     }
 }
 
+// The right-hand panel's tables open a report for a record (the big-order
+// table's block index, say) through the page view the start-up gives them.
+TEST_F(ReportJourney, ThePanelTablesOpenReportsThroughTheCurrentPageView)
+{
+    PanelFrameServices& panel = GetPanelFrameServices();
+    ASSERT_TRUE(panel.openReportOrDetailPage && panel.currentPageView);
+    PageItem shenzhen{};
+    shenzhen.Clear();
+    shenzhen.value0 = 130;
+    shenzhen.value1 = 0x8100;
+    shenzhen.code.marketType = 0x1201;
+    panel.openReportOrDetailPage(panel.currentPageView(), shenzhen);
+    KxPumpMessagesFor(300);
+    CKxGridTable* grid = TableOf(ActiveCutPage());
+    ASSERT_NE(grid, nullptr) << "no report shows the record";
+    int rows = 0;
+    for (int row = grid->GetFixedRowCount(); row < grid->GetRowCount(); ++row)
+        if (const StockCodeInfo* stock = grid->GetRowStock(row)) {
+            ++rows;
+            EXPECT_EQ(stock->code.marketType, 0x1201) << stock->code.GetCodeString();
+        }
+    EXPECT_GT(rows, 0);
+}
+
 // The cost distribution's level colours follow the display settings once the
 // program has started: the start-up installs the recolouring.
 TEST_F(ReportJourney, TheStartUpInstallsTheCostLevelColouring)
@@ -146,6 +178,172 @@ TEST_F(ReportJourney, TheStartUpInstallsTheCostLevelColouring)
     const LevelColorsBuilder installed = SetLevelColorsBuilder(nullptr);
     SetLevelColorsBuilder(installed);
     EXPECT_EQ(installed, &InitLevelColors);
+}
+
+constexpr DWORD kRunDeadlineMs = 120000;
+constexpr UINT kAddIndicatorCommand = 30129;     // "添加分析指标"
+constexpr UINT kChangeIndicatorCommand = 30131;  // "更改分析指标"
+
+// After the close, with the A shares' day bars in the local store as an
+// earlier download left them.
+kxtest::FixtureOptions ClosedMarket()
+{
+    kxtest::FixtureOptions options;
+    options.market = {.seed = 23, .securities = 200, .tradingDate = 20240105};
+    options.clockMinute = 15 * 60;
+    return options;
+}
+
+// The formula library's technical indicators as a fresh install has them:
+// the copy the build wrote for the tests.
+bool InstallFormulaTrees()
+{
+    const std::string settings = GetSysPath(SysPathSetting);
+    return kx::CreateFolderChain(settings) &&
+           kx::CopyFilePath(kx::GetProgramFolder() + "defaults\\Setting\\技术指标.exp", settings + "技术指标.exp", false);
+}
+
+CGridReportAnalysisBase* ActiveReport() { return dynamic_cast<CGridReportAnalysisBase*>(TableOf(ActiveCutPage())); }
+
+// A formula of the library's tree as a fresh install has it.
+CExpression* LibraryFormula(const char* name)
+{
+    CValue* value = nullptr;
+    if (!GetPublicData()->m_pFormulaMap->LookupExpression(name, 1, value))
+        return nullptr;
+    auto* expression = dynamic_cast<CExpValue*>(value);
+    return expression ? expression->GetFormula() : nullptr;
+}
+
+// The library's indicator picker in front, by its caption.
+CWnd* ActivePicker()
+{
+    CWnd* active = CWnd::FromHandle(::GetActiveWindow());
+    std::string caption;
+    if (active)
+        active->GetWindowText(caption);
+    return caption.rfind("请选择", 0) == 0 && caption.find("技术指标") != std::string::npos ? active : nullptr;
+}
+
+// The securities of the report's rows, by code (the table shows a page of them).
+std::set<std::string> RowCodes(CKxGridTable& grid)
+{
+    std::set<std::string> codes;
+    for (const StockCodeInfo* stock : grid.m_arRowStocks)
+        if (stock)
+            codes.insert(stock->code.GetCodeString());
+    return codes;
+}
+
+// The column whose heading holds the text, or -1.
+int ColumnTitled(CKxGridTable& grid, const std::string& text)
+{
+    for (int column = 0; column < grid.GetColumnCount(); ++column)
+        if (grid.GetItemText(0, column).find(text) != std::string::npos)
+            return column;
+    return -1;
+}
+
+// Every data row of the column shows a value.
+bool ColumnFilled(CKxGridTable& grid, int column)
+{
+    if (column < 0 || grid.GetRowCount() <= grid.GetFixedRowCount())
+        return false;
+    for (int row = grid.GetFixedRowCount(); row < grid.GetRowCount(); ++row)
+        if (grid.GetItemText(row, column).empty())
+            return false;
+    return true;
+}
+
+class AnalysisReportJourney : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(trees);
+        ASSERT_NE(program.StartPage(), nullptr) << "the program did not log in";
+        // The user ticked "下次不再提示!" on the reports' history-data notices.
+        const std::string again = GetSysPath(SysPathSetting) + "again.ini";
+        for (const char* key : {"指标排序报价分析", "强弱排序报价分析"})
+            WritePrivateProfileString(key, std::to_string(QMB_CHECK_NOTIFY).c_str(), "0", again.c_str());
+    }
+
+    void Choose(UINT command) { program.Program().Main()->SendMessage(WM_COMMAND, command); }
+
+    // The report menu's command while the library's picker, which it opens,
+    // takes the formula.
+    bool PickWithCommand(UINT command, CExpression* formula)
+    {
+        kxtest::ModalLoopDriver pick([] { return ActivePicker() != nullptr; }, [formula] {
+            CWnd* picker = ActivePicker();
+            picker->SendMessage(g_msgCompileDragData, 4098, reinterpret_cast<LPARAM>(formula));
+            picker->SendMessage(WM_COMMAND, IDOK);
+        });
+        Choose(command);
+        KxPumpMessagesUntil([&] { return pick.Acted(); }, 10000);
+        return pick.Acted();
+    }
+
+    // Waits for the running report's completion with rows for every share.
+    bool RunEnds(CGridReportAnalysisBase*& report, const std::set<std::string>& codes)
+    {
+        return KxPumpMessagesUntil(
+            [&] {
+                report = ActiveReport();
+                return report && !report->m_bRunning && RowCodes(*report) == codes;
+            },
+            kRunDeadlineMs);
+    }
+
+    const bool trees = InstallFormulaTrees();
+    kxshelltest::LoggedInProgram program{ClosedMarket()};
+    std::vector<std::string> boxes;
+    KxCommonDialogHookScope answers{[this](KxCommonDialogRequest& box) {
+        boxes.push_back(box.text);
+        return IDOK;
+    }};
+};
+
+// The strength report computes every share at once from the menu; the
+// indicator ranking waits for its indicator, takes the one the user picks
+// with "更改分析指标", adds a second with "添加分析指标", and ranks every
+// share by both, each run with its captions.
+TEST_F(AnalysisReportJourney, TheStrengthReportAndTheIndicatorRankingFillFromTheWorker)
+{
+    const kxshelltest::StoredDayBars store(program.Site()->market());
+    ASSERT_TRUE(store.Written());
+    std::set<std::string> shares;
+    for (const kxtest::SyntheticSecurity* share : store.Shares())
+        shares.insert(share->code.GetCodeString());
+
+    Choose(30107);
+    CGridReportAnalysisBase* report = nullptr;
+    ASSERT_TRUE(RunEnds(report, shares)) << "the strength report shows "
+                                                << (report ? RowCodes(*report).size() : 0) << " of "
+                                                << shares.size() << " shares";
+    EXPECT_EQ(BarCaption(kBarRangeCaption), "股票:上证A股,深证A股");
+    EXPECT_EQ(BarCaption(kBarPeriodCaption), "时间：2024年01月04日") << "the weekday before the market's date";
+    // The turnover columns stay empty: the store holds no capital figures.
+    for (const char* title : {"3日强度(%)", "60日强度(%)", "当日涨跌(%)", "20日涨跌(%)"})
+        EXPECT_TRUE(ColumnFilled(*report, ColumnTitled(*report, title))) << title;
+
+    Choose(30080);
+    report = ActiveReport();
+    ASSERT_NE(report, nullptr);
+    EXPECT_FALSE(report->m_bRunning) << "the ranking runs before it has an indicator";
+    CExpression* average = LibraryFormula("MA");
+    CExpression* macd = LibraryFormula("MACD");
+    ASSERT_TRUE(average && macd);
+    ASSERT_TRUE(PickWithCommand(kChangeIndicatorCommand, average)) << "the ranking asked for no indicator";
+    ASSERT_TRUE(RunEnds(report, shares)) << "the ranking shows " << (report ? RowCodes(*report).size() : 0)
+                                                << " shares";
+    EXPECT_EQ(BarCaption(kBarIndicatorCaption), "指标:MA");
+    ASSERT_TRUE(PickWithCommand(kAddIndicatorCommand, macd)) << "adding asked for no indicator";
+    ASSERT_TRUE(RunEnds(report, shares));
+    EXPECT_EQ(BarCaption(kBarIndicatorCaption), "指标:MA,MACD");
+    EXPECT_EQ(BarCaption(kBarRangeCaption), "股票:上证A股,深证A股");
+    for (const char* output : {"MA", "MACD"})
+        EXPECT_TRUE(ColumnFilled(*report, ColumnTitled(*report, output))) << output;
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 
 }  // namespace
