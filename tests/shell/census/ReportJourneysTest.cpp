@@ -7,6 +7,7 @@
 
 #include <KxChildFrame.h>
 #include <MainFrame.h>
+#include <PageFrame.h>
 #include <PageInfo.h>
 #include <QuorMainRequests.h>
 
@@ -40,6 +41,8 @@
 #include <vector>
 
 namespace {
+
+constexpr UINT kRelatedPagesCommand = 40509;  // "关联设置..."
 
 CViewCutPage* ActiveCutPage()
 {
@@ -145,6 +148,27 @@ TEST_F(ReportJourney, TheFieldCommandsOpenTheDisplayFieldsDialog)
         program.StartPage()->SendMessage(WM_COMMAND, command);
         EXPECT_TRUE(shown) << "command " << command;
     }
+}
+
+// "关联设置..." on a page the user made opens the related-pages dialog of
+// its unit, titled with the unit's name.
+TEST_F(ReportJourney, AUnitsRelatedPagesCommandOpensItsDialog)
+{
+    kxshelltest::MakeNewPage(*program.StartPage(), "关联页面");
+    CKxChildFrame* made = KxFrame(FindOpenPage("关联页面"));
+    ASSERT_NE(made, nullptr) << "New Page opened no page";
+    std::string caption;
+    kxtest::ModalLoopDriver close([] { return dynamic_cast<CDlgDisplayFields*>(CWnd::GetActiveWindow()) != nullptr; },
+                                  [&] {
+                                      CWnd* dialog = CWnd::GetActiveWindow();
+                                      dialog->GetWindowText(caption);
+                                      dialog->SendMessage(WM_COMMAND, IDOK);
+                                  });
+    made->SendMessage(WM_COMMAND, kRelatedPagesCommand);
+    EXPECT_TRUE(close.Acted()) << "the command opened no dialog";
+    EXPECT_EQ(caption.rfind("请给\"", 0), 0u) << caption;
+    EXPECT_NE(caption.find("\"设定关联页面"), std::string::npos) << caption;
+    kxshelltest::ForgetUserPage("关联页面");
 }
 
 // The right-hand panel's tables open a report for a record (the big-order
