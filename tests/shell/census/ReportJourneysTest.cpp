@@ -5,6 +5,8 @@
 #include "MarketProgram.h"
 #include "StoredDayBars.h"
 
+#include <GuiTestSupport.h>
+
 #include <KxChildFrame.h>
 #include <MainFrame.h>
 #include <PageFrame.h>
@@ -13,6 +15,7 @@
 
 #include <CutRCost.h>
 #include <DlgDisplayFields.h>
+#include <DlgSelectRange.h>
 #include <Expression.h>
 #include <ExpressionMap.h>
 #include <GridReportAnalysisBase.h>
@@ -56,6 +59,15 @@ CKxGridTable* TableOf(CViewCutPage* page)
     return table ? table->GetGrid() : nullptr;
 }
 
+// The user ticked "下次不再提示!" on the ranking reports' history-data notices.
+void SilenceHistoryNotices()
+{
+    const std::string again = GetSysPath(SysPathSetting) + "again.ini";
+    const std::string entry = std::to_string(QMB_CHECK_NOTIFY);
+    for (const char* key : {"指标排序报价分析", "强弱排序报价分析", "阶段排序报价分析"})
+        WritePrivateProfileString(key, entry.c_str(), "0", again.c_str());
+}
+
 class ReportJourney : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_NE(program.StartPage(), nullptr) << "the program did not log in"; }
@@ -67,24 +79,20 @@ protected:
         KxPumpMessagesFor(300);
     }
 
-    // The user ticked "下次不再提示!" on the ranking reports' history-data notices.
-    static void SilenceHistoryNotices()
-    {
-        const std::string again = GetSysPath(SysPathSetting) + "again.ini";
-        const std::string entry = std::to_string(QMB_CHECK_NOTIFY);
-        for (const char* key : {"指标排序报价分析", "强弱排序报价分析", "阶段排序报价分析"})
-            WritePrivateProfileString(key, entry.c_str(), "0", again.c_str());
-    }
-
     kxshelltest::MarketProgram program;
 };
 
-// The text of a caption of the report page's tool bar.
-std::string BarCaption(UINT id)
+// A caption or button of the report page's tool bar.
+CWnd* BarItem(UINT id)
 {
     auto* view = dynamic_cast<CKxBaseView*>(ActiveCutPage());
     CViewBar* bar = view ? view->GetToolBar() : nullptr;
-    CWnd* item = bar && bar->Window() ? bar->Window()->GetDlgItem(int(id)) : nullptr;
+    return bar && bar->Window() ? bar->Window()->GetDlgItem(int(id)) : nullptr;
+}
+
+std::string BarCaption(UINT id)
+{
+    CWnd* item = BarItem(id);
     std::string text;
     if (item)
         item->GetWindowText(text);
@@ -229,6 +237,18 @@ bool InstallFormulaTrees()
 
 CGridReportAnalysisBase* ActiveReport() { return dynamic_cast<CGridReportAnalysisBase*>(TableOf(ActiveCutPage())); }
 
+// Clicks a shown button of the report page's tool bar.
+bool ClickBarButton(UINT id)
+{
+    CWnd* button = BarItem(id);
+    if (!button || !button->IsWindowVisible())
+        return false;
+    CRect area;
+    button->GetClientRect(&area);
+    kxtest::Click(button->m_hWnd, area.CenterPoint());
+    return true;
+}
+
 // A formula of the library's tree as a fresh install has it.
 CExpression* LibraryFormula(const char* name)
 {
@@ -285,10 +305,7 @@ protected:
     {
         ASSERT_TRUE(trees);
         ASSERT_NE(program.StartPage(), nullptr) << "the program did not log in";
-        // The user ticked "下次不再提示!" on the reports' history-data notices.
-        const std::string again = GetSysPath(SysPathSetting) + "again.ini";
-        for (const char* key : {"指标排序报价分析", "强弱排序报价分析"})
-            WritePrivateProfileString(key, std::to_string(QMB_CHECK_NOTIFY).c_str(), "0", again.c_str());
+        SilenceHistoryNotices();
     }
 
     void Choose(UINT command) { program.Program().Main()->SendMessage(WM_COMMAND, command); }
@@ -350,10 +367,24 @@ TEST_F(AnalysisReportJourney, TheStrengthReportAndTheIndicatorRankingFillFromThe
     for (const char* title : {"3日强度(%)", "60日强度(%)", "当日涨跌(%)", "20日涨跌(%)"})
         EXPECT_TRUE(ColumnFilled(*report, ColumnTitled(*report, title))) << title;
 
+    // "市场" asks for the range in "选择范围"; kept, the report runs again over it.
+    bool askedForRange = false;
+    kxtest::ModalLoopDriver range([] { return dynamic_cast<CDlgSelectRange*>(CWnd::GetActiveWindow()) != nullptr; },
+                                  [&] {
+                                      askedForRange = true;
+                                      CWnd::GetActiveWindow()->SendMessage(WM_COMMAND, IDOK);
+                                  });
+    ASSERT_TRUE(ClickBarButton(kBarRange)) << "the strength report offers no 市场 button";
+    EXPECT_TRUE(askedForRange);
+    ASSERT_TRUE(RunEnds(report, shares)) << "the strength report ran again over "
+                                         << (report ? RowCodes(*report).size() : 0) << " shares";
+
     Choose(30080);
     report = ActiveReport();
     ASSERT_NE(report, nullptr);
     EXPECT_FALSE(report->m_bRunning) << "the ranking runs before it has an indicator";
+    for (UINT button : {kBarRange, kBarPeriod, kBarAddIndicator, kBarChangeIndicator})
+        EXPECT_TRUE(BarItem(button) && BarItem(button)->IsWindowVisible()) << "button " << button;
     CExpression* average = LibraryFormula("MA");
     CExpression* macd = LibraryFormula("MACD");
     ASSERT_TRUE(average && macd);
