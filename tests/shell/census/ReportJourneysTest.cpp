@@ -1,6 +1,8 @@
 // The analysis reports and the right-hand panel through the program's own
-// start-up against the synthetic market: what a user reaches from the menus
-// and keys, with nothing of the program replaced.
+// start-up against the synthetic market (the analysis runs after the close,
+// over the day bars an earlier download left): what a user reaches from the
+// menus and keys, with nothing of the program replaced.
+#include "LibraryFormulas.h"
 #include "LoggedInProgram.h"
 #include "MarketProgram.h"
 #include "StoredDayBars.h"
@@ -17,14 +19,12 @@
 #include <DlgDisplayFields.h>
 #include <DlgSelectRange.h>
 #include <Expression.h>
-#include <ExpressionMap.h>
 #include <GridReportAnalysisBase.h>
 #include <KxBaseView.h>
 #include <KxGridTable.h>
 #include <ModalLoopDriver.h>
 #include <MoveCost.h>
 #include <PanelServices.h>
-#include <PublicData.h>
 #include <QuorMessageBox.h>
 #include <RegisteredMessages.h>
 #include <ServerSession.h>
@@ -44,6 +44,9 @@
 #include <vector>
 
 namespace {
+
+using kxshelltest::ActivePicker;
+using kxshelltest::LibraryFormula;
 
 constexpr UINT kRelatedPagesCommand = 40509;  // "关联设置..."
 
@@ -247,26 +250,6 @@ bool ClickBarButton(UINT id)
     button->GetClientRect(&area);
     kxtest::Click(button->m_hWnd, area.CenterPoint());
     return true;
-}
-
-// A formula of the library's tree as a fresh install has it.
-CExpression* LibraryFormula(const char* name)
-{
-    CValue* value = nullptr;
-    if (!GetPublicData()->m_pFormulaMap->LookupExpression(name, 1, value))
-        return nullptr;
-    auto* expression = dynamic_cast<CExpValue*>(value);
-    return expression ? expression->GetFormula() : nullptr;
-}
-
-// The library's indicator picker in front, by its caption.
-CWnd* ActivePicker()
-{
-    CWnd* active = CWnd::FromHandle(::GetActiveWindow());
-    std::string caption;
-    if (active)
-        active->GetWindowText(caption);
-    return caption.rfind("请选择", 0) == 0 && caption.find("技术指标") != std::string::npos ? active : nullptr;
 }
 
 // The securities of the report's rows, by code (the table shows a page of them).

@@ -7,6 +7,7 @@
 #include "JourneyInput.h"
 #include "JourneySite.h"
 #include "ShellTestSupport.h"
+#include "LibraryFormulas.h"
 #include "StoredDayBars.h"
 
 #include <GuiTestSupport.h>
@@ -54,6 +55,8 @@
 namespace {
 
 using kxshelltest::ActiveCutPage;
+using kxshelltest::ActivePicker;
+using kxshelltest::LibraryFormula;
 using kxshelltest::StoredDayBars;
 using kxshelltest::TableOf;
 
@@ -85,27 +88,6 @@ CExpression* AddUserFormula(const char* name, const char* source)
     formula->SetSource(source);
     GetPublicData()->m_pFormulaMap->SetAt(formula->GetKeyName(), new CExpValue(formula));
     return formula->Compile(formula->GetSource()) == 0 ? formula : nullptr;
-}
-
-// A formula of the library's tree as a fresh install has it.
-CExpression* LibraryFormula(const char* name)
-{
-    CValue* value = nullptr;
-    if (!GetPublicData()->m_pFormulaMap->LookupExpression(name, 1, value))
-        return nullptr;
-    auto* expression = dynamic_cast<CExpValue*>(value);
-    return expression ? expression->GetFormula() : nullptr;
-}
-
-// The library's indicator picker in front: its caption is the asker's, or
-// its own.
-CWnd* ActivePicker()
-{
-    CWnd* active = CWnd::FromHandle(::GetActiveWindow());
-    std::string caption;
-    if (active)
-        active->GetWindowText(caption);
-    return caption.rfind("请选择技术指标", 0) == 0 || caption.rfind("选择指标", 0) == 0 ? active : nullptr;
 }
 
 // The visible child of the window holding the control, or null.
