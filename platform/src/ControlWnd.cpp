@@ -440,12 +440,28 @@ void CControlWnd::PostNcDestroy()
 
 // ------------------------------------------------------------------ scroll bars
 
+namespace {
+
+// A window that is no scrolling control shows its standard bars by its styles.
+BOOL ShowStandardScrollBar(HWND hwnd, int bar, BOOL show)
+{
+    auto* b = kx::gui::WidgetBackend::Of(hwnd);
+    if (!b)
+        return FALSE;
+    const DWORD bits = (bar == SB_HORZ || bar == SB_BOTH ? DWORD(WS_HSCROLL) : 0u) |
+                       (bar == SB_VERT || bar == SB_BOTH ? DWORD(WS_VSCROLL) : 0u);
+    b->style = show ? (b->style | bits) : (b->style & ~bits);
+    return TRUE;
+}
+
+}  // namespace
+
 BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show)
 {
     const auto* peer = kx::controls::ControlPeer::Of(hwnd);
     auto* area = peer ? qobject_cast<QAbstractScrollArea*>(peer->view()) : nullptr;
     if (!area)
-        return FALSE;
+        return ShowStandardScrollBar(hwnd, bar, show);
     const Qt::ScrollBarPolicy policy = show ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff;
     if (bar == SB_HORZ || bar == SB_BOTH)
         area->setHorizontalScrollBarPolicy(policy);

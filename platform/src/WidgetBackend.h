@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "kxplat/CommCtrl.h"
 #include "kxplat/Window.h"
 
 namespace kx::gui {
@@ -100,6 +101,7 @@ public:
     HWND owner;
     LONG_PTR userData = 0;
     bool trackingLeave = false;
+    SCROLLINFO standardBars[2]{};  // SB_HORZ, SB_VERT
 
     Widget* widget() const { return widget_; }
     const std::shared_ptr<BackBuffer>& buffer() const { return buffer_; }

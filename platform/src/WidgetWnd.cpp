@@ -1,6 +1,8 @@
 // The window functions of WidgetWindow.h and the CWnd members over them.
 #include <QApplication>
 
+#include <algorithm>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <tuple>
@@ -9,6 +11,7 @@
 #include "WidgetBackend.h"
 #include "kxplat/Dialog.h"
 #include "kxplat/Picture.h"
+#include "kxplat/ScrollBar.h"
 #include "kxplat/SystemMetrics.h"
 #include "kxplat/Text.h"
 
@@ -462,6 +465,55 @@ int SetWindowRgn(HWND hwnd, HRGN region, BOOL redraw)
         InvalidateRect(hwnd, nullptr, TRUE);
     }
     return 1;
+}
+
+namespace {
+
+SCROLLINFO* StandardBar(HWND hwnd, int bar)
+{
+    WidgetBackend* b = WidgetBackend::Of(hwnd);
+    return b && (bar == SB_HORZ || bar == SB_VERT) ? &b->standardBars[bar] : nullptr;
+}
+
+}  // namespace
+
+int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO* info, BOOL)
+{
+    SCROLLINFO* kept = StandardBar(hwnd, bar);
+    if (!kept || !info)
+        return -1;
+    if (info->fMask & SIF_RANGE) {
+        kept->nMin = info->nMin;
+        kept->nMax = std::max(info->nMin, info->nMax);
+    }
+    // The full range 0 ... 0x7FFFFFFF is a span past what an int holds.
+    const int64_t span = int64_t{kept->nMax} - kept->nMin + 1;
+    if (info->fMask & SIF_PAGE)
+        kept->nPage = UINT(std::min<int64_t>(info->nPage, span));
+    if (info->fMask & SIF_POS)
+        kept->nPos = info->nPos;
+    const int64_t last = int64_t{kept->nMax} - std::max<int64_t>(int64_t{kept->nPage} - 1, 0);
+    kept->nPos = int(std::clamp<int64_t>(kept->nPos, kept->nMin, std::max<int64_t>(kept->nMin, last)));
+    return kept->nPos;
+}
+
+BOOL GetScrollInfo(HWND hwnd, int bar, SCROLLINFO* info)
+{
+    const SCROLLINFO* kept = StandardBar(hwnd, bar);
+    if (!kept || !info)
+        return FALSE;
+    const UINT mask = info->fMask;
+    if (mask & SIF_RANGE) {
+        info->nMin = kept->nMin;
+        info->nMax = kept->nMax;
+    }
+    if (mask & SIF_PAGE)
+        info->nPage = kept->nPage;
+    if (mask & SIF_POS)
+        info->nPos = kept->nPos;
+    if (mask & SIF_TRACKPOS)
+        info->nTrackPos = kept->nPos;
+    return TRUE;
 }
 
 int GetWindowRgn(HWND hwnd, HRGN region)

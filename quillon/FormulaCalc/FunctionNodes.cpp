@@ -1,6 +1,7 @@
 #include "FunctionNodes.h"
 
 #include <CalcParam.h>
+#include <Expression.h>
 #include <FunExpresion.h>
 
 namespace {
@@ -22,5 +23,11 @@ int32_t CallColumnFunction(const ColumnFormula& column, CExpressionBase* context
     param.pDataSource = context ? context->GetDataSource() : nullptr;
     if (param.pDataSource)
         param.nIndex = param.pDataSource->GetBarCount() - 1;
-    return column.function->Call(nullptr, &args, &param, result);
+    // The interval built-ins read the bars of their formula's own data
+    // source: the column's call stands in a formula over the loaded bars.
+    DataSourceHolder bars;
+    bars.pDataSource = param.pDataSource;
+    CExpression formula;
+    formula.SetDataSourceHolder(&bars);
+    return column.function->Call(&formula, &args, &param, result);
 }

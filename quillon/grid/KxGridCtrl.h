@@ -342,7 +342,8 @@ public:
     virtual std::unique_ptr<CImageList> CreateDragImage(SIZE* size);
     virtual void OnFixedColumnClick(const GridCellId& cell);
     virtual void OnFixedRowClick(const GridCellId& cell, int direction);
-    virtual int SpareHookA(int) { return 0; }
+    // A subclass may take a header click before its OnFixedRowClick sorts; not taken here.
+    virtual BOOL HandleHeaderClick(const GridCellId&) { return FALSE; }
     virtual CSize GetTextExtent(int row, int col, const std::string& text, CDC* dc);
     virtual CSize GetMinCellExtent(int row, int col, CDC* dc, int n);
     virtual CSize GetCellExtent(int row, int col, CDC* dc);

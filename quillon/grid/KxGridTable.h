@@ -157,6 +157,8 @@ public:
     virtual void SetRowStocks(StockCodeInfo* const* stocks, int count);
     virtual void AppendRowStock(StockCodeInfo* stock);
     virtual void FreeRowStockBuffer();
+    // Takes over another table's row securities; the plain table keeps its own.
+    virtual void CopyRowStocks(const CKxGridTable*) {}
 
     // ---------------------------------------------------------------- columns (GridTableColumns.cpp)
     virtual void SetupColumns(const std::string& setName);

@@ -7,6 +7,7 @@
 #include "PanelServices.h"
 #include "RequestBatch.h"
 
+#include <KxView.h>
 #include <PublicData.h>
 #include <commlet/Commlet.h>
 #include <RunLog.h>
@@ -69,7 +70,9 @@ CFont* CGridMassData::GetFontOverride() { return gridsettings::Font(2023); }
 void CGridMassData::SetupColumns(const std::string& setName)
 {
     DeleteColumns(0, -1);
-    for (int field : {11000, 10047, 10049, 10052, 11006})
+    // Key columns go to the front as they are added: the time, added after
+    // the name, comes first.
+    for (int field : {10047, 11000, 10049, 10052, 11006})
         AddColumnById(field);
     CKxGridTable::SetupColumns(setName);
 }
@@ -264,9 +267,19 @@ void CGridMassData::OnLButtonDblClk(UINT flags, CPoint point)
     const int index = m_idFocus.row;
     StockCodeInfo* stock = index >= 0 && index < static_cast<int>(m_arRowStocks.size()) ? m_arRowStocks[size_t(index)]
                                                                                         : nullptr;
+    if (!stock)
+        return;
+    // A panel linked to its page has that page show the security.
+    CWnd* host = GetHostView();
+    const auto* hostPage = dynamic_cast<const CKxView*>(host);
+    if (const auto& showInHost = GetTableKeyHooks().showInLinkedHost;
+        hostPage && hostPage->TestLinkOption(kViewPanelLinked) && showInHost) {
+        showInHost(host, stock);
+        return;
+    }
     PanelFrameServices& services = GetPanelFrameServices();
     CWnd* view = services.currentPageView ? services.currentPageView() : nullptr;
-    if (!stock || !view)
+    if (!view)
         return;
     const uint16_t type = stock->code.marketType;
     if (type >= 0x1400 && type <= 0x140F) {

@@ -552,6 +552,8 @@ void CGridReportAnalysisBase::UpdateSortDirection(const GridCellId& cell, int di
 
 void CGridReportAnalysisBase::OnFixedRowClick(const GridCellId& cell, int direction)
 {
+    if (HandleHeaderClick(cell))
+        return;
     const int field = GetColumnFieldId(cell.col);
     if (field == kFieldSequence || field == kFieldMark)
         return;

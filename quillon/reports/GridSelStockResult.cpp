@@ -65,6 +65,8 @@ void CGridSelStockResult::RefreshData(int, int)
 
 void CGridSelStockResult::OnFixedRowClick(const GridCellId& cell, int direction)
 {
+    if (HandleHeaderClick(cell))
+        return;
     UpdateSortDirection(cell, direction);
     RequestSortedData(m_nSortColumn, -1, 1);
 }

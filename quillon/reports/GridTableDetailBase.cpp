@@ -130,6 +130,8 @@ void CGridTableDetailBase::ApplyReportRange(const GridPageRecord* page)
 
 void CGridTableDetailBase::OnFixedRowClick(const GridCellId& cell, int direction)
 {
+    if (HandleHeaderClick(cell))
+        return;
     SetCursor(KxLoadStandardCursor(IDC_WAIT));
     if (direction != -1) {
         m_bSortAscending = direction ? 1 : 0;

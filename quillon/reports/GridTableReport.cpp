@@ -17,6 +17,7 @@
 #include <kxplat/Input.h>
 #include <kxplat/Picture.h>
 #include <kxplat/Profile.h>
+#include <kxplat/ScrollBar.h>
 #include <kxplat/Text.h>
 
 #include <algorithm>
@@ -301,6 +302,27 @@ void CGridTableReport::RefreshData(int, int)
         RequestSortedData(m_nSortColumn, -1, 1);
 }
 
+int CGridTableReport::OnCreate(LPCREATESTRUCT create)
+{
+    if (CKxGridTable::OnCreate(create) == -1)
+        return -1;
+    // The table pages its rows itself: the window's own bars span every
+    // possible position and stay hidden.
+    SCROLLINFO whole{};
+    whole.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_TRACKPOS;
+    whole.nMax = 0x7FFFFFFF;
+    for (int bar : {SB_HORZ, SB_VERT})
+        ::SetScrollInfo(m_hWnd, bar, &whole, TRUE);
+    ::ShowScrollBar(m_hWnd, SB_BOTH, FALSE);
+    return 0;
+}
+
+void CGridTableReport::CopyRowStocks(const CKxGridTable* other)
+{
+    if (other && other != this)
+        m_arRowStocks = other->m_arRowStocks;
+}
+
 void CGridTableReport::RequestData(int a, int b, int c, int d)
 {
     if (m_nSortColumn >= 0 && GetColumnFieldId(m_nSortColumn) != m_localSort.nField)
@@ -311,6 +333,8 @@ void CGridTableReport::RequestData(int a, int b, int c, int d)
 
 void CGridTableReport::OnFixedRowClick(const GridCellId& cell, int direction)
 {
+    if (HandleHeaderClick(cell))
+        return;
     SetCursor(KxLoadStandardCursor(IDC_WAIT));
     if (direction != -1) {
         m_bSortAscending = direction ? 1 : 0;

@@ -39,8 +39,13 @@ public:
     // The ranking commands 27221-27279, then the table's own column commands.
     int OnColumnCommand(UINT id) override;
 
+    void CopyRowStocks(const CKxGridTable* other) override;
+
     // Fills the column-title overrides from TableColMap.cfg.
     virtual void LoadColumnTitles(const PageItem* item);
+
+protected:
+    int OnCreate(LPCREATESTRUCT create) override;
 
 private:
     bool IsRankingEntry() const { return m_PageItem.value0 == kRankingEntry; }

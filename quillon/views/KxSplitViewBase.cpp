@@ -2,6 +2,8 @@
 
 #include "StSplitterWnd.h"
 
+#include <DlgDisplayFields.h>
+#include <FieldDialogResources.h>
 #include <PageFrame.h>
 
 #include <kxplat/Menu.h>
@@ -16,6 +18,7 @@ constexpr char kTabOptionSection[] = "QuorViewTab";
 constexpr char kTabOptionKey[] = "ActiveNewWnd";
 constexpr int kTabStripHeight = 24;
 constexpr UINT kFirstTabViewId = AFX_IDW_PANE_FIRST;
+constexpr UINT kRelatedPagesCommand = 40509;
 
 }  // namespace
 
@@ -244,6 +247,12 @@ int CKxSplitViewBase::ToggleUnitZoom()
 
 int CKxSplitViewBase::OnUnitCommand(UINT id, int, int)
 {
+    // "关联设置...": the pages related to this unit.
+    if (id == kRelatedPagesCommand) {
+        CDlgDisplayFields related(this, IDD_RELATED_PAGES);
+        related.DoModal();
+        return 1;
+    }
     const SplitPageContent* content = FindSplitPageContent(id);
     CRuntimeClass* viewClass = content ? CRuntimeClass::FromName(content->viewClass) : nullptr;
     return viewClass && CreateChildView(viewClass, content->name, 0, 0) ? 1 : 0;

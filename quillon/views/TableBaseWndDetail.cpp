@@ -14,6 +14,7 @@
 #include <kxplat/Resources.h>
 #include <kxplat/SpinButton.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace tablewindetail {
@@ -53,6 +54,34 @@ constexpr GridKindRow kAnalysisKinds[] = {
     {137, nullptr, nullptr, "条件选股结果"},
     {144, "CGridBlockReport", nullptr, "热门板块分析"},
 };
+
+// The strip's buttons each analysis report offers (0 ends a list); the
+// strip makes them all hidden.
+constexpr UINT kStripButtons[] = {10220, 10222, 10224, 10228, 10229, 10237, 10095};
+constexpr struct {
+    int32_t kind;
+    UINT buttons[4];
+} kReportButtons[] = {
+    {134, {10220, 10222, 10224, 10228}},  // 市场, 日期, 添加, 更改指标
+    {135, {10220, 10222}},
+    {136, {10220, 10222}},
+    {144, {10095}},  // 分类
+};
+
+bool OffersButton(int32_t kind, UINT id)
+{
+    for (const auto& row : kReportButtons)
+        if (row.kind == kind)
+            return std::find(std::begin(row.buttons), std::end(row.buttons), id) != std::end(row.buttons);
+    return false;
+}
+
+void ShowReportButtons(CSuperTitle& strip, int32_t kind)
+{
+    for (const UINT id : kStripButtons)
+        if (CWnd* button = strip.GetDlgItem(int(id)))
+            button->ShowWindow(OffersButton(kind, id) ? SW_SHOW : SW_HIDE);
+}
 
 const GridKindRow* FindKind(const GridKindRow* rows, size_t count, int32_t kind)
 {
@@ -275,6 +304,7 @@ CKxGridTable* CTableBaseWndReportAnalysis::CreateTableForTab(const std::string& 
             if (const StockCodeInfo* stock = m_pGrid->m_arRowStocks[i])
                 securities += (i ? "," : "") + stock->GetName();
         strip->SetItemText(10221, securities);
+        ShowReportButtons(*strip, item->value0);
     }
     ApplyStyleFlags(0, 0);
     if (HistoryAgainKey(item->value0) && GetSafeHwnd())

@@ -7,6 +7,7 @@
 #include "WidgetBackend.h"
 #include "kxplat/MessageLoop.h"
 #include "kxplat/Resources.h"
+#include "kxplat/ScrollBar.h"
 #include "kxplat/SystemMetrics.h"
 #include "kxplat/Text.h"
 
@@ -440,6 +441,39 @@ TEST(WindowRegion, ShapesWhatShowsAndWhatIsHit)
     EXPECT_EQ(child.GetWindowRgn(copy), COMPLEXREGION);
     EXPECT_TRUE(copy.PtInRegion(40, 40));
     EXPECT_FALSE(copy.PtInRegion(1, 1));
+}
+
+// A window's standard bars keep what was set within their range, the whole
+// 0 ... 0x7FFFFFFF included, and are shown by the window's styles.
+TEST(WindowScrollBars, KeepTheirRangeAndShowByStyle)
+{
+    CWnd window;
+    ASSERT_TRUE(window.CreateEx(0, AfxRegisterWndClass(0), "w", WS_POPUP | WS_VSCROLL | WS_HSCROLL, 0, 0, 100, 100,
+                                HWND(), 0));
+    SCROLLINFO set{};
+    set.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    set.nMax = 0x7FFFFFFF;
+    set.nPage = 10;
+    set.nPos = 0x7FFFFFFF;
+    EXPECT_EQ(::SetScrollInfo(window.m_hWnd, SB_VERT, &set, TRUE), 0x7FFFFFFF - 9) << "the last page's start";
+    set.nMax = 20;
+    set.nPage = 50;
+    set.nPos = -3;
+    EXPECT_EQ(::SetScrollInfo(window.m_hWnd, SB_HORZ, &set, TRUE), 0);
+    SCROLLINFO got{};
+    got.fMask = SIF_ALL;
+    ASSERT_TRUE(::GetScrollInfo(window.m_hWnd, SB_HORZ, &got));
+    EXPECT_EQ(got.nMax, 20);
+    EXPECT_EQ(got.nPage, 21u) << "a page is at most the range";
+    EXPECT_EQ(::SetScrollInfo(window.m_hWnd, SB_CTL, &set, TRUE), -1);
+
+    EXPECT_TRUE(::ShowScrollBar(window.m_hWnd, SB_VERT, FALSE));
+    EXPECT_EQ(window.GetStyle() & (WS_VSCROLL | WS_HSCROLL), DWORD(WS_HSCROLL));
+    ::ShowScrollBar(window.m_hWnd, SB_BOTH, FALSE);
+    EXPECT_EQ(window.GetStyle() & (WS_VSCROLL | WS_HSCROLL), 0u);
+    ::ShowScrollBar(window.m_hWnd, SB_BOTH, TRUE);
+    EXPECT_EQ(window.GetStyle() & (WS_VSCROLL | WS_HSCROLL), DWORD(WS_VSCROLL | WS_HSCROLL));
+    window.DestroyWindow();
 }
 
 // A frameless window whose top strip is its own caption.

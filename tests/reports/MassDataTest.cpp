@@ -6,6 +6,9 @@
 #include "PanelTestSupport.h"
 #include "RequestBatch.h"
 
+#include <GridHost.h>
+#include <GridTableKeys.h>
+#include <KxView.h>
 #include <StockManager.h>
 
 #include <cstring>
@@ -114,6 +117,10 @@ TEST_F(MassDataTest, AnswerListsTheBand)
                                       Order(3, code, 990, 799, 999999), Order(4, code, 1000, 800, 2),
                                       Order(5, code, 1000, 450, 7)}));
     EXPECT_EQ(grid.Records().size(), 3u);
+    std::vector<int> fields;
+    for (int col = 0; col < grid.GetColumnCount(); ++col)
+        fields.push_back(grid.GetColumnFieldId(col));
+    EXPECT_EQ(fields, (std::vector<int>{11000, 10047, 10049, 10052, 11006})) << "时间 first";
     EXPECT_EQ(Column(grid, 11000), (std::vector<std::string>{"09:32", "09:33", "09:35"}));
     EXPECT_EQ(Column(grid, 10052), (std::vector<std::string>{"+400", "+799", "+450"}));
     EXPECT_EQ(Column(grid, 11006), (std::vector<std::string>{"", "", "+7"}));
@@ -135,6 +142,43 @@ TEST_F(MassDataTest, AnswerListsTheBand)
     ASSERT_EQ(grid.Records().size(), 4u);
     EXPECT_EQ(Column(grid, 10052).back(), "+400");
     grid.DestroyWindow();
+}
+
+// Enter on a big order shows its security: a panel linked to its page has
+// that page show it; elsewhere the current page view shows it.
+TEST_F(MassDataTest, EnterShowsTheOrderOnTheLinkedPage)
+{
+    struct PageView : CWnd, CKxView {
+    } linkedPage;
+    linkedPage.SetViewFlags(kViewPanelLinked, false);
+    CWnd* hostView = nullptr;
+    GetGridHostHooks().parentCutPage = [&](CWnd*) { return hostView; };
+    std::vector<std::string> shownBy;
+    TableKeyHooks& keys = GetTableKeyHooks();
+    keys.showInLinkedHost = [&](CWnd* host, const StockCodeInfo* stock) {
+        EXPECT_EQ(host, static_cast<CWnd*>(&linkedPage));
+        shownBy.push_back("page:" + stock->code.GetCodeString());
+    };
+    keys.showStockInFrame = [&](CWnd*, const StockCodeInfo* stock, const std::vector<StockCodeInfo*>*, int open) {
+        shownBy.push_back("view:" + stock->code.GetCodeString() + ":" + std::to_string(open));
+    };
+
+    CGridMassData grid;
+    CreateGridIn(grid, host, 400, 300);
+    TableStateInfo state;
+    state.flags = TableStateInfo::kNewColumnSet;
+    grid.ApplyTableState(state);
+    Broadcast(grid, MassAnswer(grid, {Order(1, CodeOf(kPanelShanghai, "600004"), 1010, 500, 3)}));
+    grid.SetFocusCell(grid.GetFixedRowCount(), 0);
+    for (CWnd* view : {static_cast<CWnd*>(nullptr), static_cast<CWnd*>(&linkedPage)}) {
+        hostView = view;
+        grid.SendMessage(WM_LBUTTONDBLCLK, kKeyOpenFromKeyboard, 0);
+    }
+    EXPECT_EQ(shownBy, (std::vector<std::string>{"view:600004:1", "page:600004"}));
+    grid.DestroyWindow();
+    GetGridHostHooks().parentCutPage = nullptr;
+    keys.showInLinkedHost = nullptr;
+    keys.showStockInFrame = nullptr;
 }
 
 TEST_F(MassDataTest, RefreshTimerRequestsOnceAndNotWhileHidden)
@@ -187,6 +231,15 @@ TEST_F(MassDataTest, DialogAppliesOnlyAChangedBand)
     EXPECT_EQ(recorder->sends.size(), opened + 1);
     EXPECT_EQ(dialog->m_grid.m_massSettings.begin, 5);
     EXPECT_EQ(gridsettings::ReadProfileInt("UserData", "MassClassBegin", 0), 5);
+
+    // A resized dialog is shaped to its new size.
+    dialog->SetWindowPos(nullptr, 0, 0, 430, 320, SWP_NOMOVE | SWP_NOZORDER);
+    CRgn region;
+    region.CreateRectRgn(0, 0, 0, 0);
+    ASSERT_NE(dialog->GetWindowRgn(region), 0);
+    CRect box;
+    region.GetRgnBox(&box);
+    EXPECT_EQ(box, CRect(0, 0, 430, 320));
     dialog->DestroyWindow();
     EXPECT_EQ(instance, nullptr);
 }

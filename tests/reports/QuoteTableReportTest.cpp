@@ -20,6 +20,7 @@
 #include <kxplat/Input.h>
 #include <kxplat/Messages.h>
 #include <kxplat/Profile.h>
+#include <kxplat/ScrollBar.h>
 #include <kxplat/Text.h>
 
 #include <gtest/gtest.h>
@@ -272,6 +273,50 @@ TEST_F(QuoteTableTest, ADragIsSavedOnlyInASavedSet)
         fields.push_back(reopened.GetColumnFieldId(col));
     EXPECT_EQ(fields, moved);
     reopened.DestroyWindow();
+}
+
+// The table pages its rows: the window's own bars, spanning every position,
+// stay hidden; a header click a subclass takes does not sort.
+TEST_F(QuoteTableTest, WindowBarsHiddenAndTakenHeaderClicksLeftAlone)
+{
+    EXPECT_EQ(table.GetStyle() & (WS_HSCROLL | WS_VSCROLL), 0u);
+    for (int bar : {SB_HORZ, SB_VERT}) {
+        SCROLLINFO info{};
+        info.fMask = SIF_ALL;
+        ASSERT_TRUE(::GetScrollInfo(table.m_hWnd, bar, &info)) << bar;
+        EXPECT_EQ(info.nMin, 0);
+        EXPECT_EQ(info.nMax, 0x7FFFFFFF);
+        EXPECT_EQ(info.nPage, 0u);
+        EXPECT_EQ(info.nPos, 0);
+    }
+
+    struct HeaderTakingTable : CGridTableReport {
+        BOOL HandleHeaderClick(const GridCellId&) override { return TRUE; }
+    } taking;
+    CreateGridIn(taking, host, 900, 400);
+    // A click on a new column sorts it ascending.
+    for (CGridTableReport* grid : {static_cast<CGridTableReport*>(&taking), &table}) {
+        grid->ShowPageItem(MarketEntry(0x1101), 0);
+        grid->ApplyTableState(ColumnSetState());
+        grid->m_bSortAscending = 0;
+        grid->OnFixedRowClick(GridCellId{0, grid->FindColumnById(10049)}, -1);
+    }
+    EXPECT_EQ(taking.m_bSortAscending, 0);
+    EXPECT_EQ(table.m_bSortAscending, 1);
+    taking.DestroyWindow();
+}
+
+TEST_F(QuoteTableTest, CopiesAnotherTablesRowSecurities)
+{
+    CGridTableReport other;
+    CreateGridIn(other, host, 900, 400);
+    other.ShowPageItem(MarketEntry(0x1201), 0);
+    table.ShowPageItem(MarketEntry(0x1101), 0);
+    table.CopyRowStocks(&table);
+    EXPECT_EQ(RowCodes(), (std::vector<std::string>{"600000", "600004", "600009"}));
+    table.CopyRowStocks(&other);
+    EXPECT_EQ(table.m_arRowStocks, other.m_arRowStocks);
+    other.DestroyWindow();
 }
 
 TEST_F(QuoteTableTest, NamesAndStyle)

@@ -38,7 +38,15 @@ public:
 };
 
 // The scroll bars a control shows itself (list, edit): SB_HORZ, SB_VERT or
-// SB_BOTH always shown, or never; FALSE for a window without such bars.
+// SB_BOTH always shown, or never; for any other window its WS_HSCROLL and
+// WS_VSCROLL; FALSE for a window that is neither.
 BOOL ShowScrollBar(HWND hwnd, int bar, BOOL show);
+
+// A window's standard scroll bars (SB_HORZ, SB_VERT): their range, page and
+// position as set, kept with the window, shown by WS_HSCROLL and WS_VSCROLL.
+// The window does not draw them (the grids draw bars of their own).
+// SetScrollInfo answers the position, -1 for a window without such bars.
+int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO* info, BOOL redraw);
+BOOL GetScrollInfo(HWND hwnd, int bar, SCROLLINFO* info);
 
 #pragma GCC visibility pop

@@ -1,20 +1,30 @@
 // The analysis reports and the right-hand panel through the program's own
-// start-up against the synthetic market: what a user reaches from the menus
-// and keys, with nothing of the program replaced.
+// start-up against the synthetic market (the analysis runs after the close,
+// over the day bars an earlier download left): what a user reaches from the
+// menus and keys, with nothing of the program replaced.
+#include "LibraryFormulas.h"
+#include "LoggedInProgram.h"
 #include "MarketProgram.h"
+#include "StoredDayBars.h"
+
+#include <GuiTestSupport.h>
 
 #include <KxChildFrame.h>
 #include <MainFrame.h>
+#include <PageFrame.h>
 #include <PageInfo.h>
 #include <QuorMainRequests.h>
 
 #include <CutRCost.h>
 #include <DlgDisplayFields.h>
+#include <DlgSelectRange.h>
+#include <Expression.h>
 #include <GridReportAnalysisBase.h>
 #include <KxBaseView.h>
 #include <KxGridTable.h>
 #include <ModalLoopDriver.h>
 #include <MoveCost.h>
+#include <PanelServices.h>
 #include <QuorMessageBox.h>
 #include <RegisteredMessages.h>
 #include <ServerSession.h>
@@ -23,15 +33,22 @@
 #include <ViewCutPage.h>
 
 #include <kxplat/CommonDialog.h>
+#include <kxplat/FileSystem.h>
 #include <kxplat/MessageLoop.h>
 #include <kxplat/Profile.h>
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
 namespace {
+
+using kxshelltest::ActivePicker;
+using kxshelltest::LibraryFormula;
+
+constexpr UINT kRelatedPagesCommand = 40509;  // "关联设置..."
 
 CViewCutPage* ActiveCutPage()
 {
@@ -45,6 +62,15 @@ CKxGridTable* TableOf(CViewCutPage* page)
     return table ? table->GetGrid() : nullptr;
 }
 
+// The user ticked "下次不再提示!" on the ranking reports' history-data notices.
+void SilenceHistoryNotices()
+{
+    const std::string again = GetSysPath(SysPathSetting) + "again.ini";
+    const std::string entry = std::to_string(QMB_CHECK_NOTIFY);
+    for (const char* key : {"指标排序报价分析", "强弱排序报价分析", "阶段排序报价分析"})
+        WritePrivateProfileString(key, entry.c_str(), "0", again.c_str());
+}
+
 class ReportJourney : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_NE(program.StartPage(), nullptr) << "the program did not log in"; }
@@ -56,24 +82,20 @@ protected:
         KxPumpMessagesFor(300);
     }
 
-    // The user ticked "下次不再提示!" on the ranking reports' history-data notices.
-    static void SilenceHistoryNotices()
-    {
-        const std::string again = GetSysPath(SysPathSetting) + "again.ini";
-        const std::string entry = std::to_string(QMB_CHECK_NOTIFY);
-        for (const char* key : {"指标排序报价分析", "强弱排序报价分析", "阶段排序报价分析"})
-            WritePrivateProfileString(key, entry.c_str(), "0", again.c_str());
-    }
-
     kxshelltest::MarketProgram program;
 };
 
-// The text of a caption of the report page's tool bar.
-std::string BarCaption(UINT id)
+// A caption or button of the report page's tool bar.
+CWnd* BarItem(UINT id)
 {
     auto* view = dynamic_cast<CKxBaseView*>(ActiveCutPage());
     CViewBar* bar = view ? view->GetToolBar() : nullptr;
-    CWnd* item = bar && bar->Window() ? bar->Window()->GetDlgItem(int(id)) : nullptr;
+    return bar && bar->Window() ? bar->Window()->GetDlgItem(int(id)) : nullptr;
+}
+
+std::string BarCaption(UINT id)
+{
+    CWnd* item = BarItem(id);
     std::string text;
     if (item)
         item->GetWindowText(text);
@@ -139,6 +161,51 @@ TEST_F(ReportJourney, TheFieldCommandsOpenTheDisplayFieldsDialog)
     }
 }
 
+// "关联设置..." on a page the user made opens the related-pages dialog of
+// its unit, titled with the unit's name.
+TEST_F(ReportJourney, AUnitsRelatedPagesCommandOpensItsDialog)
+{
+    kxshelltest::MakeNewPage(*program.StartPage(), "关联页面");
+    CKxChildFrame* made = KxFrame(FindOpenPage("关联页面"));
+    ASSERT_NE(made, nullptr) << "New Page opened no page";
+    std::string caption;
+    kxtest::ModalLoopDriver close([] { return dynamic_cast<CDlgDisplayFields*>(CWnd::GetActiveWindow()) != nullptr; },
+                                  [&] {
+                                      CWnd* dialog = CWnd::GetActiveWindow();
+                                      dialog->GetWindowText(caption);
+                                      dialog->SendMessage(WM_COMMAND, IDOK);
+                                  });
+    made->SendMessage(WM_COMMAND, kRelatedPagesCommand);
+    EXPECT_TRUE(close.Acted()) << "the command opened no dialog";
+    EXPECT_EQ(caption.rfind("请给\"", 0), 0u) << caption;
+    EXPECT_NE(caption.find("\"设定关联页面"), std::string::npos) << caption;
+    kxshelltest::ForgetUserPage("关联页面");
+}
+
+// The right-hand panel's tables open a report for a record (the big-order
+// table's block index, say) through the page view the start-up gives them.
+TEST_F(ReportJourney, ThePanelTablesOpenReportsThroughTheCurrentPageView)
+{
+    PanelFrameServices& panel = GetPanelFrameServices();
+    ASSERT_TRUE(panel.openReportOrDetailPage && panel.currentPageView);
+    PageItem shenzhen{};
+    shenzhen.Clear();
+    shenzhen.value0 = 130;
+    shenzhen.value1 = 0x8100;
+    shenzhen.code.marketType = 0x1201;
+    panel.openReportOrDetailPage(panel.currentPageView(), shenzhen);
+    KxPumpMessagesFor(300);
+    CKxGridTable* grid = TableOf(ActiveCutPage());
+    ASSERT_NE(grid, nullptr) << "no report shows the record";
+    int rows = 0;
+    for (int row = grid->GetFixedRowCount(); row < grid->GetRowCount(); ++row)
+        if (const StockCodeInfo* stock = grid->GetRowStock(row)) {
+            ++rows;
+            EXPECT_EQ(stock->code.marketType, 0x1201) << stock->code.GetCodeString();
+        }
+    EXPECT_GT(rows, 0);
+}
+
 // The cost distribution's level colours follow the display settings once the
 // program has started: the start-up installs the recolouring.
 TEST_F(ReportJourney, TheStartUpInstallsTheCostLevelColouring)
@@ -146,6 +213,175 @@ TEST_F(ReportJourney, TheStartUpInstallsTheCostLevelColouring)
     const LevelColorsBuilder installed = SetLevelColorsBuilder(nullptr);
     SetLevelColorsBuilder(installed);
     EXPECT_EQ(installed, &InitLevelColors);
+}
+
+constexpr DWORD kRunDeadlineMs = 120000;
+constexpr UINT kAddIndicatorCommand = 30129;     // "添加分析指标"
+constexpr UINT kChangeIndicatorCommand = 30131;  // "更改分析指标"
+
+// After the close, with the A shares' day bars in the local store as an
+// earlier download left them.
+kxtest::FixtureOptions ClosedMarket()
+{
+    kxtest::FixtureOptions options;
+    options.market = {.seed = 23, .securities = 200, .tradingDate = 20240105};
+    options.clockMinute = 15 * 60;
+    return options;
+}
+
+// The formula library's technical indicators as a fresh install has them:
+// the copy the build wrote for the tests.
+bool InstallFormulaTrees()
+{
+    const std::string settings = GetSysPath(SysPathSetting);
+    return kx::CreateFolderChain(settings) &&
+           kx::CopyFilePath(kx::GetProgramFolder() + "defaults\\Setting\\技术指标.exp", settings + "技术指标.exp", false);
+}
+
+CGridReportAnalysisBase* ActiveReport() { return dynamic_cast<CGridReportAnalysisBase*>(TableOf(ActiveCutPage())); }
+
+// Clicks a shown button of the report page's tool bar.
+bool ClickBarButton(UINT id)
+{
+    CWnd* button = BarItem(id);
+    if (!button || !button->IsWindowVisible())
+        return false;
+    CRect area;
+    button->GetClientRect(&area);
+    kxtest::Click(button->m_hWnd, area.CenterPoint());
+    return true;
+}
+
+// The securities of the report's rows, by code (the table shows a page of them).
+std::set<std::string> RowCodes(CKxGridTable& grid)
+{
+    std::set<std::string> codes;
+    for (const StockCodeInfo* stock : grid.m_arRowStocks)
+        if (stock)
+            codes.insert(stock->code.GetCodeString());
+    return codes;
+}
+
+// The column whose heading holds the text, or -1.
+int ColumnTitled(CKxGridTable& grid, const std::string& text)
+{
+    for (int column = 0; column < grid.GetColumnCount(); ++column)
+        if (grid.GetItemText(0, column).find(text) != std::string::npos)
+            return column;
+    return -1;
+}
+
+// Every data row of the column shows a value.
+bool ColumnFilled(CKxGridTable& grid, int column)
+{
+    if (column < 0 || grid.GetRowCount() <= grid.GetFixedRowCount())
+        return false;
+    for (int row = grid.GetFixedRowCount(); row < grid.GetRowCount(); ++row)
+        if (grid.GetItemText(row, column).empty())
+            return false;
+    return true;
+}
+
+class AnalysisReportJourney : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(trees);
+        ASSERT_NE(program.StartPage(), nullptr) << "the program did not log in";
+        SilenceHistoryNotices();
+    }
+
+    void Choose(UINT command) { program.Program().Main()->SendMessage(WM_COMMAND, command); }
+
+    // The report menu's command while the library's picker, which it opens,
+    // takes the formula.
+    bool PickWithCommand(UINT command, CExpression* formula)
+    {
+        kxtest::ModalLoopDriver pick([] { return ActivePicker() != nullptr; }, [formula] {
+            CWnd* picker = ActivePicker();
+            picker->SendMessage(g_msgCompileDragData, 4098, reinterpret_cast<LPARAM>(formula));
+            picker->SendMessage(WM_COMMAND, IDOK);
+        });
+        Choose(command);
+        KxPumpMessagesUntil([&] { return pick.Acted(); }, 10000);
+        return pick.Acted();
+    }
+
+    // Waits for the running report's completion with rows for every share.
+    bool RunEnds(CGridReportAnalysisBase*& report, const std::set<std::string>& codes)
+    {
+        return KxPumpMessagesUntil(
+            [&] {
+                report = ActiveReport();
+                return report && !report->m_bRunning && RowCodes(*report) == codes;
+            },
+            kRunDeadlineMs);
+    }
+
+    const bool trees = InstallFormulaTrees();
+    kxshelltest::LoggedInProgram program{ClosedMarket()};
+    std::vector<std::string> boxes;
+    KxCommonDialogHookScope answers{[this](KxCommonDialogRequest& box) {
+        boxes.push_back(box.text);
+        return IDOK;
+    }};
+};
+
+// The strength report computes every share at once from the menu; the
+// indicator ranking waits for its indicator, takes the one the user picks
+// with "更改分析指标", adds a second with "添加分析指标", and ranks every
+// share by both, each run with its captions.
+TEST_F(AnalysisReportJourney, TheStrengthReportAndTheIndicatorRankingFillFromTheWorker)
+{
+    const kxshelltest::StoredDayBars store(program.Site()->market());
+    ASSERT_TRUE(store.Written());
+    std::set<std::string> shares;
+    for (const kxtest::SyntheticSecurity* share : store.Shares())
+        shares.insert(share->code.GetCodeString());
+
+    Choose(30107);
+    CGridReportAnalysisBase* report = nullptr;
+    ASSERT_TRUE(RunEnds(report, shares)) << "the strength report shows "
+                                                << (report ? RowCodes(*report).size() : 0) << " of "
+                                                << shares.size() << " shares";
+    EXPECT_EQ(BarCaption(kBarRangeCaption), "股票:上证A股,深证A股");
+    EXPECT_EQ(BarCaption(kBarPeriodCaption), "时间：2024年01月04日") << "the weekday before the market's date";
+    // The turnover columns stay empty: the store holds no capital figures.
+    for (const char* title : {"3日强度(%)", "60日强度(%)", "当日涨跌(%)", "20日涨跌(%)"})
+        EXPECT_TRUE(ColumnFilled(*report, ColumnTitled(*report, title))) << title;
+
+    // "市场" asks for the range in "选择范围"; kept, the report runs again over it.
+    bool askedForRange = false;
+    kxtest::ModalLoopDriver range([] { return dynamic_cast<CDlgSelectRange*>(CWnd::GetActiveWindow()) != nullptr; },
+                                  [&] {
+                                      askedForRange = true;
+                                      CWnd::GetActiveWindow()->SendMessage(WM_COMMAND, IDOK);
+                                  });
+    ASSERT_TRUE(ClickBarButton(kBarRange)) << "the strength report offers no 市场 button";
+    EXPECT_TRUE(askedForRange);
+    ASSERT_TRUE(RunEnds(report, shares)) << "the strength report ran again over "
+                                         << (report ? RowCodes(*report).size() : 0) << " shares";
+
+    Choose(30080);
+    report = ActiveReport();
+    ASSERT_NE(report, nullptr);
+    EXPECT_FALSE(report->m_bRunning) << "the ranking runs before it has an indicator";
+    for (UINT button : {kBarRange, kBarPeriod, kBarAddIndicator, kBarChangeIndicator})
+        EXPECT_TRUE(BarItem(button) && BarItem(button)->IsWindowVisible()) << "button " << button;
+    CExpression* average = LibraryFormula("MA");
+    CExpression* macd = LibraryFormula("MACD");
+    ASSERT_TRUE(average && macd);
+    ASSERT_TRUE(PickWithCommand(kChangeIndicatorCommand, average)) << "the ranking asked for no indicator";
+    ASSERT_TRUE(RunEnds(report, shares)) << "the ranking shows " << (report ? RowCodes(*report).size() : 0)
+                                                << " shares";
+    EXPECT_EQ(BarCaption(kBarIndicatorCaption), "指标:MA");
+    ASSERT_TRUE(PickWithCommand(kAddIndicatorCommand, macd)) << "adding asked for no indicator";
+    ASSERT_TRUE(RunEnds(report, shares));
+    EXPECT_EQ(BarCaption(kBarIndicatorCaption), "指标:MA,MACD");
+    EXPECT_EQ(BarCaption(kBarRangeCaption), "股票:上证A股,深证A股");
+    for (const char* output : {"MA", "MACD"})
+        EXPECT_TRUE(ColumnFilled(*report, ColumnTitled(*report, output))) << output;
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 
 }  // namespace

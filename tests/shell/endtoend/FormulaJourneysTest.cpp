@@ -7,6 +7,8 @@
 #include "JourneyInput.h"
 #include "JourneySite.h"
 #include "ShellTestSupport.h"
+#include "LibraryFormulas.h"
+#include "StoredDayBars.h"
 
 #include <GuiTestSupport.h>
 
@@ -53,6 +55,9 @@
 namespace {
 
 using kxshelltest::ActiveCutPage;
+using kxshelltest::ActivePicker;
+using kxshelltest::LibraryFormula;
+using kxshelltest::StoredDayBars;
 using kxshelltest::TableOf;
 
 constexpr uint16_t kShanghaiA = 0x1101;
@@ -65,37 +70,6 @@ kxtest::FixtureOptions WholeMarketAfterTheClose()
     options.clockMinute = 15 * 60;
     return options;
 }
-
-// The day files of every A share as the data download leaves them.
-class StoredDayBars {
-public:
-    explicit StoredDayBars(const kxtest::SyntheticMarket& market)
-    {
-        const int16_t dayUnits = 1;
-        for (const kxtest::SyntheticSecurity& security : market.Securities()) {
-            if (security.code.marketType != kShanghaiA && security.code.marketType != kShenzhenA)
-                continue;
-            const std::vector<DayRecord>& bars = market.DailyBars(security);
-            const std::string path = GetLocalDataPath(&security.code, kDayKLine, 0, {}, &dayUnits);
-            // Unflushed: the files only have to outlive the test.
-            const std::string_view bytes(reinterpret_cast<const char*>(bars.data()), bars.size() * sizeof(DayRecord));
-            if (!kx::CreateFolderChain(kx::FolderOf(path)) || !kx::ReplaceFileAtomically(path, bytes, false))
-                return;
-            m_shares.push_back(&security);
-        }
-        m_written = true;
-    }
-    ~StoredDayBars() { kx::RemoveFolderTree(GetAfterCloseRoot()); }
-    StoredDayBars(const StoredDayBars&) = delete;
-    StoredDayBars& operator=(const StoredDayBars&) = delete;
-
-    bool Written() const { return m_written; }
-    const std::vector<const kxtest::SyntheticSecurity*>& Shares() const { return m_shares; }
-
-private:
-    std::vector<const kxtest::SyntheticSecurity*> m_shares;
-    bool m_written = false;
-};
 
 double LastAverage(const std::vector<DayRecord>& days, size_t span)
 {
@@ -114,27 +88,6 @@ CExpression* AddUserFormula(const char* name, const char* source)
     formula->SetSource(source);
     GetPublicData()->m_pFormulaMap->SetAt(formula->GetKeyName(), new CExpValue(formula));
     return formula->Compile(formula->GetSource()) == 0 ? formula : nullptr;
-}
-
-// A formula of the library's tree as a fresh install has it.
-CExpression* LibraryFormula(const char* name)
-{
-    CValue* value = nullptr;
-    if (!GetPublicData()->m_pFormulaMap->LookupExpression(name, 1, value))
-        return nullptr;
-    auto* expression = dynamic_cast<CExpValue*>(value);
-    return expression ? expression->GetFormula() : nullptr;
-}
-
-// The library's indicator picker in front: its caption is the asker's, or
-// its own.
-CWnd* ActivePicker()
-{
-    CWnd* active = CWnd::FromHandle(::GetActiveWindow());
-    std::string caption;
-    if (active)
-        active->GetWindowText(caption);
-    return caption.rfind("请选择技术指标", 0) == 0 || caption.rfind("选择指标", 0) == 0 ? active : nullptr;
 }
 
 // The visible child of the window holding the control, or null.
