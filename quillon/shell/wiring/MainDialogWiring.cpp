@@ -89,7 +89,7 @@ void ConnectMainCommandDialogs()
     seams.showMultiChartPages = [](CWnd* multiPage, const PageItem& item, UINT command,
                                    const std::vector<StockCodeInfo*>& codes) {
         if (auto* page = dynamic_cast<CViewCutPage*>(multiPage))
-            page->ApplyMultiLayout(int(command), &item, &codes);
+            page->LayoutMultiChart(page, RUNTIME_CLASS(CViewMulti), int(command), &item, &codes);
     };
     auto& dialogs = seams.dialogs;
     dialogs[kHtmlDialogCommand] = [](CKxChildFrame&) { return ShowHtmlDlg(kHtmlDialogShow) ? 1 : 0; };
