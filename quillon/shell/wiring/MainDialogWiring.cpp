@@ -88,8 +88,11 @@ void ConnectMainCommandDialogs()
     };
     seams.showMultiChartPages = [](CWnd* multiPage, const PageItem& item, UINT command,
                                    const std::vector<StockCodeInfo*>& codes) {
-        if (auto* page = dynamic_cast<CViewCutPage*>(multiPage))
-            page->LayoutMultiChart(page, RUNTIME_CLASS(CViewMulti), int(command), &item, &codes);
+        auto* page = dynamic_cast<CViewCutPage*>(multiPage);
+        // The frame's current page may be a cell of the grid laid out before.
+        auto* outer = page ? dynamic_cast<CViewCutPage*>(page->GetCutPage()) : nullptr;
+        if (CViewCutPage* layout = outer ? outer : page)
+            layout->LayoutMultiChart(layout, RUNTIME_CLASS(CViewMulti), int(command), &item, &codes);
     };
     auto& dialogs = seams.dialogs;
     dialogs[kHtmlDialogCommand] = [](CKxChildFrame&) { return ShowHtmlDlg(kHtmlDialogShow) ? 1 : 0; };

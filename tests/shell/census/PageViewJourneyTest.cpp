@@ -31,6 +31,7 @@ namespace {
 constexpr UINT kExRightsCommand = 30229;
 constexpr UINT kDataEditCommand = 28729;
 constexpr UINT kMultiPeriodCommand = 30067;
+constexpr UINT kMultiStockCommand = 30066;
 
 class DailyChartWindows : public ::testing::Test {
 protected:
@@ -161,9 +162,11 @@ TEST_F(DailyChartWindows, TheDataEditWindowCorrectsTheCursorBarInTheChartAndTheD
     EXPECT_EQ(ShownDataEditWindow(), nullptr);
 }
 
-// The multi-period page of the daily chart's security: Enter opens the
-// focus cell's chart, the minute trend, on the technical-analysis page.
-TEST_F(DailyChartWindows, EnterOnTheMultiPeriodPageOpensTheFocusedCellsChart)
+// The multi-chart pages of the daily chart's security from the menu: Enter
+// on the multi-period page opens the focus cell's chart, the minute trend,
+// on the technical-analysis page, and the multi-stock page starts with the
+// security that page shows.
+TEST_F(DailyChartWindows, TheMultiChartPagesShowTheSecurityAndEnterOpensACellsChart)
 {
     frame->SendMessage(WM_COMMAND, kMultiPeriodCommand);
     KxPumpMessagesFor(300);
@@ -187,6 +190,15 @@ TEST_F(DailyChartWindows, EnterOnTheMultiPeriodPageOpensTheFocusedCellsChart)
     EXPECT_EQ(dynamic_cast<CViewMulti*>(chartPage), nullptr) << "Enter stayed on the multi-period page";
     EXPECT_EQ(chartPage->GetPageItem()->code.GetCodeString(), "600000");
     EXPECT_EQ(chartPage->GetPageItem()->value0, shown.value0);
+
+    // Ctrl+M from there: the multi-stock page starts with the chart's security.
+    tech->SendMessage(WM_COMMAND, kMultiStockCommand);
+    KxPumpMessagesFor(300);
+    CKxChildFrame* stocksFrame = ActiveKxFrame(nullptr);
+    auto* stocks = stocksFrame ? dynamic_cast<CViewMulti*>(stocksFrame->GetMainView()) : nullptr;
+    ASSERT_TRUE(stocks && stocks->GetMultiMode() == kMultiStocks) << "30066 opened no multi-stock page";
+    ASSERT_GT(stocks->GetCells().size(), 1u) << "the multi-stock page shows no securities";
+    EXPECT_EQ(stocks->GetCells().front()->GetPageItem()->code.GetCodeString(), "600000");
 }
 
 }  // namespace
