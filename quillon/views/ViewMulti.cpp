@@ -662,6 +662,8 @@ void CViewMulti::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     }
     CPageFrame* frame = ActivePageFrame();
     CWnd* focus = frame ? frame->GetFocusView() : nullptr;
+    if (!focus && frame)
+        focus = FocusRankingTable();
     if (!focus)
         return;
     if (m_nMultiMode == kMultiRanking || (m_nMultiMode == kMultiPeriods && nChar == VK_F5)) {
@@ -720,28 +722,29 @@ void CViewMulti::OnLButtonDblClk(UINT nFlags, CPoint point)
     tech->RequestAll();
 }
 
+CQuorGridTableSpe* CViewMulti::FocusRankingTable()
+{
+    if (m_nMultiMode != kMultiRanking || !HasSplitter())
+        return nullptr;
+    CPageFrame* frame = GetParentChildFrame();
+    auto* table = frame ? dynamic_cast<CQuorGridTableSpe*>(frame->GetFocusView()) : nullptr;
+    // The frame keeps only views as its focus view; the tables keep theirs.
+    if (!table)
+        table = FocusedRankingTable();
+    return table && table->GetParent() == m_pSplitter ? table : nullptr;
+}
+
 StockCodeInfo* CViewMulti::GetCurrentStock()
 {
-    if (m_nMultiMode == kMultiRanking && HasSplitter()) {
-        CPageFrame* frame = GetParentChildFrame();
-        auto* table = frame ? dynamic_cast<CQuorGridTableSpe*>(frame->GetFocusView()) : nullptr;
-        // The frame keeps only views as its focus view; the tables keep theirs.
-        if (!table)
-            table = FocusedRankingTable();
-        if (table && table->GetParent() == m_pSplitter)
-            return table->GetFocusStock();
-    }
+    if (CQuorGridTableSpe* table = FocusRankingTable())
+        return table->GetFocusStock();
     return CViewCutPage::GetCurrentStock();
 }
 
 void CViewMulti::FocusMainChild()
 {
-    if (m_nMultiMode != kMultiRanking)
-        return;
-    CPageFrame* frame = GetParentChildFrame();
-    CWnd* focus = frame ? frame->GetFocusView() : nullptr;
-    if (focus && ::IsWindow(focus->GetSafeHwnd()))
-        focus->SetFocus();
+    if (CQuorGridTableSpe* table = FocusRankingTable())
+        table->SetFocus();
 }
 
 BOOL CViewMulti::UpdateLinkedPanel(int panelType, const StockCodeInfo* stock, BOOL noChange, CWnd* focusWindow)

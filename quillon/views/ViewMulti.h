@@ -95,6 +95,8 @@ private:
     void ShowWizardStockInPeriods(UINT nChar, UINT nRepCnt, UINT nFlags);
     // The technical-analysis page, opened or activated; null when it fails.
     CViewCutPage* OpenTechnicalPage() const;
+    // The ranking page's table with the focus row; null on other pages.
+    CQuorGridTableSpe* FocusRankingTable();
     bool IsFrameActive() const;
 
     uint8_t m_nRefreshState = 1;

@@ -257,6 +257,13 @@ TEST_F(MultiChart, RankingAnswersFillTheirTablesAndOnlyTheLastRankingStartsTheRe
     second->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(row.left + 2, row.top + 2));
     ASSERT_NE(second->GetFocusStock(), nullptr);
     EXPECT_EQ(view->GetCurrentStock(), second->GetFocusStock());
+    pages.back()->frame->SetFocus();
+    view->FocusMainChild();
+    EXPECT_EQ(CWnd::GetFocus(), second) << "the clicked table did not take the keyboard back";
+    // A key the page gets goes to that table.
+    const int focusRow = second->GetFocusCell().row;
+    view->SendMessage(WM_KEYDOWN, VK_DOWN, 1);
+    EXPECT_EQ(second->GetFocusCell().row, focusRow + 1);
     EXPECT_FALSE(view->UpdateLinkedPanel(0, nullptr, FALSE, view));
 }
 
