@@ -71,6 +71,11 @@ CWnd* LiveFocusedTable()
 
 }  // namespace combinedranking
 
+CQuorGridTableSpe* FocusedRankingTable()
+{
+    return dynamic_cast<CQuorGridTableSpe*>(combinedranking::LiveFocusedTable());
+}
+
 CombinedRankingArray& CombinedRankingTable()
 {
     static CombinedRankingArray table = {{

@@ -29,6 +29,8 @@ inline constexpr uint16_t kCombinedRankingType = 0x0205;
 // The program's nine rankings, in pane order (row by row).
 using CombinedRankingArray = std::array<CombinedRankingItem, kCombinedRankingCount>;
 CombinedRankingArray& CombinedRankingTable();
+// The ranking table that took the last click or arrow key; null when gone.
+CQuorGridTableSpe* FocusedRankingTable();
 // The quick rankings take the answer's minutes in their names; 0 restores
 // the plain names. A null answer changes nothing.
 void SetQuickRankingNames(const uint8_t* answer, size_t length);

@@ -7,6 +7,7 @@
 #include "TableBaseWnd.h"
 
 #include <ChartServices.h>
+#include <DlgExRightList.h>
 #include <CutBase.h>
 #include <PageFrame.h>
 #include <KxDrawObj.h>
@@ -115,6 +116,8 @@ CViewCutPage::CViewCutPage() { CViewCutPage::ResetState(); }
 CViewCutPage::~CViewCutPage()
 {
     CViewCutPage::RemoveAllObjects();
+    // The program's one "高级复权" window goes with any page view.
+    CloseExRightsWindow();
     if (g_currentCutPage == this)
         g_currentCutPage = nullptr;
 }

@@ -28,6 +28,7 @@ class CTableBaseWnd;
 class IRightPanelManager;
 class ST_SplitterWnd;
 struct CommNotify;
+struct DataEditRequest;
 
 // The table windows a page view keeps, one of each role.
 enum class TableWindowRole : int {
@@ -394,6 +395,9 @@ public:
     // The ex-rights data of a security: a modal dialog, or the one modeless
     // "高级复权" window.
     void OpenExRightsDialog(BOOL modal, const StockCodeInfo* stock);
+    // The K-line data maintenance window for the request's region; the
+    // request gets the window.
+    void OpenDataEditWindow(DataEditRequest* request);
     // WM_USER+101: K-line pan mode (wParam bit 0x8000) or a chart
     // notification record in lParam.
     LRESULT OnChartNotify(WPARAM wParam, LPARAM lParam);
@@ -405,6 +409,8 @@ public:
     int RunVipCommand(UINT command, CPageFrame* frame);
     // The table window when this is a table page, else null.
     CWnd* GetTableWndIfChartPage() { return HasTableWindow() ? m_pTableWnd : nullptr; }
+    // The table window's grid while this view is its frame's active view.
+    CKxGridTable* GetActiveGrid();
     // On a report page (view kinds 1 and 2) the grid's selected rows leave
     // the block of the current tab; 0 when there is no such table.
     int RemoveSelectedFromTable(int value);

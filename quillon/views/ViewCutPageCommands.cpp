@@ -14,6 +14,7 @@
 #include <DrawGannHexagon.h>
 #include <DrawGannSquare.h>
 #include <DlgExRightList.h>
+#include <DlgKLineMaintain.h>
 #include <DrawLinesListDlg.h>
 #include <GannParamDlgs.h>
 #include <DrawHelpers.h>
@@ -35,6 +36,7 @@ namespace {
 
 enum ViewObjectCommand : UINT {
     kCommandIntervalStatistics = 28716,
+    kCommandDataEdit = 28729,
     kCommandRightPanelOptions = 28741,
     kCommandShowTip = 30220,
     kCommandTradingWindowRect = 30228,
@@ -139,6 +141,9 @@ int CViewCutPage::ExecuteCommand(UINT command, CKxBase* sender, void* data)
         return 0;
     case kCommandIntervalStatistics:
         return RunChartIntervalStatistics(this, sender) ? 1 : 0;
+    case kCommandDataEdit:
+        OpenDataEditWindow(static_cast<DataEditRequest*>(data));
+        return 1;
     case kToolSettingsCommand: {
         CDrawLinesListDlg dialog(dynamic_cast<CKxMinuteFigure*>(sender), this, this);
         dialog.DoModal();
@@ -155,6 +160,16 @@ void CViewCutPage::OpenExRightsDialog(BOOL modal, const StockCodeInfo* stock)
         RunExRightsDialog(this, stock);
     else
         ShowExRightsWindow(stock);
+}
+
+void CViewCutPage::OpenDataEditWindow(DataEditRequest* request)
+{
+    if (!request || !request->cut)
+        return;
+    const StockCodeInfo* stock = request->cut->GetStock();
+    const std::string text = stock ? stock->GetName() + " " + stock->code.GetCodeString() : std::string();
+    if (CDlgKLineMaintain* dialog = CDlgKLineMaintain::Open(text, this, request->cut))
+        request->window = dialog->GetSafeHwnd();
 }
 
 void CViewCutPage::PlaceTradingWindow(const RECT* rect)

@@ -240,11 +240,18 @@ void CViewCutPage::ShowPageMenu(int x, int y, UINT menuId)
     if (IsWindowOfClass(this, "CViewDetail"))
         popup->DeleteMenu(kBatchAddToBlock, MF_BYCOMMAND);
     if (general)
-        AddGeneralGridEntries(*popup, grid);
+        AddGeneralGridEntries(*popup, GetActiveGrid());
     else
-        AddGridEntries(*popup, grid);
+        AddGridEntries(*popup, GetActiveGrid());
     MarkOwnBlockItem(*popup);
     ShowFinishedMenu(*popup, x, y);
+}
+
+CKxGridTable* CViewCutPage::GetActiveGrid()
+{
+    auto* table = dynamic_cast<CTableBaseWnd*>(GetTableWndIfChartPage());
+    CPageFrame* frame = GetParentChildFrame();
+    return table && frame && frame->GetActiveView() == this ? table->GetGrid() : nullptr;
 }
 
 void CViewCutPage::AdaptMenuToTable(CMenu& popup, CTableBaseWnd* table, CKxGridTable* grid)

@@ -500,6 +500,7 @@ BOOL CViewCutPage::LayoutMultiChart(CViewCutPage* view, CRuntimeClass* cellClass
     if (CPageFrame* frame = view->GetParentChildFrame())
         frame->SetActiveViewPointer(nullptr);
     view->PrepareMultiLayout();
+    view->SetMultiMode(grid.cellKind);
     view->DestroySplitter();
     view->m_pSplitter = new ST_SplitterWnd(0, FALSE);
     if (!view->m_pSplitter->CreateStatic(view, grid.rows, grid.cols, WS_CHILD | WS_VISIBLE, kSplitterPaneId)) {

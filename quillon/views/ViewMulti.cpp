@@ -82,6 +82,23 @@ void CollectCellRequest(CViewCutPage* cell, int serial, int option, PacketArray&
             receivers.push_back(shared);
 }
 
+constexpr int32_t kTechPageType = -1;
+
+// The key for the active frame's current page when that page is not the
+// frame's active view: the page is activated and handles it. False when
+// there is no such page.
+bool PassKeyToCurrentPage(UINT key)
+{
+    CPageFrame* frame = CViewCutPage::ActivePageFrame();
+    auto* page = frame ? dynamic_cast<CKxBaseView*>(frame->GetCurrentCutPage()) : nullptr;
+    if (!page || !::IsWindow(page->GetSafeHwnd()) || page == frame->GetActiveView())
+        return false;
+    frame->ActivateView(page, TRUE);
+    page->SetFocus();
+    page->HandleKey(key, 0, 0xFFFF);
+    return true;
+}
+
 constexpr uint32_t kExRightsOn = 0x40000;
 constexpr uint32_t kExRightsBackward = 0x80000;
 constexpr int32_t kSourceForward = 0x20000;
@@ -93,31 +110,32 @@ struct ExRightsChange {
     uint32_t clearOptions;
     int32_t setSource;
     int32_t clearSource;
-    bool on;
 };
 
 bool ExRightsChangeFor(UINT command, uint32_t options, ExRightsChange& change)
 {
-    constexpr ExRightsChange kOff{0, kExRightsOn | kExRightsBackward, 0, kSourceForward | kSourceBackward, false};
+    constexpr ExRightsChange kOff{0, kExRightsOn | kExRightsBackward, 0, kSourceForward | kSourceBackward};
     switch (command) {
     case 30135: {
         const bool forwardOn = (options & kExRightsOn) && !(options & kExRightsBackward);
-        change = forwardOn ? kOff : ExRightsChange{kExRightsOn, kExRightsBackward, kSourceForward, kSourceBackward, true};
+        change = forwardOn ? kOff : ExRightsChange{kExRightsOn, kExRightsBackward, kSourceForward, kSourceBackward};
         return true;
     }
-    case 30136: change = {kExRightsOn | kExRightsBackward, 0, kSourceBackward, kSourceForward, true}; return true;
+    case 30136: change = {kExRightsOn | kExRightsBackward, 0, kSourceBackward, kSourceForward}; return true;
     case 30138: change = kOff; return true;
     default: return false;
     }
 }
 
-}  // namespace viewmulti
-
-void ApplyExRightsMode(CKxView* view, const StockCodeInfo* stock, bool)
+// A cell loads its data again in the ex-rights mode the display options
+// now name.
+void ApplyExRightsMode(CKxView* view, const StockCodeInfo* stock)
 {
     if (view && stock)
         view->RequestAll();
 }
+
+}  // namespace viewmulti
 
 IMPLEMENT_DYNCREATE(CViewMulti, CViewCutPage)
 
@@ -307,7 +325,9 @@ void CViewMulti::ApplyMultiLayout(int, const PageItem* item, const std::vector<S
     if (!item || !m_pSplitter)
         return;
     SetPageItem(item);
-    CPageFrame* frame = ActivePageFrame();
+    // The cells belong to this view's frame, which may not be active yet
+    // while the page opens.
+    CPageFrame* frame = GetParentChildFrame();
     bool filled = true;
     switch (m_nMultiMode) {
     case kMultiRanking: LayoutRankings(frame); break;
@@ -590,20 +610,70 @@ LRESULT CViewMulti::OnParentMessage(WPARAM wParam, LPARAM lParam)
     return 1;
 }
 
+const std::vector<CViewCutPage*>& CViewMulti::PageCells() const
+{
+    const CViewMulti* page = OwnerPage();
+    return page ? page->m_cells : m_cells;
+}
+
+void CViewMulti::ShowWizardStockInPeriods(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    CPageFrame* frame = GetParentChildFrame();
+    auto* current = frame ? dynamic_cast<CKxView*>(frame->GetCurrentCutPage()) : nullptr;
+    if (!current || !current->GetPageItem())
+        return;
+    const size_t typed = ForwardedWizardText().size();
+    if (typed == 1 || typed == 2 || nChar == VK_F10) {
+        CKxBaseView::OnKeyDown(nChar, nRepCnt, nFlags);
+        return;
+    }
+    const StockCodeInfo* stock = ForwardedWizardStock();
+    if (!stock)
+        return;
+    for (CViewCutPage* cell : PageCells())
+        if (auto* main = dynamic_cast<CKxDrawObj*>(cell->GetMainObject()))
+            main->ChangeStock(stock, nullptr);
+    auto* page = dynamic_cast<CViewCutPage*>(GetCutPage());
+    if (!page)
+        return;
+    page->FreeCodeList();
+    PageItem record = *page->GetPageItem();
+    record.code = stock->code;
+    page->SetPageItem(&record);
+    page->RequestAll();
+}
+
+CViewCutPage* CViewMulti::OpenTechnicalPage() const
+{
+    CPageFrame* tech = OpenPageByType(viewmulti::kTechPageType, TRUE);
+    if (!tech)
+        tech = OpenPageByType(viewmulti::kTechPageType, TRUE);
+    return tech ? dynamic_cast<CViewCutPage*>(tech->GetCurrentCutPage()) : nullptr;
+}
+
 void CViewMulti::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
     if (IsForwardedKey(nRepCnt, nFlags)) {
-        CViewCutPage::OnKeyDown(nChar, nRepCnt, nFlags);
+        if (m_nMultiMode == kMultiPeriods)
+            ShowWizardStockInPeriods(nChar, nRepCnt, nFlags);
+        else
+            CViewCutPage::OnKeyDown(nChar, nRepCnt, nFlags);
         return;
     }
     CPageFrame* frame = ActivePageFrame();
     CWnd* focus = frame ? frame->GetFocusView() : nullptr;
+    if (!focus && frame)
+        focus = FocusRankingTable();
     if (!focus)
         return;
-    if (m_nMultiMode == kMultiRanking) {
+    if (m_nMultiMode == kMultiRanking || (m_nMultiMode == kMultiPeriods && nChar == VK_F5)) {
         focus->SetFocus();
         if (focus != this)
             focus->SendMessage(WM_KEYDOWN, nChar, MAKELONG(nRepCnt, nFlags));
+        return;
+    }
+    if (m_nMultiMode == kMultiPeriods && nChar == VK_F8) {
+        HandleKey(nChar, nRepCnt, nFlags);
         return;
     }
     if (auto* splitter = dynamic_cast<CKxSplitterWnd*>(GetParent())) {
@@ -619,7 +689,69 @@ void CViewMulti::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         focus->SendMessage(WM_LBUTTONDBLCLK, VK_RETURN, 0);
         return;
     }
-    CViewCutPage::OnKeyDown(nChar, nRepCnt, nFlags);
+    if (nChar == VK_F5 && m_nMultiMode == kMultiStocks) {
+        if (OnHotKeyToggleTrendDaily(nullptr)) {
+            ShowStockPage(GetPageItem(), true, true, 0, 0, false);
+            MoveMainObject(CRect(), -1);
+        }
+        return;
+    }
+    if ((nChar == VK_F3 || nChar == VK_F4) && m_nMultiMode == kMultiPeriods) {
+        if (CViewCutPage* tech = OpenTechnicalPage()) {
+            tech->SetCurrentStock(0, GetCurrentStock());
+            tech->SendMessage(WM_KEYDOWN, nChar, MAKELONG(nRepCnt, nFlags));
+        }
+        return;
+    }
+    if (!viewmulti::PassKeyToCurrentPage(nChar))
+        CViewCutPage::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
+void CViewMulti::OnLButtonDblClk(UINT nFlags, CPoint point)
+{
+    CPoint logical = point;
+    DPtoLP(&logical);
+    if (CKxBase* main = GetMainObject(); main && main->OnLButtonDblClk(nFlags, logical.x, logical.y, 0))
+        return;
+    CViewCutPage* tech = OpenTechnicalPage();
+    if (!tech)
+        return;
+    const PageItem record = GetCurrentCode();
+    tech->ShowStockPage(&record, true, true, 0, 0, false);
+    tech->MoveMainObject(CRect(), -1);
+    tech->RequestAll();
+}
+
+CQuorGridTableSpe* CViewMulti::FocusRankingTable()
+{
+    if (m_nMultiMode != kMultiRanking || !HasSplitter())
+        return nullptr;
+    CPageFrame* frame = GetParentChildFrame();
+    auto* table = frame ? dynamic_cast<CQuorGridTableSpe*>(frame->GetFocusView()) : nullptr;
+    // The frame keeps only views as its focus view; the tables keep theirs.
+    if (!table)
+        table = FocusedRankingTable();
+    return table && table->GetParent() == m_pSplitter ? table : nullptr;
+}
+
+StockCodeInfo* CViewMulti::GetCurrentStock()
+{
+    if (CQuorGridTableSpe* table = FocusRankingTable())
+        return table->GetFocusStock();
+    return CViewCutPage::GetCurrentStock();
+}
+
+void CViewMulti::FocusMainChild()
+{
+    if (CQuorGridTableSpe* table = FocusRankingTable())
+        table->SetFocus();
+}
+
+BOOL CViewMulti::UpdateLinkedPanel(int panelType, const StockCodeInfo* stock, BOOL noChange, CWnd* focusWindow)
+{
+    if (m_nMultiMode == kMultiRanking)
+        return FALSE;
+    return CViewCutPage::UpdateLinkedPanel(panelType, stock, noChange, focusWindow);
 }
 
 int CViewMulti::ApplyExRightsToCells(UINT command)
@@ -633,7 +765,7 @@ int CViewMulti::ApplyExRightsToCells(UINT command)
     CKxDataSource& source = settings->m_dataSource;
     source.SetFlags((source.GetFlags() & ~change.clearSource) | change.setSource);
     for (CViewCutPage* cell : m_cells)
-        ApplyExRightsMode(cell, cell->GetCurrentStock(), change.on);
+        viewmulti::ApplyExRightsMode(cell, cell->GetCurrentStock());
     return 1;
 }
 

@@ -23,10 +23,6 @@ enum MultiChartMode : int32_t {
 };
 
 
-// Turns the ex-rights adjustment of a view's security on or off: the view
-// loads its data again in the mode the display options now name.
-void ApplyExRightsMode(CKxView* view, const StockCodeInfo* stock, bool on);
-
 class CViewMulti : public CViewCutPage {
     DECLARE_DYNCREATE(CViewMulti)
 public:
@@ -45,6 +41,11 @@ public:
     void GetCaptionText(std::string& text) override;
     void Serialize(CArchive& ar) override;
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    // The ranking page answers with the focus table's security and has no
+    // right panel; the chart pages answer as every page.
+    StockCodeInfo* GetCurrentStock() override;
+    void FocusMainChild() override;
+    BOOL UpdateLinkedPanel(int panelType, const StockCodeInfo* stock, BOOL noChange, CWnd* focusWindow) override;
 
     StockCodeInfo* GetCodeAt(int index) const;
     CQuorGridTableSpe* FindRankingTable(uint16_t mask, int* index) const;
@@ -66,6 +67,9 @@ protected:
     void OnDestroy() override;
     BOOL OnEraseBkgnd(CDC*) override { return TRUE; }
     LRESULT OnParentMessage(WPARAM wParam, LPARAM lParam);
+    // A double click the chart does not take opens the cell's page on the
+    // technical-analysis page.
+    void OnLButtonDblClk(UINT nFlags, CPoint point) override;
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -85,6 +89,14 @@ private:
     void ShowCodesFrom(int first);
     void ShowStockInCells(const StockCodeInfo* stock);
     int StepCodes(UINT key);
+    // The cells of the page this view belongs to (its own on the page).
+    const std::vector<CViewCutPage*>& PageCells() const;
+    // The security the keyboard wizard names, in every period of the page.
+    void ShowWizardStockInPeriods(UINT nChar, UINT nRepCnt, UINT nFlags);
+    // The technical-analysis page, opened or activated; null when it fails.
+    CViewCutPage* OpenTechnicalPage() const;
+    // The ranking page's table with the focus row; null on other pages.
+    CQuorGridTableSpe* FocusRankingTable();
     bool IsFrameActive() const;
 
     uint8_t m_nRefreshState = 1;

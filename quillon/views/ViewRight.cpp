@@ -325,15 +325,9 @@ int32_t CViewRight::ShowTypedSecurity(UINT nChar)
     CCutRMainManager* manager = Manager();
     const StockCodeInfo* stock = nullptr;
     if (nChar == VK_RETURN) {
-        const std::string text = ForwardedWizardText();
-        if (text.size() <= 2)
+        if (ForwardedWizardText().size() <= 2)
             return CViewCutPage::HandleKey(nChar, 1, 0);
-        const StockCode chosen = GetChosenObject().stock;
-        stock = chosen.marketType ? ::GetStock(&chosen, false) : nullptr;
-        if (!stock)
-            stock = GetStockByCodeText(text.c_str(), 0, LookupByPinyin | LookupNoDefault, false);
-        if (!stock)
-            stock = GetStockByCodeText(text.c_str(), 0, LookupByName | LookupNoDefault, false);
+        stock = ForwardedWizardStock();
     } else if (nChar == VK_ESCAPE) {
         return StepBack(1);
     } else if (nChar == VK_PRIOR || nChar == VK_NEXT) {

@@ -51,6 +51,17 @@ std::string ForwardedWizardText()
     return std::string(record.text, strnlen(record.text, sizeof record.text));
 }
 
+StockCodeInfo* ForwardedWizardStock()
+{
+    const StockCode chosen = GetChosenObject().stock;
+    if (StockCodeInfo* stock = chosen.marketType ? ::GetStock(&chosen, false) : nullptr)
+        return stock;
+    const std::string text = ForwardedWizardText();
+    if (StockCodeInfo* stock = GetStockByCodeText(text.c_str(), 0, LookupByPinyin | LookupNoDefault, false))
+        return stock;
+    return GetStockByCodeText(text.c_str(), 0, LookupByName | LookupNoDefault, false);
+}
+
 // ---------------------------------------------------------------- CViewReport
 
 IMPLEMENT_DYNCREATE(CViewReport, CViewCutPage)

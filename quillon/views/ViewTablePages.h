@@ -16,6 +16,9 @@ inline bool IsForwardedKey(UINT repeatCount, UINT flags) { return repeatCount ==
 
 // The keyboard wizard's text that came with a forwarded key.
 std::string ForwardedWizardText();
+// The security the wizard chose, else the one its text names by pinyin
+// initials or by name; null when it names none.
+StockCodeInfo* ForwardedWizardStock();
 
 class CViewReport : public CViewCutPage {
     DECLARE_DYNCREATE(CViewReport)

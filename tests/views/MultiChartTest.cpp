@@ -8,7 +8,9 @@
 #include <RequestBatch.h>
 #include <StockManager.h>
 #include <StocksTestSupport.h>
+#include <StockLookups.h>
 #include <ViewMulti.h>
+#include <ViewTablePages.h>
 
 #include <commlet/Commlet.h>
 
@@ -76,6 +78,14 @@ protected:
         record.words[2] = static_cast<int32_t>(key);
         view.SendMessage(g_msgQuorParentMsg, reinterpret_cast<WPARAM>(view.GetCells().front()),
                          reinterpret_cast<LPARAM>(&record));
+    }
+
+    // The page opened last is the active page frame, as it is after opening.
+    void ActivateNewestPage()
+    {
+        scope.hooks().activeChildFrame = [this] {
+            return pages.empty() ? nullptr : static_cast<CWnd*>(pages.back()->frame);
+        };
     }
 
     kxviewstest::HostHooksScope scope;
@@ -156,6 +166,32 @@ TEST_F(MultiChart, TheMultiPeriodPageShowsTheTrendAndSevenPeriods)
         EXPECT_EQ(cell->GetPageItem()->code.GetCodeString(), "600003");
 }
 
+// The keyboard wizard hands the cell a security: the whole page follows it;
+// a one- or two-character text is an ordinary key.
+TEST_F(MultiChart, TheWizardsSecurityMovesTheMultiPeriodPage)
+{
+    ActivateNewestPage();
+    CViewMulti* view = OpenMulti(kMultiPeriods, 30067, RUNTIME_CLASS(CViewMulti), 2, codes);
+    CViewCutPage* cell = view->GetCells().front();
+    DragDataRecord typed;
+    const auto forward = [&](const char* text, const StockCodeInfo* chosen) {
+        typed.SetText(text);
+        if (chosen)
+            typed.stock = chosen->code;
+        SetChosenObject(&typed);
+        cell->SendMessage(WM_KEYDOWN, VK_RETURN, kForwardedKeyMarker);
+    };
+    forward("60", codes[7]);
+    EXPECT_EQ(view->GetPageItem()->code.GetCodeString(), "600002");
+    forward("600007", codes[7]);
+    EXPECT_EQ(view->GetPageItem()->code.GetCodeString(), "600007");
+    forward("股票5", nullptr);
+    EXPECT_EQ(view->GetPageItem()->code.GetCodeString(), "600005") << "the text names the security";
+    forward("无此证券", nullptr);
+    EXPECT_EQ(view->GetPageItem()->code.GetCodeString(), "600005");
+    SetChosenObject(nullptr);
+}
+
 std::vector<uint8_t> RankingAnswer(uint16_t mask, int16_t n)
 {
     CombinedRankingAnswerHead head{};
@@ -179,8 +215,8 @@ std::vector<uint8_t> RankingAnswer(uint16_t mask, int16_t n)
 
 TEST_F(MultiChart, RankingAnswersFillTheirTablesAndOnlyTheLastRankingStartsTheRefresh)
 {
+    ActivateNewestPage();
     CViewMulti* view = OpenMulti(kMultiRanking, 27331, RUNTIME_CLASS(CQuorGridTableSpe), -1, {});
-    scope.hooks().activeChildFrame = [&] { return static_cast<CWnd*>(pages.back()->frame); };
     std::string caption;
     view->GetCaptionText(caption);
     EXPECT_EQ(caption, "A股综合排名");
@@ -212,6 +248,23 @@ TEST_F(MultiChart, RankingAnswersFillTheirTablesAndOnlyTheLastRankingStartsTheRe
     for (int k = 0; k < kCombinedRankingCount; ++k)
         EXPECT_EQ(rows(k), 10) << k;
     EXPECT_NE(view->GetRefreshTimer(), 0u);
+
+    // The page's security is that of the row the user clicked; it has no right panel.
+    CQuorGridTableSpe* second = CombinedRankingTable()[1].table;
+    RECT row{};
+    ASSERT_TRUE(second->GetCellRect(second->GetFixedRowCount() + 2, 1, &row));
+    second->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(row.left + 2, row.top + 2));
+    second->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(row.left + 2, row.top + 2));
+    ASSERT_NE(second->GetFocusStock(), nullptr);
+    EXPECT_EQ(view->GetCurrentStock(), second->GetFocusStock());
+    pages.back()->frame->SetFocus();
+    view->FocusMainChild();
+    EXPECT_EQ(CWnd::GetFocus(), second) << "the clicked table did not take the keyboard back";
+    // A key the page gets goes to that table.
+    const int focusRow = second->GetFocusCell().row;
+    view->SendMessage(WM_KEYDOWN, VK_DOWN, 1);
+    EXPECT_EQ(second->GetFocusCell().row, focusRow + 1);
+    EXPECT_FALSE(view->UpdateLinkedPanel(0, nullptr, FALSE, view));
 }
 
 }  // namespace

@@ -88,13 +88,11 @@ void ConnectMainCommandDialogs()
     };
     seams.showMultiChartPages = [](CWnd* multiPage, const PageItem& item, UINT command,
                                    const std::vector<StockCodeInfo*>& codes) {
-        // The page takes the command's kind and makes its grid of cells,
-        // which the layout then fills.
         auto* page = dynamic_cast<CViewCutPage*>(multiPage);
-        if (!page)
-            return;
-        page->SetMultiMode(MultiChartGridFor(int(command), std::string()).cellKind);
-        page->LayoutMultiChart(page, RUNTIME_CLASS(CViewMulti), int(command), &item, &codes);
+        // The frame's current page may be a cell of the grid laid out before.
+        auto* outer = page ? dynamic_cast<CViewCutPage*>(page->GetCutPage()) : nullptr;
+        if (CViewCutPage* layout = outer ? outer : page)
+            layout->LayoutMultiChart(layout, RUNTIME_CLASS(CViewMulti), int(command), &item, &codes);
     };
     auto& dialogs = seams.dialogs;
     dialogs[kHtmlDialogCommand] = [](CKxChildFrame&) { return ShowHtmlDlg(kHtmlDialogShow) ? 1 : 0; };

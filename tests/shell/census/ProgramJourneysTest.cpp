@@ -1,5 +1,6 @@
 // Journeys through the program's own start-up after a login: nothing of the
 // program is replaced, so each shows what a user reaches.
+#include "DailyChartPage.h"
 #include "LoggedInProgram.h"
 
 #include <DlgDisplayFields.h>
@@ -128,33 +129,16 @@ TEST_F(ProgramJourney, AKLinePageOpenedByItsTypeDrawsItsPanes)
 // market after the close, so that the bars stand still.
 class DailyChartJourney : public ::testing::Test {
 protected:
-    static kxtest::FixtureOptions AfterTheClose()
-    {
-        kxtest::FixtureOptions options;
-        options.market = {.seed = 21, .securities = 200, .tradingDate = 20240105};
-        options.clockMinute = 15 * 60;
-        return options;
-    }
     void SetUp() override
     {
         ASSERT_NE(program.StartPage(), nullptr) << "the program did not log in";
-        CViewCutPage* opened = OpenChartPage(105, "600000");
-        ASSERT_NE(opened, nullptr);
-        CKxChildFrame* frame = KxFrame(opened->GetParentChildFrame());
-        ASSERT_NE(frame, nullptr);
-        KxPumpMessagesFor(2000);  // the page's own first requests go out first
-        // The frame asks its pages for their data (and lays them out again), as after a page is opened.
-        frame->SendMessage(g_msgGetQuorMain, g_msgGetQuorMain + kQuorMainRefreshAll, 0);
-        page = dynamic_cast<CViewCutPage*>(frame->GetCurrentCutPage());
-        ASSERT_NE(page, nullptr);
-        chart = dynamic_cast<CCutTechAnalysis*>(page->GetOwnCut(kCutTechAnalysis));
-        ASSERT_NE(chart, nullptr);
-        ASSERT_TRUE(KxPumpMessagesUntil(
-            [this] { return !chart->Stocks().empty() && chart->Stocks().front()->count > 10; }, 10000))
-            << "the daily chart received no bars";
+        kxshelltest::DailyChart daily;
+        ASSERT_TRUE(kxshelltest::OpenDailyChart("600000", daily));
+        page = daily.page;
+        chart = daily.chart;
     }
 
-    kxshelltest::LoggedInProgram program{AfterTheClose()};
+    kxshelltest::LoggedInProgram program{kxshelltest::AfterTheCloseMarket()};
     CViewCutPage* page = nullptr;
     CCutTechAnalysis* chart = nullptr;
 };
