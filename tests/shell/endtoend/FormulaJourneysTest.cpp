@@ -53,6 +53,8 @@
 namespace {
 
 using kxshelltest::ActiveCutPage;
+using kxshelltest::ActiveWindowTitled;
+using kxshelltest::LibraryFormula;
 using kxshelltest::TableOf;
 
 constexpr uint16_t kShanghaiA = 0x1101;
@@ -116,16 +118,6 @@ CExpression* AddUserFormula(const char* name, const char* source)
     return formula->Compile(formula->GetSource()) == 0 ? formula : nullptr;
 }
 
-// A formula of the library's tree as a fresh install has it.
-CExpression* LibraryFormula(const char* name)
-{
-    CValue* value = nullptr;
-    if (!GetPublicData()->m_pFormulaMap->LookupExpression(name, 1, value))
-        return nullptr;
-    auto* expression = dynamic_cast<CExpValue*>(value);
-    return expression ? expression->GetFormula() : nullptr;
-}
-
 // The library's indicator picker in front: its caption is the asker's, or
 // its own.
 CWnd* ActivePicker()
@@ -144,16 +136,6 @@ CWnd* VisibleChildHolding(CWnd* window, int control)
         if (child->IsWindowVisible() && child->GetDlgItem(control))
             return child;
     return nullptr;
-}
-
-// The window in front whose caption starts with the text, or null.
-CWnd* ActiveWindowTitled(const std::string& caption)
-{
-    CWnd* active = CWnd::FromHandle(::GetActiveWindow());
-    std::string text;
-    if (active)
-        active->GetWindowText(text);
-    return active && text.rfind(caption, 0) == 0 ? active : nullptr;
 }
 
 class FormulaJourney : public ::testing::Test {
