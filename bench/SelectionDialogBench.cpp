@@ -88,6 +88,14 @@ public:
         m_host.formulas.SetAt(formula->GetKeyName(), new CExpValue(formula));
         m_host.CreateEx(0, AfxRegisterWndClass(0), "宿主", WS_OVERLAPPEDWINDOW, CRect(0, 0, 100, 100), nullptr, 0);
         CFormulaLibExports::OpenCompileWindow(m_host.m_hWnd, nullptr, 2);
+        // The program's calculation and the formula library each carry the
+        // engine, and the program's copy asks the program's own finance table
+        // by a direct call; the library's copy, which sends to its host window,
+        // lives apart in libFormix. Linked into one binary here, the library's
+        // sender would reach the worker and add two cross-thread sends per
+        // security that the program never makes; the program's kind of answer
+        // is put back (the bench has no finance table).
+        SetCompileDataSender([](WPARAM, LPARAM) -> LRESULT { return 0; });
         formula->Compile(formula->GetSource());
 
         ExpressRequest request(0x900);

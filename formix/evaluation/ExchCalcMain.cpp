@@ -368,8 +368,10 @@ bool CExchCalcMain::SetCombination(int64_t combination, ExchRun* run) const
     if (!run || run->values.empty() || !table.IsValid() || combination < 0 ||
         combination >= table.CombinationCount())
         return false;
+    // Every selected parameter takes its digit, 0 included: a value left from
+    // the run's start (the parameter's own minimum) may lie outside its range.
     int64_t remaining = combination;
-    for (int32_t i = table.SelectedCount() - 1; i >= 0 && remaining > 0; --i) {
+    for (int32_t i = table.SelectedCount() - 1; i >= 0; --i) {
         const ExchParamRange& range = *table.SelectedRange(i);
         const int32_t position = table.SelectedPosition(i);
         const int64_t valueCount = std::max(ValueCount(range), 1);

@@ -24,8 +24,9 @@ constexpr std::array<FeatureDialogRow, 11> kFeatureDialogRows = {{
     {FeatureDialog::SystemTest, OpenSystemTestSheet},
     {FeatureDialog::Optimizer, OpenTradingOptimizer},
     {FeatureDialog::BlockAnalysis, OpenAlarmBlockRequest},
-    // The library's own linked-analysis window: the request comes from the
-    // formula manager, which owns it, not from the program's menu.
+    // The library's own linked-analysis window, for callers of the open
+    // export: the program's menu opens a linkage window of its own, with
+    // the quotes this one does not compute.
     {FeatureDialog::LinkageAnalysis, OpenAlarmBlockRequest},
     {FeatureDialog::AlarmManager, OpenAlarmBlockRequest},
     {FeatureDialog::AddToAlarm, OpenAlarmBlockRequest},

@@ -18,6 +18,7 @@
 #include <commlet/Commlet.h>
 #include <kxplat/CommCtrl.h>
 #include <kxplat/MessageBox.h>
+#include <kxplat/SenderThreadHandler.h>
 
 #include <cstdlib>
 
@@ -136,6 +137,11 @@ UINT_PTR CDlgConditionSelStock::TimerId(AutoSelectionCycle::Timer timer) const
     return UINT_PTR(m_hWnd.id) + (timer == AutoSelectionCycle::kNextCycle ? 1 : 0);
 }
 
+namespace {
+// After the automatic variant's two timers.
+UINT_PTR TallyTimerId(HWND dialog) { return UINT_PTR(dialog.id) + 2; }
+}  // namespace
+
 bool CDlgConditionSelStock::IsRunning() const { return m_running; }
 
 BOOL CDlgConditionSelStock::OnInitDialog()
@@ -160,6 +166,15 @@ BOOL CDlgConditionSelStock::OnInitDialog()
 
     m_progress.SubclassDlgItem(kProgress, this);
     m_progress.ShowWindow(SW_HIDE);
+    // Taken while the bar exists: the platform drops the handler when the
+    // window goes.
+    KxSetSenderThreadHandler(m_hWnd, g_msgCompileData, [this](WPARAM code, LPARAM argument, LRESULT* result) {
+        if (code != kCodeProgress || !argument)
+            return false;
+        CountRow(*reinterpret_cast<const SelectionProgress*>(argument));
+        *result = 0;
+        return true;
+    });
     m_tabs.SubclassTabs(kTabs, this);
     m_tabs.SetUnionPath(m_unionPath);
     FillTree();
@@ -364,9 +379,15 @@ void CDlgConditionSelStock::RunSelection()
         ShowProgress(false);
         return;
     }
-    m_running = true;
+    OnRunStarted();
     SetDlgItemText(IDOK, kAbortText);
     EnableRunControls(false);
+}
+
+void CDlgConditionSelStock::OnRunStarted()
+{
+    m_running = true;
+    SetTimer(TallyTimerId(m_hWnd), kTallyRefreshMs);
 }
 
 void CDlgConditionSelStock::EnableRunControls(bool enable)
@@ -414,22 +435,44 @@ void CDlgConditionSelStock::OnProgress(const SelectionProgress* row)
 {
     if (!row || !m_progress.m_hWnd)
         return;
+    CountRow(*row);
+    ShowTally();
+}
+
+// Any thread. The block name stays as it is while a run reports.
+void CDlgConditionSelStock::CountRow(const SelectionProgress& row)
+{
     const bool automatic = m_templateId == kAutomaticTemplate;
-    m_tally.OnProgress(*row, m_mode == kRankingMode, automatic ? m_blockName : std::string());
-    // A row arrives per security: the window changes only what shows.
-    if (!m_tally.Status().empty() && m_tally.Status() != m_shownStatus) {
-        m_shownStatus = m_tally.Status();
+    std::lock_guard lock(m_tallyLock);
+    m_tally.OnProgress(row, m_mode == kRankingMode, automatic ? m_blockName : std::string());
+}
+
+void CDlgConditionSelStock::ShowTally()
+{
+    std::string status;
+    double fraction = 0.0;
+    {
+        std::lock_guard lock(m_tallyLock);
+        status = m_tally.Status();
+        fraction = m_tally.Fraction();
+    }
+    // The window changes only what shows.
+    if (!status.empty() && status != m_shownStatus) {
+        m_shownStatus = std::move(status);
         SetDlgItemText(kStatus, m_shownStatus.c_str());
     }
-    const int step = int(m_tally.Fraction() * kProgressSteps);
+    const int step = int(fraction * kProgressSteps);
     if (step != m_shownStep) {
         m_shownStep = step;
-        m_progress.SetPosition(float(m_tally.Fraction()));
+        m_progress.SetPosition(float(fraction));
     }
 }
 
 void CDlgConditionSelStock::OnRunEnd()
 {
+    // Every row was counted before the end was sent.
+    KillTimer(TallyTimerId(m_hWnd));
+    ShowTally();
     m_running = false;
     if (m_templateId == kAutomaticTemplate) {
         m_cycle->OnRunEnd();
@@ -471,7 +514,7 @@ void CDlgConditionSelStock::RunAutomatic(size_t index)
     m_blockName = m_union.name;
     PrepareSelectionRequest(m_request, m_ranges, &m_item, &m_union, false, GetTodayDate());
     if (SendHost(kCodeRun, reinterpret_cast<LPARAM>(&m_request)) != 0)
-        m_running = true;
+        OnRunStarted();
 }
 
 void CDlgConditionSelStock::OnAutoRun()
@@ -488,6 +531,8 @@ void CDlgConditionSelStock::OnTimer(UINT_PTR id)
         m_cycle->OnTimer(AutoSelectionCycle::kBetweenConditions);
     else if (id == TimerId(AutoSelectionCycle::kNextCycle))
         m_cycle->OnTimer(AutoSelectionCycle::kNextCycle);
+    else if (id == TallyTimerId(m_hWnd))
+        ShowTally();
     else
         CQuorBaseDialog::OnTimer(id);
 }

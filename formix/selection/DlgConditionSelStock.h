@@ -18,6 +18,7 @@
 #include <UnionCondition.h>
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -122,6 +123,9 @@ private:
     void EnableRunControls(bool enable);
     void ShowProgress(bool show, float position = 0.0f);
     void OnProgress(const SelectionProgress* row);
+    void CountRow(const SelectionProgress& row);
+    void ShowTally();
+    void OnRunStarted();
     void OnRunEnd();
     void RunAutomatic(size_t index);
     void SaveCombinations();
@@ -136,6 +140,10 @@ private:
     UnionItem m_item;
     UnionCondition m_union;
     CalcRequest m_request;
+    // The calculation's rows are counted on its own thread (a switch to this
+    // one per security would cost more than the security's calculation); the
+    // window shows the tally from a timer while the run lasts.
+    std::mutex m_tallyLock;
     SelectionTally m_tally;
     std::vector<UnionCondition*> m_automatic;
     std::optional<AutoSelectionCycle> m_cycle;
@@ -148,6 +156,7 @@ private:
     bool m_running = false;
     // What the status line and the bar show, in the bar's visible steps.
     static constexpr int kProgressSteps = 1000;
+    static constexpr UINT kTallyRefreshMs = 50;
     std::string m_shownStatus;
     int m_shownStep = 0;
 

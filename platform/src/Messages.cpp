@@ -16,6 +16,7 @@ using kx::detail::ThreadQueuePtr;
 
 namespace kx::detail {
 bool InCrossThreadSend();
+bool HandleOnSenderThread(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
 }
 
 namespace {
@@ -41,6 +42,8 @@ bool SendTo(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, DWORD timeout
         *result = kx::detail::DeliverToWindow(hwnd, message, wParam, lParam, false);
         return true;
     }
+    if (kx::detail::HandleOnSenderThread(hwnd, message, wParam, lParam, result))
+        return true;
     return q->SendAndWait(hwnd, message, wParam, lParam, timeoutMs, result);
 }
 

@@ -10,6 +10,7 @@
 
 #include "MessageQueue.h"
 #include "kxplat/HandleTable.h"
+#include "kxplat/SenderThreadHandler.h"
 
 using kx::detail::ThreadQueue;
 using kx::detail::ThreadQueuePtr;
@@ -25,7 +26,18 @@ struct WindowRecord {
     bool destroying = false;  // owning thread only
     std::mutex propsLock;  // properties may be set from any thread
     std::map<std::string, void*> props;
+    // Messages taken on the sending thread; the flag spares other windows' sends the lock.
+    std::mutex senderLock;
+    std::map<UINT, KxSenderThreadHandler> senderHandlers;
+    std::atomic<bool> hasSenderHandlers{false};
 };
+
+void ForgetSenderHandlers(WindowRecord& rec)
+{
+    std::lock_guard lock(rec.senderLock);  // waits for a handler running on a sender
+    rec.senderHandlers.clear();
+    rec.hasSenderHandlers = false;
+}
 using WindowRecordPtr = std::shared_ptr<WindowRecord>;
 
 // Window handles start above 0xFFFF, so that HWND_BROADCAST and the small
@@ -77,6 +89,16 @@ LRESULT DeliverToWindow(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, b
     return KxCallWindowProc(rec->wnd, message, wParam, lParam, fromOtherThread);
 }
 
+bool HandleOnSenderThread(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    WindowRecordPtr rec = Windows().Find(hwnd);
+    if (!rec || !rec->hasSenderHandlers.load(std::memory_order_acquire))
+        return false;
+    std::lock_guard lock(rec->senderLock);
+    const auto it = rec->senderHandlers.find(message);
+    return it != rec->senderHandlers.end() && it->second(wParam, lParam, result);
+}
+
 ThreadQueuePtr WindowQueue(HWND hwnd)
 {
     WindowRecordPtr rec = Windows().Find(hwnd);
@@ -89,6 +111,7 @@ void ForgetWindowsOf(const ThreadQueue* queue)
         if (rec->queue.get() != queue)
             continue;
         Windows().Remove(hwnd);
+        ForgetSenderHandlers(*rec);
         // The thread ends without destroying its window: its object (if it is
         // ever deleted) must not try to destroy it again.
         if (rec->wnd && rec->wnd->m_hWnd == hwnd)
@@ -245,6 +268,7 @@ BOOL CWnd::DestroyWindow()
     if (!rec->queue->IsCurrentThread() || rec->destroying)
         return FALSE;
     rec->destroying = true;
+    ForgetSenderHandlers(*rec);
 
     ::SendMessage(hwnd, WM_DESTROY, 0, 0);
     for (auto& [child, childRec] : Windows().Snapshot())
@@ -267,6 +291,7 @@ void CWnd::ReleaseHandle()
     if (!hwnd)
         return;
     if (WindowRecordPtr rec = Windows().Find(hwnd); rec && rec->wnd == this) {
+        ForgetSenderHandlers(*rec);
         rec->queue->KillTimersOf(hwnd);
         Windows().Remove(hwnd);
     }
@@ -454,6 +479,20 @@ BOOL DestroyWindow(HWND hWnd)
 {
     CWnd* wnd = CWnd::FromHandle(hWnd);
     return wnd ? wnd->DestroyWindow() : FALSE;
+}
+
+BOOL KxSetSenderThreadHandler(HWND hwnd, UINT message, KxSenderThreadHandler handler)
+{
+    WindowRecordPtr rec = Windows().Find(hwnd);
+    if (!rec)
+        return FALSE;
+    std::lock_guard lock(rec->senderLock);
+    if (handler)
+        rec->senderHandlers[message] = std::move(handler);
+    else
+        rec->senderHandlers.erase(message);
+    rec->hasSenderHandlers.store(!rec->senderHandlers.empty(), std::memory_order_release);
+    return TRUE;
 }
 
 BOOL SetProp(HWND hWnd, LPCSTR name, void* data)

@@ -102,7 +102,7 @@ void WireChartToolServices()
     services.chooseFormula = [](CWnd* parent) -> CExpression* {
         ExpressRequest request(0x801);
         request.extra2 = parent ? int32_t(parent->GetSafeHwnd().id) : 0;
-        return CallOpenExpress(0, &request) == IDOK ? static_cast<CExpression*>(request.pObject) : nullptr;
+        return CallOpenExpress(0, &request) == IDOK ? static_cast<CExpression*>(request.pSecond) : nullptr;
     };
     services.openSavedPage = [](const std::string& name, bool& pageMissing) -> CWnd* {
         CKxChildFrame* frame = shellpages::OpenSavedPage(name, TRUE);

@@ -14,6 +14,7 @@
 #include <ReportFieldDictionary.h>
 #include <SharedObjectArray.h>
 #include <SharedObjects.h>
+#include <TypedHooks.h>
 #include <TypedObject.h>
 
 namespace formula_wiring {
@@ -73,6 +74,9 @@ void LendReportFieldGroups()
 void CompleteSharedObjects()
 {
     using namespace formula_wiring;
+    // The library makes its series records with the program's allocator,
+    // often before any chart of the program has computed a formula.
+    RegisterFormulaValueAllocators();
     CPublicData* settings = GetPublicData();
     if (!settings)
         return;

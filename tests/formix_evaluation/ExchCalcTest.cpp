@@ -339,9 +339,11 @@ TEST_F(ExchCalcTest, OptimisationRunsEveryCombination)
 
     EXPECT_EQ(calc->CaclMain(), kExchRunOk);
     ASSERT_EQ(calc->RunCount(), 12);
-    // Combination 0 keeps the values the run was created with (the parameters' own minimum, 0).
-    EXPECT_EQ(calc->FindRun(0)->values, (std::vector<double>{0, 0}));
-    EXPECT_EQ(calc->FindRun(1)->values, (std::vector<double>{0, 20}));
+    // Every run's values lie in the table, combination 0 at each range's minimum,
+    // not at the parameters' own minimum (0) the runs are created with.
+    EXPECT_EQ(calc->FindRun(0)->values, (std::vector<double>{1, 10}));
+    EXPECT_EQ(calc->FindRun(1)->values, (std::vector<double>{1, 20}));
+    EXPECT_EQ(calc->FindRun(4)->values, (std::vector<double>{2, 10}));
     EXPECT_EQ(calc->FindRun(11)->values, (std::vector<double>{3, 40}));
     EXPECT_EQ(RunValueText(calc->FindRun(11)), "(3,40)");
     EXPECT_EQ(calc->FindRun(12), nullptr);

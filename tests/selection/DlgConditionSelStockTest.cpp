@@ -22,7 +22,9 @@
 #include <kxplat/Picture.h>
 #include <kxplat/Profile.h>
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -109,6 +111,11 @@ protected:
         std::string bytes;
         kx::ReadWholeFile(std::string(kBlockFolder) + name, bytes);
         return bytes;
+    }
+    // The status line of a running selection follows its rows from the window's timer.
+    bool ShowsStatus(const std::string& status)
+    {
+        return KxPumpMessagesUntil([&] { return Text(CDlgConditionSelStock::kStatus) == status; }, 2000);
     }
     // Ended as a modal dialog ends; a modeless one is hidden by it.
     bool DialogEnded()
@@ -230,7 +237,7 @@ TEST_F(ConditionSelection, AbortIsConfirmedAndReportedAtTheEnd)
     Tree().SelectByData(macd);
     ClickRun();
     ASSERT_TRUE(KxPumpMessagesUntil([this] { return host->IsPaused(); }, 5000));
-    EXPECT_EQ(Text(CDlgConditionSelStock::kStatus), "选中数: 3,选中比例: 1.25%");
+    EXPECT_TRUE(ShowsStatus("选中数: 3,选中比例: 1.25%"));
     dialog->SendMessage(WM_CLOSE, 0, 0);
     EXPECT_TRUE(dialog->IsWindowVisible()) << "no closing while the program reads the request";
 
@@ -409,6 +416,27 @@ TEST_F(ConditionSelection, RankingOffersOnlyIndicators)
     EXPECT_FALSE(dialog->GetDlgItem(ConditionControls::kCompare)->IsWindowVisible()) << "ranking compares nothing";
 }
 
+// A row per security is counted on the calculation's thread, which does not
+// wait for the window's thread; the window shows the count from its own
+// thread while the run lasts, and every row is in the block at the end.
+TEST_F(ConditionSelection, RowsAreCountedWithoutTheWindowsThread)
+{
+    HitEvery(10, 12);
+    host->pauseBefore = 180;
+    Open();
+    ChooseMacdCross();
+    ClickRun();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!host->IsPaused() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));  // no messages pumped meanwhile
+    ASSERT_TRUE(host->IsPaused()) << "180 rows went through while this thread did not pump";
+    EXPECT_TRUE(ShowsStatus("选中数: 12,选中比例: 5.00%"));
+    EXPECT_FLOAT_EQ(dialog->ProgressBar().m_fPosition, 180.0f / 240.0f);
+    ASSERT_TRUE(host->FinishRun());
+    EXPECT_EQ(BlockBytes().size(), 4 + 12 * sizeof(StockCode));
+    EXPECT_EQ(Text(CDlgConditionSelStock::kStatus), "选股完成!选中数: 12,选中比例: 5.00%");
+}
+
 TEST_F(ConditionSelection, PictureOfARunInProgress)
 {
     HitEvery(8, 12);
@@ -417,7 +445,7 @@ TEST_F(ConditionSelection, PictureOfARunInProgress)
     ChooseMacdCross();
     ClickRun();
     ASSERT_TRUE(KxPumpMessagesUntil([this] { return host->IsPaused(); }, 5000));
-    EXPECT_EQ(Text(CDlgConditionSelStock::kStatus), "选中数: 12,选中比例: 5.00%");
+    EXPECT_TRUE(ShowsStatus("选中数: 12,选中比例: 5.00%"));
     for (const int id : {CDlgConditionSelStock::kModifyFormula, CDlgConditionSelStock::kFindFormula,
                          CDlgConditionSelStock::kSettings})
         EXPECT_FALSE(dialog->GetDlgItem(id)->IsWindowEnabled()) << id;

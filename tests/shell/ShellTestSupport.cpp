@@ -1,6 +1,10 @@
 #include "ShellTestSupport.h"
 
+#include <Expression.h>
+#include <ExpressionMap.h>
+#include <PublicData.h>
 #include <ServerSession.h>
+#include <Value.h>
 
 #include <ShellResources.h>
 #include <SysPath.h>
@@ -20,6 +24,36 @@
 namespace kxshelltest {
 
 IMPLEMENT_DYNCREATE(StandInView, CView)
+
+CWnd* ActiveWindowTitled(const std::string& caption)
+{
+    CWnd* active = CWnd::FromHandle(::GetActiveWindow());
+    std::string text;
+    if (active)
+        active->GetWindowText(text);
+    return active && text.rfind(caption, 0) == 0 ? active : nullptr;
+}
+
+CExpression* LibraryFormula(const char* name)
+{
+    constexpr int kTechnicalKind = 1;
+    CPublicData* settings = GetPublicData();
+    CValue* value = nullptr;
+    if (!settings || !settings->m_pFormulaMap || !settings->m_pFormulaMap->LookupExpression(name, kTechnicalKind, value))
+        return nullptr;
+    auto* expression = dynamic_cast<CExpValue*>(value);
+    return expression ? expression->GetFormula() : nullptr;
+}
+
+CWnd* ActivePicker()
+{
+    CWnd* active = CWnd::FromHandle(::GetActiveWindow());
+    std::string caption;
+    if (active)
+        active->GetWindowText(caption);
+    const bool asked = caption.rfind("请选择", 0) == 0 && caption.find("技术指标") != std::string::npos;
+    return asked || caption.rfind("选择指标", 0) == 0 ? active : nullptr;
+}
 
 void StandInView::OnDraw(CDC* pDC)
 {

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+class CExpression;
+
 namespace kxshelltest {
 
 // Stand-ins of page view classes, named as the page frames look them up.
@@ -61,6 +63,15 @@ struct StartupRecord {
 };
 // Services that record and do nothing else; the local session gets a handle.
 StartupServices RecordingStartupServices(StartupRecord& record);
+
+// The window in front when its caption starts with the text, else null.
+CWnd* ActiveWindowTitled(const std::string& caption);
+// The technical indicator of that name among the program's formulas (the
+// library's tree as a fresh install has it, or the user's), else null.
+CExpression* LibraryFormula(const char* name);
+// The library's indicator picker in front: its caption is the asker's
+// ("请选择技术指标", "请选择添加技术指标"), or its own; else null.
+CWnd* ActivePicker();
 
 // Writes the window (and, when given, a pop-up drawn at its place) as a PNG
 // into the test program's folder; returns the path.

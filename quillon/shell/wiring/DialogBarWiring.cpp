@@ -85,13 +85,14 @@ uint16_t RightViewMarketType(CWnd* rightView)
     return stock ? stock->code.marketType : 0;
 }
 
-// The formula library's picker owned by the main window.
+// The formula library's picker owned by the main window; the chosen formula
+// comes back in the request's result field.
 CExpression* PickFormula(uint32_t kindMask)
 {
     ExpressRequest request{int32_t(kindMask)};
     CWnd* main = AfxGetMainWnd();
     request.extra2 = main ? int32_t(main->GetSafeHwnd().id) : 0;
-    return CallOpenExpress(0, &request) == IDOK ? static_cast<CExpression*>(request.pObject) : nullptr;
+    return CallOpenExpress(0, &request) == IDOK ? static_cast<CExpression*>(request.pSecond) : nullptr;
 }
 
 // The trading bar's wizard: opened at the point the bar names, starting

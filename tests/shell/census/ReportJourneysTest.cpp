@@ -2,9 +2,9 @@
 // start-up against the synthetic market (the analysis runs after the close,
 // over the day bars an earlier download left): what a user reaches from the
 // menus and keys, with nothing of the program replaced.
-#include "LibraryFormulas.h"
 #include "LoggedInProgram.h"
 #include "MarketProgram.h"
+#include "ShellTestSupport.h"
 #include "StoredDayBars.h"
 
 #include <GuiTestSupport.h>

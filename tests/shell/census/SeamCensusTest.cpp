@@ -91,7 +91,7 @@ struct SeamStruct {
 // Structs with callable members that are not process-wide seams, by reason.
 const std::map<std::string, std::string> kNotSeams = {
     {"CommTimerService", "a test's timer stand-in, installed whole; absent means the window timers"},
-    {"FormulaValueAllocators", "installed whole by the formula engine linked into each deliverable"},
+    {"FormulaValueAllocators", "installed whole by the formula engine of each deliverable: the program's start-up registers its own"},
     {"KxPictureResource", "a resource record: a picture's loader, not a call upward"},
     {"InfoIndexFill", "an argument record its caller fills for one call"},
     {"FormulaAlarmPage", "an argument record its caller fills for one call"},

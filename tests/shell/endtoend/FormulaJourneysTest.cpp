@@ -7,7 +7,6 @@
 #include "JourneyInput.h"
 #include "JourneySite.h"
 #include "ShellTestSupport.h"
-#include "LibraryFormulas.h"
 #include "StoredDayBars.h"
 
 #include <GuiTestSupport.h>
@@ -19,6 +18,7 @@
 #include <DayRecord.h>
 #include <Expression.h>
 #include <ExpressionMap.h>
+#include <FormulaFileHeader.h>
 #include <KxBaseView.h>
 #include <KxGridTable.h>
 #include <LocalDataFiles.h>
@@ -29,10 +29,13 @@
 #include <RegisteredMessages.h>
 #include <StockManager.h>
 #include <SysPath.h>
+#include <Value.h>
 #include <ViewCutPage.h>
 
+#include <kxplat/Archive.h>
 #include <kxplat/CommonDialog.h>
 #include <kxplat/DateTime.h>
+#include <kxplat/File.h>
 #include <kxplat/FileSystem.h>
 #include <kxplat/HeaderCtrl.h>
 #include <kxplat/ListBox.h>
@@ -45,6 +48,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <numeric>
@@ -56,6 +60,7 @@ namespace {
 
 using kxshelltest::ActiveCutPage;
 using kxshelltest::ActivePicker;
+using kxshelltest::ActiveWindowTitled;
 using kxshelltest::LibraryFormula;
 using kxshelltest::StoredDayBars;
 using kxshelltest::TableOf;
@@ -99,17 +104,82 @@ CWnd* VisibleChildHolding(CWnd* window, int control)
     return nullptr;
 }
 
-// The window in front whose caption starts with the text, or null.
-CWnd* ActiveWindowTitled(const std::string& caption)
+// The trading system a user wrote earlier, in the formula manager's tree file
+// of the trading systems as the manager saves it, there before the program
+// starts: MACROSS, whose fast and slow averages N (2 to 26, 5) and M (10 to
+// 49, 20) are its parameters.
+// The system test's sheet in front: the window with the wizard's run button.
+constexpr int kSheetNext = 12324, kSheetRun = 12325;
+CWnd* ActiveSystemTestSheet()
 {
     CWnd* active = CWnd::FromHandle(::GetActiveWindow());
-    std::string text;
-    if (active)
-        active->GetWindowText(text);
-    return active && text.rfind(caption, 0) == 0 ? active : nullptr;
+    return active && active->GetDlgItem(kSheetRun) ? active : nullptr;
 }
 
-class FormulaJourney : public ::testing::Test {
+// On the sheet's buy page, when it shows: the market's last year, as its
+// bars end before the machine's today.
+void TestTheMarketsLastYear(CWnd* sheet)
+{
+    constexpr int kBeginDate = 1019, kEndDate = 1020;
+    if (CWnd* buy = VisibleChildHolding(sheet, kBeginDate)) {
+        const SYSTEMTIME begin{2023, 1, 0, 5}, end{2024, 1, 0, 5};
+        static_cast<CDateTimeCtrl*>(buy->GetDlgItem(kBeginDate))->SetTime(&begin);
+        static_cast<CDateTimeCtrl*>(buy->GetDlgItem(kEndDate))->SetTime(&end);
+    }
+}
+
+class StoredTradingSystem {
+public:
+    static constexpr char kName[] = "MACROSS";
+
+    StoredTradingSystem()
+    {
+        // The tree file's item kinds: its group, then a formula under it.
+        constexpr uint8_t kGroupItem = 1, kFormulaItem = 4;
+        constexpr char kTree[] = "交易系统";
+        auto* formula = new CExpression;
+        formula->SetName(kName);
+        formula->SetKind(CExpression::kSystem);
+        formula->SetSource("ENTERLONG:CROSS(MA(CLOSE,N),MA(CLOSE,M));\r\nEXITLONG:CROSS(MA(CLOSE,M),MA(CLOSE,N));");
+        AddParam(*formula, "N", 2, 26, 5);
+        AddParam(*formula, "M", 10, 49, 20);
+        CExpValue value(formula);  // owns the formula
+        CMemFile memory;
+        {
+            CArchive ar(&memory, CArchive::store);
+            FormulaFileHeader header;
+            header.count = 2;
+            header.signature = kTree;
+            header.Serialize(ar);
+            ar << BYTE(0) << uint8_t(CExpression::kSystem) << std::string(kTree) << kGroupItem << int32_t(0)
+               << int32_t(0);
+            value.Serialize(ar);
+            ar << uint8_t(CExpression::kSystem) << std::string(kName) << kFormulaItem << int32_t(0) << int32_t(0);
+            ar.Close();
+        }
+        const std::string_view bytes(reinterpret_cast<const char*>(memory.GetData()), size_t(memory.GetLength()));
+        m_written = kx::ReplaceFileAtomically(GetSysPath(SysPathSetting) + kTree + ".exp", bytes);
+    }
+    bool Written() const { return m_written; }
+
+private:
+    static void AddParam(CExpression& formula, const char* name, double minimum, double maximum, double value)
+    {
+        auto* param = new CNumericValue;
+        param->SetMin(minimum);
+        param->SetMax(maximum);
+        param->SetValue(value);
+        formula.AddParam(name, param);
+    }
+
+    bool m_written = false;
+};
+
+// What the user's folder holds beyond a fresh installation's.
+struct NothingStored {};
+
+template <class StoredBeforeTheStart>
+class FormulaJourneyWith : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -136,7 +206,26 @@ protected:
     // The menu command as the user chooses it from the main window's menu bar.
     void Choose(UINT command) { program.Main()->SendMessage(WM_COMMAND, command); }
 
+    // Enter on the start page's first row: that security's page in front.
+    bool OpenFirstSecurity()
+    {
+        CKxGridTable* grid = nullptr;
+        const bool listed = KxPumpMessagesUntil(
+            [&] {
+                grid = TableOf(ActiveCutPage());
+                return grid && grid->GetRowCount() > grid->GetFixedRowCount();
+            },
+            20000);
+        RECT first{};
+        if (!listed || !grid->GetCellRect(grid->GetFixedRowCount(), 1, &first))
+            return false;
+        kxshelltest::Click(grid, first);
+        kxshelltest::Press(grid, VK_RETURN);
+        return KxPumpMessagesUntil([] { return ActiveCutPage() && ActiveCutPage()->GetCurrentStock(); }, 10000);
+    }
+
     kxshelltest::ProgramFolderReset folder;
+    const StoredBeforeTheStart stored{};
     kxshelltest::JourneySite site{WholeMarketAfterTheClose()};
     std::vector<std::string> boxes;
     KxCommonDialogHookScope boxHook{[this](KxCommonDialogRequest& box) {
@@ -145,6 +234,9 @@ protected:
     }};
     kxshelltest::ProgramUnderTest program;
 };
+
+using FormulaJourney = FormulaJourneyWith<NothingStored>;
+using OptimiserJourney = FormulaJourneyWith<StoredTradingSystem>;
 
 // The condition selection window: the one holding the quote update button.
 CWnd* ActiveSelectionDialog()
@@ -225,18 +317,7 @@ TEST_F(FormulaJourney, AWholeMarketSelectionWritesItsBlockAndShowsIt)
 // trading-system optimiser open the library's windows.
 TEST_F(FormulaJourney, TheBlockAnalysisAndOptimiserMenusOpenTheirWindows)
 {
-    CKxGridTable* grid = nullptr;
-    ASSERT_TRUE(KxPumpMessagesUntil(
-        [&] {
-            grid = TableOf(ActiveCutPage());
-            return grid && grid->GetRowCount() > grid->GetFixedRowCount();
-        },
-        20000));
-    RECT first{};
-    ASSERT_TRUE(grid->GetCellRect(grid->GetFixedRowCount(), 1, &first));
-    kxshelltest::Click(grid, first);
-    kxshelltest::Press(grid, VK_RETURN);
-    ASSERT_TRUE(KxPumpMessagesUntil([] { return ActiveCutPage() && ActiveCutPage()->GetCurrentStock(); }, 10000));
+    ASSERT_TRUE(OpenFirstSecurity());
 
     const struct {
         UINT command;
@@ -433,8 +514,7 @@ TEST_F(FormulaJourney, TheSystemTestRunsOnAGroupChosenOnTheModelPage)
     ASSERT_TRUE(store.Written());
     CExpression* formula = AddUserFormula("MASYSTEM", "M10:MA(CLOSE,10);");
     ASSERT_NE(formula, nullptr);
-    constexpr int kNext = 12324, kRun = 12325, kFormulaTabs = 1080, kGroups = 1654, kGroupNames = 1364,
-                  kResultStocks = 7089, kBeginDate = 1019, kEndDate = 1020, kTradeCount = 4;
+    constexpr int kFormulaTabs = 1080, kGroups = 1654, kGroupNames = 1364, kResultStocks = 7089, kTradeCount = 4;
 
     std::string groupNames;
     bool ran = false;
@@ -442,25 +522,15 @@ TEST_F(FormulaJourney, TheSystemTestRunsOnAGroupChosenOnTheModelPage)
     int resultRows = 0;
     std::string trades;
     size_t groupSize = 0;
-    // The sheet: the window in front with the wizard's run button.
-    const auto activeSheet = [] {
-        CWnd* active = CWnd::FromHandle(::GetActiveWindow());
-        return active && active->GetDlgItem(kRun) ? active : nullptr;
-    };
-    kxtest::ModalLoopDriver driver([&] { return activeSheet() != nullptr; }, [&] {
-        CWnd* sheet = activeSheet();
+    kxtest::ModalLoopDriver driver([&] { return ActiveSystemTestSheet() != nullptr; }, [&] {
+        CWnd* sheet = ActiveSystemTestSheet();
         CWnd* method = VisibleChildHolding(sheet, kFormulaTabs);
         ASSERT_NE(method, nullptr);
         EXPECT_EQ(method->SendMessage(g_msgCompileDragData, 4098, reinterpret_cast<LPARAM>(formula)), 1);
         CWnd* model = nullptr;
         for (int page = 0; page < 5 && !(model = VisibleChildHolding(sheet, kGroups)); ++page) {
-            // The market's last year: its bars end before the machine's today.
-            if (CWnd* buy = VisibleChildHolding(sheet, kBeginDate)) {
-                const SYSTEMTIME begin{2023, 1, 0, 5}, end{2024, 1, 0, 5};
-                static_cast<CDateTimeCtrl*>(buy->GetDlgItem(kBeginDate))->SetTime(&begin);
-                static_cast<CDateTimeCtrl*>(buy->GetDlgItem(kEndDate))->SetTime(&end);
-            }
-            sheet->SendMessage(WM_COMMAND, kNext);
+            TestTheMarketsLastYear(sheet);
+            sheet->SendMessage(WM_COMMAND, kSheetNext);
         }
         ASSERT_NE(model, nullptr) << "no model page";
 
@@ -483,9 +553,9 @@ TEST_F(FormulaJourney, TheSystemTestRunsOnAGroupChosenOnTheModelPage)
         model->GetDlgItem(kGroupNames)->GetWindowText(groupNames);
         groupSize = GetCalcStockList().size();
 
-        while (sheet->GetDlgItem(kNext)->IsWindowEnabled())
-            sheet->SendMessage(WM_COMMAND, kNext);
-        sheet->SendMessage(WM_COMMAND, kRun);
+        while (sheet->GetDlgItem(kSheetNext)->IsWindowEnabled())
+            sheet->SendMessage(WM_COMMAND, kSheetNext);
+        sheet->SendMessage(WM_COMMAND, kSheetRun);
         // The results window, titled after the formula.
         ran = KxPumpMessagesUntil(
             [&] {
@@ -511,6 +581,82 @@ TEST_F(FormulaJourney, TheSystemTestRunsOnAGroupChosenOnTheModelPage)
     // security of the page the test started on.
     EXPECT_EQ(resultRows, int(1 + groupSize + 1));
     EXPECT_NE(trades, "0次") << "the group traded nothing";
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
+// The optimiser from its menu on a security's page, after the user set the
+// test up on the system test's sheet (the trading system the user wrote, the
+// market's last year; the sheet takes the system's own buy and sell lines):
+// the trading system is listed, the default strategy tests the page's
+// security over its local bars, and the run ends with the system's best
+// parameters (each within five of its default, as the optimiser sweeps them)
+// and their figures in its row.
+TEST_F(OptimiserJourney, TheOptimiserReportsTheBestParametersOfATradingSystem)
+{
+    ASSERT_TRUE(stored.Written());
+    const StoredDayBars store(site.Market());
+    ASSERT_TRUE(store.Written());
+    ASSERT_TRUE(OpenFirstSecurity());
+    constexpr int kFormulaTabs = 1080;
+    CValue* found = nullptr;
+    ASSERT_TRUE(GetPublicData()->m_pFormulaMap->LookupExpression(StoredTradingSystem::kName, CExpression::kSystem, found))
+        << "the stored trading system is not among the program's formulas";
+    auto* value = dynamic_cast<CExpValue*>(found);
+    CExpression* system = value ? value->GetFormula() : nullptr;
+    ASSERT_NE(system, nullptr);
+    kxtest::ModalLoopDriver setUp([] { return ActiveSystemTestSheet() != nullptr; }, [&] {
+        CWnd* sheet = ActiveSystemTestSheet();
+        CWnd* method = VisibleChildHolding(sheet, kFormulaTabs);
+        ASSERT_NE(method, nullptr);
+        EXPECT_EQ(method->SendMessage(g_msgCompileDragData, 4098, reinterpret_cast<LPARAM>(system)), 1);
+        for (int page = 0; page < 5 && sheet->GetDlgItem(kSheetNext)->IsWindowEnabled(); ++page) {
+            TestTheMarketsLastYear(sheet);
+            sheet->SendMessage(WM_COMMAND, kSheetNext);
+        }
+        sheet->SendMessage(WM_COMMAND, IDCANCEL);
+    });
+    Choose(30086);
+    ASSERT_TRUE(setUp.Acted()) << "the menu opened no system test";
+    constexpr int kCandidates = 1104, kDefaultStrategy = 7106, kHint = 7116;
+    constexpr int kParameters = 1, kTrades = 5;
+
+    bool listed = false, ended = false;
+    std::string parameters, trades;
+    kxtest::ModalLoopDriver driver([] { return ActiveWindowTitled("交易优选") != nullptr; }, [&] {
+        CWnd* dialog = ActiveWindowTitled("交易优选");
+        auto* list = static_cast<CListCtrl*>(dialog->GetDlgItem(kCandidates));
+        int row = 0;
+        while (row < list->GetItemCount() && list->GetItemText(row, 0) != StoredTradingSystem::kName)
+            ++row;
+        listed = row < list->GetItemCount();
+        if (listed) {
+            list->SetCheck(row, TRUE);
+            dialog->SendMessage(WM_COMMAND, MAKEWPARAM(kDefaultStrategy, BN_CLICKED));
+            dialog->SendMessage(WM_COMMAND, IDOK);
+            ended = KxPumpMessagesUntil(
+                [&] {
+                    std::string hint;
+                    dialog->GetDlgItem(kHint)->GetWindowText(hint);
+                    return hint == "完成优选!";
+                },
+                120000);
+            parameters = list->GetItemText(row, kParameters);
+            trades = list->GetItemText(row, kTrades);
+            kxshelltest::SaveWindowPicture(dialog->m_hWnd, "formula-journey-optimiser.png");
+        }
+        dialog->SendMessage(WM_COMMAND, IDCANCEL);
+    }, 180000);
+    Choose(30083);
+    ASSERT_TRUE(driver.Acted()) << "the menu opened no optimiser";
+    ASSERT_TRUE(listed) << "the stored trading system is not offered";
+    ASSERT_TRUE(ended) << "the optimiser did not finish" << (boxes.empty() ? std::string() : ": " + boxes.front());
+    int fast = 0, slow = 0;
+    ASSERT_EQ(std::sscanf(parameters.c_str(), "(%d,%d)", &fast, &slow), 2) << parameters;
+    EXPECT_GE(fast, 2);
+    EXPECT_LE(fast, 10);
+    EXPECT_GE(slow, 15);
+    EXPECT_LE(slow, 25);
+    EXPECT_GT(std::atof(trades.c_str()), 0.0) << "the best run traded nothing";
     EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 
