@@ -36,15 +36,12 @@
 
 namespace {
 
+using kxshelltest::ActivePicker;
 using kxshelltest::ActiveWindowTitled;
 using kxshelltest::LibraryFormula;
 
 // The period ranking's measure "用户自定义" and the name of its formula.
 constexpr int kUserMeasure = 1164, kMeasureFormula = 10299;
-
-// The library's picker as the program opens it for its own pages, null
-// while none is in front.
-CWnd* ActivePicker() { return ActiveWindowTitled("选择指标"); }
 
 // The user chooses the formula in the picker and closes it with OK.
 void ChooseInPicker(CExpression* formula)
