@@ -1,6 +1,7 @@
 // CWnd on the message core: the window table, creation and destruction, and
 // the window procedure with its message-map dispatch.
 #include "kxplat/Window.h"
+#include "kxplat/CurrentMessage.h"
 
 #include <atomic>
 #include <map>
@@ -420,6 +421,15 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     default:
         return 0;
     }
+}
+
+const MSG* KxGetCurrentMessage()
+{
+    thread_local MSG current;
+    current = t_current ? MSG{t_current->wnd ? t_current->wnd->m_hWnd : HWND{}, t_current->message,
+                              t_current->wParam, t_current->lParam, 0}
+                        : MSG{};
+    return &current;
 }
 
 LRESULT CWnd::Default()

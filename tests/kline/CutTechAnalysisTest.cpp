@@ -577,6 +577,15 @@ TEST_F(CutTest, PeriodBoxSitsAtTheBottomCornerOfTheLastPane)
     EXPECT_EQ(left.right, 100);
 }
 
+TEST_F(CutTest, APageMadeForThe180MinutePeriodKeepsIt)
+{
+    MakeCut(0x1101, 3, kPeriod180Min);
+    EXPECT_EQ(cut->GetPeriod().code, kPeriod180Min);
+    EXPECT_EQ(cut->GetPeriodTitle(), "180分");
+    MakeCut(0x1101, 3, 11);
+    EXPECT_EQ(cut->GetPeriod().code, kPeriodDay) << "an unknown period is the day period";
+}
+
 // ---------------------------------------------------------------- overlays
 TEST_F(CutTest, OverlayLimitsNumbersAndPercentQuestion)
 {

@@ -137,6 +137,37 @@ TEST_F(KLinePressTest, APressOnTheMainValueAxisShowsTheLastPaneValues)
     EXPECT_EQ(IndicatorOf("VOL").showMode, 0);
 }
 
+// The title strip holds three buttons of 16 pixels: 32 for the page to carry
+// out, 512 that does nothing and 64 that closes the pane.
+TEST_F(KLinePressTest, TheTitleStripsButtonsAreCarriedOutClosedOrIgnored)
+{
+    MakeDayPage();
+    CDrawTechKLine& macd = *Pane("MACD");
+    CFigurePainter& painter = *macd.GetPainter();
+    painter.m_margins[1] = 17;  // a title strip of one line
+    const RECT strip = painter.GetStripRect(2);
+    ASSERT_GT(strip.bottom, strip.top);
+    constexpr uint8_t kTitleButtonCode = 19, kFoundCode = 7;
+    uint8_t code = kFoundCode;
+    const auto press = [&](int button) {
+        code = kFoundCode;
+        return macd.OnTitleButton(POINT{strip.left + 16 * button + 8, strip.top + 2}, &code);
+    };
+    std::vector<UINT>& commands = page->commands;
+    commands.clear();
+    EXPECT_EQ(press(0), 1);
+    EXPECT_EQ(code, kTitleButtonCode);
+    EXPECT_EQ(commands, (std::vector<UINT>{28741})) << "the first button is the page's command";
+    EXPECT_EQ(press(1), 1);
+    EXPECT_EQ(code, kFoundCode) << "the second button keeps the code it found";
+    EXPECT_NE(Pane("MACD"), nullptr);
+    EXPECT_EQ(commands.size(), 1u) << "the second button does nothing";
+    EXPECT_EQ(macd.OnTitleButton(POINT{strip.left + 16 * 3 + 8, strip.top + 2}, &code), 0) << "no fourth button";
+    EXPECT_EQ(press(2), 1);
+    EXPECT_EQ(Pane("MACD"), nullptr) << "the third button closes the pane";
+    EXPECT_EQ(cut->LayoutText(), "KLINE,MA;VOL;");
+}
+
 TEST_F(KLinePressTest, IndicationPanesAreNotDraggedByAPress)
 {
     MakeDayPage("KLINE,MA;VOL;SIGNAL;");

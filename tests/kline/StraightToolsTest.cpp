@@ -12,6 +12,9 @@
 #include <kxplat/File.h>
 #include <kxplat/Input.h>
 #include <kxplat/Profile.h>
+#include <kxplat/Window.h>
+
+#include <functional>
 
 namespace {
 
@@ -19,6 +22,35 @@ using namespace kxtooltest;
 using kxfigtest::Canvas;
 
 constexpr COLORREF kStraightBackground = RGB(0, 0, 0);
+
+// A window that runs its action while it handles a button release.
+class ReleaseWindow : public CWnd {
+public:
+    explicit ReleaseWindow(std::function<void()> onRelease) : m_onRelease(std::move(onRelease))
+    {
+        CreateEx(0, nullptr, "release", WS_POPUP, 0, 0, 10, 10, HWND(), 0);
+    }
+    ~ReleaseWindow() override { DestroyWindow(); }
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_LBUTTONUP)
+            m_onRelease();
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+
+private:
+    std::function<void()> m_onRelease;
+};
+
+// A page that counts what it is asked to redraw.
+class CountingPage : public kxtest::ChartTestPage {
+public:
+    CountingPage() : ChartTestPage(100, 100) {}
+    void RedrawObject(CKxBase*) override { ++redraws; }
+    int redraws = 0;
+};
 
 int Drawn(const Canvas& canvas, const RECT& area)
 {
@@ -83,6 +115,17 @@ TEST_F(StraightTools, ArrowsKeepTheirScreenPlaceWhileLinesFollowTheBars)
     EXPECT_GT(canvas.Count(CRect(100, 100, 113, 119), ToolColour()), 30);
     EXPECT_EQ(segment.GetSegment(0).End1().x, 150);
     EXPECT_EQ(arrow.HitTest(105, 110, &page, TRUE, 0), -1);
+}
+
+TEST_F(StraightTools, AnArrowHitTestedDuringTheButtonsReleaseIsRedrawn)
+{
+    auto& arrow = Add(30309, CRect(100, 100, 112, 118));
+    CountingPage counting;
+    EXPECT_EQ(arrow.HitTest(105, 110, &counting, FALSE, 0), -1);
+    EXPECT_EQ(counting.redraws, 0) << "redrawn on an ordinary hit test";
+    ReleaseWindow window([&] { EXPECT_EQ(arrow.HitTest(105, 110, &counting, FALSE, 0), -1); });
+    window.SendMessage(WM_LBUTTONUP, 0, 0);
+    EXPECT_EQ(counting.redraws, 1) << "the release did not redraw the arrow";
 }
 
 TEST_F(StraightTools, ALargeArcIsHitOnItsEllipseOnly)

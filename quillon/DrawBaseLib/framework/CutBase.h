@@ -58,6 +58,13 @@ public:
     // x < 0 hides the cursor in the regions that draw one.
     virtual void DrawCrossCursor(int x, int y, CKxView* view) { (void)x, (void)y, (void)view; }
     virtual int RefreshRegionExtras() { return 0; }
+    // The region shown again on its page, whose item's parameter word is
+    // given: by default it only follows the page's stock.
+    virtual void ShowAgain(int32_t pageParameter, const StockCodeInfo* stock)
+    {
+        (void)pageParameter;
+        ChangeStock(stock, stock);
+    }
     virtual void SetRegionRecord(void* record) { (void)record; }
     virtual BOOL HasOverlayWindow() const { return m_overlayWindow != 0; }
     virtual BOOL HasOverlay() const { return FALSE; }

@@ -795,7 +795,7 @@ int CKxView::GetCutOfKind(CutKind kind, const StockCodeInfo* stock)
     if (region) {
         BringBackRegion(*region);
         region->Attach(this, TRUE);
-        region->ChangeStock(stock, stock);
+        region->ShowAgain(m_pageItem.value1, stock);
     } else {
         const CutFactory factory = GetCutFactory(kind);
         region = factory ? factory(stock, this) : nullptr;

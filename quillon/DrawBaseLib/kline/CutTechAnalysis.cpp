@@ -51,6 +51,11 @@ bool IsKLineName(const std::string& name)
     return strcasecmp(name.c_str(), "KLINE") == 0;
 }
 
+// The panes are built for the codes 1 to 9; the 180-minute code comes with
+// the page's first period setting, as with every later change.
+int PanePeriod(int period) { return period >= 1 && period <= 9 ? period : 6; }
+int PageStartPeriod(int period) { return period == kPeriod180Min ? period : PanePeriod(period); }
+
 std::string PeriodTitle(int period)
 {
     static const char* const kTitles[] = {"",     "1分钟", "5分钟", "15分钟", "30分钟", "60分钟",
@@ -128,10 +133,10 @@ CCutTechAnalysis::CCutTechAnalysis(const RECT& rect, CKxView* view, const StockC
     m_simpleMode = simpleMode;
     m_pageOption = pageOption;
     AddFlags(1);
-    m_period = period >= 1 && period <= 9 ? period : 6;
+    m_period = kxkcut::PanePeriod(period);
     CreateMainStock(stock);
     BuildDefaultPanes(paneCount >= 1 && paneCount <= 3 ? paneCount : 3);
-    SetPeriod(m_period, stock, view, 0);
+    SetPeriod(kxkcut::PageStartPeriod(period), stock, view, 0);
 }
 
 CCutTechAnalysis::CCutTechAnalysis(const RECT& rect, CKxView* view, const StockCodeInfo* stock,
@@ -151,7 +156,7 @@ CCutTechAnalysis::CCutTechAnalysis(const RECT& rect, CKxView* view, const StockC
     ApplyMemberDefaults();
     m_comparison = 1;
     AddFlags(1);
-    m_period = period >= 1 && period <= 9 ? period : 6;
+    m_period = kxkcut::PanePeriod(period);
     CreateMainStock(stock);
     m_mainFigure = CreateOverlayFigure("KLINE", m_mainStock, kPaneIdMain, true, true, true);
     m_mainStock->figure = m_mainFigure;
@@ -165,7 +170,7 @@ CCutTechAnalysis::CCutTechAnalysis(const RECT& rect, CKxView* view, const StockC
     CDrawTechKLine* comparedFigure = nullptr;
     if (compared && AddOverlay(compared, kPaneIdCompared, "KLINE", 1, &comparedFigure) == 0 && comparedFigure)
         m_axisFigure = comparedFigure;
-    SetPeriod(m_period, stock, view, 0);
+    SetPeriod(kxkcut::PageStartPeriod(period), stock, view, 0);
 }
 
 void CCutTechAnalysis::ApplyMemberDefaults()
@@ -233,7 +238,7 @@ void CCutTechAnalysis::BuildFromRecord(const KLinePageRecord& record, PaneDescri
     AddFlags(1);
     m_pageOption = record.pageOption;
     m_periodTitle = record.periodTitle.substr(0, 32);
-    m_period = record.period >= 1 && record.period <= 9 ? record.period : 6;
+    m_period = kxkcut::PanePeriod(record.period);
     CreateMainStock(stock);
     SetIndicatorLayout(0, &descriptions);
     SetPeriod(record.period, stock, m_pView, 0);
@@ -310,6 +315,17 @@ void CCutTechAnalysis::SetMainChartType(std::string name)
 }
 
 // ---------------------------------------------------------------- IKLineCut
+void CCutTechAnalysis::ShowAgain(int32_t pageParameter, const StockCodeInfo* stock)
+{
+    const int period = int(pageParameter & 0xFF);
+    if (period < kPeriod1Min || period > kPeriod180Min || period == m_period) {
+        ChangeStock(stock);
+        return;
+    }
+    // Another period reloads the same stock as well.
+    SetPeriod(period, stock, m_pView, 1);
+}
+
 BarPeriod CCutTechAnalysis::GetPeriod() const
 {
     BarPeriod period;

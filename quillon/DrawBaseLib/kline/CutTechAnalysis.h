@@ -270,7 +270,7 @@ public:
     // ------------------------------------------------------------ panes
     BOOL Layout(RECT* rect, CKxView* view, int keepProportions) override;
     int MovePane(int32_t source, int32_t target, bool insert);
-    int DeletePane(int32_t id, int flags);
+    int DeletePane(int32_t id, int flags) override;
     int PaneDropTarget(int x, int y, int32_t source, bool* insert);
     // The pane under the cursor while something is dragged in from outside.
     int TrackDropPane(int x, int y) override;
@@ -347,6 +347,8 @@ public:
     int ChangeStock(const StockCodeInfo* stock);
     // The page re-shows a kept region through the drawing object's form.
     void ChangeStock(const StockCodeInfo* stock, const StockCodeInfo*) override { ChangeStock(stock); }
+    // Shown again, the cut takes the period of the page item's low byte.
+    void ShowAgain(int32_t pageParameter, const StockCodeInfo* stock) override;
     void AddPendingOverlay();
     void UpdateCursorDetail(CKxView* view, CDC* dc);
     void ShowCursorDetail(const CursorDetailRecord& record);

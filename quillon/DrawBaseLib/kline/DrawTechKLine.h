@@ -170,6 +170,7 @@ public:
     int OnLButtonDblClk(UINT flags, int x, int y, LPARAM extra) override;
     // 0 not handled, 1 handled, 2 refused; code receives the cut's answer.
     int HandleTitleClick(int button, int x, int y, uint8_t* code);
+    int OnTitleButton(POINT point, uint8_t* code);
     // The presses answer with the cut's code (14 redraw the page, 2 open the
     // menu, 0 redraw the pane); the cut's second offer hands its code in flags.
     BOOL OnLButtonDown(UINT flags, int x, int y, LPARAM extra) override;

@@ -52,4 +52,6 @@ public:
     virtual RECT GetPeriodBoxRect() const { return RECT{}; }
     // The page shows its prices inverted (forex).
     virtual bool ShowsInverseRates() const { return false; }
+    // Takes the pane of the figure off the page.
+    virtual int DeletePane(int32_t id, int flags) { (void)id, (void)flags; return 0; }
 };

@@ -165,7 +165,7 @@ void CCutTechAnalysis::UpdateMoveCost(OverlayStock* stock, int index)
         return;
     if (m_period != kDayPeriod) {
         if (CKxBase* table = m_pView->GetLinkedRightTable(kCostTable))
-            table->Invalidate(m_pView);
+            table->Invalidate(nullptr);  // in the view that shows it
         return;
     }
     if (!stock)
@@ -188,21 +188,26 @@ void CCutTechAnalysis::UpdateMoveCost(OverlayStock* stock, int index)
             // The main chart draws the distribution: it is redrawn with it.
             m_mainFigure->Invalidate(m_pView);
             if (table)
-                table->Invalidate(m_pView);
+                table->Invalidate(nullptr);  // in the view that shows it
         }
         return;
     }
     if (!table)
         return;
-    table->SetData(stock);
+    auto* bars = dynamic_cast<CDrawTechKLine*>(table);
+    // A K-line figure's data record is its stock; it finds the page by it.
+    if (bars)
+        bars->SetDataList(stock);
+    else
+        table->SetData(stock);
     ComputeMoveCost(*stock, index);
     if (!table->TestFlags(kTableComputesItself)) {
         if (auto* figure = dynamic_cast<CKxMinuteFigure*>(table))
             figure->SetDataCount(stock->count);
-        if (auto* bars = dynamic_cast<CDrawTechKLine*>(table))
+        if (bars)
             bars->SetCursorIndex(m_cursorIndex, m_pView, nullptr);
     }
-    table->Invalidate(m_pView);
+    table->Invalidate(nullptr);  // in the view that shows it
 }
 
 // The distribution of a bar on the main chart's prices, into the state

@@ -89,7 +89,8 @@ BOOL CCutTechAnalysis::OnLButtonDown(UINT flags, int x, int y, LPARAM extra)
         // The first pane holding the point answers; the members drawn over it
         // share its rectangle and never see the press.
         hit = figure;
-        const int answer = figure->OnLButtonDown(flags, x, y, extra);
+        // The first offer carries no code: the pane's title and lines answer.
+        const int answer = figure->OnLButtonDown(0, x, y, extra);
         if (answer == kAnswerConsumed)
             return TRUE;
         RedrawCut(m_pView);

@@ -41,6 +41,15 @@ constexpr uint8_t kCodeDragScroll = 7;
 constexpr uint8_t kCodeOpenMenu = 2;
 constexpr uint8_t kCodeNone = 0;
 constexpr uint8_t kCodeSelect = 1;
+constexpr uint8_t kCodeTitleMarker = 15;
+constexpr uint8_t kCodeTitleButton = 19;
+constexpr uint8_t kCodeTimeAxisDrag = 17;
+constexpr uint32_t kOptionSelectLines = 0x1000;
+// The title strip's buttons: 32, 512 (none) and 64 (close).
+constexpr uint32_t kTitleButtons = 0x20 | 0x200 | 0x40;
+constexpr int kTitleButtonClose = 64;
+constexpr int kTitleButtonNone = 512;
+constexpr UINT kCommandTitleButton = 28741;
 constexpr int kRangeSelectionKind = 38;
 constexpr WPARAM kZoomRangeKey = 1025;
 
@@ -133,6 +142,11 @@ int CDrawTechKLine::HandleTitleClick(int button, int x, int y, uint8_t* code)
     const uint32_t side = (DisplayOptions() & kOptionAxisOnRight) ? kPainterRightStrip : kPainterLeftStrip;
     if ((button == 1 || button == 2) && InRect(m_pPainter->GetAxisStripRect(Rect(), side), point))
         return OnValueAxisClick(button, point, code) ? 1 : 0;
+    if (InRect(m_pPainter->GetHighlightRect(), point)) {
+        if (code)
+            *code = kCodeTitleMarker;
+        return TrackPaneMenu(m_pIndicator && m_pIndicator->IsMainChart() ? kMenuMainChart : kMenuIndicator, point, 0);
+    }
     if (InRect(GetValueTextRect(), point)) {
         if (code)
             *code = kCodeAxisOrValues;
@@ -140,7 +154,30 @@ int CDrawTechKLine::HandleTitleClick(int button, int x, int y, uint8_t* code)
         m_pPainter->SetHighlight(rect.left, rect.top, rect.right, rect.bottom, this, 0);
         return 1;
     }
-    return 0;
+    return m_pIndicator ? OnTitleButton(point, code) : 0;
+}
+
+// The title strip's button under the point: close takes the pane off the
+// page, the others are the view's to carry out.
+int CDrawTechKLine::OnTitleButton(POINT point, uint8_t* code)
+{
+    using namespace kxpanemouse;
+    int pressed = m_pPainter->HitTestStripButton(point.x, point.y, kTitleButtons);
+    if (pressed < 0)
+        return 0;
+    const uint8_t old = code ? *code : kCodeNone;
+    if (code)
+        *code = kCodeTitleButton;
+    if (pressed == kTitleButtonClose) {
+        if (IKLineCut* cut = GetCut())
+            cut->DeletePane(GetId(), 0);
+    } else if (pressed == kTitleButtonNone) {
+        if (code)
+            *code = old;
+    } else {
+        m_pView->ExecuteCommand(kCommandTitleButton, this, &pressed);
+    }
+    return 1;
 }
 
 bool CDrawTechKLine::OnValueAxisClick(int button, POINT point, uint8_t* code)
@@ -185,7 +222,7 @@ bool CDrawTechKLine::OnValueAxisClick(int button, POINT point, uint8_t* code)
     return true;
 }
 
-BOOL CDrawTechKLine::OnLButtonDown(UINT, int x, int y, LPARAM)
+BOOL CDrawTechKLine::OnLButtonDown(UINT flags, int x, int y, LPARAM)
 {
     using namespace kxpanemouse;
     if (m_nLinkState == 1 && !m_strLinkTarget.empty()) {
@@ -195,7 +232,29 @@ BOOL CDrawTechKLine::OnLButtonDown(UINT, int x, int y, LPARAM)
         m_nLinkState = -1;
     }
     uint8_t code = kCodeNone;
-    return HandleTitleClick(1, x, y, &code) == 1 ? code : kCodeNone;
+    const int title = HandleTitleClick(1, x, y, &code);
+    if (title == 1)
+        return code;
+    if (title == 2 || !m_pIndicator || !m_pView)
+        return kCodeNone;
+    // The cut's second offer of a press hands its code in the flags.
+    const uint8_t offered = uint8_t(flags);
+    const bool dragsTheBars = offered == kCodeTimeAxisDrag ||
+                              (offered == kCodeSelect && m_pView->TestMainObjectFlags(kMainObjectRangeRunning));
+    if ((DisplayOptions() & kOptionSelectLines) && !m_pView->IsLinked() && !dragsTheBars) {
+        // A hit selects the line; the pane is redrawn with it.
+        const int first = m_nFirstVisible;
+        const int count = m_pDataList ? std::min(m_nBarCount, m_pDataList->count - first) : 0;
+        if (count > 0 && m_pIndicator->HitTestOutputLine(this, POINT{x, y}, first, count, 0))
+            return kCodeNone;
+    }
+    if (!dragsTheBars)
+        return kCodeNone;
+    TrackRecord track;
+    track.mode = 1;
+    track.start = POINT{x, y};
+    track.kind = &offered;
+    return TrackSelection(track);
 }
 
 int CDrawTechKLine::OnRButtonDown(UINT flags, int x, int y, CKxView*, LPARAM)

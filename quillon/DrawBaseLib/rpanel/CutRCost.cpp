@@ -85,6 +85,14 @@ CKxBase* CCutRCost::GetKindTable(int kind)
     return kind != 0 ? figure : this;
 }
 
+int CCutRCost::Attach(CKxView* view, BOOL registerSelf)
+{
+    const int attached = CCutBase::Attach(view, registerSelf);
+    if (CKxBase* figure = Figure(); figure && view)
+        view->RegisterObject(figure);
+    return attached;
+}
+
 int CCutRCost::MoveTo(const RECT* rect, CKxView* view)
 {
     const int moved = CKxDrawObj::MoveTo(rect, view);

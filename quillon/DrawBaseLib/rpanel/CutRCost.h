@@ -35,6 +35,8 @@ public:
     // the region for 0, else the figure.
     virtual CKxBase* GetKindTable(int kind);
 
+    // The figure is the view's to draw and feed, as the region is.
+    int Attach(CKxView* view, BOOL registerSelf) override;
     int MoveTo(const RECT* rect, CKxView* view) override;
     BOOL Layout(RECT* rect, CKxView* view, int mode) override;
     void OnViewMessage(CKxView* view, UINT message, LPARAM value) override;

@@ -1,7 +1,7 @@
 // The charts against the synthetic market with what its site gives them: the
-// information index of the daily and the minute chart, the capital changes
-// and the finance table the program reads at start-up. Nothing of the
-// program is replaced.
+// information index of the daily and the minute chart, the capital changes,
+// the finance table and the finance reports the program reads from its
+// folders. Nothing of the program is replaced.
 #include "LoggedInProgram.h"
 
 #include <HistoryWindow.h>
@@ -24,6 +24,10 @@
 #include <SysPath.h>
 #include <ViewCutPage.h>
 
+#include <FinanceStatement.h>
+#include <MarketAnswers.h>
+
+#include <kxplat/ByteAccess.h>
 #include <kxplat/FileSystem.h>
 #include <kxplat/Input.h>
 #include <kxplat/MessageLoop.h>
@@ -32,6 +36,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <set>
 #include <string>
 
@@ -41,17 +46,49 @@ constexpr int kDailyChartPage = 105;
 constexpr int kMinuteChartPage = 96;
 constexpr uint32_t kOptionCostInMainPane = 0x200000;
 constexpr uint32_t kOptionMoveCost = 0x400000;
+constexpr UINT kCommand180Minutes = 30063;
+constexpr UINT kCommandCostDistribution = 40008;
+const StockCode kShownSecurity{0x1101, {'6', '0', '0', '0', '0', '0'}};
 
 kxtest::FixtureOptions MarketAfterTheClose()
 {
     kxtest::FixtureOptions options;
-    options.market = {.seed = 21, .securities = 200, .tradingDate = 20240105};
+    // The last year ended on a weekday, so its report date is a trading day.
+    options.market = {.seed = 21, .securities = 200, .tradingDate = 20200106};
     options.clockMinute = 15 * 60;
     return options;
 }
 
+// The security's finance reports as the report download leaves them in the
+// finance folder: one statement per report, keyed by its report date.
+bool WriteFinanceReports(const kxtest::SyntheticMarket& market, const StockCode& code)
+{
+    constexpr size_t kCodeAt = 20, kCountAt = 16, kReportsAt = 20, kReportSize = 160, kFigures = 39;
+    std::string request(kCodeAt + sizeof code, '\0');
+    std::memcpy(&request[kCodeAt], &code, sizeof code);
+    const std::string answer = kxtest::MarketAnswers(market).FinanceAnswer(request);
+    if (answer.size() < kReportsAt)
+        return false;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(answer.data());
+    const size_t count = size_t(kx::ReadAt<int16_t>(bytes, kCountAt));
+    std::string file;
+    for (size_t i = 0; i < count && kReportsAt + (i + 1) * kReportSize <= answer.size(); ++i) {
+        const size_t at = kReportsAt + i * kReportSize;
+        FinanceStatementRecord statement{};
+        std::memcpy(statement.code, code.code, sizeof statement.code);
+        statement.reportKey = kx::ReadAt<int32_t>(bytes, at);
+        std::memcpy(statement.values, bytes + at + sizeof(int32_t), kFigures * sizeof(float));
+        file.append(reinterpret_cast<const char*>(&statement), sizeof statement);
+    }
+    const std::string folder = GetSysPath(SysPathFinancialData);
+    kx::CreateFolderChain(folder);
+    const std::string path = folder + std::string(code.code, sizeof code.code) + ".dat";
+    return !file.empty() && kx::ReplaceFileAtomically(path, file, false);
+}
+
 // The files a user's installation holds beside the program before it
-// starts: the market's capital changes and finance table.
+// starts: the market's capital changes, finance table and the shown
+// security's finance reports.
 struct InstalledMarketFiles {
     explicit InstalledMarketFiles(const kxtest::FixtureOptions& options)
     {
@@ -61,7 +98,8 @@ struct InstalledMarketFiles {
         for (const char* name : {"default.PWR", "curfinance.fin"})
             kx::DeleteFilePath(setting + name);
         written = kxtest::WriteExRightsFile(market, setting + "default.PWR") &&
-                  kxtest::WriteFinanceFile(market, setting + "curfinance.fin");
+                  kxtest::WriteFinanceFile(market, setting + "curfinance.fin") &&
+                  WriteFinanceReports(market, kShownSecurity);
     }
     bool written = false;
 };
@@ -101,8 +139,7 @@ protected:
 
     const kxtest::SyntheticSecurity& Security() const
     {
-        const StockCode code{0x1101, {'6', '0', '0', '0', '0', '0'}};
-        return *program.Site()->market().Find(code);
+        return *program.Site()->market().Find(kShownSecurity);
     }
 
     InstalledMarketFiles files{MarketAfterTheClose()};
@@ -144,9 +181,10 @@ protected:
     CCutTechAnalysis* chart = nullptr;
 };
 
-// The site's after-close items mark their days' bars; a double click on the
-// newest mark opens the information-mine browser on that day's item.
-TEST_F(DailyChartWithMarks, ItemsMarkTheirDaysAndADoubleClickOnAMarkOpensTheItem)
+// The site's after-close items mark their days' bars, and so do the dates of
+// the installed finance reports; a double click on the newest information
+// mark opens the information-mine browser on that day's item.
+TEST_F(DailyChartWithMarks, ItemsAndReportsMarkTheirDaysAndADoubleClickOnAMarkOpensTheItem)
 {
     ASSERT_TRUE(KxPumpMessagesUntil([this] { return NewestInformationBar() >= 0; }, 10000))
         << "no bar carries an information mark";
@@ -154,15 +192,20 @@ TEST_F(DailyChartWithMarks, ItemsMarkTheirDaysAndADoubleClickOnAMarkOpensTheItem
     ASSERT_NE(index, nullptr);
     ASSERT_EQ(index->size(), size_t(kxtest::kFixtureMineItems));
     const OverlayStock& bars = *chart->Stocks().front();
-    int marked = 0;
-    for (int32_t i = 0; i < bars.count; ++i)
-        if (bars.records[i].flags & kMarkInformation) {
-            ++marked;
-            const int32_t date = bars.records[i].date;
-            EXPECT_TRUE(std::any_of(index->begin(), index->end(), [date](const InfoDateGroup& g) { return g.date == date; }))
-                << "bar " << date << " is marked without an item";
-        }
-    EXPECT_EQ(marked, kxtest::kFixtureMineItems);
+    int itemDays = 0, reportDays = 0;
+    for (int32_t i = 0; i < bars.count; ++i) {
+        const DayRecord& bar = bars.records[i];
+        const int32_t date = bar.date;
+        const bool reportDay = date % 10000 == 1231;  // the reports are the years' last days
+        const bool itemDay =
+            std::any_of(index->begin(), index->end(), [date](const InfoDateGroup& g) { return g.date == date; });
+        EXPECT_EQ((bar.flags & kMarkFinance) != 0, reportDay) << "bar " << date;
+        EXPECT_EQ((bar.flags & kMarkInformation) != 0, reportDay || itemDay) << "bar " << date;
+        reportDays += reportDay ? 1 : 0;
+        itemDays += itemDay ? 1 : 0;
+    }
+    EXPECT_EQ(itemDays, kxtest::kFixtureMineItems);
+    EXPECT_GT(reportDays, 0) << "no report date is a trading day";
 
     const int32_t newest = NewestInformationBar();
     page->SendMessage(WM_KEYDOWN, VK_LEFT, 0);  // the cross cursor shows
@@ -186,21 +229,67 @@ TEST_F(DailyChartWithMarks, ItemsMarkTheirDaysAndADoubleClickOnAMarkOpensTheItem
 }
 
 // With the finance table installed the cursor bar's cost distribution is
-// computed over the days that turned the capital over, and drawn in the
-// main pane when the user keeps it there.
-TEST_F(DailyChartWithMarks, TheCursorBarsCostDistributionShowsInTheMainPane)
+// computed over the days that turned the capital over and drawn in the main
+// pane when the user keeps it there; "成本分布" on the page shows it in the
+// cost pane of the right panel instead.
+TEST_F(DailyChartWithMarks, TheCursorBarsCostDistributionShowsInTheMainPaneAndInTheCostPane)
 {
     CPublicData& settings = *GetPublicData();
     const uint32_t before = settings.m_dwOptions;
+    struct RestoreOptions {
+        CPublicData& settings;
+        uint32_t options;
+        ~RestoreOptions() { settings.m_dwOptions = options; }
+    } restore{settings, before};
     settings.SetOptionBits(int(kOptionMoveCost | kOptionCostInMainPane), 0);
     GetMoveCostState().valid = 0;
     for (int press = 0; press < 20; ++press)
         page->SendMessage(WM_KEYDOWN, VK_LEFT, 0);
-    const bool computed = KxPumpMessagesUntil([] { return GetMoveCostState().valid != 0; }, 5000);
+    ASSERT_TRUE(KxPumpMessagesUntil([] { return GetMoveCostState().valid != 0; }, 5000))
+        << "no cost distribution was computed";
     page->UpdateWindow();
     kxshelltest::SaveWindowPicture(page->m_hWnd, "kline-cost-distribution.png");
-    settings.m_dwOptions = before;
-    EXPECT_TRUE(computed) << "no cost distribution was computed";
+
+    settings.ClearOptionBits(int(kOptionCostInMainPane), 0);
+    GetMoveCostState().valid = 0;
+    CKxChildFrame* frame = KxFrame(page->GetParentChildFrame());
+    ASSERT_NE(frame, nullptr);
+    // A click on the chart makes it the frame's page, with its right panel.
+    const RECT plot = chart->FindFigure(kPaneIdMain)->GetPainter()->GetPlotRect();
+    const LPARAM inChart = MAKELPARAM((plot.left + plot.right) / 2, (plot.top + plot.bottom) / 2);
+    page->PostMessage(WM_LBUTTONUP, 0, inChart);  // ends the press's own tracking
+    page->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, inChart);
+    KxPumpMessagesFor(200);
+    page->SendMessage(WM_COMMAND, kCommandCostDistribution, 0);
+    CViewCutPage* panel = page->GetLinkedView();
+    ASSERT_NE(panel, nullptr) << "the page has no right panel";
+    CKxBase* costPane = page->GetLinkedRightTable(kCommandCostDistribution);
+    ASSERT_NE(costPane, nullptr) << "the right panel shows no cost pane";
+    page->SendMessage(WM_KEYDOWN, VK_LEFT, 0);
+    ASSERT_TRUE(KxPumpMessagesUntil([] { return GetMoveCostState().valid != 0; }, 5000))
+        << "the cost pane's distribution was not computed";
+    page->UpdateWindow();  // the main pane hands the cost pane its prices
+    panel->UpdateWindow();
+    kxshelltest::SaveWindowPicture(frame->m_hWnd, "kline-marks-and-cost-pane.png");
+    auto* costFigure = dynamic_cast<CDrawTechKLine*>(costPane);
+    ASSERT_NE(costFigure, nullptr);
+    EXPECT_EQ(costFigure->GetCut(), static_cast<IKLineCut*>(chart)) << "the cost pane draws another page's bars";
+    EXPECT_GT(ColoursWithin(*panel, costPane->Rect()), 4u) << "the cost pane is blank";
+}
+
+// "180分钟线" turns the daily page shown into the 180-minute page.
+TEST_F(DailyChartWithMarks, The180MinuteCommandTurnsTheShownPageTo180Minutes)
+{
+    CKxChildFrame* frame = KxFrame(page->GetParentChildFrame());
+    ASSERT_NE(frame, nullptr);
+    frame->SendMessage(WM_COMMAND, kCommand180Minutes, 0);
+    auto* shown = dynamic_cast<CViewCutPage*>(frame->GetCurrentCutPage());
+    ASSERT_NE(shown, nullptr);
+    auto* shownChart = dynamic_cast<CCutTechAnalysis*>(shown->GetOwnCut(kCutTechAnalysis));
+    ASSERT_EQ(shownChart, chart) << "the page's own chart shows the period";
+    EXPECT_EQ(chart->GetPeriod().code, kPeriod180Min);
+    EXPECT_EQ(chart->GetPeriodTitle(), "180分");
+    EXPECT_EQ(shown->GetPageItem()->value1 & 0xFF, kPeriod180Min);
 }
 
 // Enter on a past day shows its minutes in the history window: the price

@@ -4,6 +4,7 @@
 #include <KxMinuteFigure.h>
 #include <KxView.h>
 
+#include <kxplat/CurrentMessage.h>
 #include <kxplat/Dc.h>
 #include <kxplat/Picture.h>
 
@@ -247,6 +248,10 @@ void CDrawArrow::OnOpen(BOOL, CKxView* view)
 
 int CDrawArrow::HitTest(int x, int y, CKxView* view, BOOL selected, LPARAM extra)
 {
+    // The arrow follows no value points: at the release it is drawn where
+    // the drag left it.
+    if (KxGetCurrentMessage()->message == WM_LBUTTONUP && m_pOwnerFigure)
+        m_pOwnerFigure->RedrawTool(this, view);
     CRect rect(m_rect);
     rect.NormalizeRect();
     if (rect.PtInRect(POINT{x, y})) {
