@@ -127,14 +127,13 @@ void CCutTechAnalysis::RequestData()
     m_mainStock->requestPending = pending;
 }
 
-PacketBuffer CCutTechAnalysis::MakeRequest(int serial, int16_t* length, int, LPARAM extra, PacketArray* packets,
+PacketBuffer CCutTechAnalysis::MakeRequest(int serial, int16_t* length, int, LPARAM, PacketArray* packets,
                                            LengthArray* lengths)
 {
     if (length)
         *length = 0;
     if (m_simpleMode == 1)
         return nullptr;
-    auto* codes = reinterpret_cast<CodeArray*>(extra);
     // The index request only joins the packet lists: the page's own batches
     // come without a receiver list, and waiting for one left it unasked.
     const bool withLists = packets && lengths;
