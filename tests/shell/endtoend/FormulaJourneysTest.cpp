@@ -29,6 +29,7 @@
 #include <RegisteredMessages.h>
 #include <StockManager.h>
 #include <SysPath.h>
+#include <UnionCondition.h>
 #include <Value.h>
 #include <ViewCutPage.h>
 
@@ -237,6 +238,61 @@ protected:
 
 using FormulaJourney = FormulaJourneyWith<NothingStored>;
 using OptimiserJourney = FormulaJourneyWith<StoredTradingSystem>;
+
+// An alarm the user set earlier on 600000, kept in the alarm manager's
+// condition file: the formula ALARMCLOSE's close line above zero, which every
+// bar of the market meets. "预警系统" opens the manager, "启动预警" starts the
+// monitor in the calculation worker, and its hit comes back to the manager's
+// list of hits.
+TEST_F(FormulaJourney, AFormulaAlarmOnASecurityFiresAndShowsInTheAlarmManager)
+{
+    constexpr int kAlarmStartStop = 1529, kAlarmHitList = 1219;
+    constexpr char kConditionName[] = "收盘预警";
+    const StoredDayBars store(site.Market());
+    ASSERT_TRUE(store.Written());
+    ASSERT_NE(AddUserFormula("ALARMCLOSE", "C0:CLOSE;"), nullptr);
+    {
+        // The condition file as the manager saves it: one condition on one
+        // stock, activated, keeping watch, its single item present.
+        UnionItem item;
+        item.formulaName = "ALARMCLOSE";
+        item.kind = 1;
+        item.lineName = "C0";
+        item.compare.op = UnionCompare::kGreater;
+        item.compare.operand1 = "0";
+        constexpr uint16_t kActivatedAndWatching = 0xC008;
+        constexpr int32_t kPeriodSeconds = 5, kSingleItem = 1, kItemPresent = 1;
+        CMemFile memory;
+        {
+            CArchive ar(&memory, CArchive::store);
+            ar << int32_t(1) << std::string(kConditionName) << std::string() << kActivatedAndWatching
+               << kPeriodSeconds << int32_t(0) << std::string() << int32_t(1) << std::string("600000")
+               << kShanghaiA << kSingleItem << kItemPresent;
+            item.Serialize(ar);
+            ar.Close();
+        }
+        const std::string_view bytes(reinterpret_cast<const char*>(memory.GetData()), size_t(memory.GetLength()));
+        ASSERT_TRUE(kx::ReplaceFileAtomically(GetSysPath(SysPathSetting) + "AlarmCondition.dat", bytes));
+    }
+
+    Choose(30079);
+    CWnd* manager = nullptr;
+    ASSERT_TRUE(KxPumpMessagesUntil(
+        [&] {
+            manager = CWnd::FromHandle(::GetActiveWindow());
+            return manager && manager->GetDlgItem(kAlarmStartStop) && manager->IsWindowVisible();
+        },
+        10000))
+        << "预警系统 opened no alarm manager";
+    manager->SendMessage(WM_COMMAND, kAlarmStartStop);
+    auto* hits = static_cast<CListCtrl*>(manager->GetDlgItem(kAlarmHitList));
+    const bool fired = KxPumpMessagesUntil([hits] { return hits->GetItemCount() > 0; }, 60000);
+    manager->SendMessage(WM_COMMAND, kAlarmStartStop);
+    ASSERT_TRUE(fired) << "the alarm did not fire";
+    EXPECT_EQ(hits->GetItemText(0, 0), "600000");
+    EXPECT_EQ(hits->GetItemText(0, 1), kConditionName);
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
 
 // The condition selection window: the one holding the quote update button.
 CWnd* ActiveSelectionDialog()
