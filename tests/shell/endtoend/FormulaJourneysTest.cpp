@@ -96,6 +96,20 @@ CExpression* AddUserFormula(const char* name, const char* source)
     return formula->Compile(formula->GetSource()) == 0 ? formula : nullptr;
 }
 
+// The file as the program stores it: the archive's bytes, replaced whole.
+template <class Write>
+bool StoreArchive(const std::string& path, Write write)
+{
+    CMemFile memory;
+    {
+        CArchive ar(&memory, CArchive::store);
+        write(ar);
+        ar.Close();
+    }
+    const std::string_view bytes(reinterpret_cast<const char*>(memory.GetData()), size_t(memory.GetLength()));
+    return kx::ReplaceFileAtomically(path, bytes);
+}
+
 // The visible child of the window holding the control, or null.
 CWnd* VisibleChildHolding(CWnd* window, int control)
 {
@@ -145,9 +159,7 @@ public:
         AddParam(*formula, "N", 2, 26, 5);
         AddParam(*formula, "M", 10, 49, 20);
         CExpValue value(formula);  // owns the formula
-        CMemFile memory;
-        {
-            CArchive ar(&memory, CArchive::store);
+        m_written = StoreArchive(GetSysPath(SysPathSetting) + kTree + ".exp", [&](CArchive& ar) {
             FormulaFileHeader header;
             header.count = 2;
             header.signature = kTree;
@@ -156,10 +168,7 @@ public:
                << int32_t(0);
             value.Serialize(ar);
             ar << uint8_t(CExpression::kSystem) << std::string(kName) << kFormulaItem << int32_t(0) << int32_t(0);
-            ar.Close();
-        }
-        const std::string_view bytes(reinterpret_cast<const char*>(memory.GetData()), size_t(memory.GetLength()));
-        m_written = kx::ReplaceFileAtomically(GetSysPath(SysPathSetting) + kTree + ".exp", bytes);
+        });
     }
     bool Written() const { return m_written; }
 
@@ -262,17 +271,13 @@ TEST_F(FormulaJourney, AFormulaAlarmOnASecurityFiresAndShowsInTheAlarmManager)
         item.compare.operand1 = "0";
         constexpr uint16_t kActivatedAndWatching = 0xC008;
         constexpr int32_t kPeriodSeconds = 5, kSingleItem = 1, kItemPresent = 1;
-        CMemFile memory;
-        {
-            CArchive ar(&memory, CArchive::store);
+        const auto writeCondition = [&](CArchive& ar) {
             ar << int32_t(1) << std::string(kConditionName) << std::string() << kActivatedAndWatching
                << kPeriodSeconds << int32_t(0) << std::string() << int32_t(1) << std::string("600000")
                << kShanghaiA << kSingleItem << kItemPresent;
             item.Serialize(ar);
-            ar.Close();
-        }
-        const std::string_view bytes(reinterpret_cast<const char*>(memory.GetData()), size_t(memory.GetLength()));
-        ASSERT_TRUE(kx::ReplaceFileAtomically(GetSysPath(SysPathSetting) + "AlarmCondition.dat", bytes));
+        };
+        ASSERT_TRUE(StoreArchive(GetSysPath(SysPathSetting) + "AlarmCondition.dat", writeCondition));
     }
 
     Choose(30079);
