@@ -29,6 +29,7 @@
 #include <RegisteredMessages.h>
 #include <StockManager.h>
 #include <SysPath.h>
+#include <UnionCondition.h>
 #include <Value.h>
 #include <ViewCutPage.h>
 
@@ -95,6 +96,20 @@ CExpression* AddUserFormula(const char* name, const char* source)
     return formula->Compile(formula->GetSource()) == 0 ? formula : nullptr;
 }
 
+// The file as the program stores it: the archive's bytes, replaced whole.
+template <class Write>
+bool StoreArchive(const std::string& path, Write write)
+{
+    CMemFile memory;
+    {
+        CArchive ar(&memory, CArchive::store);
+        write(ar);
+        ar.Close();
+    }
+    const std::string_view bytes(reinterpret_cast<const char*>(memory.GetData()), size_t(memory.GetLength()));
+    return kx::ReplaceFileAtomically(path, bytes);
+}
+
 // The visible child of the window holding the control, or null.
 CWnd* VisibleChildHolding(CWnd* window, int control)
 {
@@ -144,9 +159,7 @@ public:
         AddParam(*formula, "N", 2, 26, 5);
         AddParam(*formula, "M", 10, 49, 20);
         CExpValue value(formula);  // owns the formula
-        CMemFile memory;
-        {
-            CArchive ar(&memory, CArchive::store);
+        m_written = StoreArchive(GetSysPath(SysPathSetting) + kTree + ".exp", [&](CArchive& ar) {
             FormulaFileHeader header;
             header.count = 2;
             header.signature = kTree;
@@ -155,10 +168,7 @@ public:
                << int32_t(0);
             value.Serialize(ar);
             ar << uint8_t(CExpression::kSystem) << std::string(kName) << kFormulaItem << int32_t(0) << int32_t(0);
-            ar.Close();
-        }
-        const std::string_view bytes(reinterpret_cast<const char*>(memory.GetData()), size_t(memory.GetLength()));
-        m_written = kx::ReplaceFileAtomically(GetSysPath(SysPathSetting) + kTree + ".exp", bytes);
+        });
     }
     bool Written() const { return m_written; }
 
@@ -237,6 +247,57 @@ protected:
 
 using FormulaJourney = FormulaJourneyWith<NothingStored>;
 using OptimiserJourney = FormulaJourneyWith<StoredTradingSystem>;
+
+// An alarm the user set earlier on 600000, kept in the alarm manager's
+// condition file: the formula ALARMCLOSE's close line above zero, which every
+// bar of the market meets. "预警系统" opens the manager, "启动预警" starts the
+// monitor in the calculation worker, and its hit comes back to the manager's
+// list of hits.
+TEST_F(FormulaJourney, AFormulaAlarmOnASecurityFiresAndShowsInTheAlarmManager)
+{
+    constexpr int kAlarmStartStop = 1529, kAlarmHitList = 1219;
+    constexpr char kConditionName[] = "收盘预警";
+    const StoredDayBars store(site.Market());
+    ASSERT_TRUE(store.Written());
+    ASSERT_NE(AddUserFormula("ALARMCLOSE", "C0:CLOSE;"), nullptr);
+    {
+        // The condition file as the manager saves it: one condition on one
+        // stock, activated, keeping watch, its single item present.
+        UnionItem item;
+        item.formulaName = "ALARMCLOSE";
+        item.kind = 1;
+        item.lineName = "C0";
+        item.compare.op = UnionCompare::kGreater;
+        item.compare.operand1 = "0";
+        constexpr uint16_t kActivatedAndWatching = 0xC008;
+        constexpr int32_t kPeriodSeconds = 5, kSingleItem = 1, kItemPresent = 1;
+        const auto writeCondition = [&](CArchive& ar) {
+            ar << int32_t(1) << std::string(kConditionName) << std::string() << kActivatedAndWatching
+               << kPeriodSeconds << int32_t(0) << std::string() << int32_t(1) << std::string("600000")
+               << kShanghaiA << kSingleItem << kItemPresent;
+            item.Serialize(ar);
+        };
+        ASSERT_TRUE(StoreArchive(GetSysPath(SysPathSetting) + "AlarmCondition.dat", writeCondition));
+    }
+
+    Choose(30079);
+    CWnd* manager = nullptr;
+    ASSERT_TRUE(KxPumpMessagesUntil(
+        [&] {
+            manager = CWnd::FromHandle(::GetActiveWindow());
+            return manager && manager->GetDlgItem(kAlarmStartStop) && manager->IsWindowVisible();
+        },
+        10000))
+        << "预警系统 opened no alarm manager";
+    manager->SendMessage(WM_COMMAND, kAlarmStartStop);
+    auto* hits = static_cast<CListCtrl*>(manager->GetDlgItem(kAlarmHitList));
+    const bool fired = KxPumpMessagesUntil([hits] { return hits->GetItemCount() > 0; }, 60000);
+    manager->SendMessage(WM_COMMAND, kAlarmStartStop);
+    ASSERT_TRUE(fired) << "the alarm did not fire";
+    EXPECT_EQ(hits->GetItemText(0, 0), "600000");
+    EXPECT_EQ(hits->GetItemText(0, 1), kConditionName);
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
 
 // The condition selection window: the one holding the quote update button.
 CWnd* ActiveSelectionDialog()
