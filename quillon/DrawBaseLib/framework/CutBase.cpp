@@ -369,7 +369,7 @@ void CCutBase::CreateCursorTable(int tableKind, int)
     m_pView->RegisterObject(m_cursorTable.get());
 }
 
-void CCutBase::ShowDetailTable(void*, LPARAM, int tableKind, BOOL show, LPARAM)
+void CCutBase::ShowDetailTable(void* lines, LPARAM, int tableKind, BOOL show, LPARAM)
 {
     if (show && ((m_tableKind != 0 && tableKind != m_tableKind) || !m_cursorTable)) {
         if (m_cursorTable && m_pView)
@@ -391,6 +391,9 @@ void CCutBase::ShowDetailTable(void*, LPARAM, int tableKind, BOOL show, LPARAM)
         return;
     }
     ShowHoverTip(1, CRect());
+    auto* values = dynamic_cast<ICursorValueTable*>(m_cursorTable.get());
+    if (values && lines)
+        values->ShowValues(*static_cast<const std::vector<std::string>*>(lines), m_pView, nullptr);
 }
 
 void CCutBase::ShowHoverTip(int8_t state, RECT rect)

@@ -5,6 +5,9 @@
 
 #include "KxDrawObj.h"
 
+#include <string>
+#include <vector>
+
 class CHoverTip;
 
 // Cursor modes of a region.
@@ -13,6 +16,16 @@ enum CutCursorMode : int { kCursorModeNone = 0, kCursorModeFollowData = 2 };
 // The cursor-value table is a right-panel table; the right panels make it.
 using CursorTableFactory = CKxDrawObj* (*)(int tableKind);
 void SetCursorTableFactory(CursorTableFactory factory);
+
+// What a region needs of its cursor-value table beyond drawing it: taking
+// the value texts, in the order of the items its kind lists.
+class ICursorValueTable {
+public:
+    virtual void ShowValues(const std::vector<std::string>& values, CKxView* view, CDC* dc) = 0;
+
+protected:
+    ~ICursorValueTable() = default;
+};
 
 class CCutBase : public CKxDrawObj {
     DECLARE_SERIAL(CCutBase)
@@ -68,6 +81,8 @@ public:
     virtual void SetRegionRecord(void* record) { (void)record; }
     virtual BOOL HasOverlayWindow() const { return m_overlayWindow != 0; }
     virtual BOOL HasOverlay() const { return FALSE; }
+    // data: the cursor's value texts (std::vector<std::string>) or null;
+    // with show they fill the table of the kind, made when missing.
     virtual void ShowDetailTable(void* data, LPARAM extra, int tableKind, BOOL show, LPARAM extra2);
     virtual int GetRegionIndex() const { return -1; }
     virtual CKxBase* GetRegionObjectA() { return nullptr; }

@@ -515,6 +515,7 @@ private:
 
     void LayoutTwoPanes(const RECT& rect, bool keep);
     void LayoutManyPanes(const RECT& rect, bool keep);
+    void ParkCursorPanels(const RECT& rect);
     void RecordSplitter(size_t index, const RECT& barRect);
     CObjectGroup* NewPaneGroup(const RECT& rect);
     void RemoveGroup(CObjectGroup* group);

@@ -5,6 +5,7 @@
 #include <DrawSplitter.h>
 #include <FigurePainter.h>
 #include <KxView.h>
+#include <PublicData.h>
 
 #include <kxplat/CommCtrl.h>
 #include <kxplat/Input.h>
@@ -220,6 +221,16 @@ void CCutTechAnalysis::LayoutManyPanes(const RECT& rect, bool keep)
     }
 }
 
+// The magnifier and the cursor table hide at the plot's top-left corner, so
+// the cursor shows them where the panes now are.
+void CCutTechAnalysis::ParkCursorPanels(const RECT& rect)
+{
+    const CDrawTechKLine* first = FindFigure(m_paneGroups.front()->GetFirstMember());
+    const int top = rect.top + (first && first->GetPainter() ? first->GetPainter()->m_margins[1] : 0);
+    const bool axisRight = GetPublicData() && (GetPublicData()->m_dwOptions & kOptionValueAxisRight);
+    ShowHoverTip(0, RECT{axisRight ? rect.left : 0, top, rect.right, rect.bottom});
+}
+
 BOOL CCutTechAnalysis::Layout(RECT* rect, CKxView* view, int keepProportions)
 {
     if (!rect)
@@ -251,8 +262,7 @@ BOOL CCutTechAnalysis::Layout(RECT* rect, CKxView* view, int keepProportions)
     }
     if (n > 0) {
         m_axisFigure = FindFigure(m_paneGroups.back()->GetLastMember());
-        if (m_magnifier)
-            m_magnifier->SetState(0, nullptr);
+        ParkCursorPanels(*rect);
     }
     m_previousRect = *rect;
     if (view)

@@ -5,6 +5,8 @@
 
 #include "DrawRTable.h"
 
+#include <CutBase.h>
+
 #include <string>
 #include <vector>
 
@@ -21,7 +23,7 @@ enum CursorTableKind : int32_t {
     kCursorTableNoTurnover = 0x200,
 };
 
-class CDrawRCursorTable : public CDrawRTable {
+class CDrawRCursorTable : public CDrawRTable, public ICursorValueTable {
 public:
     explicit CDrawRCursorTable(const RECT& rect);
     ~CDrawRCursorTable() override;
@@ -29,7 +31,7 @@ public:
     int SetupLayout(CKxView* view, int32_t kindBits);
     // The values in item order; the table widens to the widest, or hands
     // the items to the main data window. dc may be null.
-    void ShowValues(const std::vector<std::string>& values, CKxView* view, CDC* dc);
+    void ShowValues(const std::vector<std::string>& values, CKxView* view, CDC* dc) override;
 
     void Draw(CChartDC* dc, const RECT* clip) override;
     int OnKeyDown(UINT key, UINT repeat, UINT flags, CKxView* view) override;

@@ -14,6 +14,7 @@
 #include <CutStockTrend.h>
 #include <CutTechAnalysis.h>
 #include <DlgKxInfoDataBrowse.h>
+#include <DrawRCursorTable.h>
 #include <DrawTechKLine.h>
 #include <FigurePainter.h>
 #include <InfoSite.h>
@@ -228,6 +229,24 @@ TEST_F(DailyChartWithMarks, ItemsAndReportsMarkTheirDaysAndADoubleClickOnAMarkOp
     EXPECT_EQ(browser->ShownItem()->Title(), kxtest::MineItemTitle(Security().name, 0)) << "the newest day's item";
 }
 
+// The table beside the chart lists the cursor bar's date, prices and
+// volume under their titles, as the chart formatted them, inside the chart
+// however wide its values make it.
+void ExpectTheCursorTableShowsTheCursorBar(const CCutTechAnalysis& chart)
+{
+    auto* table = dynamic_cast<CDrawRCursorTable*>(chart.GetCursorTable());
+    ASSERT_NE(table, nullptr) << "the cursor made no cursor table";
+    const std::vector<std::string>& lines = chart.GetCursorDetail().lines;
+    ASSERT_GE(lines.size(), 6u);
+    ASSERT_EQ(table->RowNames().front(), "日期");
+    const CRect shown = table->Rect();
+    EXPECT_TRUE(shown.left >= chart.Rect().left && shown.right <= chart.Rect().right)
+        << "the table stands outside the chart: " << shown.left << ".." << shown.right;
+    for (size_t item = 0; item < lines.size() && item < table->RowNames().size(); ++item)
+        EXPECT_EQ(table->CellText(0, int(2 * item + 1)), lines[item]) << table->RowNames()[item];
+    EXPECT_NE(lines[1].find_first_of("0123456789"), std::string::npos) << "the open price is no number: " << lines[1];
+}
+
 // With the finance table installed the cursor bar's cost distribution is
 // computed over the days that turned the capital over and drawn in the main
 // pane when the user keeps it there; "成本分布" on the page shows it in the
@@ -247,6 +266,7 @@ TEST_F(DailyChartWithMarks, TheCursorBarsCostDistributionShowsInTheMainPaneAndIn
         page->SendMessage(WM_KEYDOWN, VK_LEFT, 0);
     ASSERT_TRUE(KxPumpMessagesUntil([] { return GetMoveCostState().valid != 0; }, 5000))
         << "no cost distribution was computed";
+    ExpectTheCursorTableShowsTheCursorBar(*chart);
     page->UpdateWindow();
     kxshelltest::SaveWindowPicture(page->m_hWnd, "kline-cost-distribution.png");
 
