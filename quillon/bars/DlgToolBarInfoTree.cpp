@@ -376,9 +376,17 @@ LRESULT CDlgToolBarInfoTree::OnCommData(WPARAM wParam, LPARAM lParam)
     ForEachAnswer(static_cast<const uint8_t*>(notify->data), notify->currentLength, [&](const uint8_t* answer, int length) {
         reload = reload || (length >= 2 && kx::ReadAt<uint16_t>(answer, 0) == kFileTransferAnswer);
     });
-    if (reload && m_infoTree.m_hWnd)
-        LoadTrees(m_infoTree, kSettingsFile, TVI_ROOT);
+    if (reload)
+        ReloadInfoColumns();
     return 0;
+}
+
+void CDlgToolBarInfoTree::ReloadInfoColumns()
+{
+    if (!m_infoTree.m_hWnd)
+        return;
+    StopHover();  // the watched item goes with the old columns
+    LoadTrees(m_infoTree, kSettingsFile, TVI_ROOT);
 }
 
 void CDlgToolBarInfoTree::CloseBar()

@@ -56,6 +56,9 @@ public:
                           bool select);
     void AddUserFolder(const std::string& folder, const std::string& caption, HTREEITEM parent);
     void LoadTrees(CNewsTreeCtrl& tree, const std::string& fileName, HTREEITEM parent);
+    // The information columns again from Setting\InfoTree.ini (new
+    // information configuration arrived).
+    void ReloadInfoColumns();
     // The bar's own close: the active page frame toggles it.
     void CloseBar();
     // The mouse rests on an item (null: on none).

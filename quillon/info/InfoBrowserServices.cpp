@@ -29,6 +29,12 @@ int32_t& InfoEntryToOpenIndex()
     return index;
 }
 
+bool& InfoTreePromptSwitch()
+{
+    static bool on = false;
+    return on;
+}
+
 const uint8_t* UnpackCompressedPacket(const uint8_t* packet, CommNotify& notify, std::vector<uint8_t>& buffer)
 {
     if (!packet || notify.currentLength < int32_t(sizeof(uint16_t)) ||

@@ -49,6 +49,10 @@ InfoBrowserHooks& GetInfoBrowserHooks();
 // The position of the entry the browser selects on its next fill; -1 none.
 int32_t& InfoEntryToOpenIndex();
 
+// Whether the information tree shows its hover prompts: the information
+// service's switch, off until the service turns it on.
+bool& InfoTreePromptSwitch();
+
 // Expands a compressed packet (0x8001) into the buffer and points the
 // notification's data at it; other packets come back unchanged. Null when
 // a length is not positive or beyond the packet cap, or the stream does not

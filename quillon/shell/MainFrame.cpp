@@ -14,6 +14,7 @@
 #include <MsgCenterNotices.h>
 #include <MyMsgPop.h>
 #include <ControlBarFactory.h>
+#include <DlgToolBarInfoTree.h>
 #include <DlgToolBars.h>
 #include <KxDataTip.h>
 #include <PublicData.h>
@@ -249,3 +250,10 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_COMMAND(ID_CLOSE_ALL_PAGES, &CMainFrame::OnCloseAllPages)
     ON_COMMAND(ID_APP_EXIT_COMMAND, &CMainFrame::OnAppExit)
 END_MESSAGE_MAP()
+
+CDlgToolBarInfoTree* MainInformationTreeBar()
+{
+    auto* main = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+    return main ? dynamic_cast<CDlgToolBarInfoTree*>(FindControlBarByID(&main->ControlBars(), kBarKindInfoTree))
+                : nullptr;
+}

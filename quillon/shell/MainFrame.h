@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+class CDlgToolBarInfoTree;
 class CKxChildFrame;
 class MsgCenterNotices;
 
@@ -79,3 +80,6 @@ private:
     std::map<UINT, CMenu> m_pageMenus;  // menus RebuildMainMenu loaded, by id
     std::unique_ptr<MsgCenterNotices> m_notices;
 };
+
+// The main window's information tree bar; null before the user first opens it.
+CDlgToolBarInfoTree* MainInformationTreeBar();

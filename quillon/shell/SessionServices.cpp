@@ -3,10 +3,12 @@
 #include "FrameSeams.h"
 #include "FrameServices.h"
 #include "KxChildFrame.h"
+#include "MainFrame.h"
 #include "TrayIcons.h"
 
 #include <BlockFile.h>
 #include <DataInitThread.h>
+#include <DlgToolBarInfoTree.h>
 #include <DownloadConfig.h>
 #include <PublicData.h>
 #include <SysPath.h>
@@ -63,6 +65,9 @@ int CompleteLoginAnswerJob(LoginAnswerJob* job)
     std::vector<std::string>& sections = CompanyDataSectionList();
     sections.clear();
     GetInfoTreeSections(sections);
+    // The login's settings rebuilt the information columns.
+    if (CDlgToolBarInfoTree* bar = MainInformationTreeBar())
+        bar->ReloadInfoColumns();
     return 1;
 }
 

@@ -22,7 +22,8 @@ constexpr int kQuoteCaller = 258;
 int StartInitialFileSync(CKxChildFrame* frame, int mode, int caller);
 
 // The connection-success routine: reports "连接成功", rereads the company
-// data sections of InfoTree.ini and frees the finished job. 1 with a job.
+// data sections of InfoTree.ini, shows the new columns in the main window's
+// information tree and frees the finished job. 1 with a job.
 int CompleteLoginAnswerJob(LoginAnswerJob* job);
 // The sections of InfoTree.ini that hold on-line company data, as last read.
 const std::vector<std::string>& CompanyDataSections();

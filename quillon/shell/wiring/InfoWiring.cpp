@@ -8,7 +8,8 @@
 #include <KxChildFrame.h>
 #include <MainFrame.h>
 
-#include <ControlBarFactory.h>
+#include <BarServices.h>
+#include <DlgPrompt.h>
 #include <DlgSelectStock.h>
 #include <DlgToolBarInfoTree.h>
 #include <InfoBrowserServices.h>
@@ -28,25 +29,17 @@
 
 namespace {
 
-constexpr uint16_t kInformationTreeBar = 4101;
 constexpr int kFavoritesListKind = 5;
-
-CDlgToolBarInfoTree* InformationTreeBar()
-{
-    auto* main = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
-    return main ? dynamic_cast<CDlgToolBarInfoTree*>(FindControlBarByID(&main->ControlBars(), kInformationTreeBar))
-                : nullptr;
-}
 
 void AddTreeItem(const std::string& category, const std::string& name, int kind, const std::string& path)
 {
-    if (CDlgToolBarInfoTree* bar = InformationTreeBar())
+    if (CDlgToolBarInfoTree* bar = MainInformationTreeBar())
         bar->AddInfoItem(category, name, kind, path, true);
 }
 
 void RemoveTreeItem(const std::string& name)
 {
-    if (CDlgToolBarInfoTree* bar = InformationTreeBar())
+    if (CDlgToolBarInfoTree* bar = MainInformationTreeBar())
         bar->UpdateInfoNode("", name);
 }
 
@@ -128,6 +121,11 @@ void ConnectInformationWindows()
     browser.showInfoTreePage = &ShowDownloadedIndex;
     GetCommentaryServices().showTreePage = &ShowCommentaryRecords;
     CurrentHtmlViewSeams().chooseStock = &ChooseStock;
+
+    // The tree bar's hover prompt: the information service's switch and its notice window.
+    BarServices& bars = GetBarServices();
+    bars.infoPromptsOn = [] { return InfoTreePromptSwitch(); };
+    bars.makePromptWindow = [](CWnd* owner, const std::string& text) -> CWnd* { return new CDlgPrompt(owner, text); };
 
     FrameSeams& frame = CurrentFrameSeams();
     frame.userGradeWindow = &RunningGradeWizardWindow;

@@ -107,9 +107,9 @@ const std::map<std::string, std::string> kAllowedEmpty = {
 // Slots and registry entries that open work fills, with its area; this list only shrinks.
 const std::map<std::string, std::string> kPending = {
     {"page template 28497", "no open issue names it yet: the forum page's view CViewNewSplit"},
-    {"BarServices::infoPromptLayout", "whole (4): bars"},
-    {"BarServices::infoPromptsOn", "whole (4): bars"},
-    {"BarServices::makePromptWindow", "whole (4): bars"},
+    {"BarServices::infoPromptLayout",
+     "no Part gives where the information configuration carries the hover prompts' \"%d,%d,%s\" texts; unset, a "
+     "prompt shows the item's text at 400 x 300"},
     {"LocalStoreHooks::convertFuturesCode", "no Part gives the program's futures code form; unset, codes are filed as given"},
     {"LocalStoreHooks::formatMarketName", "the Parts name only the two securities markets, which the store names itself; the other markets' names are not given"},
 };
