@@ -47,6 +47,7 @@ constexpr int kMinuteChartPage = 96;
 constexpr uint32_t kOptionCostInMainPane = 0x200000;
 constexpr uint32_t kOptionMoveCost = 0x400000;
 constexpr UINT kCommand180Minutes = 30063;
+constexpr UINT kCommandForwardAdjustment = 30135;
 constexpr UINT kCommandCostDistribution = 40008;
 const StockCode kShownSecurity{0x1101, {'6', '0', '0', '0', '0', '0'}};
 
@@ -123,8 +124,23 @@ size_t ColoursWithin(CWnd& window, const RECT& area)
     return colours.size();
 }
 
+// Before 14:00, when today's 180-minute bar has not ended, on a clock that
+// moves only when the journey moves it on.
+kxtest::FixtureOptions MarketBeforeTheAfternoon180MinuteBar()
+{
+    kxtest::FixtureOptions options = MarketAfterTheClose();
+    options.clockMinute = 13 * 60 + 50;
+    options.speed = 0;
+    return options;
+}
+
 class ChartSiteJourney : public ::testing::Test {
 protected:
+    explicit ChartSiteJourney(const kxtest::FixtureOptions& options = MarketAfterTheClose())
+        : files(options), program(options)
+    {
+    }
+
     void SetUp() override
     {
         ASSERT_TRUE(files.written);
@@ -142,12 +158,14 @@ protected:
         return *program.Site()->market().Find(kShownSecurity);
     }
 
-    InstalledMarketFiles files{MarketAfterTheClose()};
-    kxshelltest::LoggedInProgram program{MarketAfterTheClose()};
+    InstalledMarketFiles files;
+    kxshelltest::LoggedInProgram program;
 };
 
 class DailyChartWithMarks : public ChartSiteJourney {
 protected:
+    using ChartSiteJourney::ChartSiteJourney;
+
     void SetUp() override
     {
         ChartSiteJourney::SetUp();
@@ -277,8 +295,15 @@ TEST_F(DailyChartWithMarks, TheCursorBarsCostDistributionShowsInTheMainPaneAndIn
     EXPECT_GT(ColoursWithin(*panel, costPane->Rect()), 4u) << "the cost pane is blank";
 }
 
-// "180分钟线" turns the daily page shown into the 180-minute page.
-TEST_F(DailyChartWithMarks, The180MinuteCommandTurnsTheShownPageTo180Minutes)
+class DailyChartBeforeThe180MinuteBar : public DailyChartWithMarks {
+protected:
+    DailyChartBeforeThe180MinuteBar() : DailyChartWithMarks(MarketBeforeTheAfternoon180MinuteBar()) {}
+};
+
+// "180分钟线" turns the daily page shown into the 180-minute page, whose bars
+// carry minute keys. A cursor put on an earlier bar stays on that bar when
+// "前复权" asks for the bars again, and when today's bar has ended by then.
+TEST_F(DailyChartBeforeThe180MinuteBar, The180MinutePageKeepsTheCursorsBarAfterAReload)
 {
     CKxChildFrame* frame = KxFrame(page->GetParentChildFrame());
     ASSERT_NE(frame, nullptr);
@@ -290,6 +315,36 @@ TEST_F(DailyChartWithMarks, The180MinuteCommandTurnsTheShownPageTo180Minutes)
     EXPECT_EQ(chart->GetPeriod().code, kPeriod180Min);
     EXPECT_EQ(chart->GetPeriodTitle(), "180分");
     EXPECT_EQ(shown->GetPageItem()->value1 & 0xFF, kPeriod180Min);
+
+    constexpr int32_t kFirstMinuteKey = 100000000;
+    const auto bars = [this]() -> const OverlayStock& { return *chart->Stocks().front(); };
+    ASSERT_TRUE(KxPumpMessagesUntil([&] { return bars().count > 5 && bars().records[0].date >= kFirstMinuteKey; },
+                                    10000))
+        << "the 180-minute bars did not come";
+    for (int32_t i = 1; i < bars().count; ++i)
+        ASSERT_LT(bars().records[i - 1].date, bars().records[i].date) << "bar " << i;
+    for (int press = 0; press < 4; ++press)
+        shown->SendMessage(WM_KEYDOWN, VK_LEFT, 0);
+    const int32_t cursor = chart->GetCursorIndex();
+    ASSERT_GE(cursor, 0);
+    ASSERT_LT(cursor, bars().count - 1) << "the cursor is on the last bar";
+    const int32_t cursorKey = bars().records[cursor].date;
+    const int32_t count = bars().count;
+
+    // Chosen once more, "前复权" turns the adjustment off again.
+    struct Reload {
+        int minutesOn;
+        int32_t barsAfter;
+    } const reloads[] = {{0, count}, {15, count + 1}};
+    for (const Reload& reload : reloads) {
+        program.Site()->MoveClockOn(reload.minutesOn);
+        frame->SendMessage(WM_COMMAND, kCommandForwardAdjustment, 0);
+        ASSERT_TRUE(KxPumpMessagesUntil([&] { return bars().count == reload.barsAfter; }, 10000))
+            << bars().count << " bars after moving on " << reload.minutesOn << " minutes";
+        KxPumpMessagesFor(500);
+        ASSERT_GE(chart->GetCursorIndex(), 0) << "the reload took the cursor away";
+        EXPECT_EQ(bars().records[chart->GetCursorIndex()].date, cursorKey) << reload.minutesOn;
+    }
 }
 
 // Enter on a past day shows its minutes in the history window: the price
