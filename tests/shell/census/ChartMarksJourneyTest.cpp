@@ -15,6 +15,7 @@
 #include <CutTechAnalysis.h>
 #include <DlgKxInfoDataBrowse.h>
 #include <DrawTechKLine.h>
+#include <ExRights.h>
 #include <FigurePainter.h>
 #include <InfoSite.h>
 #include <MoveCost.h>
@@ -39,6 +40,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -298,6 +300,28 @@ TEST_F(DailyChartWithMarks, TheCursorBarsCostDistributionShowsInTheMainPaneAndIn
 class DailyChartBeforeThe180MinuteBar : public DailyChartWithMarks {
 protected:
     DailyChartBeforeThe180MinuteBar() : DailyChartWithMarks(MarketBeforeTheAfternoon180MinuteBar()) {}
+
+    // Minute bars after the security's last capital change keep their
+    // prices under the forward adjustment, whose reference is today.
+    void ExpectTheForwardAdjustmentKeepsBarsAfterEveryEvent(const std::vector<DayRecord>& unadjusted,
+                                                           const OverlayStock& adjusted) const
+    {
+        const ExRightList* events = GetExRightList(&kShownSecurity);
+        ASSERT_NE(events, nullptr) << "the security has no capital changes";
+        int32_t lastEvent = 0;
+        for (const ExRightRecord* event : *events)
+            if (event && event->kind == kExRightEvent)
+                lastEvent = std::max(lastEvent, event->date);
+        ASSERT_GT(lastEvent, 0) << "the security has no capital changes";
+        const int32_t firstBarDay = (unadjusted.front().date / 100000000 + 2010) * 10000 +
+                                    unadjusted.front().date / 10000 % 10000;
+        ASSERT_LT(lastEvent, firstBarDay) << "a capital change falls among the minute bars";
+        ASSERT_GE(adjusted.count, int32_t(unadjusted.size()));
+        for (size_t i = 0; i < unadjusted.size(); ++i) {
+            EXPECT_EQ(adjusted.records[i].date, unadjusted[i].date);
+            EXPECT_EQ(adjusted.records[i].close, unadjusted[i].close) << "bar " << unadjusted[i].date;
+        }
+    }
 };
 
 // "180分钟线" turns the daily page shown into the 180-minute page, whose bars
@@ -330,8 +354,9 @@ TEST_F(DailyChartBeforeThe180MinuteBar, The180MinutePageKeepsTheCursorsBarAfterA
     ASSERT_LT(cursor, bars().count - 1) << "the cursor is on the last bar";
     const int32_t cursorKey = bars().records[cursor].date;
     const int32_t count = bars().count;
+    const std::vector<DayRecord> unadjusted(bars().records.get(), bars().records.get() + count);
 
-    // Chosen once more, "前复权" turns the adjustment off again.
+    // "前复权" asks for the bars again; chosen once more it turns the adjustment off.
     struct Reload {
         int minutesOn;
         int32_t barsAfter;
@@ -344,6 +369,8 @@ TEST_F(DailyChartBeforeThe180MinuteBar, The180MinutePageKeepsTheCursorsBarAfterA
         KxPumpMessagesFor(500);
         ASSERT_GE(chart->GetCursorIndex(), 0) << "the reload took the cursor away";
         EXPECT_EQ(bars().records[chart->GetCursorIndex()].date, cursorKey) << reload.minutesOn;
+        if (reload.minutesOn == 0)
+            ExpectTheForwardAdjustmentKeepsBarsAfterEveryEvent(unadjusted, bars());
     }
 }
 
