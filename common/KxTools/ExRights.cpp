@@ -113,11 +113,12 @@ std::string SerializeTable()
 
 bool IsMinuteStamp(int32_t date) { return date >= 100000000; }
 
+// A minute bar's key counts its years from 2010, as the quote server packs it.
 int32_t TradingDateOfStamp(int32_t stamp)
 {
     if (!IsMinuteStamp(stamp))
         return 0;
-    return (stamp / 100000000 + 2000) * 10000 + (stamp / 10000) % 10000;
+    return (stamp / 100000000 + 2010) * 10000 + (stamp / 10000) % 10000;
 }
 
 int32_t ForwardPrice(int32_t price, double unit, const ExRightRecord& r)

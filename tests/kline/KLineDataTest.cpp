@@ -298,16 +298,20 @@ TEST_F(KLineDataTest, MergingASameDateKeepsTheFirstVolume)
     EXPECT_EQ(main.backup[1].volume, 5u);
 }
 
-TEST_F(KLineDataTest, PrependedHistoryMovesAFollowingCursor)
+// Older history moves a following cursor with its bar; newer bars leave it there.
+TEST_F(KLineDataTest, BarsBeforeAndAfterAFollowingCursorKeepItOnItsBar)
 {
     MakeCut();
     Request();
     const std::vector<DayRecord> all = Bars(150);
-    AnswerBars(std::vector<DayRecord>(all.begin() + 100, all.end()));
+    AnswerBars(std::vector<DayRecord>(all.begin() + 100, all.begin() + 140));
     cut->SetCursorMode(1);
     cut->SetCursorIndex(5);
     OverlayStock& main = *cut->Stocks()[0];
     cut->MergeIntoBackup(main, all.data(), 100, page.get(), false, 1);
+    EXPECT_EQ(main.count, 140);
+    EXPECT_EQ(cut->GetCursorIndex(), 105);
+    cut->MergeIntoBackup(main, all.data() + 140, 10, page.get(), false, 1);
     EXPECT_EQ(main.count, 150);
     EXPECT_EQ(cut->GetCursorIndex(), 105);
 }

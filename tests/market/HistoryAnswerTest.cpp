@@ -172,6 +172,28 @@ TEST(HistoryAnswer, WeeksAndMinutesAreMadeFromTheSameDays)
     EXPECT_EQ(ones.size(), 11u * 240);
 }
 
+// Minute bars carry the quote server's minute keys, (year - 2010) x 10^8 +
+// MMDDhhmm, ascending also across the turn of 2011 to 2012, where a key
+// counted from 1990 no longer fits 32 bits.
+TEST(HistoryAnswer, MinuteBarsCarryTheServersMinuteKeys)
+{
+    const auto key = [](int32_t date, int hhmm) { return (date / 10000 - 2010) * 100000000 + date % 10000 * 10000 + hhmm; };
+    for (const int32_t tradingDate : {20120106, kDate}) {
+        const SyntheticMarket market({.seed = 17, .securities = 20, .tradingDate = tradingDate});
+        const kxtest::SyntheticSecurity& stock = market.Securities().front();
+        const std::vector<DayRecord>& days = market.DailyBars(stock);
+        const std::vector<DayRecord> fives = kxtest::MarketAnswers(market).KLineSeries(stock, 0x0030, 1, 240);
+        ASSERT_EQ(fives.size(), 11u * 48) << tradingDate;
+        for (size_t day = 0; day < 11; ++day) {
+            const int32_t date = day < 10 ? days[days.size() - 10 + day].date : tradingDate;
+            EXPECT_EQ(fives[day * 48].date, key(date, 935)) << date;
+            EXPECT_EQ(fives[day * 48 + 47].date, key(date, 1500)) << date;
+        }
+        for (size_t i = 1; i < fives.size(); ++i)
+            ASSERT_LT(fives[i - 1].date, fives[i].date) << tradingDate << " bar " << i;
+    }
+}
+
 TEST(MinuteTrendAnswer, TheMinuteChartReadsTodaysMinutesUpToTheClock)
 {
     const auto& stock = FirstOf(kxtest::SecurityKind::AShare, 2);

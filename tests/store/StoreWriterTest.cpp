@@ -193,8 +193,12 @@ TEST(ExRightsTest, ForwardBackwardAndMarking)
     EXPECT_EQ(after.volume, 200u);
     EXPECT_EQ(after.amount, 2000);
 
-    DayRecord minute = Bar(1005281030, 1000);  // year 2010, 28 May, 10:30
-    ExRightRecord later = MakeExRightRecord(20100529, 1, 0, 0, 0);
+    // A minute bar's key counts its years from 2010: 2020-05-28 10:30.
+    DayRecord minute = Bar(1005281030, 1000);
+    ExRightRecord earlier = MakeExRightRecord(20100529, 1, 0, 0, 0);
+    AdjustRecord(&minute, ExRightList{&earlier}, kForwardExRights, 100, nullptr, 1);
+    EXPECT_EQ(minute.close, 1000) << "an event ten years before the bar";
+    ExRightRecord later = MakeExRightRecord(20200529, 1, 0, 0, 0);
     AdjustRecord(&minute, ExRightList{&later}, kForwardExRights, 100, nullptr, 1);
     EXPECT_EQ(minute.close, 500);
 

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 namespace kxkday {
 
@@ -33,6 +34,25 @@ constexpr int32_t kSourceFinanceMarks = 0x80000;
 using kxmovecost::kOptionMoveCost;
 constexpr int32_t kSourceDayDates = 1;
 constexpr int32_t kSourceMinuteDates = 2;
+
+// The date of the shown record at the index; none outside the records.
+std::optional<int32_t> DateAt(const OverlayStock& stock, int32_t index)
+{
+    if (index < 0 || index >= stock.count || !stock.records)
+        return std::nullopt;
+    return stock.records[index].date;
+}
+
+// The index of the shown record of the date; -1 when none is.
+int32_t IndexOfDate(const OverlayStock& stock, std::optional<int32_t> date)
+{
+    if (!date || !stock.records)
+        return -1;
+    const DayRecord* begin = stock.records.get();
+    const DayRecord* end = begin + std::max(stock.count, 0);
+    const DayRecord* found = std::find_if(begin, end, [date](const DayRecord& r) { return r.date == *date; });
+    return found == end ? -1 : int32_t(found - begin);
+}
 
 // A record of the same date folds into the one written: the range widens;
 // a local record takes the server's close, a server record the local open.
@@ -357,6 +377,7 @@ void CCutTechAnalysis::ProcessDayData(OverlayStock& stock, CKxView* view, bool f
     if (full && !second)
         LoadStockExtras(stock);
     const int32_t oldCount = stock.count;
+    const std::optional<int32_t> cursorDate = kxkday::DateAt(stock, m_cursorIndex);
     stock.RestoreBackup();
     if (!second)
         MarkDays(nullptr, stock.records.get(), stock.count);
@@ -365,7 +386,11 @@ void CCutTechAnalysis::ProcessDayData(OverlayStock& stock, CKxView* view, bool f
     if (m_mainStyle == kxkday::kMergedBarsStyle)
         kxkday::MergeByDirection(stock);
     if (m_cursorFollowsData) {
-        if (m_cursorIndex >= 0)
+        // New bars may come before the cursor's bar and after it: the cursor
+        // stays on its bar while it is shown, else it moves with the older ones.
+        if (const int32_t kept = kxkday::IndexOfDate(stock, cursorDate); kept >= 0)
+            m_cursorIndex = kept;
+        else if (m_cursorIndex >= 0)
             m_cursorIndex += stock.count - oldCount;
         if (m_cursorIndex >= stock.count)
             m_cursorIndex = stock.count - 1;

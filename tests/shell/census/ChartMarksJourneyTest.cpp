@@ -16,6 +16,7 @@
 #include <DlgKxInfoDataBrowse.h>
 #include <DrawRCursorTable.h>
 #include <DrawTechKLine.h>
+#include <ExRights.h>
 #include <FigurePainter.h>
 #include <InfoSite.h>
 #include <MoveCost.h>
@@ -40,6 +41,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -48,6 +50,7 @@ constexpr int kMinuteChartPage = 96;
 constexpr uint32_t kOptionCostInMainPane = 0x200000;
 constexpr uint32_t kOptionMoveCost = 0x400000;
 constexpr UINT kCommand180Minutes = 30063;
+constexpr UINT kCommandForwardAdjustment = 30135;
 constexpr UINT kCommandCostDistribution = 40008;
 const StockCode kShownSecurity{0x1101, {'6', '0', '0', '0', '0', '0'}};
 
@@ -124,8 +127,23 @@ size_t ColoursWithin(CWnd& window, const RECT& area)
     return colours.size();
 }
 
+// Before 14:00, when today's 180-minute bar has not ended, on a clock that
+// moves only when the journey moves it on.
+kxtest::FixtureOptions MarketBeforeTheAfternoon180MinuteBar()
+{
+    kxtest::FixtureOptions options = MarketAfterTheClose();
+    options.clockMinute = 13 * 60 + 50;
+    options.speed = 0;
+    return options;
+}
+
 class ChartSiteJourney : public ::testing::Test {
 protected:
+    explicit ChartSiteJourney(const kxtest::FixtureOptions& options = MarketAfterTheClose())
+        : files(options), program(options)
+    {
+    }
+
     void SetUp() override
     {
         ASSERT_TRUE(files.written);
@@ -143,12 +161,14 @@ protected:
         return *program.Site()->market().Find(kShownSecurity);
     }
 
-    InstalledMarketFiles files{MarketAfterTheClose()};
-    kxshelltest::LoggedInProgram program{MarketAfterTheClose()};
+    InstalledMarketFiles files;
+    kxshelltest::LoggedInProgram program;
 };
 
 class DailyChartWithMarks : public ChartSiteJourney {
 protected:
+    using ChartSiteJourney::ChartSiteJourney;
+
     void SetUp() override
     {
         ChartSiteJourney::SetUp();
@@ -297,8 +317,37 @@ TEST_F(DailyChartWithMarks, TheCursorBarsCostDistributionShowsInTheMainPaneAndIn
     EXPECT_GT(ColoursWithin(*panel, costPane->Rect()), 4u) << "the cost pane is blank";
 }
 
-// "180分钟线" turns the daily page shown into the 180-minute page.
-TEST_F(DailyChartWithMarks, The180MinuteCommandTurnsTheShownPageTo180Minutes)
+class DailyChartBeforeThe180MinuteBar : public DailyChartWithMarks {
+protected:
+    DailyChartBeforeThe180MinuteBar() : DailyChartWithMarks(MarketBeforeTheAfternoon180MinuteBar()) {}
+
+    // Minute bars after the security's last capital change keep their
+    // prices under the forward adjustment, whose reference is today.
+    void ExpectTheForwardAdjustmentKeepsBarsAfterEveryEvent(const std::vector<DayRecord>& unadjusted,
+                                                           const OverlayStock& adjusted) const
+    {
+        const ExRightList* events = GetExRightList(&kShownSecurity);
+        ASSERT_NE(events, nullptr) << "the security has no capital changes";
+        int32_t lastEvent = 0;
+        for (const ExRightRecord* event : *events)
+            if (event && event->kind == kExRightEvent)
+                lastEvent = std::max(lastEvent, event->date);
+        ASSERT_GT(lastEvent, 0) << "the security has no capital changes";
+        const int32_t firstBarDay = (unadjusted.front().date / 100000000 + 2010) * 10000 +
+                                    unadjusted.front().date / 10000 % 10000;
+        ASSERT_LT(lastEvent, firstBarDay) << "a capital change falls among the minute bars";
+        ASSERT_GE(adjusted.count, int32_t(unadjusted.size()));
+        for (size_t i = 0; i < unadjusted.size(); ++i) {
+            EXPECT_EQ(adjusted.records[i].date, unadjusted[i].date);
+            EXPECT_EQ(adjusted.records[i].close, unadjusted[i].close) << "bar " << unadjusted[i].date;
+        }
+    }
+};
+
+// "180分钟线" turns the daily page shown into the 180-minute page, whose bars
+// carry minute keys. A cursor put on an earlier bar stays on that bar when
+// "前复权" asks for the bars again, and when today's bar has ended by then.
+TEST_F(DailyChartBeforeThe180MinuteBar, The180MinutePageKeepsTheCursorsBarAfterAReload)
 {
     CKxChildFrame* frame = KxFrame(page->GetParentChildFrame());
     ASSERT_NE(frame, nullptr);
@@ -310,6 +359,39 @@ TEST_F(DailyChartWithMarks, The180MinuteCommandTurnsTheShownPageTo180Minutes)
     EXPECT_EQ(chart->GetPeriod().code, kPeriod180Min);
     EXPECT_EQ(chart->GetPeriodTitle(), "180分");
     EXPECT_EQ(shown->GetPageItem()->value1 & 0xFF, kPeriod180Min);
+
+    constexpr int32_t kFirstMinuteKey = 100000000;
+    const auto bars = [this]() -> const OverlayStock& { return *chart->Stocks().front(); };
+    ASSERT_TRUE(KxPumpMessagesUntil([&] { return bars().count > 5 && bars().records[0].date >= kFirstMinuteKey; },
+                                    10000))
+        << "the 180-minute bars did not come";
+    for (int32_t i = 1; i < bars().count; ++i)
+        ASSERT_LT(bars().records[i - 1].date, bars().records[i].date) << "bar " << i;
+    for (int press = 0; press < 4; ++press)
+        shown->SendMessage(WM_KEYDOWN, VK_LEFT, 0);
+    const int32_t cursor = chart->GetCursorIndex();
+    ASSERT_GE(cursor, 0);
+    ASSERT_LT(cursor, bars().count - 1) << "the cursor is on the last bar";
+    const int32_t cursorKey = bars().records[cursor].date;
+    const int32_t count = bars().count;
+    const std::vector<DayRecord> unadjusted(bars().records.get(), bars().records.get() + count);
+
+    // "前复权" asks for the bars again; chosen once more it turns the adjustment off.
+    struct Reload {
+        int minutesOn;
+        int32_t barsAfter;
+    } const reloads[] = {{0, count}, {15, count + 1}};
+    for (const Reload& reload : reloads) {
+        program.Site()->MoveClockOn(reload.minutesOn);
+        frame->SendMessage(WM_COMMAND, kCommandForwardAdjustment, 0);
+        ASSERT_TRUE(KxPumpMessagesUntil([&] { return bars().count == reload.barsAfter; }, 10000))
+            << bars().count << " bars after moving on " << reload.minutesOn << " minutes";
+        KxPumpMessagesFor(500);
+        ASSERT_GE(chart->GetCursorIndex(), 0) << "the reload took the cursor away";
+        EXPECT_EQ(bars().records[chart->GetCursorIndex()].date, cursorKey) << reload.minutesOn;
+        if (reload.minutesOn == 0)
+            ExpectTheForwardAdjustmentKeepsBarsAfterEveryEvent(unadjusted, bars());
+    }
 }
 
 // Enter on a past day shows its minutes in the history window: the price

@@ -36,6 +36,7 @@ public:
     ProgramUnderTest& Program() { return *m_program; }
     // The synthetic market's site; null for the plain server.
     const kxtest::FixtureSite* Site() const { return m_site.get(); }
+    kxtest::FixtureSite* Site() { return m_site.get(); }
     // The requests received so far, expanded.
     std::vector<std::string> Requests();
     // Waits until a request satisfies the test; false after the timeout.

@@ -37,6 +37,8 @@ public:
     // Runs one connection until it closes, the server stops or the options
     // drop it.
     void Serve(QuoteConnection& connection);
+    // The trading clock runs on by the minutes at once.
+    void MoveClockOn(int minutes) { m_clock.MoveOn(minutes); }
 
 private:
     std::vector<std::string> AnswersOf(const std::string& request, int marketKey) const;

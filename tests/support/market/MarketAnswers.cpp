@@ -202,15 +202,14 @@ std::vector<Tick> DayTicks(const SyntheticSecurity& security, const std::vector<
     return ticks;
 }
 
-// The packed date-time of a minute bar: two-digit year (plus 10 from 2000
-// on), month, day, hour, minute, as the program's minute files hold it.
+// The time key of a minute bar as the quote server sends it: years from 2010
+// (from 1990 before 2010), month, day, hour, minute. From 2010 on it fits a
+// signed 32-bit key until 2031.
 int32_t MinuteBarTime(int32_t date, int minuteOfDay)
 {
-    const int64_t year = date / 10000;
-    const int64_t shortYear = year / 100 > 19 ? year % 100 + 10 : year % 10;
-    const int64_t packed = shortYear * 100000000 + int64_t(date / 100 % 100) * 1000000 + int64_t(date % 100) * 10000 +
-                           int64_t(minuteOfDay / 60) * 100 + minuteOfDay % 60;
-    return int32_t(uint32_t(packed));
+    const int32_t year = date / 10000;
+    const int32_t base = year >= 2010 ? 2010 : 1990;
+    return (year - base) * 100000000 + date % 10000 * 10000 + minuteOfDay / 60 * 100 + minuteOfDay % 60;
 }
 
 // The clock minute at the end of minute index m of the trading day.
@@ -290,7 +289,7 @@ int TradingClock::MinuteIndexAt(double minuteOfDay)
 int TradingClock::MinuteIndex() const
 {
     const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_started).count();
-    return MinuteIndexAt(m_start + elapsed * m_speed / 60.0);
+    return MinuteIndexAt(m_start + m_movedOn + elapsed * m_speed / 60.0);
 }
 
 std::vector<StockCode> MarketAnswers::RequestCodes(std::string_view request)

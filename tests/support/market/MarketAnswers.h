@@ -5,6 +5,7 @@
 
 #include "SyntheticMarket.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <span>
@@ -49,11 +50,14 @@ public:
     // 0 = 09:30 (and before), 120 = 11:30 to 13:00, 240 = 15:00 and after.
     int MinuteIndex() const;
     static int MinuteIndexAt(double minuteOfDay);
+    // Time passes at once, as if the market had run on for the minutes.
+    void MoveOn(int minutes) { m_movedOn += minutes; }
 
 private:
     int m_start;
     double m_speed;
     std::chrono::steady_clock::time_point m_started;
+    std::atomic<int> m_movedOn{0};  // read by the serving threads
 };
 
 class MarketAnswers {
