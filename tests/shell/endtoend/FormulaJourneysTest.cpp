@@ -375,8 +375,9 @@ TEST_F(TradingHoursJourney, AFormulaAlarmFiresWhenThePushesMeetItsCondition)
     const StockCode stock = ActiveCutPage()->GetCurrentStock()->code;
     const kxtest::SyntheticSecurity* security = site.Market().Find(stock);
     ASSERT_NE(security, nullptr);
-    const int minute = site.MarketMinute();
+    // The quote the program holds was made at the market's minute now at the latest.
     const int64_t heldBefore = CurrentQuoteVolume(stock);
+    const int minute = site.MarketMinute();
     const int64_t threshold = site.Market().QuoteAt(*security, minute + 2).volume / 100;
     ASSERT_LT(threshold, site.Market().QuoteAt(*security, minute + 30).volume / 100) << "the day's volume stands still";
     EXPECT_LE(heldBefore, threshold);
