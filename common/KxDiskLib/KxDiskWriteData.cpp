@@ -184,7 +184,7 @@ void SaveAnswerToStore(CLocalDataFile&, const uint8_t* answer, int32_t length, i
             g_informationSaver(answer, size);
         return;
     }
-    if (type == 0x0201 || type == 0x0202 || type == 0x0203) {
+    if (IsQuoteRecordAnswer(type)) {
         SaveSnapshotAnswer(answer, size);  // checks each record's code
         return;
     }

@@ -41,6 +41,7 @@ LocalStoreWriter GetLocalStoreWriter();
 constexpr uint16_t kRequestClassMask = 0x1F00;
 constexpr uint16_t kInformationClass = 0x0500;
 constexpr uint16_t kCommentaryPushType = 0x0A08;
+constexpr uint16_t kCommonQuotePushType = 0x0A01;
 
 class CLocalDataFile : public CDayRecordReader {
 public:

@@ -425,11 +425,13 @@ int ItemsInAnswer(const uint8_t* answer, size_t length, size_t countAt, size_t i
 
 bool KnownSecurity(const StockCode& code) { return GetStock(&code, false) != nullptr; }
 
-void SaveQuoteRecords(const uint8_t* answer, size_t length)
+// Quote records from 20: a quote table counts them in 16 bits at 16, a push
+// in 32 bits.
+void SaveQuoteRecords(const uint8_t* answer, size_t length, bool wideCount)
 {
     if (length < 20)
         return;
-    const int count = kx::ReadAt<int16_t>(answer, 16);
+    const int count = wideCount ? kx::ReadAt<int32_t>(answer, 16) : kx::ReadAt<int16_t>(answer, 16);
     size_t offset = 20;
     for (int i = 0; i < count && offset + sizeof(StockCode) + sizeof(QuoteExtra) <= length; ++i) {
         const StockCode code = kx::ReadAt<StockCode>(answer, offset);
@@ -522,6 +524,11 @@ void SaveTicks(const uint8_t* answer, size_t length, const StockCode& code)
 
 }  // namespace
 
+bool IsQuoteRecordAnswer(uint16_t type)
+{
+    return type == 0x0201 || type == 0x0202 || type == 0x0203 || type == kCommonQuotePushType;
+}
+
 bool SaveSnapshotAnswer(const uint8_t* answer, size_t length)
 {
     if (!answer || length < sizeof(PacketHeader))
@@ -531,7 +538,8 @@ bool SaveSnapshotAnswer(const uint8_t* answer, size_t length)
     const StockCode code = kx::ReadAt<StockCode>(answer, 8);
     switch (type) {
     case 0x0201:
-    case 0x0203: SaveQuoteRecords(answer, length); return true;
+    case 0x0203: SaveQuoteRecords(answer, length, false); return true;
+    case kCommonQuotePushType: SaveQuoteRecords(answer, length, true); return true;
     case 0x0202: SaveMaskedRecords(answer, length); return true;
     default: break;
     }

@@ -130,6 +130,9 @@ int FenMinuteCapacity(const StockCode& code);
 // The calling thread's snapshot record of a security, or null.
 const StockSnapshot* GetStockSnapshot(const StockCode& code);
 
+// The answers whose quote records the snapshot file keeps: the quote
+// tables, the ranked pages and the pushes of the subscribed securities.
+bool IsQuoteRecordAnswer(uint16_t type);
 // Saves a server answer of a type kept in the snapshot file; false for
 // other types.
 bool SaveSnapshotAnswer(const uint8_t* answer, size_t length);

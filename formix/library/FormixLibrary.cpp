@@ -63,7 +63,12 @@ FORMIX_EXPORT LRESULT QuorOpenCompile(HWND host, int** show, int mode)
 
 FORMIX_EXPORT int QuorCloseCompile(int)
 {
-    return Guarded<int>(0, [] { return CFormulaLibExports::CloseCompileWindow(); });
+    return Guarded<int>(0, [] {
+        // The alarm manager saves its hits and leaves the host's watch while
+        // the host still stands; at the library's unload it would be too late.
+        ReleaseAlarmBlockWindows();
+        return CFormulaLibExports::CloseCompileWindow();
+    });
 }
 
 FORMIX_EXPORT LRESULT QuorOpenExpress(int command, ExpressRequest* request)

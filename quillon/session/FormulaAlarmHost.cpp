@@ -153,6 +153,14 @@ bool FormulaAlarmHost::Answer(WPARAM code, LPARAM argument, LRESULT& answer, con
     }
 }
 
+void FormulaAlarmHost::Close()
+{
+    if (m_box && ::IsWindow(m_box->m_hWnd))
+        m_box->DestroyWindow();
+    m_box.reset();
+    m_manager = nullptr;
+}
+
 void FormulaAlarmHost::ShowManagerOrAlarms(const FormulaAlarmPage& page)
 {
     if (m_manager && ::IsWindow(m_manager->m_hWnd) && m_manager->IsWindowVisible())

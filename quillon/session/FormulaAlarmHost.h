@@ -39,6 +39,10 @@ public:
     // "Compile Data" codes of the formula alarms; false for any other code.
     bool Answer(WPARAM code, LPARAM argument, LRESULT& answer, const FormulaAlarmPage& page = {});
 
+    // At the program's close: the alarm box goes while the windows still
+    // exist, and the manager, which the formula library frees, is forgotten.
+    void Close();
+
     CWnd* Manager() const { return m_manager; }
     bool SoundPlaying() const { return m_soundPlaying; }
     CFormulaAlarmBox* Box() const { return m_box.get(); }

@@ -6,6 +6,7 @@
 #include <LocalSessionHandle.h>
 #include <MarketRecords.h>
 #include <RegisteredMessages.h>
+#include <SnapshotFile.h>
 #include <StockManager.h>
 
 #include <kxplat/ByteAccess.h>
@@ -32,8 +33,13 @@ void RequestLibraryLoginWindow(CCommConnection& connection, HWND owner)
 }
 LoginWindowRequester g_loginWindowRequester = &RequestLibraryLoginWindow;
 
-// Information answers and commentary pushes are always kept.
-bool IsAlwaysStoredAnswer(uint16_t type) { return (type >= 0x0501 && type <= 0x0505) || type == 0x0A08; }
+// Information answers and commentary pushes are always kept, and so are the
+// quote records: the formula calculations read a security's current quote
+// from the snapshot file, which must follow the pushes during the day.
+bool IsAlwaysStoredAnswer(uint16_t type)
+{
+    return (type >= 0x0501 && type <= 0x0505) || type == 0x0A08 || IsQuoteRecordAnswer(type);
+}
 
 // The trading date the Shanghai and Shenzhen markets share, else 0.
 int32_t SharedTradingDate()

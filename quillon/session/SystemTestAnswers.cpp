@@ -7,16 +7,19 @@
 #include <MarketRecords.h>
 #include <SelectionRecords.h>
 #include <PublicData.h>
+#include <SnapshotFile.h>
 #include <StockManager.h>
 #include <TradingSessions.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <string>
 
 namespace system_test_answers {
 enum SystemTestRequest : WPARAM {
     kStockNameRecord = 29, kCalcFormula = 66, kGroupStocks = 67, kMarketPriceUnit = 68, kPageStock = 71,
-    kStockTableRecord = 0x10001, kStockPriceUnit = 0x10002, kFinanceRecord = 0x10005,
+    kStockTableRecord = 0x10001, kStockPriceUnit = 0x10002, kFinanceRecord = 0x10005, kCurrentQuote = 0x10007,
 };
 
 // The stock record as the library reads it: the base price where a record
@@ -53,6 +56,16 @@ const void* StockTableRecordOf(const char* codeText)
     return &record;
 }
 
+const StockSnapshot* CurrentQuoteOf(const char* codeText)
+{
+    if (!codeText)
+        return nullptr;
+    // The data source hands the code field itself, which need not end in a NUL.
+    const std::string code(codeText, strnlen(codeText, sizeof(StockCode::code)));
+    const StockCodeInfo* stock = GetStockByCodeText(code.c_str(), 0, LookupByCode, true);
+    return stock ? GetStockSnapshot(stock->code) : nullptr;
+}
+
 LRESULT AnswerDataSourceRequest(WPARAM code, LPARAM argument)
 {
     using namespace system_test_answers;
@@ -63,6 +76,8 @@ LRESULT AnswerDataSourceRequest(WPARAM code, LPARAM argument)
         return GetStockPriceUnit(reinterpret_cast<const StockCode*>(argument));
     case kFinanceRecord:
         return argument ? reinterpret_cast<LRESULT>(GetFinanceDataOf(reinterpret_cast<const StockCode*>(argument))) : 0;
+    case kCurrentQuote:
+        return reinterpret_cast<LRESULT>(CurrentQuoteOf(reinterpret_cast<const char*>(argument)));
     default:
         return 0;
     }
@@ -89,10 +104,9 @@ bool AnswerSystemTestRequest(WPARAM code, LPARAM argument, LRESULT& answer,
         answer = reinterpret_cast<LRESULT>(currentStock ? currentStock() : nullptr);
         return true;
     case kStockTableRecord:
-        answer = reinterpret_cast<LRESULT>(StockTableRecordOf(reinterpret_cast<const char*>(argument)));
-        return true;
     case kStockPriceUnit:
-        answer = GetStockPriceUnit(reinterpret_cast<const StockCode*>(argument));
+    case kCurrentQuote:
+        answer = AnswerDataSourceRequest(code, argument);
         return true;
     default:
         return false;

@@ -16,6 +16,7 @@
 #include <ControlBarFactory.h>
 #include <DlgToolBarInfoTree.h>
 #include <DlgToolBars.h>
+#include <FormulaAlarmHost.h>
 #include <KxDataTip.h>
 #include <PublicData.h>
 #include <RegisteredMessages.h>
@@ -227,6 +228,7 @@ void CMainFrame::OnClose()
     g_mainWindowClosing = true;
     // A running report or selection reads its report's lists: it ends before the pages go.
     ShutdownCalculations();
+    PageFormulaAlarms().Close();
     DestroyStartupTickers();
     CloseMessageCenterAtShutdown();
     CStockYjbgList::Instance().CloseAll();  // their workers end before the sessions close

@@ -5,11 +5,13 @@
 
 #include <ExchangeRecords.h>
 #include <ModalLoopDriver.h>
+#include <SysPath.h>
 #include <kxplat/DynamicLibrary.h>
 #include <kxplat/FileSystem.h>
 
 #include <cstdio>
 #include <set>
+#include <string>
 
 namespace {
 
@@ -165,6 +167,11 @@ TEST(FormixLibrary, FeatureRequestsOpenTheirWindows)
     EXPECT_EQ(reinterpret_cast<LRESULT>(open(0x960)), IDCANCEL);
     EXPECT_TRUE(driver.Acted());
 
+    // The host's close saves the alarm manager's hits.
+    const std::string hitsFile = GetSysPath(SysPathSetting) + "AlarmInfo.dat";
+    kx::DeleteFilePath(hitsFile);
     EXPECT_EQ(bound.closeCompile(0), 0);
+    EXPECT_TRUE(kx::FileExists(hitsFile));
+    kx::DeleteFilePath(hitsFile);
     FormixCoreTest::RemoveTreeFiles();
 }

@@ -21,11 +21,13 @@
 #include <PublicData.h>
 #include <RegisteredMessages.h>
 #include <SelectionRecords.h>
+#include <SnapshotFile.h>
 #include <StockManager.h>
 #include <SysPath.h>
 #include <SystemTestAnswers.h>
 #include <UnionCondition.h>
 #include <WaitProgressDlg.h>
+#include <kxplat/ByteAccess.h>
 #include <kxplat/CommonDialog.h>
 #include <kxplat/FileSystem.h>
 #include <kxplat/MessageLoop.h>
@@ -34,6 +36,7 @@
 
 #include <cstring>
 #include <functional>
+#include <string>
 #include <utility>
 
 namespace calcroutingtest {
@@ -281,6 +284,33 @@ TEST_F(CalcRoutingTest, AStockRecordCarriesItsBasePriceWhereTheLibraryReadsIt)
     }
     EXPECT_EQ(Send(0x10001, LPARAM("688999")), 0) << "not in the tables";
     EXPECT_EQ(Send(0x10001, 0), 0);
+}
+
+// The formula engine's current quote of a code is the security's snapshot,
+// which a push keeps current: from the frame as in the program's own
+// workers. The data source hands the bare six-character code field.
+TEST_F(CalcRoutingTest, TheCurrentQuoteOfACodeFollowsItsPushes)
+{
+    MarketRecord* market = GetMarketInfo(0x1100);
+    const std::string snapshotFile = GetFenFilePath(market);
+    kx::DeleteFilePath(snapshotFile);
+    ASSERT_TRUE(OpenMarketFenFile(market, 0));
+    constexpr size_t kRecordAt = 20, kBodyAt = kRecordAt + 8 + 24, kVolumeInBody = 16;
+    std::vector<uint8_t> push(kBodyAt + 112);
+    kx::WriteAt<uint16_t>(push, 0, 0x0A01);
+    kx::WriteAt<int32_t>(push, 16, 1);
+    kx::WriteAt<StockCode>(push, kRecordAt, stocks[1]->code);
+    kx::WriteAt<uint32_t>(push, kBodyAt + kVolumeInBody, 123400);
+    ASSERT_TRUE(SaveSnapshotAnswer(push.data(), push.size()));
+
+    const char codeField[6] = {'6', '0', '0', '0', '0', '1'};
+    for (const LRESULT record : {Send(0x10007, LPARAM(codeField)), AnswerDataSourceRequest(0x10007, LPARAM(codeField))}) {
+        ASSERT_NE(record, 0);
+        EXPECT_EQ(kx::ReadAt<uint32_t>(reinterpret_cast<const StockSnapshot*>(record)->body, kVolumeInBody), 123400u);
+    }
+    EXPECT_EQ(Send(0x10007, LPARAM("688999")), 0) << "not in the tables";
+    EXPECT_EQ(Send(0x10007, 0), 0);
+    kx::DeleteFilePath(snapshotFile);
 }
 
 // A report run starts nothing without the report-analysis page; the stops

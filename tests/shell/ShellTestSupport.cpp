@@ -95,6 +95,7 @@ void RemoveProgramFolderState()
 {
     kx::RemoveFolderTree(GetSysPath(SysPathInitDat));
     kx::RemoveFolderTree(GetSysPath(SysPathSetting));
+    kx::RemoveFolderTree(GetSysPath(SysPathFenshiDat));  // the day's quotes an earlier program kept
 }
 }  // namespace
 

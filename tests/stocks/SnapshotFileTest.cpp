@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -54,16 +56,32 @@ protected:
     }
     void TearDown() override { ReleaseAllMarkets(); }
 
-    // A 0x0201 quote record: QuoteExtra values base..base+5, body ints base*10+i.
+    // Quote records of 112-byte bodies, one per (code, base): QuoteExtra
+    // values base..base+5, body ints base*10+i. A quote table counts them in
+    // 16 bits, a push in 32; the count may claim more than the packet holds.
+    static Packet QuoteRecords(uint16_t type, const std::vector<std::pair<StockCode, int32_t>>& records,
+                               int32_t count)
+    {
+        constexpr size_t kRecord = 8 + 24 + 112;
+        Packet answer(type, 20 + kRecord * records.size());
+        if (type == 0x0A01)
+            answer.Put<int32_t>(16, count);
+        else
+            answer.Put<int16_t>(16, static_cast<int16_t>(count));
+        for (size_t r = 0; r < records.size(); ++r) {
+            const size_t at = 20 + kRecord * r;
+            const auto& [code, base] = records[r];
+            answer.Put(at, code);
+            for (int i = 0; i < 6; ++i)
+                answer.Put<int32_t>(at + 8 + 4 * i, base + i);
+            for (int i = 0; i < 28; ++i)
+                answer.Put<int32_t>(at + 32 + 4 * i, base * 10 + i);
+        }
+        return answer;
+    }
     void SaveQuote(const StockCode& code, int32_t base)
     {
-        Packet answer(0x0201, 20 + 8 + 24 + 112);
-        answer.Put<int16_t>(16, 1).Put(20, code);
-        for (int i = 0; i < 6; ++i)
-            answer.Put<int32_t>(28 + 4 * i, base + i);
-        for (int i = 0; i < 28; ++i)
-            answer.Put<int32_t>(52 + 4 * i, base * 10 + i);
-        ASSERT_TRUE(answer.Save());
+        ASSERT_TRUE(QuoteRecords(0x0201, {{code, base}}, 1).Save());
     }
 
     int32_t StoredExtra(const StockCode& code)
@@ -220,6 +238,21 @@ TEST_F(SnapshotFileTest, QuoteTablesFromTheStoredBlocks)
     ASSERT_EQ(quotes.size(), 20u + 296 * 3);
     EXPECT_EQ(Packet::Get<StockCode>(quotes, 20 + 8 + 24 + 80), m_share);  // the index body is 80 bytes
     EXPECT_EQ(Packet::Get<int32_t>(quotes, 20 + 8 + 24 + 80 + 8), 7);
+}
+
+// The pushes of the subscribed securities keep their blocks current, as
+// the quote tables do; a count beyond the packet's records stops at them.
+TEST_F(SnapshotFileTest, PushesKeepTheQuotesCurrent)
+{
+    SaveQuote(m_share, 7);
+    ASSERT_TRUE(QuoteRecords(0x0A01, {{m_share, 9}, {m_other, 4}}, 2).Save());
+    EXPECT_EQ(StoredExtra(m_share), 9);
+    EXPECT_EQ(StoredExtra(m_other), 4);
+    for (const uint16_t type : {uint16_t(0x0201), uint16_t(0x0A01)}) {
+        ASSERT_TRUE(QuoteRecords(type, {{m_share, 5}}, 3).Save()) << type;
+        EXPECT_EQ(StoredExtra(m_share), 5) << type;
+        EXPECT_EQ(StoredExtra(m_other), 4) << type;
+    }
 }
 
 TEST_F(SnapshotFileTest, RankingOrdersTheSelectedSecurities)

@@ -16,6 +16,7 @@
 #include <KxChildFrame.h>
 
 #include <DayRecord.h>
+#include <FormulaAlarmHost.h>
 #include <Expression.h>
 #include <ExpressionMap.h>
 #include <FormulaFileHeader.h>
@@ -25,6 +26,9 @@
 #include <ModalLoopDriver.h>
 #include <PublicData.h>
 #include <ServerSession.h>
+#include <StatusWnd.h>
+#include <SystemTestAnswers.h>
+#include <QuoteRecord.h>
 #include <QuorMessageBox.h>
 #include <RegisteredMessages.h>
 #include <StockManager.h>
@@ -34,6 +38,7 @@
 #include <ViewCutPage.h>
 
 #include <kxplat/Archive.h>
+#include <kxplat/ByteAccess.h>
 #include <kxplat/CommonDialog.h>
 #include <kxplat/DateTime.h>
 #include <kxplat/File.h>
@@ -49,6 +54,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -74,6 +80,18 @@ kxtest::FixtureOptions WholeMarketAfterTheClose()
     kxtest::FixtureOptions options;
     options.market = {.seed = 31, .securities = 5000, .tradingDate = 20240105};
     options.clockMinute = 15 * 60;
+    return options;
+}
+
+// A small market at ten in the morning whose clock runs a trading minute a
+// second, pushing twice a second.
+kxtest::FixtureOptions SmallMarketDuringTrading()
+{
+    kxtest::FixtureOptions options;
+    options.market = {.seed = 31, .securities = 400, .tradingDate = 20240105};
+    options.clockMinute = 10 * 60;
+    options.speed = 60;
+    options.pushInterval = 0.5;
     return options;
 }
 
@@ -185,10 +203,81 @@ private:
     bool m_written = false;
 };
 
+// The alarm manager's condition file as the manager saves it: one condition
+// with a single item on one stock, keeping watch every second.
+bool StoreAlarmCondition(const char* name, const StockCode& stock, uint16_t flags, UnionItem item)
+{
+    constexpr int32_t kPeriodSeconds = 1, kSingleItem = 1, kItemPresent = 1;
+    return StoreArchive(GetSysPath(SysPathSetting) + "AlarmCondition.dat", [&](CArchive& ar) {
+        ar << int32_t(1) << std::string(name) << std::string() << flags << kPeriodSeconds << int32_t(0)
+           << std::string() << int32_t(1) << stock.GetCodeString() << stock.marketType << kSingleItem
+           << kItemPresent;
+        item.Serialize(ar);
+    });
+}
+
+// An item on the formula's line: above the operand.
+UnionItem LineAbove(const char* formula, const char* line, const std::string& operand)
+{
+    UnionItem item;
+    item.formulaName = formula;
+    item.kind = 1;
+    item.lineName = line;
+    item.compare.op = UnionCompare::kGreater;
+    item.compare.operand1 = operand;
+    return item;
+}
+
+// The condition flags the manager's files keep: activated and watching, and
+// what a hit does.
+constexpr uint16_t kActivatedAndWatching = 0xC000, kPopUpOnHit = 0x0004, kKeepWatching = 0x0008;
+
+// The alarm manager's controls.
+constexpr int kAlarmStartStop = 1529, kAlarmHitList = 1219;
+
+// "预警系统" opens the alarm manager, "启动预警" starts its watch until the
+// first hit reaches its list or the time is up, and stops it again; onHit
+// sees the program while it still watches. The manager's hit list, or null
+// when the manager did not open or nothing hit.
+template <class Choose, class OnHit>
+CListCtrl* WatchUntilTheFirstHit(Choose choose, int timeoutMs, OnHit onHit)
+{
+    choose(30079);
+    CWnd* manager = nullptr;
+    const bool opened = KxPumpMessagesUntil(
+        [&] {
+            manager = CWnd::FromHandle(::GetActiveWindow());
+            return manager && manager->GetDlgItem(kAlarmStartStop) && manager->IsWindowVisible();
+        },
+        10000);
+    EXPECT_TRUE(opened) << "预警系统 opened no alarm manager";
+    if (!opened)
+        return nullptr;
+    manager->SendMessage(WM_COMMAND, kAlarmStartStop);
+    auto* hits = static_cast<CListCtrl*>(manager->GetDlgItem(kAlarmHitList));
+    const bool fired = KxPumpMessagesUntil([hits] { return hits->GetItemCount() > 0; }, timeoutMs);
+    if (fired)
+        onHit();
+    manager->SendMessage(WM_COMMAND, kAlarmStartStop);
+    return fired ? hits : nullptr;
+}
+
+// Today's volume in lots of the program's current quote of a security, as
+// the formulas read it; -1 without one.
+int64_t CurrentQuoteVolume(const StockCode& stock)
+{
+    constexpr size_t kVolumeInBody = 16, kLotInBody = 104;
+    const StockSnapshot* quote = CurrentQuoteOf(stock.GetCodeString().c_str());
+    if (!quote)
+        return -1;
+    const auto lot = std::max<int64_t>(kx::ReadAt<int32_t>(quote->body, kLotInBody), 1);
+    return kx::ReadAt<uint32_t>(quote->body, kVolumeInBody) / lot;
+}
+
 // What the user's folder holds beyond a fresh installation's.
 struct NothingStored {};
 
-template <class StoredBeforeTheStart>
+template <class StoredBeforeTheStart, kxtest::FixtureOptions (*MarketOptions)() = &WholeMarketAfterTheClose>
 class FormulaJourneyWith : public ::testing::Test {
 protected:
     void SetUp() override
@@ -236,7 +325,7 @@ protected:
 
     kxshelltest::ProgramFolderReset folder;
     const StoredBeforeTheStart stored{};
-    kxshelltest::JourneySite site{WholeMarketAfterTheClose()};
+    kxshelltest::JourneySite site{MarketOptions()};
     std::vector<std::string> boxes;
     KxCommonDialogHookScope boxHook{[this](KxCommonDialogRequest& box) {
         boxes.push_back(box.text);
@@ -247,6 +336,7 @@ protected:
 
 using FormulaJourney = FormulaJourneyWith<NothingStored>;
 using OptimiserJourney = FormulaJourneyWith<StoredTradingSystem>;
+using TradingHoursJourney = FormulaJourneyWith<NothingStored, &SmallMarketDuringTrading>;
 
 // An alarm the user set earlier on 600000, kept in the alarm manager's
 // condition file: the formula ALARMCLOSE's close line above zero, which every
@@ -255,47 +345,64 @@ using OptimiserJourney = FormulaJourneyWith<StoredTradingSystem>;
 // list of hits.
 TEST_F(FormulaJourney, AFormulaAlarmOnASecurityFiresAndShowsInTheAlarmManager)
 {
-    constexpr int kAlarmStartStop = 1529, kAlarmHitList = 1219;
     constexpr char kConditionName[] = "收盘预警";
     const StoredDayBars store(site.Market());
     ASSERT_TRUE(store.Written());
     ASSERT_NE(AddUserFormula("ALARMCLOSE", "C0:CLOSE;"), nullptr);
-    {
-        // The condition file as the manager saves it: one condition on one
-        // stock, activated, keeping watch, its single item present.
-        UnionItem item;
-        item.formulaName = "ALARMCLOSE";
-        item.kind = 1;
-        item.lineName = "C0";
-        item.compare.op = UnionCompare::kGreater;
-        item.compare.operand1 = "0";
-        constexpr uint16_t kActivatedAndWatching = 0xC008;
-        constexpr int32_t kPeriodSeconds = 5, kSingleItem = 1, kItemPresent = 1;
-        const auto writeCondition = [&](CArchive& ar) {
-            ar << int32_t(1) << std::string(kConditionName) << std::string() << kActivatedAndWatching
-               << kPeriodSeconds << int32_t(0) << std::string() << int32_t(1) << std::string("600000")
-               << kShanghaiA << kSingleItem << kItemPresent;
-            item.Serialize(ar);
-        };
-        ASSERT_TRUE(StoreArchive(GetSysPath(SysPathSetting) + "AlarmCondition.dat", writeCondition));
-    }
+    const StockCode shanghai{kShanghaiA, {'6', '0', '0', '0', '0', '0'}};
+    ASSERT_TRUE(StoreAlarmCondition(kConditionName, shanghai, kActivatedAndWatching | kKeepWatching,
+                                    LineAbove("ALARMCLOSE", "C0", "0")));
 
-    Choose(30079);
-    CWnd* manager = nullptr;
-    ASSERT_TRUE(KxPumpMessagesUntil(
-        [&] {
-            manager = CWnd::FromHandle(::GetActiveWindow());
-            return manager && manager->GetDlgItem(kAlarmStartStop) && manager->IsWindowVisible();
-        },
-        10000))
-        << "预警系统 opened no alarm manager";
-    manager->SendMessage(WM_COMMAND, kAlarmStartStop);
-    auto* hits = static_cast<CListCtrl*>(manager->GetDlgItem(kAlarmHitList));
-    const bool fired = KxPumpMessagesUntil([hits] { return hits->GetItemCount() > 0; }, 60000);
-    manager->SendMessage(WM_COMMAND, kAlarmStartStop);
-    ASSERT_TRUE(fired) << "the alarm did not fire";
+    CListCtrl* hits = WatchUntilTheFirstHit([this](UINT command) { Choose(command); }, 60000, [] {});
+    ASSERT_NE(hits, nullptr) << "the alarm did not fire";
     EXPECT_EQ(hits->GetItemText(0, 0), "600000");
     EXPECT_EQ(hits->GetItemText(0, 1), kConditionName);
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
+// During trading, on the security whose chart is open: an alarm on today's
+// volume two trading minutes on, which neither the stored day bars nor the
+// quote the program holds when the watch starts reach and the market's
+// pushes then do. The manager reads its condition file when it first opens.
+// The hit shows in the manager's list, in the alarm box and as the status
+// bar's alarm notice.
+TEST_F(TradingHoursJourney, AFormulaAlarmFiresWhenThePushesMeetItsCondition)
+{
+    constexpr char kConditionName[] = "放量预警";
+    const StoredDayBars store(site.Market());
+    ASSERT_TRUE(store.Written());
+    ASSERT_TRUE(OpenFirstSecurity());
+    const StockCode stock = ActiveCutPage()->GetCurrentStock()->code;
+    const kxtest::SyntheticSecurity* security = site.Market().Find(stock);
+    ASSERT_NE(security, nullptr);
+    // The quote the program holds was made at the market's minute now at the latest.
+    const int64_t heldBefore = CurrentQuoteVolume(stock);
+    const int minute = site.MarketMinute();
+    const int64_t threshold = site.Market().QuoteAt(*security, minute + 2).volume / 100;
+    ASSERT_LT(threshold, site.Market().QuoteAt(*security, minute + 30).volume / 100) << "the day's volume stands still";
+    EXPECT_LE(heldBefore, threshold);
+
+    ASSERT_NE(AddUserFormula("ALARMVOL", "V0:DYNAINFO(8);"), nullptr);
+    ASSERT_TRUE(StoreAlarmCondition(kConditionName, stock, kActivatedAndWatching | kPopUpOnHit,
+                                    LineAbove("ALARMVOL", "V0", std::to_string(threshold))));
+    // The status bar's alarm notice blinks while the alarms run.
+    bool noticeShown = false;
+    CListCtrl* hits = WatchUntilTheFirstHit([this](UINT command) { Choose(command); }, 60000, [&] {
+        noticeShown = StatusWndPointer() && StatusWndPointer()->IsBlinking();
+    });
+    ASSERT_NE(hits, nullptr) << "the alarm did not fire; the program's volume: " << CurrentQuoteVolume(stock)
+                             << ", the threshold: " << threshold;
+    EXPECT_GT(CurrentQuoteVolume(stock), threshold);
+    EXPECT_EQ(hits->GetItemText(0, 0), stock.GetCodeString());
+    EXPECT_EQ(hits->GetItemText(0, 1), kConditionName);
+
+    CFormulaAlarmBox* box = PageFormulaAlarms().Box();
+    ASSERT_NE(box, nullptr) << "no alarm box";
+    EXPECT_TRUE(box->IsWindowVisible());
+    const std::string text = box->Text();
+    EXPECT_NE(text.find("股票" + stock.GetCodeString() + "预警提示信息开始"), std::string::npos) << text;
+    EXPECT_NE(text.find(std::string("预警条件:") + kConditionName), std::string::npos) << text;
+    EXPECT_TRUE(noticeShown) << "the status bar shows no alarm notice";
     EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 

@@ -29,6 +29,8 @@ public:
     // False when a settings file could not be written.
     bool Ready() const { return m_ready; }
     const kxtest::SyntheticMarket& Market() const { return m_site->market(); }
+    // The market's minute of the trading day now, as its clock runs.
+    int MarketMinute() const { return m_site->MinuteNow(); }
 
 private:
     std::unique_ptr<kxtest::FixtureSite> m_site;

@@ -34,6 +34,8 @@ public:
     explicit FixtureSite(const FixtureOptions& options);
 
     const SyntheticMarket& market() const { return m_market; }
+    // The minute of the trading day that answers and pushes are made at now.
+    int MinuteNow() const { return m_clock.MinuteIndex(); }
     // Runs one connection until it closes, the server stops or the options
     // drop it.
     void Serve(QuoteConnection& connection);
