@@ -13,12 +13,15 @@
 #include <StockManager.h>
 #include <StocksTestSupport.h>
 
+#include <kxplat/CommonDialog.h>
 #include <kxplat/FileSystem.h>
 #include <kxplat/Picture.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -195,6 +198,102 @@ TEST_F(KLinePageTest, TheMainPaneSharesOnePriceAxisAmongItsFigures)
     EXPECT_EQ(macd.GetRangeHighAtPercent(PaneOf("MACD"), 10), macd.GetRangeHigh());
     main->GetPainter()->m_dwStyle |= kPaneNormalCoordinates;
     EXPECT_EQ(prices.GetRangeLowAtPercent(main, 10), prices.GetRangeLow());
+}
+
+namespace {
+
+// The swing of bars [first, end) in percent of the first open; bars
+// without prices (an overlay's days without trading) are left out.
+std::pair<double, double> PercentSwing(const DayRecord* bars, int first, int end)
+{
+    double base = 0, low = 1e300, high = -1e300;
+    for (int i = first; i < end; ++i) {
+        if (bars[i].date == kGapDate)
+            continue;
+        base = base == 0 ? bars[i].open : base;
+        low = std::min(low, (bars[i].low - base) * 100 / base);
+        high = std::max(high, (bars[i].high - base) * 100 / base);
+    }
+    return {low, high};
+}
+
+}  // namespace
+
+// An index some three hundred times the stock's price laid over it in
+// percentage coordinates: each series is measured against its own first
+// open, and the axis spans what both reach.
+TEST_F(KLinePageTest, AnOverlaidIndexAndTheStockShareOnePercentAxis)
+{
+    MakePage(900, 700);
+    KxCommonDialogHookScope switchToPercent([](KxCommonDialogRequest&) { return IDYES; });
+    StockCodeInfo index{};
+    index.code.marketType = 0x1100;
+    std::memcpy(index.code.code, "1A0001", 6);
+    ASSERT_EQ(cut->AddOverlay(&index, kPaneIdMain, "KLINE", 0), 0);
+    OverlayStock& overlay = *cut->Stocks()[1];
+    // On the stock's dates, a quarter wave later and with a wider swing; its
+    // history starts a few days after the first visible bar, so aligned to
+    // the stock it has days without prices first.
+    CDrawTechKLine* main = cut->FindFigure(kPaneIdMain);
+    const int first = main->GetFirstVisible();
+    const int end = std::min(kBars, first + main->GetVisibleCount());
+    ASSERT_GT(end - first, 20);
+    const OverlayStock& stock = *cut->Stocks().front();
+    const int firstTraded = first + 5;
+    std::vector<DayRecord> indexBars = kxklinetest::GenerateBars(kBars + 30, 3100);
+    indexBars.erase(indexBars.begin(), indexBars.begin() + 30 + firstTraded);
+    for (size_t i = 0; i < indexBars.size(); ++i) {
+        DayRecord& bar = indexBars[i];
+        bar.date = stock.records[size_t(firstTraded) + i].date;
+        for (int32_t* price : {&bar.open, &bar.high, &bar.low, &bar.close})
+            *price *= 1000;
+    }
+    kxklinetest::LoadBars(overlay, indexBars);
+    overlay.AlignTo(cut->Stocks().front().get());
+    ASSERT_EQ(overlay.count, kBars);
+    auto* over = static_cast<CDrawTechKLine*>(overlay.figure);
+    KLineReply reply;
+    reply.count = overlay.count;
+    reply.records = overlay.records.get();
+    over->LoadReplyData(reply, &page, false);
+    ASSERT_EQ(cut->RecalcBounds(), 1);
+
+    EXPECT_EQ(over->GetFirstVisibleOpen(), indexBars.front().open);
+    ASSERT_GT(over->GetFirstVisibleOpen() / main->GetFirstVisibleOpen(), 250);
+    const auto [stockLow, stockHigh] = PercentSwing(stock.records.get(), first, end);
+    const auto [indexLow, indexHigh] = PercentSwing(overlay.records.get(), first, end);
+    const double upper = std::max(stockHigh, indexHigh);
+    const double lower = std::min(stockLow, indexLow);
+    ASSERT_NE(indexHigh, stockHigh);
+    EXPECT_DOUBLE_EQ(cut->GetUpperBound(), upper);
+    EXPECT_DOUBLE_EQ(cut->GetLowerBound(), lower);
+    ASSERT_GT(lower, -30);
+    ASSERT_LT(upper, 30);
+    // Each figure maps the shared percent range onto its own open, the
+    // averages in yuan.
+    const auto expectRange = [&](CDrawTechKLine& figure, double base) {
+        EXPECT_NEAR(figure.GetIndicatorLow().value, base * (1 + lower / 100), base * 1e-12);
+        EXPECT_NEAR(figure.GetIndicatorHigh().value, base * (1 + upper / 100), base * 1e-12);
+    };
+    expectRange(*main, main->GetFirstVisibleOpen());
+    expectRange(*over, over->GetFirstVisibleOpen());
+    expectRange(*PaneOf("MA"), main->GetFirstVisibleOpen() / kPriceUnit);
+
+    // As painted: the axis reads the shared percent range, and each series'
+    // candles take the height its own swing is worth.
+    kxfigtest::Canvas canvas(900, 700, GetChartColorItem(4)->m_color);
+    Render(canvas);
+    for (CDrawTechKLine* figure : {main, over}) {
+        const CFigurePainter& painter = *figure->GetPainter();
+        EXPECT_EQ(painter.PercentText(painter.m_dMax), kx::Format("%.2f%%", upper));
+        EXPECT_EQ(painter.PercentText(painter.m_dMin), kx::Format("-%.2f%%", -lower));
+        const int height = painter.GetPlotRect().bottom - painter.GetPlotRect().top;
+        int32_t lowest = 0;
+        const int32_t highest = figure->FindMaxHighMinLow(first, end, &lowest);
+        const auto [low, high] = PercentSwing(figure->GetRecords(), first, end);
+        EXPECT_NEAR(painter.ValueToOffset(highest), height * (high - lower) / (upper - lower), 1);
+        EXPECT_NEAR(painter.ValueToOffset(lowest), height * (low - lower) / (upper - lower), 1);
+    }
 }
 
 TEST_F(KLinePageTest, HitTestsFindTheLineOrBarAndTheTitleText)

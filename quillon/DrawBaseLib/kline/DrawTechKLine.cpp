@@ -32,6 +32,13 @@ constexpr double kRangeHighStart = -2147483648.0;
 constexpr double kRangeLowStart = 2147483647.0;
 constexpr int32_t kInvalidPrice = 2147483647;
 
+// An overlay's bar on a date it did not trade carries the invalid date and
+// zero prices: it has no prices to range over or to measure from.
+bool HasPrices(const DayRecord& r)
+{
+    return CFigurePainter::AllValuesValid({&r.date, &r.open, &r.high, &r.low, &r.close});
+}
+
 KLineIndicatorFactory& Factory()
 {
     static KLineIndicatorFactory factory = nullptr;
@@ -582,7 +589,7 @@ int32_t CDrawTechKLine::GetRangeExtremes(int from, int to, ValuePoint* low, Valu
     double volumes = 0;
     for (int i = std::max(from, 0); m_pRecords && i < std::min(to, m_nSlotCount); ++i) {
         const DayRecord& r = m_pRecords[i];
-        if (!CFigurePainter::AllValuesValid({&r.open, &r.high, &r.low, &r.close}))
+        if (!kxklinepane::HasPrices(r))
             continue;
         if (highest.index < 0 || r.high > highest.value.value)
             highest = ValuePoint{i, double(r.high)};
@@ -606,7 +613,7 @@ double CDrawTechKLine::GetFirstVisibleOpen() const
     const int end = std::min(m_nSlotCount, m_nFirstVisible + m_nBarCount);
     for (int i = m_nFirstVisible; i < end; ++i) {
         const DayRecord& r = m_pRecords[i];
-        if (CFigurePainter::AllValuesValid({&r.open, &r.high, &r.low, &r.close}))
+        if (kxklinepane::HasPrices(r))
             return r.open;
     }
     return kxklinepane::kInvalidPrice;

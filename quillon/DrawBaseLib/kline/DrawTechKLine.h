@@ -312,6 +312,7 @@ private:
     int32_t VisibleEnd() const;
     void RangeOverVisible();
     void ReadIndicatorRange();
+    CKxBase* SharedPercentAxisOwner() const;
     void NormaliseRange();
     void RedrawSelf(CKxView* view);
     bool PageInPanMode() const;

@@ -46,6 +46,18 @@ public:
     virtual void CalcValueRange(int from, int to, int mode) = 0;
     virtual SeriesValue GetLow() const = 0;
     virtual SeriesValue GetHigh() const = 0;
+    // The ends of a percentage axis: the figure's own base moved by percent,
+    // in the indicator's unit. One that knows no base keeps its own range.
+    virtual SeriesValue GetLowAtPercent(CDrawTechKLine* figure, double percent) const
+    {
+        (void)figure, (void)percent;
+        return GetLow();
+    }
+    virtual SeriesValue GetHighAtPercent(CDrawTechKLine* figure, double percent) const
+    {
+        (void)figure, (void)percent;
+        return GetHigh();
+    }
     virtual void SetVisibleRange(int first, int end) = 0;
     virtual int GetShowMode() const = 0;
     virtual void SetShowMode(int mode) = 0;

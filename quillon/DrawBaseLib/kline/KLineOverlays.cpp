@@ -85,6 +85,7 @@ CDrawTechKLine* CCutTechAnalysis::CreateOverlayFigure(const char* name, OverlayS
     figure->SetDataList(stock);
     figure->SetView(m_pView);
     figure->SetCut(this);
+    figure->SetData(this);  // the owner of the main pane's shared percent range
     figure->SetIndicatorName("");
     if (figure->TitleContains("VOL"))
         figure->SetDisplayParams(m_volumeDivisor, 0, 0);
@@ -324,18 +325,13 @@ int CCutTechAnalysis::RecalcBounds()
     double low = 1e300;
     for (int32_t id : m_paneGroups.front()->Members()) {
         CDrawTechKLine* figure = FindFigure(id);
-        if (!figure || !figure->GetIndicator() || !figure->GetIndicator()->IsMainChart() || !figure->GetRecords())
+        double figureHigh = 0;
+        double figureLow = 0;
+        if (!figure || !figure->GetIndicator() || !figure->GetIndicator()->IsMainChart() ||
+            !figure->GetPercentRange(&figureHigh, &figureLow))
             continue;
-        const double open = figure->GetFirstVisibleOpen();
-        if (open <= 0)
-            continue;
-        const int end = std::min(figure->GetDataList() ? figure->GetDataList()->count : 0,
-                                 mainKLine->GetFirstVisible() + mainKLine->GetVisibleCount());
-        for (int i = mainKLine->GetFirstVisible(); i < end; ++i) {
-            const DayRecord& bar = figure->GetRecords()[i];
-            high = std::max(high, (bar.high - open) * 100.0 / open);
-            low = std::min(low, (bar.low - open) * 100.0 / open);
-        }
+        high = std::max(high, figureHigh);
+        low = std::min(low, figureLow);
     }
     if (high >= low) {
         m_upperBound = high;

@@ -21,7 +21,7 @@ constexpr uint32_t kOptionNewestAtRight = 0x20;
 constexpr uint32_t kOptionAnchorTop = 0x40;
 constexpr uint32_t kIndicatorSpecialKinds = 0x0E;
 constexpr int32_t kMainFigureId = 0x20000;
-constexpr uint32_t kPainterPercent = 0x2000000;
+constexpr uint32_t kPainterNormalCoordinates = 0x2000000;  // clear: percentage coordinates
 constexpr int kLastBarsRedrawn = 10;
 
 uint8_t CodeOf(const uint8_t* change) { return change ? change[0] : 0; }
@@ -339,6 +339,16 @@ bool CDrawTechKLine::SetValueWindow(double low, double high, const uint8_t* chan
     return true;
 }
 
+// The figures of the main pane in percentage coordinates share one percent
+// range, which their data owner keeps; each maps it onto its own base.
+CKxBase* CDrawTechKLine::SharedPercentAxisOwner() const
+{
+    using namespace kxklinescroll;
+    if (!m_pPainter || (m_pPainter->m_dwStyle & kPainterNormalCoordinates) || !m_pPainter->IsCurrentFigureGrouped())
+        return nullptr;
+    return static_cast<CKxBase*>(m_pData);
+}
+
 SeriesValue CDrawTechKLine::GetIndicatorLow()
 {
     using namespace kxklinescroll;
@@ -350,8 +360,8 @@ SeriesValue CDrawTechKLine::GetIndicatorLow()
         if (main && main != this)
             return main->GetIndicatorLow();
     }
-    if (m_pPainter && !(m_pPainter->m_dwStyle & kPainterPercent) && m_pPainter->IsCurrentFigureGrouped() && m_pData)
-        return SeriesValue{m_pIndicator->GetLow().value - static_cast<CKxBase*>(m_pData)->GetLowerBound()};
+    if (CKxBase* owner = SharedPercentAxisOwner())
+        return m_pIndicator->GetLowAtPercent(this, owner->GetLowerBound());
     return m_pIndicator->GetLow();
 }
 
@@ -366,8 +376,8 @@ SeriesValue CDrawTechKLine::GetIndicatorHigh()
         if (main && main != this)
             return main->GetIndicatorHigh();
     }
-    if (m_pPainter && !(m_pPainter->m_dwStyle & kPainterPercent) && m_pPainter->IsCurrentFigureGrouped() && m_pData)
-        return SeriesValue{m_pIndicator->GetHigh().value - static_cast<CKxBase*>(m_pData)->GetUpperBound()};
+    if (CKxBase* owner = SharedPercentAxisOwner())
+        return m_pIndicator->GetHighAtPercent(this, owner->GetUpperBound());
     return m_pIndicator->GetHigh();
 }
 

@@ -45,6 +45,14 @@ public:
     void CalcValueRange(int from, int to, int mode) override;
     SeriesValue GetLow() const override { return SeriesValue(m_object->GetRangeLow()); }
     SeriesValue GetHigh() const override { return SeriesValue(m_object->GetRangeHigh()); }
+    SeriesValue GetLowAtPercent(CDrawTechKLine* figure, double percent) const override
+    {
+        return SeriesValue(m_object->GetRangeLowAtPercent(figure, percent));
+    }
+    SeriesValue GetHighAtPercent(CDrawTechKLine* figure, double percent) const override
+    {
+        return SeriesValue(m_object->GetRangeHighAtPercent(figure, percent));
+    }
     void SetVisibleRange(int first, int end) override;
     int GetShowMode() const override { return m_object->GetTitleSwitch(); }
     void SetShowMode(int mode) override { m_object->SetTitleSwitch(mode); }

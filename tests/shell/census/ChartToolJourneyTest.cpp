@@ -12,6 +12,7 @@
 #include <CustomizeDialog.h>
 #include <ToolBarEx.h>
 #include <CutGannAnalysis.h>
+#include <BarTime.h>
 #include <CutTechAnalysis.h>
 #include <DlgSelectStock.h>
 #include <OverlayStock.h>
@@ -42,6 +43,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -369,8 +371,24 @@ StockCodeInfo* SelectOtherSecurity(CDlgSelectStock& picker, const StockCodeInfo&
     return nullptr;
 }
 
+// Where a figure drew its visible bars, in pixels above its plot's bottom:
+// the highest high and the lowest low.
+struct DrawnBars {
+    int top = 0;
+    int bottom = 0;
+};
+
+DrawnBars DrawnBarsOf(const CDrawTechKLine& figure)
+{
+    const int first = figure.GetFirstVisible();
+    int32_t lowest = 0;
+    const int32_t highest = figure.FindMaxHighMinLow(first, first + figure.GetVisibleCount(), &lowest);
+    return DrawnBars{figure.GetPainter()->ValueToOffset(highest), figure.GetPainter()->ValueToOffset(lowest)};
+}
+
 // "叠加股票" on the daily chart: the security chosen in the picker is laid
-// over the chart with bars of its own.
+// over the chart with bars of its own; in percent coordinates each series is
+// measured against its own first open, and the axis spans what both reach.
 TEST_F(ChartToolMarketJourney, TheOverlayPickerAddsTheChosenSecurityToTheChart)
 {
     const StockCodeInfo& shown = *page->GetCurrentStock();
@@ -394,9 +412,54 @@ TEST_F(ChartToolMarketJourney, TheOverlayPickerAddsTheChosenSecurityToTheChart)
         const OverlayStock* overlay = FindOverlay(chart->Stocks(), chosen->code);
         return chart->Stocks().size() >= 2 && overlay && overlay->count > 10;
     };
-    EXPECT_TRUE(KxPumpMessagesUntil(overlaid, 10000)) << "the chart shows no overlay of " << chosen->GetName();
+    ASSERT_TRUE(KxPumpMessagesUntil(overlaid, 10000)) << "the chart shows no overlay of " << chosen->GetName();
     EXPECT_EQ(asked, std::vector<std::string>{"是否切换到百分比坐标?"});
+    // The local history may start later than the page's bars; the server's
+    // answer fills the overlay's first days.
+    const OverlayStock& overlay = *FindOverlay(chart->Stocks(), chosen->code);
+    const auto everyDayPriced = [&overlay] {
+        return std::none_of(overlay.records.get(), overlay.records.get() + overlay.count,
+                            [](const DayRecord& bar) { return bar.date == kGapDate; });
+    };
+    EXPECT_TRUE(KxPumpMessagesUntil(everyDayPriced, 10000)) << "the overlay's own bars did not arrive";
     kxshelltest::SaveWindowPicture(page->m_hWnd, "kline-overlay.png");
+
+    double upper = -1e300;
+    double lower = 1e300;
+    for (const auto& stock : chart->Stocks()) {
+        double high = 0;
+        double low = 0;
+        ASSERT_TRUE(static_cast<CDrawTechKLine*>(stock->figure)->GetPercentRange(&high, &low));
+        upper = std::max(upper, high);
+        lower = std::min(lower, low);
+    }
+    EXPECT_DOUBLE_EQ(chart->GetUpperBound(), upper);
+    EXPECT_DOUBLE_EQ(chart->GetLowerBound(), lower);
+    EXPECT_LT(upper - lower, 100) << "an index and a stock of one market over a few weeks";
+    int height = 0;
+    int highestTop = 0;
+    int lowestBottom = INT_MAX;
+    for (const auto& stock : chart->Stocks()) {
+        SCOPED_TRACE(stock->code.code);
+        const auto& figure = *static_cast<CDrawTechKLine*>(stock->figure);
+        const CFigurePainter& painter = *figure.GetPainter();
+        // The axis labels its ends in percent of the figure's own base.
+        EXPECT_NEAR((painter.m_dMax / painter.m_dBaseValue - 1) * 100, upper, 1e-6);
+        EXPECT_NEAR((painter.m_dMin / painter.m_dBaseValue - 1) * 100, lower, 1e-6);
+        // Neither series squeezed: each fills the share of the pane its
+        // own swing is worth, and between them they fill the pane.
+        height = painter.GetPlotRect().bottom - painter.GetPlotRect().top;
+        double high = 0;
+        double low = 0;
+        figure.GetPercentRange(&high, &low);
+        const DrawnBars drawn = DrawnBarsOf(figure);
+        EXPECT_NEAR(drawn.top - drawn.bottom, height * (high - low) / (upper - lower), 2);
+        EXPECT_GT(drawn.top - drawn.bottom, height / 4);
+        highestTop = std::max(highestTop, drawn.top);
+        lowestBottom = std::min(lowestBottom, drawn.bottom);
+    }
+    EXPECT_NEAR(highestTop, height, 1) << "nothing reaches the pane's top";
+    EXPECT_NEAR(lowestBottom, 0, 1) << "nothing reaches the pane's bottom";
 }
 
 // "套利分析" opens from its command with the chart's security as the first
