@@ -3,6 +3,7 @@
 // with nothing of the program replaced.
 #include "LoggedInProgram.h"
 
+#include <CutPageCommands.h>
 #include <DataDownload.h>
 #include <FavoriteStore.h>
 #include <KxChildFrame.h>
@@ -472,8 +473,7 @@ std::string NameSecondInstrument(CTLFXdlg& arbitrage, const StockCode& security)
 // content view), or null.
 CCutTechAnalysis* ChartOf(CKxChildFrame& frame)
 {
-    auto* container = dynamic_cast<CViewCutPage*>(frame.GetCurrentCutPage());
-    CViewCutPage* view = container && container->GetContentView() ? container->GetContentView() : container;
+    CViewCutPage* view = PageContentView(frame.GetCurrentCutPage());
     return view ? dynamic_cast<CCutTechAnalysis*>(view->GetOwnCut(kCutTechAnalysis)) : nullptr;
 }
 
@@ -522,7 +522,7 @@ TEST_F(ChartToolMarketJourney, TheArbitrageDialogCompilesItsFormulaAndShowsTheSa
     EXPECT_EQ(withoutGroup.boxes, std::vector<std::string>{"套利分析组合图不存在，请手手工加入！"});
     EXPECT_TRUE(withoutGroup.closed);
 
-    // "另存为" copies the shown combination under the name, "添加" adds TLFX.
+    // "另存为" names the new combination, "添加" puts TLFX in it.
     const auto sheet = [] { return dynamic_cast<CPropertySheet*>(CWnd::FromHandle(::GetActiveWindow())); };
     bool askedName = false, picked = false;
     kxtest::ModalLoopDriver combinations(
