@@ -171,6 +171,21 @@ function(kx_test_program_folder_with_library target library file)
   add_dependencies(${target} ${target}_${library})
 endfunction()
 
+# The formula library's default trees as a fresh install has them, in
+# defaults/ of the test program's folder, for the journeys to copy into the
+# settings folder. The installer keeps a tree already there, so the folder is
+# written anew whenever the installer changes.
+function(kx_test_default_formula_trees target)
+  set(folder ${CMAKE_BINARY_DIR}/testbin/${target}/defaults)
+  add_custom_command(OUTPUT ${folder}.stamp
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${folder}
+    COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 $<TARGET_FILE:formix-default-trees> ${folder}
+    COMMAND ${CMAKE_COMMAND} -E touch ${folder}.stamp
+    DEPENDS formix-default-trees)
+  add_custom_target(${target}_default_trees DEPENDS ${folder}.stamp)
+  add_dependencies(${target} ${target}_default_trees)
+endfunction()
+
 function(kx_test_program_folder_with_commlet target)
   kx_test_program_folder_with_library(${target} Commlet libCommlet.so)
 endfunction()

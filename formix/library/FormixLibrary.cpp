@@ -23,6 +23,9 @@ namespace {
 struct FormixLifetime {
     FormixLifetime()
     {
+        // Made before this object, the run log's path is destroyed after it:
+        // a manager deleted below may still write the log.
+        GetRunLogPath();
         RegisterFormixResources();
         InstallFeatureDialogs();
     }

@@ -25,7 +25,8 @@ struct DefaultFormula {
 };
 
 // The K-line page's panes: price averages over the bars, the volume pane and
-// the MACD pane, and KDJ, the forex page's third pane.
+// the MACD pane, and KDJ, the forex page's third pane; and the host formula
+// of the arbitrage analysis.
 constexpr DefaultFormula kTechnicalIndicators[] = {
     {"MA", "均线", "MA1:MA(CLOSE,5);\r\nMA2:MA(CLOSE,10);\r\nMA3:MA(CLOSE,20);\r\nMA4:MA(CLOSE,60);"},
     {"VOL", "成交量", "VOLUME:VOL,VOLSTICK;\r\nMA1:MA(VOLUME,5);\r\nMA2:MA(VOLUME,10);"},
@@ -33,6 +34,9 @@ constexpr DefaultFormula kTechnicalIndicators[] = {
      "DIF:EMA(CLOSE,12)-EMA(CLOSE,26);\r\nDEA:EMA(DIF,9);\r\nMACD:(DIF-DEA)*2,COLORSTICK;"},
     {"KDJ", "随机指标",
      "RSV:=(CLOSE-LLV(LOW,9))/(HHV(HIGH,9)-LLV(LOW,9))*100;\r\nK:SMA(RSV,3,1);\r\nD:SMA(K,3,1);\r\nJ:3*K-2*D;"},
+    // The arbitrage dialog's host formula: it writes its two instruments'
+    // lines over this text and has it compiled; until then it shows the close.
+    {"TLFX", "套利分析", "计算结果:CLOSE;"},
 };
 
 std::vector<uint8_t> TechnicalTreeBytes()

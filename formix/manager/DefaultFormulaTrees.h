@@ -1,5 +1,6 @@
 // The formulas a fresh installation carries: the technical indicators that
-// the K-line page's default panes name, in the manager's tree file.
+// the K-line page's default panes name and the arbitrage analysis's host
+// formula "TLFX", in the manager's tree file.
 #pragma once
 
 #include <string>

@@ -103,7 +103,8 @@ bool ChooseFuturesStock(CWnd* parent, StockCode& chosen)
     dialog.m_wMode = kPickReturnCode;
     dialog.m_wMarketFilter = kFuturesFilter;
     dialog.m_pResultRecord = &result;
-    if (dialog.DoModal() != IDOK)
+    // OK over an empty list chooses nothing.
+    if (dialog.DoModal() != IDOK || result.code.GetCodeString().empty())
         return false;
     chosen = result.code;
     return true;

@@ -1,6 +1,7 @@
 #include "ChartToolWiring.h"
 
 #include "ClientStartup.h"
+#include "CutPageCommands.h"
 #include <ApplicationProfile.h>
 #include "FormixModule.h"
 #include "KxChildFrame.h"
@@ -27,6 +28,7 @@
 #include <ReplayDlg.h>
 #include <SettingsListBox.h>
 #include <TLFXdlg.h>
+#include <ViewCutPage.h>
 
 namespace {
 
@@ -93,8 +95,9 @@ void WireChartToolServices()
     services.promptInputText = [](const std::string& title, const std::string& prompt) {
         return PromptInputText(title, prompt, "", nullptr, 0);
     };
+    // The library takes the address of the string object, not of its characters.
     services.compileFormulaText = [](const std::string& text, CExpression* formula) {
-        return g_formixModule && g_formixModule->OnMessage(g_msgCompileDragData, reinterpret_cast<WPARAM>(text.c_str()),
+        return g_formixModule && g_formixModule->OnMessage(g_msgCompileDragData, reinterpret_cast<WPARAM>(&text),
                                                            reinterpret_cast<LPARAM>(formula)) != 0;
     };
     // The formula manager in its selection mode; the chosen formula comes
@@ -104,10 +107,12 @@ void WireChartToolServices()
         request.extra2 = parent ? int32_t(parent->GetSafeHwnd().id) : 0;
         return CallOpenExpress(0, &request) == IDOK ? static_cast<CExpression*>(request.pSecond) : nullptr;
     };
+    // A saved page shows its chart in its content view: the layout and the
+    // security go there.
     services.openSavedPage = [](const std::string& name, bool& pageMissing) -> CWnd* {
         CKxChildFrame* frame = shellpages::OpenSavedPage(name, TRUE);
         pageMissing = frame == nullptr;
-        return frame ? frame->GetCurrentCutPage() : nullptr;
+        return frame ? PageContentView(frame->GetCurrentCutPage()) : nullptr;
     };
     services.showStockOnPage = [](CWnd* page, const void* stock) {
         auto* view = dynamic_cast<CKxView*>(page);
@@ -117,6 +122,9 @@ void WireChartToolServices()
         item.Clear();
         item.code = static_cast<const StockCodeInfo*>(stock)->code;
         view->ShowStockPage(&item, true, true, 0, 0, false);
+        if (auto* cutPage = dynamic_cast<CViewCutPage*>(view))
+            if (CPageFrame* frame = cutPage->GetParentChildFrame())
+                frame->RefreshPageRequests();
     };
 }
 

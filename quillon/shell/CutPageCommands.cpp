@@ -89,25 +89,21 @@ bool RunCutPageCommand(UINT id, CWnd* page)
     return true;
 }
 
-namespace cutpagecmd {
-
-CViewCutPage* CommandPage(CWnd* page)
+CViewCutPage* PageContentView(CWnd* page)
 {
     auto* cutPage = dynamic_cast<CViewCutPage*>(page);
     CViewCutPage* content = cutPage ? cutPage->GetContentView() : nullptr;
     return content ? content : cutPage;
 }
 
-}  // namespace cutpagecmd
-
 bool RunOwnPageCommand(UINT id, CWnd* page)
 {
-    CViewCutPage* target = cutpagecmd::CommandPage(page);
+    CViewCutPage* target = PageContentView(page);
     return target && target->OnPageCommand(id) != 0;
 }
 
 bool UpdateOwnPageCommand(CCmdUI* ui, CWnd* page)
 {
-    CViewCutPage* target = cutpagecmd::CommandPage(page);
+    CViewCutPage* target = PageContentView(page);
     return target && target->OnPageUpdateCommand(ui) != 0;
 }

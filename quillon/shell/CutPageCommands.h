@@ -8,6 +8,7 @@
 
 class CCmdUI;
 class CKxGridTable;
+class CViewCutPage;
 class CWnd;
 
 // The grid of the cut page's table window; null for other windows or without one.
@@ -21,3 +22,6 @@ CWnd* DoubleClickTarget(CWnd* page);
 // tabbed page, else the page; false when the page did not take it.
 bool RunOwnPageCommand(UINT id, CWnd* page);
 bool UpdateOwnPageCommand(CCmdUI* ui, CWnd* page);
+// The content view of a tabbed page (a saved page holds its chart there),
+// else the page; null when it is no cut page.
+CViewCutPage* PageContentView(CWnd* page);

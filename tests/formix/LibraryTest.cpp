@@ -175,3 +175,26 @@ TEST(FormixLibrary, FeatureRequestsOpenTheirWindows)
     kx::DeleteFilePath(hitsFile);
     FormixCoreTest::RemoveTreeFiles();
 }
+
+// A manager left open is deleted when the library unloads at exit; when its
+// save then fails (here its settings folder is gone), the line it writes to
+// the run log finds the log's path still there.
+TEST(FormixLibraryDeathTest, UnloadingAfterTheAlarmManagersSaveFailedEndsCleanly)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            kx::DynamicLibrary formix;
+            FormixBinding bound;
+            FormixTestHost host;
+            if (!formix.Load("Formix.dll") || !bound.Bind(formix) || !host.Make())
+                std::_Exit(2);
+            bound.openCompile(host.m_hWnd, nullptr, 0);
+            ExpressRequest request(0xE00);
+            if (!bound.openExpress(0, &request))
+                std::_Exit(3);
+            kx::RemoveFolderTree(kx::GetProgramFolder() + "Setting");
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}

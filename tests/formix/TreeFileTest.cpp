@@ -1,8 +1,9 @@
 // The formula export file and the trees stored in it: header, packing, the
-// byte image of a tree file, damaged files and the kept copy of an unreadable
-// tree file.
+// byte image of a tree file, damaged files, the kept copy of an unreadable
+// tree file, and the tree a fresh installation carries.
 #include "FormixTestSupport.h"
 
+#include <DefaultFormulaTrees.h>
 #include <ExportFile.h>
 #include <FormulaFileHeader.h>
 #include <kxplat/Archive.h>
@@ -311,4 +312,30 @@ TEST_F(TreeFileTest, ReadOnlyTreeFileLoads)
     tree.LoadTree(GetSharedMaps().formulas, "技术指标", 1);
     EXPECT_TRUE(tree.FindSubGroup("自定义", HTREEITEM()));
     chmod(kx::ToNativePath(path).c_str(), 0644);
+}
+
+// A fresh installation's indicator tree loads with every formula compiling,
+// among them the arbitrage host formula, which then takes the text the
+// arbitrage dialog writes; an installation over a user's tree keeps it.
+TEST_F(TreeFileTest, TheInstalledDefaultTreeCarriesTheIndicatorsAndTheArbitrageHostFormula)
+{
+    ASSERT_TRUE(InstallDefaultFormulaTrees(GetSysPath(SysPathSetting)));
+    CFormulaTree& tree = MakeTree("技术指标");
+    tree.LoadTree(GetSharedMaps().formulas, "技术指标", 1);
+    for (const char* name : {"MA", "VOL", "MACD", "KDJ", "TLFX"}) {
+        CValue* entry = nullptr;
+        ASSERT_TRUE(GetSharedMaps().formulas->LookupExpression(name, 1, entry)) << name;
+        EXPECT_NE(entry->GetCompiledExp(), nullptr) << name << " does not compile";
+    }
+    CValue* arbitrage = nullptr;
+    GetSharedMaps().formulas->LookupExpression("TLFX", 1, arbitrage);
+    EXPECT_EQ(arbitrage->GetExp()->Compile("A1:\"X1$close\",1073807360;\r\nB2:\"Y2$close\",1073807360;\r\n"
+                                           "计算结果:A1-B2;\r\n"),
+              0);
+
+    const Bytes users = PackedFile(IndicatorTreeArchive());
+    const std::string path = SettingPath("技术指标.exp");
+    WriteFile(path, users);
+    ASSERT_TRUE(InstallDefaultFormulaTrees(GetSysPath(SysPathSetting)));
+    EXPECT_EQ(ReadBytes(path), std::string(users.begin(), users.end()));
 }

@@ -3,6 +3,7 @@
 #include <Expression.h>
 #include <ExpressionMap.h>
 #include <PublicData.h>
+#include <RegisteredMessages.h>
 #include <ServerSession.h>
 #include <Value.h>
 
@@ -53,6 +54,16 @@ CWnd* ActivePicker()
         active->GetWindowText(caption);
     const bool asked = caption.rfind("请选择", 0) == 0 && caption.find("技术指标") != std::string::npos;
     return asked || caption.rfind("选择指标", 0) == 0 ? active : nullptr;
+}
+
+bool ChooseInPicker(CExpression* formula)
+{
+    CWnd* picker = ActivePicker();
+    if (!picker)
+        return false;
+    const bool taken = picker->SendMessage(g_msgCompileDragData, 4098, reinterpret_cast<LPARAM>(formula)) == 1;
+    picker->SendMessage(WM_COMMAND, IDOK);
+    return taken;
 }
 
 void StandInView::OnDraw(CDC* pDC)

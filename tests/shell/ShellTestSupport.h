@@ -72,6 +72,9 @@ CExpression* LibraryFormula(const char* name);
 // The library's indicator picker in front: its caption is the asker's
 // ("请选择技术指标", "请选择添加技术指标"), or its own; else null.
 CWnd* ActivePicker();
+// The user chooses the formula in the picker in front and closes it with
+// OK; false when the picker did not take it.
+bool ChooseInPicker(CExpression* formula);
 
 // Writes the window (and, when given, a pop-up drawn at its place) as a PNG
 // into the test program's folder; returns the path.

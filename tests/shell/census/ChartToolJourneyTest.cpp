@@ -3,7 +3,9 @@
 // with nothing of the program replaced.
 #include "LoggedInProgram.h"
 
+#include <CutPageCommands.h>
 #include <DataDownload.h>
+#include <FavoriteStore.h>
 #include <KxChildFrame.h>
 #include <MainFrame.h>
 #include <QuorMainRequests.h>
@@ -18,6 +20,7 @@
 #include <OverlayStock.h>
 #include <DialogResources.h>
 #include <DrawGannBase.h>
+#include <Expression.h>
 #include <MoveCostDlg.h>
 #include <MoveCostSettings.h>
 #include <PageFrame.h>
@@ -27,6 +30,7 @@
 #include <SettingsListBox.h>
 #include <StockManager.h>
 #include <TLFXdlg.h>
+#include <TechUnionDlg.h>
 #include <UpdatePanHouData.h>
 #include <ViewCutPage.h>
 
@@ -38,6 +42,7 @@
 #include <kxplat/ListBox.h>
 #include <kxplat/MessageLoop.h>
 #include <kxplat/Picture.h>
+#include <kxplat/PropertySheet.h>
 #include <kxplat/ToolBarCustomize.h>
 
 #include <gtest/gtest.h>
@@ -46,12 +51,18 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace {
 
+using kxshelltest::ActivePicker;
+using kxshelltest::ChooseInPicker;
+using kxshelltest::ForgetUserPage;
+using kxshelltest::LibraryFormula;
 using kxshelltest::OpenChartPage;
+using kxshelltest::RunNamedPageCommand;
 
 constexpr UINT kGannSquareCommand = 30284;
 constexpr UINT kGannHexagonCommand = 30285;
@@ -323,13 +334,19 @@ namespace {
 
 constexpr UINT kOverlayPickerCommand = 30089;
 constexpr UINT kArbitrageCommand = 30268;
-// The arbitrage dialog's first instrument.
+// The arbitrage dialog's instruments and the second one's "选择品种".
 constexpr UINT kFirstInstrument = 10036;
+constexpr UINT kSecondInstrument = 10037;
+constexpr UINT kChooseSecondInstrument = 10064;
+constexpr UINT kSavePageAsCommand = 40505;
+constexpr UINT kIndicatorCombinationsCommand = 30093;  // "定义指标图..."
+constexpr const char* kArbitragePage = "套利分析";
 
 class ChartToolMarketJourney : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        ASSERT_TRUE(treesInstalled);
         ASSERT_NE(program.StartPage(), nullptr) << "the program did not log in";
         page = OpenChartPage(105, "600000");
         ASSERT_NE(page, nullptr);
@@ -349,6 +366,7 @@ protected:
         ASSERT_EQ(ActiveKxFrame(nullptr), frame);
     }
 
+    const bool treesInstalled = kxshelltest::InstallFreshFormulaTrees();
     kxshelltest::LoggedInProgram program{
         kxtest::FixtureOptions{.market = {.seed = 7, .securities = 200, .tradingDate = 20240105}}};
     CViewCutPage* page = nullptr;
@@ -462,29 +480,154 @@ TEST_F(ChartToolMarketJourney, TheOverlayPickerAddsTheChosenSecurityToTheChart)
     EXPECT_NEAR(lowestBottom, 0, 1) << "nothing reaches the pane's bottom";
 }
 
-// "套利分析" opens from its command with the chart's security as the first
-// instrument; a security named with the keyboard wizard replaces it.
-TEST_F(ChartToolMarketJourney, TheArbitrageDialogTakesThePagesSecurityAndOneNamedWithTheWizard)
+// What one OK of "套利分析" left: the message boxes it showed, whether the
+// dialog closed, and the formula text it wrote.
+struct ArbitrageOk {
+    std::vector<std::string> boxes;
+    bool closed = false;
+    std::string formulaText;
+};
+
+// The user opens "套利分析" from the frame, lets `choose` fill the
+// instruments, presses OK and, when the dialog stays open, cancels it.
+ArbitrageOk PressArbitrageOk(CKxChildFrame& frame, const std::function<void(CTLFXdlg&)>& choose)
 {
+    ArbitrageOk result;
+    KxCommonDialogHookScope answers([&result](KxCommonDialogRequest& request) {
+        result.boxes.push_back(request.text);
+        return IDOK;
+    });
+    kxtest::ModalLoopDriver open([] { return ActiveOf<CTLFXdlg>() != nullptr; },
+                                 [&] {
+                                     CTLFXdlg* arbitrage = ActiveOf<CTLFXdlg>();
+                                     choose(*arbitrage);
+                                     arbitrage->SendMessage(WM_COMMAND, IDOK);
+                                     result.formulaText = arbitrage->FormulaText();
+                                     result.closed = !arbitrage->IsWindowVisible();
+                                     if (!result.closed)
+                                         arbitrage->SendMessage(WM_COMMAND, IDCANCEL);
+                                 });
+    frame.SendMessage(WM_COMMAND, kArbitrageCommand);
+    EXPECT_TRUE(open.Acted()) << "the arbitrage dialog did not open";
+    return result;
+}
+
+// The second instrument as the user names it: "选择品种" makes it the target
+// and offers the futures contracts, of which this session has none, so OK
+// there leaves it empty; the keyboard wizard then names the security.
+// Its instrument text afterwards.
+std::string NameSecondInstrument(CTLFXdlg& arbitrage, const StockCode& security)
+{
+    kxtest::ModalLoopDriver pick([] { return ActiveOf<CDlgSelectStock>() != nullptr; },
+                                 [] { ActiveOf<CDlgSelectStock>()->SendMessage(WM_COMMAND, IDOK); });
+    arbitrage.SendMessage(WM_COMMAND, kChooseSecondInstrument);
+    EXPECT_TRUE(pick.Acted()) << "选择品种 opened no picker";
+    std::string named;
+    arbitrage.GetDlgItemText(kSecondInstrument, named);
+    EXPECT_EQ(named, "") << "OK over the empty picker chose an instrument";
+    DragDataRecord answer;  // the wizard's answer
+    answer.stock = security;
+    arbitrage.SendMessage(g_msgCompileDragData, 0, reinterpret_cast<LPARAM>(&answer));
+    arbitrage.GetDlgItemText(kSecondInstrument, named);
+    return named;
+}
+
+// The chart of the page frame's current page (a saved page holds it in its
+// content view), or null.
+CCutTechAnalysis* ChartOf(CKxChildFrame& frame)
+{
+    CViewCutPage* view = PageContentView(frame.GetCurrentCutPage());
+    return view ? dynamic_cast<CCutTechAnalysis*>(view->GetOwnCut(kCutTechAnalysis)) : nullptr;
+}
+
+// "套利分析" takes the chart's security as its first instrument and one named
+// with the keyboard wizard in its place. A new user's OK compiles the written
+// text into the shipped host formula "TLFX" and then finds no saved page
+// "套利分析"; once the user saved one it opens, without a favourite group
+// "套利分析" only with a warning; once the user made that group on the
+// indicator combinations page, OK lays the page's chart out from it, and the
+// page shows the first instrument.
+TEST_F(ChartToolMarketJourney, TheArbitrageDialogCompilesItsFormulaAndShowsTheSavedPageLaidOutFromItsGroup)
+{
+    ForgetUserPage(kArbitragePage);
     const StockCodeInfo& shown = *page->GetCurrentStock();
     const StockCode other{0x1101, {'6', '0', '0', '0', '0', '1'}};
     const StockCodeInfo* named = GetStock(&other, false);
     ASSERT_NE(named, nullptr);
-    std::string first, replaced;
-    kxtest::ModalLoopDriver open([] { return ActiveOf<CTLFXdlg>() != nullptr; },
-                                 [&] {
-                                     CTLFXdlg* arbitrage = ActiveOf<CTLFXdlg>();
-                                     arbitrage->GetDlgItemText(kFirstInstrument, first);
-                                     DragDataRecord answer;  // the wizard's answer
-                                     answer.stock = other;
-                                     arbitrage->SendMessage(g_msgCompileDragData, 0, reinterpret_cast<LPARAM>(&answer));
-                                     arbitrage->GetDlgItemText(kFirstInstrument, replaced);
-                                     arbitrage->SendMessage(WM_COMMAND, IDCANCEL);
-                                 });
-    frame->SendMessage(WM_COMMAND, kArbitrageCommand);
-    ASSERT_TRUE(open.Acted()) << "the arbitrage dialog did not open";
+    CExpression* shipped = LibraryFormula("TLFX");
+    ASSERT_NE(shipped, nullptr) << "the fresh install carries no formula TLFX";
+
+    std::string first, replaced, second;
+    const ArbitrageOk newUser = PressArbitrageOk(*frame, [&](CTLFXdlg& arbitrage) {
+        arbitrage.GetDlgItemText(kFirstInstrument, first);
+        DragDataRecord answer;  // the wizard's answer
+        answer.stock = other;
+        arbitrage.SendMessage(g_msgCompileDragData, 0, reinterpret_cast<LPARAM>(&answer));
+        arbitrage.GetDlgItemText(kFirstInstrument, replaced);
+        second = NameSecondInstrument(arbitrage, shown.code);
+    });
     EXPECT_EQ(first, shown.code.GetCodeString() + " - " + shown.GetName());
     EXPECT_EQ(replaced, named->code.GetCodeString() + " - " + named->GetName());
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(newUser.boxes, std::vector<std::string>{"套利分析页面不存在！"});
+    EXPECT_FALSE(newUser.closed);
+    CExpression* compiled = LibraryFormula("TLFX");
+    ASSERT_NE(compiled, nullptr);
+    ASSERT_FALSE(newUser.formulaText.empty());
+    EXPECT_EQ(std::string(compiled->GetSource().c_str()), newUser.formulaText);
+    EXPECT_TRUE(compiled->IsCompiled());
+
+    RunNamedPageCommand(*frame, kSavePageAsCommand, kArbitragePage);
+    CKxChildFrame* saved = KxFrame(FindOpenPage(kArbitragePage));
+    ASSERT_NE(saved, nullptr) << "Save As made no page 套利分析";
+    const auto choose = [&other](CTLFXdlg& arbitrage) { NameSecondInstrument(arbitrage, other); };
+    const ArbitrageOk withoutGroup = PressArbitrageOk(*saved, choose);
+    EXPECT_EQ(withoutGroup.boxes, std::vector<std::string>{"套利分析组合图不存在，请手手工加入！"});
+    EXPECT_TRUE(withoutGroup.closed);
+
+    // "另存为" names the new combination, "添加" puts TLFX in it.
+    const auto sheet = [] { return dynamic_cast<CPropertySheet*>(CWnd::FromHandle(::GetActiveWindow())); };
+    bool askedName = false, picked = false;
+    kxtest::ModalLoopDriver combinations(
+        [&] { return sheet() && dynamic_cast<CTechUnionDlg*>(sheet()->GetActivePage()); }, [&] {
+            CPropertySheet* settings = sheet();
+            auto& combination = *dynamic_cast<CTechUnionDlg*>(settings->GetActivePage());
+            kxtest::ModalLoopDriver name([] { return ActiveDialogOfClass("CDlgPublicInput") != nullptr; },
+                                         [] {
+                                             CDialog* prompt = ActiveDialogOfClass("CDlgPublicInput");
+                                             prompt->SetDlgItemText(IDC_PUBLIC_INPUT_EDIT, kArbitragePage);
+                                             prompt->SendMessage(WM_COMMAND, IDOK);
+                                         });
+            combination.SendMessage(WM_COMMAND, IDC_COMBINATION_SAVE_AS);
+            askedName = name.Acted();
+            kxtest::ModalLoopDriver pick([] { return ActivePicker() != nullptr; },
+                                         [&] { picked = ChooseInPicker(LibraryFormula("TLFX")); });
+            combination.SendMessage(WM_COMMAND, IDC_COMBINATION_ADD);
+            settings->EndDialog(IDOK);
+        });
+    saved->SendMessage(WM_COMMAND, kIndicatorCombinationsCommand);
+    ASSERT_TRUE(combinations.Acted()) << "定义指标图 opened no indicator combinations page";
+    EXPECT_TRUE(askedName) << "另存为 asked no name";
+    EXPECT_TRUE(picked) << "添加 took no TLFX";
+
+    const ArbitrageOk withGroup = PressArbitrageOk(*saved, choose);
+    EXPECT_EQ(withGroup.boxes, std::vector<std::string>{});
+    EXPECT_TRUE(withGroup.closed);
+    CKxChildFrame* shownPage = KxFrame(FindOpenPage(kArbitragePage));
+    ASSERT_NE(shownPage, nullptr);
+    EXPECT_EQ(ActiveKxFrame(nullptr), shownPage);
+    CCutTechAnalysis* arbitrageChart = ChartOf(*shownPage);
+    ASSERT_NE(arbitrageChart, nullptr) << "the page 套利分析 shows no chart";
+    EXPECT_NE(arbitrageChart->LayoutText().find("TLFX"), std::string::npos) << arbitrageChart->LayoutText();
+    ASSERT_NE(arbitrageChart->GetStock(), nullptr);
+    EXPECT_EQ(arbitrageChart->GetStock()->code, shown.code) << "the page does not show the first instrument";
+    EXPECT_TRUE(KxPumpMessagesUntil(
+        [arbitrageChart] { return !arbitrageChart->Stocks().empty() && arbitrageChart->Stocks().front()->count > 10; },
+        10000))
+        << "the first instrument's bars did not arrive";
+    kxshelltest::SaveWindowPicture(shownPage->GetCurrentCutPage()->m_hWnd, "arbitrage-page.png");
+    WriteFavoriteEntry(kArbitragePage, nullptr);
+    ForgetUserPage(kArbitragePage);
 }
 
 }  // namespace

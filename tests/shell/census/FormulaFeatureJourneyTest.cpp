@@ -37,47 +37,27 @@
 namespace {
 
 using kxshelltest::ActivePicker;
+using kxshelltest::ChooseInPicker;
 using kxshelltest::ActiveWindowTitled;
 using kxshelltest::LibraryFormula;
 
 // The period ranking's measure "用户自定义" and the name of its formula.
 constexpr int kUserMeasure = 1164, kMeasureFormula = 10299;
 
-// The user chooses the formula in the picker and closes it with OK.
-void ChooseInPicker(CExpression* formula)
-{
-    CWnd* picker = ActivePicker();
-    EXPECT_EQ(picker->SendMessage(g_msgCompileDragData, 4098, reinterpret_cast<LPARAM>(formula)), 1);
-    picker->SendMessage(WM_COMMAND, IDOK);
-}
-
 std::string FavoriteValue(const char* key)
 {
     return AfxGetApp()->GetProfileString(kFavoriteSection, key, "?");
 }
 
-// The library's default trees as a fresh install has them, from the copy the
-// build wrote for the tests.
-struct FreshFormulaTrees {
-    FreshFormulaTrees()
-    {
-        const std::string tree = "技术指标.exp";
-        ::CreateDirectory(GetSysPath(SysPathSetting).c_str());
-        installed = kx::CopyFilePath(kx::GetProgramFolder() + "defaults\\Setting\\" + tree,
-                                     GetSysPath(SysPathSetting) + tree, false);
-    }
-    bool installed = false;
-};
-
 class FormulaFeatureJourney : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(trees.installed);
+        ASSERT_TRUE(treesInstalled);
         ASSERT_NE(program.StartPage(), nullptr) << "the program did not log in";
     }
 
-    FreshFormulaTrees trees;
+    const bool treesInstalled = kxshelltest::InstallFreshFormulaTrees();
     kxshelltest::LoggedInProgram program;
 };
 
@@ -103,7 +83,7 @@ TEST_F(FormulaFeatureJourney, ThePagesThatPickAFormulaTakeTheOneChosenInTheLibra
     CExpression* kdj = LibraryFormula("KDJ");
     ASSERT_NE(kdj, nullptr);
     const auto pick = [kdj](const std::function<void()>& ask) {
-        kxtest::ModalLoopDriver picker([] { return ActivePicker() != nullptr; }, [kdj] { ChooseInPicker(kdj); });
+        kxtest::ModalLoopDriver picker([] { return ActivePicker() != nullptr; }, [kdj] { EXPECT_TRUE(ChooseInPicker(kdj)); });
         ask();
         return picker.Acted();
     };

@@ -100,6 +100,14 @@ void LoggedInProgram::ForgetRequests()
     m_requests.clear();
 }
 
+bool InstallFreshFormulaTrees()
+{
+    const std::string tree = "技术指标.exp";
+    const std::string settings = GetSysPath(SysPathSetting);
+    return kx::CreateFolderChain(settings) &&
+           kx::CopyFilePath(kx::GetProgramFolder() + "defaults\\Setting\\" + tree, settings + tree, false);
+}
+
 void ForgetUserPage(const std::string& name)
 {
     PageInfo page;

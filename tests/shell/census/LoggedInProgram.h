@@ -59,6 +59,10 @@ private:
     bool m_keepSettings = false;
 };
 
+// The formula library's default trees as a fresh install has them beside
+// the program, from the copy the build wrote for the tests; false when they
+// could not be copied. Before the program starts.
+bool InstallFreshFormulaTrees();
 // A user page of an earlier run left neither in the registry nor as a file.
 void ForgetUserPage(const std::string& name);
 // A page command whose page dialog the user answers with a name: New Page

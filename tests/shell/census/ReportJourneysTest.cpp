@@ -229,15 +229,6 @@ kxtest::FixtureOptions ClosedMarket()
     return options;
 }
 
-// The formula library's technical indicators as a fresh install has them:
-// the copy the build wrote for the tests.
-bool InstallFormulaTrees()
-{
-    const std::string settings = GetSysPath(SysPathSetting);
-    return kx::CreateFolderChain(settings) &&
-           kx::CopyFilePath(kx::GetProgramFolder() + "defaults\\Setting\\技术指标.exp", settings + "技术指标.exp", false);
-}
-
 CGridReportAnalysisBase* ActiveReport() { return dynamic_cast<CGridReportAnalysisBase*>(TableOf(ActiveCutPage())); }
 
 // Clicks a shown button of the report page's tool bar.
@@ -318,7 +309,7 @@ protected:
             kRunDeadlineMs);
     }
 
-    const bool trees = InstallFormulaTrees();
+    const bool trees = kxshelltest::InstallFreshFormulaTrees();
     kxshelltest::LoggedInProgram program{ClosedMarket()};
     std::vector<std::string> boxes;
     KxCommonDialogHookScope answers{[this](KxCommonDialogRequest& box) {
