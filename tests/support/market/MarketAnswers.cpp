@@ -251,7 +251,8 @@ void AppendMinuteBars(std::vector<DayRecord>& bars, const std::vector<SyntheticM
         }
         bar.close = path[size_t(end)].price;
         bar.volume = (path[size_t(end)].volume - path[size_t(end - n)].volume) / 100;
-        bar.amount = int32_t(std::min(path[size_t(end)].amount - path[size_t(end - n)].amount, double(INT32_MAX)));
+        const double yuan = path[size_t(end)].amount - path[size_t(end - n)].amount;
+        bar.amount = int32_t(std::min(yuan * kBarAmountPerYuan, double(INT32_MAX)));
         bar.date = MinuteBarTime(date, MinuteOfDay(end));
         bar.extraPrice = kNoExtraPrice;
         bars.push_back(bar);

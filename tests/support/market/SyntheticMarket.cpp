@@ -600,7 +600,7 @@ const SyntheticMarket::History& SyntheticMarket::HistoryOf(const SyntheticSecuri
         bar.low = std::min({RoundTo(std::max(bottom, lower), tick), bar.open, bar.close});
         const double hands = baseHands * (1 + 4 * std::abs(returns[i]) / shape.volatility) * random.Between(0.6, 1.4);
         bar.volume = uint32_t(hands);
-        bar.amount = ClampToInt32(hands * 100 * (bar.high + bar.low) / 2000.0);
+        bar.amount = ClampToInt32(hands * 100 * (bar.high + bar.low) / 2000.0 * kBarAmountPerYuan);
         bar.extraPrice = kNoExtraPrice;
         history.bars.push_back(bar);
     }

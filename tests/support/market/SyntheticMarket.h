@@ -57,6 +57,10 @@ struct SyntheticMarketOptions {
 // Minutes of the trading day (index 0 = 09:30, 240 = 15:00).
 constexpr int kTradingMinutes = 240;
 
+// Bars count their amount in thousands of yuan, as the server sends them;
+// quotes count it in yuan.
+constexpr double kBarAmountPerYuan = 0.001;
+
 // One minute of a security's day: the price at its end and the day's
 // volume and amount up to it.
 struct SyntheticMinute {
