@@ -246,6 +246,7 @@ void CCutTechAnalysis::BuildFromRecord(const KLinePageRecord& record, PaneDescri
 
 CCutTechAnalysis::~CCutTechAnalysis()
 {
+    SaveUserLines();
     if (GetMainDataManager() && GetDiskDataSingleton())
         for (const auto& stock : m_stocks)
             SaveBackupToStore(*stock);

@@ -543,6 +543,10 @@ private:
     void InvertEveryStock(CKxView* view);
     LiveBarPage LivePage() const;
     void ResetPerStockState();
+    // The user lines of the cut's stock: read once its first day data are
+    // there, written back when the cut leaves the stock or closes.
+    void LoadUserLines();
+    void SaveUserLines();
     int PopZoomState();
     void DrawPeriodBox(CChartDC& dc, const RECT& strip);
     int OfferCommandToFigures(UINT id, LPARAM value);
