@@ -712,8 +712,8 @@ void DrawTrendLine(CDrawTechKLine& main, CKxView& view)
 }
 
 // The lines drawn on a security are written when the page leaves it and read
-// again with its first bars, once; a security without lines gets no file, and
-// a page that never read the file leaves it alone.
+// again with its first day bars, once; a security without lines gets no file,
+// and a page that never read the file leaves it alone.
 TEST_F(KLineDataTest, UserLinesFollowTheirSecurityThroughItsLineFile)
 {
     InstallDrawingTools();
@@ -737,6 +737,9 @@ TEST_F(KLineDataTest, UserLinesFollowTheirSecurityThroughItsLineFile)
     EXPECT_EQ(LinesOnFile("600001"), -1) << "a security without lines got a file";
 
     Request();
+    // A quote pushed before the bars starts the page's bars with its own.
+    Deliver(QuotePush(cut->GetStock()->code, 241, 10500, 10600, 10400, 10550, 900000, 9e6f));
+    ASSERT_EQ(cut->Stocks().front()->backupCount, 1);
     AnswerBars(Bars(30));
     AnswerBars(Bars(31));  // later bars read nothing more
     ASSERT_EQ(main->Tools().size(), 1u);

@@ -246,7 +246,6 @@ void CCutTechAnalysis::BuildFromRecord(const KLinePageRecord& record, PaneDescri
 
 CCutTechAnalysis::~CCutTechAnalysis()
 {
-    SaveUserLines();
     if (GetMainDataManager() && GetDiskDataSingleton())
         for (const auto& stock : m_stocks)
             SaveBackupToStore(*stock);
@@ -258,6 +257,12 @@ CCutTechAnalysis::~CCutTechAnalysis()
     // leave the list before it goes with the cut.
     if (m_magnifier && m_pView)
         m_pView->UnregisterObject(m_magnifier.get());
+    CCutTechAnalysis::DeleteContents();
+}
+
+void CCutTechAnalysis::DeleteContents()
+{
+    SaveUserLines();
     CCutBase::DeleteContents();
 }
 

@@ -241,6 +241,8 @@ public:
     ~CCutTechAnalysis() override;
 
     void Serialize(CArchive& ar) override;
+    // The figures go; their user lines are kept first.
+    void DeleteContents() override;
     BOOL IsKindOfOwnClass() const override;
 
     // ------------------------------------------------------------ period and chart type

@@ -367,10 +367,10 @@ void CCutTechAnalysis::OnDayData(const CommNotify* notify, const uint8_t* packet
     OverlayStock* stock = FindOverlay(m_stocks, code);
     if (!stock)
         return;
-    const bool firstData = !stock->backup || stock->backupCount <= 0;
     MergeIntoBackup(*stock, records.data(), n, m_pView, local, 1);
-    if (firstData)
-        LoadUserLines();
+    // Once per stock shown: a pushed quote may have started the backup
+    // before the first day data came.
+    LoadUserLines();
     const MarketRecord* market = GetMarketInfoOfType(code.marketType);
     SetResumeTime(*stock, m_period, m_multiPeriodKind, market ? market->date : 0);
     if (!local && m_period != kPeriodMultiDay)
