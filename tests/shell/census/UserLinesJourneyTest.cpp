@@ -102,7 +102,11 @@ TEST(UserLinesJourney, ATrendLineDrawnOnTheDailyChartComesBackWithThePageAndAfte
         const CDrawLineTool* line = TheTrendLine(daily);
         ASSERT_NE(line, nullptr) << MainPane(daily).Tools().size() << " tools after the drag";
         drawn = AnchorsOf(*line);
-        EXPECT_NE(drawn.x1, drawn.x2) << "the drag did not move the line's end";
+        daily.page->UpdateWindow();
+        kxshelltest::SaveWindowPicture(daily.page->m_hWnd, "kline-user-line-drawn.png");
+        // Dragged up and to the right: its end lies on later bars at a higher price.
+        EXPECT_GT(drawn.x2, drawn.x1 + 10);
+        EXPECT_GT(drawn.y2, drawn.y1) << "the line's end did not follow the drag";
 
         daily.frame->SendMessage(WM_CLOSE);
         ASSERT_TRUE(KxPumpMessagesUntil([] { return LinesOnFile() == 1; }, 5000))
