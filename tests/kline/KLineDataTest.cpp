@@ -12,6 +12,9 @@
 #include <PublicData.h>
 #include <RegisteredMessages.h>
 #include <StockManager.h>
+#include <DrawLineTool.h>
+#include <DrawTechKLine.h>
+#include <ToolRegistry.h>
 #include <ValueText.h>
 
 #include <kxplat/FileSystem.h>
@@ -681,6 +684,82 @@ TEST_F(KLineDataTest, CursorDetailFollowsTheCursorBar)
     ASSERT_GE(lines.size(), 10u);
     EXPECT_EQ(lines[7], FormatIntValueText(300 * 100, 0, 10000, 2, kValuePercent));
     EXPECT_EQ(lines[9], FormatIntValueText(500 * 100, 0, 10000, 2, kValuePercent));
+}
+
+// ---------------------------------------------------------------- user lines
+// The count of lines in the security's line file; -1 without a file.
+int LinesOnFile(const char* code)
+{
+    std::string bytes;
+    if (!kx::ReadWholeFile(GetSysPath(SysPathSaveDrawInfo) + code + ".dawline", bytes))
+        return -1;
+    int32_t count = -1;
+    if (bytes.size() >= 20)
+        std::memcpy(&count, bytes.data() + 16, sizeof count);
+    return count;
+}
+
+void RemoveLineFiles()
+{
+    for (const char* code : {"600000", "600001"})
+        kx::DeleteFilePath(GetSysPath(SysPathSaveDrawInfo) + code + ".dawline");
+}
+
+// A trend line dragged out on the main pane as the mouse does it.
+void DrawTrendLine(CDrawTechKLine& main, CKxView& view)
+{
+    const CRect chart = main.GetChartRect();
+    view.SetToolCommand(30294);
+    ASSERT_EQ(main.HitTest(chart.left + 40, chart.bottom - 40, &view, TRUE, 0), kToolCaptured);
+    main.MoveHandleTo(kToolCaptured, chart.left + 200, chart.top + 40, &view);
+    view.SetToolCommand(0);
+}
+
+// The lines drawn on a security are written when the page leaves it and read
+// again with its first day bars, once; a security without lines gets no file,
+// and a page that never read the file leaves it alone.
+TEST_F(KLineDataTest, UserLinesFollowTheirSecurityThroughItsLineFile)
+{
+    InstallDrawingTools();
+    RemoveLineFiles();
+    MakeCut();
+    Request();
+    AnswerBars(Bars(30));
+    CDrawTechKLine* main = cut->FindFigure(kPaneIdMain);
+    ASSERT_NE(main, nullptr);
+    ASSERT_TRUE(main->Tools().empty());
+    DrawTrendLine(*main, *page);
+    ASSERT_EQ(main->Tools().size(), 1u);
+
+    cut->ChangeStock(ListedStock(0x110A, "600001"));
+    EXPECT_TRUE(main->Tools().empty());
+    EXPECT_EQ(LinesOnFile("600000"), 1);
+    Request();
+    AnswerBars(Bars(30));
+    EXPECT_TRUE(main->Tools().empty());
+    cut->ChangeStock(ListedStock(0x1101, "600000"));
+    EXPECT_EQ(LinesOnFile("600001"), -1) << "a security without lines got a file";
+
+    Request();
+    // A quote pushed before the bars starts the page's bars with its own.
+    Deliver(QuotePush(cut->GetStock()->code, 241, 10500, 10600, 10400, 10550, 900000, 9e6f));
+    ASSERT_EQ(cut->Stocks().front()->backupCount, 1);
+    AnswerBars(Bars(30));
+    AnswerBars(Bars(31));  // later bars read nothing more
+    ASSERT_EQ(main->Tools().size(), 1u);
+    EXPECT_EQ(main->Tools()[0]->GetTypeId(), 30294);
+
+    main->DoToolCommand(page.get(), 3, TRUE);
+    cut.reset();
+    EXPECT_EQ(LinesOnFile("600000"), 0) << "the deleted line stayed in the file";
+
+    MakeCut();
+    DrawTrendLine(*cut->FindFigure(kPaneIdMain), *page);
+    DrawTrendLine(*cut->FindFigure(kPaneIdMain), *page);
+    cut->ChangeStock(ListedStock(0x110A, "600001"));
+    EXPECT_EQ(LinesOnFile("600000"), 0) << "lines drawn before the file was read replaced it";
+    RemoveLineFiles();
+    SetDrawingToolFactory(nullptr);
 }
 
 }  // namespace

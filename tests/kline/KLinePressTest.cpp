@@ -2,6 +2,7 @@
 // page of 600000, driven as the page view drives them.
 #include "KLineDataFixture.h"
 
+#include <DrawLineTool.h>
 #include <Expression.h>
 #include <ExpressionMap.h>
 #include <KLinePageMenus.h>
@@ -11,6 +12,7 @@
 #include <InfoPath.h>
 #include <StockLookups.h>
 #include <SysPath.h>
+#include <ToolRegistry.h>
 #include <Value.h>
 
 #include <kxplat/CmdUI.h>
@@ -121,6 +123,25 @@ TEST_F(KLinePressTest, ALeftPressMakesThePaneCurrentAndDragsIt)
 
     // Outside every pane nothing is taken.
     EXPECT_FALSE(cut->OnLButtonDown(0, 5000, 5000, 0));
+}
+
+// The page view drags the handle of objects that ask for it: the press with
+// a drawing tool pending makes the tool on the pane under it, and the drag
+// reaches that pane's new tool through the region.
+TEST_F(KLinePressTest, ADrawingToolPressedOnAPaneIsDraggedOutThroughTheRegion)
+{
+    InstallDrawingTools();
+    MakeDayPage();
+    EXPECT_TRUE(cut->GetFlags() & 0x2) << "the page view would not hand the region its drags";
+    const POINT from = Inside(Main(), 200, 200);
+    page->SetToolCommand(30294);
+    ASSERT_EQ(cut->HitTest(from.x, from.y, page.get(), TRUE, 0), kToolCaptured);
+    ASSERT_EQ(Main().Tools().size(), 1u);
+    const POINT to{from.x + 300, from.y - 150};
+    cut->MoveHandleTo(kToolCaptured, to.x, to.y, page.get());
+    EXPECT_EQ(Main().Tools()[0]->Rect().BottomRight(), CPoint(to));
+    page->SetToolCommand(0);
+    SetDrawingToolFactory(nullptr);
 }
 
 TEST_F(KLinePressTest, APressOnTheMainValueAxisShowsTheLastPaneValues)

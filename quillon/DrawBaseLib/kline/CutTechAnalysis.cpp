@@ -257,6 +257,12 @@ CCutTechAnalysis::~CCutTechAnalysis()
     // leave the list before it goes with the cut.
     if (m_magnifier && m_pView)
         m_pView->UnregisterObject(m_magnifier.get());
+    CCutTechAnalysis::DeleteContents();
+}
+
+void CCutTechAnalysis::DeleteContents()
+{
+    SaveUserLines();
     CCutBase::DeleteContents();
 }
 

@@ -53,6 +53,8 @@ constexpr uint32_t kPaneDrawsTimeAxis = 0x80000;
 constexpr uint32_t kPaneNormalCoordinates = 0x2000000;
 constexpr uint32_t kFigureOverlay = 0x40000;
 
+// The flag by which the page view moves an object's handle with the mouse.
+constexpr uint32_t kFlagTakesHandleDrags = 0x2;
 // Global display option: the cross cursor is on.
 constexpr uint32_t kOptionCrossCursor = 0x200;
 // Global display option: the value axis stands right of the panes.
@@ -241,6 +243,12 @@ public:
     ~CCutTechAnalysis() override;
 
     void Serialize(CArchive& ar) override;
+    // The figures go; their user lines are kept first.
+    void DeleteContents() override;
+    // The page view hands its drags to objects with this flag: the drawing
+    // tool being dragged out and the cross cursor follow the mouse. It is
+    // not part of the stored flag word.
+    uint32_t GetFlags() const override { return CCutBase::GetFlags() | kFlagTakesHandleDrags; }
     BOOL IsKindOfOwnClass() const override;
 
     // ------------------------------------------------------------ period and chart type
@@ -544,6 +552,10 @@ private:
     void InvertEveryStock(CKxView* view);
     LiveBarPage LivePage() const;
     void ResetPerStockState();
+    // The user lines of the cut's stock: read once its first day data are
+    // there, written back when the cut leaves the stock or closes.
+    void LoadUserLines();
+    void SaveUserLines();
     int PopZoomState();
     void DrawPeriodBox(CChartDC& dc, const RECT& strip);
     int OfferCommandToFigures(UINT id, LPARAM value);

@@ -255,6 +255,14 @@ public:
     const RangeSelection& GetSelection() const { return m_selection; }
     void SetSelection(const RangeSelection& selection) { m_selection = selection; }
     int32_t GetValueWindowExtent() const { return m_window.extent; }
+    // Whether the tools shown were read from the security's line file, and
+    // whether that file holds lines: a figure that never read the file must
+    // not write over it.
+    struct LineFileState {
+        bool read = false;
+        bool holdsLines = false;
+    };
+    LineFileState& LineFile() { return m_lineFile; }
 
 private:
     struct ValueWindow {
@@ -348,4 +356,5 @@ private:
     ReplayBlock m_replay;
     RangeSelection m_selection;
     std::unique_ptr<BarWidthRecord> m_selectionWidth;
+    LineFileState m_lineFile;
 };

@@ -368,6 +368,9 @@ void CCutTechAnalysis::OnDayData(const CommNotify* notify, const uint8_t* packet
     if (!stock)
         return;
     MergeIntoBackup(*stock, records.data(), n, m_pView, local, 1);
+    // Once per stock shown: a pushed quote may have started the backup
+    // before the first day data came.
+    LoadUserLines();
     const MarketRecord* market = GetMarketInfoOfType(code.marketType);
     SetResumeTime(*stock, m_period, m_multiPeriodKind, market ? market->date : 0);
     if (!local && m_period != kPeriodMultiDay)

@@ -178,6 +178,7 @@ int CCutTechAnalysis::ChangeStock(const StockCodeInfo* stock)
             m_pView->OnStockChanged(stock);
         return 0;
     }
+    SaveUserLines();
     if (kxkstock::HistoryWindowHider())
         kxkstock::HistoryWindowHider()();
     AddPendingOverlay();
@@ -253,6 +254,30 @@ void CCutTechAnalysis::ResetPerStockState()
     m_request.start = 0;
     m_firstRequestDone = 0;
     ShowNetValuePane(FindFigure(kPaneIdNetValue));
+}
+
+void CCutTechAnalysis::LoadUserLines()
+{
+    CDrawTechKLine* main = FindFigure(kPaneIdMain);
+    if (!main || !m_stock || main->LineFile().read)
+        return;
+    main->ExchangeToolFile(m_stock->code.GetCodeString(), 0);
+    main->LineFile() = {.read = true, .holdsLines = !main->Tools().empty()};
+}
+
+void CCutTechAnalysis::SaveUserLines()
+{
+    CDrawTechKLine* main = FindFigure(kPaneIdMain);
+    if (!main || !m_stock || !main->LineFile().read)
+        return;
+    // A stock without lines gets no file; one whose lines were all deleted
+    // gets its file emptied.
+    const bool hasLines = !main->Tools().empty();
+    if (hasLines || main->LineFile().holdsLines)
+        main->ExchangeToolFile(m_stock->code.GetCodeString(), 1);
+    // The tools may outlive the stock here; they are not written again under
+    // another stock's name.
+    main->LineFile() = {};
 }
 
 // ---------------------------------------------------------------- the newest bar
