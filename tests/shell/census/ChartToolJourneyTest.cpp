@@ -29,6 +29,7 @@
 #include <RegisteredMessages.h>
 #include <SettingsListBox.h>
 #include <StockManager.h>
+#include <SysPath.h>
 #include <TLFXdlg.h>
 #include <TechUnionDlg.h>
 #include <UpdatePanHouData.h>
@@ -37,11 +38,13 @@
 #include <GuiTestSupport.h>
 #include <ModalLoopDriver.h>
 
+#include <kxplat/ComboBox.h>
 #include <kxplat/CommonDialog.h>
 #include <kxplat/FileSystem.h>
 #include <kxplat/ListBox.h>
 #include <kxplat/MessageLoop.h>
 #include <kxplat/Picture.h>
+#include <kxplat/Profile.h>
 #include <kxplat/PropertySheet.h>
 #include <kxplat/ToolBarCustomize.h>
 
@@ -302,30 +305,62 @@ TEST_F(ChartToolJourney, TheScreenCaptureSavesThePictureOfTheSelection)
 }
 
 // A double click on the main tool bar beside its buttons opens the bar's
-// customise dialog with the text options.
-TEST_F(ChartToolJourney, ADoubleClickBesideTheMainToolBarsButtonsOpensItsCustomiseDialog)
+// customise dialog; the bar takes the text option chosen there at once
+// and is the bar's again after a restart, read from the settings file.
+CToolBarEx& MainToolBar(kxshelltest::LoggedInProgram& program)
 {
-    CToolBarEx& bar = program.Program().Main()->ToolBar(CMainFrame::ToolBarKind::Main);
-    ASSERT_GT(bar.GetCount(), 0);
-    // The bar shows more buttons than the window is wide: a separator
-    // between them is the place beside the buttons.
-    CRect client, separator;
-    bar.GetClientRect(&client);
+    return program.Program().Main()->ToolBar(CMainFrame::ToolBarKind::Main);
+}
+
+// The place beside the buttons: the bar shows more buttons than the
+// window is wide, so a separator between them.
+CRect BesideTheButtons(CToolBarEx& bar)
+{
+    CRect separator;
     for (int i = 0; i < bar.GetCount() && separator.IsRectEmpty(); ++i)
         if (bar.GetButtonStyle(i) & TBBS_SEPARATOR)
             bar.GetItemRect(i, &separator);
-    ASSERT_FALSE(separator.IsRectEmpty());
-    ASSERT_LT(separator.right, client.right);
-    bool textOptions = false;
-    kxtest::ModalLoopDriver customise([] { return ActiveOf<CToolBarCustomizeDlg>() != nullptr; },
-                                      [&textOptions] {
-                                          CDialog* dialog = ActiveOf<CToolBarCustomizeDlg>();
-                                          textOptions = dialog->GetDlgItem(IDC_CUSTOMIZE_TEXT_OPTIONS) != nullptr;
-                                          dialog->SendMessage(WM_COMMAND, IDCANCEL);
-                                      });
-    bar.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(separator.CenterPoint().x, separator.CenterPoint().y));
-    ASSERT_TRUE(customise.Acted()) << "the customise dialog did not open";
-    EXPECT_TRUE(textOptions);
+    return separator;
+}
+
+TEST(ToolBarCustomiseJourney, TheTextOptionChosenInTheMainToolBarsCustomiseDialogSurvivesARestart)
+{
+    constexpr int32_t kNoTextLabels = 2;  // "无文字标签"
+    const int32_t before = CToolBarEx::TextOption();
+    ASSERT_NE(before, kNoTextLabels);
+    {
+        kxshelltest::LoggedInProgram program;
+        ASSERT_NE(program.StartPage(), nullptr) << "the program did not log in";
+        program.KeepSettingsAfterClose();
+        CToolBarEx& bar = MainToolBar(program);
+        ASSERT_GT(bar.GetCount(), 0);
+        const CRect beside = BesideTheButtons(bar);
+        ASSERT_FALSE(beside.IsRectEmpty());
+        kxtest::ModalLoopDriver customise([] { return ActiveOf<CToolBarCustomizeDlg>() != nullptr; },
+                                          [] {
+                                              CDialog* dialog = ActiveOf<CToolBarCustomizeDlg>();
+                                              auto* options = static_cast<CComboBox*>(
+                                                  dialog->GetDlgItem(IDC_CUSTOMIZE_TEXT_OPTIONS));
+                                              ASSERT_NE(options, nullptr) << "the dialog has no text options";
+                                              options->SetCurSel(kNoTextLabels);
+                                              dialog->SendMessage(WM_COMMAND,
+                                                                  MAKEWPARAM(IDC_CUSTOMIZE_TEXT_OPTIONS, CBN_SELENDOK),
+                                                                  0);
+                                              dialog->SendMessage(WM_COMMAND, IDCANCEL);
+                                          });
+        bar.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(beside.CenterPoint().x, beside.CenterPoint().y));
+        ASSERT_TRUE(customise.Acted()) << "the customise dialog did not open";
+        EXPECT_EQ(CToolBarEx::TextOption(), kNoTextLabels) << "the bar did not take the option";
+    }
+    const std::string settings = GetSysPath(SysPathSetting) + "JovixStar.ini";
+    EXPECT_EQ(GetPrivateProfileInt("工具栏", "文字选项", -1, settings.c_str()), UINT(kNoTextLabels))
+        << "the option is not in the settings file";
+    {
+        kxshelltest::LoggedInProgram program;
+        ASSERT_NE(program.StartPage(), nullptr) << "the program did not log in again";
+        EXPECT_EQ(CToolBarEx::TextOption(), kNoTextLabels) << "the option is gone after the restart";
+        MainToolBar(program).SetTextOptions(before, false);  // the other journeys' bar
+    }
 }
 
 }  // namespace
