@@ -5,7 +5,6 @@
 #include <DrawSplitter.h>
 #include <FigurePainter.h>
 #include <KxView.h>
-#include <PublicData.h>
 
 #include <kxplat/CommCtrl.h>
 #include <kxplat/Input.h>
@@ -221,17 +220,16 @@ void CCutTechAnalysis::LayoutManyPanes(const RECT& rect, bool keep)
     }
 }
 
-// The magnifier hides where it stands; the cursor table hides at the plot's
-// top corner on the value axis's side, so the cursor shows it beside the
-// panes as they now are.
+// The magnifier hides where it stands; the cursor table hides below the
+// first pane's top margin, at the side the region's placement picks, so the
+// cursor shows it beside the panes as they now are.
 void CCutTechAnalysis::ParkCursorPanels(const RECT& rect)
 {
     if (m_magnifier)
         m_magnifier->SetState(0, nullptr);
     const CDrawTechKLine* first = FindFigure(m_paneGroups.front()->GetFirstMember());
     const int top = rect.top + (first && first->GetPainter() ? first->GetPainter()->m_margins[1] : 0);
-    const bool axisRight = GetPublicData() && (GetPublicData()->m_dwOptions & kOptionValueAxisRight);
-    CCutBase::ShowHoverTip(0, RECT{axisRight ? rect.left : 0, top, rect.right, rect.bottom});
+    CCutBase::ShowHoverTip(0, RECT{rect.left, top, rect.right, rect.bottom});
 }
 
 BOOL CCutTechAnalysis::Layout(RECT* rect, CKxView* view, int keepProportions)
