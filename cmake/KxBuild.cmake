@@ -22,15 +22,16 @@ string(REPLACE "-O3" "-O2" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
 string(REPLACE "-O3" "-O2" CMAKE_C_FLAGS_RELEASE "${CMAKE_C_FLAGS_RELEASE}")
 
 # Unity builds: each library compiles its sources in batches, so the platform
-# layer's and the standard library's headers are parsed once per batch. Even
-# at -O2 with the sanitizers the headers are half a library's compile time
-# (fifty-six sources: 181 s in batches of eight, 91 s as one). Within one
-# target no two sources may define file-local names alike.
+# layer's and the standard library's headers, and the inline functions they
+# define, are compiled once per batch. With the sanitizers that code is half a
+# library's compile time (fifty-six sources: 181 s in batches of eight, 91 s
+# as one), most of it the instrumented inline functions rather than the
+# parsing. Within one target no two sources may define file-local names alike.
 option(QUILLON_UNITY "Compile each library's sources in unity batches" ON)
 set(CMAKE_UNITY_BUILD ${QUILLON_UNITY})
 set(CMAKE_UNITY_BUILD_BATCH_SIZE 32)
 # A test program's sources compile as one batch (0: no limit): a test file is
-# mostly GoogleTest's, Qt's and the platform layer's headers, parsed once per
+# mostly GoogleTest's, Qt's and the platform layer's headers, compiled once per
 # batch, so one batch per program costs less than half of batches of eight.
 set(KX_TEST_UNITY_BATCH_SIZE 0 CACHE STRING "Test sources per unity batch (0: the whole program)")
 include(${CMAKE_CURRENT_LIST_DIR}/KxUnity.cmake)

@@ -51,23 +51,18 @@ run_suites() {
 # first, since beside the suites it slows them more than it takes. Its output
 # is printed once the test run has ended, so the two do not interleave.
 release_log=$(mktemp)
-trap 'rm -f "$release_log"; print_summary' EXIT
+# The compiler cache's own log of the test build's compilations (a "# source"
+# line, then how it was served), so that builds of other trees on the same
+# machine do not count, as they would in the cache's shared counters.
+test_build_cache_log=$(mktemp)
+trap 'rm -f "$release_log" "$test_build_cache_log"; print_summary' EXIT
 release_build() {
   phase "configure+build release" nice -n 19 bash "$root/scripts/build.sh" release
 }
-# Compilations the compiler cache has served and missed so far: "hits misses".
-cache_counts() {
-  command -v ccache >/dev/null || { echo "0 0"; return; }
-  ccache --print-stats 2>/dev/null |
-    awk '$1 ~ /^(direct|preprocessed)_cache_hit$/ {h += $2} $1 == "cache_miss" {m += $2} END {print h + 0, m + 0}'
-}
-# Whether the cache served at least nine in ten of the compilations since the
-# counts given.
+# Whether the cache served at least nine in ten of the test build's compilations.
 mostly_cached() {
-  read -r hits0 misses0 <<< "$1"
-  read -r hits misses <<< "$(cache_counts)"
-  local served=$((hits - hits0)) missed=$((misses - misses0))
-  [ $((served + missed)) -gt 0 ] && [ $((missed * 10)) -le $((served + missed)) ]
+  awk '$1 ~ /^(direct|preprocessed)_cache_hit$/ {h++} $1 == "cache_miss" {m++}
+       END {exit !(h + m > 0 && m * 10 <= h + m)}' "$test_build_cache_log"
 }
 finish_release() {
   local release_status=0
@@ -79,13 +74,17 @@ finish_release() {
 
 status=0
 phase "install" bash "$root/scripts/install-deps.sh"
-counts_before=$(cache_counts)
-if phase "configure+build test" bash "$root/scripts/build.sh" test; then tests_built=1; else tests_built=0; status=1; fi
+if CCACHE_STATSLOG="$test_build_cache_log" phase "configure+build test" bash "$root/scripts/build.sh" test; then
+  tests_built=1
+else
+  tests_built=0
+  status=1
+fi
 release_status=-1  # not waited for yet
 if [ $# -eq 0 ]; then
   release_build > "$release_log" 2>&1 &
   release_pid=$!
-  if mostly_cached "$counts_before"; then
+  if mostly_cached; then
     finish_release $release_pid && release_status=0 || release_status=$?
   fi
 fi
