@@ -14,6 +14,7 @@
 #include <StockManager.h>
 #include <DrawLineTool.h>
 #include <DrawTechKLine.h>
+#include <LineFileProbe.h>
 #include <ToolRegistry.h>
 #include <ValueText.h>
 
@@ -687,22 +688,10 @@ TEST_F(KLineDataTest, CursorDetailFollowsTheCursorBar)
 }
 
 // ---------------------------------------------------------------- user lines
-// The count of lines in the security's line file; -1 without a file.
-int LinesOnFile(const char* code)
-{
-    std::string bytes;
-    if (!kx::ReadWholeFile(GetSysPath(SysPathSaveDrawInfo) + code + ".dawline", bytes))
-        return -1;
-    int32_t count = -1;
-    if (bytes.size() >= 20)
-        std::memcpy(&count, bytes.data() + 16, sizeof count);
-    return count;
-}
-
 void RemoveLineFiles()
 {
     for (const char* code : {"600000", "600001"})
-        kx::DeleteFilePath(GetSysPath(SysPathSaveDrawInfo) + code + ".dawline");
+        kx::DeleteFilePath(kxtest::LineFilePath(code));
 }
 
 // A trend line dragged out on the main pane as the mouse does it.
@@ -733,12 +722,12 @@ TEST_F(KLineDataTest, UserLinesFollowTheirSecurityThroughItsLineFile)
 
     cut->ChangeStock(ListedStock(0x110A, "600001"));
     EXPECT_TRUE(main->Tools().empty());
-    EXPECT_EQ(LinesOnFile("600000"), 1);
+    EXPECT_EQ(kxtest::LinesOnFile("600000"), 1);
     Request();
     AnswerBars(Bars(30));
     EXPECT_TRUE(main->Tools().empty());
     cut->ChangeStock(ListedStock(0x1101, "600000"));
-    EXPECT_EQ(LinesOnFile("600001"), -1) << "a security without lines got a file";
+    EXPECT_EQ(kxtest::LinesOnFile("600001"), -1) << "a security without lines got a file";
 
     Request();
     // A quote pushed before the bars starts the page's bars with its own.
@@ -751,13 +740,13 @@ TEST_F(KLineDataTest, UserLinesFollowTheirSecurityThroughItsLineFile)
 
     main->DoToolCommand(page.get(), 3, TRUE);
     cut.reset();
-    EXPECT_EQ(LinesOnFile("600000"), 0) << "the deleted line stayed in the file";
+    EXPECT_EQ(kxtest::LinesOnFile("600000"), 0) << "the deleted line stayed in the file";
 
     MakeCut();
     DrawTrendLine(*cut->FindFigure(kPaneIdMain), *page);
     DrawTrendLine(*cut->FindFigure(kPaneIdMain), *page);
     cut->ChangeStock(ListedStock(0x110A, "600001"));
-    EXPECT_EQ(LinesOnFile("600000"), 0) << "lines drawn before the file was read replaced it";
+    EXPECT_EQ(kxtest::LinesOnFile("600000"), 0) << "lines drawn before the file was read replaced it";
     RemoveLineFiles();
     SetDrawingToolFactory(nullptr);
 }

@@ -132,7 +132,7 @@ TEST_F(KLinePressTest, ADrawingToolPressedOnAPaneIsDraggedOutThroughTheRegion)
 {
     InstallDrawingTools();
     MakeDayPage();
-    EXPECT_TRUE(cut->GetFlags() & 0x2) << "the page view would not hand the region its drags";
+    EXPECT_TRUE(cut->GetFlags() & kFlagTakesHandleDrags) << "the page view would not hand the region its drags";
     const POINT from = Inside(Main(), 200, 200);
     page->SetToolCommand(30294);
     ASSERT_EQ(cut->HitTest(from.x, from.y, page.get(), TRUE, 0), kToolCaptured);

@@ -11,7 +11,7 @@
 #include <DrawLineTool.h>
 #include <DrawTechKLine.h>
 #include <FigurePainter.h>
-#include <SysPath.h>
+#include <LineFileProbe.h>
 #include <ViewCutPage.h>
 
 #include <kxplat/FileSystem.h>
@@ -20,7 +20,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 
 namespace {
@@ -30,18 +29,9 @@ using kxshelltest::DailyChart;
 // The draw tool bar's "线段".
 constexpr UINT kTrendLineCommand = 30294;
 
-std::string LineFilePath() { return GetSysPath(SysPathSaveDrawInfo) + "600000.dawline"; }
+constexpr const char* kCode = "600000";
 
-// The lines the file holds; -1 without a file.
-int LinesOnFile()
-{
-    std::string bytes;
-    if (!kx::ReadWholeFile(LineFilePath(), bytes) || bytes.size() < 20)
-        return -1;
-    int32_t count = -1;
-    std::memcpy(&count, bytes.data() + 16, sizeof count);
-    return count;
-}
+int LinesOnFile() { return kxtest::LinesOnFile(kCode); }
 
 CDrawTechKLine& MainPane(const DailyChart& daily) { return *daily.chart->FindFigure(kPaneIdMain); }
 
@@ -91,7 +81,7 @@ bool ReopenWithItsLine(DailyChart& daily)
 
 TEST(UserLinesJourney, ATrendLineDrawnOnTheDailyChartComesBackWithThePageAndAfterARestart)
 {
-    kx::DeleteFilePath(LineFilePath());
+    kx::DeleteFilePath(kxtest::LineFilePath(kCode));
     Anchors drawn;
     {
         kxshelltest::LoggedInProgram program{kxshelltest::AfterTheCloseMarket()};
@@ -127,7 +117,7 @@ TEST(UserLinesJourney, ATrendLineDrawnOnTheDailyChartComesBackWithThePageAndAfte
         daily.page->UpdateWindow();
         kxshelltest::SaveWindowPicture(daily.page->m_hWnd, "kline-user-line-after-restart.png");
     }
-    kx::DeleteFilePath(LineFilePath());
+    kx::DeleteFilePath(kxtest::LineFilePath(kCode));
 }
 
 }  // namespace
