@@ -143,7 +143,7 @@ public:
     Program& operator=(const Program&) = delete;
 
     CMainFrame* Main() const { return DYNAMIC_DOWNCAST(CMainFrame, CWnd::FromHandle(m_main)); }
-    CKxChildFrame* StartPage() const { return FindOpenPage("动态显示牌"); }
+    CKxChildFrame* StartPage() const { return KxFrame(FindOpenPage("动态显示牌")); }
 
     // The start page lists at least the rows and shows a price in its first
     // visible row. (Rows that become visible when the page grows after its
@@ -295,7 +295,7 @@ CKxChildFrame* OpenMinuteChart(CKxChildFrame* start)
     grid->SendMessage(WM_LBUTTONUP, 0, point);
     Press(grid, VK_RETURN);
     CKxChildFrame* chart = nullptr;
-    KxPumpMessagesUntil([&] { return (chart = GetActiveChildFrame(nullptr)) != start && PageKindOf(chart) == 3; },
+    KxPumpMessagesUntil([&] { return (chart = ActiveKxFrame(nullptr)) != start && PageKindOf(chart) == 3; },
                         10000);
     return PageKindOf(chart) == 3 ? chart : nullptr;
 }

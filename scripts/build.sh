@@ -3,7 +3,7 @@
 #   scripts/build.sh release   optimised program and libraries   -> build/release
 #   scripts/build.sh test      sanitizer build with the tests    -> build/test
 #   scripts/build.sh reltest   the release build with the tests  -> build/reltest
-#   scripts/build.sh bench     Release build of the benchmarks   -> build/bench
+#   scripts/build.sh bench     the benchmarks, in the release tree -> build/release
 #   scripts/build.sh tsan [TARGET...]  ThreadSanitizer build        -> build/tsan
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -12,13 +12,17 @@ kind="${1:-release}"
 export CCACHE_BASEDIR="$root"
 export CCACHE_NOHASHDIR=1
 
+# The release tree defines the benchmarks too, built only as their own target:
+# they link the release build's libraries instead of compiling the project again.
+release_args=(-DCMAKE_BUILD_TYPE=Release -DQUILLON_TESTS=OFF -DQUILLON_BENCH=ON)
+targets=()
 case "$kind" in
-  release) args=(-DCMAKE_BUILD_TYPE=Release -DQUILLON_TESTS=OFF) ;;
+  release) args=("${release_args[@]}") ;;
   # The tests run at the optimisation level the program ships with, so faults
   # that only optimisation shows (tail calls, reordering) reach them; asserts stay on.
   test)    args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1" -DQUILLON_SANITIZE=ON) ;;
   reltest) args=(-DCMAKE_BUILD_TYPE=Release) ;;
-  bench)   args=(-DCMAKE_BUILD_TYPE=Release -DQUILLON_TESTS=OFF -DQUILLON_BENCH=ON) ;;
+  bench)   args=("${release_args[@]}") kind=release targets=(--target benchmarks) ;;
   # ThreadSanitizer build of the targets named after the kind (every target
   # when none is named); the README lists the threaded suites it runs.
   tsan)    args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1" -DQUILLON_TSAN=ON)
@@ -29,4 +33,4 @@ esac
 
 dir="$root/build/$kind"
 cmake -S "$root" -B "$dir" -G Ninja "${args[@]}" >/dev/null
-cmake --build "$dir"
+cmake --build "$dir" "${targets[@]}"

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The whole check, as CI runs it: the sanitizer test build runs every suite
 # (the project's code at -O2 under ASan and UBSan); the release build makes
-# only the deliverables, and its program runs end to end against the quote
-# fixture (scripts/smoke.sh). Each phase's wall time is printed as it ends and
-# again in a summary at the close.
+# the deliverables, then compiles the benchmarks in the same tree (not run),
+# and its program runs end to end against the quote fixture (scripts/smoke.sh).
+# Each phase's wall time is printed as it ends and again in a summary at the
+# close.
 # Extra arguments go to ctest and leave out the release half, e.g.
 #   scripts/test.sh -R platform_tests
 set -euo pipefail
@@ -56,8 +57,11 @@ release_log=$(mktemp)
 # machine do not count, as they would in the cache's shared counters.
 test_build_cache_log=$(mktemp)
 trap 'rm -f "$release_log" "$test_build_cache_log"; print_summary' EXIT
+# Status 1: the release build failed; 2: only the benchmarks did not compile
+# (the smoke run still runs).
 release_build() {
-  phase "configure+build release" nice -n 19 bash "$root/scripts/build.sh" release
+  phase "configure+build release" nice -n 19 bash "$root/scripts/build.sh" release || return 1
+  phase "build benchmarks (release)" nice -n 19 bash "$root/scripts/build.sh" bench || return 2
 }
 # Whether the cache served at least nine in ten of the test build's compilations.
 mostly_cached() {
@@ -65,10 +69,10 @@ mostly_cached() {
        END {exit !(h + m > 0 && m * 10 <= h + m)}' "$test_build_cache_log"
 }
 finish_release() {
-  local release_status=0
+  local release_status=0 line
   wait "$1" || release_status=$?
   cat "$release_log"
-  summary+=("$(sed -n 's/^=== phase time: //p' "$release_log")")
+  while IFS= read -r line; do summary+=("$line"); done < <(sed -n 's/^=== phase time: //p' "$release_log")
   return $release_status
 }
 
@@ -93,10 +97,9 @@ if [ $tests_built -eq 1 ]; then
 fi
 if [ $# -eq 0 ]; then
   [ $release_status -ge 0 ] || { finish_release $release_pid && release_status=0 || release_status=$?; }
-  if [ $release_status -eq 0 ]; then
+  [ $release_status -eq 0 ] || status=1
+  if [ $release_status -eq 0 ] || [ $release_status -eq 2 ]; then
     phase "smoke run (release)" bash "$root/scripts/smoke.sh" || status=1
-  else
-    status=1
   fi
 fi
 exit $status

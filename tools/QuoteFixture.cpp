@@ -8,9 +8,15 @@
 // centre's peer on the program's message ports, named in the main settings
 // when they name no other message server, and a page server of the
 // securities' F10 pages, named as the F10 stock link in STockMenu.ini when
-// no other F10 link is configured. SIGTERM or SIGINT end it.
+// no other F10 link is configured. Its version file offers the data update
+// (the finance table and the capital changes) unless --no-data-update is
+// given, and it writes its market's day bars as a day-data package for
+// 系统→数据维护→数据安装, printing the package's path once it is written.
+// SIGTERM or SIGINT end it.
+#include <DayPackage.h>
 #include <FixtureSite.h>
 #include <HttpTestServer.h>
+#include <InfoSite.h>
 #include <MessageSite.h>
 #include <QuoteServer.h>
 #include <QuoteSiteFixture.h>
@@ -20,6 +26,7 @@
 #include <kxplat/Profile.h>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +34,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -40,7 +48,7 @@ constexpr uint16_t kMessageClientPort = 7000;
 const char* kUsage =
     "usage: quote-fixture [--seed N] [--securities N] [--date YYYYMMDD] [--clock HH:MM] [--speed X]\n"
     "                     [--push-interval SECONDS] [--log-requests] [--drop-after N] [--slow MS]\n"
-    "                     [--damage-every N] [--offer-data-update]\n";
+    "                     [--damage-every N] [--no-data-update]\n";
 
 bool ParseClock(const char* text, int& minute)
 {
@@ -55,8 +63,8 @@ bool ParseOptions(int argc, char** argv, kxtest::FixtureOptions& options)
 {
     for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
-        if (name == "--offer-data-update") {
-            options.offerDataUpdate = true;
+        if (name == "--no-data-update") {
+            options.offerDataUpdate = false;
             continue;
         }
         if (name == "--log-requests") {
@@ -102,9 +110,12 @@ bool ParseOptions(int argc, char** argv, kxtest::FixtureOptions& options)
 constexpr const char* kStockLinkSection = "新增菜单";
 constexpr const char* kF10LinkCommand = "30129";
 
-std::map<std::string, std::string> F10Pages(const kxtest::SyntheticMarket& market)
+// The F10 pages of every security and the ticker's headline pages.
+std::map<std::string, std::string> SitePages(const kxtest::SyntheticMarket& market)
 {
     std::map<std::string, std::string> pages;
+    for (int n = 0; n < kxtest::kFixtureHeadlines; ++n)
+        pages[kxtest::HeadlinePath(n)] = kxtest::HttpTestServer::Ok(kxtest::HeadlinePage(n), "text/html; charset=gbk");
     for (const kxtest::SyntheticSecurity& security : market.Securities()) {
         const std::string code = security.code.GetCodeString();
         const std::string page = "<html><head><meta charset=\"gbk\"><title>" + security.name +
@@ -137,6 +148,17 @@ void NameF10Link(const std::string& address)
         std::fputs("quote-fixture: cannot name the F10 link in Setting\\STockMenu.ini\n", stderr);
 }
 
+// The market's day package beside the program, written once per market.
+void WriteDayPackage(const kxtest::SyntheticMarket& market, const std::atomic<bool>& stop)
+{
+    const std::string path = kx::GetProgramFolder() + "fixture\\" + kxtest::DayPackageName(market);
+    if (kxtest::WriteDayPackage(market.Options(), path, &stop))
+        std::printf("quote-fixture: day package %s\n", kx::ToNativePath(path).c_str());
+    else if (!stop)
+        std::fprintf(stderr, "quote-fixture: cannot write the day package %s\n", kx::ToNativePath(path).c_str());
+    std::fflush(stdout);
+}
+
 // Names the peer as the message server unless another one is named.
 void NameMessageServer()
 {
@@ -152,6 +174,7 @@ void NameMessageServer()
 int main(int argc, char** argv)
 {
     kxtest::FixtureOptions options;
+    options.offerDataUpdate = true;
     if (!ParseOptions(argc, argv, options)) {
         std::fputs(kUsage, stderr);
         return 2;
@@ -163,6 +186,8 @@ int main(int argc, char** argv)
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);  // before the server's threads start
 
     kxtest::FixtureSite site(options);
+    const kxtest::HttpTestServer pages(SitePages(site.market()));
+    site.SetPageAddress(pages.url(""));
     kxtest::QuoteServer server([&site](kxtest::QuoteConnection& connection) { site.Serve(connection); });
     const int kinds = kxtest::WriteFixtureServerSettings(server.port(), kFixtureServerName);
     if (kinds < 0) {
@@ -180,6 +205,8 @@ int main(int argc, char** argv)
     const std::string exRights = GetSysPath(SysPathSetting) + "default.PWR";
     if (!kxtest::WriteExRightsFile(site.market(), exRights))
         std::fputs("quote-fixture: cannot write the ex-rights file; K-lines are not adjusted\n", stderr);
+    if (!kxtest::WriteBrokerFile(GetSysPath(SysPathSetting) + "broker.ini"))
+        std::fputs("quote-fixture: cannot write the broker table; broker queues show bare seats\n", stderr);
     if (!kxtest::WriteBlockFiles(site.market(), GetSysPath(SysPathBlock)))
         std::fputs("quote-fixture: cannot write the block files\n", stderr);
     const kxtest::MessageSite messageSite(kMessageServerPort, kMessageClientPort);
@@ -187,13 +214,17 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "quote-fixture: message port %u is taken; no message centre\n", unsigned(kMessageServerPort));
     else
         NameMessageServer();
-    const kxtest::HttpTestServer f10Pages(F10Pages(site.market()));
-    NameF10Link(f10Pages.url("/f10"));
+    NameF10Link(pages.url("/f10"));
     std::printf("quote-fixture: %zu securities, trading date %d, %d connection kinds\n",
                 site.market().Securities().size(), int(site.market().TradingDate()), kinds);
     std::printf("quote-fixture ready %u\n", unsigned(server.port()));
     std::fflush(stdout);
+    // The package takes a while: the site serves meanwhile.
+    std::atomic<bool> stopPackage{false};
+    std::thread package(WriteDayPackage, std::cref(site.market()), std::cref(stopPackage));
     int signal = 0;
     sigwait(&stopSignals, &signal);
+    stopPackage = true;
+    package.join();
     return 0;
 }

@@ -96,9 +96,14 @@ void CDayExchangeFile::BuildIndex(const JobRunFlag* keepRunning, const std::stri
         const int32_t size = NextBlockSize(offset);
         if (size <= 0 || !ParseBlockCode(blockAt, code) || !IsValidBlock(blockAt, size))
             break;
-        m_index.emplace(code.GetCodeString(), BlockEntry{blockAt, size});
+        m_index.emplace(KeyOf(code), BlockEntry{blockAt, size});
         SendJobProgress(kProgressStep, total, static_cast<int32_t>(offset), fileName);
     }
+}
+
+CDayExchangeFile::BlockKey CDayExchangeFile::KeyOf(const StockCode& code)
+{
+    return {uint16_t(code.marketType & MarketType::ExchangeMask), code.GetCodeString()};
 }
 
 bool CDayExchangeFile::IsValidBlock(int64_t offset, int32_t size)
@@ -154,7 +159,7 @@ bool CDayExchangeFile::ParseBlockCode(int64_t offset, StockCode& out)
 
 const DataBuffer* CDayExchangeFile::ReadBlock(const StockCode& code)
 {
-    const auto found = m_index.find(code.GetCodeString());
+    const auto found = m_index.find(KeyOf(code));
     if (!m_file || found == m_index.end())
         return nullptr;
     DataBuffer& buffer = BlockResult();

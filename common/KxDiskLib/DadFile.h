@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 struct DayRecord;
 
@@ -60,9 +61,12 @@ protected:
     int32_t m_recordSize;
 
 private:
+    // The exchange and the code: both exchanges use the codes 000001 on.
+    using BlockKey = std::pair<uint16_t, std::string>;
+    static BlockKey KeyOf(const StockCode& code);
     void BuildIndex(const JobRunFlag* keepRunning, const std::string& fileName);
     bool IsValidBlock(int64_t offset, int32_t size);
 
     int64_t m_length = 0;
-    std::map<std::string, BlockEntry> m_index;
+    std::map<BlockKey, BlockEntry> m_index;
 };

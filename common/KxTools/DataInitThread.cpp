@@ -114,7 +114,6 @@ InitWorker& Worker()
 int ApplyMarketBlocks(const uint8_t* answer, size_t size, int count, std::string& summary)
 {
     int applied = 0;
-    int numberedClass = -1;
     size_t offset = kInitAnswerHead;
     for (int i = 0; i < count; ++i) {
         if (size - offset < sizeof(MarketBlockHead))
@@ -135,11 +134,9 @@ int ApplyMarketBlocks(const uint8_t* answer, size_t size, int count, std::string
                                   FixedText(head.name, sizeof head.name).c_str(), head.marketType, head.date,
                                   head.subMarketCount, head.checkValue);
             ++applied;
-            const int cls = head.marketType & 0xF000;
-            if (cls != numberedClass) {
-                AssignSubMarketCommandIds(head.marketType);
-                numberedClass = cls;
-            }
+            // The class is numbered again with each of its markets: a market
+            // the class's first numbering did not find yet would keep no ids.
+            AssignSubMarketCommandIds(head.marketType);
             if (market) {
                 auto lock = LockStockTables();
                 if (g_refreshMinuteFile)

@@ -35,8 +35,6 @@ std::string Format(const char* format, double value)
     return text;
 }
 
-int32_t DateNumber(const SYSTEMTIME& t) { return t.wYear * 10000 + t.wMonth * 100 + t.wDay; }
-
 SYSTEMTIME DateOf(int32_t yyyymmdd)
 {
     SYSTEMTIME t{};
@@ -107,11 +105,8 @@ int CExchBuyPage::OnInitPage()
     for (const char* text : kRepeatModes)
         Combo(kRepeatMode).AddString(text);
     const SYSTEMTIME lowest = DateOf(19780101), highest = DateOf(20380101);
-    SYSTEMTIME today = DateOnly(kx::CurrentClock().LocalTime());
-    SYSTEMTIME yearBefore = today;
-    yearBefore.wYear = WORD(today.wYear - 1);
-    if (yearBefore.wMonth == 2 && yearBefore.wDay == 29)
-        yearBefore.wDay = 28;
+    SYSTEMTIME yearBefore{}, today{};
+    DefaultTestPeriod(yearBefore, today);
     const ExchProcessValues& dates = ExchGlobals();
     const bool stored = m_record.testDays != 0;
     const SYSTEMTIME shown[] = {stored ? DateOf(dates.beginDate) : yearBefore, stored ? DateOf(dates.endDate) : today};
@@ -312,13 +307,7 @@ int CExchBuyPage::SaveControls()
     SYSTEMTIME begin{}, end{};
     static_cast<CDateTimeCtrl*>(GetDlgItem(kBegin))->GetTime(&begin);
     static_cast<CDateTimeCtrl*>(GetDlgItem(kEnd))->GetTime(&end);
-    begin = exch_buy_page::DateOnly(begin);
-    end = exch_buy_page::DateOnly(end);
-    ExchGlobals().endDate = exch_buy_page::DateNumber(end);
-    ExchGlobals().beginDate = exch_buy_page::DateNumber(begin);
-    const int64_t seconds = (kx::SystemTimeToEpochMs(end) - kx::SystemTimeToEpochMs(begin)) / 1000;
-    m_record.testDays = int32_t(seconds / 86400);
-    if (m_record.testDays <= 0)
+    if (TakeTestPeriod(exch_buy_page::DateOnly(begin), exch_buy_page::DateOnly(end), m_record) <= 0)
         return Warn("测试时间长度不能为0!");
     // The typed numbers are all read before any of them is stored.
     int16_t repeatCount = m_record.repeatCount;

@@ -10,6 +10,7 @@
 #include <Value.h>
 
 #include <RegisteredMessages.h>
+#include <kxplat/Time.h>
 
 #include <kxplat/Archive.h>
 #include <kxplat/File.h>
@@ -208,7 +209,13 @@ CExchCalcMain*& CurrentExchCalc()
 CExchCalcMain::CExchCalcMain()
 {
     CurrentExchCalc() = this;
-    LoadTestSettings(m_settings, ExchSettingsFilePath(), GetSharedMaps().formulas);
+    // Without settings of its own a test covers the year before today, as
+    // the buy page shows it, so that a run started on a later page has one.
+    if (!LoadTestSettings(m_settings, ExchSettingsFilePath(), GetSharedMaps().formulas)) {
+        SYSTEMTIME begin{}, end{};
+        DefaultTestPeriod(begin, end);
+        TakeTestPeriod(begin, end, m_settings.buy);
+    }
 }
 
 CExchCalcMain::~CExchCalcMain()

@@ -11,6 +11,7 @@
 #include <kxplat/Archive.h>
 #include <kxplat/File.h>
 #include <kxplat/FileSystem.h>
+#include <kxplat/Time.h>
 
 #include <algorithm>
 #include <cmath>
@@ -348,6 +349,26 @@ int LoadTestSettings(ExchSettingsSet& settings, const std::string& path, const C
     }
     exch_settings::CopySettings(settings, read);
     return 1;
+}
+
+int32_t TakeTestPeriod(const SYSTEMTIME& begin, const SYSTEMTIME& end, ExchBuySettings& buy)
+{
+    const auto dateNumber = [](const SYSTEMTIME& t) { return t.wYear * 10000 + t.wMonth * 100 + t.wDay; };
+    ExchGlobals().endDate = dateNumber(end);
+    ExchGlobals().beginDate = dateNumber(begin);
+    const int64_t seconds = (kx::SystemTimeToEpochMs(end) - kx::SystemTimeToEpochMs(begin)) / 1000;
+    buy.testDays = int32_t(seconds / 86400);
+    return buy.testDays;
+}
+
+void DefaultTestPeriod(SYSTEMTIME& begin, SYSTEMTIME& end)
+{
+    end = kx::CurrentClock().LocalTime();
+    end.wHour = end.wMinute = end.wSecond = end.wMilliseconds = 0;
+    begin = end;
+    begin.wYear = WORD(end.wYear - 1);
+    if (begin.wMonth == 2 && begin.wDay == 29)
+        begin.wDay = 28;
 }
 
 int SaveTestSettings(ExchSettingsSet& settings, const std::string& path)

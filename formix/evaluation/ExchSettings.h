@@ -10,6 +10,7 @@
 #include <vector>
 
 class CArchive;
+struct SYSTEMTIME;
 class CExpression;
 class CExpressionMap;
 struct StockCode;
@@ -167,4 +168,10 @@ std::string ExchSettingsFilePath();
 // 1 when the whole file was read and applied; 0 leaves settings and the
 // process-wide values untouched.
 int LoadTestSettings(ExchSettingsSet& settings, const std::string& path, const CExpressionMap* formulas);
+// The test period from begin to end (dates at midnight) becomes the
+// process-wide dates and the buy record's test days; the days, 0 or less
+// for no period.
+int32_t TakeTestPeriod(const SYSTEMTIME& begin, const SYSTEMTIME& end, ExchBuySettings& buy);
+// The year before today, the period the buy page offers until one is set.
+void DefaultTestPeriod(SYSTEMTIME& begin, SYSTEMTIME& end);
 int SaveTestSettings(ExchSettingsSet& settings, const std::string& path);

@@ -1,10 +1,11 @@
-// The formulas a fresh installation carries: the technical indicators that
-// the K-line page's default panes name and the arbitrage analysis's host
-// formula "TLFX", in the manager's tree file.
+// The formulas a fresh installation carries, in the manager's four tree
+// files: technical indicators (among them those the K-line page's default
+// panes name and the arbitrage analysis's host formula "TLFX"), selection
+// conditions, trading systems and coloured-bar conditions.
 #pragma once
 
 #include <string>
 
-// Writes the technical-indicator tree file into the settings folder unless
-// it is there; false when it cannot be written.
+// Writes each tree file into the settings folder unless it is there; false
+// when one cannot be written.
 bool InstallDefaultFormulaTrees(const std::string& settingFolder);

@@ -184,7 +184,7 @@ BOOL CDlgFormulaEdit::OnInitDialog()
     GetDlgItem(kViewFrame)->GetWindowRect(&m_viewPlace);
     ScreenToClient(&m_viewPlace);
 
-    m_pGrid = std::make_unique<CGridCtrl>();
+    m_pGrid = std::make_unique<CParamGridCtrl>();
     m_pGrid->Create(m_gridPlace, this, kGridId, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP);
     SetupParamGrid(*m_pGrid, 100);
 

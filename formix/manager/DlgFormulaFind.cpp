@@ -27,6 +27,7 @@ constexpr UINT kBusyTick = 100;
 constexpr int kBusySteps = 20;
 constexpr char kFullNameMark[] = "公式全名";
 constexpr char kDescriptionMark[] = "公式描述";
+constexpr char kNotesMark[] = "公式注释";
 
 struct ColumnSpec {
     const char* title;
@@ -239,7 +240,7 @@ void CDlgFormulaFind::AddRow(const Hit& hit)
     // The summary starts with the map key: the kind digit, then the name.
     m_results.SetItemText(row, kNameColumn, formula_find::Between(hit.summary, nullptr, formula_find::kFullNameMark, 1).c_str());
     const std::string description =
-        formula_find::Between(hit.summary, formula_find::kFullNameMark, formula_find::kDescriptionMark);
+        formula_find::Between(hit.summary, formula_find::kDescriptionMark, formula_find::kNotesMark);
     if (!description.empty())
         m_results.SetItemText(row, kDescriptionColumn, description.c_str());
     m_results.SetItemText(row, kPlaceColumn, formula_find::PlaceOfKind(hit.formula->GetKind() & 0xF));

@@ -52,7 +52,7 @@ std::string NameOfValue(CValue* value)
 std::string DescriptionOfValue(CValue* value)
 {
     CExpression* formula = value ? value->GetExp() : nullptr;
-    return formula ? formula->GetFullName() : std::string();
+    return formula ? formula->GetDescription() : std::string();
 }
 
 std::string Joined(const std::string& name, const std::string& description, const char* separator)
@@ -248,7 +248,7 @@ HTREEITEM CFormulaTree::FillFromMap(const std::string& caption, int kind, int im
         if (!formula || formula->GetKind() != kind)
             continue;
         const bool common = formula->TestFlag(1);
-        const HTREEITEM item = InsertSorted(Joined(key, formula->GetFullName(), "-"), common ? 3 : 4, group);
+        const HTREEITEM item = InsertSorted(Joined(key, formula->GetDescription(), "-"), common ? 3 : 4, group);
         AttachRecord(item, FormulaTreeItem::kFormula, value);
         if (common)
             SetItemState(item, TVIS_BOLD, TVIS_BOLD);
@@ -613,7 +613,7 @@ HTREEITEM CFormulaTree::CopyItem(HTREEITEM parent, FormulaExportItem& record, in
     if (!formula || ((flags & 0xFFFF) && !formula->TestFlag(uint32_t(flags) & 0xFFFF))
         || (secondMask && !formula->TestFlag(secondMask)))
         return HTREEITEM();
-    const HTREEITEM item = InsertSorted(Joined(formula->GetName(), formula->GetFullName(), "-"),
+    const HTREEITEM item = InsertSorted(Joined(formula->GetName(), formula->GetDescription(), "-"),
                                         FormulaImageOfKind(formula->GetKind()), parent);
     AttachRecord(item, record.itemType, value);
     if (record.state && record.stateMask)

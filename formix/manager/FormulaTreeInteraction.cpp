@@ -644,7 +644,7 @@ void CFormulaTree::OnEndLabelEdit(NMHDR* pNMHDR, LRESULT* pResult)
     if (renamed != 3 && renamed != 5)
         return;
     const std::string name = formula->GetName();
-    const std::string description = formula->GetFullName();
+    const std::string description = formula->GetDescription();
     SetItemText(item, description.empty() ? name.c_str() : kx::Format("%s  %s", name.c_str(), description.c_str()).c_str());
     if (!ShowsBold(name, formula->GetKind()))
         SetItemState(item, 0, TVIS_BOLD);

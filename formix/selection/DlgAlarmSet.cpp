@@ -7,9 +7,11 @@
 #include <BlockAnalyseGroup.h>
 #include <ExchangeRecords.h>
 #include <Expression.h>
+#include <ExpressionMap.h>
 #include <MarketRecords.h>
 #include <RegisteredMessages.h>
 #include <SharedObjects.h>
+#include <Value.h>
 #include <kxplat/CommCtrl.h>
 #include <kxplat/MessageBox.h>
 #include <kxplat/Text.h>
@@ -23,6 +25,8 @@ constexpr int kStockImage = 2;
 constexpr uint8_t kConditionFormula = 2;
 constexpr uint8_t kConditionOperator = 8;
 constexpr uint8_t kTradingOperator = 9;
+constexpr int kEmptyFirst = 0x20000;  // tree copy flags
+constexpr int kAppend = 0x10000;
 constexpr struct {
     UINT box;
     uint16_t flag;
@@ -91,6 +95,8 @@ BOOL CDlgAlarmSet::OnInitDialog()
     for (const char* period : alarm_editor::kPeriods)
         periods.AddString(period);
 
+    FillFormulaTree();
+
     CRect area;
     GetDlgItem(kDescriptionArea)->GetWindowRect(&area);
     ScreenToClient(&area);
@@ -111,6 +117,8 @@ BOOL CDlgAlarmSet::OnInitDialog()
             m_blockCombo.SetCurSel(0);
         }
     }
+    if (m_kind == AlarmCondition::kSingleItem)
+        SelectItemFormula();
     m_workStocks = m_condition.stocks;
     FillStockList();
     if (m_presetStock)
@@ -118,6 +126,31 @@ BOOL CDlgAlarmSet::OnInitDialog()
     SetDlgItemText(kName, m_condition.name.c_str());
     UpdateButtons();
     return TRUE;
+}
+
+// The conditions and trading systems of the formula manager, then the
+// combination conditions of Union.exp.
+void CDlgAlarmSet::FillFormulaTree()
+{
+    m_tabs.SubclassTabs(kFormulaTabs, this);
+    m_tabs.AppendManagerTree(CExpression::kExplorer, alarm_editor::kEmptyFirst);
+    m_tabs.AppendManagerTree(CExpression::kSystem, alarm_editor::kAppend);
+    m_tabs.AddRoot(CFormulaSelTab::kCombinationRoot);
+    LoadSaveUnionTree(1, m_tabs, std::string(), nullptr);
+}
+
+void CDlgAlarmSet::SelectItemFormula()
+{
+    CValue* value = nullptr;
+    const SharedFormulaMaps& maps = GetSharedMaps();
+    if (!m_workItem || !maps.formulas ||
+        !maps.formulas->LookupExpression(m_workItem->formulaName, m_workItem->kind, value) || !value ||
+        !value->GetExp())
+        return;
+    CExpression* formula = value->GetExp();
+    if (CFormulaTree* tree = m_tabs.GetTree())
+        tree->SelectByData(formula);
+    ChooseFormula(*formula);
 }
 
 void CDlgAlarmSet::FillStockList()
@@ -304,7 +337,8 @@ void CDlgAlarmSet::LoadBlockMembers()
     const LRESULT count = SendCompileData(kBlockSize, reinterpret_cast<LPARAM>(&m_blockName));
     std::vector<const StockCodeInfo*> members(count > 0 ? size_t(count) : 0, nullptr);
     BlockMembersRequest request{&m_blockName, &members};
-    if (count > 0 && SendCompileData(kBlockMembers, reinterpret_cast<LPARAM>(&request)) != 0) {
+    // An empty block is answered too: its list is simply empty.
+    if (SendCompileData(kBlockMembers, reinterpret_cast<LPARAM>(&request)) != 0) {
         std::erase(members, nullptr);
         m_workStocks = std::move(members);
     } else {
@@ -341,10 +375,13 @@ void CDlgAlarmSet::ChooseUnion(const UnionCondition& condition)
 
 LRESULT CDlgAlarmSet::OnChosen(WPARAM what, LPARAM argument)
 {
+    // The picker keeps the combinations; its tree item stands for one.
+    const UnionCondition* combination =
+        what == kChoseUnion && m_tabs.GetTree() ? m_tabs.CombinationAt(m_tabs.GetTree()->GetSelectedItem()) : nullptr;
     if (what == kChoseFormula && argument)
         ChooseFormula(*reinterpret_cast<const CExpression*>(argument));
-    else if (what == kChoseUnion && argument)
-        ChooseUnion(*reinterpret_cast<const UnionCondition*>(argument));
+    else if (combination)
+        ChooseUnion(*combination);
     else if (what != 7)
         static_cast<CComboBox*>(GetDlgItem(kPeriod))->SetCurSel(alarm_editor::kDayPeriodRow);
     return 0;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "AlarmRecords.h"
+#include "FormulaSelTab.h"
 
 #include <QuorBaseDialog.h>
 #include <kxplat/ComboBox.h>
@@ -81,6 +82,9 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    void FillFormulaTree();
+    // A condition that watches a formula shows it chosen.
+    void SelectItemFormula();
     void FillStockList();
     void SelectStockRow(int row);
     void UpdateButtons();
@@ -97,6 +101,7 @@ private:
     std::string m_blockName;
     int m_selectedStock = -1;
     CImageList m_images;
+    CFormulaSelTab m_tabs;
     CListCtrl m_stockList;
     CComboBox m_blockCombo;
     CEdit m_description;

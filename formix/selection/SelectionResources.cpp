@@ -197,7 +197,7 @@ KxDialogResource SelectConditionTemplate()
     AddCriterionControls(d, 155, 7, true);
     const std::initializer_list<KxDialogItem> rest = {
         {"Static", 0xFFFF, "在此修改公式参数:", 155, 80, 100, 10, kChild},
-        {"Static", 1093, "", 155, 92, 198, 76, kChild | WS_BORDER},
+        {"Static", 1093, "", 155, 92, 198, 60, kChild | WS_BORDER},
         {"Button", 7003, "查找&F", 155, 176, 46, 14, kPush},
         {"Button", 1073, "修改&U", 205, 176, 46, 14, kPush},
         {"Button", 1077, "注释&E", 255, 176, 46, 14, kPush},

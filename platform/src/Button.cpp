@@ -113,6 +113,11 @@ public:
         case WM_ENABLE:
             ::InvalidateRect(hwnd, nullptr, TRUE);  // a drawn button shows its new state
             return false;
+        case WM_SETTEXT:
+            // A drawn button has no widget to take the caption: it paints it.
+            if (TypeOf(style) == BS_OWNERDRAW)
+                ::InvalidateRect(hwnd, nullptr, TRUE);
+            return ControlPeer::Handle(message, wParam, lParam, result);
         case WM_STYLECHANGED:
             if (wParam == WPARAM(GWL_STYLE))
                 Restyle(reinterpret_cast<const STYLESTRUCT*>(lParam)->styleNew);

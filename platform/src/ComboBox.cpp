@@ -101,6 +101,8 @@ public:
             *result = TRUE;
             return true;
         case CB_GETDROPPEDSTATE: *result = Combo()->dropped; return true;
+        case WM_SETFOCUS: Command(CBN_SETFOCUS); return false;
+        case WM_KILLFOCUS: Command(CBN_KILLFOCUS); return false;
         case CB_SETDROPPEDWIDTH:
             Combo()->view()->setMinimumWidth(int(wParam));
             *result = std::max(int(wParam), Combo()->width());

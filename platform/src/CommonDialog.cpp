@@ -47,7 +47,7 @@ int RunModal(QDialog& dialog, HWND owner)
         // Centred over the owner; not its Qt child, which the owner's disabled state would reach.
         const QRect area = ownerWidget->window()->frameGeometry();
         dialog.adjustSize();
-        dialog.move(area.center() - dialog.rect().center());
+        dialog.move(kx::gui::KeptOnWorkArea(area.center() - dialog.rect().center(), dialog.frameGeometry().size()));
     }
     bool finished = false;
     QObject::connect(&dialog, &QDialog::finished, &dialog, [&finished] { finished = true; });

@@ -116,7 +116,9 @@ BOOL CDialog::CreateFromTemplate(const KxDialogResource& dialogTemplate, CWnd* p
     m_font->CreateFont(-MulDiv(dialogTemplate.pointSize, 96, 72), 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0,
                        dialogTemplate.fontFace.c_str());
     CreateItems(dialogTemplate);
-    if (!(style & WS_CHILD) && (modal || (dialogTemplate.style & DS_CENTER)))
+    // A top-level dialog whose template gives no place opens over its owner.
+    const bool unplaced = dialogTemplate.x == 0 && dialogTemplate.y == 0;
+    if (!(style & WS_CHILD) && (modal || unplaced || (dialogTemplate.style & DS_CENTER)))
         CenterWindow(pParentWnd);
     if (::SendMessage(m_hWnd, WM_INITDIALOG, 0, 0) && m_hWnd)
         MoveFocus(true);

@@ -333,7 +333,7 @@ void CMDIFrameWnd::RefreshWindowMenu()
                 menu->RemoveMenu(UINT(--pos), MF_BYPOSITION);
         }
     }
-    if (m_children.empty())
+    if (m_children.empty() || !m_bListChildWindows)
         return;
     menu->AppendMenu(MF_SEPARATOR);
     for (size_t i = 0; i < m_children.size() && i < size_t(kMaxListedChildren); ++i) {

@@ -36,6 +36,18 @@ QRect WorkArea()
     return QRect(QPoint(area.left, area.top), QPoint(area.right - 1, area.bottom - 1));
 }
 
+}  // namespace
+
+QPoint KeptOnWorkArea(QPoint wanted, QSize size)
+{
+    const QRect work = WorkArea();
+    const int x = std::max(work.left(), std::min(wanted.x(), work.right() + 1 - size.width()));
+    const int y = std::max(work.top(), std::min(wanted.y(), work.bottom() + 1 - size.height()));
+    return QPoint(x, y);
+}
+
+namespace {
+
 // CW_USEDEFAULT places a top-level window the layer's way.
 QRect InitialRect(const CREATESTRUCT& cs, bool child)
 {

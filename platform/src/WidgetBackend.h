@@ -76,6 +76,10 @@ QMargins FrameOf(DWORD style, DWORD exStyle);
 // The class registered under the name, or the default class.
 WindowClass FindWindowClass(LPCSTR name);
 
+// Where a top-level window of the size goes at the wanted top-left so that
+// it lies on the work area (its top-left corner first where it is larger).
+QPoint KeptOnWorkArea(QPoint wanted, QSize size);
+
 class WidgetBackend final : public kx::WindowBackend {
 public:
     // The backend of a window with a widget, or null.

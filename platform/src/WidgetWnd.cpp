@@ -230,8 +230,18 @@ BOOL EnableWindow(HWND hwnd, BOOL enable)
     if (wasDisabled == !enable)
         return wasDisabled;
     b->style = enable ? (b->style & ~WS_DISABLED) : (b->style | WS_DISABLED);
-    if (QWidget* w = b->widget())
+    if (QWidget* w = b->widget()) {
         w->setEnabled(enable);
+        // Qt disables the windows a widget owns with it; the original platform
+        // leaves them as they were, so the tool windows a modal dialog uses
+        // (the keyboard wizard) take input while the dialog's owner does not.
+        if (!enable)
+            for (QWidget* child : w->findChildren<QWidget*>()) {
+                auto* owned = dynamic_cast<kx::gui::Widget*>(child);
+                if (owned && owned->isWindow() && owned->backend() && !(owned->backend()->style & WS_DISABLED))
+                    owned->setEnabled(true);
+            }
+    }
     if (!enable && (GetFocus() == hwnd || IsChild(hwnd, GetFocus())))
         SetFocus(HWND());
     ::SendMessage(hwnd, WM_ENABLE, enable ? TRUE : FALSE, 0);
@@ -595,7 +605,8 @@ void CWnd::MapWindowPoints(CWnd* pwndTo, LPRECT lpRect) const
 
 void CWnd::CenterWindow(CWnd* pAlternateOwner)
 {
-    // Over the owner (or the parent's client area), else the work area.
+    // Over the owner (or the parent's client area), else the work area; a
+    // top-level window stays on the work area.
     const WidgetBackend* b = WidgetBackend::Of(this);
     if (!b)
         return;
@@ -610,8 +621,10 @@ void CWnd::CenterWindow(CWnd* pAlternateOwner)
     }
     CRect self;
     GetWindowRect(&self);
-    ::SetWindowPos(m_hWnd, HWND(), over.left + (over.Width() - self.Width()) / 2,
-                   over.top + (over.Height() - self.Height()) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    QPoint at(over.left + (over.Width() - self.Width()) / 2, over.top + (over.Height() - self.Height()) / 2);
+    if (!b->isChild())
+        at = kx::gui::KeptOnWorkArea(at, QSize(self.Width(), self.Height()));
+    ::SetWindowPos(m_hWnd, HWND(), at.x(), at.y(), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CWnd::BringWindowToTop() { ::BringWindowToTop(m_hWnd); }

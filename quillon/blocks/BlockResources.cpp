@@ -227,6 +227,8 @@ const KxResourceTable& BlockTable()
 
 }  // namespace
 
+const KxResourceTable* BlockResourceTable() { return &BlockTable(); }
+
 void RegisterBlockResources()
 {
     static const bool registered = (KxRegisterResources(&BlockTable()), true);

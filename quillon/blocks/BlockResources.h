@@ -3,6 +3,8 @@
 
 #include <kxplat/Types.h>
 
+struct KxResourceTable;
+
 enum : UINT {
     // block manager
     IDD_ADD_TO_BLOCK = 1098,
@@ -92,3 +94,6 @@ enum : UINT {
 
 // Registers the templates once; every dialog of this folder calls it.
 void RegisterBlockResources();
+// The block dialogs' own table, for a template whose number another module
+// uses too.
+const KxResourceTable* BlockResourceTable();

@@ -453,8 +453,7 @@ void VLMBlockWIZDlg::OnOK()
                             !kx::EqualsNoCase(m_strGroupName, blocks::kAllBlocksGroup);
         if (m_blockPage.m_bNewBlock)
             blocks::UpdateBlockFile(m_strBlockName, kFileBlock, nullptr, m_strGroupName, system);
-        blocks::UpdateBlockFile(m_strBlockName, kCreateBlock, nullptr, {}, system);
-        blocks::UpdateBlockFile(m_strBlockName, kSaveStockList, &stocks, {}, system);
+        ReplaceBlockMembers(m_strBlockName, stocks, {}, system);
     }
     CQuorBaseDialog::OnOK();
 }

@@ -670,6 +670,12 @@ LRESULT CDlgAddToBlock::OnCompileDragData(WPARAM wParam, LPARAM lParam)
 BOOL CDlgAddToBlock::PreTranslateMessage(MSG* pMsg)
 {
     const bool editing = m_blockList.GetEditControl() != nullptr;
+    // Enter and Esc end a label edit, not the dialog: closing it would take
+    // the edit away while its key is being handled.
+    if (editing && pMsg->message == WM_KEYDOWN && (pMsg->wParam == VK_RETURN || pMsg->wParam == VK_ESCAPE)) {
+        m_blockList.EndEditLabelNow(pMsg->wParam == VK_ESCAPE);
+        return TRUE;
+    }
     if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_DELETE && !editing) {
         const HWND focus = ::GetFocus();
         if (focus == m_blockList.m_hWnd)
@@ -704,6 +710,13 @@ void CDlgAddToBlock::OnOK()
 CDlgNewName::CDlgNewName(CWnd* pParent) : CQuorBaseDialog(IDD_NEW_NAME, pParent)
 {
     RegisterBlockResources();
+}
+
+INT_PTR CDlgNewName::DoModal()
+{
+    // The formula library's combination-name prompt has the same number.
+    const KxResourceScope ownTemplate(BlockResourceTable());
+    return CQuorBaseDialog::DoModal();
 }
 
 void CDlgNewName::DoDataExchange(CDataExchange* pDX)

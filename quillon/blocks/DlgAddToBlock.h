@@ -81,6 +81,7 @@ class CDlgNewName : public CQuorBaseDialog {
 public:
     explicit CDlgNewName(CWnd* pParent = nullptr);
 
+    INT_PTR DoModal() override;
     BOOL OnInitDialog() override;
 
     std::string m_strName;

@@ -4,16 +4,23 @@
 #include <DrawTechKLine.h>
 #include <KxView.h>
 
+#include <algorithm>
+
 std::vector<CDrawTechKLine*> CollectKLinePanes(CKxView& page)
 {
+    // A region's panes are in the page's list as well as the region's own:
+    // each pane counts once, or a tool would step it twice.
     std::vector<CDrawTechKLine*> panes;
-    for (CKxBase* object : page.GetObjectList()) {
-        if (auto* pane = dynamic_cast<CDrawTechKLine*>(object))
+    const auto add = [&panes](CKxBase* object) {
+        auto* pane = dynamic_cast<CDrawTechKLine*>(object);
+        if (pane && std::find(panes.begin(), panes.end(), pane) == panes.end())
             panes.push_back(pane);
-        else if (auto* analysis = dynamic_cast<CCutTechAnalysis*>(object))
+    };
+    for (CKxBase* object : page.GetObjectList()) {
+        add(object);
+        if (auto* analysis = dynamic_cast<CCutTechAnalysis*>(object))
             for (CKxBase* figure : analysis->Figures())
-                if (auto* child = dynamic_cast<CDrawTechKLine*>(figure))
-                    panes.push_back(child);
+                add(figure);
     }
     return panes;
 }

@@ -118,12 +118,6 @@ SYSTEMTIME PickerLimit(WORD year)
 
 }  // namespace
 
-PeriodSortSettings& LastPeriodSortSettings()
-{
-    static PeriodSortSettings settings;
-    return settings;
-}
-
 BEGIN_MESSAGE_MAP(CPeriodSortDlg, CQuorBaseDialog)
 ON_CONTROL_RANGE(BN_CLICKED, IDC_PERIOD_MEASURE_FIRST, IDC_PERIOD_MEASURE_FIRST, &CPeriodSortDlg::OnMeasure)
 ON_CONTROL_RANGE(BN_CLICKED, IDC_PERIOD_AMPLITUDE, IDC_PERIOD_TURNOVER, &CPeriodSortDlg::OnMeasure)

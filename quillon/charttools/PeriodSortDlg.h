@@ -26,9 +26,6 @@ struct PeriodSortSettings {
 
 inline constexpr WPARAM kPeriodSortCompileCode = 70;
 
-// The settings the page frame received last, for the period ranking report.
-PeriodSortSettings& LastPeriodSortSettings();
-
 class CPeriodSortDlg : public CQuorBaseDialog {
 public:
     explicit CPeriodSortDlg(CWnd* pParent = nullptr);

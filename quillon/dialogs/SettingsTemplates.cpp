@@ -1,5 +1,6 @@
 #include "SettingsTemplates.h"
 
+#include <DefaultSettings.h>
 #include <PublicData.h>
 #include <ReportFieldDictionary.h>
 #include <RunLog.h>
@@ -144,7 +145,9 @@ std::string GetTemplateFileName(int kind)
 std::string GetTemplateFilePath(int kind)
 {
     const std::string path = GetSysPath(SysPathSetting) + GetTemplateFileName(kind);
-    if (!kx::FileExists(path))
+    if (kind & (kTemplateColours | kTemplateFonts))
+        EnsureTemplateFile(path);  // with the copy the default colours are restored from
+    else if (!kx::FileExists(path))
         kx::ReplaceFileAtomically(path, "", false);
     return path;
 }

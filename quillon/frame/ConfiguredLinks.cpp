@@ -420,8 +420,9 @@ ProgramSeams& CurrentProgramSeams()
 
 namespace {
 
-// The commentary sources the server's login answer wrote: the keys of its
-// "实时解盘-<type>" sections of serversetting.ini.
+// The commentary sources the server's login answer wrote: in its
+// "实时解盘-<type>" sections of serversetting.ini each key is a source id
+// and the first ";" part of its value the source's name.
 std::vector<std::string> ServerCommentaryNames()
 {
     const std::string file = GetSysPath(SysPathSetting) + "serversetting.ini";
@@ -430,9 +431,11 @@ std::vector<std::string> ServerCommentaryNames()
     for (const std::string& section : sections) {
         if (section.rfind(kCommentaryKeyName, 0) != 0)
             continue;
-        std::vector<std::string> keys;
-        ReadProfileSectionNames(section.c_str(), keys, file.c_str());
-        names.insert(names.end(), keys.begin(), keys.end());
+        std::vector<std::string> values;
+        ReadSectionValues(section.c_str(), values, file.c_str());
+        for (const std::string& value : values)
+            if (std::string name = TrimBlanks(std::string_view(value).substr(0, value.find(';'))); !name.empty())
+                names.push_back(std::move(name));
     }
     return names;
 }

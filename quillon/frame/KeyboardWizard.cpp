@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace {
@@ -111,42 +112,48 @@ bool IsReservedChar(WPARAM ch)
     return std::find(std::begin(kReserved), std::end(kReserved), ch) != std::end(kReserved);
 }
 
-// The start text of the wizard, empty when the message does not open it.
-std::string WizardStartText(MSG* message)
+// The start text of the wizard, none when the message does not open it. A
+// character 0 opens it empty: the dialogs' add buttons send that.
+std::optional<std::string> WizardStartText(MSG* message)
 {
     WPARAM key = message->wParam;
     if (message->message == WM_CHAR) {
-        if (IsReservedChar(key) || key == 0 || key > 0xFF)
-            return {};
+        if (key == 0)
+            return std::string();
+        if (IsReservedChar(key) || key > 0xFF)
+            return std::nullopt;
         return std::string(1, static_cast<char>(key));
     }
-    if (IsReservedKey(key))
-        return {};
+    if (IsReservedKey(key) || key > 0xFF)
+        return std::nullopt;
     if (key >= VK_NUMPAD0 && key <= VK_NUMPAD9) {
         key -= VK_NUMPAD0 - '0';
         message->wParam = key;
     }
-    return key <= 0xFF ? std::string(1, static_cast<char>(key)) : std::string();
+    return std::string(1, static_cast<char>(key));
 }
 
-LRESULT OpenWizard(CWnd* window, MSG* message, bool ownedByWindow)
+// Which of the window's placement fields the wizard gets.
+enum WizardPlacement : unsigned { kAtWindow = 1, kOwnedByWindow = 2 };
+
+LRESULT OpenWizard(CWnd* window, MSG* message, unsigned placement)
 {
     if (!window || !message || (message->message != WM_KEYDOWN && message->message != WM_CHAR) || IsModifierHeld() ||
         !IsFormixBound())
         return 0;
-    const std::string text = WizardStartText(message);
-    if (text.empty())
+    const std::optional<std::string> text = WizardStartText(message);
+    if (!text)
         return 0;
     KeyboardWizardPlace place;
-    if (ownedByWindow) {
-        place.owner = window->m_hWnd.id;
-    } else {
+    if (placement & kAtWindow) {
         CRect rect;
         window->GetWindowRect(&rect);
         place = {rect.left, rect.top, rect.right, rect.bottom, 0, kWizardPlaceRectFlags};
     }
+    if (placement & kOwnedByWindow)
+        place.owner = window->m_hWnd.id;
     ExpressRequest request(kKeyboardWizardRequest);
-    request.pObject = const_cast<char*>(text.c_str());
+    request.pObject = const_cast<char*>(text->c_str());
     request.pSecond = &place;
     return g_formixModule->OpenExpress(kKeyboardWizardOpen, &request);
 }
@@ -177,6 +184,11 @@ int LoadKeyboardOrder()
     return 1;
 }
 
-LRESULT OpenKeyboardWizard(CWnd* window, MSG* message) { return OpenWizard(window, message, false); }
+LRESULT OpenKeyboardWizard(CWnd* window, MSG* message) { return OpenWizard(window, message, kAtWindow); }
 
-LRESULT OpenKeyboardWizardFor(CWnd* window, MSG* message) { return OpenWizard(window, message, true); }
+LRESULT OpenKeyboardWizardFor(CWnd* window, MSG* message) { return OpenWizard(window, message, kOwnedByWindow); }
+
+LRESULT OpenKeyboardWizardAt(CWnd* dialog, MSG* message)
+{
+    return OpenWizard(dialog, message, kAtWindow | kOwnedByWindow);
+}

@@ -18,3 +18,6 @@ int LoadKeyboardOrder();
 LRESULT OpenKeyboardWizard(CWnd* window, MSG* message);
 // The same for a control: the wizard is owned by the control.
 LRESULT OpenKeyboardWizardFor(CWnd* window, MSG* message);
+// A dialog's stock field ("Compile Data" 23): the wizard opens at the
+// dialog, which receives the chosen stock as "Compile Drag Data".
+LRESULT OpenKeyboardWizardAt(CWnd* dialog, MSG* message);

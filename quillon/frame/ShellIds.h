@@ -41,6 +41,14 @@ enum ShellCommandId : UINT {
     ID_APP_EXIT_COMMAND = 57665,
     ID_APP_ABOUT_COMMAND = 57664,
     ID_PAGE_TITLE_ZOOM = 33002,  // 0x80EA: asks a page frame for its page name
+    // Our own menu commands for windows no command of the system names: the
+    // formula library's add-to-alarm request and three windows of the
+    // information service (in the information pop-up range, which leaves
+    // these ids free).
+    ID_ADD_TO_ALARM = 30036,
+    ID_MESSAGE_CENTRE = 28697,
+    ID_STOCK_REPORTS = 28698,
+    ID_INFO_WINDOW = 28699,
 };
 
 // The ids of the page's own control bars.

@@ -285,10 +285,10 @@ void CKxGridCtrl::SelectRowRange(CDC*, int first, int last, BOOL select, UINT ke
         }
 }
 
-void CKxGridCtrl::DeselectFocusRow()
+void CKxGridCtrl::DeselectFocusRow(UINT keys)
 {
     if (m_idFocus.row >= m_nFixedRows)
-        SelectRowRange(nullptr, m_idFocus.row, m_idFocus.row, FALSE, 0);
+        SelectRowRange(nullptr, m_idFocus.row, m_idFocus.row, FALSE, keys);
 }
 
 void CKxGridCtrl::SelectFocusRow()
@@ -381,7 +381,7 @@ void CKxGridCtrl::OnLButtonDown(UINT keys, CPoint point)
             m_nAutoScrollTimer = SetTimer(kGridAutoScrollTimer, static_cast<UINT>(m_nAutoScrollInterval));
         }
     } else {
-        DeselectFocusRow();
+        DeselectFocusRow(keys);
         m_idFocus = ClampToData(down);
         if (keys & MK_RBUTTON) {
             if (!m_mapSelected.empty()) {

@@ -423,12 +423,16 @@ void CKxGridTable::FillVisibleRows()
 void CKxGridTable::SetDataRowCount(int n, int restart)
 {
     const int old = m_nRows;
-    const int rows = n * std::max<int>(1, m_nParts);
-    SetRowCount(rows);
+    SetRowCount(n * std::max<int>(1, m_nParts));
+    FillDataRows(restart ? m_nFixedRows : std::max(old, m_nFixedRows));
+}
+
+void CKxGridTable::FillDataRows(int first)
+{
     // A visible row may now hold another security: its old values go with the old one.
     GridCellRange visible;
     const bool shown = GetVisibleNonFixedCellRange(visible, nullptr);
-    for (int row = restart ? m_nFixedRows : std::max(old, m_nFixedRows); row < m_nRows; ++row) {
+    for (int row = first; row < m_nRows; ++row) {
         const int filled = shown && row >= visible.minRow && row <= visible.maxRow ? m_nCols : m_nFixedCols;
         for (int col = 0; col < filled; ++col)
             FillCell(row, col, GetRowStock(row), 0, -1, 0, FALSE);
@@ -766,8 +770,11 @@ PacketBuffer CKxGridTable::BuildDataRequest(int*, int serial, int* length, int m
     if (field >= 0) {
         if (IsLocalSortField(field)) {
             m_localSort.SortRowList(&m_arRowStocks, field, m_bSortAscending);
+            // The rows shown so far follow the new order too.
             if (const GridPageRecord* page = GetCurrentPageRange())
                 ApplyReportRange(page);
+            else
+                FillDataRows(m_nFixedRows);
             const int16_t sortColumn = m_nSortColumn;
             m_nSortColumn = -1;
             PacketBuffer packet = BuildVisibleRequest(serial, length, keep, packets, lengths);

@@ -502,13 +502,35 @@ int CKxGridTable::ExportBlock()
     return lines;
 }
 
+bool CKxGridTable::IsRowSelected(int row) const
+{
+    return m_nFixedCols < m_nCols && (GetCellState(row, m_nFixedCols) & kCellSelected);
+}
+
+std::vector<int> CKxGridTable::SelectedRows()
+{
+    std::vector<int> rows;
+    for (int row = m_nFixedRows; row < m_nRows; ++row)
+        if (IsRowSelected(row))
+            rows.push_back(row);
+    return rows;
+}
+
+std::vector<StockCodeInfo*> CKxGridTable::SelectedStocks()
+{
+    std::vector<StockCodeInfo*> stocks;
+    for (const int row : SelectedRows())
+        if (StockCodeInfo* stock = GetStockCell(row))
+            stocks.push_back(stock);
+    return stocks;
+}
+
 void CKxGridTable::RemoveSelectedStocks(const std::string& blockName)
 {
-    // Mark every selected row first: deleting a row clears the selection of the others.
-    std::vector<int> marked;
-    for (int row = m_nRows - 1; row >= m_nFixedRows; --row)
-        if (m_nFixedCols < m_nCols && (GetCellState(row, m_nFixedCols) & kCellSelected))
-            marked.push_back(row);
+    // Mark every selected row first: deleting a row clears the selection of
+    // the others. The last row goes first, so the marks stay right.
+    std::vector<int> marked = SelectedRows();
+    std::reverse(marked.begin(), marked.end());
     for (const int row : marked) {
         if (StockCodeInfo* stock = GetStockCell(row))
             std::erase(m_arRowStocks, stock);

@@ -507,7 +507,8 @@ protected:
     // Row height of "A" in the dynamic font plus 4.
     int MeasureRowHeight();
     void FreePendingRows();
-    void DeselectFocusRow();
+    // With MK_CONTROL in keys the row stays selected, only unhighlighted.
+    void DeselectFocusRow(UINT keys = 0);
     void SelectFocusRow();
     GridCellId ClampToData(GridCellId cell) const;
     bool ReadiesStockDrag(UINT keys, const GridCellId& down) const;

@@ -260,7 +260,12 @@ public:
     void ExportAsText();
     // The number of securities written, -1 when cancelled.
     int ExportBlock();
+    // The data rows whose first scrolling cell is selected, top to bottom.
+    std::vector<int> SelectedRows();
+    // The selected rows leave the table and the user block of that name.
     void RemoveSelectedStocks(const std::string& blockName);
+    // The stocks of the selected rows, top to bottom.
+    std::vector<StockCodeInfo*> SelectedStocks();
     int GetCellPriceLink(int x, int y, int ignored, PriceLinkRecord* record);
     CWnd* GetHostView() override;
     CWnd* FindHostView() override;
@@ -324,6 +329,10 @@ protected:
     // set (an empty name: the tab's), records it and adds its fields, or
     // the given defaults for "缺省" and an unknown set.
     void BuildColumnsFromSet(const std::string& setName, const std::vector<int>& defaults);
+    bool IsRowSelected(int row) const;
+    // Rows from `first` on take their securities from the row list: every
+    // column of the rows on screen, the fixed columns of the others.
+    void FillDataRows(int first);
 
     // The visible rows by their security's code: answers and pushes look
     // every record up in one map built per batch.

@@ -773,8 +773,8 @@ void CGridReportAnalysisBase::OpenFormulaPicker(int32_t command)
 {
     FormulaPickerFilter filter;
     filter.command = command;
-    if (command >= kCmdConditionSelect && command <= kCmdSmartSelect) {
-        filter.kindMask = 0x0900 + 0x10 * uint32_t(command - kCmdConditionSelect);
+    if (const int32_t selection = SelectionRequestKind(command)) {
+        filter.kindMask = uint32_t(selection);
         filter.target = &OpenSelectionDialog();
     } else if (command == kCmdChooseIndicator) {
         filter.kindMask = 0x0721;

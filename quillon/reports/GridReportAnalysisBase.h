@@ -177,6 +177,14 @@ public:
     bool IsFormulaListed(const std::string& name) const;
     void FreeFormulaList() { m_arFormulas.clear(); }
     static void OpenFormulaPicker(int32_t command);
+    // The formula library's selection window a picker command opens: 0x900
+    // on, one kind per command; 0 for the other commands.
+    static constexpr int32_t SelectionRequestKind(int32_t command)
+    {
+        return command >= kCmdConditionSelect && command <= kCmdSmartSelect
+                   ? 0x0900 + 0x10 * (command - kCmdConditionSelect)
+                   : 0;
+    }
     static INT_PTR ShowAddToBlockDialog(CWnd* parent);
     // The report's request pointed at its own range and output lists.
     CalcRequest& PrepareOwnRequest(uint16_t procedure);

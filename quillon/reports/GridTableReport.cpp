@@ -125,6 +125,8 @@ CGridTableReport::CGridTableReport()
 {
     GetColumnSetName(m_strColumnSet);
     m_nParts = 1;
+    // The report is paged: a ranking asks the server for the current page.
+    SetPaged(TRUE);
     CObjectName::SetName("[报价分析报表]");
 }
 

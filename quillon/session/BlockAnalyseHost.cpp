@@ -40,6 +40,10 @@ constexpr int32_t kIndicatorKind = 1;
 constexpr int32_t kEndMarkPastCount = 2;     // the worker's last row: index = stock count + 2
 constexpr LPARAM kStatisticsProgress = 100;  // 13 from here on: the blocks' statistics
 constexpr size_t kNoGroup = std::numeric_limits<size_t>::max();
+constexpr UINT kWatchMs = 200;
+
+// The host whose run the watch timer looks after: one run at a time.
+BlockAnalyseHost* g_watchedHost = nullptr;
 
 // The stocks of the group's blocks, each once, in the order first met.
 std::vector<const StockCodeInfo*> MembersOf(const BlockAnalyseGroup& group)
@@ -96,6 +100,7 @@ BlockAnalyseHost::BlockAnalyseHost() : m_calculating(block_analyse_host::kNoGrou
 
 BlockAnalyseHost::~BlockAnalyseHost()
 {
+    EndWatch();
     if (m_progress)
         m_progress->DestroyWindow();
 }
@@ -136,6 +141,9 @@ bool BlockAnalyseHost::Answer(WPARAM code, LPARAM argument, LRESULT& answer, CWn
             LoadCategory(size_t(argument));
         return true;
     case kRelease:
+        // The analysis window goes: so do its run and its progress window.
+        if (m_calculating != kNoGroup)
+            StopRun(false);
         Release();
         m_window = nullptr;
         // A job still running keeps its request until the next start.
@@ -218,6 +226,8 @@ void BlockAnalyseHost::Calculate(size_t index, CWnd* frame)
     }
     m_job = std::move(job);
     m_calculating = index;
+    m_runShowsProgress = m_progress != nullptr;
+    StartWatch();
 }
 
 void BlockAnalyseHost::TakeRow(const AnalysisRow* row)
@@ -225,10 +235,16 @@ void BlockAnalyseHost::TakeRow(const AnalysisRow* row)
     using namespace block_analyse_host;
     if (!row || m_calculating >= m_owned.size())
         return;
+    if (ProgressClosed()) {
+        StopRun(true);
+        return;
+    }
     BlockAnalyseGroup& group = *m_owned[m_calculating];
     const size_t count = group.stocks.size();
     if (row->index == int32_t(count) + kEndMarkPastCount) {
         const size_t done = std::exchange(m_calculating, kNoGroup);
+        m_runShowsProgress = false;
+        EndWatch();
         Tell(kAnswerCalculated, LPARAM(done));
         return;
     }
@@ -265,6 +281,10 @@ void BlockAnalyseHost::ShowStageProgress(LPARAM value)
 {
     using namespace block_analyse_host;
     if (!m_progress) {
+        if (m_calculating != kNoGroup) {
+            StopRun(true);
+            return;
+        }
         RequestCalcStop();
         Tell(kAnswerRefused, 0);
         return;
@@ -281,6 +301,56 @@ void BlockAnalyseHost::EndProgress(const char* text)
         return;
     m_progress->m_status.SetWindowText(text);
     m_progress->DestroyWindow();
+}
+
+bool BlockAnalyseHost::WorkerRunsJob() const
+{
+    const CalcWorker& worker = GetCalcContext().worker;
+    return m_job && worker.state.load() != kCalcIdle && worker.run.request == &m_job->request;
+}
+
+void BlockAnalyseHost::StopRun(bool tellWindow)
+{
+    using namespace block_analyse_host;
+    const size_t stopped = std::exchange(m_calculating, kNoGroup);
+    m_runShowsProgress = false;
+    EndWatch();
+    if (WorkerRunsJob())
+        RequestCalcStop();
+    EndProgress("终止...");
+    if (tellWindow)
+        Tell(kAnswerRefused, LPARAM(stopped));
+}
+
+void BlockAnalyseHost::StartWatch()
+{
+    EndWatch();
+    block_analyse_host::g_watchedHost = this;
+    m_watch = ::SetTimer(HWND(), 0, block_analyse_host::kWatchMs, &BlockAnalyseHost::OnWatchTick);
+}
+
+void BlockAnalyseHost::EndWatch()
+{
+    if (const UINT_PTR timer = std::exchange(m_watch, 0))
+        ::KillTimer(HWND(), timer);
+    if (block_analyse_host::g_watchedHost == this)
+        block_analyse_host::g_watchedHost = nullptr;
+}
+
+void BlockAnalyseHost::OnWatchTick(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (block_analyse_host::g_watchedHost)
+        block_analyse_host::g_watchedHost->CheckRun();
+}
+
+// A progress window the user closed mid-run was the stop button; a worker
+// that ended without the end mark (a stop from elsewhere, or an exception)
+// ends the run as a stop, so the window is usable again.
+void BlockAnalyseHost::CheckRun()
+{
+    if (WorkerRunsJob() && !ProgressClosed())
+        return;
+    StopRun(true);
 }
 
 BlockAnalyseHost& PageBlockAnalyse()

@@ -27,6 +27,7 @@ public:
     // frame receives the worker's rows and owns the progress window.
     bool Answer(WPARAM code, LPARAM argument, LRESULT& answer, CWnd* frame = nullptr);
     const BlockAnalyseGroupList& Groups() const { return m_groups; }
+    CWaitProgressDlg* Progress() const { return m_progress; }
 
 private:
     void BuildGroups();
@@ -38,6 +39,17 @@ private:
     void ShowStageProgress(LPARAM value);
     void EndProgress(const char* text);
     void Tell(WPARAM answer, LPARAM argument) const;
+    // The progress watch of a started group, as the calculation routing's.
+    static void OnWatchTick(HWND, UINT, UINT_PTR, DWORD);
+    void StartWatch();
+    void EndWatch();
+    void CheckRun();
+    bool WorkerRunsJob() const;
+    // The run's progress window was shown and the user closed it.
+    bool ProgressClosed() const { return m_runShowsProgress && !m_progress; }
+    // Ends the group's run before its end mark: the worker is asked to stop,
+    // the progress window closes, and the window is told 3 when asked.
+    void StopRun(bool tellWindow);
 
     CWnd* m_window = nullptr;
     std::vector<std::unique_ptr<BlockAnalyseGroup>> m_owned;
@@ -47,6 +59,8 @@ private:
     std::unique_ptr<BlockAnalysisJob> m_job;
     size_t m_calculating;  // the group whose rows arrive; none past the groups
     CWaitProgressDlg* m_progress = nullptr;  // cleared by the window when it goes
+    UINT_PTR m_watch = 0;
+    bool m_runShowsProgress = false;
 };
 
 // The program's one page frame's block analysis.

@@ -38,7 +38,6 @@ constexpr char kBlockMarketTitle[] = "热门板块报价表";
 constexpr int kBlockNumberModulus = 10000;
 constexpr size_t kPinyinSourceBytes = 8;
 constexpr size_t kHeadBytes = sizeof(uint32_t);
-constexpr int kBlockSelection = 5;  // the chart objects' selection kind for a block
 
 // The rows of a list control and the names of a listing, filled together.
 class Listing {
@@ -520,7 +519,7 @@ int CPublicData::SaveBlock(const char* name, int operation, const StockCodeInfo*
         if (!active)
             return 0;
         std::vector<StockCodeInfo*> selected;
-        active->SelectStocks(selected, blocklists::kBlockSelection);
+        active->SelectStocks(selected, kBlockSelection);
         return blocklists::AppendMembers(memberFile, blocklists::CodesOf(selected), false);
     }
     case kSaveStockList:
@@ -530,6 +529,28 @@ int CPublicData::SaveBlock(const char* name, int operation, const StockCodeInfo*
     default:
         return 0;
     }
+}
+
+int ReplaceBlockMembers(const std::string& name, const std::vector<StockCodeInfo*>& stocks,
+                        const std::string& category, bool systemFile)
+{
+    const std::string block = blocklists::CheckedBlockName(name.c_str());
+    if (block.empty())
+        return 0;
+    const std::string memberFile = GetBlockFilePath(block);
+    if (!kx::FileExists(memberFile) && !blocklists::CanCreateBlock(block))
+        return 0;
+    blocklists::NotifyBlockChange();
+    blocklists::WriteCategoryKey(category, block, systemFile ? GetBlockDefPath() : GetUserBlockDefPath());
+    std::string bytes(reinterpret_cast<const char*>(&kBlockFileMark), blocklists::kHeadBytes);
+    std::vector<StockCode> members;
+    for (const StockCode& code : blocklists::CodesOf(stocks)) {
+        if (std::find(members.begin(), members.end(), code) != members.end())
+            continue;
+        members.push_back(code);
+        bytes.append(reinterpret_cast<const char*>(&code), sizeof code);
+    }
+    return kx::ReplaceFileAtomically(memberFile, bytes) ? 1 : 0;
 }
 
 int MergeBlockDefinitions()

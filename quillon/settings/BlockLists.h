@@ -6,8 +6,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 struct MarketRecord;
+class StockCodeInfo;
 
 // Kinds of CPublicData::ListBlocks (the low 4 bits count).
 enum BlockListKind : int {
@@ -43,6 +45,14 @@ std::string GetBlockFolder();
 std::string GetBlockDefPath();          // block.def
 std::string GetUserBlockDefPath();      // UsrDefblock.def
 std::string GetHotBlockDefPath();       // UsrDefHot.def
+
+// Replaces a block's members with the stocks, in their order and each once,
+// in one step (a temporary file renamed over the old one), so a failed write
+// keeps the old members. The definition entry goes under the category of the
+// definitions file (the system's block.def when systemFile is set), as
+// creating the block writes it. 1 on success, 0 otherwise.
+int ReplaceBlockMembers(const std::string& name, const std::vector<StockCodeInfo*>& stocks,
+                        const std::string& category, bool systemFile);
 
 // Rebuilds block.def from block.def.def and UsrDefblock.def unless block.def
 // is unchanged since the last merge. Returns 1.

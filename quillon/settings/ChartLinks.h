@@ -21,10 +21,12 @@ public:
     virtual const PageItem* GetPageItem() = 0;
     // The current 52-byte stock record; null when none.
     virtual const StockCodeInfo* GetStock() = 0;
-    // Appends the stocks the object has selected (kind 5: for a block) and
-    // returns their number.
+    // Appends the stocks the object has selected (kBlockSelection: for a
+    // block) and returns their number.
     virtual int SelectStocks(std::vector<StockCodeInfo*>& stocks, int kind) = 0;
 };
+// The selection kind that asks for the stocks to put into a block.
+inline constexpr int kBlockSelection = 5;
 
 // A technical-indicator chart object of the daily chart.
 class IIndicatorObject {

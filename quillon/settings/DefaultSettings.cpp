@@ -27,7 +27,40 @@ bool InstallHotKeyScheme(const std::string& keyboardFolder)
     return kx::FileExists(file) || SaveDefaultHotKeyScheme(file) == 1;
 }
 
+// Where the login window's controls stand on its background picture: the
+// site list, user and password beside their painted labels, then the
+// login and cancel buttons (client pixels: x, y, width, height).
+struct LoginPlacement {
+    const char* key;
+    const char* place;
+};
+constexpr LoginPlacement kLoginPlacements[] = {
+    {"Address", "130,86,200,22"}, {"User", "130,120,200,22"}, {"PWD", "130,154,200,22"},
+    {"Connect", "110,200,80,26"}, {"Cancel", "210,200,80,26"},
+};
+constexpr const char kLoginPlacementSection[] = "LoginPostionSetting";
+
+bool InstallLoginPlacements(const std::string& settingFolder)
+{
+    const std::string file = settingFolder + "JovixStar.ini";
+    for (const LoginPlacement& placement : kLoginPlacements) {
+        char kept[64] = {};
+        GetPrivateProfileString(kLoginPlacementSection, placement.key, "", kept, sizeof kept, file.c_str());
+        if (kept[0] == '\0' &&
+            !WritePrivateProfileString(kLoginPlacementSection, placement.key, placement.place, file.c_str()))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+bool EnsureTemplateFile(const std::string& path)
+{
+    if (kx::FileExists(path))
+        return true;
+    return kx::ReplaceFileAtomically(path, "", false) && kx::ReplaceFileAtomically(path + ".bak", "", false);
+}
 
 bool InstallDefaultSettings(const std::string& programFolder)
 {
@@ -36,5 +69,7 @@ bool InstallDefaultSettings(const std::string& programFolder)
     if (!kx::CreateFolderChain(setting) || !kx::CreateFolderChain(keyboard))
         return false;
     const bool style = InstallWindowStyle(setting);
-    return InstallHotKeyScheme(keyboard) && style;
+    const bool templates = EnsureTemplateFile(setting + "ColorTempl.cfg") && EnsureTemplateFile(setting + "FontTempl.cfg");
+    const bool login = InstallLoginPlacements(setting);
+    return InstallHotKeyScheme(keyboard) && style && templates && login;
 }

@@ -45,17 +45,46 @@ void DrawItemImage(CDC& dc, int x)
         dc.FillSolidRect(x + 5, 5 + row * 3, 6, 1, RGB(128, 128, 128));
 }
 
+// A pane's button: a small window with its title bar.
+void DrawPaneImage(CDC& dc, int x)
+{
+    dc.Draw3dRect(x + 2, 3, 12, 10, RGB(192, 192, 192), RGB(192, 192, 192));
+    dc.FillSolidRect(x + 3, 4, 10, 2, RGB(64, 96, 160));
+}
+
+// A pane's close button: a cross in a frame.
+void DrawPaneCloseImage(CDC& dc, int x)
+{
+    dc.Draw3dRect(x + 2, 2, 12, 12, RGB(192, 192, 192), RGB(192, 192, 192));
+    for (int i = 0; i < 7; ++i) {
+        dc.FillSolidRect(x + 4 + i, 4 + i, 2, 1, RGB(220, 220, 220));
+        dc.FillSolidRect(x + 10 - i, 4 + i, 2, 1, RGB(220, 220, 220));
+    }
+}
+
+// The title button that does nothing: a dot in a frame.
+void DrawPaneSpareImage(CDC& dc, int x)
+{
+    dc.Draw3dRect(x + 2, 2, 12, 12, RGB(192, 192, 192), RGB(192, 192, 192));
+    dc.FillSolidRect(x + 7, 7, 2, 2, RGB(220, 220, 220));
+}
+
 void DrawImageStrip(CDC& dc, int width, int height)
 {
     dc.FillSolidRect(0, 0, width, height, kImageMaskColour);
     for (int image = 0; image < kSharedImageCount; ++image) {
         const int x = image * kImageWidth;
-        if (image == kStockImage)
-            DrawStockImage(dc, x);
-        else if (image == kBlockImage)
-            DrawBlockImage(dc, x);
-        else
-            DrawItemImage(dc, x);
+        switch (image) {
+        case kStockImage: DrawStockImage(dc, x); break;
+        case kBlockImage: DrawBlockImage(dc, x); break;
+        case kPaneImage: DrawPaneImage(dc, x); break;
+        case kPaneCloseImage: DrawPaneCloseImage(dc, x); break;
+        case kPaneSpareImage: DrawPaneSpareImage(dc, x); break;
+        default:
+            if (image < kBlockImage)
+                DrawItemImage(dc, x);
+            break;
+        }
     }
 }
 

@@ -20,11 +20,15 @@ constexpr size_t kSharedImageList = kSharedTreeImages;
 constexpr size_t kSharedCallerObjects = kSharedFieldGroups;
 
 constexpr unsigned kSharedImageListBitmap = 28601;
-// Images of the strip that the lists use.
+// Images of the strip that the lists and the chart panes' title strips use;
+// positions no one draws stay empty.
 enum SharedImage : int {
     kStockImage = 0,
     kBlockImage = 9,
-    kSharedImageCount = 10,
+    kPaneImage = 12,       // a pane's title button 32
+    kPaneCloseImage = 49,  // a pane's close button
+    kPaneSpareImage = 70,  // the title button that does nothing
+    kSharedImageCount = 71,
 };
 // The strip of 16-pixel images, drawn; the program's resource table holds it.
 KxPictureResource SharedImageStripResource();

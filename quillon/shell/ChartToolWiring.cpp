@@ -12,11 +12,14 @@
 
 #include <AreaStatisticsDlg.h>
 #include <ChartToolServices.h>
+#include <CutStockTrend.h>
 #include <CutTechAnalysis.h>
 #include <DrawTechKLine.h>
 #include <DlgSetLineStyle.h>
 #include <ExchangeRecords.h>
+#include <Expression.h>
 #include <FutureDlg.h>
+#include <GridPhaseReport.h>
 #include <InputMultiPeriod.h>
 #include <KxView.h>
 #include <MoveCostSettings.h>
@@ -72,7 +75,16 @@ int RunAreaStatisticsOn(CKxView& view, CWnd* parent, const int32_t* interval)
         return int(dialog.DoModal());
     }
     CAreaStatisticsDlg dialog(view.GetCurrentStock(), parent);
-    dialog.SetInterval(interval);
+    // A minute chart sums the minutes selected in it: the dialog takes their
+    // dates and clock times.
+    auto* trend = dynamic_cast<CCutStockTrend*>(view.GetMainObject());
+    IntervalStatistics minutes;
+    if (!interval && trend && trend->GetIntervalStatistics(&minutes)) {
+        const int32_t selected[4] = {minutes.startDate, minutes.endDate, minutes.startTime, minutes.endTime};
+        dialog.SetInterval(selected);
+    } else {
+        dialog.SetInterval(interval);
+    }
     return int(dialog.DoModal());
 }
 
@@ -176,8 +188,16 @@ bool AnswerPeriodRankingRequest(CKxChildFrame& frame, WPARAM code, LPARAM settin
     const auto* given = reinterpret_cast<const PeriodSortSettings*>(settings);
     if (!given)
         return true;
-    LastPeriodSortSettings() = *given;
-    frame.SendMessage(WM_COMMAND, WPARAM(given->command), 0);
+    // The interval report reads the record while the message is sent: the
+    // formula item lives as long as the record.
+    CalcItem formula;
+    if (given->formula) {
+        formula.formulaName = given->formula->GetName();
+        formula.kind = given->formula->GetKind();
+    }
+    const IntervalRecord record{given->endDate,       given->startDate, given->command, given->exactExRights,
+                                given->range, given->formula ? &formula : nullptr};
+    OpenReportAnalysis(UINT(given->command), frame.GetCurrentCutPage(), LPARAM(&record));
     return true;
 }
 

@@ -56,6 +56,7 @@ namespace {
 bool g_startupDone = false;
 bool g_firstFrameCreated = false;
 bool g_loginStarted = false;
+bool g_quoteLoggedIn = false;
 HWND g_startupMainWindow;
 
 // The full initialisation request the local session answers from its files.
@@ -161,12 +162,14 @@ bool IsFirstFrameCreated() { return g_firstFrameCreated; }
 void SetFirstFrameCreated() { g_firstFrameCreated = true; }
 HWND StartupMainWindow() { return g_startupMainWindow; }
 bool TakeLoginStart() { return !std::exchange(g_loginStarted, true); }
+bool TakeFirstQuoteLogin() { return !std::exchange(g_quoteLoggedIn, true); }
 
 void ResetClientStartupForTests()
 {
     g_startupDone = false;
     g_firstFrameCreated = false;
     g_loginStarted = false;
+    g_quoteLoggedIn = false;
     g_startupMainWindow = HWND();
 }
 

@@ -51,6 +51,9 @@ void SetFirstFrameCreated();
 HWND StartupMainWindow();
 // The login starts once per start-up: true the first time only.
 bool TakeLoginStart();
+// The run's first quote login: true the first time only, so that a
+// reconnect's login keeps the user's pages.
+bool TakeFirstQuoteLogin();
 
 // One entry of the controls' colours: background, foreground and a brush of the background.
 struct ControlColorEntry {

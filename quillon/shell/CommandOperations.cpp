@@ -4,6 +4,7 @@
 #include "KxChildFrame.h"
 #include "KxDocTemplate.h"
 
+#include <KxGridTable.h>
 #include <KxView.h>
 #include <MarketRecords.h>
 #include <PublicData.h>
@@ -13,6 +14,7 @@
 #include <StockLookups.h>
 #include <StockManager.h>
 #include <SysPath.h>
+#include <TableBaseWnd.h>
 #include <TextTools.h>
 #include <ViewCutPage.h>
 #include <WriteReadStandardConfig.h>
@@ -108,6 +110,16 @@ std::vector<StockCodeInfo*> ParseBlockImportText(const std::string& text)
     return stocks;
 }
 
+std::string ShownUserBlock(CWnd* cutPage)
+{
+    auto* page = dynamic_cast<CViewCutPage*>(cutPage);
+    auto* table = page && page->HasTableWindow() ? dynamic_cast<CTableBaseWnd*>(page->GetTableWindow()) : nullptr;
+    const CKxGridTable* grid = table && table->IsGridValid() ? table->GetGrid() : nullptr;
+    if (!grid || (grid->m_PageItem.value1 & kSourceMask) != kSourceUserBlock)
+        return {};
+    return grid->m_PageItem.GetName();
+}
+
 int ImportBlockFromText(const std::string& blockName)
 {
     CQuorFileDialogBase dialog(TRUE, "txt", "", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "文本文件(*.txt)|*.txt||", nullptr);
@@ -162,6 +174,12 @@ CWnd* CKxChildFrame::OpenTechPageForStock(CWnd* cutPage)
     if (auto* view = dynamic_cast<CViewCutPage*>(openedPage); view && pageItem)
         view->LoadPageFile(GetStock(&pageItem->code, true));
     return openedPage;
+}
+
+int CKxChildFrame::SwitchCutPageKind(CWnd* window)
+{
+    auto* page = dynamic_cast<CViewCutPage*>(window ? window : GetCurrentView());
+    return page ? page->SwitchPageKind(page->GetPageKind(nullptr), page) : 0;
 }
 
 int CStringEqualsText(const std::string* text, const char* const* other)

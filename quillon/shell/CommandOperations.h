@@ -27,7 +27,10 @@ int AppendHongKongMarketItems(CQuorMenu& menu);
 // The stocks of a block import text: lines "market-type code", the code
 // cut to 6 characters; short lines and unknown codes are skipped.
 std::vector<StockCodeInfo*> ParseBlockImportText(const std::string& text);
-// Asks for a text file and adds its stocks to the block; 0 on cancel or failure.
+// The user block the page's report table shows; empty on any other page.
+std::string ShownUserBlock(CWnd* cutPage);
+// Asks for a text file and adds its stocks to the block ("自选股" when the
+// name is empty); 0 on cancel or failure.
 int ImportBlockFromText(const std::string& blockName);
 
 // A 0x0506 request carrying the text in n = ceil((L + 9) / 8) 8-byte units.

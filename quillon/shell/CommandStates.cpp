@@ -81,6 +81,9 @@ CMainFrame* MainFrame() { return dynamic_cast<CMainFrame*>(AfxGetMainWnd()); }
 bool IsMenuItem(const CCmdUI* ui) { return ui->m_pMenu && !ui->m_pSubMenu; }
 // "沪深排名项": the user rankings take its place.
 constexpr UINT kRankingPlaceholder = 30257;
+// "沪深综合排名" and "港股综合排名": the sub-markets' combined rankings.
+constexpr UINT kStockRankingPlaceholder = 30258;
+constexpr UINT kHongKongRankingPlaceholder = 30259;
 
 void RemoveAllItems(CMenu& menu)
 {
@@ -123,6 +126,10 @@ void CKxChildFrame::OnUpdateMainCommand(CCmdUI* ui)
     if (id == kRankingPlaceholder) {
         if (IsMenuItem(ui))
             FillRankingMenu(ui);
+        return;
+    }
+    if (id == kStockRankingPlaceholder || id == kHongKongRankingPlaceholder) {
+        FillPlaceholderMenu(ui, id == kStockRankingPlaceholder ? &FillStockMarketMenu : &FillHongKongMarketMenu);
         return;
     }
     if (page) {
@@ -275,6 +282,22 @@ std::string FavouriteBlockOfCommand(UINT id)
     ReadIniKeys("常用板块", keys, folder + "UsrDefblock.def", folder + "block.def");
     const size_t index = size_t(id) - kFavouriteBlockFirst;  // 26257 wraps past every key
     return id <= kFavouriteBlockLast && index < keys.size() ? keys[index] : std::string();
+}
+
+std::span<const RoutedCommand> PageTypeCommandRows()
+{
+    using namespace cmdstate;
+    static constexpr RoutedCommand kRows[] = {
+        {27331, 27331, "综合指标排名"},
+        {27190, 27190, "系统股票池"},
+        {27189, 27189, "系统选股"},
+        {27191, 27191, "截图"},
+        {27220, 27220, "显示字段"},
+        {26227, 26227, "(无)"},
+        {kFavouriteBlockRangeFirst, kFavouriteBlockLast, "常用板块"},
+        {kFirstBlockCommandToAdd, kLastBlockCommandToAdd, "加入到板块"},
+    };
+    return kRows;
 }
 
 void CKxChildFrame::OnPageTypeCommand(UINT id)

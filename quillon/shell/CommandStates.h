@@ -3,6 +3,8 @@
 // frame fills itself.
 #pragma once
 
+#include "RoutedCommands.h"
+
 #include <kxplat/Types.h>
 
 #include <cstdint>
@@ -20,6 +22,10 @@ struct CommandStateSeams {
     std::function<void(const std::string& block, UINT id)> requestServerBlock;
 };
 CommandStateSeams& CurrentCommandStateSeams();
+
+// The page-type commands the frame handles itself; every other id of the
+// range goes to the page.
+std::span<const RoutedCommand> PageTypeCommandRows();
 
 // The block a command of the "常用板块" menu (26257-26262) adds to: the key
 // of that number in the block definitions; empty for 26257 and past the keys.

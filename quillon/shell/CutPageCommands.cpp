@@ -52,7 +52,7 @@ bool RunCutPageCommand(UINT id, CWnd* page)
 {
     using namespace cutpagecmd;
     const bool vipPeriod = id == 30068 || (id >= 30147 && id <= 30157);
-    const bool tableCommand = id == 30243 || id == 30254 || id == 30274;
+    const bool tableCommand = id == 30209 || id == 30243 || id == 30254 || id == 30274;
     if (!vipPeriod && !tableCommand && id != 30184 && id != 30250 && !(id >= 30192 && id <= 30197))
         return false;
     auto* cutPage = dynamic_cast<CViewCutPage*>(page);
@@ -75,6 +75,8 @@ bool RunCutPageCommand(UINT id, CWnd* page)
             grid->SendMessage(WM_COMMAND, kGridFieldsCommand, 0);
         break;
     case 30250: cutPage->ExportPage(); break;
+    // The selected rows leave the user block the table shows.
+    case 30209: cutPage->RemoveSelectedFromTable(0); break;
     // The focus security leaves the user block the table shows, and the block file follows.
     case 30254:
         if (CKxGridTable* grid = PageGrid(*cutPage))

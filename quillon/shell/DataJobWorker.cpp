@@ -1,7 +1,7 @@
 #include "DataJobWorker.h"
 
 #include "KxChildFrame.h"
-#include "TrayIcons.h"
+#include "PromptWnd.h"
 
 #include <DataJobRunner.h>
 #include <LocalSessionHandle.h>

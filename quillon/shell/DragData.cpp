@@ -41,6 +41,8 @@ constexpr UINT kHotBlockAnalysis = 30106;
 constexpr UINT kTechnicalAnalysis = 30222;
 constexpr UINT kMultiPeriodChart = 30062;
 constexpr int kInfoBrowserPage = 28691;
+// Its argument is a broker seat's 4-byte code, not a drag record.
+constexpr int kBrokerSeat = 4109;
 constexpr uint16_t kBlockGroup = 0x1400;
 constexpr char kPeriodSection[] = "多日线天数";
 constexpr char kUndefinedFormula[] = "-公式未定义";
@@ -73,6 +75,8 @@ struct MultiPeriodUnit {
 constexpr MultiPeriodUnit kMultiPeriodUnits[] = {{'D', 0, "多日线天数"}, {'M', 1, "多分钟"}, {'S', 2, "多秒钟"}};
 
 }  // namespace
+
+UINT QuickNumberCommand(const std::string& typed) { return typed == "31" ? kHotBlockAnalysis : 0; }
 
 bool& MultiPeriodDialogEnabled()
 {
@@ -131,6 +135,10 @@ int PageItemPageType(const PageItem* item)
 LRESULT CKxChildFrame::OnCompileDragData(WPARAM wParam, LPARAM lParam)
 {
     const int kind = static_cast<int>(wParam);
+    if (kind == kBrokerSeat) {
+        OpenObject(kind, lParam);
+        return 0;
+    }
     auto* record = reinterpret_cast<DragDataRecord*>(lParam);
     if (RouteToSplitPage(kind, record) == 1)
         return 0;
@@ -225,8 +233,8 @@ void CKxChildFrame::OpenDroppedSecurity(DragDataRecord* record)
         if (!page && Group(record->stock.marketType) == kBlockGroup)
             return;
     }
-    if (text == "31")
-        SendMessage(WM_COMMAND, kHotBlockAnalysis);
+    if (const UINT command = QuickNumberCommand(text))
+        SendMessage(WM_COMMAND, command);
     CKxChildFrame* target = page && page != this ? page : this;
     target->OpenObject(kSecurity, reinterpret_cast<LPARAM>(record));
 }
@@ -308,7 +316,7 @@ int CKxChildFrame::ChooseDropTarget(int kind, DragDataRecord* record)
 {
     if (kind == kPageByName || kind == kInfoLink || kind == kPageItemKind)
         return 1;
-    if (kind == 4108 || kind == 4109)
+    if (kind == 4108 || kind == kBrokerSeat)
         return 0;
     if (!record || (kind >= 4098 && kind <= 4100))
         return 1;

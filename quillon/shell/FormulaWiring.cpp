@@ -21,7 +21,6 @@ namespace formula_wiring {
 
 constexpr int32_t kReportAnalysisPage = 26024;
 constexpr UINT kAlarmSystemCommand = 30079;
-constexpr int32_t kAlarmManagerRequest = 0xE00;
 
 // The report of the report-analysis page, opened (and activated) when missing.
 CWnd* AnalysisReport()

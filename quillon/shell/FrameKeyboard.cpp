@@ -213,17 +213,31 @@ int SubMarketCommand(const SubMarketInfo& sub)
     return 471 + index;
 }
 
-// Appends the qualifying sub-markets of a market; their number.
+// The cut page shows the combined ranking of the sub-market whose menu
+// command is this one less 471; 0 when the sub-market's command lies
+// outside those rows.
+int CombinedRankingCommand(const MarketRecord& market, const SubMarketInfo& sub)
+{
+    constexpr int kFirstRanking = 27108;
+    constexpr int kLastRanking = 27188;
+    const int menuCommand = FindSubMarketCommand(&market, sub.marketType);
+    const int command = menuCommand > 0 ? menuCommand + 471 : 0;
+    return command >= kFirstRanking && command <= kLastRanking ? command : 0;
+}
+
+// Appends the qualifying sub-markets of a market, each with the combined
+// ranking of its securities; their number.
 template <class Qualifies>
-int AppendSubMarkets(CQuorMenu& menu, const MarketRecord& market, Qualifies qualifies)
+int AppendRankingSubMarkets(CQuorMenu& menu, const MarketRecord& market, Qualifies qualifies)
 {
     int added = 0;
     const int count = std::min<int>(market.subMarketCount, MarketInfoFixed::MaxSubMarkets);
     for (int i = 0; i < count; ++i) {
         const SubMarketInfo& sub = market.subMarkets[i];
-        if (!SubMarketNamed(sub) || sub.stockCount <= 0 || !qualifies(sub))
+        const int command = CombinedRankingCommand(market, sub);
+        if (!SubMarketNamed(sub) || sub.stockCount <= 0 || !qualifies(sub) || !command)
             continue;
-        menu.AppendMenu(MF_STRING, static_cast<UINT_PTR>(SubMarketCommand(sub)),
+        menu.AppendMenu(MF_STRING, static_cast<UINT_PTR>(command),
                         TrimBlanks(std::string(sub.name, strnlen(sub.name, sizeof sub.name))).c_str());
         ++added;
     }
@@ -244,10 +258,10 @@ void FillHongKongMarketMenu(MenuFillState* state)
     const MarketRecord* growth = GetMarketInfoOfType(0x2200);
     if (!main || !growth || (main->subMarketCount <= 0 && growth->subMarketCount <= 0))
         return;
-    AppendSubMarkets(menu, *main, [](const SubMarketInfo& sub) { return !IsMarketKind0OrE(sub.marketType); });
+    AppendRankingSubMarkets(menu, *main, [](const SubMarketInfo& sub) { return !IsMarketKind0OrE(sub.marketType); });
     if (main->subMarketCount > 0)
         menu.AppendMenu(MF_SEPARATOR, 0, nullptr);
-    AppendSubMarkets(menu, *growth, [](const SubMarketInfo&) { return true; });
+    AppendRankingSubMarkets(menu, *growth, [](const SubMarketInfo&) { return true; });
     FinishFill(*state);
 }
 
@@ -261,13 +275,13 @@ void FillStockMarketMenu(MenuFillState* state)
     const MarketRecord* shenzhen = GetMarketInfoOfType(0x1200);
     if (!shanghai || !shenzhen || (shanghai->subMarketCount <= 0 && shenzhen->subMarketCount <= 0))
         return;
-    const int first = AppendSubMarkets(menu, *shanghai, [](const SubMarketInfo& sub) {
+    const int first = AppendRankingSubMarkets(menu, *shanghai, [](const SubMarketInfo& sub) {
         return !IsMarketKind0OrE(sub.marketType) && !(sub.marketType & 0x40);
     });
     if (first > 0)
         menu.AppendMenu(MF_SEPARATOR, 0, nullptr);
     const int second =
-        AppendSubMarkets(menu, *shenzhen, [](const SubMarketInfo& sub) { return !IsMarketKind0OrE(sub.marketType); });
+        AppendRankingSubMarkets(menu, *shenzhen, [](const SubMarketInfo& sub) { return !IsMarketKind0OrE(sub.marketType); });
     if (first + second == 0)
         menu.AppendMenu(MF_STRING, 30258, "无");
     FinishFill(*state);
@@ -298,7 +312,10 @@ void FillUserPageMenu(MenuFillState* state)
         const std::string text = kx::Format("%i、%s\t%s", number, name.c_str(), "");
         menu.AppendMenu(MF_STRING, kFirstUserPageCommand + UINT(number - 1), text.c_str());
     }
-    if (number == 0 && state->firstPosition > 0)
+    // Only a separator before the list goes with it (the tab strip's page
+    // menu has its commands there).
+    if (number == 0 && state->firstPosition > 0 &&
+        (menu.GetMenuState(UINT(state->firstPosition - 1), MF_BYPOSITION) & MF_SEPARATOR))
         menu.DeleteMenu(UINT(state->firstPosition - 1), MF_BYPOSITION);
     FinishFill(*state);
 }
@@ -370,6 +387,27 @@ void FillFuturesMarketMenu(MenuFillState* state)
         menu.AppendMenu(MF_STRING, UINT(26576 + count + int(i)), blocks[i].c_str());
     menu.AppendMenu(MF_SEPARATOR, 0, nullptr);
     FinishFill(*state);
+}
+
+void FillPlaceholderMenu(CCmdUI* placeholder, void (*filler)(MenuFillState*))
+{
+    if (!placeholder || !placeholder->m_pMenu || placeholder->m_pSubMenu)
+        return;
+    // The fillers work on the program's menu class; it borrows the handle.
+    struct BorrowedMenu : CQuorMenu {
+        explicit BorrowedMenu(HMENU handle) { Attach(handle); }
+        ~BorrowedMenu() override { Detach(); }
+    } menu(placeholder->m_pMenu->m_hMenu);
+    const UINT before = menu.GetMenuItemCount();
+    MenuFillState state;
+    state.firstPosition = state.insertPosition = static_cast<int32_t>(placeholder->m_nIndex);
+    state.menu = &menu;
+    filler(&state);
+    const UINT after = menu.GetMenuItemCount();
+    if (state.itemCount == 0 && after == before)
+        return;
+    placeholder->m_nIndexMax = after;
+    placeholder->m_nIndex = after ? after - 1 : 0;
 }
 
 void FillMarketClassMenu(MenuFillState* state)

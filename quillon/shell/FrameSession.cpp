@@ -4,8 +4,10 @@
 #include "KxChildFrame.h"
 #include "BlockDialogSeams.h"
 #include "ChartToolWiring.h"
+#include "ClientStartup.h"
 #include "HistoryWindow.h"
 #include "KxControlApp.h"
+#include "PromptWnd.h"
 #include "StatusAlarmFrame.h"
 #include "TickerWiring.h"
 #include "TrayIcons.h"
@@ -71,6 +73,21 @@ void TakeLoginForInformation(const CCommConnection& connection, const uint8_t* a
     SetAccountClassFromText(rights.accountType);
 }
 
+// The library's progress and error texts go to their connection's entry;
+// after a connect the user asked for, the connections' state is shown once.
+void KeepStatusText(const CommNotify& notify)
+{
+    CCommDataManager& manager = GetCommDataManager();
+    const bool isText = notify.kind != kNotifyLoginAccepted && notify.size >= 24 && notify.text;
+    CommThreadData* entry = nullptr;
+    if (isText && manager.FindConnectionByHandle(notify.handle, nullptr, &entry) && entry)
+        entry->statusText = static_cast<const char*>(notify.text);
+    if (manager.StatusTipRequested() && (isText || notify.kind == kNotifyLoginAccepted)) {
+        manager.SetStatusTipRequest(false);
+        ShowPromptText(0, manager.GetStatusText());
+    }
+}
+
 bool IsCompleteAnswer(const CommNotify* notify)
 {
     return notify && notify->size == 36 && notify->kind == kNotifyReceived && notify->event == kEventComplete &&
@@ -110,6 +127,8 @@ int CKxChildFrame::OnQuoteNotify(WPARAM wParam, CommNotify* notify)
 {
     if (!notify)
         return 0;
+    if (notify->kind != kNotifyReceived && notify->kind != kNotifySent)
+        KeepStatusText(*notify);
     switch (notify->kind) {
     case kNotifyConnectStarted:
         // Each connect of a server the manager keeps alive restarts the
@@ -205,7 +224,9 @@ void CKxChildFrame::HandleLoginAnswer(CommNotify* notify)
         connection->Params().statusNumber = kx::ReadAt<uint16_t>(answer, 4);
     if (connection)
         TakeLoginForInformation(*connection, answer);
-    if (connection && connection == GetCommDataManager().GetConnection(1))
+    // The start page opens once the first login's markets are known; a
+    // reconnect leaves the user's pages as they are.
+    if (connection && connection == GetCommDataManager().GetConnection(1) && TakeFirstQuoteLogin())
         StartPageAwaitsMarkets() = true;
     if (kx::ReadAt<uint16_t>(answer, 8) == kQuoteLoginCaller) {
         const uint16_t options = kx::ReadAt<uint16_t>(answer, 10);
@@ -270,11 +291,19 @@ void CKxChildFrame::ConnectServer()
 {
     CCommDataManager& manager = GetCommDataManager();
     manager.SetStatusTipRequest(true);
+    manager.EnableTimers(true, -1, false);  // a disconnect stopped them
     manager.ConnectMarket(1, nullptr, 0);
     ::OpenStartPage();
 }
 
-void CKxChildFrame::DisconnectServer() { GetCommDataManager().ChangeServer(-1, nullptr); }
+void CKxChildFrame::DisconnectServer()
+{
+    // The entries' keep-alive timers would connect again two seconds later:
+    // the connections stay off until the user connects.
+    CCommDataManager& manager = GetCommDataManager();
+    manager.EnableTimers(false, -1, false);
+    manager.ChangeServer(-1, nullptr);
+}
 
 void CKxChildFrame::OnLoginCommand()
 {

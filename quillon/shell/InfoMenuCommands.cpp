@@ -8,9 +8,14 @@
 #include "MainFrame.h"
 #include "OutsideModules.h"
 #include "PageOpening.h"
+#include "RoutedCommands.h"
 #include "SettingsCommands.h"
 
 #include <ControlBarFactory.h>
+#include <FrameSeams.h>
+#include <HtmlInfoWindow.h>
+#include <MyMsgPop.h>
+#include <ShellIds.h>
 #include <DlgKxInfoDataBrowse.h>
 #include <InfoRecords.h>
 #include <InfoPath.h>
@@ -202,6 +207,8 @@ void CKxChildFrame::OnInfoCommand(int id)
 // The commands that open pages, bars, dialogs and modules of the information service.
 void CKxChildFrame::RunInfoPageCommand(UINT command)
 {
+    if (!RoutesCommand(InfoPageCommandRows(), command))
+        return;
     const InfoMenuSeams& seams = CurrentInfoMenuSeams();
     if (command == kBrowserPage) {
         CKxChildFrame* browser = KxFrame(OpenPageByType(kBrowserPageType, TRUE));
@@ -237,13 +244,65 @@ void CKxChildFrame::RunInfoPageCommand(UINT command)
     }
 }
 
+std::span<const RoutedCommand> InfoPageCommandRows()
+{
+    static constexpr RoutedCommand kRows[] = {
+        {kBrowserPage, kBrowserPage, "浏览器"},
+        {kForumPage, kForumPage, "论坛资讯浏览"},
+        {kTradingBarCommand, kTradingBarCommand, "交易系统"},
+        {kProviderSettingsCommand, kProviderSettingsCommand, "更换当前资讯商"},
+        {kFirstChatCommand, kLastChatCommand, "Orvix"},
+        {kInfoTreeBarCommand, kInfoTreeBarCommand, "资讯树"},
+        {kInfoSearchCommand, kInfoSearchCommand, "资讯检索"},
+        {kFavoritesCommand, kFavoritesCommand, "资讯收藏夹"},
+        {kCommentaryCommand, kCommentaryCommand, "实时解盘"},
+    };
+    return kRows;
+}
+
+std::span<const RoutedCommand> InfoPopupCommandRows()
+{
+    static constexpr RoutedCommand kRows[] = {
+        {kInfoSendCommand, kInfoSendCommand, "发表地雷"},
+        {kCompanyDataCommand, kCompanyDataCommand, "网上个股资料"},
+        {ID_MESSAGE_CENTRE, ID_MESSAGE_CENTRE, "消息中心"},
+        {ID_STOCK_REPORTS, ID_STOCK_REPORTS, "研究报告"},
+        {ID_INFO_WINDOW, ID_INFO_WINDOW, "信息窗口"},
+    };
+    return kRows;
+}
+
+namespace {
+
+// The research reports of the page's security, as the information service
+// asks for them with QUOR_GET_QUORMAIN+111.
+void ShowStockReports(CKxChildFrame& frame)
+{
+    const auto& open = CurrentFrameSeams().openStockReports;
+    if (!open)
+        return;
+    std::vector<const StockCode*> stocks;
+    if (const StockCodeInfo* stock = frame.GetCurrentStock())
+        stocks.push_back(&stock->code);
+    open(reinterpret_cast<LPARAM>(&stocks));
+}
+
+}  // namespace
+
 void CKxChildFrame::OnInfoPopupCommand(UINT id)
 {
-    if (id == kInfoSendCommand) {
+    if (!RoutesCommand(InfoPopupCommandRows(), id))
+        return;
+    switch (id) {
+    case kInfoSendCommand:
         if (const auto& send = CurrentInfoMenuSeams().openInfoSend)
             send(AfxGetMainWnd());
-    } else if (id == kCompanyDataCommand) {
-        ShowCompanyDataMenu();
+        break;
+    case kCompanyDataCommand: ShowCompanyDataMenu(); break;
+    case ID_MESSAGE_CENTRE: ShowAnsweredQuestions(); break;
+    case ID_STOCK_REPORTS: ShowStockReports(*this); break;
+    case ID_INFO_WINDOW: ShowHtmlInfoWindow(AfxGetMainWnd()); break;
+    default: break;
     }
 }
 

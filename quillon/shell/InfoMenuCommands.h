@@ -2,6 +2,8 @@
 // entries of the keyboard wizard and the on-line company data menu.
 #pragma once
 
+#include "RoutedCommands.h"
+
 #include <InfoCommands.h>
 
 #include <string>
@@ -21,3 +23,7 @@ struct CompanyDataItem {
     std::string link;
 };
 std::vector<CompanyDataItem> FillCompanyDataMenu(CMenu& menu);
+
+// The rows of CKxChildFrame::RunInfoPageCommand and OnInfoPopupCommand.
+std::span<const RoutedCommand> InfoPageCommandRows();
+std::span<const RoutedCommand> InfoPopupCommandRows();

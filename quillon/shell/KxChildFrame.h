@@ -112,6 +112,8 @@ public:
     void ShowRightPanel(int mode, int x);
     // The page item of the current cut page (null without one).
     const PageItem* GetCurrentPageItem();
+    // The current cut page's chart-page interface.
+    IChartPage* GetActiveObject() override;
     void SetPreferredView(CWnd* view) { m_preferredView = KxSafeHwnd(view); }
 
     // ---- page information
@@ -144,6 +146,9 @@ public:
     // the cut page (this frame's current one when null); its cut page, or
     // null when no other page opened.
     CWnd* OpenTechPageForStock(CWnd* cutPage);
+    // The cut page (this frame's current view when null) takes its own
+    // display kind again and the page focus; 0 for a window that is no cut page.
+    int SwitchCutPageKind(CWnd* window);
 
     // The information user-grade prompt; mode 1 honours the setting that suppresses it.
     int ShowUserGradePrompt(int mode);

@@ -122,8 +122,7 @@ BOOL CKxControlApp::InitInstance()
     AddPageTemplates();
     if (!CreateMainWindow())
         return FALSE;
-    CreateHiddenMessageCenter();
-    OpenStartPage();
+    OpenFirstWindows();
     return TRUE;
 }
 
@@ -143,6 +142,12 @@ void OpenStartPage()
 {
     if (CKxChildFrame* start = shellpages::OpenPageByType(kPageTypeReport, TRUE))
         start->StartLogin();
+}
+
+void OpenFirstWindows()
+{
+    CreateHiddenMessageCenter();
+    OpenStartPage();
 }
 
 void PublishClientWindow(HWND mainWindow, const std::string& title)

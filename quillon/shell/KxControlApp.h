@@ -36,6 +36,9 @@ CKxControlApp* GetControlApp();
 
 // Opens the start page (the report page 动态显示牌) and starts the login.
 void OpenStartPage();
+// The start-up's last step once the main window is up: the hidden message
+// centre, then the start page.
+void OpenFirstWindows();
 
 // Records the main window, the program path and the title for other programs.
 void PublishClientWindow(HWND mainWindow, const std::string& title);

@@ -35,6 +35,7 @@
 #include <kxplat/Resources.h>
 #include <CommConnection.h>
 #include <CommDataManager.h>
+#include <ChartServices.h>
 #include <CommDllApi.h>
 #include <GridReportAnalysisBase.h>
 #include <GridTableKeys.h>
@@ -457,6 +458,33 @@ void OpenMultiChart(UINT id, CWnd* page)
     multi->ActivateFrame(-1);
 }
 
+// 30109: the compare page shows the page's security on its K-line, the
+// index kind for an index, with the page's list to step through.
+void OpenTwoStockCompare(CWnd* page)
+{
+    CKxView* view = PageInterface(page);
+    const StockCodeInfo* stock = view ? view->GetCurrentStock() : nullptr;
+    if (!stock)
+        return;
+    const StockCode code = stock->code;
+    const std::vector<StockCodeInfo*> codes = view->GetCodeList();
+    CKxChildFrame* compare = shellpages::OpenPageByType(30109, TRUE);
+    CWnd* comparePage = compare ? compare->GetCurrentCutPage() : nullptr;
+    CKxView* target = PageInterface(comparePage);
+    if (!target)
+        return;
+    PageItem item = *target->GetPageItem();
+    item.code = code;
+    item.value0 = IsMarketKind0OrE(code.marketType) ? 36 : 105;
+    item.value1 |= 0x30006;
+    target->ShowStockPage(&item, true, true, 0, 0, false);
+    target->MoveMainObject(CRect(), -1);
+    target->SetCodeList(GetStock(&code, false), &codes, -1);
+    compare->ActivateFrame(-1);
+    compare->SwitchCutPageKind(comparePage);
+    compare->RefreshPageRequests();
+}
+
 // The report kind of each report-analysis row; 0: the page alone.
 int ReportKindOf(UINT id)
 {
@@ -464,14 +492,18 @@ int ReportKindOf(UINT id)
     case 30080: return 134;
     case 30082: case 30106: return 144;
     case 30107: return 135;
-    case 30123: case 30124: case 30125: case 30126: return 136;
+    case 30123: case 30124: case 30125: case 30126: case 30127: return 136;
     default: return 0;
     }
 }
 
-// The report-analysis page shows the old page's item as the row's report.
-void OpenReportAnalysis(UINT id, CWnd* page)
+}  // namespace maincmd
+
+// The report-analysis page shows the old page's item as the row's report;
+// the report then takes the argument (-1: its own settings).
+void OpenReportAnalysis(UINT id, CWnd* page, LPARAM argument)
 {
+    using namespace maincmd;
     if (!page)
         return;
     CKxView* view = PageInterface(page);
@@ -486,8 +518,10 @@ void OpenReportAnalysis(UINT id, CWnd* page)
         open(reportPage, item, 26024, 0);
     report->ActivateFrame(-1);
     if (CKxGridTable* grid = CutPageGrid(reportPage); grid && IsWindowOfClass(reportPage, "CViewReportAnalysis"))
-        grid->SendMessage(g_msgCompileData, id, -1);
+        grid->SendMessage(g_msgCompileData, id, argument);
 }
+
+namespace maincmd {
 
 // The report settings of the menus ("添加分析指标", "时间股票设置",
 // "更改分析指标", the leading securities) go to the report-analysis page's
@@ -554,6 +588,7 @@ struct FormixRow {
     int32_t extra1;
     bool owned;    // the fifth field: this frame's window
     bool slotted;  // the second field: the program's open-dialog pointer
+    const char* feature;
 };
 
 void OpenFormix(const FormixRow& row, CKxChildFrame* frame)
@@ -571,7 +606,7 @@ void OpenFormix(const FormixRow& row, CKxChildFrame* frame)
 // reach it there.
 void OpenSelectionWindow(CKxChildFrame& owner)
 {
-    ExpressRequest request(0x900);
+    ExpressRequest request(kSelectionWindowRequest);
     request.pSecond = &OpenSelectionDialog();
     request.extra2 = int32_t(owner.GetSafeHwnd().id);
     CallOpenExpress(0, &request);
@@ -580,16 +615,29 @@ void OpenSelectionWindow(CKxChildFrame& owner)
 }
 
 constexpr FormixRow kFormixRows[] = {
-    {30018, 0xB00, nullptr, 0, false, false},
-    {30072, 0x701, "请选择技术指标", 0, true, false},
-    {30090, 0x711, "请选择技术指标", 0, true, false},
-    {30108, 0x711, "请选择财务指标", 0x10000000, true, false},
-    {30110, 0x704, "交易系统指示", 0, true, false},
-    {30111, 0x708, "五彩K线指示", 0, true, false},
-    {30084, 0x70E, "系统指示", 0, true, false},
-    {30083, 0x960, nullptr, 0, false, true},
-    {30086, 0x950, nullptr, 0, false, true},
-    {30096, 0xD00, nullptr, 0, false, false},
+    {30018, 0xB00, nullptr, 0, false, false, "板块分析"},
+    {30072, 0x701, "请选择技术指标", 0, true, false, "选择指标"},
+    {30090, 0x711, "请选择技术指标", 0, true, false, "选择指标"},
+    {30108, 0x711, "请选择财务指标", 0x10000000, true, false, "财务指标切换"},
+    {30110, 0x704, "交易系统指示", 0, true, false, "交易系统指示"},
+    {30111, 0x708, "五彩K线指示", 0, true, false, "五彩K线指示"},
+    {30084, 0x70E, "系统指示", 0, true, false, "系统指示"},
+    {30083, 0x960, nullptr, 0, false, true, "交易优选"},
+    {30086, 0x950, nullptr, 0, false, true, "系统测试平台"},
+    {30096, 0xD00, nullptr, 0, false, false, "公式查找"},
+    {ID_ADD_TO_ALARM, kAddToAlarmRequest, nullptr, 0, false, false, "加入预警"},
+};
+
+// The commands with a handler of their own: the combined selection window,
+// the two selections the report's picker opens, and the alarm manager
+// (a dialog of the main switch).
+constexpr FormixCommand kOwnFormixCommands[] = {
+    {30074, kSelectionWindowRequest, "综合选股"},
+    {30075, kSelectionWindowRequest, "综合选股"},
+    {30078, kSelectionWindowRequest, "综合选股"},
+    {30076, CGridReportAnalysisBase::SelectionRequestKind(30076), "指标选股"},
+    {30077, CGridReportAnalysisBase::SelectionRequestKind(30077), "智能选股"},
+    {30079, kAlarmManagerRequest, "预警"},
 };
 
 // Forwarded keys: id, key, lParam.
@@ -627,6 +675,18 @@ const Row* FindRow(const Row (&rows)[N], UINT id)
 bool Contains(const UINT* begin, const UINT* end, UINT id) { return std::find(begin, end, id) != end; }
 
 }  // namespace maincmd
+
+std::span<const FormixCommand> FormixCommands()
+{
+    using namespace maincmd;
+    static const std::vector<FormixCommand> commands = [] {
+        std::vector<FormixCommand> all(std::begin(kOwnFormixCommands), std::end(kOwnFormixCommands));
+        for (const FormixRow& row : kFormixRows)
+            all.push_back({row.id, row.kind, row.feature});
+        return all;
+    }();
+    return commands;
+}
 
 // Step 10: the rows of the main table; false for an id without one.
 bool CKxChildFrame::RunMainTableRow(UINT id, CWnd* page)
@@ -681,7 +741,8 @@ bool CKxChildFrame::RunMainTableRow(UINT id, CWnd* page)
             MainFrame()->MDINext();
         return true;
     case 30019: ShowUniteAnalysisDialog(this); return true;
-    case 30074: case 30075: case 30076: case 30077: case 30078: OpenSelectionWindow(*this); return true;
+    case 30074: case 30075: case 30078: OpenSelectionWindow(*this); return true;
+    case 30076: case 30077: CGridReportAnalysisBase::OpenFormulaPicker(int32_t(id)); return true;
     case 30255:
         if (page)
             ShowBlockIncludeDialog(PageStock(page), this);
@@ -717,7 +778,7 @@ bool CKxChildFrame::RunMainTableRow(UINT id, CWnd* page)
     case 30267: ChangePassword(*this); return true;
     case 30207: ToggleSelfBlockMember(page); return true;
     case 30273: RestoreTemplates(*this); return true;
-    case 30276: ImportBlockFromText(std::string()); return true;
+    case 30276: ImportBlockFromText(ShownUserBlock(page)); return true;
     case 30264:
         if (page)
             if (CKxChildFrame* search = shellpages::OpenPageByType(26041, TRUE); search && search->GetCurrentCutPage())
@@ -731,6 +792,7 @@ bool CKxChildFrame::RunMainTableRow(UINT id, CWnd* page)
     case 30226: RunUpdateCheck(*this, false); return true;
     case 30231: RunUpdateCheck(*this, true); return true;
     case 30066: case 30067: case 30272: OpenMultiChart(id, page); return true;
+    case 30109: OpenTwoStockCompare(page); return true;
     case 30080: case 30082: case 30106: case 30107: case 30123: case 30124: case 30125: case 30126: case 30127:
         OpenReportAnalysis(id, page);
         return true;

@@ -47,6 +47,19 @@ struct MainCommandSeams {
 MainCommandSeams& CurrentMainCommandSeams();
 // The commands whose whole action is a dialog of MainCommandSeams::dialogs.
 std::span<const UINT> DialogCommandIds();
+// A command that sends the formula library a request: the request's kind
+// and the window it opens.
+struct FormixCommand {
+    UINT id;
+    int32_t kind;
+    const char* feature;
+};
+// Every such command of the main switch and its dialogs.
+std::span<const FormixCommand> FormixCommands();
+inline constexpr int32_t kSelectionWindowRequest = 0x900;
+inline constexpr int32_t kAlarmManagerRequest = 0xE00;
+inline constexpr int32_t kAddToAlarmRequest = 0x1000;
+
 // The broker list (one per program), made on first use.
 CDlgBrokerList* BrokerListDialog(CKxChildFrame& frame);
 
@@ -82,6 +95,11 @@ ChangePasswordRequest BuildChangePasswordRequest(uint8_t serial, uint32_t reques
 // (and the file untouched) when it is unreadable, not a block file or
 // lacks the code.
 bool RemoveBlockMember(const std::string& path, const StockCode& code);
+
+// Opens the report-analysis page with the report of a report-analysis row
+// (30080 ... 30127) for the page's security; the report then takes the
+// argument: -1 runs it with its own settings, or a record it reads.
+void OpenReportAnalysis(UINT id, CWnd* page, LPARAM argument = -1);
 
 // The update check's run counter (30231 sets it, 30226 runs once).
 int32_t& UpdateCheckRunCounter();

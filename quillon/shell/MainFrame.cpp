@@ -4,6 +4,7 @@
 #include "ClientStartup.h"
 #include "KxControlApp.h"
 #include "MainMenus.h"
+#include "PromptWnd.h"
 #include "ShellIds.h"
 #include "TabManagerWnd.h"
 #include "TickerWiring.h"
@@ -21,9 +22,12 @@
 #include <PublicData.h>
 #include <RegisteredMessages.h>
 #include <RunLog.h>
+#include <SysPath.h>
 #include <TypedObject.h>
+#include <VerInfoDlg.h>
 #include <VlmStockYjbg.h>
 
+#include <kxplat/FileSystem.h>
 #include <kxplat/Resources.h>
 #include <kxplat/WinApp.h>
 
@@ -65,7 +69,8 @@ void FillToolBar(CToolBarEx& bar, MainToolBar kind)
 bool CMainFrame::IsClosing() { return g_mainWindowClosing; }
 bool CMainFrame::IsClosingAll() { return g_closingAllPages; }
 
-CMainFrame::CMainFrame() : m_notices(std::make_unique<MsgCenterNotices>()) {}
+// The window menu's page list is the page frame's own (FillWindowListMenu).
+CMainFrame::CMainFrame() : m_notices(std::make_unique<MsgCenterNotices>()) { m_bListChildWindows = FALSE; }
 CMainFrame::~CMainFrame()
 {
     // The window has gone: its close is over, and the names of the pages it
@@ -221,6 +226,14 @@ void CMainFrame::OnDestroy()
 
 void CMainFrame::OnAppExit() { PostMessage(WM_CLOSE); }
 
+// The installation's own picture ("about.bmp" in the settings folder) stands
+// in for the list of module versions.
+void CMainFrame::OnAppAbout()
+{
+    const bool picture = kx::FileExists(GetSysPath(SysPathSetting) + "about.bmp");
+    CVerInfoDlg(picture ? kAboutPictureTemplate : kAboutVersionsTemplate, this).DoModal();
+}
+
 void CMainFrame::OnClose()
 {
     if (g_mainWindowClosing)
@@ -230,6 +243,7 @@ void CMainFrame::OnClose()
     ShutdownCalculations();
     PageFormulaAlarms().Close();
     DestroyStartupTickers();
+    DestroyPromptWindow();
     CloseMessageCenterAtShutdown();
     CStockYjbgList::Instance().CloseAll();  // their workers end before the sessions close
     ShutdownClientObjects();
@@ -251,6 +265,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_WM_TIMER()
     ON_COMMAND(ID_CLOSE_ALL_PAGES, &CMainFrame::OnCloseAllPages)
     ON_COMMAND(ID_APP_EXIT_COMMAND, &CMainFrame::OnAppExit)
+    ON_COMMAND(ID_APP_ABOUT_COMMAND, &CMainFrame::OnAppAbout)
 END_MESSAGE_MAP()
 
 CDlgToolBarInfoTree* MainInformationTreeBar()

@@ -71,6 +71,7 @@ protected:
     void OnTimer(UINT_PTR nIDEvent) override;
     void OnCloseAllPages();
     void OnAppExit();
+    void OnAppAbout();
     DECLARE_MESSAGE_MAP()
 
 private:

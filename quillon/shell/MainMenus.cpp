@@ -2,6 +2,8 @@
 
 #include "ShellIds.h"
 
+#include <TabRight.h>
+
 #include <kxplat/Dc.h>
 #include <kxplat/GdiObjects.h>
 #include <kxplat/Input.h>
@@ -28,8 +30,10 @@ KxMenuItem SystemMenu()
                               Item(30235, "数据下载"), Item(30236, "数据维护"), Item(30104, "重新初始化数据(&R)"),
                               Separator(),
                               Item(40502, "新建(&N)"), Item(40506, "打开/删除(&O)..."), Item(40504, "保存(&S)"),
-                              Item(40505, "另存为(&A)..."), Item(40507, "关闭当前页面\tCtrl+F4"), Separator(),
+                              Item(40505, "另存为(&A)..."), Item(40507, "关闭当前页面\tCtrl+F4"),
+                              FilledPopup("页面定制", 29325), Separator(),
                               Item(ID_FILE_PRINT_PAGE, "打印(&P)..."), Item(ID_FILE_PRINT_PREVIEW_PAGE, "打印预览(&V)"),
+                              Item(30250, "导出到..."),
                               Separator(), Item(ID_APP_EXIT_COMMAND, "退出(&X)")});
 }
 
@@ -38,26 +42,45 @@ KxMenuItem FunctionMenu()
     return Popup("功能(&F)",
                  {Item(30097, "自选股"), Item(30098, "分类股"), Item(30099, "板块股"), Separator(),
                   Item(30088, "选择股票...\tCtrl+S"), Item(30089, "叠加股票"), Item(30208, "加入到板块...\tCtrl+Z"),
-                  Item(30233, "设置自选股"), Item(30249, "批量加入板块..."), Item(30255, "所属板块\tCtrl+R"),
+                  Item(30233, "设置自选股"), Item(30100, "常用板块"), Item(30249, "批量加入板块..."),
+                  Item(30255, "所属板块\tCtrl+R"),
                   Item(30020, "板块组合计算(&U)"), Separator(),
                   Item(30216, "公式管理\tCtrl+F"), Item(30096, "公式查找(&F)..."), Item(30072, "选择指标...\tCtrl+I"),
                   Item(30110, "交易系统指示"), Item(30111, "五彩K线指示"), Item(30084, "系统指示..."),
-                  Item(30074, "选股系统\tCtrl+F7"), Item(30083, "交易系统优选"), Item(30086, "系统测试平台"), Separator(),
-                  Item(30079, "预警系统"), Item(30022, "预警开关"), Item(30023, "预警设置"), Item(30024, "预警列表")});
+                  Item(30074, "选股系统\tCtrl+F7"), Item(27189, "系统选股"), Item(27190, "系统股票池"),
+                  Item(30075, "定制选股"), Item(30076, "指标选股"), Item(30077, "智能选股"), Item(30083, "交易系统优选"),
+                  Item(30086, "系统测试平台"), Separator(),
+                  Item(30079, "预警系统"), Item(30022, "预警开关"), Item(30023, "预警设置"),
+                  Item(ID_ADD_TO_ALARM, "加入预警..."), Item(30024, "预警列表")});
+}
+
+// The panel kinds no tab lists; the page enables those of its security's market.
+KxMenuItem RightPanelMenu()
+{
+    std::vector<KxMenuItem> items;
+    for (const UntabbedPanelKind& panel : UntabbedPanelKinds())
+        items.push_back(Item(UINT(panel.kind), CTabRight::GetPanelCaption(panel.kind, FALSE).c_str()));
+    return Popup("右侧面板", std::move(items));
 }
 
 KxMenuItem QuoteMenu()
 {
     return Popup("报价(&Q)",
                  {Item(28768, "沪深报价"), Item(28769, "港股报价"), Item(28770, "期货报价"), Item(28771, "外盘报价"),
-                  Item(28772, "外汇报价"), Separator(),
-                  FilledPopup("沪深分类", 28763), FilledPopup("港股分类", 28764), FilledPopup("期货分类", 28765),
+                  Item(28772, "外汇报价"), Item(28753, "内盘报价"), Item(28754, "大宗报价"), Separator(),
+                  FilledPopup("沪深分类", 28763), FilledPopup("港股分类", 28764), FilledPopup("港股指数", 40822),
+                  FilledPopup("期货分类", 28765),
                   FilledPopup("外盘分类", 28766), FilledPopup("外汇分类", 28767), FilledPopup("内盘分类", 28758),
                   FilledPopup("大宗分类", 28760), Separator(),
-                  Item(26233, "买卖盘明细\tCtrl+P"), Item(27332, "大字报价\tCtrl+F6"), Item(30016, "类型切换"),
+                  Item(26233, "买卖盘明细\tCtrl+P"), Item(28408, "大单..."), Item(27332, "大字报价\tCtrl+F6"),
+                  Item(30016, "类型切换"),
                   Separator(),
                   Item(30066, "多股票组合\tCtrl+M"), Item(30067, "多周期组合"), Item(30109, "两股对比"),
-                  Item(30201, "港股经纪追踪")});
+                  Item(30019, "联动分析"), Item(30201, "港股经纪追踪"), Item(30270, "港股期权"),
+                  Item(28792, "HA股价差比较"), Separator(),
+                  Item(27331, "综合排名"), FilledPopup("沪深排名", 30257, "沪深排名项"),
+                  FilledPopup("沪深综合排名", 30258), FilledPopup("港股综合排名", 30259),
+                  FilledPopup("板块分类", 26263), RightPanelMenu()});
 }
 
 KxMenuItem IndexChartMenu()
@@ -107,12 +130,15 @@ KxMenuItem AnalysisMenu()
                   Popup("特色指标", {Item(29463, "红绿灯"), Item(29464, "红白圈"), Item(29465, "Ravelle通道"),
                                      Item(29466, "薛斯通道"), Item(29467, "Ravelle彩虹")}),
                   Separator(),
-                  Item(30080, "指标排列报表"), Item(30106, "热门板块分析"), Item(30107, "强弱分析报表"),
+                  Item(30080, "指标排列报表"), Item(30106, "热门板块分析"), Item(30018, "板块分析"),
+                  Item(30107, "强弱分析报表"),
                   Popup("区间分析", {Item(30123, "区间分析-涨跌幅度"), Item(30124, "区间分析-换手率排名"),
                                      Item(30125, "区间分析-量比幅度"), Item(30126, "区间分析-震荡幅度"),
                                      Item(30128, "区间分析报表")}),
                   Item(30275, "区间统计"), Separator(),
-                  Item(30280, "历史重演"), Item(30260, "历史同步回忆..."), Item(30234, "星空图"),
+                  Item(30280, "历史重演"), Item(30268, "套利分析"), Item(30281, "未来预测"),
+                  Item(30260, "历史同步回忆..."), Item(30234, "星空图"),
+                  Item(30284, "江恩正方"), Item(30285, "江恩六角"),
                   Item(30248, "TICK分笔图"), Item(30191, "平移画面"), Item(30011, "十字光标"),
                   Item(30091, "10%分时图坐标")});
 }
@@ -122,9 +148,13 @@ KxMenuItem InformationMenu()
     return Popup("资讯(&I)",
                  {Item(30224, "个股资料"), Item(30014, "个股备忘录(&M)"), Item(30229, "财务/除权数据(&F)"), Separator(),
                   Item(28490, "浏览器"), Item(28508, "资讯树"), Item(28509, "资讯检索(&F)..."),
-                  Item(28510, "资讯收藏夹(&S)..."), Item(28512, "实时解盘(&R)"), Separator(),
-                  Item(30244, "连接到资讯..."), Item(30245, "断开资讯连接"), Item(28502, "更换当前资讯商(&M)"),
-                  Separator(), FilledPopup("外部超连接", 28574), FilledPopup("外部委托", 28580)});
+                  Item(28510, "资讯收藏夹(&S)..."), Item(28694, "发表地雷"), Item(30277, "预约功能申请"),
+                  Item(28512, "实时解盘(&R)"),
+                  Item(ID_STOCK_REPORTS, "研究报告"), Item(ID_INFO_WINDOW, "信息窗口"),
+                  Item(ID_MESSAGE_CENTRE, "消息中心"), Item(28503, "Orvix"), Separator(),
+                  Item(30244, "连接到资讯..."), Item(30021, "添加账户"), Item(30245, "断开资讯连接"),
+                  Item(28502, "更换当前资讯商(&M)"), Separator(), FilledPopup("外部超连接", 28574),
+                  FilledPopup("外部委托", 28580)});
 }
 
 KxMenuItem ToolMenu()
@@ -137,7 +167,8 @@ KxMenuItem ToolMenu()
                   Item(28773, "字体缩小"), Item(28774, "字体放大"), Item(30273, "恢复默认配色"), Separator(),
                   Popup("工具条", {Item(30006, "主工具条(&T)"), Item(30035, "左侧工具条"), Item(30007, "画线工具条\tCtrl+X"),
                                    Item(30009, "状态条(&S)"), Item(30008, "跑马灯(&D)"), Item(30012, "页面管理条"),
-                                   Item(30094, "收藏栏"), Item(30184, "隐藏/显示右边信息栏")}),
+                                   Item(30094, "收藏栏"), Item(30184, "隐藏/显示右边信息栏"),
+                                   Item(28500, "交易系统")}),
                   Item(30206, "全屏显示\tAlt+Enter")});
 }
 
@@ -146,14 +177,15 @@ KxMenuItem HelpMenu()
     return Popup("帮助(&H)", {Item(30338, "帮助"), Item(30659, "网上帮助"), Item(30660, "论坛"),
                               Item(30339, "联系我们"), Item(30340, "官方网站"), Separator(),
                               Item(30230, "每日提示(&T)..."), Item(30231, "自动升级(&U)"),
-                              Item(29003, "发送反馈意见(&S)..."), Item(28857, "免责声明")});
+                              Item(29003, "发送反馈意见(&S)..."), Item(28857, "免责声明"), Separator(),
+                              Item(ID_APP_ABOUT_COMMAND, "关于...")});
 }
 
 KxMenuItem WindowMenu()
 {
     return Popup("窗口(&W)", {Item(ID_WINDOW_CASCADE, "层叠(&C)"), Item(ID_WINDOW_TILE_HORZ, "水平平铺(&H)"),
                               Item(ID_WINDOW_TILE_VERT, "垂直平铺(&V)"), Separator(),
-                              Item(30227, "上一页面"), Item(30219, "返回\tEsc")});
+                              Item(30227, "上一页面"), Item(30219, "返回\tEsc"), Separator(), Item(29367, "无")});
 }
 
 // ---------------------------------------------------------------- tool bars
@@ -175,7 +207,7 @@ const std::vector<ToolButtonDef> kDrawButtons{
     {30292, "阻速线"},   {30293, "上下甘线"}, {30294, "线段"},     {30295, "直线"},     {30296, "平行线"},
     {30297, "黄金分割线"}, {30298, "波段线"}, {30299, "百分比线"}, {30300, "线性回归"}, {30301, "线性回归带"},
     {30302, "回归通道"}, {30303, "周期线"},   {30304, "费波拉契线"}, {30305, "矩形"},   {30306, "圆弧"},
-    {30308, "文本"},     {30309, "向上箭头"}, {30310, "向下箭头"},
+    {30307, "半圆弧"},   {30308, "文本"},     {30309, "向上箭头"}, {30310, "向下箭头"}, {30311, "画线列表"},
 };
 
 constexpr UINT kStripIds[] = {IDB_MAIN_TOOLBAR, IDB_LEFT_TOOLBAR, IDB_DRAW_TOOLBAR};

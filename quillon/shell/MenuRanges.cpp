@@ -30,6 +30,7 @@
 #include <StockManager.h>
 #include <SysPath.h>
 #include <TextTools.h>
+#include <ViewCutPage.h>
 #include <WindowStyle.h>
 #include <WriteReadStandardConfig.h>
 
@@ -168,6 +169,23 @@ void FillHongKongIndexes(CCmdUI* ui)
     FinishRebuild(ui);
 }
 
+constexpr UINT kCommonIndicatorsPlaceholder = 29036;
+constexpr UINT kMaGroupsPlaceholder = 29443;
+constexpr UINT kUserPagesPlaceholder = 29325;
+constexpr UINT kWindowListPlaceholder = 29367;
+
+// "设置常用指标..." stays; what follows it is the last fill's (its
+// separator too) and gives way to the page's common indicators.
+void FillCommonIndicators(CCmdUI* ui, CViewCutPage* page)
+{
+    CMenu& menu = *ui->m_pMenu;
+    while (menu.GetMenuItemCount() > ui->m_nIndex + 1)
+        menu.DeleteMenu(ui->m_nIndex + 1, MF_BYPOSITION);
+    if (page)
+        page->AppendCommonIndicators(&menu);
+    FinishRebuild(ui);
+}
+
 }  // namespace menurange
 
 void CKxChildFrame::OnUpdateMenuRanges(CCmdUI* ui)
@@ -218,6 +236,26 @@ void CKxChildFrame::OnUpdateMenuRanges(CCmdUI* ui)
     }
     if (id == 40612 && menuItem) {
         FillWindowStyles(ui);
+        return;
+    }
+    if (id == kCommonIndicatorsPlaceholder && menuItem) {
+        FillCommonIndicators(ui, dynamic_cast<CViewCutPage*>(GetCurrentCutPage()));
+        return;
+    }
+    if (id == kMaGroupsPlaceholder && menuItem && ui->m_nIndex + 1 == ui->m_pMenu->GetMenuItemCount()) {
+        if (auto* page = dynamic_cast<CViewCutPage*>(GetCurrentCutPage())) {
+            page->AppendMaGroups(ui->m_pMenu);
+            FinishRebuild(ui);
+        }
+        return;
+    }
+    // The lists fill at their placeholder and again from their first item.
+    if (id == kUserPagesPlaceholder || id == kFirstUserPageCommand) {
+        FillPlaceholderMenu(ui, &FillUserPageMenu);
+        return;
+    }
+    if (id == kWindowListPlaceholder || id == kFirstWindowListCommand) {
+        FillPlaceholderMenu(ui, &FillWindowListMenu);
         return;
     }
     if (id == 40822 && menuItem)
@@ -469,9 +507,46 @@ void TrackPageMenu(CKxChildFrame& frame, CKxView* view, UINT id)
 
 }  // namespace menurange
 
+std::span<const RoutedCommand> AnalysisCommandRows()
+{
+    using menurange::kStarFieldSettings;
+    static constexpr RoutedCommand kRows[] = {
+        {28753, 28753, "内盘报价"},
+        {28754, 28754, "大宗报价"},
+        {28768, 28772, "沪深/港股/期货/外盘/外汇报价"},
+        {28773, 28774, "字体缩小/放大"},
+        {28775, 28777, "指标列表"},
+        {28790, 28790, "期货第二分类"},
+        {28792, 28792, "HA股价差比较"},
+        {28857, 28857, "免责声明"},
+        {28858, 28952, "NewTechList.ini 的指标"},
+        {28953, 28991, "STockMenu.ini 的连接"},
+        {29003, 29003, "发送反馈意见"},
+        {29004, 29004, "首页"},
+        {29005, 29035, "外部程序"},
+        {29036, 29066, "常用指标", 29036},
+        {29090, 29099, "色彩模板"},
+        {29100, 29110, "字体模板"},
+        {29111, 29111, "外部程序设置"},
+        {29112, 29122, "交易程序"},
+        {kFirstUserPageCommand, 29366, "页面定制", kFirstUserPageCommand - 1},
+        {kFirstWindowListCommand, 29388, "窗口列表", kFirstWindowListCommand - 1},
+        {29389, 29441, "星空图"},
+        {kStarFieldSettings, kStarFieldSettings, "星空图参数设置"},
+        {29443, 29448, "均线组合", 29443},
+        {29459, 29460, "页面菜单"},
+        {29462, 29462, "分析周期菜单"},
+        {29463, 29467, "特色指标"},
+        {40831, 40930, "港股指数", 40822},
+    };
+    return kRows;
+}
+
 void CKxChildFrame::OnAnalysisCommand(UINT id)
 {
     using namespace menurange;
+    if (!RoutesCommand(AnalysisCommandRows(), id))
+        return;
     CWnd* page = GetCurrentCutPage();
     auto* view = dynamic_cast<CKxView*>(page);
     if (id == 28753 || id == 28754 || (id >= 28768 && id <= 28772)) {

@@ -2,6 +2,8 @@
 // and what the analysis menu commands ask of windows built elsewhere.
 #pragma once
 
+#include "RoutedCommands.h"
+
 #include <kxplat/Types.h>
 
 #include <cstdint>
@@ -17,6 +19,9 @@ struct MenuRangeSeams {
     std::function<void(CWnd* splitView, UINT id)> unitCommand;
 };
 MenuRangeSeams& CurrentMenuRangeSeams();
+
+// The rows of CKxChildFrame::OnAnalysisCommand.
+std::span<const RoutedCommand> AnalysisCommandRows();
 
 constexpr UINT kStarFieldXBase = 29400;
 constexpr UINT kStarFieldYBase = 29421;

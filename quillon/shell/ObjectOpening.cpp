@@ -138,9 +138,13 @@ LRESULT CKxChildFrame::OpenObject(WPARAM kind, LPARAM lParam)
             ShowDropTip(*record);
         return 0;
     case 4109: {
-        CDlgBrokerList* brokers = record ? BrokerListDialog(*this) : nullptr;
-        if (!brokers || !brokers->OpenSeat(record->text, TRUE))
+        // The broker queue's double click: a 4-byte seat code; an unknown
+        // seat is not the user's typing, so no message.
+        const auto* seat = reinterpret_cast<const char*>(lParam);
+        CDlgBrokerList* brokers = seat ? BrokerListDialog(*this) : nullptr;
+        if (!brokers || !brokers->OpenSeat(seat, FALSE))
             return -1;
+        brokers->CenterWindow();
         brokers->AnimateShowWindow(kAnimatedShow);
         return 1;
     }
@@ -210,6 +214,9 @@ int CKxChildFrame::OpenTypedSecurity(DragDataRecord* record)
         return 0;
     }
     view->SendMessage(WM_KEYDOWN, VK_RETURN, kKeyFromPageFrame);
+    // Shown on this page: its right panel takes the type and the security.
+    if (ActiveKxFrame(nullptr) == this)
+        ActivateCutView(nullptr, TRUE);
     return LRESULT(m_hWnd.id);
 }
 
@@ -297,6 +304,8 @@ LRESULT CKxChildFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     }
     return CMDIChildWnd::WindowProc(message, wParam, lParam);
 }
+
+IChartPage* CKxChildFrame::GetActiveObject() { return ChartPage(GetCurrentCutPage()); }
 
 const PageItem* CKxChildFrame::GetCurrentPageItem()
 {

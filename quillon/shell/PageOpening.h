@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+class CCmdUI;
 class CKxChildFrame;
 class CQuorMenu;
 class StockCodeInfo;
@@ -47,6 +48,9 @@ int PageItemPageType(const PageItem* item);
 // Whether command 30062 may ask for the period in its dialog; cleared while
 // a dropped period is stored and its chart opened.
 bool& MultiPeriodDialogEnabled();
+// The command a quick number typed in the keyboard wizard sends before its
+// page opens ("31": 热门板块分析); 0 for none.
+UINT QuickNumberCommand(const std::string& typed);
 // The information link title of a security: "上证信息", "深证信息" or empty.
 std::string InfoTitleForStock(const StockCode& code);
 // Set to skip the next character the page frame receives.
@@ -66,6 +70,10 @@ void FillUserPageMenu(MenuFillState* state);
 void FillWindowListMenu(MenuFillState* state);
 void FillFuturesMarketMenu(MenuFillState* state);
 void FillMarketClassMenu(MenuFillState* state);
+// A command-state handler's run of a filler over the menu of its
+// placeholder item, from the placeholder's position on; the update of the
+// menu goes on after the items the filler made.
+void FillPlaceholderMenu(CCmdUI* placeholder, void (*filler)(MenuFillState*));
 
 constexpr UINT kFirstUserPageCommand = 29326;
 constexpr UINT kFirstWindowListCommand = 29368;

@@ -8,10 +8,11 @@
 #include "KxChildFrame.h"
 #include "KxDocTemplate.h"
 #include "PageRequests.h"
-#include "TrayIcons.h"
+#include "PromptWnd.h"
 #include "../session/ClosePromptDlg.h"
 #include "../session/ServerSession.h"
 #include "SessionServices.h"
+#include "StatusAlarmFrame.h"
 
 #include <CommConnection.h>
 #include <CommDataManager.h>
@@ -138,8 +139,10 @@ LRESULT CKxChildFrame::OnGetQuorMain(WPARAM wParam, LPARAM lParam)
         ApplyPageMenu(1);
         LoadKeyboardOrder();
         // The markets of the session just logged in are known: its start page.
-        if (std::exchange(StartPageAwaitsMarkets(), false))
+        if (std::exchange(StartPageAwaitsMarkets(), false)) {
             OpenStartPage();
+            SendOutsidePageRequests();
+        }
         return dataManager;
     case kQuorMainRefreshPage:
         RefreshAllData(false);

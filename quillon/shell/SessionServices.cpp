@@ -4,7 +4,7 @@
 #include "FrameServices.h"
 #include "KxChildFrame.h"
 #include "MainFrame.h"
-#include "TrayIcons.h"
+#include "PromptWnd.h"
 
 #include <BlockFile.h>
 #include <DataInitThread.h>

@@ -79,18 +79,6 @@ void RouteStatusIndexAnswer(const uint8_t* answer, size_t length)
     status->UpdateMarketBreadth(answer, length);
 }
 
-void SendStatusIndexRequestsNow()
-{
-    PacketArray packets;
-    LengthArray lengths;
-    const int serial = AdvanceRequestSerial(1);
-    if (BuildStatusIndexRequests(packets, lengths) <= 0)
-        return;
-    if (CKxChildFrame* frame = ActiveKxFrame(nullptr))
-        frame->CollectPageRequests(packets, lengths, serial);
-    SendRequests(serial, packets, lengths, CodeArray{}, kStatusIndexSendFlags);
-}
-
 CWnd* OpenPageForIndexStock()
 {
     return shellpages::OpenPageByType(-1, TRUE);
@@ -115,6 +103,21 @@ CWnd* CreateStatusWindow(CWnd* bar, const CRect& rect, UINT id)
 }
 
 }  // namespace
+
+void SendOutsidePageRequests()
+{
+    PacketArray packets;
+    LengthArray lengths;
+    const int serial = AdvanceRequestSerial(1);
+    BuildStatusIndexRequests(packets, lengths);
+    CollectPushCodeRequests(packets, lengths);
+    if (packets.empty())
+        return;
+    // The page's own requests go last, so its subscriptions stay in force.
+    if (CKxChildFrame* frame = ActiveKxFrame(nullptr))
+        frame->CollectPageRequests(packets, lengths, serial);
+    SendRequests(serial, packets, lengths, CodeArray{}, kStatusIndexSendFlags);
+}
 
 int BuildStatusIndexRequests(PacketArray& packets, LengthArray& lengths)
 {
@@ -166,13 +169,14 @@ LRESULT HandleAlarmCompileData(CKxChildFrame& frame, WPARAM code, LPARAM argumen
     switch (code) {
     case kCodeKeyboardWizard: {
         const auto* request = reinterpret_cast<const KeyboardWizardRequest*>(argument);
-        return request ? OpenKeyboardWizard(request->window, request->message) : 0;
+        return request ? OpenKeyboardWizardAt(request->window, request->message) : 0;
     }
     case kCodeAlarmSwitch: {
         CDlgHQAlarmList& list = EnsureAlarmList(frame);
         if (argument == 1) {
             list.SendMessage(g_msgCompileData, CDlgHQAlarmList::kCodeSwitchOn, 0);
             TellStatusWindow(0);
+            SendOutsidePageRequests();  // the watched securities get their quotes
         } else if (argument == 0) {
             list.SendMessage(g_msgCompileData, CDlgHQAlarmList::kCodeSwitchOff, 0);
         }
@@ -190,7 +194,9 @@ LRESULT HandleAlarmCompileData(CKxChildFrame& frame, WPARAM code, LPARAM argumen
         CDlgHQAlarmList& list = EnsureAlarmList(frame);
         CWnd* parent = argument ? reinterpret_cast<CWnd*>(argument) : &frame;
         CHQAlarmSetSheet sheet("预警设置", parent, 0, &list.Engine());
-        sheet.DoModal();
+        // Saved: a security added there gets its quotes.
+        if (sheet.DoModal() == IDOK)
+            SendOutsidePageRequests();
         return 0;
     }
     case kCodeAlarmChanged:
@@ -229,7 +235,7 @@ void ConnectStatusAndAlarmServices()
         if (const auto& show = CurrentFrameSeams().showPromptList)
             show(0);
     };
-    bars.sendStatusIndexRequests = &SendStatusIndexRequestsNow;
+    bars.sendStatusIndexRequests = &SendOutsidePageRequests;
     bars.isShuttingDown = [] { return CMainFrame::IsClosing(); };
 
     // Command 30202: the index bar dialog with the table's show flags only.

@@ -17,6 +17,10 @@ class CKxChildFrame;
 // market key 1 to 6 that has indices (keys other than 1 only while their
 // market switch is on); their number.
 int BuildStatusIndexRequests(PacketArray& packets, LengthArray& lengths);
+// The status window's index pushes and the subscriptions of the windows
+// outside the pages (alarm list, ticker, trading bar), sent with the active
+// page's requests; nothing when neither has a security.
+void SendOutsidePageRequests();
 // A complete answer of the page frames: each 0x0A02 record goes to the
 // status window, and while the alarm runs the answer goes to the alarm list.
 void RouteStatusAndAlarmAnswer(WPARAM wParam, LPARAM notify);

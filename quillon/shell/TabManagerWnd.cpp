@@ -42,10 +42,12 @@ std::vector<CKxChildFrame*> OpenPageFrames()
     return frames;
 }
 
+// A tab's frame may have closed since the last refresh, so it is looked up
+// among the live frames, by its address alone, before it is read.
 bool IsOpenPageFrame(CKxChildFrame* frame)
 {
-    const std::vector<CPageFrame*>& all = AllChildFrames();
-    return frame && frame->m_hWnd && std::find(all.begin(), all.end(), static_cast<CPageFrame*>(frame)) != all.end();
+    const std::vector<CKxChildFrame*> live = AllKxFrames();
+    return std::find(live.begin(), live.end(), frame) != live.end() && frame->m_hWnd;
 }
 
 std::string PageTitle(CKxChildFrame& frame)
@@ -191,6 +193,9 @@ void CTabManagerWnd::OnTabSelChange(NMHDR*, LRESULT* result)
         return;
     }
     main->MDIActivate(frame);
+    // Pages fill the frame: after 层叠 or 平铺 a page's tab maximises it again.
+    if (!frame->IsMaximized())
+        frame->MDIMaximize();
 }
 
 void SuspendWindowTabs(bool suspended)

@@ -34,12 +34,16 @@ void ShowStockInFrame(CWnd* frame, const StockCodeInfo* stock, const std::vector
     if (!page || !stock)
         return;
     PageItem item = *page->GetPageItem();
-    page->ShowStock(stock, MAKELONG(1, openFlag ? 1 : 0), &item, list);
+    // Shown without its request, and asked once the page is active: the
+    // activation gives the right panel the security, so the request carries
+    // the panel's too.
+    page->ShowStock(stock, MAKELONG(0, openFlag ? 1 : 0), &item, list);
     page->Invalidate();
     if (CKxChildFrame* owner = FrameOf(frame)) {
         owner->ActivateFrame(-1);
         owner->ActivateCutView(page, TRUE);
     }
+    page->RequestAll();
 }
 
 CWnd* OpenPageFileOf(CWnd* frame, uint16_t marketType, int command)

@@ -83,6 +83,7 @@ void CreateStartupTicker()
     if (!ticker)
         return;
     status->m_pTicker = ticker;
+    status->Layout(1);  // into the ticker's place, clear of the icon strip and the clock
     if (main && main->m_hWnd)
         main->SetTimer(kTickerRefreshTimer, kTickerRefreshMs, RefreshTickersOnTimer);
 }

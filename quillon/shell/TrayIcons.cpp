@@ -96,14 +96,3 @@ int CountSiteSwitches(const SiteCommonRecord& site)
     return count;
 }
 
-void ShowPromptText(int, const std::string& text)
-{
-    if (!g_tray.shown)
-        return;
-    NOTIFYICONDATA prompt = g_tray.data;
-    prompt.uFlags = NIF_INFO;
-    std::strncpy(prompt.szInfo, text.c_str(), sizeof prompt.szInfo - 1);
-    prompt.dwInfoFlags = NIIF_INFO;
-    prompt.uTimeout = 5000;
-    Shell_NotifyIcon(NIM_MODIFY, &prompt);
-}

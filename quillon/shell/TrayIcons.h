@@ -5,7 +5,6 @@
 
 #include <kxplat/GdiObjects.h>
 
-#include <string>
 
 class CWnd;
 
@@ -24,5 +23,3 @@ void UpdateTrayIcon(float state);
 // The number of market switches of a site record: the six bytes at +776.
 int CountSiteSwitches(const SiteCommonRecord& site);
 
-// Shows a short prompt by the tray icon (nothing without one).
-void ShowPromptText(int kind, const std::string& text);

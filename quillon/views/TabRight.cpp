@@ -67,6 +67,22 @@ void* KindData(int kind) { return reinterpret_cast<void*>(static_cast<intptr_t>(
 
 }  // namespace tabright
 
+std::span<const UntabbedPanelKind> UntabbedPanelKinds()
+{
+    static constexpr UntabbedPanelKind kKinds[] = {
+        {kPanelOrderBook, 0x1000}, {kPanelMassData, 0x1000}, {40013, 0x2000}, {40019, 0x2000}, {40028, 0x4000},
+    };
+    return kKinds;
+}
+
+bool IsUntabbedPanelKindFor(int kind, uint16_t marketType)
+{
+    for (const UntabbedPanelKind& untabbed : UntabbedPanelKinds())
+        if (untabbed.kind == kind)
+            return untabbed.marketClass == (marketType & 0xF000);
+    return false;
+}
+
 bool RightPanelShowsOnlyWeb()
 {
     const std::string file = GetSysPath(SysPathSetting) + "FilterMenu.cfg";

@@ -4,6 +4,7 @@
 
 #include "QuorCoolTab.h"
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,16 @@ public:
 private:
     void AddTabsAt(const std::vector<int>& kinds, int first);
 };
+
+// The panel kinds no tab set lists, with the market class whose securities
+// they show; the quote menu offers them for the current security.
+struct UntabbedPanelKind {
+    int kind;
+    uint16_t marketClass;
+};
+std::span<const UntabbedPanelKind> UntabbedPanelKinds();
+// The kind is one of them and shows securities of the market type's class.
+bool IsUntabbedPanelKindFor(int kind, uint16_t marketType);
 
 // "右边小图只显示ie页面" of FilterMenu.cfg: the panel shows only its web page.
 bool RightPanelShowsOnlyWeb();

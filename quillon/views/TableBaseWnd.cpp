@@ -207,11 +207,13 @@ int CTableBaseWnd::GetRequestStocks(std::vector<StockCodeInfo*>& out, int mode)
 
 void CTableBaseWnd::RemoveSelectedFromTabBlock()
 {
-    CoolTabItem* tab = m_TabStrip.GetItem(m_TabStrip.GetCurSel());
-    TableTabItem* item = tab ? static_cast<TableTabItem*>(tab->Data) : nullptr;
-    if (!tab || tab->Text.empty() || !item || !item->grid || item->grid != m_pGrid)
+    // Only a user block loses members, and the block is the one the table
+    // shows: a tab's text may name a market.
+    if (!m_pGrid || (m_pGrid->m_PageItem.value1 & 0xF00) != 0x300)
         return;
-    m_pGrid->RemoveSelectedStocks(tab->Text);
+    const std::string block = m_pGrid->m_PageItem.GetName();
+    if (!block.empty())
+        m_pGrid->RemoveSelectedStocks(block);
 }
 
 void CTableBaseWnd::ActivateOwnerView()

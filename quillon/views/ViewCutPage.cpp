@@ -11,6 +11,7 @@
 #include <CutBase.h>
 #include <PageFrame.h>
 #include <KxDrawObj.h>
+#include <KxGridTable.h>
 #include <OutsideModules.h>
 #include <PublicData.h>
 #include <RegisteredMessages.h>
@@ -107,6 +108,7 @@ BEGIN_MESSAGE_MAP(CViewCutPage, CKxBaseView)
     ON_COMMAND_RANGE(29036, 29066, &CViewCutPage::OnCommonIndicatorCommand)
     ON_COMMAND_RANGE(29067, 29087, &CViewCutPage::OnIndicatorGroupCommand)
     ON_COMMAND_RANGE(29443, 29454, &CViewCutPage::OnMaGroupCommand)
+    ON_COMMAND_RANGE(30198, 30200, &CViewCutPage::OnBrokerViewCommand)
     ON_COMMAND_RANGE(40000, 40040, &CViewCutPage::OnRightPanelCommand)
     ON_UPDATE_COMMAND_UI_RANGE(40000, 40040, &CViewCutPage::OnUpdateRightPanelCommand)
 END_MESSAGE_MAP()
@@ -458,6 +460,19 @@ StockCodeInfo* CViewCutPage::GetCurrentStock()
     return CKxBaseView::GetCurrentStock();
 }
 
+int CViewCutPage::SelectStocks(std::vector<StockCodeInfo*>& stocks, int kind)
+{
+    if (kind == kBlockSelection && !GetMainObject() && HasTableWindow())
+        if (auto* table = dynamic_cast<CTableBaseWnd*>(m_pTableWnd); table && table->GetGrid()) {
+            const std::vector<StockCodeInfo*> selected = table->GetGrid()->SelectedStocks();
+            if (!selected.empty()) {
+                stocks.insert(stocks.end(), selected.begin(), selected.end());
+                return int(selected.size());
+            }
+        }
+    return CKxBaseView::SelectStocks(stocks, kind);
+}
+
 BOOL CViewCutPage::ShowStock(const StockCodeInfo* stock, int mode, PageItem* record,
                              const std::vector<StockCodeInfo*>* codeList)
 {
@@ -668,11 +683,13 @@ int CViewCutPage::BroadcastViewCommand(int a, int b, int c)
     return static_cast<int>(units.size());
 }
 
+// The broker pages of the right panel's lower table take these commands
+// themselves: the panel manager passes them to its current cut.
 int CViewCutPage::OnViewCommand(int, int command, int value)
 {
     if (command >= 30198 && command <= 30200)
         if (CCutBase* panel = GetRightPanelManager())
-            reinterpret_cast<CKxBase*>(panel)->DoToolCommand(this, command, value);
+            panel->OnCommand(static_cast<UINT>(command), value);
     return 1;
 }
 

@@ -103,13 +103,6 @@ int FindMenuItemPosition(CMenu* menu, const std::string& text, BOOL recursive, i
 // The submenu of the first item whose trimmed text is the text, or null.
 CMenu* FindSubMenuByText(CMenu* menu, const std::string& text);
 
-// The block a page view hands its root object for a dragged code: the
-// block's size in bytes 0-3, the data in bytes 8-11, zeros elsewhere.
-struct ViewDragRecord {
-    uint8_t bytes[14];
-};
-static_assert(sizeof(ViewDragRecord) == 14);
-ViewDragRecord MakeViewDragRecord(int32_t data);
 
 // The favourite indicator groups of the program's profile: their names, and
 // one written under a name.
@@ -155,10 +148,16 @@ public:
     // On a table page the security the page's commands act on is the one of
     // the table's focus row.
     StockCodeInfo* GetCurrentStock() override;
+    // A table page's stocks for a block are its selected rows, else the
+    // focus row, so that adding to a block never adds nothing unasked.
+    int SelectStocks(std::vector<StockCodeInfo*>& stocks, int kind) override;
     BOOL IsEmptyPage() { return !HasTableWindow() && !GetMainObject(); }
     virtual BOOL CanBeReplaced();
     // The frame's focus view is this one.
     BOOL IsActiveView();
+    // The page focus moves to the window (a cut page of this page) and the
+    // page's chart takes the display kind; 1 when the window is a cut page.
+    int SwitchPageKind(int kind, CWnd* window);
     CPageFrame* GetParentChildFrame() const;
     CPageFrame* GetOwnerFrame() const { return GetParentChildFrame(); }
 
@@ -347,6 +346,7 @@ public:
     // The big quote table of the multi-chart page; null when it was laid out
     // in place or could not be made.
     virtual CKxGridTable* ShowBigQuoteTable(const PageItem* item);
+    int ShowCombinedRankingPage(const PageItem* item) override;
     // The view that took the item for the F10 information page, or null.
     virtual CKxView* ShowInfoPage(const PageItem* item);
     // As OpenReportOrDetailPage, with the detail page as the default and
@@ -430,6 +430,8 @@ public:
     // when the page's main object took the click or showed its own menu.
     virtual const MenuItemRecord* GetChartMenuItems(CPoint point, int* count);
     void CustomizeIndicatorMenu(CMenu* menu);
+    // A separator and the display settings' common indicators, ids 29037 up.
+    void AppendCommonIndicators(CMenu* menu);
     void AppendMaGroups(CMenu* menu);
     void AppendIndicatorGroups(CMenu* menu);
     // The context menu a view names for itself; 0 for none.
@@ -490,6 +492,8 @@ protected:
     void OnMaGroupCommand(UINT id);
     void OnRightPanelCommand(UINT id);
     void OnUpdateRightPanelCommand(CCmdUI* cmd);
+    // 中文经纪名, English Broker Name and 经纪代码 of a Hong Kong page.
+    void OnBrokerViewCommand(UINT id) { OnViewCommand(0, static_cast<int>(id), 0); }
     DECLARE_MESSAGE_MAP()
 
     int ShowReportItem(UINT id, PageItem& item);

@@ -365,9 +365,11 @@ int CViewCutPage::OpenChartPage(const StockCodeInfo* stock, UINT command, CPageF
     if (CKxBase* main = GetMainObject(); main && item.value0 == kPageStockTrend)
         ApplyTrendFlags(*main, command);
     MoveMainObject(CRect(), -1);
+    // Activated first: that gives the right panel its security, so the
+    // page's request carries the panel's too.
     if (own) {
-        own->RefreshPageRequests();
         own->ActivateCutView(this, TRUE);
+        own->RefreshPageRequests();
     }
     return 1;
 }
@@ -388,8 +390,8 @@ int CViewCutPage::ShowChartPageInFrame(const StockCodeInfo& stock, UINT command,
     frame.ActivateFrame(-1);
     std::vector<StockCodeInfo*> codes = GetCodeList();
     view->SetCodeList(&stock, &codes, -1);
-    frame.RefreshPageRequests();
     frame.ActivateCutView(view, TRUE);
+    frame.RefreshPageRequests();
     return 1;
 }
 

@@ -10,6 +10,7 @@
 
 #include <ChartServices.h>
 #include <PageFrame.h>
+#include <PageInfo.h>
 #include <PageServices.h>
 #include <PublicData.h>
 #include <SharedRecords.h>
@@ -390,6 +391,12 @@ BOOL CViewCutPage::OpenNamedPage(const StockCodeInfo& stock, int command, CPageF
     opened = nullptr;
     std::string name;
     if (!GetPageFileName(&stock.code, command, name))
+        return TRUE;
+    // A fresh installation registers no page files: without a saved page of
+    // the style's name the security opens on the program's own page, with no
+    // message; the message is for a registered page that does not open.
+    PageInfo registered;
+    if (!GetPageSettingFile().GetPageInfo(name, &registered))
         return TRUE;
     CPageFrame* frame = GetParentChildFrame();
     if (!frame)

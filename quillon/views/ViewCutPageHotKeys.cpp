@@ -483,8 +483,8 @@ int32_t CViewCutPage::RunWizardNumber(int number, void* context)
         return 76;
     }
     if ((number >= 80 && number <= 89) || (number / 100 >= 80 && number / 100 <= 89)) {
-        ShowBigQuoteTable(&item);
-        return 86;
+        // A ranking page that could not be laid out is not reported as shown.
+        return ShowCombinedRankingPage(&item) ? 86 : 0;
     }
     return 1;
 }

@@ -8,6 +8,7 @@
 #include "TableBaseWnd.h"
 
 #include <DrawHelpers.h>
+#include <DropRecord.h>
 #include <PageFrame.h>
 #include <KxGridTable.h>
 #include <PublicData.h>
@@ -17,7 +18,6 @@
 #include <kxplat/WinApp.h>
 
 #include <cstdlib>
-#include <cstring>
 
 namespace {
 
@@ -40,15 +40,6 @@ void PostMarkedWheel(CWnd* target, UINT keys, short delta, CPoint point)
 
 }  // namespace
 
-ViewDragRecord MakeViewDragRecord(int32_t data)
-{
-    ViewDragRecord record{};
-    const int32_t size = static_cast<int32_t>(sizeof(record.bytes));
-    std::memcpy(record.bytes, &size, sizeof(size));
-    std::memcpy(record.bytes + 8, &data, sizeof(data));
-    return record;
-}
-
 LRESULT CViewCutPage::OnCompileDragData(WPARAM code, LPARAM data)
 {
     if (code == kDragCodeIgnored)
@@ -67,8 +58,8 @@ LRESULT CViewCutPage::OnCompileDragData(WPARAM code, LPARAM data)
     }
     if (code == kDragCodePassed)
         return main->OnDragData(static_cast<int>(code), value);
-    ViewDragRecord record = MakeViewDragRecord(static_cast<int32_t>(data));
-    return main->OnDragData(static_cast<int>(code), record.bytes);
+    DropRecord record = MakeFormulaDrop(value);
+    return main->OnDragData(static_cast<int>(code), &record);
 }
 
 int CViewCutPage::OfferKeyToObjects(UINT nChar, UINT nRepCnt, UINT nFlags)
@@ -192,6 +183,18 @@ void CViewCutPage::ActivateForClick(CPageFrame& frame)
 {
     frame.ActivateCutView(this, TRUE);
     SetCurrentCutPage(this);
+}
+
+int CViewCutPage::SwitchPageKind(int kind, CWnd* window)
+{
+    auto* focus = dynamic_cast<CViewCutPage*>(window);
+    CPageFrame* frame = focus ? focus->GetParentChildFrame() : nullptr;
+    if (!frame)
+        return 0;
+    focus->ActivateForClick(*frame);
+    SetPageKind(kind);
+    RedrawObject(nullptr);
+    return 1;
 }
 
 void CViewCutPage::OnLButtonDown(UINT nFlags, CPoint point)

@@ -8,6 +8,7 @@
 #include "ViewResources.h"
 
 #include <BlockLists.h>
+#include <BottomIndicators.h>
 #include <ChartServices.h>
 #include <CutBase.h>
 #include <FormulaLookups.h>
@@ -21,6 +22,7 @@
 #include <StockManager.h>
 #include <TextTools.h>
 #include <DrawTechKLine.h>
+#include <Expression.h>
 #include <KLineIndicator.h>
 
 #include <kxplat/CmdUI.h>
@@ -40,10 +42,13 @@ constexpr UINT kAddToOwnBlock = 30207;
 constexpr UINT kBatchAddToBlock = 30249;
 constexpr UINT kImportFromFile = 30276;
 constexpr UINT kRemoveFromBlock = 30254;
+constexpr UINT kRemoveSelected = 30209;
 constexpr UINT kExport = 30274;
 constexpr UINT kColumnSet = 30243;
 constexpr UINT kFirstBlockToAdd = 26258;
 constexpr int kBlockListForMenu = 243;
+constexpr UINT kFirstCommonIndicator = 29037;
+constexpr size_t kCommonIndicatorIds = 30;  // 29037-29066
 constexpr UINT kFirstMaGroup = 29443;
 constexpr UINT kNoMaGroup = 29454;
 constexpr UINT kFirstFavorite = 29068;
@@ -270,6 +275,8 @@ void CViewCutPage::AdaptMenuToTable(CMenu& popup, CTableBaseWnd* table, CKxGridT
         if (auto* current = dynamic_cast<CViewCutPage*>(frame->GetCurrentCutPage()))
             current->GetCaptionText(caption);
     popup.InsertMenu(kBatchAddToBlock, MF_BYCOMMAND | MF_STRING, kRemoveFromBlock, "从板块中删除");
+    if (grid->SelectedRows().size() >= 2)
+        popup.InsertMenu(kBatchAddToBlock, MF_BYCOMMAND | MF_STRING, kRemoveSelected, "删除所选股票");
     popup.InsertMenu(kBatchAddToBlock, MF_BYCOMMAND | MF_STRING, kExport, ("导出" + caption).c_str());
     popup.InsertMenu(kBatchAddToBlock, MF_BYCOMMAND | MF_STRING, kImportFromFile, "从文件导入...");
     popup.DeleteMenu(kAddToOwnBlock, MF_BYCOMMAND);
@@ -492,10 +499,24 @@ void CViewCutPage::CustomizeIndicatorMenu(CMenu* menu)
     std::string back;
     if (main->GetBackMenuText(back) && !back.empty())
         cutpagemenus::SetItemText(*menu, cutpagemenus::kReturn, back);
+    if (CMenu* common = FindSubMenuByText(menu, "常用指标"))
+        AppendCommonIndicators(common);
     if (CMenu* groups = FindSubMenuByText(menu, "均线组切换"))
         AppendMaGroups(groups);
     if (CMenu* favorites = FindSubMenuByText(menu, "指标图选择"))
         AppendIndicatorGroups(favorites);
+}
+
+void CViewCutPage::AppendCommonIndicators(CMenu* menu)
+{
+    using namespace cutpagemenus;
+    menu->AppendMenu(MF_SEPARATOR);
+    // Ids follow the list's positions, which the chart's command reads back.
+    const std::vector<CExpression*> formulas = GetBottomIndicatorFormulas();
+    for (size_t i = 0; i < formulas.size() && i < kCommonIndicatorIds; ++i) {
+        const std::string text = formulas[i]->GetName() + " " + formulas[i]->GetDescription();
+        menu->AppendMenu(MF_STRING | ColumnFlag(i), kFirstCommonIndicator + static_cast<UINT>(i), text.c_str());
+    }
 }
 
 void CViewCutPage::AppendMaGroups(CMenu* menu)

@@ -4,11 +4,13 @@
 #include "ViewCutPage.h"
 
 #include "QuorCoolTab.h"
+#include "TabRight.h"
 #include "TableBaseWnd.h"
 
 #include <BlockLists.h>
 #include <CutStockTrend.h>
 #include <CutTechAnalysis.h>
+#include <DlgMassData.h>
 #include <FormulaLookups.h>
 #include <PageFrame.h>
 #include <PageServices.h>
@@ -164,11 +166,39 @@ void WriteFavoriteEntry(const std::string& name, const std::string& value)
 
 // ---------------------------------------------------------------- minute figures
 
+namespace cutpageranges {
+
+constexpr UINT kMassDataCommand = 28408;
+
+// The program's one big-order window: made over the main window on first
+// use (so that closing a page leaves it open), shown again after that.
+void ShowMassDataWindow()
+{
+    static CQuorBaseDialog* instance = nullptr;
+    if (!instance) {
+        // It deletes itself once it holds the slot, so only a made window takes it.
+        auto* dialog = new CDlgMassData(AfxGetMainWnd(), &instance);
+        if (!dialog->CreateModeless() || !dialog->GetSafeHwnd()) {
+            delete dialog;
+            return;
+        }
+        dialog->CenterWindow();
+        instance = dialog;
+    }
+    instance->AnimateShowWindow(SW_SHOW);
+}
+
+}  // namespace cutpageranges
+
 void CViewCutPage::OnMinuteCommand(UINT id)
 {
     using namespace cutpageranges;
     if (id == 28402 || id == 28407) {
         (id == 28402 ? OnHotKeyTradeDetail(this, 0) : OnHotKeyPriceTable(this, 0));
+        return;
+    }
+    if (id == kMassDataCommand) {
+        ShowMassDataWindow();
         return;
     }
     CViewCutPage* source = this;
@@ -206,12 +236,23 @@ void CViewCutPage::OnChartObjectCommand(UINT id)
 
 void CViewCutPage::OnUpdateChartCommand(CCmdUI* cmd)
 {
-    // The chart objects own the marks of their menu items; the page only
-    // knows which display kinds have an interval statistic.
-    if (!GetMainObject() || cmd->m_nID != 28716)
+    // The K-line region owns the states of its items; the page knows which
+    // display kinds have an interval statistic.
+    CKxBase* main = GetMainObject();
+    if (!main)
         return;
-    const int kind = GetPageKind(nullptr);
-    cmd->Enable(kind >= 3 && kind <= 7);
+    if (cmd->m_nID == 28716) {
+        const int kind = GetPageKind(nullptr);
+        cmd->Enable(kind >= 3 && kind <= 7);
+        return;
+    }
+    if (auto* kline = dynamic_cast<CCutTechAnalysis*>(main)) {
+        kline->OnUpdateCommand(cmd);
+        return;
+    }
+    // Items whose condition is the K-line region's.
+    if (cmd->m_nID == 28731 || cmd->m_nID == 28750 || cmd->m_nID == 28751)
+        cmd->Enable(FALSE);
 }
 
 // ---------------------------------------------------------------- index chart pages
@@ -229,7 +270,7 @@ void CViewCutPage::OnIndexChartCommand(UINT id)
     }
     if (id < 28465 || id > 28483)
         return;
-    m_pageItem.value0 = static_cast<int32_t>(id) - kFirstIndexChartCommand;
+    SetPageType(static_cast<int32_t>(id) - kFirstIndexChartCommand);
     CViewCutPage* shown = this;
     if (IsWindowOfClass(this, "CViewRight")) {
         shown = dynamic_cast<CViewCutPage*>(GetLinkedView());
@@ -243,6 +284,10 @@ void CViewCutPage::OnIndexChartCommand(UINT id)
         if (CKxBase* table = shown->GetLinkedRightTable(40004))
             if (const StockCodeInfo* index = ::GetStock(&m_pageItem.code, false))
                 table->UpdateStock(index);
+    // The page's right panel takes the index before the page asks for its
+    // data, so the request carries the panel's too.
+    if (CPageFrame* frame = shown->GetParentChildFrame(); frame && shown == this)
+        frame->ActivateCutView(this, TRUE);
     shown->RequestAll();
 }
 
@@ -333,7 +378,10 @@ void CViewCutPage::OnUpdateRightPanelCommand(CCmdUI* cmd)
         return;
     auto* strip = dynamic_cast<CQuorCoolTab*>(owner->GetCoolTab());
     const void* data = reinterpret_cast<const void*>(static_cast<uintptr_t>(cmd->m_nID));
-    cmd->Enable(strip && strip->FindItemByData(data) != -1);
+    // The kinds no tab set lists are offered for securities of their market.
+    const StockCodeInfo* stock = GetCurrentStock();
+    const bool untabbed = stock && IsUntabbedPanelKindFor(static_cast<int>(cmd->m_nID), stock->code.marketType);
+    cmd->Enable(untabbed || (strip && strip->FindItemByData(data) != -1));
     cmd->SetCheck(panel->GetLowerKind() == static_cast<int>(cmd->m_nID) ? 1 : 0);
 }
 

@@ -229,11 +229,16 @@ CKxGridTable* CViewCutPage::ShowBigQuoteTable(const PageItem* item)
     if (TestMultiOption(kMultiBigQuote)) {
         SetMultiOptions(kMultiBigQuote);
         SetPageItem(item);
-        ApplyMultiLayout(static_cast<int>(kBigQuoteCommand), nullptr, nullptr);
+        ApplyMultiLayout(static_cast<int>(kBigQuoteCommand), item, nullptr);
         return nullptr;
     }
     CViewCutPage* multi = CutPageOf(OpenPageByType(kMultiChartPage, TRUE));
     return multi ? multi->CreateMultiTable(kBigQuoteCommand, *item) : nullptr;
+}
+
+int CViewCutPage::ShowCombinedRankingPage(const PageItem* item)
+{
+    return ShowBigQuoteTable(item) || TestMultiOption(cutpagereport::kMultiBigQuote) ? 1 : 0;
 }
 
 CKxView* CViewCutPage::ShowInfoPage(const PageItem* item)

@@ -342,6 +342,13 @@ void CViewMulti::ApplyMultiLayout(int, const PageItem* item, const std::vector<S
     UpdateCaption(0);
 }
 
+CKxGridTable* CViewMulti::CreateMultiTable(UINT id, const PageItem& item)
+{
+    if (!LayoutMultiChart(this, RUNTIME_CLASS(CQuorGridTableSpe), static_cast<int>(id), &item, nullptr))
+        return nullptr;
+    return FindRankingTable(CombinedRankingTable().front().mask, nullptr);
+}
+
 void CViewMulti::SizeCells()
 {
     CRect area;

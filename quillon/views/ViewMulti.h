@@ -32,6 +32,10 @@ public:
     void SetMultiMode(int mode) override { m_nMultiMode = mode; }
     int GetMultiMode() const { return m_nMultiMode; }
     uint32_t TestMultiOption(uint32_t mask) const override { return static_cast<uint32_t>(m_nMultiMode) & mask; }
+    void SetMultiOptions(uint32_t options) override { m_nMultiMode = static_cast<int32_t>(options); }
+    // Lays the page out as the nine combined-ranking tables for the item;
+    // the first table, or null when the layout failed.
+    CKxGridTable* CreateMultiTable(UINT id, const PageItem& item) override;
     BOOL IsLinked() const override { return TRUE; }
     void PrepareMultiLayout() override;
     void ApplyMultiLayout(int command, const PageItem* item, const std::vector<StockCodeInfo*>* codes) override;

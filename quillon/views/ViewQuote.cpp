@@ -1,8 +1,10 @@
 #include "ViewQuote.h"
 
 #include "QuorCoolTab.h"
+#include "ViewResources.h"
 
 #include <ChartServices.h>
+#include <CutTechAnalysis.h>
 #include <KxBase.h>
 #include <PageServices.h>
 #include <StockManager.h>
@@ -13,7 +15,6 @@ constexpr UINT kStripStyle = 0x88000;
 constexpr UINT kIndicatorMarketItems = 0x6000000;
 constexpr UINT kInfoMarketItems = 0x100061;
 constexpr UINT kTrendTabMenu = 31907;
-constexpr UINT kStockTabMenu = 31912;
 constexpr uint32_t kQuoteObjectPanMode = 0x8000;
 constexpr uint32_t kLinkOptionNoToggle = 2;
 constexpr int32_t kIndexKLine = 36;
@@ -106,10 +107,10 @@ void CViewQuote::FillTabStrip(int32_t pageKind, CQuorCoolTab& strip)
         break;
     case 114:
         strip.AddMarketItems(kInfoMarketItems);
-        FillTabsFromMenu(kStockTabMenu, &strip);
+        FillTabsFromMenu(kMenuStockTabs, &strip);
         break;
     case 116:
-        FillTabsFromMenu(kStockTabMenu, &strip);
+        FillTabsFromMenu(kMenuStockTabs, &strip);
         break;
     default:
         break;
@@ -199,6 +200,33 @@ int CViewCompare::ShowStockPage(const PageItem* item, bool withSecurity, bool re
     const int result = CViewQuote::ShowStockPage(&own, withSecurity, request, extra1, extra2, forceTrend);
     m_codeList = std::move(savedList);
     m_codeIndex = savedIndex;
+    if (CKxBase* main = GetMainObject(); main && result)
+        main->SetName("[图形分析]");
     MoveMainObject(CRect(), 0);
     return result;
+}
+
+int CViewCompare::GetCutOfKind(CutKind kind, const StockCodeInfo* stock)
+{
+    return kind == kCutTechAnalysis ? GetTechAnalysisCut(stock) : CViewQuote::GetCutOfKind(kind, stock);
+}
+
+int CViewCompare::GetTechAnalysisCut(const StockCodeInfo* stock)
+{
+    CutSlot& slot = m_cuts[kCutTechAnalysis];
+    if (slot.own || slot.borrowed || !stock)
+        return CViewQuote::GetCutOfKind(kCutTechAnalysis, stock);
+    if (auto* previous = dynamic_cast<CCutBase*>(GetMainObject()))
+        PutAwayRegion(*previous);
+    const int period = int(m_pageItem.value1 & 0xFF);
+    auto* cut = new CCutTechAnalysis(CRect(), this, stock, period, nullptr);
+    slot.own = cut;
+    cut->Attach(this, TRUE);
+    auto record = std::make_unique<ObjectRecord>();
+    record->object = cut;
+    record->owned = true;
+    record->item = m_pageItem;
+    m_records.push_back(std::move(record));
+    AdoptRegion(cut, stock);
+    return 1;
 }

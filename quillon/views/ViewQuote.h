@@ -48,4 +48,11 @@ public:
     // list stays as it was.
     int ShowStockPage(const PageItem* item, bool withSecurity, bool request, LPARAM extra1, LPARAM extra2,
                       bool forceTrend) override;
+    // The K-line region of this page compares its security with another.
+    int GetCutOfKind(CutKind kind, const StockCodeInfo* stock) override;
+
+private:
+    // The first K-line region is made as a comparison with the market
+    // index of the security; later pages reuse it.
+    int GetTechAnalysisCut(const StockCodeInfo* stock);
 };

@@ -1,5 +1,7 @@
 #include "ViewResources.h"
 
+#include <KLinePageMenus.h>
+
 #include <kxplat/Resources.h>
 
 #include <iterator>
@@ -83,7 +85,15 @@ KxMenuResource SecurityPageMenu(UINT id, const char* infoText, bool finance)
     return Menu(id, std::move(items));
 }
 
-KxMenuResource MinuteChartMenu(UINT id, bool withView)
+// 中文经纪名, English Broker Name and 经纪代码: the broker pages of a Hong
+// Kong security's right panel.
+std::vector<KxMenuItem> BrokerNameItems()
+{
+    return {Separator(), ViewMenuItem(30198, "中文经纪名"), ViewMenuItem(30199, "English Broker Name"),
+            ViewMenuItem(30200, "经纪代码")};
+}
+
+KxMenuResource MinuteChartMenu(UINT id, bool withView, bool brokers)
 {
     std::vector<KxMenuItem> items = {
         ViewMenuItem(30219, "返回"), ViewMenuItem(30222, "技术分析"), ViewMenuItem(30091, "10%分时图坐标"),
@@ -99,28 +109,10 @@ KxMenuResource MinuteChartMenu(UINT id, bool withView)
                                ViewMenuItem(30089, "叠加股票"), ViewMenuItem(30092, "删除叠加")});
     if (withView)
         items.insert(items.end(), {Popup("查看", MinuteFigureItems()), ViewMenuItem(30206, "全屏显示")});
+    if (brokers)
+        for (const KxMenuItem& item : BrokerNameItems())
+            items.push_back(item);
     return Menu(id, std::move(items));
-}
-
-std::vector<KxMenuItem> MainLineItems()
-{
-    return {ViewMenuItem(28724, "Ｋ线图"), ViewMenuItem(28725, "收盘价线"), ViewMenuItem(28726, "美国线"),
-            ViewMenuItem(28727, "宝塔线"), ViewMenuItem(28728, "压缩线")};
-}
-
-KxMenuResource KLineChartMenu(UINT id)
-{
-    return Menu(id, {ViewMenuItem(30219, "返回"), ViewMenuItem(30223, "分时走势"), ViewMenuItem(30224, "个股资料"),
-                     ViewMenuItem(30014, "备忘录..."), ViewMenuItem(30011, "十字光标"),
-                     ViewMenuItem(30072, "选择指标..."), Popup("均线组切换", {ViewMenuItem(29443, "MA")}),
-                     Popup("主图线型", MainLineItems()),
-                     Popup("指标图选择", {ViewMenuItem(30093, "定义指标图...")}),
-                     Popup("价格复权", {ViewMenuItem(30135, "不复权"), ViewMenuItem(30136, "向前复权"),
-                                        ViewMenuItem(30137, "向后复权"), ViewMenuItem(30138, "高级复权")}),
-                     ViewMenuItem(28729, "修改数据"), ViewMenuItem(30275, "区间统计"),
-                     ViewMenuItem(30255, "所属板块..."), AddToBlockPopup(), ViewMenuItem(30089, "叠加股票"),
-                     ViewMenuItem(30073, "删除系统指示及股票叠加"), ViewMenuItem(30191, "平移画面"),
-                     ViewMenuItem(30007, "画线工具条")});
 }
 
 KxResourceTable MakeViewResources()
@@ -136,14 +128,18 @@ KxResourceTable MakeViewResources()
                      ViewMenuItem(57665, "退出")}}}},
                    KxMenuResource{kMenuTrendIndicators,
                                   {ViewMenuItem(28403, "分时走势"), ViewMenuItem(28404, "量比指标"),
-                                   ViewMenuItem(28405, "买卖力道")}}};
+                                   ViewMenuItem(28405, "买卖力道")}},
+                   KxMenuResource{kMenuStockTabs,
+                                  {ViewMenuItem(30223, "分时走势"), ViewMenuItem(30222, "技术分析"),
+                                   ViewMenuItem(30224, "个股资料"), ViewMenuItem(28696, "网上F10"),
+                                   ViewMenuItem(30255, "所属板块..."), ViewMenuItem(30014, "备忘录..."),
+                                   ViewMenuItem(30208, "到板块...")}}};
     for (UINT variant : {1u, 2u, 3u, 5u}) {
         const char* info = variant == 3 ? "合约资料\tF10" : variant == 5 ? "外汇资料\tF10" : "个股资料\tF10";
         table.menus.push_back(SecurityPageMenu(kMenuSecurityPage + variant, info, false));
-        table.menus.push_back(MinuteChartMenu(kMenuMinuteChart + variant, false));
-        table.menus.push_back(MinuteChartMenu(kMenuLinkedMinuteChart + variant, true));
-        table.menus.push_back(KLineChartMenu(kMenuKLineChart + variant));
-        table.menus.push_back(KLineChartMenu(kMenuLinkedKLineChart + variant));
+        const bool hongKong = variant == 2;
+        table.menus.push_back(MinuteChartMenu(kMenuMinuteChart + variant, false, hongKong));
+        table.menus.push_back(MinuteChartMenu(kMenuLinkedMinuteChart + variant, true, hongKong));
     }
     table.menus.push_back(SecurityPageMenu(kMenuFinancePage, "个股资料\tF10", true));
     table.menus.push_back(Menu(kMenuGeneralPage, {ViewMenuItem(30219, "返回（&B）")}));
@@ -184,6 +180,8 @@ KxResourceTable MakeViewResources()
 
 void RegisterViewResources()
 {
+    // The chart menus the views load include the K-line page's families.
+    RegisterKLinePageResources();
     static const KxResourceTable table = MakeViewResources();
     static const bool registered = (KxRegisterResources(&table), true);
     (void)registered;

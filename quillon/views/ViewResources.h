@@ -11,14 +11,15 @@ inline constexpr UINT kMenuPageContextMenu = 26037;
 
 // The bottom indicators of the minute-trend pages when none are set.
 inline constexpr UINT kMenuTrendIndicators = 31907;
+// The tabs of the star-field and Gann pages.
+inline constexpr UINT kMenuStockTabs = 31912;
 
 // The page and chart menus of the cut pages; a menu with market variants
-// is the base id plus the market's offset.
+// is the base id plus the market's offset. The K-line chart's families
+// (24400, 24410) are the K-line page's own resources.
 inline constexpr UINT kMenuSecurityPage = 24600;
 inline constexpr UINT kMenuMinuteChart = 24300;
 inline constexpr UINT kMenuLinkedMinuteChart = 24310;
-inline constexpr UINT kMenuKLineChart = 24400;
-inline constexpr UINT kMenuLinkedKLineChart = 24410;
 inline constexpr UINT kMenuFinancePage = 26030;
 inline constexpr UINT kMenuGeneralPage = 31906;
 inline constexpr UINT kMenuRightPanelTables = 26007;

@@ -12,6 +12,7 @@
 #include <SysPath.h>
 
 #include <kxplat/CommCtrl.h>
+#include <kxplat/Resources.h>
 #include <kxplat/Edit.h>
 #include <kxplat/FileSystem.h>
 
@@ -171,10 +172,44 @@ TEST_F(BlockManagerTest, RenameChecksTheNameThenMovesTheFileAndEveryKey)
     }
 }
 
+// Esc drops a label edit and Enter ends it with its text; the dialog stays.
+TEST_F(BlockManagerTest, EscDropsARenameAndEnterEndsItWithoutClosingTheDialog)
+{
+    const struct {
+        UINT key;
+        const char* shown;
+    } cases[] = {{VK_ESCAPE, "我的板块"}, {VK_RETURN, "新名字"}};
+    CDlgAddToBlock dialog(8, nullptr);
+    RunModal(dialog, [&] {
+        for (const auto& c : cases) {
+            ChooseBlock(dialog, "我的板块");
+            Press(dialog, IDC_RENAME_BLOCK);
+            CEdit* edit = dialog.m_blockList.GetEditControl();
+            ASSERT_NE(edit, nullptr);
+            edit->SetWindowText("新名字");
+            kxtest::KeyDown(edit->m_hWnd, c.key);  // the edit goes with the key
+            KxPumpPendingMessages();
+            EXPECT_TRUE(dialog.IsWindowVisible()) << c.key;
+            EXPECT_EQ(dialog.m_blockList.GetEditControl(), nullptr) << c.key;
+            EXPECT_EQ(RowOf(dialog.m_blockList, c.shown), 1) << c.key;
+        }
+    });
+    EXPECT_TRUE(BlockFileExists("新名字"));
+    EXPECT_FALSE(BlockFileExists("我的板块"));
+}
+
 // "新建板块" through the name prompt: a good name is registered under the
 // user category with its member file; a name that is no file name is not.
+// The prompt is the block table's even where another module's template of
+// the same number is searched first.
 TEST_F(BlockManagerTest, NewBlocksTakeOnlyNamesThatAreFileNames)
 {
+    KxResourceTable otherModule;
+    otherModule.dialogs.push_back({IDD_NEW_NAME, "保存组合条件", WS_POPUP | WS_CAPTION, 0, "宋体", 9, 0, 0, 100, 40, {}});
+    KxRegisterResources(&otherModule);
+    const std::unique_ptr<KxResourceTable, void (*)(KxResourceTable*)> registered(
+        &otherModule, [](KxResourceTable* table) { KxUnregisterResources(table); });
+    const KxResourceScope searchedFirst(&otherModule);
     struct Case {
         const char* name;
         bool created;
@@ -188,8 +223,12 @@ TEST_F(BlockManagerTest, NewBlocksTakeOnlyNamesThatAreFileNames)
                 [&] {
                     auto* named = dynamic_cast<CDlgNewName*>(CWnd::FromHandle(::GetActiveWindow()));
                     std::string preset;
+                    ASSERT_TRUE(named->GetDlgItem(IDC_NEW_NAME_EDIT)) << "the block table's template";
                     named->GetDlgItem(IDC_NEW_NAME_EDIT)->GetWindowText(preset);
                     EXPECT_EQ(preset, "板块");
+                    std::string caption;
+                    named->GetWindowText(caption);
+                    EXPECT_EQ(caption, "新建板块");
                     named->SetDlgItemText(IDC_NEW_NAME_EDIT, c.name);
                     named->SendMessage(WM_COMMAND, IDOK, 0);
                 });

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
+#include <vector>
 
 namespace {
 
@@ -61,13 +63,25 @@ TEST(ChartViewCodes, StepCodeWrapsAndRegisteringTwiceKeepsOneEntry)
 
 // A region whose cursor mode a test sets.
 // A figure of a region that notes its own end.
+// A freed figure's address may be taken again by a figure made later: an
+// address counts as freed only while no live figure has it.
 class TestFigure : public CKxBase {
 public:
-    TestFigure() : CKxBase(CRect()) {}
-    ~TestFigure() override { freed.push_back(this); }
+    TestFigure() : CKxBase(CRect()) { live.insert(this); }
+    ~TestFigure() override
+    {
+        live.erase(this);
+        freed.push_back(this);
+    }
+    static bool IsFreed(const CKxBase* object)
+    {
+        return !live.count(object) && std::count(freed.begin(), freed.end(), object) > 0;
+    }
     static std::vector<const CKxBase*> freed;
+    static std::set<const CKxBase*> live;
 };
 std::vector<const CKxBase*> TestFigure::freed;
+std::set<const CKxBase*> TestFigure::live;
 
 // A region with one figure, as the chart regions have.
 class TestRegion : public CCutBase {
@@ -129,6 +143,24 @@ TEST_F(ChartViewPages, AKLinePageOfAnIndexShowsTheIndexKLine)
     EXPECT_EQ(page.ShowStockPage(&missing, true, false, 0, 0, false), 0);
 }
 
+// The star field names no security: the page item's category makes it, and
+// it takes the chart's place; a chart kind without its security shows nothing.
+TEST_F(ChartViewPages, TheStarFieldNeedsNoSecurityAndReplacesTheChart)
+{
+    SetCutFactory(kCutStarField, &MakeTestRegion);
+    kxtest::ChartTestPage page(300, 200);
+    const PageItem trend = Item(96, 0x1101, "600000");
+    ASSERT_EQ(page.ShowStockPage(&trend, true, false, 0, 0, false), 1);
+    CKxBase* trendRegion = page.GetMainObject();
+    PageItem star = Item(114, 0x1101, "");
+    star.value1 = 0x8100;
+    EXPECT_EQ(page.ShowStockPage(&star, true, false, 0, 0, false), 1);
+    EXPECT_NE(page.GetMainObject(), trendRegion);
+    EXPECT_EQ(page.GetPageKind(nullptr), kPageKindStarField);
+    EXPECT_EQ(page.GetMainObject(), page.GetOwnCut(kCutStarField));
+    SetCutFactory(kCutStarField, nullptr);
+}
+
 TEST_F(ChartViewPages, GoingBackFirstLeavesTheCursorModeThenShowsThePreviousPage)
 {
     kxtest::ChartTestPage page(300, 200);
@@ -182,7 +214,7 @@ TEST_F(ChartViewPages, AFreedRegionsFiguresLeaveTheObjectList)
         step.run(page);
         ASSERT_FALSE(TestFigure::freed.empty()) << step.name;
         for (const CKxBase* object : page.GetObjectList())
-            EXPECT_EQ(std::count(TestFigure::freed.begin(), TestFigure::freed.end(), object), 0) << step.name;
+            EXPECT_FALSE(TestFigure::IsFreed(object)) << step.name;
     }
     SetCutFactory(kCutIndexADLBBI, nullptr);
 }

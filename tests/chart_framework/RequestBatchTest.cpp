@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,22 @@ TEST_F(RequestBatchTest, CodesWithoutPacketsGoOutAtOnceEachListedOnce)
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].bytes.size(), 48u);
     EXPECT_FALSE(HasPendingRequestBatch());
+}
+
+TEST_F(RequestBatchTest, AWaitingBatchNamesTheCodesOfAPageClosedMeanwhile)
+{
+    auto record = std::make_unique<StockCodeInfo>(Stock("600002"));
+    PacketArray packets;
+    LengthArray lengths;
+    AddRequest(packets, lengths, 0);
+    SendRequests(5, packets, lengths, {record.get()}, 1);
+    ASSERT_TRUE(HasPendingRequestBatch());
+    record.reset();  // the page and its security's record are gone
+    ASSERT_TRUE(KxPumpMessagesUntil([&] { return !HasPendingRequestBatch(); }, 2000));
+    ASSERT_EQ(sent.size(), 2u);
+    const std::vector<uint8_t> list = sent[1].SubPacket(1);
+    ASSERT_EQ(kx::ReadAt<uint16_t>(list.data(), 16), 1);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&list[20 + 2]), 6), "600002");
 }
 
 struct OperatorCase {

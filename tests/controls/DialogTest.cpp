@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QTreeWidget>
 
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 
@@ -241,6 +242,35 @@ TEST_F(DialogTest, EveryControlRendersAtItsDialogUnitPlace)
     dialog.DestroyWindow();
 }
 
+// A modeless top-level dialog opens centred over its owner unless its
+// template gives it a place.
+TEST(DialogPlace, AnUnplacedModelessDialogOpensOverItsOwner)
+{
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_POPUP | WS_VISIBLE, 100, 100, 600, 400, HWND(), 0));
+    CRect over;
+    owner.GetWindowRect(&over);
+    const struct {
+        short x, y;
+        bool centred;
+    } cases[] = {{0, 0, true}, {10, 20, false}};
+    for (const auto& c : cases) {
+        KxDialogResource d;
+        d.caption = "无位置";
+        d.style = WS_POPUP | WS_CAPTION;
+        d.fontFace = "宋体";
+        d.x = c.x, d.y = c.y, d.cx = 100, d.cy = 50;
+        CDialog dialog;
+        ASSERT_TRUE(dialog.CreateIndirect(d, &owner));
+        CRect placed;
+        dialog.GetWindowRect(&placed);
+        const CPoint offset = placed.CenterPoint() - over.CenterPoint();
+        EXPECT_EQ(std::abs(offset.x) <= 1 && std::abs(offset.y) <= 1, c.centred) << c.x;
+        dialog.DestroyWindow();
+    }
+    owner.DestroyWindow();
+}
+
 TEST_F(DialogTest, ClickingARadioButtonNotifiesAndUnchecksItsGroup)
 {
     TestDialog dialog;
@@ -268,6 +298,10 @@ TEST_F(DialogTest, ChoosingAComboItemGivesSelChangeWithTheNewIndex)
     combo->SetCurSel(0);
     EXPECT_EQ(dialog.Find(kCombo, CBN_SELCHANGE), nullptr) << "a program's choice does not notify";
     dialog.ShowWindow(SW_SHOW);
+    combo->SetFocus();
+    EXPECT_NE(dialog.Find(kCombo, CBN_SETFOCUS), nullptr) << "taking the focus notifies";
+    dialog.GetDlgItem(kEdit)->SetFocus();
+    EXPECT_NE(dialog.Find(kCombo, CBN_KILLFOCUS), nullptr);
     auto* widget = qobject_cast<QComboBox*>(kx::controls::ControlPeer::Of(combo->m_hWnd)->view());
     ASSERT_NE(widget, nullptr);
     dialog.notes.clear();

@@ -8,6 +8,7 @@
 #include <DlgFormulaEdit.h>
 #include <FormulaLibExports.h>
 #include <FormulaPeriodDlg.h>
+#include <ParamGrid.h>
 #include <ScriptEditViewFormula.h>
 
 #include <GuiTestSupport.h>
@@ -112,6 +113,46 @@ TEST_F(FormulaEditDialogTest, ANewFormulaTypedCompiledAndSavedComesBackFromItsTr
     ASSERT_TRUE(back);
     EXPECT_EQ(std::string(back->GetSource().c_str()), "CLOSE;");
     EXPECT_EQ(back->GetDescription(), "我的均线");
+}
+
+// The parameter table takes what is typed into its cells: the saved formula
+// has the parameter, and loading it again shows the row.
+TEST_F(FormulaEditDialogTest, ParametersTypedIntoTheTableAreSavedAndShownAgain)
+{
+    MessageBoxSpy boxes(IDOK);
+    CDlgFormulaEdit* editor = NewFormula();
+    ASSERT_TRUE(editor);
+    CGridCtrl* grid = editor->GetParamGrid();
+    ASSERT_TRUE(grid);
+    const char* typed[] = {"N", "2", "100", "5", "1"};
+    for (int col = kParamName; col < kParamColumnCount; ++col) {
+        CRect cell;
+        ASSERT_TRUE(grid->GetCellRect(1, col, &cell));
+        kxtest::DoubleClick(grid->m_hWnd, cell.CenterPoint());
+        CWnd* cellEdit = CWnd::GetFocus();
+        ASSERT_TRUE(cellEdit && cellEdit != grid) << "a double click opens the cell's editor";
+        for (const char* ch = typed[col - kParamName]; *ch; ++ch)
+            kxtest::PressKey(cellEdit->m_hWnd, UINT(*ch), std::string(1, *ch).c_str());
+        kxtest::PressKey(cellEdit->m_hWnd, VK_RETURN);
+        KxPumpMessagesFor(20);
+    }
+    editor->SetDlgItemText(CDlgFormulaEdit::kName, "PARMA");
+    SetViewText(*editor, "M:MA(CLOSE,N);");
+    editor->SendMessage(WM_COMMAND, CDlgFormulaEdit::kSave, 0);
+    CExpression* saved = Stored("PARMA", 1);
+    ASSERT_TRUE(saved) << (boxes.texts.empty() ? "" : boxes.texts.back());
+    CExpressionMap* params = saved->GetOwnParams();
+    ASSERT_TRUE(params);
+    const auto* n = dynamic_cast<CNumericValue*>(params->Lookup("N"));
+    ASSERT_TRUE(n);
+    EXPECT_EQ(std::vector<double>({n->GetMin(), n->GetMax(), n->GetValue(), n->GetStep()}),
+              std::vector<double>({2, 100, 5, 1}));
+
+    ASSERT_EQ(editor->LoadFormula(saved), 1);
+    std::vector<std::string> row;
+    for (int col = kParamName; col < kParamColumnCount; ++col)
+        row.push_back(grid->GetItemText(1, col));
+    EXPECT_EQ(row, (std::vector<std::string>{"N", "2", "100", "5", "1"}));
 }
 
 TEST_F(FormulaEditDialogTest, EmptyTextAndTakenNamesAreRefused)

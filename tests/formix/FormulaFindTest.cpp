@@ -109,6 +109,16 @@ TEST_F(FormulaFindTest, AKeywordFindsEveryKindButNotInAProtectedSource)
     EXPECT_EQ(Rows().size(), 1u) << "a protected formula is still found by its name";
 }
 
+// The 描述 column is the description the editor shows, not the full name.
+TEST_F(FormulaFindTest, TheDescriptionColumnShowsTheDescription)
+{
+    CExpression* own = host->AddFormula("OWNMA", 1, "全名不显示")->GetExp();
+    own->SetDescription("我的均线");
+    Open(1);
+    Search("OWNMA");
+    EXPECT_EQ(Rows(), (Rows_{{"OWNMA", "我的均线", "技术指标"}}));
+}
+
 TEST_F(FormulaFindTest, TheKindMaskAndTheRangeDecideWhatIsListed)
 {
     Open(1);

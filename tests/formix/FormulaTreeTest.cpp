@@ -71,6 +71,17 @@ TEST_F(FormulaTreeTest, MissingFileFillsFromTheMapWithTheRecycleBin)
     EXPECT_EQ(tree.GetSelectedItem(), tree.GetRootItem());
 }
 
+// A tree shows the description the editor edits, not the full name.
+TEST_F(FormulaTreeTest, ItemsShowTheDescription)
+{
+    CExpression* own = host->AddFormula("OWNMA", 1, "全名不显示")->GetExp();
+    own->SetDescription("我的均线");
+    CFormulaTree& tree = MakeTree();
+    const FormulaTreeItem* record = tree.FindItemByFormula(own, 0);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(tree.GetItemText(record->item), "1OWNMA-我的均线");
+}
+
 TEST_F(FormulaTreeTest, FindGroupTrimsTheCaptionsNotTheArgument)
 {
     CFormulaTree& tree = MakeTree();

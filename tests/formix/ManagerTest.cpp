@@ -47,6 +47,10 @@ TEST_F(ManagerTest, OpenCompileByMode)
     EXPECT_FALSE(manager->IsWindowVisible());
     EXPECT_TRUE(manager->GetStyle() & WS_POPUP);
     EXPECT_FALSE(manager->GetStyle() & WS_CAPTION);
+    CRect placed, over;
+    manager->GetWindowRect(&placed);
+    host->GetWindowRect(&over);
+    EXPECT_EQ(placed.CenterPoint(), over.CenterPoint()) << "centred over the host";
     EXPECT_EQ(Formix().openMode, 0);
     EXPECT_EQ(host->functions->GetCount(), 269) << "the built-ins went into the host's map";
     ASSERT_FALSE(host->compileData.empty());

@@ -5,7 +5,9 @@
 
 #include <DefaultFormulaTrees.h>
 #include <ExportFile.h>
+#include <ExpressionMap.h>
 #include <FormulaFileHeader.h>
+#include <Value.h>
 #include <kxplat/Archive.h>
 #include <kxplat/File.h>
 
@@ -59,6 +61,7 @@ CExpression* MakeFormula(const std::string& name, uint8_t kind, const std::strin
     formula->SetName(name);
     formula->SetKind(kind);
     formula->SetFullName(fullName);
+    formula->SetDescription(fullName);
     formula->SetSource("CLOSE;");
     formula->SetFlag(flags);
     return formula;
@@ -314,18 +317,56 @@ TEST_F(TreeFileTest, ReadOnlyTreeFileLoads)
     chmod(kx::ToNativePath(path).c_str(), 0644);
 }
 
-// A fresh installation's indicator tree loads with every formula compiling,
-// among them the arbitrage host formula, which then takes the text the
-// arbitrage dialog writes; an installation over a user's tree keeps it.
+// A fresh installation's four trees load with every formula compiling and
+// described, with its parameters; among them the arbitrage host formula,
+// which then takes the text the arbitrage dialog writes; an installation
+// over a user's tree keeps it.
 TEST_F(TreeFileTest, TheInstalledDefaultTreeCarriesTheIndicatorsAndTheArbitrageHostFormula)
 {
     ASSERT_TRUE(InstallDefaultFormulaTrees(GetSysPath(SysPathSetting)));
-    CFormulaTree& tree = MakeTree("技术指标");
-    tree.LoadTree(GetSharedMaps().formulas, "技术指标", 1);
-    for (const char* name : {"MA", "VOL", "MACD", "KDJ", "TLFX"}) {
+    const struct {
+        const char* caption;
+        uint8_t kind;
+        std::vector<std::string> names;
+    } trees[] = {
+        {"技术指标", 1, {"MA", "VOL", "MACD", "KDJ", "RSI", "BOLL", "WR", "BIAS", "CCI", "OBV", "TLFX"}},
+        {"条件选股", 2, {"JXJC", "FLSZ", "CXG"}},
+        {"交易系统", 4, {"MAJY", "MACDJY", "KDJJY"}},
+        {"五彩Ｋ线", 8, {"FLYX", "SZX", "DYX"}},
+    };
+    for (const auto& t : trees) {
+        CFormulaTree& tree = MakeTree(t.caption);
+        tree.LoadTree(GetSharedMaps().formulas, t.caption, t.kind);
+        for (const std::string& name : t.names) {
+            CValue* entry = nullptr;
+            ASSERT_TRUE(GetSharedMaps().formulas->LookupExpression(name, t.kind, entry)) << t.caption << " " << name;
+            EXPECT_NE(entry->GetCompiledExp(), nullptr) << name << " does not compile";
+            EXPECT_FALSE(entry->GetExp()->GetDescription().empty()) << name;
+        }
+    }
+    const struct {
+        const char* name;
+        uint8_t kind;
+        const char* param;
+        std::vector<double> numbers;  // min, max, value, step
+        bool onMainChart;
+    } params[] = {
+        {"MA", 1, "M4", {1, 250, 60, 1}, true},      {"MACD", 1, "LONG", {2, 200, 26, 1}, false},
+        {"BOLL", 1, "N", {5, 300, 20, 1}, true},     {"FLSZ", 2, "M", {1, 10, 2, 0.5}, false},
+        {"MAJY", 4, "L", {2, 250, 20, 1}, false},    {"SZX", 8, "P", {1, 50, 10, 1}, false},
+    };
+    for (const auto& p : params) {
         CValue* entry = nullptr;
-        ASSERT_TRUE(GetSharedMaps().formulas->LookupExpression(name, 1, entry)) << name;
-        EXPECT_NE(entry->GetCompiledExp(), nullptr) << name << " does not compile";
+        ASSERT_TRUE(GetSharedMaps().formulas->LookupExpression(p.name, p.kind, entry)) << p.name;
+        CExpression* formula = entry->GetExp();
+        const auto* numeric = formula->GetOwnParams()
+                                  ? dynamic_cast<CNumericValue*>(formula->GetOwnParams()->Lookup(p.param))
+                                  : nullptr;
+        ASSERT_TRUE(numeric) << p.name << " " << p.param;
+        EXPECT_EQ(std::vector<double>({numeric->GetMin(), numeric->GetMax(), numeric->GetValue(), numeric->GetStep()}),
+                  p.numbers)
+            << p.name;
+        EXPECT_EQ(formula->TestFlag(8) != 0, p.onMainChart) << p.name;
     }
     CValue* arbitrage = nullptr;
     GetSharedMaps().formulas->LookupExpression("TLFX", 1, arbitrage);

@@ -12,6 +12,7 @@
 #include <kxplat/ListCtrl.h>
 #include <kxplat/MessageLoop.h>
 #include <kxplat/Sync.h>
+#include <kxplat/Time.h>
 
 #include <GuiTestSupport.h>
 
@@ -510,6 +511,26 @@ TEST_F(ExchCalcTest, WindowsThatAreGoneAnswerAsNoneAndHearNothing)
     ASSERT_EQ(run->results.stocks.size(), 1u);
     EXPECT_TRUE(run->results.stocks.front().trades.empty());  // 66 answered 1: no bars
     EXPECT_TRUE(host.notes.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// Without settings of its own a test covers the year before today, the
+// period the buy page offers, also when that page is never visited.
+TEST(ExchCalcDefaults, WithoutSettingsATestCoversTheYearBeforeToday)
+{
+    kx::ManualClock clock{{2026, 3, 2, 17, 9, 30, 0, 0}};
+    kx::ScopedClock useClock{clock};
+    kx::DeleteFilePath(ExchSettingsFilePath());
+    {
+        const CExchCalcMain calc;
+        EXPECT_EQ(ExchGlobals().beginDate, 20250317);
+        EXPECT_EQ(ExchGlobals().endDate, 20260317);
+        EXPECT_EQ(calc.Settings().buy.testDays, 365);
+    }
+    kx::DeleteFilePath(ExchSettingsFilePath());
 }
 
 }  // namespace

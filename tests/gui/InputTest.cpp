@@ -129,6 +129,28 @@ TEST(InputMouse, DisabledWindowsGetNoInput)
     EXPECT_EQ(wnd.Messages(), (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP}));
 }
 
+// As a modal dialog leaves its owner: the tool windows the owner owns (the
+// keyboard wizard) still take input, unless they were disabled themselves.
+TEST(InputMouse, WindowsOwnedByADisabledWindowKeepTheirOwnState)
+{
+    LoggingWnd owner, child, tool, disabledTool;
+    ASSERT_TRUE(owner.CreateAt(CRect(0, 0, 200, 100)));
+    child.watch = tool.watch = disabledTool.watch = kButtonMessages;
+    ASSERT_TRUE(child.CreateAt(CRect(0, 0, 50, 50), &owner));
+    ASSERT_TRUE(tool.CreateEx(0, nullptr, "tool", WS_POPUP | WS_VISIBLE, CRect(300, 0, 400, 100), &owner, 0));
+    ASSERT_TRUE(disabledTool.CreateEx(0, nullptr, "off", WS_POPUP | WS_VISIBLE, CRect(500, 0, 600, 100), &owner, 0));
+    disabledTool.EnableWindow(FALSE);
+    owner.EnableWindow(FALSE);
+    for (LoggingWnd* wnd : {&child, &tool, &disabledTool})
+        kxtest::Click(wnd->m_hWnd, CPoint(5, 5));
+    EXPECT_TRUE(child.log.empty());
+    EXPECT_EQ(tool.Messages(), (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP}));
+    EXPECT_TRUE(disabledTool.log.empty());
+    owner.EnableWindow(TRUE);
+    kxtest::Click(child.m_hWnd, CPoint(5, 5));
+    EXPECT_EQ(child.Messages(), (std::vector<UINT>{WM_LBUTTONDOWN, WM_LBUTTONUP}));
+}
+
 TEST(InputMouse, TheClassCursorShowsAndTheClipKeepsTheMouseInside)
 {
     LoggingWnd wnd;

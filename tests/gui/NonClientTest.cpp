@@ -172,6 +172,10 @@ TEST(ControlsNonClient, ClassNamesStyleChangesAndReflectedNotifications)
     drawn.ModifyStyle(BS_TYPEMASK, BS_OWNERDRAW);
     kxtest::CaptureWindow(dialog.m_hWnd);
     EXPECT_GT(drawn.draws, 0) << "the subclassing object draws the now owner-drawn button";
+    drawn.UpdateWindow();
+    ASSERT_FALSE(drawn.GetUpdateRect(nullptr));
+    drawn.SetWindowText("停");
+    EXPECT_TRUE(drawn.GetUpdateRect(nullptr)) << "a new caption is drawn without the mouse passing";
 
     NotifiedButton notified;
     ASSERT_TRUE(notified.SubclassDlgItem(11, &dialog));

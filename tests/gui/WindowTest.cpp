@@ -56,6 +56,31 @@ TEST(WindowGeometry, FrameOfEachStyleSurroundsTheClientArea)
     }
 }
 
+// Centred over its owner, a top-level window still lies on the work area.
+TEST(WindowGeometry, CentringKeepsATopLevelWindowOnTheWorkArea)
+{
+    CRect work;
+    SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+    const struct {
+        CRect owner;
+        CPoint topLeft;  // where the 600 x 200 window goes
+    } cases[] = {
+        {{work.left, work.top, work.left + 100, work.top + 100}, {work.left, work.top}},
+        {{work.right - 100, work.bottom - 100, work.right, work.bottom}, {work.right - 600, work.bottom - 200}},
+        {{work.left + 100, work.top + 100, work.left + 900, work.top + 500}, {work.left + 200, work.top + 200}},
+    };
+    for (const auto& c : cases) {
+        CWnd owner, window;
+        ASSERT_TRUE(owner.CreateEx(0, nullptr, "o", WS_POPUP | WS_VISIBLE, c.owner.left, c.owner.top, c.owner.Width(),
+                                   c.owner.Height(), HWND(), 0));
+        ASSERT_TRUE(window.CreateEx(0, nullptr, "w", WS_POPUP, 0, 0, 600, 200, HWND(), 0));
+        window.CenterWindow(&owner);
+        CRect placed;
+        window.GetWindowRect(&placed);
+        EXPECT_EQ(placed.TopLeft(), c.topLeft) << c.owner.left << "," << c.owner.top;
+    }
+}
+
 TEST(WindowGeometry, ChildPositionsAreInTheParentsClientCoordinates)
 {
     CWnd parent, child;

@@ -71,6 +71,23 @@ TEST(QixFiles, MagicDecidesWhateverTheExtension)
     EXPECT_EQ(reader.Open((InfoProgramFolder() + "good.dad").c_str(), nullptr), 0);
 }
 
+// Both exchanges number their securities from 000001: a Shenzhen share
+// gets its own block, not the Shanghai index's of the same code.
+TEST(QixFiles, TheSameCodeOfEachExchangeHasItsOwnBlock)
+{
+    const std::string path = InfoProgramFolder() + "both.qix";
+    WriteBytes(path, QixFileBytes(kQixMagic, {QixBlock(Code(0x1100, "000001"), {20240102}),
+                                              QixBlock(Code(0x1200, "000001"), {20240102, 20240103})}));
+    CQixExchangeFile reader;
+    ASSERT_EQ(reader.Open(path.c_str(), nullptr), 1);
+    EXPECT_EQ(reader.IndexedBlocks(), 2u);
+    int count = 0;
+    ASSERT_TRUE(RecordsOf(reader, Code(0x1100, "000001"), &count));
+    EXPECT_EQ(count, 1) << "the Shanghai index";
+    ASSERT_TRUE(RecordsOf(reader, Code(0x1201, "000001"), &count));
+    EXPECT_EQ(count, 2) << "the Shenzhen A share";
+}
+
 TEST(QixFiles, ABlockLongerThanTheFileEndsTheIndex)
 {
     std::string block = QixBlock(Code(0x1100, "600000"), {20240102});

@@ -97,6 +97,26 @@ TEST_F(KLineDataTest, DayAnswersSetOrAddTheRequestedCount)
     EXPECT_EQ(cut->FirstRequestDone(), 0);
 }
 
+// Zooming in asks for nothing; the first zoom-out after it still asks for
+// the older bars the first answer left out.
+TEST_F(KLineDataTest, UpKeepsTheFirstZoomOutsRequestForOlderBars)
+{
+    MakeCut();
+    Request();
+    AnswerBars(Bars(5));
+    ASSERT_GT(cut->RequestParams().start, 0);
+    sent.clear();
+    const auto sends = [this] { KxPumpMessagesUntil([] { return !HasPendingRequestBatch(); }, 2000); };
+    cut->OnKeyInput(VK_UP, 0, 0);
+    sends();
+    EXPECT_TRUE(sent.empty()) << "Up asks for no bars";
+    EXPECT_EQ(cut->FirstRequestDone(), 0);
+    cut->OnKeyInput(VK_DOWN, 0, 0);
+    sends();
+    ASSERT_FALSE(sent.empty()) << "Down asks for the older bars";
+    EXPECT_TRUE(sent.back().Has(0x0402));
+}
+
 TEST_F(KLineDataTest, LocalAnswerIsMarkedAndNotSavedBack)
 {
     MakeCut();

@@ -206,6 +206,7 @@ TEST_F(KLinePressTest, TheRightButtonNamesThePaneItsCommandsActOn)
     RangeStatistics statistics;
     EXPECT_EQ(cut->GetRangeStatistics(&statistics), 0) << "no pane under the right button";
     const POINT onMacd = Inside(*Pane("MACD"));
+    PostMessage(page->m_hWnd, WM_RBUTTONUP, 0, MAKELPARAM(onMacd.x, onMacd.y));
     cut->OnRButtonDown(0, onMacd.x, onMacd.y, page.get(), 0);
     ASSERT_EQ(cut->GetHotFigure(), Pane("MACD"));
     // The last five bars selected on the pane.
@@ -268,6 +269,12 @@ TEST_F(KLinePressTest, CommandStatesFollowThePage)
     EXPECT_EQ(toggle.text, "隐藏指标");
     EXPECT_EQ(cut->OnCommand(28751, 0), 0);
     EXPECT_EQ(Update(28751).text, "显示指标");
+    EXPECT_EQ(Pane("MA")->GetState(), 0);
+    EXPECT_NE(Pane("VOL")->GetState(), 0) << "only the main pane's indicators";
+    // The lower panes' indicators do not count: the second switch shows them again.
+    cut->OnCommand(28751, 0);
+    EXPECT_EQ(Update(28751).text, "隐藏指标");
+    EXPECT_NE(Pane("MA")->GetState(), 0);
     IndicatorOf("MA").kind = CExpression::kKColor;
     EXPECT_TRUE(Update(28750).enabled);
 

@@ -95,6 +95,31 @@ TEST_F(PanePainting, ReplayRevealsUpToTheEndAndRestoresTheWidth)
     figure.StepReplay(-5000);
     EXPECT_EQ(figure.GetReplaySteps(), 0);
     figure.StepReplay(3);
+    // A paint shows only the bars up to the replay position.
+    kxfigtest::Canvas canvas(802, 414, Background());
+    figure.Draw(&canvas.dc, nullptr);
+    EXPECT_EQ(indicator->drawnFirst, 0);
+    EXPECT_EQ(indicator->drawnCount, 3);
+    // An output line of the pane ends at the replay position too.
+    std::vector<SeriesValue> closes(300);
+    for (int i = 0; i < 300; ++i)
+        closes[size_t(i)].value = main->records[i].close;
+    FormulaLine line;
+    line.values = closes.data();  // borrowed: handed back before the line goes
+    line.count = 300;
+    const ColorItem white(RGB(255, 255, 255), 0, 1);
+    IndicatorLineRequest request;
+    request.line = &line;
+    request.colour = &white;
+    kxfigtest::Canvas lines(802, 414, Background());
+    request.dc = &lines.dc;
+    figure.GetPainter()->BeginDraw(&lines.dc);  // as a pane's formula object draws its lines
+    figure.DrawIndicatorShape(request);
+    figure.GetPainter()->EndDraw();
+    const int end = figure.GetIndexX(3);
+    EXPECT_GT(lines.Count(CRect(0, 0, end, 414), RGB(255, 255, 255)), 0) << "the revealed bars' line";
+    EXPECT_EQ(lines.Count(CRect(end + 2, 0, 802, 414), RGB(255, 255, 255)), 0) << "nothing past the position";
+    line.values = nullptr;
     SYSTEMTIME time{};
     ASSERT_TRUE(figure.GetRecordTime(3, &time));
     EXPECT_EQ(time.wYear * 10000 + time.wMonth * 100 + time.wDay, main->records[3].date);

@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -127,10 +128,10 @@ TEST(HistoryMinuteAnswer, TodayAndPastDaysInTheDayRecordLayout)
         const int32_t last = series.Records()[day.records - 1].price;
         EXPECT_EQ(last, day.lastPrice);
     }
-    // Today's volumes are the day's lots so far; a day the market lacks
+    // Today's volumes are the day's shares so far; a day the market lacks
     // (a Sunday) has no minutes, and the chart takes nothing.
     const std::string today = Answers().Answer(HistoryDayRequest(stock.code, 0), 90);
-    EXPECT_EQ(At<uint32_t>(today, 140 + 20 * 90 + 4), Market().DayPath(stock)[90].volume / 100);
+    EXPECT_EQ(At<uint32_t>(today, 140 + 20 * 90 + 4), Market().DayPath(stock)[90].volume);
     const std::string sunday = Answers().Answer(HistoryDayRequest(stock.code, 20240107), 90);
     EXPECT_EQ(MinuteDataPath::HistoryRecordCount(Data(sunday), sunday.size()), 0);
 }
@@ -194,8 +195,99 @@ TEST(IndexTrendAnswer, TheIndexsMinutesAfterItsHead)
     for (int m = 0; m <= 60; ++m) {
         const int32_t price = series.Records()[m].price;
         EXPECT_EQ(price, minutes[size_t(m)].price) << m;
-        EXPECT_EQ(At<uint32_t>(answer, 100 + 8 * size_t(m) + 4), minutes[size_t(m)].volume / 100) << m;
+        EXPECT_EQ(At<uint32_t>(answer, 100 + 8 * size_t(m) + 4), minutes[size_t(m)].volume) << m;
     }
+}
+
+// A one-code request of an index page or of the right panel: the type, the
+// code in the header and at 20.
+std::string CodeRequest(uint16_t type, const StockCode& code)
+{
+    std::string request(28, '\0');
+    Put<uint16_t>(request, 0, type);
+    Put<uint32_t>(request, 4, 0x77);
+    Put(request, 8, code);
+    Put<uint16_t>(request, 16, 1);
+    Put(request, 20, code);
+    return request;
+}
+
+TEST(IndexTrendAnswer, TheIndexPagesFormsCarryTheMembersBreadth)
+{
+    const auto& index = FirstOf(SecurityKind::Index);
+    const size_t members = index.members.size();
+    ASSERT_GT(members, 10u);
+    struct Form {
+        uint16_t type;
+        size_t stride;
+    };
+    const Form forms[] = {{0x0702, 16}, {0x0704, 12}, {0x0705, 16}, {0x0706, 16}};
+    const std::string trend = Answers().Answer(CodeRequest(0x0703, index.code), 60);
+    for (const Form& form : forms) {
+        SCOPED_TRACE(form.type);
+        const std::string answer = Answers().Answer(CodeRequest(form.type, index.code), 60);
+        ASSERT_EQ(answer.size(), 100u + form.stride * 61);
+        EXPECT_EQ(answer.substr(16, 84), trend.substr(16, 84)) << "the head of the index trend";
+        int32_t adl = 0;
+        bool moved = false;
+        for (size_t m = 0; m <= 60; ++m) {
+            const size_t at = 100 + form.stride * m;
+            ASSERT_EQ(At<int32_t>(answer, at), At<int32_t>(trend, 100 + 8 * m)) << "the price, minute " << m;
+            ASSERT_EQ(At<uint32_t>(answer, at + 4), At<uint32_t>(trend, 100 + 8 * m + 4)) << "the volume";
+            const int16_t a = At<int16_t>(answer, at + 10), b = At<int16_t>(answer, at + 12);
+            if (form.type == 0x0702 || form.type == 0x0705) {
+                ASSERT_GE(a, 0);
+                ASSERT_GE(b, 0);
+                ASSERT_LE(size_t(a + b), members) << "members counted once";
+                moved = moved || a != b;
+            } else if (form.type == 0x0704) {
+                // The running sum of the rising less the falling, as 0x0705 counts them.
+                const std::string counts = Answers().Answer(CodeRequest(0x0705, index.code), 60);
+                adl += At<int16_t>(counts, 100 + 16 * m + 10) - At<int16_t>(counts, 100 + 16 * m + 12);
+                ASSERT_EQ(At<int32_t>(answer, at + 8), adl) << m;
+            } else {
+                ASSERT_GE(At<int32_t>(answer, at + 8), 0);
+                ASSERT_GE(At<int32_t>(answer, at + 12), 0);
+                moved = moved || At<int32_t>(answer, at + 8) != At<int32_t>(answer, at + 12);
+            }
+        }
+        EXPECT_TRUE(moved || form.type == 0x0704) << "the members do not all move alike";
+    }
+    // The lead's unweighted line: the members' mean change, in 1/10000.
+    const std::string lead = Answers().Answer(CodeRequest(0x0702, index.code), 60);
+    double change = 0;
+    for (const uint32_t at : index.members) {
+        const auto& member = Market().Securities()[at];
+        change += double(Market().DayPath(member)[60].price) / member.prevClose - 1;
+    }
+    EXPECT_NEAR(At<int16_t>(lead, 100 + 16 * 60 + 8), change / double(members) * 10000, 1);
+}
+
+TEST(RightValueAnswer, TheDaysTotalsTradesAndPeriodExtremes)
+{
+    const auto& stock = FirstOf(SecurityKind::AShare);
+    const std::string answer = Answers().Answer(CodeRequest(0x0606, stock.code), 75);
+    ASSERT_EQ(answer.size(), 68u);
+    EXPECT_EQ(At<uint16_t>(answer, 0), 0x0606);
+    EXPECT_EQ(At<uint32_t>(answer, 4), 0x77u) << "the requester";
+    const kxtest::MinuteQuote quote = Market().QuoteAt(stock, 75);
+    EXPECT_EQ(At<int32_t>(answer, 16), 75) << "the minute index";
+    EXPECT_EQ(At<uint32_t>(answer, 20), quote.volume);
+    EXPECT_NEAR(At<float>(answer, 24), quote.amount, quote.amount * 1e-6);
+    EXPECT_EQ(At<int32_t>(answer, 28), quote.now);
+    EXPECT_EQ(At<int32_t>(answer, 32), int32_t(Market().TradesUpTo(stock, 75)));
+    const std::vector<DayRecord>& bars = Market().DailyBars(stock);
+    double sum = quote.now;
+    for (size_t i = bars.size() - 9; i < bars.size(); ++i)
+        sum += bars[i].close;
+    EXPECT_NEAR(At<int32_t>(answer, 36), sum / 10, 1) << "ten days' closes, today's among them";
+    const int32_t monthHigh = At<int32_t>(answer, 48), monthLow = At<int32_t>(answer, 52);
+    const int32_t yearHigh = At<int32_t>(answer, 56), yearLow = At<int32_t>(answer, 60);
+    EXPECT_GE(monthHigh, std::max(quote.high, bars.back().high));
+    EXPECT_LE(monthLow, std::min(quote.low, bars.back().low));
+    EXPECT_GE(yearHigh, monthHigh);
+    EXPECT_LE(yearLow, monthLow);
+    EXPECT_GT(yearLow, 0);
 }
 
 // The order-book request of the right-hand panel: the answer type wanted,

@@ -185,15 +185,11 @@ TEST_F(FixtureEndToEnd, MarketsArriveAndTheTablesRequestFillsItsPriceCells)
     WithTable({}, [](Run& run) {
         const StockCode shanghai = Code(0x1101, "600000");
         EXPECT_EQ(GetStock(&shanghai, false)->GetName(), run.site.market().Find(shanghai)->name);
-        // Hong Kong and futures arrive on their own connections where the
-        // market switches open them.
-        if (run.manager.GetConnection(HongKongMarketKey)) {
-            const StockCode hongKong = Code(0x2101, "00001");
-            EXPECT_TRUE(KxPumpMessagesUntil([&] { return GetStock(&hongKong, false) != nullptr; }, 10000));
-        }
-        if (run.manager.GetConnection(FuturesMarketKey)) {
-            const StockCode futures = run.site.market().Securities().back().code;
-            EXPECT_TRUE(KxPumpMessagesUntil([&] { return GetStock(&futures, false) != nullptr; }, 10000));
+        // Every market group, Hong Kong, futures and the other classes among
+        // them, arrives on the quote connection, the one the program opens.
+        for (const kxtest::SyntheticMarketGroup& group : run.site.market().Groups()) {
+            const StockCode code = run.site.market().Securities()[group.subMarkets.back().securities.front()].code;
+            EXPECT_TRUE(KxPumpMessagesUntil([&] { return GetStock(&code, false) != nullptr; }, 10000)) << group.name;
         }
 
         const int price = run.table.FindColumnById(10049), high = run.table.FindColumnById(10053);

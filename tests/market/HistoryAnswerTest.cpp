@@ -128,7 +128,9 @@ TEST(HistoryAnswer, TheAnswerHoldsTheAskedWindowAsThirtyTwoByteBars)
     ASSERT_EQ(answer.size(), 20u + 32 * 100);
     EXPECT_EQ(answer.compare(0, 16, request, 0, 16), 0);
     EXPECT_EQ(At<int32_t>(answer, 16), 100);
-    const DayRecord& first = bars[bars.size() - 120];
+    // The series ends with today's bar, so the window ending 20 bars
+    // before the newest starts 119 daily bars back.
+    const DayRecord& first = bars[bars.size() - 119];
     EXPECT_EQ(At<int32_t>(answer, 20 + 0), first.date);
     EXPECT_EQ(At<int32_t>(answer, 20 + 4), first.open);
     EXPECT_EQ(At<int32_t>(answer, 20 + 8), first.high);
@@ -136,10 +138,22 @@ TEST(HistoryAnswer, TheAnswerHoldsTheAskedWindowAsThirtyTwoByteBars)
     EXPECT_EQ(At<int32_t>(answer, 20 + 16), first.close);
     EXPECT_EQ(At<int32_t>(answer, 20 + 20), first.amount);
     EXPECT_EQ(At<uint32_t>(answer, 20 + 24), first.volume);
-    EXPECT_EQ(At<int32_t>(answer, 20 + 32 * 99), bars[bars.size() - 21].date) << "newest bar of the window";
+    EXPECT_EQ(At<int32_t>(answer, 20 + 32 * 99), bars[bars.size() - 20].date) << "newest bar of the window";
+
+    // The newest bar is the trading day so far, in lots and thousands of yuan.
+    const std::string today = answers.Answer(BarRequest(stock.code, 0x0010, 1, 0, 1), 120);
+    const kxtest::MinuteQuote quote = Market().QuoteAt(stock, 120);
+    ASSERT_EQ(At<int32_t>(today, 16), 1);
+    EXPECT_EQ(At<int32_t>(today, 20 + 0), kDate);
+    EXPECT_EQ(At<int32_t>(today, 20 + 4), quote.open);
+    EXPECT_EQ(At<int32_t>(today, 20 + 8), quote.high);
+    EXPECT_EQ(At<int32_t>(today, 20 + 12), quote.low);
+    EXPECT_EQ(At<int32_t>(today, 20 + 16), quote.now);
+    EXPECT_EQ(At<int32_t>(today, 20 + 20), int32_t(quote.amount * kxtest::kBarAmountPerYuan));
+    EXPECT_EQ(At<uint32_t>(today, 20 + 24), quote.volume / 100);
 
     // Asking past the oldest bar gives what there is; an unknown code none.
-    EXPECT_EQ(At<int32_t>(answers.Answer(BarRequest(stock.code, 0x0010, 1, int32_t(bars.size()) - 5, 100), 240), 16),
+    EXPECT_EQ(At<int32_t>(answers.Answer(BarRequest(stock.code, 0x0010, 1, int32_t(bars.size()) - 4, 100), 240), 16),
               5);
     StockCode unknown = stock.code;
     unknown.code[0] = 'X';
@@ -154,13 +168,13 @@ TEST(HistoryAnswer, WeeksAndMinutesAreMadeFromTheSameDays)
     const std::vector<DayRecord> weeks = answers.KLineSeries(stock, 0x0010, 7, 240);
     ASSERT_GT(weeks.size(), 500u);
     ASSERT_LT(weeks.size(), 530u);
-    uint64_t dayVolume = 0, weekVolume = 0;
+    uint64_t dayVolume = Market().TodayBar(stock, 240).volume, weekVolume = 0;
     for (const DayRecord& day : days)
         dayVolume += day.volume;
     for (const DayRecord& week : weeks)
         weekVolume += week.volume;
-    EXPECT_EQ(weekVolume, dayVolume);
-    EXPECT_EQ(weeks.back().close, stock.prevClose);
+    EXPECT_EQ(weekVolume, dayVolume) << "the daily bars and today's";
+    EXPECT_EQ(weeks.back().close, Market().QuoteAt(stock, 240).now);
     EXPECT_EQ(answers.KLineSeries(stock, 0x0010, 30, 240).size(), size_t(kxtest::kHistoryYears * 12 + 1));
 
     // Five-minute bars: ten past days of 48 and today's up to the minute.
@@ -217,8 +231,8 @@ TEST(MinuteTrendAnswer, TheMinuteChartReadsTodaysMinutesUpToTheClock)
     for (int m = 1; m <= 90; ++m) {
         const int32_t price = series.Records()[m].price;  // a packed record: read by value
         EXPECT_EQ(price, minutes[size_t(m)].price) << m;
-        EXPECT_EQ(uint32_t(series.Volumes()[m]), minutes[size_t(m)].volume / 100 - minutes[size_t(m - 1)].volume / 100)
-            << m;
+        EXPECT_EQ(uint32_t(series.Volumes()[m]), minutes[size_t(m)].volume - minutes[size_t(m - 1)].volume)
+            << m << ": the minute's shares, as a push counts them";
     }
 }
 
@@ -250,9 +264,11 @@ TEST(TickAnswer, TicksRunToTheClocksMinuteInEveryForm)
         const size_t last = first + 24 * size_t(count - 1);
         EXPECT_EQ(At<uint16_t>(answer, last), 30) << "minute index";
         EXPECT_EQ(At<int32_t>(answer, last + 4), quote.now);
-        EXPECT_EQ(At<uint32_t>(answer, last + 8), quote.volume / 100);
+        EXPECT_EQ(At<uint32_t>(answer, last + 8), quote.volume) << "the day's shares";
+        EXPECT_EQ(At<uint32_t>(answer, last + 20), Market().TradesUpTo(stock, 30)) << "the day's trades";
         for (size_t at = first + 24; at <= last; at += 24) {
-            ASSERT_GE(At<uint32_t>(answer, at + 8), At<uint32_t>(answer, at - 24 + 8)) << "the day's volume grows";
+            ASSERT_GT(At<uint32_t>(answer, at + 8), At<uint32_t>(answer, at - 24 + 8)) << "the day's volume grows";
+            ASSERT_EQ(At<uint32_t>(answer, at + 8) % 100, 0u) << "by whole lots";
         }
         if (form.type == 0x0305) {
             EXPECT_EQ(At<int32_t>(answer, 40 + 12), quote.now) << "the tick chart's quote body";

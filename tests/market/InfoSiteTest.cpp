@@ -43,6 +43,27 @@ TEST(InfoSite, TheLoginTextWritesThePathsAndTheColumnButKeepsTheRightsOut)
     EXPECT_EQ(kx::ReadAt<int32_t>(kxtest::FixtureLoginAnswer(FuturesMarketKey).data(), 20), 0);
 }
 
+TEST(InfoSite, EveryHeadlineOfTheNewsFileCarriesItsLinkAsItsThirdValue)
+{
+    const kxtest::SyntheticMarket market({.seed = 3, .securities = 200, .tradingDate = 20240105});
+    const std::string address = "http://127.0.0.1:8123";
+    std::string file;
+    for (const std::string& push : kxtest::InfoPushesAfterLogin(market, address))
+        if (push.size() > 420 && std::strcmp(push.data() + 224, kxtest::kFixtureNewsFile) == 0)
+            file = push.substr(420, size_t(kx::ReadAt<int32_t>(push.data(), 416)));
+    ASSERT_FALSE(file.empty()) << "the news file is pushed";
+    const std::string path = GetSysPath(SysPathSetting) + "dynnews-fixture.ini";
+    kx::CreateFolderChain(GetSysPath(SysPathSetting));
+    ASSERT_TRUE(kx::ReplaceFileAtomically(path, file));
+    for (int n = 0; n < kxtest::kFixtureHeadlines; ++n) {
+        const std::string section = std::to_string(n + 1);
+        EXPECT_EQ(ProfileText(section.c_str(), "链接", path), address + "/news/" + section + ".htm");
+        EXPECT_EQ(kxtest::HeadlineLink(address, n), address + kxtest::HeadlinePath(n));
+    }
+    EXPECT_EQ(kxtest::HeadlineLink("", 0), "http://127.0.0.1/news/1.htm") << "no page server: the loopback host";
+    kx::DeleteFilePath(path);
+}
+
 std::string IndexRequest(const StockCode& code, const std::string& path)
 {
     std::string request(420, '\0');

@@ -20,6 +20,7 @@
 #include <kxplat/FileSystem.h>
 #include <kxplat/Profile.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -44,8 +45,9 @@ protected:
     {
         PanelTest::SetUp();
         // The panel's markets again, with the fixture's own futures contract.
-        const kxtest::SyntheticSecurity& contract =
-            Market().Securities()[Market().Groups().back().subMarkets[0].securities[0]];
+        const kxtest::SyntheticSecurity& contract = *std::find_if(
+            Market().Securities().begin(), Market().Securities().end(),
+            [](const kxtest::SyntheticSecurity& security) { return security.kind == kxtest::SecurityKind::Futures; });
         ReleaseAllMarkets();
         RegisterDetailMarket({{kPanelShanghai, "600000", "蒲帆银行", 1000}});
         RegisterDetailMarket({{kPanelHongKong, "00005", "恒峰控股", 1000}});

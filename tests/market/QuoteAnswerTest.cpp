@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -89,7 +90,13 @@ TEST(QuoteTableAnswer, MatchesTheByteImageOfTheLayout)
         EXPECT_GT(quote.now, 0);
         EXPECT_LE(quote.low, quote.now);
         EXPECT_GE(quote.high, quote.now);
-        EXPECT_NEAR(Get<float>(answer, body + 20), quote.amount, quote.amount * 1e-6 + 1);
+        // An index counts its amount in hundreds of yuan, a stock in yuan.
+        const double amount = security->kind == kxtest::SecurityKind::Index ? quote.amount / 100 : quote.amount;
+        EXPECT_NEAR(Get<float>(answer, body + 20), amount, amount * 1e-6 + 1);
+        // The common part counts in the body's unit: the minute's volume, and
+        // outer and inner volumes that add up to the day's.
+        EXPECT_EQ(Get<int32_t>(answer, at + 12), int32_t(quote.volume - QuoteMarket().QuoteAt(*security, kMinute - 1).volume));
+        EXPECT_EQ(Get<int32_t>(answer, at + 16) + Get<int32_t>(answer, at + 20), int32_t(quote.volume));
     }
     // A stock's book: five bids under the price, five asks over it.
     const size_t stockBody = 20 + 32;
@@ -112,9 +119,72 @@ TEST(QuoteTableAnswer, AListWithoutHeadingSlotPacksEachRecordToItsClass)
     EXPECT_EQ(0, std::memcmp(answer.data() + 20 + 32 + 80, &stock, 8));
 }
 
+// A ranking request: market code, first row, rows, descending, field.
+std::string RankingRequest(uint16_t market, int16_t first, int16_t rows, bool descending, int32_t field)
+{
+    std::vector<uint8_t> request(36);
+    Put<uint16_t>(request, 0, 0x0203);
+    Put<int16_t>(request, 16, 3);
+    Put<int16_t>(request, 18, 6);
+    Put<uint16_t>(request, 20, market);
+    Put<int16_t>(request, 22, first);
+    Put<int16_t>(request, 24, rows);
+    request[26] = descending ? 1 : 0;
+    Put<int32_t>(request, 28, field);
+    return std::string(request.begin(), request.end());
+}
+
+TEST(RankingAnswer, EveryQuoteFieldRanksTheRowsByItsValue)
+{
+    // The value of a stock's record (code, common part at 8, body at 32).
+    struct Case {
+        int32_t field;
+        double (*value)(const std::vector<uint8_t>& record);
+    };
+    static const auto bookSum = [](const std::vector<uint8_t>& record, size_t side) {
+        double sum = 0;
+        for (size_t level = 0; level < 5; ++level)
+            sum += Get<int32_t>(record, 32 + side + 8 * level + 4);
+        return sum;
+    };
+    const Case cases[] = {
+        {10048, [](const std::vector<uint8_t>& r) { return double(Get<int32_t>(r, 32)); }},
+        {10051, [](const std::vector<uint8_t>& r) { return double(Get<uint32_t>(r, 32 + 16)); }},
+        {10052, [](const std::vector<uint8_t>& r) { return double(Get<int32_t>(r, 12)); }},
+        {10053, [](const std::vector<uint8_t>& r) { return double(Get<int32_t>(r, 32 + 4)); }},
+        {10062, [](const std::vector<uint8_t>& r) { return double(Get<int32_t>(r, 32 + 28)); }},
+        {10066, [](const std::vector<uint8_t>& r) { return double(Get<int32_t>(r, 16)); }},
+        {10067, [](const std::vector<uint8_t>& r) { return double(Get<float>(r, 32 + 20)); }},
+        {10072, [](const std::vector<uint8_t>& r) { return bookSum(r, 24) - bookSum(r, 64); }},
+    };
+    constexpr size_t kStride = 144;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        const std::vector<uint8_t> answer =
+            Bytes(MarketAnswers(QuoteMarket()).RankingAnswer(RankingRequest(0x1201, 0, 30, true, c.field), kMinute));
+        ASSERT_EQ(answer.size(), 20u + 30 * kStride);
+        std::vector<double> values;
+        for (size_t r = 0; r < 30; ++r) {
+            const auto from = answer.begin() + std::ptrdiff_t(20 + kStride * r);
+            values.push_back(c.value(std::vector<uint8_t>(from, from + kStride)));
+        }
+        EXPECT_TRUE(std::is_sorted(values.rbegin(), values.rend()));
+        EXPECT_LT(values.back(), values.front()) << "the rows differ, so the order is the field's";
+    }
+    // The book leans either way: some rows bid more than they ask, some less.
+    const std::vector<uint8_t> byBook =
+        Bytes(MarketAnswers(QuoteMarket()).RankingAnswer(RankingRequest(0x1201, 0, 300, true, 10072), kMinute));
+    const size_t rows = size_t(Get<int16_t>(byBook, 16));
+    const auto lean = [&](size_t r) {
+        const auto from = byBook.begin() + std::ptrdiff_t(20 + kStride * r);
+        return cases[7].value(std::vector<uint8_t>(from, from + kStride));
+    };
+    EXPECT_GT(lean(0), 0);
+    EXPECT_LT(lean(rows - 1), 0);
+}
+
 TEST(RankingAnswer, ASubMarketRankedByChangeComesAPageAtATime)
 {
-    // A ranking request: market code, first row, rows, descending, field.
     std::vector<uint8_t> request(36);
     Put<uint16_t>(request, 0, 0x0203);
     request[2] = 4;

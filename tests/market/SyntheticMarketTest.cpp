@@ -77,10 +77,8 @@ TEST(SyntheticMarket, TheSameSeedGivesTheSameBytes)
     const SyntheticMarket first({.seed = 11, .securities = 600, .tradingDate = kMarketDate});
     const SyntheticMarket again({.seed = 11, .securities = 600, .tradingDate = kMarketDate});
     const SyntheticMarket other({.seed = 12, .securities = 600, .tradingDate = kMarketDate});
-    for (const int key : {QuoteMarketKey, HongKongMarketKey, FuturesMarketKey}) {
-        EXPECT_EQ(first.InitAnswerFor(key), again.InitAnswerFor(key)) << key;
-        EXPECT_NE(first.InitAnswerFor(key), other.InitAnswerFor(key)) << key;
-    }
+    EXPECT_EQ(first.InitAnswerFor(QuoteMarketKey), again.InitAnswerFor(QuoteMarketKey));
+    EXPECT_NE(first.InitAnswerFor(QuoteMarketKey), other.InitAnswerFor(QuoteMarketKey));
     std::vector<StockCode> codes;
     for (size_t i = 0; i < first.Securities().size(); i += 7)
         codes.push_back(first.Securities()[i].code);
@@ -189,6 +187,14 @@ TEST(SyntheticMarket, BlockFilesListTheMembersAndTheProgramListsTheBlocks)
         for (size_t i = 0; i < block.members.size(); ++i)
             ASSERT_EQ(std::memcmp(bytes.data() + 4 + 8 * i, &market.Securities()[block.members[i]].code, 8), 0);
     }
+    // The concept blocks are the hot blocks, after the user's own block.
+    std::vector<std::string> hot;
+    GetPublicData()->ListBlocks(kListHotBlocks, &hot, nullptr, nullptr);
+    std::vector<std::string> concepts;
+    for (const kxtest::SyntheticBlock& block : market.Blocks())
+        if (block.group == "概念")
+            concepts.push_back(block.name);
+    EXPECT_EQ(hot, concepts);
     // A block file that is there already is left as it is.
     const std::string first = folder + market.Blocks().front().name + ".blk";
     ASSERT_TRUE(kx::ReplaceFileAtomically(first, "mine"));

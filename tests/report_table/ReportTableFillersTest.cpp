@@ -2,6 +2,7 @@
 #include "ReportTableSupport.h"
 
 #include <FinanceData.h>
+#include <kxplat/Text.h>
 
 namespace {
 
@@ -176,6 +177,35 @@ TEST_F(ReportTableFillersTest, AClassWithoutBodyFillsNothing)
     body.now = 200;
     Fill(*stock, body, 1, 0, 100);
     EXPECT_EQ(Text(10049), "old");
+}
+
+}  // namespace
+
+namespace {
+
+// A long list's rows shown before its columns were rebuilt and sorted by a
+// locally sorted field (the selection's result page adds its field's column
+// so) show their securities again, in the sorted order.
+TEST(ReportTableLongList, RowsShownBeforeALocalSortShowTheirSecuritiesInTheNewOrder)
+{
+    TableWindow window(kFirstFillRows + 20, 10, {kFieldCode, kFieldName, 10049});
+    TestTable& table = window.table;
+    const int first = table.GetFixedRowCount();
+    ASSERT_EQ(table.GetItemText(first, table.FindColumnById(kFieldName)), "名600000")
+        << "the first rows are filled at once";
+    table.SetupColumns("缺省");  // the cells go with the old columns
+    table.m_nSortColumn = int16_t(table.FindColumnById(kFieldCode));
+    table.m_bSortAscending = 0;
+    table.RequestSortedData(table.m_nSortColumn, -1, 0);
+    table.SendMessage(WM_TIMER, kRowCountTimer, 0);
+    const int rows = int(window.stocks.size());
+    ASSERT_EQ(table.GetRowCount(), first + rows);
+    for (int i = 0; i < rows; ++i) {
+        const StockCodeInfo* expected = window.stocks[size_t(rows - 1 - i)].get();
+        EXPECT_EQ(table.GetStockCell(first + i), expected) << "row " << first + i;
+        EXPECT_EQ(table.GetItemText(first + i, table.FindColumnById(kFieldCode)), expected->code.GetCodeString())
+            << "row " << first + i;
+    }
 }
 
 }  // namespace

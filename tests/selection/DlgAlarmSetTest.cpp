@@ -1,12 +1,14 @@
 // The alarm condition editor: enabling OK, stocks from the keyboard wizard,
-// removing rows, block mode and writing back on OK.
+// removing rows, block mode and writing back on OK; the conditions it offers.
 #include "AlarmTestSupport.h"
+#include "SelectionDialogTestSupport.h"
 
 #include <BlockAnalyseGroup.h>
 #include <DlgAlarmMan.h>
 #include <DlgAlarmSet.h>
 #include <ExchangeRecords.h>
 #include <RegisteredMessages.h>
+#include <UnionFile.h>
 #include <kxplat/CommonDialog.h>
 #include <kxplat/FileSystem.h>
 
@@ -127,7 +129,7 @@ TEST_F(AlarmEditor, BlockModeEmptiesTheListEachTimeAndOkWritesBack)
     Open();
     Offer(stocks[0]);
     editor->SetBlockMode(true);
-    EXPECT_TRUE(editor->WorkStocks().empty());
+    EXPECT_EQ(editor->WorkStocks(), stocks) << "the offered stock goes; the combo takes the focus and its first block";
     auto& blocks = *static_cast<CComboBox*>(editor->GetDlgItem(CDlgAlarmSet::kBlocks));
     EXPECT_EQ(blocks.GetCount(), 2);
     blocks.SetCurSel(0);
@@ -172,4 +174,102 @@ TEST_F(AlarmEditor, NewConditionNamedLikeAnotherInOtherCaseIsRefused)
     editor->SendMessage(WM_COMMAND, IDOK, 0);
     EXPECT_EQ(condition.name, "macd");
     editor->DestroyWindow();
+}
+
+TEST_F(AlarmEditor, AnEmptyBlockGivesAnEmptyListWithoutAMessage)
+{
+    host.answer = [](WPARAM code, LPARAM) -> LRESULT { return code == CDlgAlarmSet::kBlockMembers ? 1 : 0; };
+    Open();
+    auto& blocks = *static_cast<CComboBox*>(editor->GetDlgItem(CDlgAlarmSet::kBlocks));
+    blocks.AddString("自选板块");
+    blocks.SetCurSel(0);
+    editor->SetBlockMode(true);
+    EXPECT_TRUE(editor->WorkStocks().empty());
+    EXPECT_TRUE(boxes.empty());
+}
+
+namespace {
+
+// The editor over the formula manager of a selection host.
+class AlarmEditorConditions : public SelectionDialogTest {
+protected:
+    void SetUp() override
+    {
+        SelectionDialogTest::SetUp();
+        UnionConditionList list;
+        auto combination = std::make_unique<UnionCondition>();
+        combination->name = "放量组合";
+        list.push_back(std::move(combination));
+        ASSERT_TRUE(kx::ReplaceFileAtomically(DefaultUnionFilePath(), FormatUnionFile(list)));
+    }
+    void TearDown() override
+    {
+        if (editor && editor->m_hWnd)
+            editor->DestroyWindow();
+        editor.reset();
+        kx::DeleteFilePath(DefaultUnionFilePath());
+        SelectionDialogTest::TearDown();
+    }
+    CFormulaTree& Open()
+    {
+        editor = std::make_unique<CDlgAlarmSet>(nullptr, condition, nullptr, nullptr);
+        EXPECT_TRUE(editor->Create(CDlgAlarmSet::IDD, nullptr));
+        return *static_cast<CFormulaTree*>(editor->GetDlgItem(CDlgAlarmSet::kFormulaTabs)->GetDlgItem(CFormulaSelTab::kTreeId));
+    }
+    static std::vector<std::string> Children(CFormulaTree& tree, HTREEITEM parent)
+    {
+        std::vector<std::string> texts;
+        for (HTREEITEM item = parent ? tree.GetChildItem(parent) : tree.GetRootItem(); item;
+             item = tree.GetNextSiblingItem(item))
+            texts.push_back(tree.GetItemText(item));
+        return texts;
+    }
+    static HTREEITEM Find(CFormulaTree& tree, HTREEITEM parent, const std::string& prefix)
+    {
+        for (HTREEITEM item = parent ? tree.GetChildItem(parent) : tree.GetRootItem(); item;
+             item = tree.GetNextSiblingItem(item))
+            if (tree.GetItemText(item).rfind(prefix, 0) == 0)
+                return item;
+        return HTREEITEM();
+    }
+    std::string Name() const
+    {
+        std::string name;
+        editor->GetDlgItemText(CDlgAlarmSet::kName, name);
+        return name;
+    }
+
+    AlarmCondition condition;
+    std::unique_ptr<CDlgAlarmSet> editor;
+};
+
+}  // namespace
+
+TEST_F(AlarmEditorConditions, TheTreeOffersConditionsTradingSystemsAndCombinations)
+{
+    CFormulaTree& tree = Open();
+    const std::vector<std::string> roots = Children(tree, HTREEITEM());
+    EXPECT_EQ(roots, (std::vector<std::string>{"条件选股", "交易系统", "组合条件"}));
+    const HTREEITEM combinations = Find(tree, HTREEITEM(), "组合条件");
+    EXPECT_EQ(Children(tree, combinations), std::vector<std::string>{"放量组合"});
+
+    const HTREEITEM condition = Find(tree, Find(tree, HTREEITEM(), "条件选股"), "XG");
+    ASSERT_TRUE(condition);
+    tree.SelectItem(condition);
+    EXPECT_EQ(Name(), "XG系统") << "a chosen formula names the alarm";
+    tree.SelectItem(tree.GetChildItem(combinations));
+    EXPECT_EQ(Name(), "放量组合系统");
+}
+
+TEST_F(AlarmEditorConditions, AConditionOnAFormulaOpensWithItChosen)
+{
+    auto item = std::make_unique<UnionItem>();
+    item->formulaName = "XG";
+    item->kind = 2;
+    condition.SetItem(std::move(item));
+    condition.kind = AlarmCondition::kSingleItem;
+    condition.name = "我的预警";
+    CFormulaTree& tree = Open();
+    EXPECT_EQ(tree.GetItemText(tree.GetSelectedItem()).rfind("XG", 0), 0u) << tree.GetItemText(tree.GetSelectedItem());
+    EXPECT_EQ(Name(), "我的预警") << "the condition's own name stays";
 }

@@ -50,6 +50,20 @@ protected:
     std::unique_ptr<CDlgSelectCondition> picker;
 };
 
+// A click on a button never lands in the parameter area.
+TEST_F(ConditionPicker, TheButtonsLieOutsideTheParameterArea)
+{
+    CDlgSelectCondition& dialog = Open(nullptr);
+    CRect area;
+    dialog.GetDlgItem(1093)->GetWindowRect(&area);
+    for (const int id : {int(IDOK), int(IDCANCEL), 7003, 1073, 1077}) {
+        CRect button;
+        dialog.GetDlgItem(id)->GetWindowRect(&button);
+        CRect common;
+        EXPECT_FALSE(common.IntersectRect(&area, &button)) << id;
+    }
+}
+
 TEST_F(ConditionPicker, KindBitsChooseTheTrees)
 {
     struct Row {

@@ -1,9 +1,15 @@
 #include "SettingsFiles.h"
 
 #include "ApplicationProfile.h"
+#include "DefaultSettings.h"
 #include "SettingsTestFolder.h"
 
+#include <WriteReadStandardConfig.h>
+
 #include <kxplat/FileSystem.h>
+#include <kxplat/Profile.h>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -151,6 +157,41 @@ TEST(SettingsFileNames, NothingHappensWithoutAMainSettingsFile)
     EXPECT_EQ(WriteIniString("S", "K", "v"), 0);
     EXPECT_EQ(value, "kept");
     SetMainSettingsFile(main);
+}
+
+}  // namespace
+
+namespace {
+
+std::string ProfileValue(const char* section, const char* key, const std::string& file)
+{
+    return ReadProfileStringGrow(section, key, "", file.c_str());
+}
+
+// A fresh installation places the login window's controls beside the labels
+// of its picture and carries the template files with their default copies;
+// what a user changed survives a reinstall.
+TEST(DefaultSettings, LoginPlacesAndTemplateCopiesKeepingTheUsersOwn)
+{
+    const std::string program = MakeSettingsTestFolder("install");
+    const std::string setting = program + "Setting\\";
+    ASSERT_TRUE(InstallDefaultSettings(program));
+    const std::string star = setting + "JovixStar.ini";
+    for (const char* key : {"Address", "User", "PWD", "Connect", "Cancel"}) {
+        const std::string place = ProfileValue("LoginPostionSetting", key, star);
+        EXPECT_EQ(std::count(place.begin(), place.end(), ','), 3) << key << ": x, y, width, height, not " << place;
+    }
+    for (const char* name : {"ColorTempl.cfg", "FontTempl.cfg"}) {
+        EXPECT_TRUE(kx::FileExists(setting + name)) << name;
+        EXPECT_TRUE(kx::FileExists(setting + name + ".bak")) << name;
+    }
+
+    WritePrivateProfileString("LoginPostionSetting", "User", "1,2,3,4", star.c_str());
+    WriteTestFile(setting + "ColorTempl.cfg", "[mine]\r\n");
+    ASSERT_TRUE(InstallDefaultSettings(program));
+    EXPECT_EQ(ProfileValue("LoginPostionSetting", "User", star), "1,2,3,4");
+    EXPECT_EQ(ReadTestFile(setting + "ColorTempl.cfg"), "[mine]\r\n");
+    EXPECT_EQ(ReadTestFile(setting + "ColorTempl.cfg.bak"), "") << "the default copy stays the default";
 }
 
 }  // namespace

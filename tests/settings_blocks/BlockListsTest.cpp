@@ -18,7 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -134,6 +136,39 @@ TEST_F(BlockFiles, SavingAppendsOnlyNewMembersInTheStoredForm)
     std::vector<StockCodeInfo*> loaded;
     EXPECT_EQ(Data().LoadBlockFile(&loaded, " 自选板块 ", false, nullptr, nullptr, nullptr), 3);
     EXPECT_EQ(loaded[1], three[0]);
+}
+
+TEST_F(BlockFiles, ReplacingTheMembersWritesTheListOnceAndAFailedWriteKeepsTheOld)
+{
+    Write("甲.blk", BlockBytes({Code(0x1101, "600000"), Code(0x1101, "600001")}));
+    const std::vector<StockCodeInfo*> moved = {Stock(0x1201, "000001"), Stock(0x1101, "600000"),
+                                               Stock(0x1201, "000001")};
+    EXPECT_EQ(ReplaceBlockMembers("甲", moved, "", false), 1);
+    const std::string replaced = BlockBytes({Code(0x1201, "000001"), Code(0x1101, "600000")});
+    EXPECT_EQ(Read("甲.blk"), replaced);
+
+    // A new block gets its file and its definition entry.
+    EXPECT_EQ(ReplaceBlockMembers("乙", moved, "我的", false), 1);
+    EXPECT_EQ(Read("乙.blk"), replaced);
+    Names keys;
+    ReadProfileSectionNames("我的", keys, GetUserBlockDefPath().c_str());
+    EXPECT_EQ(keys, Names{"乙"});
+    EXPECT_EQ(ReplaceBlockMembers("a.b", moved, "", false), 0) << "a new block the listing would not show";
+    EXPECT_EQ(ReplaceBlockMembers("..\\x", moved, "", false), 0);
+
+    // No byte can be written (as a full disk would do; a folder's mode does
+    // not hold for root).
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit none = saved;
+    none.rlim_cur = 0;
+    setrlimit(RLIMIT_FSIZE, &none);
+    const int result = ReplaceBlockMembers("甲", {Stock(0x1206, "300001")}, "", false);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(Read("甲.blk"), replaced) << "the failed write lost the old members";
 }
 
 TEST_F(BlockFiles, MemberFilesOfOddLengthsAndTags)

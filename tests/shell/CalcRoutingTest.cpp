@@ -10,6 +10,7 @@
 
 #include <BarMarks.h>
 #include <BlockAnalyseGroup.h>
+#include <BlockAnalyseHost.h>
 #include <BlockLists.h>
 #include <FormixModule.h>
 #include <CalcProcedures.h>
@@ -257,6 +258,51 @@ TEST_F(CalcRoutingTest, ABlockAnalysisGroupIsCalculatedInTheWorker)
     EXPECT_EQ(dialog.Count(1), 0u);
     EXPECT_EQ(dialog.Count(3), 1u);
     EXPECT_LT(all.results.size(), 3u);
+}
+
+// A group's run ends as a stop (answer 3, progress window closed, no more
+// rows taken) when the worker ends without its end mark, as a stop from
+// elsewhere or an exception in the worker leaves it, and when the user closes
+// the progress window; the analysis window may start again afterwards.
+// Closing the analysis window (12) ends its run and its progress window.
+TEST_F(CalcRoutingTest, ABlockAnalysisRunEndsWithoutItsEndMarkOrWithItsWindows)
+{
+    Send(22, &dialog);
+    Send(10, 0);
+    ASSERT_TRUE(dialog.groups);
+    BlockAnalyseGroup& all = *dialog.groups->front();
+    const std::vector<std::string> formulas = {"NOSUCH"};
+    all.formulas = &formulas;
+    const auto workerIdle = [] { return GetCalcContext().worker.state.load() == kCalcIdle; };
+
+    dialog.codes.clear();
+    Send(11, 0);  // the worker waits in its first report to the frame
+    RequestCalcStop();
+    ASSERT_TRUE(WaitFor([&] { return dialog.Count(3) == 1; })) << "the ended run was not reported";
+    EXPECT_EQ(dialog.Count(1), 0u);
+    EXPECT_EQ(PageBlockAnalyse().Progress(), nullptr);
+    Send(11, 0);
+    ASSERT_TRUE(WaitFor([&] { return dialog.Count(1) == 1; })) << "the window cannot start again";
+    EXPECT_EQ(all.results.size(), 3u);
+    KxPumpMessagesFor(300);
+    EXPECT_EQ(dialog.Count(3), 1u);
+
+    dialog.codes.clear();
+    Send(11, 0);
+    ASSERT_NE(PageBlockAnalyse().Progress(), nullptr);
+    PageBlockAnalyse().Progress()->SendMessage(WM_COMMAND, IDCANCEL);  // its close button
+    ASSERT_TRUE(WaitFor([&] { return workerIdle() && dialog.Count(3) == 1; }));
+    KxPumpMessagesFor(300);
+    EXPECT_EQ(dialog.Count(1), 0u);
+    EXPECT_TRUE(all.results.empty()) << "rows filled the table after the stop";
+    EXPECT_EQ(dialog.Count(3), 1u);
+
+    Send(11, 0);
+    ASSERT_NE(PageBlockAnalyse().Progress(), nullptr);
+    Send(12, 0);
+    EXPECT_EQ(PageBlockAnalyse().Progress(), nullptr) << "the progress window outlived its analysis window";
+    EXPECT_TRUE(WaitFor(workerIdle));
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 
 // The system test's groups (as the range dialog names them) become their

@@ -5,6 +5,7 @@
 
 #include <DataJobWorker.h>
 #include <DownloadNotice.h>
+#include <PromptWnd.h>
 #include <WaitProgressDlg.h>
 
 #include <CompressedPacket.h>
@@ -222,6 +223,29 @@ std::string PackedNotice(const std::string& data, int32_t statedLength, int32_t 
     CompressedPacketHead head{kCompressedPacketType, 0, statedStreamLength ? statedStreamLength : int32_t(size),
                               statedLength};
     return std::string(reinterpret_cast<const char*>(&head), sizeof head) + stream + '\0';
+}
+
+// A job's text (数据维护's "无法识别的数据格式!!!") shows in the program's prompt
+// window, which keeps the last text.
+TEST_F(DataJobsTest, AJobsTextShowsInThePromptWindow)
+{
+    constexpr WPARAM kJobText = 8;
+    for (const char* text : {"正在安装...", "无法识别的数据格式!!!"}) {
+        TextNotice notice;
+        notice.text = text;
+        page->SendMessage(g_msgDownloadData, kJobText, reinterpret_cast<LPARAM>(&notice));
+    }
+    CPromptWnd* prompt = PromptWindow();
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_TRUE(prompt->IsWindowVisible());
+    EXPECT_EQ(prompt->Prompt(), "无法识别的数据格式!!!");
+    std::string caption;
+    prompt->GetWindowText(caption);
+    EXPECT_EQ(caption, CPromptWnd::kCaption);
+    page->SendMessage(g_msgDownloadData, kJobText, 0);  // no notice: nothing changes
+    EXPECT_EQ(prompt->Prompt(), "无法识别的数据格式!!!");
+    DestroyPromptWindow();
+    EXPECT_EQ(PromptWindow(), nullptr);
 }
 
 TEST_F(DataJobsTest, NoticesUnpackKeepTheFinanceJobAndIgnoreMissingTexts)

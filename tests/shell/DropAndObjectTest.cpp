@@ -3,7 +3,9 @@
 // opened by kind, focus notifications and the right panel.
 #include "PageTestSupport.h"
 
+#include <BrokerTable.h>
 #include <ControlBarFactory.h>
+#include <DlgBrokerList.h>
 #include <DlgToolBars.h>
 #include <KxSplitterWnd.h>
 #include <ShellIds.h>
@@ -15,15 +17,21 @@
 #include <PublicData.h>
 #include <RegisteredMessages.h>
 #include <StockManager.h>
+#include <SysPath.h>
 #include <Value.h>
 
 #include <GuiTestSupport.h>
 
+#include <kxplat/CommonDialog.h>
 #include <kxplat/ControlBar.h>
+#include <kxplat/FileSystem.h>
 #include <kxplat/Input.h>
 #include <kxplat/WinApp.h>
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
 
 using namespace pagetest;
 
@@ -216,6 +224,55 @@ TEST(OpenObject, ATabManagerTakesNothingAndAnInformationViewKeepsItsOwnCodes)
     EXPECT_EQ(view->received[0].wParam, WPARAM(VK_F4));
     DragDataRecord other = Dropped("07");
     EXPECT_EQ(info->OpenObject(4096, Pass(other)), LRESULT(info->m_hWnd.id));  // on to the page item
+}
+
+// The broker queue's double click hands the page frame a broker seat's four
+// bytes (no drag record), on a split page too: the seat's broker shows in
+// the centred broker dialog; an unknown seat opens nothing and says nothing.
+TEST(OpenObject, ABrokerSeatOfFourBytesShowsItsBrokerCentred)
+{
+    kx::CreateFolderChain(GetSysPath(SysPathSetting));
+    ASSERT_TRUE(kx::ReplaceFileAtomically(GetSysPath(SysPathSetting) + "broker.ini",
+                                          "[BROKER]\r\nNUM=1\r\n[DETAIL]\r\n"
+                                          "NE0=Alpha Securities\r\nNC0=甲证券\r\nCS0=1001\r\nCE0=1002\r\n"));
+    ReleaseBrokerTable(true);
+    std::vector<std::string> boxes;
+    KxCommonDialogHookScope answers{[&boxes](KxCommonDialogRequest& box) {
+        boxes.push_back(box.text);
+        return IDOK;
+    }};
+    std::unique_ptr<PageProgram> program;
+    for (const int32_t pageType : {kPageTypeReport, kPageTypeSplit}) {
+        SCOPED_TRACE(pageType);
+        CommandFrame* frame = OpenPage(RUNTIME_CLASS(CViewCutPage), program);
+        ASSERT_NE(frame, nullptr);
+        frame->SetPageType(pageType);
+        // Exactly the four bytes the queue posts: reading past them fails the test.
+        const auto seat = std::make_unique<char[]>(4);
+        std::memcpy(seat.get(), "1002", 4);
+        frame->SendMessage(g_msgCompileDragData, 4109, reinterpret_cast<LPARAM>(seat.get()));
+        CDlgBrokerList* dialog = CDlgBrokerList::Instance();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->IsWindowVisible());
+        std::string name;
+        dialog->GetDlgItemText(10318, name);
+        EXPECT_EQ(name, "甲证券");
+        // Centred: centring it again moves it nowhere.
+        CRect shown, centred;
+        dialog->GetWindowRect(&shown);
+        dialog->CenterWindow();
+        dialog->GetWindowRect(&centred);
+        EXPECT_EQ(shown, centred);
+
+        std::memcpy(seat.get(), "9999", 4);
+        EXPECT_EQ(frame->OpenObject(4109, reinterpret_cast<LPARAM>(seat.get())), -1);
+        dialog->SendMessage(WM_CLOSE);
+        EXPECT_EQ(CDlgBrokerList::Instance(), nullptr);
+    }
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    program.reset();
+    ReleaseBrokerTable(true);
+    kx::DeleteFilePath(GetSysPath(SysPathSetting) + "broker.ini");
 }
 
 TEST(OpenObject, MultiChartCommandsByRange)

@@ -169,6 +169,7 @@ void AddSecuritiesMarkets(uint16_t shanghaiSub, int16_t shanghaiStocks, uint16_t
     };
     add(0x1100, shanghaiSub, shanghaiStocks, "上证A股");
     add(0x1200, shenzhenSub, shenzhenStocks, "深证A股");
+    AssignSubMarketCommandIds(0x1100);
 }
 
 std::vector<std::string> MenuTexts(const CQuorMenu& menu)
@@ -208,6 +209,15 @@ TEST(FilledMenus, SecuritiesSubMarketsOrTheSingleItemNone)
         EXPECT_EQ(MenuTexts(menu), c.items) << c.shanghai << " " << c.shenzhen;
         EXPECT_EQ(state.itemCount, static_cast<int>(c.items.size()));
     }
+    // Each sub-market's item is its combined ranking: its menu command less 471.
+    AddSecuritiesMarkets(0x1101, 9, 0x1201, 9);
+    CQuorMenu ranked;
+    ASSERT_TRUE(ranked.CreatePopupMenu());
+    MenuFillState rankedState;
+    rankedState.menu = &ranked;
+    FillStockMarketMenu(&rankedState);
+    EXPECT_EQ(ranked.GetMenuItemID(0), UINT(26637 + 471));
+    EXPECT_EQ(ranked.GetMenuItemID(2), UINT(26638 + 471));
     // A missing market leaves the menu as it was emptied.
     ReleaseAllMarkets();
     CQuorMenu menu;
@@ -253,6 +263,25 @@ TEST(FilledMenus, UserPagesAndOpenWindows)
     EXPECT_EQ(MenuTexts(windows), (std::vector<std::string>{"1、动态显示牌", "2、[自选]港股"}));
     EXPECT_EQ(windows.GetMenuState(kFirstWindowListCommand + 1, MF_BYCOMMAND) & MF_CHECKED, UINT(MF_CHECKED));
     EXPECT_EQ(windows.GetMenuState(kFirstWindowListCommand, MF_BYCOMMAND) & MF_CHECKED, 0u);
+
+    // The frame fills the lists as their menus open, and again at the next opening.
+    CQuorMenu tabPages;
+    ASSERT_TRUE(tabPages.CreatePopupMenu());
+    for (const auto& [id, text] : {std::pair<UINT, const char*>{40502, "新建(&N)"}, {40506, "打开/删除(&O)..."},
+                                   {29325, "无"}})
+        tabPages.AppendMenu(MF_STRING, id, text);
+    CQuorMenu windowMenu;
+    ASSERT_TRUE(windowMenu.CreatePopupMenu());
+    windowMenu.AppendMenu(MF_STRING, 30227, "上一页面");
+    windowMenu.AppendMenu(MF_SEPARATOR, 0, nullptr);
+    windowMenu.AppendMenu(MF_STRING, 29367, "无");
+    for (int opening = 0; opening < 2; ++opening) {
+        KxUpdateMenuCmdUI(&tabPages, mine, FALSE);
+        EXPECT_EQ(MenuTexts(tabPages),
+                  (std::vector<std::string>{"新建(&N)", "打开/删除(&O)...", "1、自选-港股\t", "2、盘中监控\t"}));
+        KxUpdateMenuCmdUI(&windowMenu, mine, FALSE);
+        EXPECT_EQ(MenuTexts(windowMenu), (std::vector<std::string>{"上一页面", "-", "1、动态显示牌", "2、[自选]港股"}));
+    }
 }
 
 }  // namespace

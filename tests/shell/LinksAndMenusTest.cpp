@@ -167,8 +167,10 @@ TEST_F(LinksTest, ServiceAddressesGetTheLoginAsPlainText)
 
 TEST_F(LinksTest, CollectedCommentaryShowsEveryRecordOfItsSources)
 {
-    WritePrivateProfileString("实时解盘-1", "早评", "1", LinkSettingFile("serversetting.ini").c_str());
-    WritePrivateProfileString("实时解盘-1", "午评", "1", LinkSettingFile("serversetting.ini").c_str());
+    // Each key is a source id, the first part of its value the source's name.
+    WritePrivateProfileString("实时解盘-1", "7", "早评;1", LinkSettingFile("serversetting.ini").c_str());
+    WritePrivateProfileString("实时解盘-1", "8", " 午评 ;1;x", LinkSettingFile("serversetting.ini").c_str());
+    WritePrivateProfileString("实时解盘-1", "9", ";1", LinkSettingFile("serversetting.ini").c_str());
     const auto writeRecords = [](const std::string& path, size_t count) {
         std::ofstream(kx::ResolveNativePath(path), std::ios::binary) << std::string(count * kInfoMarkRecordSize, 'r');
     };

@@ -87,6 +87,7 @@ TEST_F(KeyboardWizardTest, KeysOpenTheWizardWithTheirCharacter)
         {WM_KEYDOWN, 'A', true, "OpenExpress 5 600 'A' flags 0 owned", 'A'},
         {WM_CHAR, 'p', false, "OpenExpress 5 600 'p' flags C placed", 'p'},
         {WM_CHAR, 'a', false, "OpenExpress 5 600 'a' flags C placed", 'a'},
+        {WM_CHAR, 0, true, "OpenExpress 5 600 '' flags 0 owned", 0},  // the dialogs' add buttons
         {WM_CHAR, '+', false, nullptr, '+'},
         {WM_CHAR, '.', false, nullptr, '.'},
         {WM_KEYDOWN, VK_F1, false, nullptr, VK_F1},

@@ -57,10 +57,19 @@ TEST_F(DataInitThreadTest, ARefusedMarketLeavesTheOthersApplied)
     EXPECT_EQ(GetMarketInfo(0x1200)->GetMarketStockCount(), 0);  // made, left empty
     EXPECT_EQ(+GetMarketInfo(0x1100)->subMarkets[30].marketType, 0);  // no categories after a partial answer
     EXPECT_EQ(CountRunLogLines("当前包初始化--部分(3/2)--成功!"), 1);
-    // Each class was numbered at its first market.
+    // Each class is numbered from its base.
     EXPECT_EQ(GetSubMarketCommandId(0x1100, 1), 26637);
     EXPECT_EQ(GetSubMarketCommandId(0x2100, 1), 26717);
     EXPECT_TRUE(kx::FileExists(GetSysPath(SysPathInitDat) + "4352.int"));
+}
+
+TEST_F(DataInitThreadTest, EveryMarketOfAClassGetsCommandIdsOnAFirstStart)
+{
+    Process(BuildInitAnswer({OneStockBlock(0x1100, "600000"), OneStockBlock(0x1200, "000001")}, 2));
+    EXPECT_EQ(GetSubMarketCommandId(0x1100, 1), 26637);
+    EXPECT_EQ(GetSubMarketCommandId(0x1200, 1), 26638);
+    for (const char* written : {"4352.int", "4608.int"})
+        kx::DeleteFilePath(GetSysPath(SysPathInitDat) + written);
 }
 
 TEST_F(DataInitThreadTest, BlocksThatDoNotFitTheAnswerAreNotRead)

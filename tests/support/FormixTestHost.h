@@ -56,7 +56,8 @@ public:
                         nullptr, 0);
     }
 
-    // Stores a formula in the host's formula map under its key.
+    // Stores a formula in the host's formula map under its key; the text is
+    // its full name and its description, as the shipped formulas have it.
     CExpValue* AddFormula(const std::string& name, uint8_t kind, const std::string& fullName = {},
                           uint32_t flags = 0)
     {
@@ -64,6 +65,7 @@ public:
         formula->SetName(name);
         formula->SetKind(kind);
         formula->SetFullName(fullName);
+        formula->SetDescription(fullName);
         formula->SetSource("CLOSE;");
         formula->SetFlag(flags);
         auto* value = new CExpValue(formula);

@@ -123,6 +123,7 @@ std::string InitAnswer(const std::vector<InitMarketGroup>& groups)
             sub.firstStock = firstStock;
             sub.totalMinutes = market.totalMinutes;
             sub.priceUnit = market.priceUnit;
+            sub.elapsedMinutes = market.elapsedMinutes;
             std::memset(sub.sessions, 0xFF, sizeof sub.sessions);
             for (size_t i = 0; i < std::min(market.sessions.size(), std::size(sub.sessions)); ++i) {
                 sub.sessions[i][0] = market.sessions[i].first;

@@ -51,6 +51,7 @@ struct InitSubMarket {
     std::vector<std::pair<int16_t, int16_t>> sessions = {{570, 690}, {780, 900}};  // minutes after midnight
     int16_t totalMinutes = 240;
     int16_t priceUnit = 0;  // prices are this many units per yuan; 0 reads as 1
+    int16_t elapsedMinutes = 0;  // trading minutes elapsed so far today
 };
 struct InitMarketGroup {
     std::string name;

@@ -290,10 +290,10 @@ TEST_F(IndexPaneRegion, AdlPagePicture)
     ASSERT_EQ(title.size(), 2u);
     EXPECT_EQ(title[0].value, index.Series().PaneValues()[index.GetCursorMinute()]);
     kxfigtest::Canvas canvas(1024, 600, GetChartColorItem(4)->m_color);
-    for (CKxBase* child : index.LayoutChildren())
-        if (auto* drawable = dynamic_cast<CKxDrawObj*>(child); drawable && drawable->GetState() != 0)
+    // As the page paints: its objects in their order, the region's cursor line last.
+    for (CKxBase* object : page->GetObjectList())
+        if (auto* drawable = dynamic_cast<CKxDrawObj*>(object); drawable && drawable->GetState() != 0)
             drawable->Draw(&canvas.dc, nullptr);
-    index.Draw(&canvas.dc, nullptr);
     const std::string path = kx::GetProgramFolder() + "index-adl-chart.png";
     ASSERT_TRUE(KxSavePictureFile(canvas.Bitmap(), path.c_str(), KxPictureFormat::Png));
     // The ADL line is drawn in its own colour in the pane.

@@ -3,12 +3,14 @@
 // painted into index-minute-chart.png.
 #include "FigureTestSupport.h"
 #include "StocksTestSupport.h"
+#include "TrendTestSupport.h"
 
 #include <ChartTestPage.h>
 #include <CommDataManager.h>
 #include <commlet/Commlet.h>
 #include <CommRoutingWindow.h>
 #include <CutMajorIndexTrend.h>
+#include <HoverTip.h>
 #include <MajorIndexTrend.h>
 #include <ManualCommTimers.h>
 #include <MinuteFigures.h>
@@ -24,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <mutex>
@@ -210,6 +213,42 @@ TEST_F(IndexRegion, LayoutKeysAndZoom)
     EXPECT_EQ(index.GetZoomLevel(), 0);
 }
 
+// The first key or click shows the cursor's table, which makes the page
+// register the region again: its figures and axis tips stay on the page,
+// under the region that draws the cursor line.
+TEST_F(IndexRegion, CursorKeysAndClicksKeepTheFiguresOnThePage)
+{
+    using trendtest::PlaceOnPage;
+    for (const int32_t pageType : {kPlainIndexPage, kShanghaiLeadPage}) {
+        SCOPED_TRACE(pageType);
+        CCutMajorIndexTrend& index = Build(pageType);
+        std::vector<uint8_t> answer = Answer(kIndexTrendRequest, 50, 8);
+        for (int slot = 0; slot < 50; ++slot)
+            PutInto(answer, 100 + 8 * slot, kIndexPrevClose + 40 * slot);
+        Deliver(answer);
+        const auto expectFiguresShown = [&](const char* after) {
+            SCOPED_TRACE(after);
+            const int own = PlaceOnPage(*page, &index);
+            ASSERT_GE(own, 0);
+            for (const CKxBase* figure : {static_cast<CKxBase*>(index.PriceFigure()), static_cast<CKxBase*>(index.VolumeFigure())}) {
+                EXPECT_GE(PlaceOnPage(*page, figure), 0);
+                EXPECT_LT(PlaceOnPage(*page, figure), own);
+            }
+            ASSERT_NE(index.GetTimeTip(), nullptr);
+            EXPECT_GE(PlaceOnPage(*page, index.GetTimeTip()), 0);
+            EXPECT_GE(PlaceOnPage(*page, index.GetValueTip()), 0);
+        };
+        ASSERT_EQ(page->DeliverKey(39, 1, 0), 1);
+        EXPECT_EQ(index.GetCursorMinute(), 0);
+        expectFiguresShown("Right");
+        const RECT plot = index.VolumeFigure()->GetPainter()->GetPlotRect();
+        const auto& bars = index.VolumeFigure()->m_pBarPos;
+        index.HitTest(int(bars[30].x + bars[31].x) / 2, (plot.top + plot.bottom) / 2, page.get(), TRUE, 0);
+        EXPECT_EQ(index.GetCursorMinute(), 30);
+        expectFiguresShown("a click");
+    }
+}
+
 TEST_F(IndexRegion, MouseHitMovesTheCursorAndDisplayModeSkipsLeadPages)
 {
     CCutMajorIndexTrend& index = Build(kPlainIndexPage);
@@ -255,10 +294,10 @@ TEST_F(IndexRegion, LeadPagePicture)
 
     const COLORREF background = GetChartColorItem(4)->m_color;
     kxfigtest::Canvas canvas(1024, 600, background);
-    for (CKxBase* child : index.LayoutChildren())
-        if (auto* drawable = dynamic_cast<CKxDrawObj*>(child); drawable && drawable->GetState() != 0)
+    // As the page paints: its objects in their order, the region's cursor line last.
+    for (CKxBase* object : page->GetObjectList())
+        if (auto* drawable = dynamic_cast<CKxDrawObj*>(object); drawable && drawable->GetState() != 0)
             drawable->Draw(&canvas.dc, nullptr);
-    index.Draw(&canvas.dc, nullptr);
     const std::string path = kx::GetProgramFolder() + "index-minute-chart.png";
     ASSERT_TRUE(KxSavePictureFile(canvas.Bitmap(), path.c_str(), KxPictureFormat::Png));
     const CRect plot(index.PriceFigure()->GetPainter()->GetPlotRect());

@@ -261,10 +261,41 @@ TEST_F(StockTrendRegion, FuturesSwitchToOpenInterestAndFundKindIsStoredAsPlain)
 {
     Build(48, Security(0x4101, "IF01", "股指连续"));
     EXPECT_EQ(region->GetIndicatorKind(), 51);
-    EXPECT_EQ(page->GetPageItem()->value0 & 0xFF, 51);
+    // The page type stays; the kind goes into the parameter word.
+    EXPECT_EQ(page->GetPageItem()->value0, kMinutePageType);
+    EXPECT_EQ(page->GetPageItem()->value1 & 0xFF, 51);
     region->SetIndicatorKind(52, false);
     EXPECT_EQ(region->GetIndicatorKind(), 48);
-    EXPECT_EQ(page->GetPageItem()->value0 & 0xFF, 48);
+    EXPECT_EQ(page->GetPageItem()->value0, kMinutePageType);
+    EXPECT_EQ(page->GetPageItem()->value1 & 0xFF, 48);
+}
+
+// The page shown again names its lower indicator in its parameter word, as
+// "96;49" does (分析 → 买卖力道): the region shows that figure; a futures
+// contract keeps its open interest.
+TEST_F(StockTrendRegion, APageShownAgainShowsTheLowerIndicatorItNames)
+{
+    Build(50, kAShare);
+    // As the page shows its item again.
+    const auto showAgain = [this](int32_t parameter, const StockCodeInfo& stock) {
+        PageItem item = *page->GetPageItem();
+        item.value1 = parameter;
+        page->SetPageItem(&item);
+        region->ShowAgain(parameter, &stock);
+    };
+    showAgain(0x30000 | 49, kAShare);
+    EXPECT_EQ(region->GetIndicatorKind(), 49);
+    EXPECT_NE(region->Figure(CCutStockTrend::kForceFigure)->GetState(), 0);
+    EXPECT_EQ(region->Figure(CCutStockTrend::kRatioFigure)->GetState(), 0);
+    EXPECT_EQ(page->GetPageItem()->value0, kMinutePageType);
+    EXPECT_EQ(page->GetPageItem()->value1, 0x30000 | 49) << "the parameter word's other bits stay";
+    showAgain(48, kAShare);
+    EXPECT_EQ(region->GetIndicatorKind(), 48);
+
+    const StockCodeInfo futures = Security(0x4101, "IF01", "股指连续");
+    Build(48, futures);
+    showAgain(49, futures);
+    EXPECT_EQ(region->GetIndicatorKind(), 51);
 }
 
 TEST_F(StockTrendRegion, AnswerAndPushFillTheSeriesAndTheFigures)

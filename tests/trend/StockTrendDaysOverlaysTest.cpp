@@ -2,6 +2,7 @@
 // overlaid securities, the text export and the interval statistics.
 #include "TrendTestSupport.h"
 
+#include <DrawSplitter.h>
 #include <FinanceData.h>
 #include <MinuteFigures.h>
 #include <RequestBatch.h>
@@ -279,6 +280,53 @@ TEST_F(DaysAndOverlays, OverlayAnswersAndPushesFillTheOverlaysOwnSeries)
     auto stray = OverlayAnswerBytes(figure->GetRequesterKey() + 1, other.code, {{9000, 100}});
     Deliver(stray);
     EXPECT_EQ(series.filled, 4);
+}
+
+// A security dropped on the chart is overlaid and the page registers the
+// region again: the panes, the overlay and its bars stay on the page, the
+// panes under the region that draws the cursor over them and the bars above
+// it. Delete then removes every overlay and leaves the panes.
+TEST_F(DaysAndOverlays, ADroppedSecurityAndDeleteKeepThePanesOnThePage)
+{
+    Build(48, kAShare);
+    auto own = MinuteAnswer(RealisticMinutes(10));
+    Deliver(own);
+    const auto expectPanesShown = [&](const char* after) {
+        SCOPED_TRACE(after);
+        const int own = PlaceOnPage(*page, region.get());
+        ASSERT_GE(own, 0);
+        for (const auto slot : {CCutStockTrend::kPriceFigure, CCutStockTrend::kVolumeFigure}) {
+            EXPECT_GE(PlaceOnPage(*page, region->Figure(slot)), 0);
+            EXPECT_LT(PlaceOnPage(*page, region->Figure(slot)), own);
+        }
+        for (const auto& overlay : region->Overlays()) {
+            EXPECT_GE(PlaceOnPage(*page, overlay->figure), 0);
+            EXPECT_LT(PlaceOnPage(*page, overlay->figure), own);
+        }
+        int bars = 0;
+        for (const CKxBase* child : region->LayoutChildren())
+            if (dynamic_cast<const CDrawSplitter*>(child)) {
+                EXPECT_GT(PlaceOnPage(*page, child), own);
+                ++bars;
+            }
+        EXPECT_EQ(bars, 2);
+    };
+    expectPanesShown("opened");
+
+    for (const char* code : {"600001", "600002"}) {
+        TrendDropRecord dropped;
+        dropped.code = kTrendDropSecurity;
+        dropped.stock = Listed(code).code;
+        region->OnDragData(0x20000, &dropped);
+    }
+    ASSERT_EQ(region->Overlays().size(), 2u);
+    expectPanesShown("two securities dropped");
+    const CDrawTOverlay* overlaid = region->Overlays()[0]->figure;
+
+    EXPECT_EQ(page->DeliverKey(VK_DELETE, 1, 0), 1);
+    EXPECT_TRUE(region->Overlays().empty());
+    EXPECT_EQ(PlaceOnPage(*page, overlaid), -1);
+    expectPanesShown("Delete");
 }
 
 class ExportAndStatistics : public DaysAndOverlays {

@@ -2,6 +2,8 @@
 // formulas and securities are dropped on it.
 #include "TrendTestSupport.h"
 
+#include <DrawTechKLine.h>
+#include <DropRecord.h>
 #include <Expression.h>
 #include <KLineIndicator.h>
 #include <SharedRecords.h>
@@ -43,9 +45,9 @@ public:
     int GetLargestParameter() const override { return 0; }
     void SetDataCount(int) override {}
     int GetDataCount() const override { return 0; }
-    bool HasData() const override { return false; }
-    void SetHasData(bool) override {}
-    void Calculate(int, int, int*) override {}
+    bool HasData() const override { return hasData; }
+    void SetHasData(bool has) override { hasData = has; }
+    void Calculate(int, int count, int*) override { calculated = count; }
     void CalcValueRange(int, int, int) override {}
     SeriesValue GetLow() const override { return SeriesValue{0}; }
     SeriesValue GetHigh() const override { return SeriesValue{0}; }
@@ -59,6 +61,8 @@ public:
     std::string name;
     int kind;
     const void* formula;
+    bool hasData = false;
+    int calculated = 0;  // the bars of the last calculation
 };
 
 // The formula library of the test: two formulas by name.
@@ -123,12 +127,12 @@ protected:
         }
         return true;
     }
-    int Drop(int32_t code, CExpression* formula)
+    // A formula as the page view hands it on: in its own drop record.
+    int Drop(int32_t kind, CExpression* formula)
     {
-        TrendDropRecord record;
-        record.code = code;
-        record.formula = formula;
-        return region->OnDragData(code, &record);
+        DropRecord record = MakeFormulaDrop(formula);
+        record.kind = kind;
+        return region->OnDragData(4098, &record);
     }
 
     CExpression volumeFormula;
@@ -177,6 +181,30 @@ TEST_F(TrendPersistence, ArchivesKeepKeysAndFromVersionThreeTheFormulas)
     Build(48, kAShare);
     EXPECT_FALSE(Load(wrongFigures, 6));
     EXPECT_EQ(region->FigureFormula(CCutStockTrend::kVolumeFigure), nullptr);
+}
+
+// A page opened again gets its minutes after its figures took their
+// formulas: the formula follows the minutes that arrive, and the pushes.
+TEST_F(TrendPersistence, ARestoredFormulaFollowsTheMinutesThatArrive)
+{
+    Build(48, kAShare);
+    Drop(14, &volumeFormula);
+    const std::vector<uint8_t> saved = Store(6);
+    Build(48, kAShare);
+    ASSERT_TRUE(Load(saved, 6));
+    const auto* figure = dynamic_cast<const CDrawTechKLine*>(region->Figure(CCutStockTrend::kVolumeFigure));
+    ASSERT_TRUE(figure && figure->GetIndicator());
+    const auto& indicator = *static_cast<const FormulaIndicator*>(figure->GetIndicator());
+    EXPECT_EQ(indicator.name, "VMA");
+    EXPECT_FALSE(indicator.HasData()) << "no minutes yet";
+
+    auto answer = MinuteAnswer(RealisticMinutes(10));
+    Deliver(answer);
+    EXPECT_TRUE(indicator.HasData());
+    EXPECT_EQ(indicator.calculated, 10);
+    auto push = CommonPushBytes(kAShare.code, 10, 10100, RealisticMinutes(10).back().second + 300);
+    Deliver(push);
+    EXPECT_EQ(indicator.calculated, 11);
 }
 
 // A damaged record leaves the whole region as it was, its base part (id,

@@ -10,6 +10,7 @@
 #include <StockManager.h>
 
 #include <kxplat/FileSystem.h>
+#include <kxplat/Input.h>
 #include <kxplat/Picture.h>
 
 #include <gtest/gtest.h>
@@ -123,6 +124,41 @@ TEST_F(TrendPictures, OverlaysShowInTheirPensAndAreRemovedByNameAndByDelete)
     // Delete, which the page handles, removes the rest.
     region->RemoveAllOverlays(true);
     EXPECT_TRUE(overlays.empty());
+}
+
+// The page paints the region after its panes, and the region draws the
+// cursor's lines: a repaint after a push brings them back over the panes,
+// where the next move of the cursor erases them by drawing them again.
+TEST_F(TrendPictures, ARepaintBringsTheCursorLinesBackOverThePanes)
+{
+    Build(48, kAShare);
+    const MinuteScript minutes = RealisticMinutes(120);
+    auto own = MinuteAnswer(minutes);
+    Deliver(own);
+    const CKxMinuteFigure* price = region->Figure(CCutStockTrend::kPriceFigure);
+    const RECT plot = price->GetPainter()->GetPlotRect();
+    const COLORREF background = GetChartColorItem(4)->m_color;
+    // The columns of the price plot that a dotted line of the XOR pen crosses.
+    const auto cursorColumns = [&] {
+        kxfigtest::Canvas canvas(1024, 600, background);
+        for (CKxBase* object : page->GetObjectList())
+            if (auto* drawable = dynamic_cast<CKxDrawObj*>(object); drawable && drawable->GetState() != 0)
+                drawable->Draw(&canvas.dc, nullptr);
+        const COLORREF crossed = GetChartColorItem(55)->GetColor() ^ background;
+        std::vector<int> columns;
+        for (int x = plot.left + 1; x < plot.right - 1; ++x)
+            if (canvas.Count(RECT{x, plot.top, x + 1, plot.bottom}, crossed) > (plot.bottom - plot.top) / 4)
+                columns.push_back(x);
+        return columns;
+    };
+    EXPECT_TRUE(cursorColumns().empty()) << "no cursor yet";
+
+    ASSERT_EQ(page->DeliverKey(VK_LEFT, 1, 0), 1);
+    ASSERT_EQ(region->GetCursorMinute(), 119);
+    auto push = CommonPushBytes(kAShare.code, 120, minutes.back().first + 20, minutes.back().second + 500);
+    Deliver(push);
+    ASSERT_EQ(region->Series().filled, 121);
+    EXPECT_EQ(cursorColumns(), std::vector<int>{int(price->m_pBarPos[119].x)});
 }
 
 // A left click on an overlay's name in the title line selects it: its line

@@ -124,6 +124,13 @@ std::vector<uint8_t> TrendPageTest::MinuteAnswer(const MinuteScript& records) co
                              records);
 }
 
+int PlaceOnPage(kxtest::ChartTestPage& page, const CKxBase* object)
+{
+    const std::vector<CKxBase*>& objects = page.GetObjectList();
+    const auto found = std::find(objects.begin(), objects.end(), object);
+    return found == objects.end() ? -1 : int(found - objects.begin());
+}
+
 std::vector<COLORREF> TrendPageTest::SavePicture(const char* fileName) const
 {
     const COLORREF background = GetChartColorItem(4)->m_color;

@@ -19,6 +19,7 @@ namespace trendtest {
 
 constexpr int32_t kClose = 10000;
 constexpr int kSlots = 241;
+constexpr int32_t kMinutePageType = 96;
 
 template <typename T>
 void Put(std::vector<uint8_t>& bytes, size_t at, T value)
@@ -50,20 +51,26 @@ std::vector<uint8_t> CompactPushBytes(const StockCode& code, int16_t slot, int32
 // value, the latest price and the day's cumulative volume.
 std::vector<uint8_t> CommonPushBytes(const StockCode& code, uint16_t slot, int32_t latest, uint32_t cumulative);
 
+// The place of the object in the page's list (the order it is drawn and
+// fed in), -1 when it is not there.
+int PlaceOnPage(kxtest::ChartTestPage& page, const CKxBase* object);
+
 // The market, the page and a data manager; Build puts a region on it.
 class TrendPageTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    // A region of the class on a page item of the kind, laid out over the page.
+    // A region of the class on a minute page whose item names the lower
+    // indicator's kind, laid out over the page.
     template <class Region = CCutStockTrend>
-    Region& Build(int32_t pageKind, const StockCodeInfo& stock, uint32_t flags = 0)
+    Region& Build(int32_t indicatorKind, const StockCodeInfo& stock, uint32_t flags = 0)
     {
         page->SetMainObject(nullptr);
         region.reset();
         PageItem item{};
-        item.value0 = pageKind;
+        item.value0 = kMinutePageType;
+        item.value1 = indicatorKind;
         page->SetPageItem(&item);
         RECT area{0, 0, 1024, 600};
         auto made = std::make_unique<Region>(area, page.get(), &stock, flags);

@@ -7,7 +7,12 @@
 #include <MainDataManager.h>
 #include <PublicData.h>
 #include <RightPanelManager.h>
+#include <StockManager.h>
+#include <StocksTestSupport.h>
+#include <TabRight.h>
 #include <ViewCutPage.h>
+
+#include <kxplat/CmdUI.h>
 
 #include <gtest/gtest.h>
 
@@ -149,6 +154,47 @@ TEST_F(LinkedPanelTest, TheManagerIsMadeByNameOnceAndOnlyWithADataManagerAndASec
     ASSERT_NE(real, nullptr);
     EXPECT_EQ(real->GetPanelType(), 3);
     EXPECT_NE(real->LowerCut(), nullptr);
+}
+
+// 经纪代码, English Broker Name and 中文经纪名, as a Hong Kong page's menu
+// sends them to the page, switch the broker pages of its linked panel.
+TEST_F(LinkedPanelTest, ThePagesBrokerCommandsSwitchTheLinkedPanelsBrokerPages)
+{
+    realManagerHidden.reset();
+    const StockCodeInfo hongKong = MakeStock(0x2101, "00700");
+    auto* manager = dynamic_cast<CCutRMainManager*>(right->GetRightPanelManager(&hongKong));
+    ASSERT_NE(manager, nullptr);
+    manager->SelectTableKind(40016);
+    ASSERT_EQ(manager->GetLowerKind(), 40016);
+    const struct {
+        UINT command;
+        int kind;
+    } steps[] = {{30200, 40014}, {30199, 40016}, {30200, 40014}, {30198, 40016}};
+    for (const auto& step : steps) {
+        page->SendMessage(WM_COMMAND, step.command, 0);
+        EXPECT_EQ(manager->GetLowerKind(), step.kind) << step.command;
+    }
+}
+
+// The kinds no tab lists are offered for the securities of their market.
+TEST_F(LinkedPanelTest, ThePanelKindsWithoutATabAreEnabledForTheirMarket)
+{
+    realManagerHidden.reset();
+    ApplyFreshBlock(ShanghaiBlock(20240102, {{"600000", "蒲帆银行", 0x1101}}));
+    const StockCode code = MakeCode(0x1101, "600000");
+    ASSERT_NE(right->GetRightPanelManager(GetStock(&code, false)), nullptr);
+    PageItem item{};
+    item.code = code;
+    page->SetPageItem(&item);
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    for (const UntabbedPanelKind& kind : UntabbedPanelKinds())
+        menu.AppendMenu(MF_STRING, UINT(kind.kind), "");
+    KxUpdateMenuCmdUI(&menu, page, FALSE);
+    const std::map<UINT, bool> enabled = {{40031, true}, {40033, true}, {40013, false}, {40019, false}, {40028, false}};
+    for (const auto& [kind, wanted] : enabled)
+        EXPECT_EQ(!(menu.GetMenuState(kind, MF_BYCOMMAND) & MF_GRAYED), wanted) << kind;
+    ReleaseAllMarkets();
 }
 
 TEST_F(LinkedPanelTest, TheFirstUpdateMakesThePanelLaterOnesSwitchOnlyWhatIsNotShown)

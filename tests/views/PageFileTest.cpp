@@ -4,6 +4,7 @@
 
 #include <KxChildFrame.h>
 #include <KxSplitViewBase.h>
+#include <PageInfo.h>
 #include <PublicData.h>
 #include <QuorCoolTab.h>
 #include <SharedRecords.h>
@@ -248,7 +249,7 @@ TEST(PageFileRecord, ALinkedViewRecordMakesItsTabViewAndAnUnknownNameStaysInStep
     EXPECT_EQ(LoadThenMarker(known, [&](CArchive& ar) { strip(nullptr, nullptr, ar); }), 0x0101);
 }
 
-TEST(PageFile, AMissingSavedPageIsReportedByName)
+TEST(PageFile, AStylesPageNameOpensOnlyARegisteredPageAndAMissingOneSaysNothing)
 {
     HostHooksScope scope;
     PageStyleScope style(0x80);
@@ -262,9 +263,22 @@ TEST(PageFile, AMissingSavedPageIsReportedByName)
     StockCodeInfo stock;
     stock.code = StockCode{0x1101, {'6', '0', '0', '0', '0', '0'}};
     std::strcpy(stock.name, "蒲帆银行");
+    // No page file of the style's name is registered, as on a fresh
+    // installation: the security shows on the program's own page, silently.
     page.view->LoadPageFile(&stock);
-    EXPECT_EQ(scope.messages, std::vector<std::string>{"页面文件 [股票技术] 不存在,请重新建立！"});
-    EXPECT_EQ(frameBoxes.size(), 1u);  // the frame's own word on the unknown page
+    EXPECT_TRUE(scope.messages.empty()) << scope.messages.front();
+    EXPECT_TRUE(frameBoxes.empty());
+
+    // A registered page of the name is opened by its name.
+    PageInfo registered;
+    registered.name = "股票技术";
+    ASSERT_EQ(GetPageSettingFile().SavePage(&registered, 1), 1);
+    page.view->LoadPageFile(&stock);
+    CKxChildFrame* front = ActiveKxFrame(nullptr);
+    ASSERT_NE(front, nullptr);
+    EXPECT_EQ(front->GetPageInfo().name, "股票技术");
+    EXPECT_TRUE(scope.messages.empty()) << scope.messages.front();
+    GetPageSettingFile().DeletePage(&registered);
 
     // The placeholder "000001" without a name is no security.
     scope.messages.clear();

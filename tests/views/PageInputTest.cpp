@@ -3,6 +3,7 @@
 #include "ViewsTestSupport.h"
 
 #include <CutTechAnalysis.h>
+#include <DropRecord.h>
 #include <PublicData.h>
 #include <RegisteredMessages.h>
 #include <SettingsServices.h>
@@ -39,9 +40,12 @@ public:
         if (data)
             std::memcpy(&first, data, sizeof(first));
         drags.emplace_back(code, first);
+        if (data && code >= 4098 && code <= 4100)
+            formulaDrops.push_back(*static_cast<const DropRecord*>(data));
         return 7;
     }
     std::vector<std::pair<int, int32_t>> drags;
+    std::vector<DropRecord> formulaDrops;
 };
 
 class NotifyCountingView : public CViewCutPage {
@@ -54,11 +58,27 @@ public:
     std::vector<std::pair<int, LPARAM>> notices;
 };
 
-TEST(DragData, TheRecordCarriesItsSizeAndTheDataAndNothingElse)
+// The formula codes reach the chart as a record of kind 14 holding the whole
+// pointer: an address above 4 GiB comes through unchanged.
+TEST(DragData, AFormulaDropCarriesKind14AndTheWholePointer)
 {
-    const ViewDragRecord record = MakeViewDragRecord(0x11223344);
-    const uint8_t expected[14] = {14, 0, 0, 0, 0, 0, 0, 0, 0x44, 0x33, 0x22, 0x11, 0, 0};
-    EXPECT_EQ(std::memcmp(record.bytes, expected, sizeof(expected)), 0);
+    kxviewstest::OpenPage page{RUNTIME_CLASS(CViewCutPage)};
+    auto* object = new DragRecordingObject;
+    page.view->RegisterObject(object);
+    page.view->SetMainObject(object);
+    const auto far = LPARAM(0x7F1122334455);
+    for (WPARAM code : {WPARAM(4098), WPARAM(4099), WPARAM(4100)})
+        EXPECT_EQ(page.view->OnCompileDragData(code, far), 7) << code;
+    ASSERT_EQ(object->formulaDrops.size(), 3u) << "the view was not active";
+    for (const DropRecord& record : object->formulaDrops) {
+        EXPECT_EQ(record.kind, 14);
+        EXPECT_FALSE(record.window);
+        EXPECT_EQ(reinterpret_cast<LPARAM>(record.object), far);
+        EXPECT_EQ(record.rest, 0);
+    }
+    page.view->SetMainObject(nullptr);
+    page.view->UnregisterObject(object);
+    delete object;
 }
 
 TEST(DragData, IgnoredCodeRefreshOnNoDataAndAnInactiveViewTakesNothing)

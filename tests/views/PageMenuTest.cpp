@@ -14,6 +14,7 @@
 #include <SysPath.h>
 #include <TableBaseWnd.h>
 #include <ViewCutPage.h>
+#include <ViewResources.h>
 
 #include <kxplat/FileSystem.h>
 #include <kxplat/Menu.h>
@@ -225,7 +226,15 @@ TEST_F(PageMenus, TheKLineChartMenuAsTheTraderSeesIt)
     page.view->RegisterObject(&chart);
     page.view->SetMainObject(&chart);
     page.view->SetPageKind(4);
-    scope.hooks().trackKitPopupMenu = [](const KitPopupRecord& record) -> CWnd* {
+    // 30135 to 30138 in their order, as the frame carries them out.
+    std::vector<std::pair<UINT, std::string>> adjustments;
+    scope.hooks().trackKitPopupMenu = [&](const KitPopupRecord& record) -> CWnd* {
+        CMenu* prices = FindSubMenuByText(record.menu, "价格复权");
+        for (UINT i = 0; prices && i < prices->GetMenuItemCount(); ++i) {
+            std::string text;
+            prices->GetMenuString(i, text, MF_BYPOSITION);
+            adjustments.emplace_back(prices->GetMenuItemID(int(i)), text);
+        }
         return record.menu->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, record.x, record.y, record.owner)
                    ? record.owner
                    : nullptr;
@@ -244,13 +253,28 @@ TEST_F(PageMenus, TheKLineChartMenuAsTheTraderSeesIt)
     page.view->SetMainObject(nullptr);
     page.view->UnregisterObject(&chart);
     EXPECT_FALSE(picture.empty());
+    // Labels as shown, before the accelerator's tab.
     const auto has = [&](const char8_t* text) {
         return std::any_of(items.begin(), items.end(), [&](const auto& item) {
-            return item.text == reinterpret_cast<const char*>(text);
+            return item.text.substr(0, item.text.find('\t')) == reinterpret_cast<const char*>(text);
         });
     };
     EXPECT_TRUE(has(u8"均线组切换"));
     EXPECT_TRUE(has(u8"个股资料"));
+    EXPECT_EQ(adjustments, (std::vector<std::pair<UINT, std::string>>{
+                               {30135, "前复权\tF11"}, {30136, "后复权"}, {30137, "高级复权"}, {30138, "不复权"}}));
+}
+
+TEST(MinuteChartMenus, OnlyAHongKongSecuritysMenusOfferTheBrokerPages)
+{
+    RegisterViewResources();
+    for (const UINT id : {24301u, 24302u, 24305u, 24311u, 24312u}) {
+        CMenu menu;
+        ASSERT_TRUE(menu.LoadMenu(id)) << id;
+        const bool hongKong = id % 10 == 2;
+        for (const UINT command : {30198u, 30199u, 30200u})
+            EXPECT_EQ(menu.GetSubMenu(0)->GetMenuState(command, MF_BYCOMMAND) != 0xFFFFFFFFu, hongKong) << id;
+    }
 }
 
 TEST(MenuRecords, AFlattenedMenuMatchesItsByteImage)

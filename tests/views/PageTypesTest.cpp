@@ -88,6 +88,21 @@ TEST_F(PageTypes, TheTechnicalStripKeepsItsItemsWithinAMarketClassAndRefillsForA
     EXPECT_EQ(view->GetCoolTab(), strip);
 }
 
+TEST_F(PageTypes, TheStarFieldAndGannPagesTabsAreTheStockPageCommands)
+{
+    kxviewstest::OpenPage page{RUNTIME_CLASS(CViewQuote)};
+    auto* view = dynamic_cast<CViewQuote*>(page.view);
+    ASSERT_NE(view, nullptr);
+    for (const int16_t kind : {114, 116}) {
+        const PageItem item = ChartItem(kind, 0x1101, "600000");
+        view->ShowStockPage(&item, true, false, 0, 0, false);
+        CQuorCoolTab* strip = view->FindTabStrip(kind);
+        ASSERT_NE(strip, nullptr) << kind;
+        for (const char* text : {"分时走势", "技术分析", "个股资料", "所属板块...", "备忘录...", "到板块..."})
+            EXPECT_GE(strip->FindItemByText(text), 0) << kind << " " << text;
+    }
+}
+
 TEST_F(PageTypes, TheComparePageShowsAnIndexOnKind36AndAStockOn105)
 {
     kxviewstest::OpenPage page{RUNTIME_CLASS(CViewCompare)};

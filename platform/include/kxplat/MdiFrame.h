@@ -58,6 +58,9 @@ public:
 protected:
     BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) override;
     void OnIdleUpdateCmdUI() override;
+    // Whether the window menu ends with the list of the children; a frame
+    // that lists its pages itself clears it.
+    BOOL m_bListChildWindows = TRUE;
     void OnDestroy() override;
     afx_msg void OnWindowCommand(UINT nID);
     afx_msg void OnUpdateWindowCommand(CCmdUI* pCmdUI);

@@ -115,6 +115,17 @@ CDrawLineTool* CKxMinuteFigure::FindToolAt(int x, int y, CKxView* view)
     return nullptr;
 }
 
+bool CKxMinuteFigure::SelectToolAt(int x, int y, CKxView* view)
+{
+    if (m_pSelectedTool)
+        view->RedrawObject(this);
+    m_pSelectedTool = FindToolAt(x, y, view);
+    if (!m_pSelectedTool)
+        return false;
+    view->RedrawObject(this);
+    return true;
+}
+
 void CKxMinuteFigure::RedrawTool(CDrawLineTool* tool, CKxView* view)
 {
     if (tool && view)
@@ -143,13 +154,8 @@ int CKxMinuteFigure::HitTest(int x, int y, CKxView* view, BOOL pressed, LPARAM s
     const int32_t command = view->GetToolCommand();
     if (command == 0 && pressed) {
         if (!view->TestMainObjectFlags(kStateTrackTools)) {
-            if (m_pSelectedTool)
-                view->RedrawObject(this);
-            m_pSelectedTool = FindToolAt(x, y, view);
-            if (m_pSelectedTool) {
-                view->RedrawObject(this);
+            if (SelectToolAt(x, y, view))
                 return kToolCaptured;
-            }
         } else if (m_pSelectedTool) {
             return kToolCaptured;
         }

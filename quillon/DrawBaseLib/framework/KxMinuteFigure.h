@@ -165,6 +165,9 @@ public:
     // code's file; the tool classes define it.
     int ExchangeToolFile(const std::string& code, int save);
     CDrawLineTool* FindToolAt(int x, int y, CKxView* view);
+    // The tool with a handle at the point becomes the selected one; the old
+    // selection and the new one are redrawn. False when no tool is there.
+    bool SelectToolAt(int x, int y, CKxView* view);
     void RedrawTool(CDrawLineTool* tool, CKxView* view);
     bool IsSelectedTool(const CDrawLineTool* tool) const { return tool == m_pSelectedTool; }
     void DeselectIfOutside(int x, int y);

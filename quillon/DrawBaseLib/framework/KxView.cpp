@@ -192,6 +192,13 @@ void CKxView::SetPageItem(const PageItem* item)
         std::memcpy(&m_pageItem, item, sizeof m_pageItem);
 }
 
+void CKxView::SetPageType(int32_t kind)
+{
+    m_pageItem.value0 = kind;
+    if (const StockCodeInfo* index = GetIndexStock(kind))
+        m_pageItem.code = index->code;
+}
+
 PageItem CKxView::GetCurrentCode()
 {
     if (ObjectRecord* record = FindObjectRecord(&m_records, m_mainObject, nullptr)) {
@@ -716,7 +723,8 @@ int CKxView::ShowRegionForType(const PageItem& item, const StockCodeInfo* stock)
     if (type == 35 || type == 112 || type == 288) {
         result = 0;
     } else if (kxview::RegionOfType(type, region)) {
-        if (!stock)
+        // The star field needs no security: it is made from the page item.
+        if (!stock && !kxview::NeedsNoSecurity(type))
             return 0;
         m_pageKind = region.kind;
         if (region.freesCodeList)
@@ -725,6 +733,8 @@ int CKxView::ShowRegionForType(const PageItem& item, const StockCodeInfo* stock)
     } else if (kxview::IsReportType(type)) {
         m_pageKind = kPageKindReport;
         result = ShowReportPage(&item);
+    } else if (type == 272 && (item.value1 & 0xFF) == kCombinedRankingSortCode) {
+        result = ShowCombinedRankingPage(&item);
     } else if (type == 272) {
         m_pageKind = kPageKindSort;
         result = ShowSortPage(&item);

@@ -55,6 +55,10 @@ enum ChartPageKind : int32_t {
     kPageKindGann = 17,
 };
 
+// The sort code (low byte of a sort-field item's parameter) of the
+// combined ranking.
+inline constexpr int32_t kCombinedRankingSortCode = 'J';
+
 // The kinds of region a page makes on demand.
 enum CutKind : int {
     kCutTechAnalysis,
@@ -108,6 +112,9 @@ public:
 
     virtual void SetPageItem(const PageItem* item);
     const PageItem* GetPageItem() override { return &m_pageItem; }
+    // Stores the page kind; an index chart kind also makes its built-in
+    // index the page's security.
+    void SetPageType(int32_t kind);
     // The main object's page item (its code refreshed from its security
     // unless that is an index), else the view's with the view's security.
     virtual PageItem GetCurrentCode();
@@ -246,6 +253,8 @@ public:
     virtual void PrepareRegions() {}
     virtual int ShowReportPage(const PageItem* item) { (void)item; return 0; }
     virtual int ShowSortPage(const PageItem* item) { (void)item; return 0; }
+    // A sort-field item whose sort code is 'J' names the combined ranking.
+    virtual int ShowCombinedRankingPage(const PageItem* item) { (void)item; return 0; }
     virtual int ShowInformationPage(const PageItem* item) { (void)item; return 0; }
     virtual void OnPageShown(const PageItem* item) { (void)item; }
 

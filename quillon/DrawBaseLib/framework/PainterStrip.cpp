@@ -67,10 +67,12 @@ RECT CFigurePainter::GetStripRect(int kind) const
 int CFigurePainter::HitTestStripButton(int x, int y, uint32_t flags) const
 {
     using namespace kxstrip;
-    CRect button = GetStripRect(2);
-    if (IsAllZero(button))
+    const RECT strip = GetStripRect(2);
+    if (IsAllZero(strip))
         return -1;
-    button.right = button.left + kButtonWidth;
+    // The cells where DrawStripButtons puts the icons: from one row above the
+    // strip's top, 16 pixels square, also over a strip without rows.
+    CRect button(strip.left, strip.top - 1, strip.left + kButtonWidth, strip.top - 1 + kButtonWidth);
     for (const StripButton& b : ButtonsOf(flags)) {
         if (button.PtInRect(POINT{x, y}))
             return b.answer;

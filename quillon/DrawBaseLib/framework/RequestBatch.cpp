@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cstddef>
 #include <map>
+#include <vector>
 #include <string>
 
 namespace requestbatch {
@@ -33,7 +34,20 @@ struct RequestBatch {
     std::map<uint32_t, BatchTarget> entries;
     uint32_t flags = 0;
     int32_t operatorBits = 0;
-    CodeArray codes;
+    // Copies of the records named: the page that named them may close while
+    // the batch waits for its timer.
+    std::vector<StockCodeInfo> codeCopies;
+    CodeArray codes;  // into codeCopies
+
+    void KeepCodes(const CodeArray& records)
+    {
+        codeCopies.reserve(records.size());
+        for (const StockCodeInfo* record : records)
+            if (record)
+                codeCopies.push_back(*record);
+        for (StockCodeInfo& copy : codeCopies)
+            codes.push_back(&copy);
+    }
 
     int32_t SendOperatorBits() const { return (flags & kRequestOperatorOne) ? 1 : operatorBits; }
     bool SendsCodeList(const BatchTarget& entry) const { return !(flags & kRequestNoCodeList) && entry.withCodeList; }
@@ -105,7 +119,7 @@ int SendRequests(int serial, PacketArray& packets, LengthArray& lengths, const C
 {
     auto batch = std::make_unique<requestbatch::RequestBatch>();
     batch->flags = flags;
-    batch->codes = codes;
+    batch->KeepCodes(codes);
     const size_t slots = std::min(packets.size(), lengths.size());
     for (size_t i = 0; i < slots; ++i) {
         const int16_t length = lengths[i];

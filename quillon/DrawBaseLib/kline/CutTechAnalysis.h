@@ -12,6 +12,7 @@
 
 #include <CutBase.h>
 #include <DrawPicture.h>
+#include <DropRecord.h>
 #include <HistoryRecord.h>
 #include <KxView.h>
 #include <ObjectGroup.h>
@@ -87,15 +88,6 @@ COLORREF ParseWatermarkColour(const std::string& text);
 struct DateLabel {
     int32_t x = 0;
     int32_t width = 0;
-};
-
-// What is dropped on the page: a formula (kind 14) or a stock (kind 13);
-// kinds 4, 11, 12 and 13 name the view window they were dropped on.
-struct DropRecord {
-    int32_t kind = 0;
-    HWND window{};
-    void* object = nullptr;
-    int16_t rest = 0;
 };
 
 // What opens the information item of a bar in the information browser: the
@@ -617,6 +609,8 @@ private:
     int32_t m_multiPeriodKind = 0;
     CDrawTechKLine* m_activeFigure = nullptr;
     CDrawTechKLine* m_hotFigure = nullptr;
+    // A right press that a pane's title button consumed: its release is no one's.
+    bool m_rightPressConsumed = false;
     CDrawTechKLine* m_indicatorTarget = nullptr;
     int32_t m_cursorDate = -1;
     int32_t m_requestSent = 0;

@@ -111,13 +111,8 @@ void CDrawTechKLine::InitPane(const char* name, int zoomLevel, const CDrawTechKL
         m_nZoomLevel = 0;
     } else {
         m_nCellSize = kxklinepane::kIndicatorRowHeight;
-        m_pIndicator = CreateKLineIndicator(formula ? nullptr : name, formula);
+        m_pIndicator = MakePaneIndicator(name, formula);
         if (m_pIndicator) {
-            m_pIndicator->SetFigure(this);
-            if (formula)
-                m_pIndicator->CopyFrom(formula);
-            else
-                m_pIndicator->SetFormulaName(name);
             ReadIndicatorRange();
             m_nRowCount = m_pIndicator->GetRowCount();
         }
@@ -180,7 +175,21 @@ void CDrawTechKLine::ChangeIndicator(const char* name, const void* formula)
         RedrawSelf(m_pView);
         return;
     }
-    SetIndicator(CreateKLineIndicator(formula ? nullptr : name, formula), m_pView);
+    SetIndicator(MakePaneIndicator(name, formula), m_pView);
+}
+
+std::unique_ptr<IKLineIndicator> CDrawTechKLine::MakePaneIndicator(const char* name, const void* formula)
+{
+    std::unique_ptr<IKLineIndicator> indicator = CreateKLineIndicator(formula ? nullptr : name, formula);
+    if (!indicator)
+        return nullptr;
+    indicator->SetFigure(this);
+    // The factory makes the object; the formula, or the one named, is its own.
+    if (formula)
+        indicator->CopyFrom(formula);
+    else
+        indicator->SetFormulaName(name);
+    return indicator;
 }
 
 void CDrawTechKLine::SetIndicatorPeriod(const std::string& text)

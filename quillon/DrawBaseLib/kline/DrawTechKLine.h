@@ -94,6 +94,12 @@ struct IndicatorLineRequest {
 };
 constexpr UINT kViewStepMessage = 1024;
 constexpr UINT kViewRangeMessage = 1025;
+// The buttons of a pane's title strip, drawn and hit-tested alike: 32,
+// 512 (no action) and 64 (close).
+constexpr uint32_t kPaneTitleButtons = 0x20 | 0x200 | 0x40;
+// The kind of the right-button release that a range selection sends its
+// view: the pane under it shows the range's menu.
+constexpr UINT kRangeMenuRelease = 38;
 
 class CDrawTechKLine : public CKxMinuteFigure {
     DECLARE_DYNCREATE(CDrawTechKLine)
@@ -165,6 +171,9 @@ public:
     int32_t GetLinkState() const { return m_nLinkState; }
     const std::string& GetLinkTarget() const { return m_strLinkTarget; }
 
+    // An indicator of the formula (else of the formula named) for this pane.
+    std::unique_ptr<IKLineIndicator> MakePaneIndicator(const char* name, const void* formula);
+
     // ------------------------------------------------------------ mouse and menus
     // 1 when a mark or the title took the double click.
     int OnLButtonDblClk(UINT flags, int x, int y, LPARAM extra) override;
@@ -188,6 +197,8 @@ public:
     bool OnDragScroll(POINT start, POINT end, const uint8_t* change);
     void SetCursorIndex(int index, CKxView* view, CChartDC* dc);
     bool SelectRange(POINT start, POINT end, const uint8_t* change);
+    // A right drag's range (kinds 12 and 13) selects its bars.
+    int OnTrackRect(int x1, int y1, int x2, int y2, int kind) override;
     int DragZoom(const BarWidthRecord* record);
     bool SetValueWindow(double low, double high, const uint8_t* change);
     virtual SeriesValue GetIndicatorLow();
@@ -295,6 +306,9 @@ private:
     std::vector<CDrawTechKLine*> TitleLineFigures();
     bool BuildLineTip(PaneTipTexts& texts, int index, POINT point);
     int MarkDoubleClick(int index, POINT point);
+    // With line selection on and an unlinked view, a hit on an output line
+    // over the visible bars selects it.
+    bool SelectsIndicatorLine(POINT point);
     bool OnValueAxisClick(int button, POINT point, uint8_t* code);
     int TrackPaneMenu(UINT menuId, POINT point, UINT defaultItem);
 

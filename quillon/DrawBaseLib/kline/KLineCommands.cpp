@@ -239,7 +239,7 @@ void CCutTechAnalysis::ToggleMainPaneIndicators()
     CObjectGroup* main = m_mainFigure ? FindGroupOf(m_mainFigure) : nullptr;
     if (!main)
         return;
-    const bool shown = HasIndicatorOfKind(CExpression::kTech, kPaneIdMain, true) != 0;
+    const bool shown = HasIndicatorOfKind(CExpression::kTech, kDropNewTopPane, true) != 0;
     for (int32_t id : main->Members()) {
         CDrawTechKLine* figure = FindFigure(id);
         const IKLineIndicator* indicator = figure ? figure->GetIndicator() : nullptr;
@@ -320,7 +320,7 @@ void CCutTechAnalysis::ApplyCommonIndicator(int index)
     CExpression* formula = name.empty() ? nullptr : FindExpression(name, CExpression::kTech);
     if (!formula)
         return;
-    DropRecord record{14, {}, formula, 0};
+    DropRecord record = MakeFormulaDrop(formula);
     OnDragData(4098, &record);
 }
 
@@ -450,7 +450,7 @@ void CCutTechAnalysis::DropFormula(int code, int dropKind, CExpression& formula)
     if (dropKind == 14 && target != m_mainFigure)
         dropKind = code == kCodeIntoFirstIndicator ? 11 : 12;
     if (dropKind == 12 && target != m_mainFigure) {
-        SetFigureIndicator(CreateKLineIndicator(FormulaName(formula).c_str(), &formula), m_pView, target);
+        SetFigureIndicator(target->MakePaneIndicator(FormulaName(formula).c_str(), &formula), m_pView, target);
         return;
     }
     MergeFormulaInto(*target, dropKind, formula);

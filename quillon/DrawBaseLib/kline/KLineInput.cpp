@@ -103,7 +103,9 @@ int CCutTechAnalysis::OnKeyInput(UINT code, UINT low, UINT high)
         return 0;
     case VK_UP:
     case VK_DOWN: {
-        const int extra = FirstRequestExtraCount();
+        // Only Down (zooming out) asks for older bars: Up would spend the
+        // one extra request that the first zoom-out needs.
+        const int extra = code == VK_DOWN ? FirstRequestExtraCount() : 0;
         if (code == VK_UP && m_zoomLevel < 0)
             m_zoomLevel = 0;
         const int zoomed = ZoomStep(code == VK_UP ? 1 : -1, m_pView, 0);
@@ -593,7 +595,7 @@ bool CCutTechAnalysis::ApplyEntryFormula(const std::string& text, CKxView* view)
     if (text.empty())
         return false;
     if (CExpression* colours = FindExpression(text, CExpression::kKColor)) {
-        DropRecord record{14, {}, colours, 0};
+        DropRecord record = MakeFormulaDrop(colours);
         OnDragData(0, &record);
         return true;
     }

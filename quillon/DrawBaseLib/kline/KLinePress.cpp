@@ -150,6 +150,7 @@ int CCutTechAnalysis::OnRButtonDown(UINT flags, int x, int y, CKxView* view, LPA
     m_lastPoint = POINT{x, y};
     RefreshDirty();
     m_hotFigure = nullptr;
+    m_rightPressConsumed = false;
     bool taken = false;
     for (CKxBase* child : m_dataChildren) {
         auto* figure = static_cast<CDrawTechKLine*>(child);
@@ -163,6 +164,13 @@ int CCutTechAnalysis::OnRButtonDown(UINT flags, int x, int y, CKxView* view, LPA
             continue;
         m_hotFigure = figure;
         const int answer = figure->OnRButtonDown(flags, x, y, view, extra);
+        if (answer == kAnswerConsumed) {
+            // A title button acted, and may have closed the pane.
+            m_hotFigure = nullptr;
+            m_rightPressConsumed = true;
+            RedrawCut(view);
+            return 1;
+        }
         if (RedrawsCut(answer))
             RedrawCut(view);
         else if (view)
@@ -196,6 +204,10 @@ int CCutTechAnalysis::OnRButtonDown(UINT flags, int x, int y, CKxView* view, LPA
 int CCutTechAnalysis::OnRButtonUp(UINT flags, int x, int y, CKxView* view, LPARAM extra)
 {
     using namespace klinepress;
+    if (m_rightPressConsumed) {
+        m_rightPressConsumed = false;
+        return 1;
+    }
     if (!m_hotFigure) {
         for (CKxBase* child : m_dataChildren) {
             auto* figure = static_cast<CDrawTechKLine*>(child);

@@ -44,13 +44,14 @@ constexpr uint8_t kCodeSelect = 1;
 constexpr uint8_t kCodeTitleMarker = 15;
 constexpr uint8_t kCodeTitleButton = 19;
 constexpr uint8_t kCodeTimeAxisDrag = 17;
+constexpr uint8_t kCodeTimeAxisRightDrag = 18;
+// A press the pane took: the cut redraws the pane and offers it no further.
+constexpr uint8_t kCodeTaken = 1;
+constexpr uint8_t kCodeMarkDirty = 16;
 constexpr uint32_t kOptionSelectLines = 0x1000;
-// The title strip's buttons: 32, 512 (none) and 64 (close).
-constexpr uint32_t kTitleButtons = 0x20 | 0x200 | 0x40;
 constexpr int kTitleButtonClose = 64;
 constexpr int kTitleButtonNone = 512;
 constexpr UINT kCommandTitleButton = 28741;
-constexpr int kRangeSelectionKind = 38;
 constexpr WPARAM kZoomRangeKey = 1025;
 
 bool InRect(const RECT& rect, POINT point)
@@ -90,6 +91,9 @@ int CDrawTechKLine::OnLButtonDblClk(UINT, int x, int y, LPARAM)
     }
     uint8_t code = kCodeNone;
     const int title = HandleTitleClick(1, x, y, &code);
+    // A title button may have closed this pane: nothing of it is touched again.
+    if (title == 1 && code == kCodeTitleButton)
+        return 1;
     if (title == 2)
         return 0;
     if (title == 1 && m_pIndicator)
@@ -162,7 +166,7 @@ int CDrawTechKLine::HandleTitleClick(int button, int x, int y, uint8_t* code)
 int CDrawTechKLine::OnTitleButton(POINT point, uint8_t* code)
 {
     using namespace kxpanemouse;
-    int pressed = m_pPainter->HitTestStripButton(point.x, point.y, kTitleButtons);
+    int pressed = m_pPainter->HitTestStripButton(point.x, point.y, kPaneTitleButtons);
     if (pressed < 0)
         return 0;
     const uint8_t old = code ? *code : kCodeNone;
@@ -241,13 +245,9 @@ BOOL CDrawTechKLine::OnLButtonDown(UINT flags, int x, int y, LPARAM)
     const uint8_t offered = uint8_t(flags);
     const bool dragsTheBars = offered == kCodeTimeAxisDrag ||
                               (offered == kCodeSelect && m_pView->TestMainObjectFlags(kMainObjectRangeRunning));
-    if ((DisplayOptions() & kOptionSelectLines) && !m_pView->IsLinked() && !dragsTheBars) {
-        // A hit selects the line; the pane is redrawn with it.
-        const int first = m_nFirstVisible;
-        const int count = m_pDataList ? std::min(m_nBarCount, m_pDataList->count - first) : 0;
-        if (count > 0 && m_pIndicator->HitTestOutputLine(this, POINT{x, y}, first, count, 0))
-            return kCodeNone;
-    }
+    // A hit selects the line; the pane is redrawn with it.
+    if (!dragsTheBars && SelectsIndicatorLine(POINT{x, y}))
+        return kCodeNone;
     if (!dragsTheBars)
         return kCodeNone;
     TrackRecord track;
@@ -257,6 +257,16 @@ BOOL CDrawTechKLine::OnLButtonDown(UINT flags, int x, int y, LPARAM)
     return TrackSelection(track);
 }
 
+bool CDrawTechKLine::SelectsIndicatorLine(POINT point)
+{
+    using namespace kxpanemouse;
+    if (!m_pIndicator || !m_pView || !(DisplayOptions() & kOptionSelectLines) || m_pView->IsLinked())
+        return false;
+    const int first = m_nFirstVisible;
+    const int count = m_pDataList ? std::min(m_nBarCount, m_pDataList->count - first) : 0;
+    return count > 0 && m_pIndicator->HitTestOutputLine(this, point, first, count, 0);
+}
+
 int CDrawTechKLine::OnRButtonDown(UINT flags, int x, int y, CKxView*, LPARAM)
 {
     using namespace kxpanemouse;
@@ -264,10 +274,23 @@ int CDrawTechKLine::OnRButtonDown(UINT flags, int x, int y, CKxView*, LPARAM)
     const int title = HandleTitleClick(2, x, y, &code);
     if (title == 1)
         return code;
-    // The cut's second offer: a plain press on the pane opens its menu.
-    if (title == 2 || !m_pView || flags != kCodeSelect)
+    if (title == 2 || !m_pView)
         return kCodeNone;
-    return kCodeOpenMenu;
+    // A drawn line under the button is selected; its release shows the line's menu.
+    if (SelectToolAt(x, y, m_pView))
+        return kCodeTaken;
+    const uint8_t offered = uint8_t(flags);
+    if (offered != kCodeSelect && offered != kCodeTimeAxisRightDrag)
+        return SelectsIndicatorLine(POINT{x, y}) ? kCodeTaken : kCodeNone;
+    // The cut's second offer: a drag selects bars (their menu opens on the
+    // way), a plain press on the pane opens the pane's menu. On the time
+    // axis too the drag chooses bars rather than moving them.
+    TrackRecord track;
+    track.mode = 2;
+    track.start = POINT{x, y};
+    if (TrackSelection(track))
+        return kCodeMarkDirty;
+    return offered == kCodeSelect ? kCodeOpenMenu : kCodeNone;
 }
 
 int CDrawTechKLine::OnRButtonUp(UINT kind, int x, int y, CKxView* view, LPARAM)
@@ -280,6 +303,8 @@ int CDrawTechKLine::OnRButtonUp(UINT kind, int x, int y, CKxView* view, LPARAM)
         return 0;
     uint8_t code = kCodeNone;
     const int title = HandleTitleClick(0, x, y, &code);
+    if (title == 1 && code == kCodeTitleButton)
+        return 1;
     if (title == 2)
         return 0;
     const bool overlay = TestFlags(kFigureOverlayFlag) != 0;
@@ -301,7 +326,7 @@ int CDrawTechKLine::OnRButtonUp(UINT kind, int x, int y, CKxView* view, LPARAM)
         RedrawTool(tool, view);
         return TrackPaneMenu(kMenuDrawingTool, point, kCommandToolProperties);
     }
-    const UINT menuId = kind == kRangeSelectionKind ? kMenuRangeSelection
+    const UINT menuId = kind == kRangeMenuRelease ? kMenuRangeSelection
                         : overlay                   ? kMenuOverlay
                         : mainChart                 ? kMenuMainChart
                                                     : kMenuIndicator;

@@ -106,8 +106,11 @@ void CDrawTechKLine::Draw(CChartDC* dc, const RECT* clip)
         dc->SetTextColor(oldText);
         return;
     }
-    const int count = std::min(m_nBarCount, m_nSlotCount - m_nFirstVisible);
-    DrawPane(dc, m_nFirstVisible, count);
+    // During a replay the pane hides the bars after the replay position.
+    if (m_replay.active)
+        DrawReplay(dc, m_pView);
+    else
+        DrawPane(dc, m_nFirstVisible, std::min(m_nBarCount, m_nSlotCount - m_nFirstVisible));
     CKxMinuteFigure::Draw(dc, clip);
 }
 
@@ -156,6 +159,12 @@ int CDrawTechKLine::DrawCursorValues(CChartDC* dc, int titleOffset)
     }
     m_nTitleValueEndX = m_pIndicator->DrawTitleValues(dc, this, m_nCursorIndex, std::max(m_nVolumeUnit, 1),
                                                       m_nDecimals, titleOffset);
+    if (m_pPainter) {
+        // The buttons a press on the title strip finds (OnTitleButton).
+        m_pPainter->BeginDraw(dc);
+        m_pPainter->DrawStripButtons(kPaneTitleButtons);
+        m_pPainter->EndDraw();
+    }
     m_nDrawnCursorIndex = m_nCursorIndex;
     return m_nCursorIndex;
 }
@@ -221,6 +230,9 @@ void CDrawTechKLine::DrawOutputLine(const IndicatorLineRequest& request, float w
     args.values = request.line->values + m_nFirstVisible;
     args.start = 0;
     args.count = std::min(m_nBarCount, request.line->count - m_nFirstVisible);
+    // During a replay the output lines end at the replay position, as the bars do.
+    if (m_replay.active)
+        args.count = std::min(args.count, std::max(m_replay.start + m_replay.steps - m_nFirstVisible, 0));
     args.width = width;
     args.lineColor = request.colour ? request.colour : GetChartColorItem(kRisePenColour);
     args.riseLine = GetChartColorItem(kRisePenColour);

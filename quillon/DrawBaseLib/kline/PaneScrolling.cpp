@@ -276,11 +276,24 @@ bool CDrawTechKLine::SelectRange(POINT start, POINT end, const uint8_t* change)
     m_selection.second = float(last);
     *m_selectionWidth = BarWidthRecord{2, m_fBarWidth, float(m_nCursorIndex), 0};
     m_selection.width = m_selectionWidth.get();
-    if (code == kChangeRangeMenu || code == kChangeRangeRect)
-        SendMessage(window, WM_RBUTTONUP, 38, 0);
+    if (code == kChangeRangeMenu || code == kChangeRangeRect) {
+        // Released where the drag ended, so the pane under it shows the menu.
+        POINT at = end;
+        if (m_pView)
+            m_pView->LPtoDP(&at);
+        SendMessage(window, WM_RBUTTONUP, kRangeMenuRelease, MAKELPARAM(at.x, at.y));
+    }
     else if (!change)
         SendMessage(window, kViewRangeMessage, 0, reinterpret_cast<LPARAM>(&m_selection));
     return true;
+}
+
+int CDrawTechKLine::OnTrackRect(int x1, int y1, int x2, int y2, int kind)
+{
+    if (kind != kTrackRange && kind != kTrackRectangle)
+        return 0;
+    const uint8_t change = uint8_t(kind);
+    return SelectRange(POINT{x1, y1}, POINT{x2, y2}, &change) ? 1 : 0;
 }
 
 int CDrawTechKLine::DragZoom(const BarWidthRecord* record)

@@ -60,10 +60,12 @@ CCutMajorIndexADLBBI::CCutMajorIndexADLBBI() = default;
 
 CCutMajorIndexADLBBI::CCutMajorIndexADLBBI(const RECT& rect, CKxView* view, const StockCodeInfo* stock,
                                            int32_t pageType)
-    : CCutMajorIndexTrend(rect, stock, view), m_pageType(pageType)
+    : CCutMajorIndexTrend(rect, stock, view, false), m_pageType(pageType)
 {
     m_priceFigure->GetPainter()->m_dwStyle &= ~kPricePainterCleared;
     CreatePane(view);
+    if (view)
+        Attach(view, TRUE);
     ChangeStock(stock, nullptr);
 }
 
@@ -91,17 +93,13 @@ void CCutMajorIndexADLBBI::CreatePane(CKxView* view)
     m_paneFigure->SetData(this);
     m_paneFigure->GetPainter()->m_dwStyle |= kPanePainterFlags;
     m_paneFigure->SetZoomLevel(m_zoomLevel, nullptr, nullptr, -1);
-    m_layoutChildren.push_back(m_paneFigure);
+    m_dataChildren.push_back(m_paneFigure);
     m_paneSplitter = new CDrawHorzSplitter(empty, view, this);
     m_paneSplitter->SetFixedId(kPaneSplitterId, 0);
     m_paneSplitter->SetAuxValues(2, 2);
     m_paneSplitter->AddTopObject(m_volumeFigure);
     m_paneSplitter->AddBottomObject(m_paneFigure);
     m_layoutChildren.push_back(m_paneSplitter);
-    if (view) {
-        AddChild(m_paneFigure);
-        AddChild(m_paneSplitter);
-    }
 }
 
 std::vector<CDrawTechKLine*> CCutMajorIndexADLBBI::MinuteFigures() const

@@ -61,9 +61,16 @@ IMPLEMENT_DYNCREATE(CCutMajorIndexTrend, CCutBase)
 CCutMajorIndexTrend::CCutMajorIndexTrend() : CCutBase(RECT{}) {}
 
 CCutMajorIndexTrend::CCutMajorIndexTrend(const RECT& rect, const StockCodeInfo* stock, CKxView* view)
+    : CCutMajorIndexTrend(rect, stock, view, true)
+{
+}
+
+CCutMajorIndexTrend::CCutMajorIndexTrend(const RECT& rect, const StockCodeInfo* stock, CKxView* view,
+                                         bool attach)
     : CCutBase(rect)
 {
     AddFlags(1);
+    SetTipsOption(true);
     SetName("[大盘-分时走势]");
     if (stock) {
         SetStock(stock);
@@ -71,6 +78,8 @@ CCutMajorIndexTrend::CCutMajorIndexTrend(const RECT& rect, const StockCodeInfo* 
     }
     SetView(view);
     CreateFigures(view);
+    if (view && attach)
+        Attach(view, TRUE);
     if (!stock || !TakeMarket())
         SetMinuteCount(kIndexDaySlots);
 }
@@ -93,9 +102,7 @@ void CCutMajorIndexTrend::CreateFigures(CKxView* view)
     m_zoomLevel = m_priceFigure->m_nZoomLevel;
     for (CKxMinuteFigure* figure : {static_cast<CKxMinuteFigure*>(m_priceFigure), static_cast<CKxMinuteFigure*>(m_volumeFigure)}) {
         figure->SetData(this);
-        m_layoutChildren.push_back(figure);
-        if (view)
-            AddChild(figure);
+        m_dataChildren.push_back(figure);
     }
     SetLeadFlag();
     m_splitter = new CDrawHorzSplitter(empty, view, this);
@@ -104,10 +111,18 @@ void CCutMajorIndexTrend::CreateFigures(CKxView* view)
     m_splitter->AddTopObject(m_priceFigure);
     m_splitter->AddBottomObject(m_volumeFigure);
     m_layoutChildren.push_back(m_splitter);
-    if (view) {
-        AddChild(m_splitter);
+    if (view)
         view->OnStockChanged(m_stock.get());
-    }
+}
+
+int CCutMajorIndexTrend::Attach(CKxView* view, BOOL registerSelf)
+{
+    const int attached = CCutBase::Attach(view, registerSelf);
+    // The bars come after the region, so that a press on a bar reaches it.
+    if (attached)
+        for (CKxBase* bar : m_layoutChildren)
+            view->RegisterObject(bar);
+    return attached;
 }
 
 bool CCutMajorIndexTrend::IsLeadPage() const

@@ -41,6 +41,8 @@ public:
     int DrawFigureTitle(CFigurePainter* painter, void* extraSegments) override;
     void ChangeStock(const StockCodeInfo* stock, const StockCodeInfo* second) override;
     void OnViewMessage(CKxView* view, UINT message, LPARAM value) override;
+    // The figures, the region, its tips and table, then the splitter bars.
+    int Attach(CKxView* view, BOOL registerSelf) override;
     int OnKeyInput(UINT key, UINT repeat, UINT flags) override;
 
     // Cross cursor: the XOR line through both figures and the data box.
@@ -83,6 +85,9 @@ public:
 
 protected:
     CCutMajorIndexTrend();
+    // attach: registers the region with the view at once; a region that
+    // adds figures of its own registers itself when they are made.
+    CCutMajorIndexTrend(const RECT& rect, const StockCodeInfo* stock, CKxView* view, bool attach);
 
     // Every minute figure from the top down.
     virtual std::vector<CDrawTechKLine*> MinuteFigures() const;

@@ -140,17 +140,9 @@ CCutStockTrend::CCutStockTrend(const RECT& rect, CKxView* view, const StockCodeI
     AddFlags(flags | 1);
     SetView(view);
     const PageItem* item = view ? view->GetPageItem() : nullptr;
-    int32_t kind = item ? (item->value0 & 0xFF) : kTrendPriceVolumeOnly;
-    if (TestFlags(kTrendHistoryDay))
-        kind = kTrendPriceVolumeOnly;
-    else if (stock && IsFuturesClass(stock->code.marketType))
-        kind = kTrendOpenInterest;
-    m_indicatorKind = ValidIndicatorKind(kind);
-    if (view && m_indicatorKind == kTrendOpenInterest && item) {
-        PageItem changed = *item;
-        changed.value0 = (changed.value0 & ~0xFF) | kTrendOpenInterest;
-        view->SetPageItem(&changed);
-    }
+    m_indicatorKind = KindOfPage(item ? item->value1 : kTrendPriceVolumeOnly, stock);
+    if (view && m_indicatorKind == kTrendOpenInterest && item)
+        WriteKindToPage();
     CreateFigures(view);
     ChangeStock(stock, stock);
     RequestData();
@@ -183,8 +175,6 @@ void CCutStockTrend::CreateFigures(CKxView* view)
     for (CKxMinuteFigure* figure : m_figures) {
         figure->SetData(this);
         m_layoutChildren.push_back(figure);
-        if (view)
-            AddChild(figure);
     }
     SetPriceFigureFlags();
     for (size_t i = 0; i < m_splitters.size(); ++i) {
@@ -193,11 +183,31 @@ void CCutStockTrend::CreateFigures(CKxView* view)
         splitter->SetAuxValues(2, 2);
         m_splitters[i] = splitter;
         m_layoutChildren.push_back(splitter);
-        if (view)
-            AddChild(splitter);
     }
     m_splitters[0]->AddTopObject(m_figures[kPriceFigure]);
     m_splitters[0]->AddBottomObject(m_figures[kVolumeFigure]);
+    if (view)
+        Attach(view, TRUE);
+}
+
+int CCutStockTrend::Attach(CKxView* view, BOOL registerSelf)
+{
+    if (!view)
+        return 0;
+    // The panes and overlays are layout children, so a view that emptied
+    // its lists would lose them. The region comes after them, so that its
+    // cursor lines are drawn last, and the bars after the region, so that a
+    // press on a bar reaches the bar.
+    const auto isBar = [this](const CKxBase* child) {
+        return std::find(m_splitters.begin(), m_splitters.end(), child) != m_splitters.end();
+    };
+    for (CKxBase* child : m_layoutChildren)
+        if (!isBar(child))
+            view->RegisterObject(child);
+    const int attached = CCutBase::Attach(view, registerSelf);
+    for (CDrawHorzSplitter* splitter : m_splitters)
+        view->RegisterObject(splitter);
+    return attached;
 }
 
 void CCutStockTrend::SetPriceFigureFlags()
@@ -239,6 +249,9 @@ void CCutStockTrend::ChangeStock(const StockCodeInfo* stock, const StockCodeInfo
 void CCutStockTrend::ResetForStock(const StockCodeInfo* stock)
 {
     SetStock(stock);
+    // The page's caption and linked right panel follow the shown security.
+    if (m_pView)
+        m_pView->OnStockChanged(m_stock.get());
     const uint16_t type = stock->code.marketType;
     const int minutes = GetTradeMinuteCount(type);
     m_dayMinutes = minutes > 0 ? minutes : kDefaultDayMinutes;
@@ -320,13 +333,38 @@ void CCutStockTrend::OnSlotsReallocated()
         figure->SetDataCount(m_series.SlotCount());
 }
 
+int32_t CCutStockTrend::KindOfPage(int32_t pageParameter, const StockCodeInfo* stock) const
+{
+    // The page item's first word is the page type; the kind rides in the low
+    // byte of its parameter word ("96;49").
+    if (TestFlags(kTrendHistoryDay))
+        return kTrendPriceVolumeOnly;
+    if (stock && IsFuturesClass(stock->code.marketType))
+        return kTrendOpenInterest;
+    return ValidIndicatorKind(pageParameter & 0xFF);
+}
+
+void CCutStockTrend::ShowAgain(int32_t pageParameter, const StockCodeInfo* stock)
+{
+    ChangeStock(stock, stock);
+    // The page asks for its own lower indicator (分析 → 买卖力道 on a shown
+    // minute chart); the page's requests follow.
+    if (const int32_t kind = KindOfPage(pageParameter, stock); kind != m_indicatorKind)
+        SetIndicatorKind(kind, false);
+}
+
+void CCutStockTrend::WriteKindToPage()
+{
+    PageItem item = *m_pView->GetPageItem();
+    item.value1 = (item.value1 & ~0xFF) | m_indicatorKind;
+    m_pView->SetPageItem(&item);
+}
+
 void CCutStockTrend::SetIndicatorKind(int32_t kind, bool request)
 {
     m_indicatorKind = kind == kTrendFundView ? kTrendPriceVolumeOnly : ValidIndicatorKind(kind);
     if (m_pView) {
-        PageItem item = *m_pView->GetPageItem();
-        item.value0 = (item.value0 & ~0xFF) | m_indicatorKind;
-        m_pView->SetPageItem(&item);
+        WriteKindToPage();
         RECT area{};
         m_pView->GetClientArea(&area);
         Layout(&area, m_pView, 0);
@@ -371,9 +409,10 @@ void CCutStockTrend::RequestData()
     }
     if (!TestFlags(kTrendHistoryDay))
         if (CCutBase* panel = m_pView->GetRightPanelManager()) {
+            // The length is known once the packet is made: not in one expression.
             int16_t panelLength = 0;
-            AppendPacket(panel->MakeRequest(serial, &panelLength, 0, 0, nullptr, nullptr), panelLength, &packets,
-                         &lengths);
+            PacketBuffer panelPacket = panel->MakeRequest(serial, &panelLength, 0, 0, nullptr, nullptr);
+            AppendPacket(std::move(panelPacket), panelLength, &packets, &lengths);
         }
     if (packets.empty())
         return;
@@ -557,8 +596,11 @@ bool CCutStockTrend::ApplyPacket(const uint8_t* packet, int length)
     if (change.firstChanged == 0)
         MarkInfoMines(m_series.Records(), m_series.filled);
     TellFigures(change.firstChanged, withAverages);
-    if (!TestFlags(kTrendMultiDay))
+    if (!TestFlags(kTrendMultiDay)) {
+        // A formula on a figure (dropped, or from a saved page) follows the day.
         FillWorkRecords(m_series.filled, change.firstChanged);
+        LoadFigureIndicators();
+    }
     return true;
 }
 
@@ -939,9 +981,12 @@ int CCutStockTrend::DrawFigureTitle(CFigurePainter* painter, void* extraSegments
 
 void CCutStockTrend::Draw(CChartDC* dc, const RECT* clip)
 {
-    // The panes are drawn by the page as registered objects; the price pane
-    // draws the title line over itself.
-    (void)dc, (void)clip;
+    // The panes are drawn by the page as registered objects before the
+    // region (the price pane draws the title line over itself). The cursor
+    // lines go over them: the next move erases them by drawing them again.
+    (void)clip;
+    if (dc && !TestFlags(kTrendHistoryDay | kTrendSingleDate))
+        XorCursorLines(*dc, {{m_cursorMinute, m_cursorY}});
 }
 
 void CCutStockTrend::SetDisplayMode(int mode)

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <ctime>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <memory>
 #include <vector>
@@ -118,6 +119,8 @@ public:
     ~CCutStockTrend() override;
 
     void SetIndicatorKind(int32_t kind, bool request);
+    // Shown again on its page: the page's security and lower indicator.
+    void ShowAgain(int32_t pageParameter, const StockCodeInfo* stock) override;
     int32_t GetIndicatorKind() const { return m_indicatorKind; }
 
     void RequestData() override;
@@ -139,6 +142,8 @@ public:
     void SetDisplayMode(int mode) override;
     void ChangeStock(const StockCodeInfo* stock, const StockCodeInfo* second) override;
     void OnViewMessage(CKxView* view, UINT message, LPARAM value) override;
+    // Registers the panes, overlays and bars with the view besides the region.
+    int Attach(CKxView* view, BOOL registerSelf) override;
     BOOL IsMaximized() const override { return FALSE; }
 
     // The minute bars of slots start..end-1 for the formulas: the region's
@@ -258,6 +263,12 @@ protected:
 private:
     void CreateFigures(CKxView* view);
     void SetPriceFigureFlags();
+    // The lower indicator a page item's parameter word asks for, as the
+    // region's mode and the security allow.
+    int32_t KindOfPage(int32_t pageParameter, const StockCodeInfo* stock) const;
+    // The lower indicator's kind into the low byte of the page item's
+    // parameter word.
+    void WriteKindToPage();
     void ResetForStock(const StockCodeInfo* stock);
     void ResetForOwnStock();
     MinuteRequestTarget RequestTarget(int serial) const;
@@ -303,6 +314,8 @@ private:
     // Sets the formula on the figure, or takes it off when it is already there.
     void DropFormula(FigureSlot slot, CExpression* formula);
     void ReloadFigureIndicators();
+    // The figures that carry a formula evaluate it on the work records.
+    void LoadFigureIndicators();
     // Applies one answer or push packet; true when the series changed.
     bool ApplyPacket(const uint8_t* packet, int length);
     MinuteChange ApplyOwnAnswer(MinuteDataPath& path, uint16_t type, const uint8_t* packet, int length);
@@ -330,6 +343,13 @@ private:
     bool CycleIndicator(bool forward);
     void MoveCursorTo(int32_t slot);
     void DrawCursorLines(CDC& dc, int32_t slot, int y) const;
+    // The cursor lines at each place with the XOR pen of the cursor colour;
+    // a place without a slot draws nothing.
+    struct CursorPlace {
+        int32_t slot;
+        int y;
+    };
+    void XorCursorLines(CDC& dc, std::initializer_list<CursorPlace> places) const;
     void KillStepTimer();
     HWND ViewWindow() const;
     CKxMinuteFigure* LowerFigure() const;

@@ -288,7 +288,7 @@ int CCutStockTrend::OnKeyDown(UINT key, UINT repeat, UINT flags, CKxView* view)
         MoveCursorTo(shown ? std::min(last, m_cursorMinute + step) : first);
         return 1;
     case VK_DELETE:
-        // No overlay to remove yet: the region is only drawn again.
+        RemoveAllOverlays(true);
         if (view)
             view->RedrawObject(this);
         return 1;
@@ -355,23 +355,31 @@ void CCutStockTrend::DrawCursorLines(CDC& dc, int32_t slot, int y) const
     dc.LineTo(low.right, clamped);
 }
 
+void CCutStockTrend::XorCursorLines(CDC& dc, std::initializer_list<CursorPlace> places) const
+{
+    const ColorItem* item = GetChartColorItem(kCursorLineItem);
+    CPen pen(PS_DOT, 1, item ? item->GetColor() : RGB(128, 128, 128));
+    CPen* oldPen = dc.SelectObject(&pen);
+    const int oldMode = dc.SetROP2(R2_XORPEN);
+    // The page paints with a transparent background and a window's own
+    // context starts opaque: the dots' gaps must stay undrawn in both, or
+    // drawing a line again no longer erases it.
+    const int oldBackground = dc.SetBkMode(TRANSPARENT);
+    for (const CursorPlace& place : places)
+        DrawCursorLines(dc, place.slot, place.y);
+    dc.SetBkMode(oldBackground);
+    dc.SetROP2(oldMode);
+    dc.SelectObject(oldPen);
+}
+
 void CCutStockTrend::DrawCrossCursor(int slot, int y, CKxView* view)
 {
     if (TestFlags(kTrendHistoryDay | kTrendSingleDate))
         return;
-    CWnd* window = view ? view->GetWnd() : nullptr;
-    if (window) {
+    if (CWnd* window = view ? view->GetWnd() : nullptr) {
         // Drawing the old lines again erases them: the pen XORs.
         CClientDC dc(window);
-        const ColorItem* item = GetChartColorItem(kCursorLineItem);
-        CPen pen(PS_DOT, 1, item ? item->GetColor() : RGB(128, 128, 128));
-        CPen* oldPen = dc.SelectObject(&pen);
-        const int oldMode = dc.SetROP2(R2_XORPEN);
-        DrawCursorLines(dc, m_cursorMinute, m_cursorY);
-        if (slot >= 0)
-            DrawCursorLines(dc, slot, y);
-        dc.SetROP2(oldMode);
-        dc.SelectObject(oldPen);
+        XorCursorLines(dc, {{m_cursorMinute, m_cursorY}, {slot, y}});
     }
     if (slot < 0) {
         m_cursorMode = kCursorModeNone;

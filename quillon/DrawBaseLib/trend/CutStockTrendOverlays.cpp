@@ -65,9 +65,8 @@ CDrawTOverlay* CCutStockTrend::AddOverlay(const StockCodeInfo* stock, CKxView* v
     figure->SetStock(stock);
     figure->SetScaleState(&m_scale);
     figure->SetPriceFormat(m_priceUnit, m_priceDecimals);
+    // The callers register it with the region again (ReattachToView).
     m_layoutChildren.push_back(figure);
-    if (m_pView)
-        AddChild(figure);
     overlay->figure = figure;
     m_overlays.push_back(std::move(overlay));
     ResetZoom();

@@ -3,6 +3,7 @@
 #include "CutStockTrend.h"
 
 #include <DrawTechKLine.h>
+#include <DropRecord.h>
 #include <Expression.h>
 #include <KLineIndicator.h>
 #include <KxView.h>
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -124,6 +126,24 @@ int CCutStockTrend::OnDragData(int code, void* data)
         return data ? 1 : 0;
     if (code == kTrendDropRefused || !data)
         return 0;
+    // Both records start with their kind; a dragged formula comes in the
+    // page's own drop record, the region's other drops in its own.
+    int32_t kind = 0;
+    std::memcpy(&kind, data, sizeof(kind));
+    if (kind == DropRecord::kFormula) {
+        if (auto* formula = static_cast<CExpression*>(static_cast<const DropRecord*>(data)->object)) {
+            FigureSlot slot = kVolumeFigure;
+            if (formula->GetFlags() & kMainFigureFormula)
+                slot = kPriceFigure;
+            else if (m_hoverFigure == m_figures[kRatioFigure] || m_hoverFigure == m_figures[kForceFigure] ||
+                     m_hoverFigure == m_figures[kOpenInterestFigure])
+                slot = FigureSlot(std::find(m_figures.begin(), m_figures.end(), m_hoverFigure) - m_figures.begin());
+            DropFormula(slot, formula);
+            ReloadFigureIndicators();
+            ResetZoom();
+        }
+        return 0;
+    }
     const auto& record = *static_cast<const TrendDropRecord*>(data);
     switch (record.code) {
     case kTrendDropRestoreFormula:
@@ -132,20 +152,6 @@ int CCutStockTrend::OnDragData(int code, void* data)
             ReloadFigureIndicators();
         }
         break;
-    case kTrendDropFormula: {
-        if (!record.formula)
-            break;
-        FigureSlot slot = kVolumeFigure;
-        if (record.formula->GetFlags() & kMainFigureFormula)
-            slot = kPriceFigure;
-        else if (m_hoverFigure == m_figures[kRatioFigure] || m_hoverFigure == m_figures[kForceFigure] ||
-                 m_hoverFigure == m_figures[kOpenInterestFigure])
-            slot = FigureSlot(std::find(m_figures.begin(), m_figures.end(), m_hoverFigure) - m_figures.begin());
-        DropFormula(slot, record.formula);
-        ReloadFigureIndicators();
-        ResetZoom();
-        break;
-    }
     case kTrendDropSecurity: {
         const StockCodeInfo* stock = ::GetStock(&record.stock, false);
         if (!GetMainDataManager(m_pView) || !stock || !AddOverlay(stock, m_pView))
@@ -169,6 +175,11 @@ void CCutStockTrend::DropFormula(FigureSlot slot, CExpression* formula)
 void CCutStockTrend::ReloadFigureIndicators()
 {
     FillWorkRecords(m_series.filled, 0);
+    LoadFigureIndicators();
+}
+
+void CCutStockTrend::LoadFigureIndicators()
+{
     KLineReply reply;
     reply.count = m_series.filled;
     reply.records = m_workRecords.data();

@@ -13,7 +13,6 @@ enum TrendDropCode : int32_t {
     kTrendDropRefused = 4116,
     kTrendDropRestoreFormula = -9999,  // a formula of a saved page, on a given figure
     kTrendDropSecurity = 13,
-    kTrendDropFormula = 14,
 };
 
 struct TrendDropRecord {

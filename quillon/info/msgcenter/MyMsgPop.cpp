@@ -20,6 +20,7 @@ namespace msgcenterwindow {
 
 constexpr COLORREF kBackground = RGB(204, 206, 205);
 constexpr COLORREF kNoteColour = RGB(175, 1, 5);
+constexpr UINT kOpenFailedMessage = WM_USER + 3;
 
 struct TargetButton {
     UINT id;
@@ -114,6 +115,7 @@ BEGIN_MESSAGE_MAP(CMyMsgPop, CQuorBaseDialog)
     ON_WM_DESTROY()
     ON_WM_CTLCOLOR()
     ON_MESSAGE(kMsgCenterReceivedMessage, &CMyMsgPop::OnReceived)
+    ON_MESSAGE(kOpenFailedMessage, &CMyMsgPop::OnOpenFailed)
     ON_COMMAND_RANGE(IDC_TARGET_CUSTOMER_SERVICE, IDC_TARGET_ANALYST_ON_DUTY, &CMyMsgPop::OnTarget)
     ON_COMMAND_RANGE(IDC_TARGET_ADVISER, IDC_TARGET_CHIEF_ANALYST, &CMyMsgPop::OnTarget)
     ON_COMMAND(IDC_SUBMIT_QUESTION, &CMyMsgPop::OnSubmitQuestion)
@@ -151,7 +153,9 @@ BOOL CMyMsgPop::OnInitDialog()
         m_browser.reset();
     m_socketOpen = m_socket.Open(MsgCenterPortsInUse().local, m_hWnd, kMsgCenterReceivedMessage);
     if (!m_socketOpen) {
-        MessageBox(m_hWnd, "创建失败!", nullptr, MB_OK);
+        // Shown once the start-up has finished: the box's modal loop would
+        // otherwise hold the login and the first page behind it.
+        PostMessage(kOpenFailedMessage);
         return TRUE;
     }
     m_tabs.SubclassDlgItem(IDC_PAGE_TABS, this);
@@ -184,6 +188,12 @@ void CMyMsgPop::OnTimer(UINT_PTR nIDEvent)
         m_session.OnTick();
     else
         CQuorBaseDialog::OnTimer(nIDEvent);
+}
+
+LRESULT CMyMsgPop::OnOpenFailed(WPARAM, LPARAM)
+{
+    MessageBox(m_hWnd, "创建失败!", nullptr, MB_OK);
+    return 0;
 }
 
 LRESULT CMyMsgPop::OnReceived(WPARAM, LPARAM lParam)

@@ -66,6 +66,7 @@ protected:
     HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
     void OnTabNotify(NMHDR* notify, LRESULT* result);
     LRESULT OnReceived(WPARAM wParam, LPARAM lParam);
+    LRESULT OnOpenFailed(WPARAM wParam, LPARAM lParam);
     void OnTarget(UINT id);
     void OnPageCommand(UINT id);
     DECLARE_MESSAGE_MAP()

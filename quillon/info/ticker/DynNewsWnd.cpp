@@ -702,14 +702,11 @@ CDynNewsWnd* CreateDynNewsWnd(CWnd* parent, CWnd* mainWnd)
     if (mainWnd)
         TickerMainWnd() = mainWnd;
     auto ticker = std::make_unique<CDynNewsWnd>();
-    CRect rect(0, 0, 0, 0);
-    if (ticker->IsFloating()) {
-        rect = GetDynNewsSetting().FloatingRect();
-        if (rect.IsRectEmpty())
-            rect = CRect(0, 0, 300, 26);
-    } else if (parent) {
-        parent->GetClientRect(&rect);
-    }
+    // A docked ticker takes its place when its parent lays it out; it never
+    // starts over the parent's whole area.
+    CRect rect = GetDynNewsSetting().FloatingRect();
+    if (rect.IsRectEmpty())
+        rect = CRect(0, 0, 300, 26);
     if (!ticker->Create(parent, rect, 0))
         return nullptr;
     TickerList().push_back(std::move(ticker));

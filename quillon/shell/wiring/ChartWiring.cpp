@@ -1,7 +1,8 @@
 // What the chart pages ask of the windows above them: the information-mine
 // browser of a bar or a minute, the history window a stock change hides, the
-// favourite groups a chart tool lays a page out from, and the host answers
-// of the program's own formula engine.
+// favourite groups a chart tool lays a page out from, the formulas a saved
+// minute page names, and the host answers of the program's own formula
+// engine.
 #include "Wiring.h"
 
 #include <ChartToolServices.h>
@@ -9,12 +10,14 @@
 #include <CutTechAnalysis.h>
 #include <DlgKxInfoDataBrowse.h>
 #include <FavoriteStore.h>
+#include <FormulaLookups.h>
 #include <HistoryWindow.h>
 #include <KxView.h>
 #include <PageOpening.h>
 #include <PageServices.h>
 #include <SharedObjects.h>
 #include <SystemTestAnswers.h>
+#include <TechAnalysisIndicator.h>
 
 #include <kxplat/WinApp.h>
 
@@ -85,6 +88,11 @@ void ConnectChartSeams()
     SetTrendInfoBrowser(
         [](const TrendInfoOpen& open) { return OpenInfoMine(open.pathKey, open.stock, open.list, open.item); });
     SetHistoryWindowHider(&HideHistoryWindow);
+    // A saved minute page names its figures' formulas; loading finds them
+    // in the program's formula map. The figures make their indicators with
+    // the K-line's factory, also when no K-line was shown before.
+    SetTrendFormulaLookup([](const char* name, int kind) { return FindExpression(name ? name : "", kind); });
+    InstallTechAnalysisIndicators();
     // The program's own formula engine, on the charts and in the
     // calculation workers, asks the program's tables directly.
     SetCompileDataSender(&AnswerDataSourceRequest);

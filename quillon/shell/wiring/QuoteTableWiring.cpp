@@ -40,15 +40,11 @@ bool IsBlockItem(const PageItem& block)
     return (source == kSourceSystemBlock || source == kSourceUserBlock) && !block.GetName().empty();
 }
 
-// The block's file is emptied and written again with the table's order.
+// The block's file is written again with the table's order.
 void SaveUserBlock(const PageItem& block, const std::vector<StockCodeInfo*>& stocks)
 {
-    CPublicData* settings = GetPublicData();
-    if (!settings || !IsBlockItem(block))
-        return;
-    const std::string name = block.GetName();
-    settings->SaveBlock(name.c_str(), kCreateBlock, nullptr, nullptr, "", 0);
-    settings->SaveBlock(name.c_str(), kSaveStockList, nullptr, &stocks, "", 0);
+    if (IsBlockItem(block))
+        ReplaceBlockMembers(block.GetName(), stocks, "", false);
 }
 
 // F1 and F2 show the detail pages of the security on the active page view's

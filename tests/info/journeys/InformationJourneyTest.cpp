@@ -6,6 +6,7 @@
 // that reaches the fixture. Nothing is filled by the test: it types, clicks
 // and reads what the user would see.
 #include "GuiTestSupport.h"
+#include "MenuWalk.h"
 #include "ShellTestSupport.h"
 
 #include <KxChildFrame.h>
@@ -64,7 +65,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr UINT kPublishCommand = 28694;
 constexpr UINT kSubmitToolCommand = 33308;
 
 // The quote fixture on a loopback port, logging each request to a file the
@@ -271,11 +271,10 @@ TEST_F(InformationJourney, RightsMessageCentreAndPublishing)
         ASSERT_TRUE(KxPumpMessagesUntil(
             [&] { return ShownNotice(main) && ShownNotice(main)->Fields().title == "盘中提示"; }, 6000));
 
-        // Publishing opens for the account and its submission reaches the site.
-        CKxChildFrame* frame = ActiveKxFrame(nullptr);
-        ASSERT_NE(frame, nullptr);
+        // Publishing opens for the account from 资讯→发表地雷 and its submission reaches the site.
+        ASSERT_NE(ActiveKxFrame(nullptr), nullptr);
         boxes.texts.clear();
-        frame->SendMessage(WM_COMMAND, kPublishCommand);
+        ASSERT_TRUE(kxframetest::ChooseFromMenuBar(*main, {"资讯", "发表地雷"}));
         EXPECT_TRUE(boxes.texts.empty()) << boxes.texts.front();
         CWnd* publishing = nullptr;
         ASSERT_TRUE(KxPumpMessagesUntil(

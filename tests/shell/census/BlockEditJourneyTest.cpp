@@ -2,11 +2,13 @@
 // synthetic market: securities added from the report's page menu, shown
 // with F6, one taken out with "从板块中删除" of the page menu, a row dragged to
 // the top by its name and the block exported from the same menu; the next
-// start of the program shows the block as the user left it.
+// start of the program shows the block as the user left it, and
+// "从文件导入..." there adds a file's securities to it.
 #include "FrameTestSupport.h"
 #include "JourneyInput.h"
 #include "MarketProgram.h"
 
+#include <BlockFile.h>
 #include <BlockLists.h>
 #include <KxGridTable.h>
 #include <PublicData.h>
@@ -120,6 +122,19 @@ void DragRowByName(int from, int to)
     KxPumpMessagesFor(100);
 }
 
+// "加入到自选板块" on the report's first rows; their codes.
+std::vector<std::string> AddFirstRowsToOwnBlock(int rows)
+{
+    std::vector<std::string> added;
+    CKxGridTable* report = ActiveTable();
+    EXPECT_NE(report, nullptr);
+    for (int row = report ? report->GetFixedRowCount() : 0; report && int(added.size()) < rows; ++row) {
+        ChooseFromRowMenu(row, u8"加入到自选板块");
+        added.push_back(report->GetStockCell(row)->code.GetCodeString());
+    }
+    return added;
+}
+
 std::string ReadText(const std::string& path)
 {
     CFile file;
@@ -136,7 +151,12 @@ TEST(BlockEditJourney, RemovedAndMovedSecuritiesOfTheOwnBlockSurviveARestart)
     kx::RemoveFolderTree(GetSysPath(SysPathBlock));
     const std::string exported = GetSysPath(SysPathSetting) + "own-block.txt";
     std::string proposed;
+    const std::string imported = GetSysPath(SysPathSetting) + "import-block.txt";
     KxCommonDialogHookScope answers([&](KxCommonDialogRequest& request) {
+        if (request.kind == KxCommonDialogKind::FileOpen) {
+            request.path = imported;
+            return IDOK;
+        }
         if (request.kind != KxCommonDialogKind::FileSave)
             return IDCANCEL;
         proposed = request.path;
@@ -144,19 +164,16 @@ TEST(BlockEditJourney, RemovedAndMovedSecuritiesOfTheOwnBlockSurviveARestart)
         return IDOK;
     });
     std::vector<std::string> added;
+    uint16_t removedType = 0;
     {
         MarketProgram program(MarketProgram::Folder::Callers);
         ASSERT_NE(program.StartPage(), nullptr) << "the program did not log in";
-        CKxGridTable* report = ActiveTable();
-        ASSERT_NE(report, nullptr);
-        const int first = report->GetFixedRowCount();
-        for (int row = first; row < first + 4; ++row) {
-            ChooseFromRowMenu(row, u8"加入到自选板块");
-            added.push_back(report->GetStockCell(row)->code.GetCodeString());
-        }
+        added = AddFirstRowsToOwnBlock(4);
+        const int first = ActiveTable()->GetFixedRowCount();
         ASSERT_EQ(OwnBlockFile(), added) << "加入到自选板块 on the report's rows";
         ASSERT_TRUE(ShowOwnBlock(added)) << "F6 after adding";
 
+        removedType = ActiveTable()->GetStockCell(first + 1)->code.marketType;
         const std::vector<std::string> menu = ChooseFromRowMenu(first + 1, u8"从板块中删除");
         EXPECT_NE(std::find(menu.begin(), menu.end(), reinterpret_cast<const char*>(u8"从板块中删除")), menu.end());
         const std::vector<std::string> removed{added[0], added[2], added[3]};
@@ -189,7 +206,55 @@ TEST(BlockEditJourney, RemovedAndMovedSecuritiesOfTheOwnBlockSurviveARestart)
     {
         MarketProgram again(MarketProgram::Folder::Callers);
         ASSERT_NE(again.StartPage(), nullptr) << "the program did not log in again";
-        EXPECT_TRUE(ShowOwnBlock({added[3], added[0], added[2]})) << "the own block after the restart";
+        ASSERT_TRUE(ShowOwnBlock({added[3], added[0], added[2]})) << "the own block after the restart";
+
+        // 从文件导入... on the block's report adds the file's securities to
+        // that block, not to "自选股".
+        ASSERT_TRUE(kx::ReplaceFileAtomically(imported, std::to_string(removedType) + " " + added[1] + "\r\n" +
+                                                            std::to_string(0x1201) + " 000001\r\n"));
+        ChooseFromRowMenu(ActiveTable()->GetFixedRowCount(), u8"从文件导入");
+        EXPECT_EQ(OwnBlockFile(), (std::vector<std::string>{added[3], added[0], added[2], added[1], "000001"}));
+        EXPECT_FALSE(kx::FileExists(GetBlockFilePath("自选股"))) << "the import went to 自选股";
+    }
+    kx::RemoveFolderTree(GetSysPath(SysPathBlock));
+}
+
+// Several rows of the own block leave it at once: Ctrl and a click pick the
+// rows, "删除所选股票" of the page menu takes them out, and the next start
+// shows the rest.
+TEST(BlockEditJourney, TheSelectedRowsLeaveTheOwnBlockTogether)
+{
+    kxshelltest::ProgramFolderReset reset;
+    kx::RemoveFolderTree(GetSysPath(SysPathBlock));
+    std::vector<std::string> added;
+    {
+        MarketProgram program(MarketProgram::Folder::Callers);
+        ASSERT_NE(program.StartPage(), nullptr) << "the program did not log in";
+        added = AddFirstRowsToOwnBlock(5);
+        const int first = ActiveTable()->GetFixedRowCount();
+        ASSERT_TRUE(ShowOwnBlock(added)) << "F6 after adding";
+
+        const std::string removeSelected = reinterpret_cast<const char*>(u8"删除所选股票");
+        const auto offered = [&](const std::vector<std::string>& menu) {
+            return std::find(menu.begin(), menu.end(), removeSelected) != menu.end();
+        };
+        EXPECT_FALSE(offered(ChooseFromRowMenu(first, u8"\x01"))) << "offered for one row";
+        for (const int row : {first, first + 2, first + 3}) {
+            kxtest::KeyDown(ActiveTable()->m_hWnd, VK_CONTROL);
+            kxtest::Click(ActiveTable()->m_hWnd, CentreOf(row, ActiveTable()->GetFixedColumnCount()));
+            kxtest::KeyUp(ActiveTable()->m_hWnd, VK_CONTROL);
+        }
+        ASSERT_EQ(ActiveTable()->SelectedRows(), (std::vector<int>{first, first + 2, first + 3}));
+        // A right click on the last row picked keeps the rows picked.
+        EXPECT_TRUE(offered(ChooseFromRowMenu(first + 3, u8"删除所选股票")));
+        const std::vector<std::string> rest{added[1], added[4]};
+        EXPECT_TRUE(KxPumpMessagesUntil([&] { return ShownCodes() == rest; }, 5000)) << ShownCodes().size();
+        EXPECT_EQ(OwnBlockFile(), rest);
+    }
+    {
+        MarketProgram again(MarketProgram::Folder::Callers);
+        ASSERT_NE(again.StartPage(), nullptr) << "the program did not log in again";
+        EXPECT_TRUE(ShowOwnBlock({added[1], added[4]})) << "the own block after the restart";
     }
     kx::RemoveFolderTree(GetSysPath(SysPathBlock));
 }

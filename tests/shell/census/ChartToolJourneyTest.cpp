@@ -36,6 +36,7 @@
 #include <ViewCutPage.h>
 
 #include <GuiTestSupport.h>
+#include <MenuWalk.h>
 #include <ModalLoopDriver.h>
 
 #include <kxplat/ComboBox.h>
@@ -67,8 +68,6 @@ using kxshelltest::LibraryFormula;
 using kxshelltest::OpenChartPage;
 using kxshelltest::RunNamedPageCommand;
 
-constexpr UINT kGannSquareCommand = 30284;
-constexpr UINT kGannHexagonCommand = 30285;
 constexpr UINT kGannParametersCommand = 30290;
 // What the cost panel's settings button asks its page frame.
 constexpr UINT kCostPanelCommand = 30068;
@@ -119,14 +118,14 @@ TEST_F(ChartToolJourney, TheGannParameterCommandEditsTheSquareAndTheHexagon)
     CKxChildFrame* frame = KxFrame(chart->GetParentChildFrame());
     ASSERT_NE(frame, nullptr);
     struct Case {
-        UINT pageCommand;
+        const char* menuItem;
         const char* dialogClass;
         UINT priceEdit;
         const char* price;
     };
-    for (const Case& c : {Case{kGannSquareCommand, "CDlgGannSquareParam", 10295, "12.250"},
-                          Case{kGannHexagonCommand, "CDlgGannHexagon", 10036, "8.500"}}) {
-        frame->SendMessage(WM_COMMAND, c.pageCommand);
+    for (const Case& c : {Case{"江恩正方", "CDlgGannSquareParam", 10295, "12.250"},
+                          Case{"江恩六角", "CDlgGannHexagon", 10036, "8.500"}}) {
+        ASSERT_TRUE(kxframetest::ChooseFromMenuBar(*program.Program().Main(), {"分析", c.menuItem})) << c.menuItem;
         auto* page = dynamic_cast<CViewCutPage*>(frame->GetCurrentCutPage());
         ASSERT_NE(page, nullptr);
         auto* gann = dynamic_cast<CCutGannAnalysis*>(page->GetOwnCut(kCutGann));
@@ -368,7 +367,6 @@ TEST(ToolBarCustomiseJourney, TheTextOptionChosenInTheMainToolBarsCustomiseDialo
 namespace {
 
 constexpr UINT kOverlayPickerCommand = 30089;
-constexpr UINT kArbitrageCommand = 30268;
 // The arbitrage dialog's instruments and the second one's "选择品种".
 constexpr UINT kFirstInstrument = 10036;
 constexpr UINT kSecondInstrument = 10037;
@@ -542,15 +540,16 @@ ArbitrageOk PressArbitrageOk(CKxChildFrame& frame, const std::function<void(CTLF
                                      if (!result.closed)
                                          arbitrage->SendMessage(WM_COMMAND, IDCANCEL);
                                  });
-    frame.SendMessage(WM_COMMAND, kArbitrageCommand);
+    frame.ActivateFrame(-1);
+    EXPECT_TRUE(kxframetest::ChooseFromMenuBar(*DYNAMIC_DOWNCAST(CFrameWnd, AfxGetMainWnd()), {"分析", "套利分析"}));
     EXPECT_TRUE(open.Acted()) << "the arbitrage dialog did not open";
     return result;
 }
 
 // The second instrument as the user names it: "选择品种" makes it the target
-// and offers the futures contracts, of which this session has none, so OK
-// there leaves it empty; the keyboard wizard then names the security.
-// Its instrument text afterwards.
+// and offers the futures contracts, the quote connection's, so OK there
+// takes the first one listed; the keyboard wizard then names the security
+// instead. Its instrument text afterwards.
 std::string NameSecondInstrument(CTLFXdlg& arbitrage, const StockCode& security)
 {
     kxtest::ModalLoopDriver pick([] { return ActiveOf<CDlgSelectStock>() != nullptr; },
@@ -559,7 +558,7 @@ std::string NameSecondInstrument(CTLFXdlg& arbitrage, const StockCode& security)
     EXPECT_TRUE(pick.Acted()) << "选择品种 opened no picker";
     std::string named;
     arbitrage.GetDlgItemText(kSecondInstrument, named);
-    EXPECT_EQ(named, "") << "OK over the empty picker chose an instrument";
+    EXPECT_NE(named.find(" - "), std::string::npos) << "OK over the picker chose no futures contract: " << named;
     DragDataRecord answer;  // the wizard's answer
     answer.stock = security;
     arbitrage.SendMessage(g_msgCompileDragData, 0, reinterpret_cast<LPARAM>(&answer));
@@ -585,7 +584,10 @@ CCutTechAnalysis* ChartOf(CKxChildFrame& frame)
 TEST_F(ChartToolMarketJourney, TheArbitrageDialogCompilesItsFormulaAndShowsTheSavedPageLaidOutFromItsGroup)
 {
     ForgetUserPage(kArbitragePage);
-    const StockCodeInfo& shown = *page->GetCurrentStock();
+    // 另存为 closes the page and opens it again, freeing its security's
+    // record with it: what the test needs of it is copied first.
+    const StockCode shownCode = page->GetCurrentStock()->code;
+    const std::string shownText = shownCode.GetCodeString() + " - " + page->GetCurrentStock()->GetName();
     const StockCode other{0x1101, {'6', '0', '0', '0', '0', '1'}};
     const StockCodeInfo* named = GetStock(&other, false);
     ASSERT_NE(named, nullptr);
@@ -599,9 +601,9 @@ TEST_F(ChartToolMarketJourney, TheArbitrageDialogCompilesItsFormulaAndShowsTheSa
         answer.stock = other;
         arbitrage.SendMessage(g_msgCompileDragData, 0, reinterpret_cast<LPARAM>(&answer));
         arbitrage.GetDlgItemText(kFirstInstrument, replaced);
-        second = NameSecondInstrument(arbitrage, shown.code);
+        second = NameSecondInstrument(arbitrage, shownCode);
     });
-    EXPECT_EQ(first, shown.code.GetCodeString() + " - " + shown.GetName());
+    EXPECT_EQ(first, shownText);
     EXPECT_EQ(replaced, named->code.GetCodeString() + " - " + named->GetName());
     EXPECT_EQ(second, first);
     EXPECT_EQ(newUser.boxes, std::vector<std::string>{"套利分析页面不存在！"});
@@ -655,7 +657,7 @@ TEST_F(ChartToolMarketJourney, TheArbitrageDialogCompilesItsFormulaAndShowsTheSa
     ASSERT_NE(arbitrageChart, nullptr) << "the page 套利分析 shows no chart";
     EXPECT_NE(arbitrageChart->LayoutText().find("TLFX"), std::string::npos) << arbitrageChart->LayoutText();
     ASSERT_NE(arbitrageChart->GetStock(), nullptr);
-    EXPECT_EQ(arbitrageChart->GetStock()->code, shown.code) << "the page does not show the first instrument";
+    EXPECT_EQ(arbitrageChart->GetStock()->code, shownCode) << "the page does not show the first instrument";
     EXPECT_TRUE(KxPumpMessagesUntil(
         [arbitrageChart] { return !arbitrageChart->Stocks().empty() && arbitrageChart->Stocks().front()->count > 10; },
         10000))

@@ -131,10 +131,14 @@ void MakeNewPage(CKxChildFrame& startPage, const std::string& name) { RunNamedPa
 
 CViewCutPage* OpenChartPage(int pageType, const char* code)
 {
+    return OpenChartPage(pageType, StockCode{0x1101, {code[0], code[1], code[2], code[3], code[4], code[5]}});
+}
+
+CViewCutPage* OpenChartPage(int pageType, const StockCode& code)
+{
     CKxChildFrame* frame = shellpages::OpenPageByType(-1, TRUE);
     auto* page = frame ? dynamic_cast<CViewCutPage*>(frame->GetCurrentCutPage()) : nullptr;
-    const StockCode wanted{0x1101, {code[0], code[1], code[2], code[3], code[4], code[5]}};
-    StockCodeInfo* stock = GetStock(&wanted, false);
+    StockCodeInfo* stock = GetStock(&code, false);
     if (!page || !stock)
         return nullptr;
     PageItem item{};

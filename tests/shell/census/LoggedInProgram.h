@@ -20,6 +20,7 @@
 
 class CKxChildFrame;
 class CViewCutPage;
+struct StockCode;
 
 namespace kxshelltest {
 
@@ -72,5 +73,7 @@ void MakeNewPage(CKxChildFrame& startPage, const std::string& name);
 // A new chart page of the type showing the Shanghai security; null when
 // the page or the security is missing.
 CViewCutPage* OpenChartPage(int pageType, const char* code);
+// The same for any security.
+CViewCutPage* OpenChartPage(int pageType, const StockCode& code);
 
 }  // namespace kxshelltest

@@ -2,6 +2,7 @@
 
 #include <KxChildFrame.h>
 
+#include <BrokerTable.h>
 #include <ClientStartup.h>
 #include <DefaultSettings.h>
 #include <PublicData.h>
@@ -26,7 +27,9 @@ kxtest::FixtureOptions SmallMarket()
 
 }  // namespace
 
-MarketProgram::MarketProgram(Folder folder) : m_site(SmallMarket())
+MarketProgram::MarketProgram(Folder folder) : MarketProgram(SmallMarket(), folder) {}
+
+MarketProgram::MarketProgram(const kxtest::FixtureOptions& market, Folder folder) : m_site(market)
 {
     if (folder == Folder::PerRun)
         m_reset.emplace();
@@ -34,10 +37,10 @@ MarketProgram::MarketProgram(Folder folder) : m_site(SmallMarket())
     if (!InstallDefaultSettings(kx::GetProgramFolder()))
         return;
     kx::DeleteFilePath(GetSysPath(SysPathSetting) + "Communication.ini");
-    m_server = std::make_unique<kxtest::QuoteServer>([this](kxtest::QuoteConnection& c) { m_site.Serve(c); });
-    if (kxtest::WriteFixtureServerSettings(m_server->port(), "本机演示") <= 0 ||
-        !kxtest::WriteBlockFiles(m_site.market(), GetSysPath(SysPathBlock)))
+    if (!StartServer() || !kxtest::WriteBlockFiles(m_site.market(), GetSysPath(SysPathBlock)) ||
+        !kxtest::WriteBrokerFile(GetSysPath(SysPathSetting) + "broker.ini"))
         return;
+    ReleaseBrokerTable(true);  // read again from the file just written
     ProgramSiteRecord() = SiteCommonRecord{};
     ResetClientStartupForTests();
     m_program = std::make_unique<ProgramUnderTest>();
@@ -45,7 +48,7 @@ MarketProgram::MarketProgram(Folder folder) : m_site(SmallMarket())
         return;
     // The first page logs in; the program opens its start page again once
     // the login's markets are known.
-    OpenStartPage();
+    OpenFirstWindows();
     const auto startPageShown = [] {
         const StockCode shanghai{0x1101, {'6', '0', '0', '0', '0', '0'}};
         const StockCode shenzhen{0x1201, {'0', '0', '0', '0', '0', '1'}};
@@ -55,6 +58,12 @@ MarketProgram::MarketProgram(Folder folder) : m_site(SmallMarket())
     if (KxPumpMessagesUntil(startPageShown, 20000))
         m_startPage = ActiveKxFrame(nullptr);
 
+}
+
+bool MarketProgram::StartServer()
+{
+    m_server = std::make_unique<kxtest::QuoteServer>([this](kxtest::QuoteConnection& c) { m_site.Serve(c); });
+    return kxtest::WriteFixtureServerSettings(m_server->port(), "本机演示") > 0;
 }
 
 MarketProgram::~MarketProgram()

@@ -22,6 +22,8 @@ public:
     // or the caller does, to start the program again over what a run left.
     enum class Folder { PerRun, Callers };
     explicit MarketProgram(Folder folder = Folder::PerRun);
+    // The same against a market of the caller's (its clock, its size).
+    explicit MarketProgram(const kxtest::FixtureOptions& market, Folder folder = Folder::PerRun);
     ~MarketProgram();
     MarketProgram(const MarketProgram&) = delete;
     MarketProgram& operator=(const MarketProgram&) = delete;
@@ -30,6 +32,10 @@ public:
     CKxChildFrame* StartPage() const { return m_startPage; }
     ProgramUnderTest& Program() { return *m_program; }
     const kxtest::SyntheticMarket& Market() const { return m_site.market(); }
+    // The site goes away (its connections drop), and comes back on a port of
+    // its own, which the settings name again, as a restarted site does.
+    void StopServer() { m_server.reset(); }
+    bool StartServer();
 
 private:
     std::optional<ProgramFolderReset> m_reset;

@@ -369,7 +369,7 @@ TEST(ProgramRestart, ASavedKLinePageReopensWithItsChart)
     const std::string name = "我的K线";
     ForgetUserPage(name);
     {
-        kxshelltest::LoggedInProgram first;
+        kxshelltest::LoggedInProgram first{kxshelltest::AfterTheCloseMarket()};
         ASSERT_NE(first.StartPage(), nullptr) << "the program did not log in";
         CViewCutPage* page = OpenChartPage(105, "600000");
         ASSERT_NE(page, nullptr);
@@ -377,7 +377,7 @@ TEST(ProgramRestart, ASavedKLinePageReopensWithItsChart)
         ASSERT_TRUE(kx::FileExists(GetPageFilePath(name))) << "Save As wrote no page file";
         first.KeepSettingsAfterClose();
     }
-    kxshelltest::LoggedInProgram second;
+    kxshelltest::LoggedInProgram second{kxshelltest::AfterTheCloseMarket()};
     ASSERT_NE(second.StartPage(), nullptr) << "the program did not log in again";
     CKxChildFrame* again = shellpages::OpenSavedPage(name, TRUE);
     ASSERT_NE(again, nullptr) << "the saved page did not open after the restart";
@@ -392,6 +392,11 @@ TEST(ProgramRestart, ASavedKLinePageReopensWithItsChart)
     ASSERT_NE(page->GetCurrentStock(), nullptr);
     EXPECT_EQ(page->GetCurrentStock()->code.GetCodeString(), "600000");
     EXPECT_GE(KLinePanes(*page, *cut), 3u);
+    // The synthetic market answers the reopened page's requests: its bars come.
+    ASSERT_TRUE(KxPumpMessagesUntil([cut] { return !cut->Stocks().empty() && cut->Stocks().front()->count > 10; },
+                                    15000))
+        << "the reopened page received no bars";
+    page->UpdateWindow();
     kxshelltest::SaveWindowPicture(page->m_hWnd, "kline-page-reopened.png");
     ForgetUserPage(name);
 }

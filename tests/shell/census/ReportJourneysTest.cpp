@@ -2,6 +2,7 @@
 // start-up against the synthetic market (the analysis runs after the close,
 // over the day bars an earlier download left): what a user reaches from the
 // menus and keys, with nothing of the program replaced.
+#include "JourneyInput.h"
 #include "LoggedInProgram.h"
 #include "MarketProgram.h"
 #include "ShellTestSupport.h"
@@ -33,6 +34,7 @@
 #include <ViewCutPage.h>
 
 #include <kxplat/CommonDialog.h>
+#include <kxplat/DateTime.h>
 #include <kxplat/FileSystem.h>
 #include <kxplat/MessageLoop.h>
 #include <kxplat/Profile.h>
@@ -119,7 +121,7 @@ TEST_F(ReportJourney, EveryAnalysisReportRowShowsItsReport)
             auto* view = dynamic_cast<CKxBaseView*>(ActiveCutPage());
             CViewBar* bar = view ? view->GetToolBar() : nullptr;
             EXPECT_TRUE(bar && bar->Window()->IsWindowVisible()) << "the tool bar is hidden";
-            EXPECT_EQ(BarCaption(kBarRangeCaption), "股票:上证A股,深证A股");
+            EXPECT_EQ(BarCaption(kBarRangeCaption), "股票:上证Ａ股,深证Ａ股");
             EXPECT_EQ(BarCaption(kBarPeriodCaption).rfind("时间：", 0), 0u) << BarCaption(kBarPeriodCaption);
         }
     }
@@ -335,7 +337,7 @@ TEST_F(AnalysisReportJourney, TheStrengthReportAndTheIndicatorRankingFillFromThe
     ASSERT_TRUE(RunEnds(report, shares)) << "the strength report shows "
                                                 << (report ? RowCodes(*report).size() : 0) << " of "
                                                 << shares.size() << " shares";
-    EXPECT_EQ(BarCaption(kBarRangeCaption), "股票:上证A股,深证A股");
+    EXPECT_EQ(BarCaption(kBarRangeCaption), "股票:上证Ａ股,深证Ａ股");
     EXPECT_EQ(BarCaption(kBarPeriodCaption), "时间：2024年01月04日") << "the weekday before the market's date";
     // The turnover columns stay empty: the store holds no capital figures.
     for (const char* title : {"3日强度(%)", "60日强度(%)", "当日涨跌(%)", "20日涨跌(%)"})
@@ -369,9 +371,119 @@ TEST_F(AnalysisReportJourney, TheStrengthReportAndTheIndicatorRankingFillFromThe
     ASSERT_TRUE(PickWithCommand(kAddIndicatorCommand, macd)) << "adding asked for no indicator";
     ASSERT_TRUE(RunEnds(report, shares));
     EXPECT_EQ(BarCaption(kBarIndicatorCaption), "指标:MA,MACD");
-    EXPECT_EQ(BarCaption(kBarRangeCaption), "股票:上证A股,深证A股");
+    EXPECT_EQ(BarCaption(kBarRangeCaption), "股票:上证Ａ股,深证Ａ股");
     for (const char* output : {"MA", "MACD"})
         EXPECT_TRUE(ColumnFilled(*report, ColumnTitled(*report, output))) << output;
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
+// The period ranking dialog as the user fills it: the dates, a measure, the
+// Shanghai A shares as the range; OK.
+constexpr UINT kPeriodStart = 1781, kPeriodEnd = 1782, kPeriodTurnover = 1878, kPeriodUser = 1164,
+               kPeriodChooseRange = 1654;
+
+void ClickButtonOf(CWnd& dialog, UINT id)
+{
+    CWnd* button = dialog.GetDlgItem(int(id));
+    ASSERT_NE(button, nullptr) << id;
+    CRect area;
+    button->GetClientRect(&area);
+    kxtest::Click(button->m_hWnd, area.CenterPoint());
+}
+
+void SetDate(CWnd& dialog, UINT id, WORD year, WORD month, WORD day)
+{
+    auto* picker = dynamic_cast<CDateTimeCtrl*>(dialog.GetDlgItem(int(id)));
+    ASSERT_NE(picker, nullptr) << id;
+    SYSTEMTIME time{};
+    time.wYear = year, time.wMonth = month, time.wDay = day;
+    picker->SetTime(&time);
+}
+
+// Ticks the range dialog's market of that name alone and keeps it.
+void TickRange(const std::string& market)
+{
+    auto* range = dynamic_cast<CDlgSelectRange*>(CWnd::GetActiveWindow());
+    ASSERT_NE(range, nullptr);
+    bool found = false;
+    for (int row = 0; row < range->m_rangeList.GetItemCount(); ++row) {
+        LVITEM tick{};
+        tick.mask = LVIF_IMAGE;
+        tick.iItem = row;
+        tick.iImage = range->m_rangeList.GetItemText(row, 0) == market ? 1 : 0;
+        found = found || tick.iImage == 1;
+        range->m_rangeList.SetItem(&tick);
+    }
+    EXPECT_TRUE(found) << market;
+    range->SendMessage(WM_COMMAND, IDOK);
+}
+
+// 分析→区间分析→区间分析报表 ranks over what the user set in "阶段排序":
+// its dates, its range and its measure, or the formula picked for
+// "用户自定义".
+TEST_F(AnalysisReportJourney, ThePeriodRankingReportRanksOverTheDialogsSettings)
+{
+    const kxshelltest::StoredDayBars store(program.Site()->market());
+    ASSERT_TRUE(store.Written());
+    const kxtest::SyntheticSubMarket* shanghaiA = nullptr;
+    for (const kxtest::SyntheticMarketGroup& group : program.Site()->market().Groups())
+        for (const kxtest::SyntheticSubMarket& sub : group.subMarkets)
+            if (sub.marketType == 0x1101)
+                shanghaiA = &sub;
+    ASSERT_NE(shanghaiA, nullptr);
+    const kxtest::SyntheticSubMarket& shanghai = *shanghaiA;
+    std::set<std::string> shanghaiShares;
+    for (const kxtest::SyntheticSecurity* share : store.Shares())
+        if (share->code.marketType == shanghai.marketType)
+            shanghaiShares.insert(share->code.GetCodeString());
+    const auto rank = [&](UINT measure, CExpression* formula) {
+        bool ranged = false, picked = formula == nullptr;
+        kxtest::ModalLoopDriver dialog([] { return ActiveWindowTitled("阶段排序") != nullptr; }, [&] {
+            CWnd* sort = ActiveWindowTitled("阶段排序");
+            SetDate(*sort, kPeriodStart, 2023, 11, 1);
+            SetDate(*sort, kPeriodEnd, 2024, 1, 4);
+            if (formula) {
+                kxtest::ModalLoopDriver picker([] { return ActivePicker() != nullptr; },
+                                               [formula] { EXPECT_TRUE(kxshelltest::ChooseInPicker(formula)); });
+                ClickButtonOf(*sort, measure);
+                picked = picker.Acted();
+            } else {
+                ClickButtonOf(*sort, measure);
+            }
+            kxtest::ModalLoopDriver range([] { return dynamic_cast<CDlgSelectRange*>(CWnd::GetActiveWindow()); },
+                                          [&] { TickRange(shanghai.name); });
+            ClickButtonOf(*sort, kPeriodChooseRange);
+            ranged = range.Acted();
+            sort->SendMessage(WM_COMMAND, IDOK);
+        });
+        EXPECT_TRUE(kxshelltest::ChooseFromMenuBar({"分析", "区间分析", "区间分析报表"}));
+        KxPumpMessagesUntil([&] { return dialog.Acted(); }, 10000);
+        EXPECT_TRUE(dialog.Acted()) << "区间分析报表 opened no period ranking";
+        EXPECT_TRUE(ranged) << "选择范围 opened no range dialog";
+        EXPECT_TRUE(picked) << "用户自定义 opened no indicator picker";
+    };
+
+    rank(kPeriodTurnover, nullptr);
+    CGridReportAnalysisBase* report = nullptr;
+    ASSERT_TRUE(RunEnds(report, shanghaiShares)) << "the ranking shows " << (report ? RowCodes(*report).size() : 0)
+                                                 << " of " << shanghaiShares.size() << " Shanghai shares; "
+                                                 << BarCaption(kBarRangeCaption) << " " << BarCaption(kBarPeriodCaption);
+    EXPECT_EQ(BarCaption(kBarRangeCaption), "股票:" + shanghai.name);
+    EXPECT_NE(BarCaption(kBarPeriodCaption).find("2023年11月1日"), std::string::npos) << BarCaption(kBarPeriodCaption);
+    EXPECT_NE(BarCaption(kBarPeriodCaption).find("2024年01月04日"), std::string::npos) << BarCaption(kBarPeriodCaption);
+    // The ranking figure comes first after the share's number, code and name.
+    const int first = ColumnTitled(*report, "名称") + 1;
+    EXPECT_EQ(report->GetItemText(0, first).rfind("换手", 0), 0u) << report->GetItemText(0, first);
+    kxshelltest::SaveWindowPicture(program.Program().Main()->m_hWnd, "period-ranking.png");
+
+    CExpression* average = LibraryFormula("MA");
+    ASSERT_NE(average, nullptr);
+    rank(kPeriodUser, average);
+    ASSERT_TRUE(RunEnds(report, shanghaiShares));
+    EXPECT_EQ(report->GetItemText(0, first).rfind("MA", 0), 0u) << report->GetItemText(0, first);
+    EXPECT_TRUE(ColumnFilled(*report, first)) << "the shares ranked by the formula";
+    EXPECT_EQ(BarCaption(kBarRangeCaption), "股票:" + shanghai.name);
+    kxshelltest::SaveWindowPicture(program.Program().Main()->m_hWnd, "period-ranking-formula.png");
     EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 

@@ -72,17 +72,18 @@ protected:
 
 TEST_F(TableKeysJourney, MinusTurnsThePagesAndFunctionKeysOpenPagesThatEscLeaves)
 {
+    // The report shows its rows a page at a time: the top row's security tells the page.
     const int first = report->GetFixedRowCount();
     ClickRow(first);
-    const int top = report->GetTopLeftNonFixedCell().row;
+    const StockCodeInfo* top = report->GetStockCell(first);
     Press(report, VK_SUBTRACT);
-    EXPECT_TRUE(KxPumpMessagesUntil([&] { return report->GetTopLeftNonFixedCell().row > top; }, 5000))
+    EXPECT_TRUE(KxPumpMessagesUntil([&] { return report->GetStockCell(first) != top; }, 5000))
         << "the report did not turn its page by itself";
     Press(report, VK_SUBTRACT);
     KxPumpMessagesFor(50);
-    const int stopped = report->GetTopLeftNonFixedCell().row;
+    const StockCodeInfo* stopped = report->GetStockCell(first);
     KxPumpMessagesFor(1500);
-    EXPECT_EQ(report->GetTopLeftNonFixedCell().row, stopped) << "a second \"-\" stops the turning";
+    EXPECT_EQ(report->GetStockCell(first), stopped) << "a second \"-\" stops the turning";
 
     // The exchanges' index lead charts: page kinds 18 and 27.
     const struct {

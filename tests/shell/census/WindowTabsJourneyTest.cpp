@@ -97,6 +97,25 @@ TEST(WindowTabsJourney, EachOpenPageHasATabThatBringsItForwardAndTheSwitchHidesT
         report->SendMessage(WM_CLOSE);
         EXPECT_TRUE(KxPumpMessagesUntil([&] { return strip->TabCount() == 2; }, 3000));
 
+        // Ctrl+F4 closes the page in front; a click on another tab and then
+        // where its tab was, before the tabs' next refresh, finds it gone and
+        // lets the tabs catch up.
+        CRect startTab, madeTab;
+        ASSERT_TRUE(strip->Tabs().GetItemRect(0, &startTab));
+        ASSERT_TRUE(strip->Tabs().GetItemRect(1, &madeTab));
+        CWnd* pageView = made->GetCurrentCutPage();
+        ASSERT_NE(pageView, nullptr);
+        kxtest::KeyDown(pageView->m_hWnd, VK_CONTROL);
+        kxtest::KeyDown(pageView->m_hWnd, VK_F4);
+        // The keys come up over the main window: the page is gone.
+        kxtest::KeyUp(AfxGetMainWnd()->m_hWnd, VK_F4);
+        kxtest::KeyUp(AfxGetMainWnd()->m_hWnd, VK_CONTROL);
+        ASSERT_EQ(FindOpenPage(userPage), nullptr) << "Ctrl+F4 did not close the page";
+        kxtest::Click(strip->Tabs().m_hWnd, startTab.CenterPoint());
+        kxtest::Click(strip->Tabs().m_hWnd, madeTab.CenterPoint());
+        EXPECT_TRUE(KxPumpMessagesUntil([&] { return strip->TabCount() == 1; }, 3000));
+        EXPECT_EQ(ActivePage(), start);
+
         start->SendMessage(WM_COMMAND, kPageTabBarCommand);
         EXPECT_EQ(CTabManagerWnd::Current(), nullptr) << "the switch left the strip";
         first.KeepSettingsAfterClose();

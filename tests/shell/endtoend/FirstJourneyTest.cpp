@@ -44,7 +44,9 @@ namespace {
 using kxshelltest::ActiveCutPage;
 using kxshelltest::Click;
 using kxshelltest::Press;
+using kxshelltest::TypeAndConfirm;
 using kxshelltest::TableOf;
+using kxshelltest::TypeAndConfirm;
 
 // The active page's table once it lists securities, else null.
 CKxGridTable* TableWithRows()
@@ -56,49 +58,6 @@ CKxGridTable* TableWithRows()
 }
 
 std::string StockText(const StockCodeInfo* stock) { return stock ? stock->code.GetCodeString() : std::string(); }
-
-// Types the text as the user's keyboard does, into whichever window holds the
-// keyboard: the first character opens the keyboard wizard, whose input line
-// then has the focus.
-void Type(const std::string& text)
-{
-    for (const char ch : text) {
-        kxshelltest::TypeCharacter(ch);
-        KxPumpMessagesFor(50);
-    }
-}
-
-// The keyboard wizard's list beside its focused input line.
-CWnd* WizardList()
-{
-    constexpr UINT kWizardListId = 101;
-    CWnd* focus = CWnd::GetFocus();
-    CWnd* popup = focus ? focus->GetParent() : nullptr;
-    return popup ? popup->GetDlgItem(kWizardListId) : nullptr;
-}
-
-// Types the text into the wizard and confirms its first match with Enter
-// once the wizard's search has listed one.
-void TypeAndConfirm(const std::string& text)
-{
-    Type(text);
-    // The list is refilled by a search thread: its first line names the text
-    // once the search for all of it has run.
-    const std::string wanted = kx::ToUpperAscii(text);
-    EXPECT_TRUE(KxPumpMessagesUntil(
-        [&wanted] {
-            CWnd* list = WizardList();
-            if (!list || list->SendMessage(LB_GETCOUNT) <= 0)
-                return false;
-            std::string first(list->SendMessage(LB_GETTEXTLEN, 0), '\0');
-            list->SendMessage(LB_GETTEXT, 0, LPARAM(first.data()));
-            return first.find(wanted) != std::string::npos;
-        },
-        5000))
-        << "the wizard lists nothing for " << text;
-    if (CWnd* focus = CWnd::GetFocus())
-        Press(focus, VK_RETURN);
-}
 
 // A security whose pinyin initials no other security's initials begin with,
 // so that the wizard lists it first for them.
@@ -155,7 +114,7 @@ std::string UnpricedVisibleRows(CKxGridTable& grid, const kxtest::SyntheticMarke
     const int last = std::min(first + grid.GetVisibleRowCount(), grid.GetRowCount()) - 1;
     std::string wrong;
     for (int row = first; row <= last; ++row) {
-        const StockCodeInfo* stock = grid.GetRowStock(row);
+        const StockCodeInfo* stock = grid.GetStockCell(row);  // the row's security as shown
         const std::string shown = grid.GetItemText(row, priceColumn);
         if (!stock || shown != ClosingPriceText(market, *stock))
             wrong += kx::Format("%d %s %s/%s; ", row, StockText(stock).c_str(), shown.c_str(),
@@ -331,14 +290,15 @@ TEST(FirstJourney, EveryVisibleRowOfTheFullScreenStartPageIsPriced)
         << UnpricedVisibleRows(*grid, run.Market());
     kxshelltest::SaveWindowPicture(run.Program().Main()->m_hWnd, "journey-full-screen-start-page.png");
 
-    // Down past the last row on the screen scrolls the table a row at a time.
+    // Down past the last row on the screen shows the report's next page.
     RECT firstRect{};
     ASSERT_TRUE(grid->GetCellRect(grid->GetFixedRowCount(), 1, &firstRect));
     Click(grid, firstRect);
+    const StockCodeInfo* top = grid->GetStockCell(grid->GetFixedRowCount());
     const int onScreen = grid->GetVisibleRowCount();
     for (int row = 0; row < onScreen + 5; ++row)
         Press(grid, VK_DOWN);
-    ASSERT_GT(grid->GetRowAboveTop(), 0) << "the table did not scroll";
+    ASSERT_NE(grid->GetStockCell(grid->GetFixedRowCount()), top) << "the table did not page on";
     EXPECT_TRUE(KxPumpMessagesUntil([&] { return UnpricedVisibleRows(*grid, run.Market()).empty(); }, 10000))
         << UnpricedVisibleRows(*grid, run.Market());
 }

@@ -6,6 +6,7 @@
 #include "FrameTestSupport.h"
 #include "JourneyInput.h"
 #include "JourneySite.h"
+#include "MenuWalk.h"
 #include "ShellTestSupport.h"
 #include "StoredDayBars.h"
 
@@ -304,6 +305,11 @@ protected:
 
     // The menu command as the user chooses it from the main window's menu bar.
     void Choose(UINT command) { program.Main()->SendMessage(WM_COMMAND, command); }
+    // The item at the end of the path, clicked through the menu bar.
+    void ChooseFromMenus(const std::vector<std::string>& path)
+    {
+        EXPECT_TRUE(kxframetest::ChooseFromMenuBar(*program.Main(), path)) << path.back() << " is in no menu";
+    }
 
     // Enter on the start page's first row: that security's page in front.
     bool OpenFirstSecurity()
@@ -464,19 +470,18 @@ TEST_F(FormulaJourney, AWholeMarketSelectionWritesItsBlockAndShowsIt)
     EXPECT_EQ(found, expected);
     EXPECT_NE(LastSelectionRunText().find("MAWHOLE"), std::string::npos) << LastSelectionRunText();
 
-    // The block in front, in a report of its own.
-    CKxGridTable* grid = nullptr;
+    // The block in front, in a report of its own (its rows a page at a time).
+    std::vector<StockCodeInfo*> listed;
     ASSERT_TRUE(KxPumpMessagesUntil(
         [&] {
-            grid = TableOf(ActiveCutPage());
-            return grid && grid->GetRowCount() - grid->GetFixedRowCount() == int(expected.size());
+            CKxGridTable* grid = TableOf(ActiveCutPage());
+            return grid && grid->GetAllRowStocks(listed) == int(expected.size());
         },
         20000))
-        << "rows shown: " << (grid ? grid->GetRowCount() - grid->GetFixedRowCount() : -1);
+        << "rows listed: " << listed.size();
     std::set<std::string> shown;
-    for (int row = grid->GetFixedRowCount(); row < grid->GetRowCount(); ++row)
-        if (const StockCodeInfo* stock = grid->GetRowStock(row))
-            shown.insert(stock->code.GetCodeString());
+    for (const StockCodeInfo* stock : listed)
+        shown.insert(stock->code.GetCodeString());
     EXPECT_EQ(shown, expected);
     kx::DeleteFilePath(block);
 }
@@ -488,9 +493,9 @@ TEST_F(FormulaJourney, TheBlockAnalysisAndOptimiserMenusOpenTheirWindows)
     ASSERT_TRUE(OpenFirstSecurity());
 
     const struct {
-        UINT command;
+        std::vector<std::string> path;
         const char* caption;
-    } kMenus[] = {{30018, "板块分析"}, {30083, "交易优选"}};
+    } kMenus[] = {{{"分析", "板块分析"}, "板块分析"}, {{"功能", "交易系统优选"}, "交易优选"}};
     for (const auto& menu : kMenus) {
         bool shown = false;
         kxtest::ModalLoopDriver close([&] { return ActiveWindowTitled(menu.caption) != nullptr; },
@@ -498,13 +503,13 @@ TEST_F(FormulaJourney, TheBlockAnalysisAndOptimiserMenusOpenTheirWindows)
                                           shown = true;
                                           ActiveWindowTitled(menu.caption)->SendMessage(WM_COMMAND, IDCANCEL);
                                       });
-        Choose(menu.command);
+        ChooseFromMenus(menu.path);
         // A window without a modal loop of its own shows once the loop goes idle.
         if (!shown && KxPumpMessagesUntil([&] { return ActiveWindowTitled(menu.caption) != nullptr; }, 5000)) {
             shown = true;
             ActiveWindowTitled(menu.caption)->SendMessage(WM_CLOSE);
         }
-        EXPECT_TRUE(shown) << "menu " << menu.command;
+        EXPECT_TRUE(shown) << "menu " << menu.path.back();
     }
 }
 
@@ -522,7 +527,7 @@ TEST_F(FormulaJourney, BlockAnalysisComputesEveryBlockAndChartsOne)
     constexpr int kStart = 7036, kAdd = 7037, kList = 1104, kValueColumn = 2, kChartMembers = 7040;
     constexpr int kItemName = 1089, kItemFormula = 7051, kItemPick = 7053;
 
-    Choose(30018);
+    ChooseFromMenus({"分析", "板块分析"});
     CWnd* dialog = nullptr;
     ASSERT_TRUE(KxPumpMessagesUntil([&] { return (dialog = ActiveWindowTitled("板块分析")) != nullptr; }, 10000));
     auto* list = static_cast<CListCtrl*>(dialog->GetDlgItem(kList));
@@ -595,7 +600,7 @@ TEST_F(FormulaJourney, ANewIndicatorWrittenFromTheItemEditorBecomesItsFormula)
 {
     constexpr int kAdd = 7037, kItemFormula = 7051, kItemNew = 7054;
     constexpr int kEditorName = 1074, kEditorSave = 7056, kEditorView = 1026;
-    Choose(30018);
+    ChooseFromMenus({"分析", "板块分析"});
     CWnd* dialog = nullptr;
     ASSERT_TRUE(KxPumpMessagesUntil([&] { return (dialog = ActiveWindowTitled("板块分析")) != nullptr; }, 10000));
 
@@ -640,7 +645,7 @@ TEST_F(FormulaJourney, ANewIndicatorWrittenFromTheItemEditorBecomesItsFormula)
 TEST_F(FormulaJourney, TheBlockAnalysisHeaderMenuAddsAColumn)
 {
     constexpr int kList = 1104, kItemName = 1089, kItemFormula = 7051, kItemNew = 7054;
-    Choose(30018);
+    ChooseFromMenus({"分析", "板块分析"});
     CWnd* dialog = nullptr;
     ASSERT_TRUE(KxPumpMessagesUntil([&] { return (dialog = ActiveWindowTitled("板块分析")) != nullptr; }, 10000));
     auto* list = static_cast<CListCtrl*>(dialog->GetDlgItem(kList));
@@ -710,7 +715,7 @@ TEST_F(FormulaJourney, TheSystemTestRunsOnAGroupChosenOnTheModelPage)
                                          LVITEM tick{};
                                          tick.mask = LVIF_IMAGE;
                                          while (tick.iItem < list.GetItemCount() &&
-                                                list.GetItemText(tick.iItem, 0) != "上证A股")
+                                                list.GetItemText(tick.iItem, 0) != "上证Ａ股")
                                              ++tick.iItem;
                                          tick.iImage = 1;
                                          range->m_rangeList.SetItem(&tick);
@@ -742,7 +747,7 @@ TEST_F(FormulaJourney, TheSystemTestRunsOnAGroupChosenOnTheModelPage)
     }, 180000);
     Choose(30086);
     ASSERT_TRUE(driver.Acted()) << "the menu opened no system test";
-    EXPECT_EQ(groupNames, "上证A股");
+    EXPECT_EQ(groupNames, "上证Ａ股");
     ASSERT_TRUE(ran) << "no results" << (boxes.empty() ? std::string() : ": " + boxes.front());
     EXPECT_GT(groupSize, size_t(1000));
     // The whole group's line, then one per security: the group's and the

@@ -2,10 +2,21 @@
 // windows, and the page in front read back.
 #pragma once
 
+#include <kxplat/Frame.h>
 #include <kxplat/Window.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
+class CFrameWnd;
+class CCutRBottom;
+class CCutRMainManager;
+class CDrawRTable;
 class CKxGridTable;
+class QMenu;
 class CViewCutPage;
+class CViewRight;
 
 namespace kxshelltest {
 
@@ -13,6 +24,16 @@ namespace kxshelltest {
 CViewCutPage* ActiveCutPage();
 // The report table of a page, or null.
 CKxGridTable* TableOf(CViewCutPage* page);
+// The right-hand panel of the active chart page, its manager, the code of
+// the security it shows, and its lower tables; null or empty without them.
+CViewRight* RightPanel();
+CCutRMainManager* PanelManager();
+std::string PanelStock();
+CCutRBottom* PanelTables();
+// A cell of the panel's table holds the text.
+bool HoldsText(const CDrawRTable* table, const std::string& wanted);
+// The value the panel's quote table shows beside a row title.
+std::string PanelValue(const char* title);
 // A click with the left button at the middle of a rectangle of the window.
 void Click(CWnd* window, const RECT& at);
 // The key as the user types it: down and up to the focused window.
@@ -20,5 +41,30 @@ void Press(CWnd* window, UINT key);
 // A letter or digit key as the keyboard delivers it to the window that holds
 // the keyboard, which gets its key and character messages.
 void TypeCharacter(char ch);
+// Types the text as the user's keyboard does, into whichever window holds the
+// keyboard: the first character opens the keyboard wizard, whose input line
+// then has the focus.
+void Type(const std::string& text);
+// The keyboard wizard's list beside its focused input line, or null.
+CWnd* WizardList();
+// Types the text into the wizard and confirms its first match with Enter
+// once the wizard's search has listed one.
+void TypeAndConfirm(const std::string& text);
+// Clicks the main window's menu bar item of the first text and chooses the
+// items of the others (sub-menus, then a command) in its pop-ups, by their
+// texts without mnemonics or shortcuts. False when the bar has no such item.
+bool ChooseFromMenuBar(const std::vector<std::string>& path);
+// The user clicks the frame's menu-bar entry whose title begins with the
+// first text and walks its pop-ups by the keyboard, into each item whose
+// text begins with the next text, choosing the last (texts as the program
+// writes them, mnemonics and shortcuts left out). False, with every pop-up
+// closed, when an entry or item is missing or disabled.
+bool ChooseFromMenuBar(CFrameWnd& frame, const std::vector<std::string>& path);
+// The items (texts as the program writes them) of the pop-up that the last
+// item of the path opens, read with every pop-up closed again; empty when
+// an entry or item is missing.
+std::vector<std::string> MenuBarPopupItems(CFrameWnd& frame, const std::vector<std::string>& path);
+// The same in the pop-up menu the action opens (a right click, a button).
+bool ChooseFromPopup(const std::function<void()>& open, const std::vector<std::string>& path);
 
 }  // namespace kxshelltest

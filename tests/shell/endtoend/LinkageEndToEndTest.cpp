@@ -1,6 +1,7 @@
 // The A/B/H linkage window opened from the page frame's menu command: its
 // quote request reaches the loopback quote server through the real
 // communication library and the server's answer fills the price column.
+#include "MenuWalk.h"
 #include "ShellTestSupport.h"
 
 #include <DlgUniteAnalysis.h>
@@ -97,7 +98,7 @@ TEST(LinkageEndToEnd, TheServersQuotesFillThePriceColumn)
                                           "[0]\r\nA-Type=4353\r\nA-Code=600600\r\n"
                                           "[1]\r\nA-Type=4353\r\nA-Code=600000\r\n"));
 
-    page->SendMessage(WM_COMMAND, 30019);
+    ASSERT_TRUE(kxframetest::ChooseFromMenuBar(*program.Main(), {"报价", "联动分析"}));
     SharedAnalysisDialog* shared = ShowUniteAnalysisDialog(page);
     ASSERT_NE(shared, nullptr);
     auto& dialog = static_cast<CDlgUniteAnalysis&>(shared->Window());

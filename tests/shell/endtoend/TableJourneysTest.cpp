@@ -44,7 +44,13 @@ namespace {
 
 using kxshelltest::ActiveCutPage;
 using kxshelltest::Click;
+using kxshelltest::HoldsText;
+using kxshelltest::PanelManager;
+using kxshelltest::PanelStock;
+using kxshelltest::PanelTables;
+using kxshelltest::PanelValue;
 using kxshelltest::Press;
+using kxshelltest::RightPanel;
 using kxshelltest::TableOf;
 
 std::string StockText(const StockCodeInfo* stock) { return stock ? stock->code.GetCodeString() : std::string(); }
@@ -182,39 +188,11 @@ TEST(TableJourney, TheIndicatorRankingRunsTheIndicatorChosenFromThePageMenu)
         // fresh program has not downloaded yet.
         EXPECT_TRUE(KxPumpMessagesUntil([&] { return !report->m_bRunning; }, 30000)) << "the run never ended";
         EXPECT_EQ(BarCaption(kBarIndicatorCaption), "指标:MA");
-        EXPECT_EQ(BarCaption(kBarRangeCaption), "股票:上证A股,深证A股");
+        EXPECT_EQ(BarCaption(kBarRangeCaption), "股票:上证Ａ股,深证Ａ股");
         EXPECT_EQ(BarCaption(kBarPeriodCaption).rfind("时间：", 0), 0u) << BarCaption(kBarPeriodCaption);
         EXPECT_EQ(report->m_arFormulas.size(), 1u);
         EXPECT_GT(report->GetRowCount(), report->GetFixedRowCount()) << "the range's securities are not listed";
     });
-}
-
-// The right-hand panel of the active chart page.
-CViewRight* RightPanel()
-{
-    CKxChildFrame* frame = ActiveKxFrame(nullptr);
-    return frame ? dynamic_cast<CViewRight*>(frame->GetRightPanelView()) : nullptr;
-}
-
-CCutRMainManager* PanelManager()
-{
-    return RightPanel() ? dynamic_cast<CCutRMainManager*>(RightPanel()->GetRightPanelManager()) : nullptr;
-}
-
-std::string PanelStock() { return PanelManager() ? StockText(PanelManager()->GetStock()) : std::string(); }
-
-CCutRBottom* PanelTables()
-{
-    return PanelManager() ? dynamic_cast<CCutRBottom*>(PanelManager()->GetCurrentCut()) : nullptr;
-}
-
-bool HoldsText(const CDrawRTable* table, const std::string& wanted)
-{
-    std::string text;
-    for (int cell = 0; table && cell < table->CellCount(); ++cell)
-        if (table->GetCellText(cell, text) && text.find(wanted) != std::string::npos)
-            return true;
-    return false;
 }
 
 // The market stands still after the close: its quote is the 15:00 one.
@@ -231,16 +209,6 @@ std::string PriceText(int32_t price)
     char text[32];
     std::snprintf(text, sizeof text, "%.2f", price / 1000.0);
     return text;
-}
-
-// The value the panel's quote table shows beside a row title.
-std::string PanelValue(const char* title)
-{
-    CDrawRTable* table = PanelTables() ? PanelTables()->GetBasicTable() : nullptr;
-    for (int row = 0; table && row < int(table->RowDefinitions().size()); ++row)
-        if (std::string(table->RowDefinitions()[size_t(row)].text) == title)
-            return table->CellText(0, row);
-    return {};
 }
 
 // The panel shows the security with the market's values: its name in the

@@ -37,14 +37,25 @@ T ReadAt(std::string_view bytes, size_t offset)
     return value;
 }
 
-// Five price levels a tick apart around the latest price, with volumes
-// that thin out away from it.
+// A well-spread hash: the fixture's draws that follow from a seed.
+inline uint32_t Mix(uint32_t value)
+{
+    value ^= value >> 16;
+    value *= 0x7FEB352Du;
+    value ^= value >> 15;
+    value *= 0x846CA68Bu;
+    return value ^ (value >> 16);
+}
+
+// Five price levels a tick apart around the latest price, with volumes in
+// lots that thin out away from it; each side draws its volumes from bits
+// of its own, so that the book leans one way or the other.
 inline void FillBook(PriceVolume (&bid)[5], PriceVolume (&ask)[5], int32_t now, int32_t tick, uint32_t seed)
 {
+    const auto volume = [](uint32_t bits, int level) { return int32_t((bits & 0x3F) + 5) * (5 - level); };
     for (int level = 0; level < 5; ++level) {
-        const int32_t volume = int32_t(((seed >> (level * 3)) & 0x3F) + 5) * (5 - level);
-        bid[level] = {std::max(now - tick * (level + 1), tick), volume};
-        ask[level] = {now + tick * (level + 1), volume + 3};
+        bid[level] = {std::max(now - tick * (level + 1), tick), volume(seed >> (level * 3), level)};
+        ask[level] = {now + tick * (level + 1), volume((seed * 0x9E3779B1u) >> (level * 3 + 8), level)};
     }
 }
 

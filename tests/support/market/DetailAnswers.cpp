@@ -19,15 +19,6 @@ namespace {
 
 constexpr uint16_t kWholeDay = 0xFFF0;
 
-uint32_t Mix(uint32_t value)
-{
-    value ^= value >> 16;
-    value *= 0x7FEB352Du;
-    value ^= value >> 15;
-    value *= 0x846CA68Bu;
-    return value ^ (value >> 16);
-}
-
 #pragma pack(push, 1)
 struct StockSnapshot {
     int16_t minute;
@@ -139,24 +130,27 @@ std::string Snapshot(const SyntheticSecurity& security, const std::vector<Synthe
     default: {
         StockSnapshot snapshot{};
         snapshot.minute = int16_t(m);
-        snapshot.volume = at.volume / 100;
+        snapshot.lot = 100;
+        snapshot.volume = at.volume;
         snapshot.price = at.price;
         snapshot.prevClose = security.prevClose;
-        std::copy(std::begin(bid), std::end(bid), snapshot.bid);
-        std::copy(std::begin(ask), std::end(ask), snapshot.ask);
+        for (int level = 0; level < 5; ++level) {
+            snapshot.bid[level] = {bid[level].price, bid[level].volume * snapshot.lot};
+            snapshot.ask[level] = {ask[level].price, ask[level].volume * snapshot.lot};
+        }
         Append(bytes, snapshot);
         return bytes;
     }
     }
 }
 
-// The day's volume a minute record carries: lots, or for Hong Kong the
-// minute's own shares.
+// The day's volume a minute record carries, in the quote body's unit, or
+// for Hong Kong the minute's own shares.
 uint32_t RecordVolume(const SyntheticSecurity& security, const std::vector<SyntheticMinute>& path, int m)
 {
     if (security.kind == SecurityKind::HongKong)
         return path[size_t(m)].volume - (m > 0 ? path[size_t(m - 1)].volume : 0);
-    return path[size_t(m)].volume / 100;
+    return path[size_t(m)].volume;
 }
 
 // Figures of the share capital, by their place among the 39.
@@ -183,11 +177,6 @@ std::array<float, 39> FinanceFigures(const SyntheticMarket& market, const Synthe
     return figures;
 }
 
-bool HasFinanceReports(const SyntheticSecurity& security)
-{
-    return security.kind != SecurityKind::Index && security.kind != SecurityKind::Futures;
-}
-
 // "curfinance.fin" as a server transfers it: a 16-byte head, then per
 // security its code at 0 and the last year's 39 figures at 12.
 std::string FinanceTableTransfer(const SyntheticMarket& market)
@@ -196,7 +185,7 @@ std::string FinanceTableTransfer(const SyntheticMarket& market)
     std::string bytes(16, '\0');
     const int32_t lastYear = market.TradingDate() / 10000 - 1;
     for (const SyntheticSecurity& security : market.Securities()) {
-        if (!HasFinanceReports(security))
+        if (!IsCompanyShare(security))
             continue;
         std::string record(kRecord, '\0');
         Put(record, 0, security.code);
@@ -303,9 +292,9 @@ std::string MarketAnswers::HistoryMinuteAnswer(std::string_view request, int min
     BodyHead head{};
     if (today) {
         const MinuteQuote quote = m_market.QuoteAt(*security, last);
-        head = {quote.open, quote.high, quote.low, quote.now, quote.volume / 100};
+        head = {quote.open, quote.high, quote.low, quote.now, quote.volume};
     } else {
-        head = {past->open, past->high, past->low, past->close, past->volume};
+        head = {past->open, past->high, past->low, past->close, past->volume * 100};
     }
     const int32_t previousClose = today ? security->prevClose : past == bars.begin() ? past->open : (past - 1)->close;
     Put<int32_t>(answer, 16, today ? m_market.TradingDate() : past->date);
@@ -317,9 +306,70 @@ std::string MarketAnswers::HistoryMinuteAnswer(std::string_view request, int min
     return answer;
 }
 
+namespace {
+
+// The members' breadth at each minute of an index's day: how many stand
+// above and below their previous close, how many rose and fell in the
+// minute and with what volume, and their unweighted change.
+struct MinuteBreadth {
+    int16_t up = 0, down = 0, rising = 0, falling = 0;
+    int16_t unweighted = 0;  // the members' mean change, 1/10000 of the previous close
+    int32_t risingVolume = 0, fallingVolume = 0;  // lots
+};
+
+std::vector<MinuteBreadth> IndexBreadth(const SyntheticMarket& market, const SyntheticSecurity& index, int last)
+{
+    std::vector<MinuteBreadth> breadth(size_t(last + 1));
+    std::vector<double> change(size_t(last + 1), 0.0);
+    for (const uint32_t at : index.members) {
+        const SyntheticSecurity& member = market.Securities()[at];
+        const std::vector<SyntheticMinute>& path = market.DayPath(member);
+        for (int m = 0; m <= last; ++m) {
+            MinuteBreadth& minute = breadth[size_t(m)];
+            const int32_t price = path[size_t(m)].price;
+            const int32_t before = m > 0 ? path[size_t(m - 1)].price : member.prevClose;
+            const int32_t lots = int32_t((path[size_t(m)].volume - (m > 0 ? path[size_t(m - 1)].volume : 0)) / 100);
+            minute.up += price > member.prevClose;
+            minute.down += price < member.prevClose;
+            if (price > before)
+                ++minute.rising, minute.risingVolume += lots;
+            else if (price < before)
+                ++minute.falling, minute.fallingVolume += lots;
+            change[size_t(m)] += double(price) / member.prevClose - 1;
+        }
+    }
+    for (int m = 0; m <= last && !index.members.empty(); ++m)
+        breadth[size_t(m)].unweighted = int16_t(std::lround(change[size_t(m)] / double(index.members.size()) * 10000));
+    return breadth;
+}
+
+#pragma pack(push, 1)
+struct CountsMinute {  // 0x0702 (lead) and 0x0705 (long and short)
+    int32_t price;
+    uint32_t volume;
+    int16_t countA, countB, countC;
+    int16_t unused;
+};
+struct AdlMinute {
+    int32_t price;
+    uint32_t volume;
+    int32_t adl;
+};
+struct ForceMinute {
+    int32_t price;
+    uint32_t volume;
+    int32_t buy, sell;
+};
+#pragma pack(pop)
+static_assert(sizeof(CountsMinute) == 16 && sizeof(AdlMinute) == 12 && sizeof(ForceMinute) == 16);
+
+}  // namespace
+
 std::string MarketAnswers::IndexTrendAnswer(std::string_view request, int minute) const
 {
     constexpr size_t kCountAt = 96;
+    constexpr uint16_t kTrend = 0x0703, kLead = 0x0702, kAdl = 0x0704, kLongShort = 0x0705;
+    const uint16_t type = ReadAt<uint16_t>(request, 0);
     const SyntheticSecurity* security = request.size() >= 28 ? RequestedSecurity(request) : nullptr;
     if (!security)
         return EmptyAnswer(request);
@@ -327,17 +377,83 @@ std::string MarketAnswers::IndexTrendAnswer(std::string_view request, int minute
     const MinuteQuote quote = m_market.QuoteAt(*security, last);
     std::string answer(request.substr(0, kHeaderSize));
     answer.resize(kCountAt + 4, '\0');
+    // The head is read as the day (previous close, high, low) and, by the
+    // index panel, as the index's body from 16: latest, volume and amount too.
     Put<int32_t>(answer, 16, security->prevClose);
     Put<int32_t>(answer, 20, quote.high);
     Put<int32_t>(answer, 24, quote.low);
     Put<int32_t>(answer, 28, quote.now);
     Put<uint32_t>(answer, 32, quote.volume);
+    Put<float>(answer, 36, float(quote.amount / 100));
     Put<int16_t>(answer, kCountAt, int16_t(last + 1));
     const std::vector<SyntheticMinute>& path = m_market.DayPath(*security);
+    const std::vector<MinuteBreadth> breadth =
+        type == kTrend ? std::vector<MinuteBreadth>() : IndexBreadth(m_market, *security, last);
+    int32_t adl = 0;
     for (int m = 0; m <= last; ++m) {
-        Append<int32_t>(answer, path[size_t(m)].price);
-        Append<uint32_t>(answer, path[size_t(m)].volume / 100);
+        const int32_t price = path[size_t(m)].price;
+        const uint32_t volume = path[size_t(m)].volume;
+        if (type == kTrend) {
+            Append<int32_t>(answer, price);
+            Append<uint32_t>(answer, volume);
+            continue;
+        }
+        const MinuteBreadth& b = breadth[size_t(m)];
+        adl += b.rising - b.falling;
+        if (type == kLead)
+            Append(answer, CountsMinute{price, volume, b.unweighted, b.up, b.down, 0});
+        else if (type == kLongShort)
+            Append(answer, CountsMinute{price, volume, 0, b.rising, b.falling, 0});
+        else if (type == kAdl)
+            Append(answer, AdlMinute{price, volume, adl});
+        else
+            Append(answer, ForceMinute{price, volume, b.risingVolume, b.fallingVolume});
     }
+    return answer;
+}
+
+std::string MarketAnswers::RightValueAnswer(std::string_view request, int minute) const
+{
+#pragma pack(push, 1)
+    struct RightValues {
+        int32_t minutes;  // traded so far minus one
+        uint32_t volume;  // shares
+        float amount;     // yuan
+        int32_t price;
+        int32_t trades;
+        int32_t average[3];  // of the last 10, 20 and 50 days' closes
+        int32_t monthHigh, monthLow, yearHigh, yearLow;
+        int32_t unused;
+    };
+#pragma pack(pop)
+    static_assert(sizeof(RightValues) == 52);
+    const SyntheticSecurity* security = request.size() >= 28 ? RequestedSecurity(request) : nullptr;
+    if (!security)
+        return EmptyAnswer(request);
+    const int last = std::clamp(minute, 0, kTradingMinutes);
+    const MinuteQuote quote = m_market.QuoteAt(*security, last);
+    std::vector<DayRecord> days = m_market.DailyBars(*security);
+    days.push_back(m_market.TodayBar(*security, last));
+    RightValues values{last, quote.volume, float(quote.amount), quote.now,
+                       int32_t(m_market.TradesUpTo(*security, last)), {}, quote.high, quote.low, quote.high,
+                       quote.low, 0};
+    const int counts[] = {10, 20, 50};
+    for (size_t k = 0; k < std::size(counts); ++k) {
+        const size_t n = std::min(days.size(), size_t(counts[k]));
+        double sum = 0;
+        for (size_t i = days.size() - n; i < days.size(); ++i)
+            sum += days[i].close;
+        values.average[k] = int32_t(std::lround(sum / double(n)));
+    }
+    const int32_t monthAgo = AddDays(m_market.TradingDate(), -30), yearAgo = AddDays(m_market.TradingDate(), -365);
+    for (const DayRecord& day : days) {
+        if (day.date > monthAgo)
+            values.monthHigh = std::max(values.monthHigh, day.high), values.monthLow = std::min(values.monthLow, day.low);
+        if (day.date > yearAgo)
+            values.yearHigh = std::max(values.yearHigh, day.high), values.yearLow = std::min(values.yearLow, day.low);
+    }
+    std::string answer(request.substr(0, kHeaderSize));
+    Append(answer, values);
     return answer;
 }
 
@@ -406,7 +522,7 @@ std::string MarketAnswers::BrokerSeatAnswer(std::string_view request) const
 std::string MarketAnswers::FinanceAnswer(std::string_view request) const
 {
     const SyntheticSecurity* security = request.size() >= 28 ? RequestedSecurity(request) : nullptr;
-    if (!security || !HasFinanceReports(*security))
+    if (!security || !IsCompanyShare(*security))
         return EmptyAnswer(request);
     std::string answer(request.substr(0, kHeaderSize));
     Append<int16_t>(answer, int16_t(kHistoryYears));
@@ -430,7 +546,7 @@ bool WriteFinanceFile(const SyntheticMarket& market, const std::string& path)
     std::string bytes(kHead, '\0');
     const int32_t lastYear = market.TradingDate() / 10000 - 1;
     for (const SyntheticSecurity& security : market.Securities()) {
-        if (!HasFinanceReports(security))
+        if (!IsCompanyShare(security))
             continue;
         std::string record(kRecord, '\0');
         record.replace(kCodeAt, sizeof security.code.code,

@@ -83,10 +83,10 @@ void FixtureSite::Serve(QuoteConnection& connection)
         std::fprintf(m_options.requestLog, "quote-fixture: login of connection kind %d (%s)\n", marketKey,
                      RequestTypes(login.bytes.substr(kLoginKindAt)).c_str());
     connection.sendFrame(FixtureLoginAnswer(marketKey));
-    if (const std::string init = m_market.InitAnswerFor(marketKey); !init.empty())
+    if (const std::string init = m_market.InitAnswerFor(marketKey, m_clock.MinuteIndex()); !init.empty())
         connection.sendFrame(init, SendOptionsFor(init));
     if (marketKey == QuoteMarketKey)
-        for (const std::string& push : InfoPushesAfterLogin(m_market))
+        for (const std::string& push : InfoPushesAfterLogin(m_market, m_pageAddress))
             connection.sendFrame(push, SendOptionsFor(push));
     PushedCodes pushed;
     auto nextPush = std::chrono::steady_clock::now();
@@ -124,7 +124,7 @@ std::vector<std::string> FixtureSite::AnswersOf(const std::string& request, int 
 {
     const uint16_t type = kx::ReadAt<uint16_t>(request.data(), 0);
     if (type == 0x0101 || type == 0x0105) {
-        std::string init = m_market.InitAnswerFor(marketKey);
+        std::string init = m_market.InitAnswerFor(marketKey, m_clock.MinuteIndex());
         return init.empty() ? std::vector<std::string>{} : std::vector<std::string>{std::move(init)};
     }
     return m_answers.Answers(request, m_clock.MinuteIndex());

@@ -1,5 +1,5 @@
-// The quote fixture's site: every connection is logged in, told the
-// markets of its kind (the quote connection also its information pushes),
+// The quote fixture's site: every connection is logged in; the quote
+// connection is told every market and sent its information pushes,
 // answered from the request-type table and sent pushes
 // of the securities it subscribed to on the trading clock. Options for tests
 // and diagnosis log requests, answer slowly, send damaged answers or drop
@@ -41,6 +41,9 @@ public:
     void Serve(QuoteConnection& connection);
     // The trading clock runs on by the minutes at once.
     void MoveClockOn(int minutes) { m_clock.MoveOn(minutes); }
+    // The address of the page server that holds the headlines' pages; set
+    // before the first connection is served.
+    void SetPageAddress(const std::string& address) { m_pageAddress = address; }
 
 private:
     std::vector<std::string> AnswersOf(const std::string& request, int marketKey) const;
@@ -55,6 +58,7 @@ private:
     SyntheticMarket m_market;
     MarketAnswers m_answers;
     TradingClock m_clock;
+    std::string m_pageAddress;
 };
 
 }  // namespace kxtest

@@ -145,13 +145,14 @@ std::string ServerSettingsText()
     return "[实时解盘-263]\r\n" + std::to_string(kFixtureCommentaryChannel) + "=" + kFixtureCommentarySource + ";1\r\n";
 }
 
-// One section per headline; its first two values form the ticker's title.
-std::string NewsFileText()
+// One section per headline; its first two values form the ticker's title,
+// the third is its link.
+std::string NewsFileText(const std::string& pageAddress)
 {
     std::string text;
     for (int n = 0; n < kFixtureHeadlines; ++n)
         text += "[" + std::to_string(n + 1) + "]\r\n栏目=【" + kFixtureNewsColumn + "】\r\n标题=演示头条第" +
-                std::to_string(n + 1) + "条\r\n";
+                std::to_string(n + 1) + "条\r\n链接=" + HeadlineLink(pageAddress, n) + "\r\n";
     return text;
 }
 
@@ -249,9 +250,23 @@ std::string HeadlineTitle(int n)
     return std::string("【") + kFixtureNewsColumn + "】 演示头条第" + std::to_string(n + 1) + "条";
 }
 
-std::vector<std::string> InfoPushesAfterLogin(const SyntheticMarket& market)
+std::string HeadlinePath(int n) { return "/news/" + std::to_string(n + 1) + ".htm"; }
+
+std::string HeadlineLink(const std::string& pageAddress, int n)
 {
-    return {FileTransfer("serversetting.ini", ServerSettingsText()), FileTransfer(kFixtureNewsFile, NewsFileText()),
+    return (pageAddress.empty() ? std::string("http://127.0.0.1") : pageAddress) + HeadlinePath(n);
+}
+
+std::string HeadlinePage(int n)
+{
+    return "<html><head><meta charset=\"gbk\"><title>" + HeadlineTitle(n) + "</title></head><body><h3>" +
+           HeadlineTitle(n) + "</h3><p>本机演示站点的头条，由模板生成。</p></body></html>";
+}
+
+std::vector<std::string> InfoPushesAfterLogin(const SyntheticMarket& market, const std::string& pageAddress)
+{
+    return {FileTransfer("serversetting.ini", ServerSettingsText()),
+            FileTransfer(kFixtureNewsFile, NewsFileText(pageAddress)),
             InfoIndexAnswer(market, AnnouncementsRequest()), CommentaryPush(market.TradingDate())};
 }
 

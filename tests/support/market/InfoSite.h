@@ -52,13 +52,19 @@ bool IsInfoIndexRequest(std::string_view request);
 std::string InfoIndexAnswer(const SyntheticMarket& market, std::string_view request);
 // What the site pushes on the quote connection once it is logged in, in
 // order: the commentary sources ("serversetting.ini") and the ticker's news
-// ("dynnews.ini") as file transfers, the column's latest items as the
+// ("dynnews.ini", each headline with its link under the page address) as
+// file transfers, the column's latest items as the
 // announcements (a reverse index answer of the intraday path with requester
 // key 0x0502), and a commentary push of two items on the trading date, the
 // second a link that the commentary window offers to open.
-std::vector<std::string> InfoPushesAfterLogin(const SyntheticMarket& market);
-// The n-th headline of the news file.
+std::vector<std::string> InfoPushesAfterLogin(const SyntheticMarket& market, const std::string& pageAddress);
+// The n-th headline of the news file, its link and its page: under the
+// address of the site's page server, or of the loopback host where no page
+// server runs.
 std::string HeadlineTitle(int n);
+std::string HeadlineLink(const std::string& pageAddress, int n);
+std::string HeadlinePath(int n);
+std::string HeadlinePage(int n);
 // The title of the n-th newest mine item of a security (empty name: the column).
 std::string MineItemTitle(const std::string& securityName, int n);
 

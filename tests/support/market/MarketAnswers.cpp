@@ -32,12 +32,12 @@ constexpr RequestTypeEntry kRequestTypes[] = {
     {0x0202, "masked quote table", "masks at 16 and 20, int32 length at 24, code and masked body values from 28",
      Built},
     {0x0203, "server ranking page", "int16 count, int16 total, RealtimeRecords of one size", Built},
-    {0x0204, "combined ranking", "header, zero count", Empty},
-    {0x0205, "new combined ranking", "header, zero count", Empty},
+    {0x0204, "combined ranking", "mask, count, minutes at 16, 16-byte records per ranking from 24", Built},
+    {0x0205, "new combined ranking", "mask, count, minutes at 16, 16-byte records per ranking from 24", Built},
     {0x0209, "futures quote list", "header, zero count", Empty},
     {0x020C, "quote list extension", "header, zero count", Empty},
     {0x0301, "minute trend", "int16 count, common part, quote body, (price, volume) per minute from 156", Built},
-    {0x0302, "trend overlay", "header, zero count", Empty},
+    {0x0302, "trend overlay", "as 0x0301", Built},
     {0x0303, "buy-sell force", "header, zero count", Empty},
     {0x0304, "a day's minutes (history window, multi-day chart)",
      "day at 16, int16 count at 136, 20-byte minutes from 140", Built},
@@ -61,17 +61,17 @@ constexpr RequestTypeEntry kRequestTypes[] = {
     {0x0604, "ticks of a past day",
      "int32 count, 24-byte ticks of the day at 32 (all, or the wanted at 30 before the skip at 28)", Built},
     {0x0605, "index detail", "header, zero count", Empty},
-    {0x0606, "right-panel values", "header, zero count", Empty},
+    {0x0606, "right-panel values", "minute, volume, amount, price, trades, averages, highs and lows from 16", Built},
     {0x0607, "Hong Kong order book", "date at 20, int16 count at 24, 84-byte snapshots from 28", Built},
     {0x0608, "futures order book", "date at 20, int16 count at 24, 58-byte snapshots from 28", Built},
     {0x0609, "Hong Kong right-panel values", "header, zero count", Empty},
     {0x060A, "futures right-panel values", "header, zero count", Empty},
     {0x060B, "open interest", "header, zero count", Empty},
-    {0x0702, "market leading indicator", "header, zero count", Empty},
+    {0x0702, "market leading indicator", "as 0x0703, 16-byte minutes with the members' breadth", Built},
     {0x0703, "index trend", "previous close, high, low at 16, int16 count at 96, (price, volume) from 100", Built},
-    {0x0704, "market trend ADL", "header, zero count", Empty},
-    {0x0705, "market trend long-short", "header, zero count", Empty},
-    {0x0706, "market trend buy-sell force", "header, zero count", Empty},
+    {0x0704, "market trend ADL", "as 0x0703, 12-byte minutes with the ADL", Built},
+    {0x0705, "market trend long-short", "as 0x0703, 16-byte minutes with the rising and falling", Built},
+    {0x0706, "market trend buy-sell force", "as 0x0703, 16-byte minutes with the buying and selling", Built},
     {0x0800, "finance data", "header, zero count: no layout is given, the program reads none", Empty},
     {0x0801, "latest finance data", "header, zero count: no layout is given, the program reads none", Empty},
     {0x0802, "history finance data", "int16 count at 16, 160-byte reports from 20", Built},
@@ -84,7 +84,7 @@ constexpr RequestTypeEntry kRequestTypes[] = {
     {0x0A01, "common push of a code list", "int32 count, RealtimeRecord per code, pushed on the clock", Built},
     {0x0A02, "short push", "header, zero count", Empty},
     {0x0A03, "requested push", "int32 count, RealtimeRecord per code", Built},
-    {0x0A05, "broker push", "header, zero count", Empty},
+    {0x0A05, "broker push", "int32 count, per Hong Kong stock a 20-byte head and 8-byte broker items", Built},
     {0x0A06, "Hong Kong tick push", "header, zero count", Empty},
     {0x0A08, "commentary push", "header, zero count", Empty},
     {0x0B01, "finance report increments", "header, zero count", Empty},
@@ -103,6 +103,9 @@ std::string BodyBytes(const Body& body)
     return std::string(reinterpret_cast<const char*>(&body), sizeof body);
 }
 
+// An index counts its amount in hundreds of yuan.
+constexpr double kIndexAmountPerYuan = 0.01;
+
 std::string ClassBody(const SyntheticSecurity& security, const MinuteQuote& quote, int minute)
 {
     const uint32_t hands = quote.volume / 100;
@@ -111,8 +114,8 @@ std::string ClassBody(const SyntheticSecurity& security, const MinuteQuote& quot
     case SecurityKind::Index: {
         IndexRealtime body{};
         body.open = quote.open, body.high = quote.high, body.low = quote.low, body.now = quote.now;
-        body.volume = quote.volume;
-        body.amount = float(quote.amount);
+        body.volume = quote.volume;  // an index's path counts lots
+        body.amount = float(quote.amount * kIndexAmountPerYuan);
         body.totalBidVolume = int32_t(hands / 3);
         body.totalAskVolume = int32_t(hands / 4);
         return BodyBytes(body);
@@ -130,7 +133,36 @@ std::string ClassBody(const SyntheticSecurity& security, const MinuteQuote& quot
         }
         return BodyBytes(body);
     }
-    case SecurityKind::Futures: {
+    case SecurityKind::Forex: {
+        ForexRealtime body{};
+        body.open = quote.open, body.high = quote.high, body.low = quote.low, body.now = quote.now;
+        body.bidPrice = quote.now - 1, body.askPrice = quote.now + 1;
+        return BodyBytes(body);
+    }
+    case SecurityKind::QuoteClass6: {
+        Class6000Realtime body{};
+        body.open = quote.open, body.high = quote.high, body.low = quote.low, body.now = quote.now;
+        body.volume = quote.volume;
+        PriceVolume bid[5], ask[5];
+        FillBook(bid, ask, quote.now, TickOf(security), seed);
+        body.bidPrice = bid[0].price, body.bidVolume = bid[0].volume;
+        body.askPrice = ask[0].price, body.askVolume = ask[0].volume;
+        for (int level = 1; level < 5; ++level) {
+            body.bidLevels[level - 1].volume = uint16_t(bid[level].volume);
+            body.askLevels[level - 1].volume = uint16_t(ask[level].volume);
+        }
+        return BodyBytes(body);
+    }
+    case SecurityKind::QuoteClass7: {
+        Class7000Realtime body{};
+        body.open = quote.open, body.high = quote.high, body.low = quote.low, body.now = quote.now;
+        body.amount = float(quote.amount);
+        body.bidPrice = quote.now - TickOf(security), body.askPrice = quote.now + TickOf(security);
+        body.referencePrice = security.prevClose;
+        return BodyBytes(body);
+    }
+    case SecurityKind::Futures:
+    case SecurityKind::Foreign: {
         FuturesRealtime body{};
         body.open = quote.open, body.high = quote.high, body.low = quote.low, body.now = quote.now;
         body.volume = quote.volume;
@@ -167,7 +199,7 @@ struct Tick {
     uint8_t side;
     uint8_t second;
     int32_t price;
-    uint32_t volume;  // the day's, in lots
+    uint32_t volume;  // the day's, in the body's unit
     int32_t bid;
     int32_t ask;
     uint32_t trades;
@@ -175,23 +207,26 @@ struct Tick {
 #pragma pack(pop)
 static_assert(sizeof(Tick) == 24);
 
-// Two to five trades a minute stepping from the minute's first price to its
-// last, the day's volume shared out among them.
-std::vector<Tick> DayTicks(const SyntheticSecurity& security, const std::vector<SyntheticMinute>& path, int last)
+// The market's trades of each minute stepping from the minute's first price
+// to its last, the minute's volume shared out among them in whole lots.
+std::vector<Tick> DayTicks(const SyntheticMarket& market, const SyntheticSecurity& security,
+                           const std::vector<SyntheticMinute>& path, int last)
 {
     std::vector<Tick> ticks;
     const int32_t tick = security.kind == SecurityKind::Fund || security.kind == SecurityKind::Index ? 1 : 10;
+    const uint32_t lot = security.kind == SecurityKind::Index ? 1 : 100;
     uint32_t trades = 0;
     for (int m = 0; m <= last; ++m) {
         const SyntheticMinute& end = path[size_t(m)];
         const SyntheticMinute& start = path[size_t(std::max(m - 1, 0))];
-        const int k = m == 0 ? 1 : 2 + int((security.stream >> (m % 24)) % 4);
+        const int k = market.TradesInMinute(security, m);
+        const uint32_t minuteLots = (end.volume - start.volume) / lot;
         for (int j = 1; j <= k; ++j) {
             Tick trade{};
             trade.minuteIndex = uint16_t(m);
             trade.second = uint8_t(j * 59 / k);
             trade.price = j == k ? end.price : start.price + (end.price - start.price) * j / k / tick * tick;
-            trade.volume = (start.volume + uint32_t(uint64_t(end.volume - start.volume) * j / k)) / 100;
+            trade.volume = j == k ? end.volume : start.volume + uint32_t(uint64_t(minuteLots) * j / k) * lot;
             trade.side = uint8_t(trade.price >= start.price ? 1 : 2);
             trade.bid = trade.price - tick;
             trade.ask = trade.price + tick;
@@ -318,10 +353,12 @@ std::string MarketAnswers::QuoteRecord(const StockCode& code, int minute) const
     }
     const MinuteQuote quote = m_market.QuoteAt(*security, minute);
     const MinuteQuote before = m_market.QuoteAt(*security, minute - 1);
+    // Volumes in the body's own unit (shares; an index's lots), the outer
+    // part in whole lots so that outer and inner add up to the day's volume.
     common.minuteIndex = uint16_t(std::clamp(minute, 0, kTradingMinutes));
-    common.currentVolume = int32_t((quote.volume - before.volume) / 100);
-    common.outerVolume = int32_t(quote.volume / 100 * 52 / 100);
-    common.innerVolume = int32_t(quote.volume / 100) - common.outerVolume;
+    common.currentVolume = int32_t(quote.volume - before.volume);
+    common.outerVolume = int32_t(quote.volume / 100 * 52 / 100 * 100);
+    common.innerVolume = int32_t(quote.volume) - common.outerVolume;
     Append(record, common);
     record += ClassBody(*security, quote, minute);
     return record;
@@ -356,18 +393,95 @@ std::string MarketAnswers::QuoteTableAnswer(std::string_view request, int minute
 
 namespace {
 
-// The value a report field ranks a security by; the code's order otherwise.
-double RankValue(int field, const SyntheticSecurity& security, const MinuteQuote& quote)
+// What a ranking compares: the figures of a security's quote record, read
+// back from the record the table fills its row from.
+struct RankedQuote {
+    double open = 0, high = 0, low = 0, now = 0, volume = 0, amount = 0;
+    double current = 0, outer = 0, inner = 0;
+    double bidPrice = 0, bidVolume = 0, askPrice = 0, askVolume = 0, bidSum = 0, askSum = 0;
+};
+
+RankedQuote ReadRankedQuote(const SyntheticSecurity& security, std::string_view record)
 {
+    constexpr size_t kBodyAt = sizeof(RealtimeRecord);
+    const auto common = ReadAt<RealtimeCommon>(record, sizeof(StockCode));
+    RankedQuote q;
+    q.open = ReadAt<int32_t>(record, kBodyAt), q.high = ReadAt<int32_t>(record, kBodyAt + 4);
+    q.low = ReadAt<int32_t>(record, kBodyAt + 8), q.now = ReadAt<int32_t>(record, kBodyAt + 12);
+    q.current = common.currentVolume, q.outer = common.outerVolume, q.inner = common.innerVolume;
+    switch (security.kind) {
+    case SecurityKind::Forex: {
+        const auto body = ReadAt<ForexRealtime>(record, kBodyAt);
+        q.bidPrice = body.bidPrice, q.askPrice = body.askPrice;
+        break;
+    }
+    case SecurityKind::Futures:
+    case SecurityKind::Foreign: {
+        const auto body = ReadAt<FuturesRealtime>(record, kBodyAt);
+        q.volume = body.volume;
+        q.bidPrice = body.bidPrice, q.bidVolume = q.bidSum = body.bidVolume;
+        q.askPrice = body.askPrice, q.askVolume = q.askSum = body.askVolume;
+        break;
+    }
+    case SecurityKind::HongKong: {
+        const auto body = ReadAt<HKRealtime>(record, kBodyAt);
+        q.volume = body.volume, q.amount = body.amount;
+        q.bidPrice = body.bidPrice, q.bidVolume = body.bidVolume[0];
+        q.askPrice = body.askPrice, q.askVolume = body.askVolume[0];
+        for (int level = 0; level < 5; ++level)
+            q.bidSum += body.bidVolume[level], q.askSum += body.askVolume[level];
+        break;
+    }
+    case SecurityKind::Index: {
+        const auto body = ReadAt<IndexRealtime>(record, kBodyAt);
+        q.volume = body.volume, q.amount = body.amount;
+        q.bidSum = q.bidVolume = body.totalBidVolume, q.askSum = q.askVolume = body.totalAskVolume;
+        break;
+    }
+    case SecurityKind::QuoteClass6:
+    case SecurityKind::QuoteClass7:
+        break;
+    default: {
+        const auto body = ReadAt<StockRealtime>(record, kBodyAt);
+        q.volume = body.volume, q.amount = body.amount;
+        q.bidPrice = body.bid[0].price, q.bidVolume = body.bid[0].volume;
+        q.askPrice = body.ask[0].price, q.askVolume = body.ask[0].volume;
+        for (int level = 0; level < 5; ++level)
+            q.bidSum += body.bid[level].volume, q.askSum += body.ask[level].volume;
+        break;
+    }
+    }
+    return q;
+}
+
+// The value a report field ranks a security by; a field the market holds no
+// figure for ranks every security alike, so they come in code order.
+double RankValue(int field, const SyntheticMarket& market, const SyntheticSecurity& security, const RankedQuote& q)
+{
+    const double prev = security.prevClose;
+    const auto ratio = [](double part, double whole) { return whole != 0 ? part / whole : 0; };
     switch (field) {
-    case 10048: return quote.open;
-    case 10049: return quote.now;
-    case 10051: return quote.volume;
-    case 10053: return quote.high;
-    case 10054: return quote.low;
-    case 10057: return security.prevClose > 0 ? double(quote.now) / security.prevClose : 0;
-    case 10059: return security.prevClose;
-    case 10067: return quote.amount;
+    case 10048: case 10154: return q.open;
+    case 10049: case 10170: return q.now;
+    case 10050: case 10177: return q.now ? q.now - prev : 0;
+    case 10051: case 10171: return q.volume;
+    case 10052: case 10175: return q.current;
+    case 10053: case 10156: return q.high;
+    case 10054: case 10157: return q.low;
+    case 10055: case 10061: case 10158: return q.bidPrice;
+    case 10056: case 10063: case 10159: return q.askPrice;
+    case 10057: case 10178: return q.now ? ratio(q.now - prev, prev) : 0;
+    case 10059: case 10155: return prev;
+    case 10062: case 10160: return q.bidVolume;
+    case 10064: case 10161: return q.askVolume;
+    case 10065: return q.inner;
+    case 10066: return q.outer;
+    case 10067: return q.amount;
+    case 10069: return ratio(q.amount, q.volume);
+    case 10070: return ratio(q.high - q.low, prev);
+    case 10071: return ratio(q.bidSum - q.askSum, q.bidSum + q.askSum);
+    case 10072: return q.bidSum - q.askSum;
+    case 10122: return ratio(q.volume, market.TradableCapital(security));
     default: return 0;
     }
 }
@@ -410,8 +524,10 @@ std::string MarketAnswers::RankingAnswer(std::string_view request, int minute) c
 
     const std::vector<const SyntheticSecurity*> listed = SelectedSecurities(m_market, request, marketCode, 32, kListAt);
     std::vector<std::pair<double, const SyntheticSecurity*>> ranked;
-    for (const SyntheticSecurity* security : listed)
-        ranked.emplace_back(RankValue(field, *security, m_market.QuoteAt(*security, minute)), security);
+    for (const SyntheticSecurity* security : listed) {
+        const RankedQuote quote = ReadRankedQuote(*security, QuoteRecord(security->code, minute));
+        ranked.emplace_back(RankValue(field, m_market, *security, quote), security);
+    }
     std::stable_sort(ranked.begin(), ranked.end(), [descending](const auto& a, const auto& b) {
         if (a.first != b.first)
             return descending ? a.first > b.first : a.first < b.first;
@@ -505,7 +621,7 @@ std::string MarketAnswers::TickAnswer(std::string_view request, int minute) cons
         path = m_market.PastDayPath(*security, *bar);
         last = kTradingMinutes;
     }
-    std::vector<Tick> ticks = DayTicks(*security, path, last);
+    std::vector<Tick> ticks = DayTicks(m_market, *security, path, last);
     if (type == 0x0603) {
         const size_t wanted = request.size() >= 30 ? ReadAt<uint16_t>(request, 28) : 0;
         ticks.erase(ticks.begin(), ticks.end() - std::ptrdiff_t(std::min(wanted, ticks.size())));
@@ -550,7 +666,7 @@ std::string MarketAnswers::MinuteTrendAnswer(std::string_view request, int minut
     for (int m = 0; m <= last; ++m) {
         const uint32_t volume = path[size_t(m)].volume - (ownVolume && m > 0 ? path[size_t(m - 1)].volume : 0);
         Append<int32_t>(answer, path[size_t(m)].price);
-        Append<uint32_t>(answer, volume / 100);
+        Append<uint32_t>(answer, volume);
     }
     return answer;
 }
@@ -563,12 +679,15 @@ std::vector<DayRecord> MarketAnswers::KLineSeries(const SyntheticSecurity& secur
     const std::vector<DayRecord>& days = m_market.DailyBars(security);
     std::vector<DayRecord> bars;
     if (dataKind == kDayKind || (dataKind != kMinuteKind && dataKind != kOneMinuteKind)) {
-        for (const DayRecord& day : days) {
+        // The trading day so far is the newest bar, so that pushes update it.
+        const auto add = [&](const DayRecord& day) {
             if (!bars.empty() && GroupOf(bars.back().date, period) == GroupOf(day.date, period))
                 Merge(bars.back(), day);
             else
                 bars.push_back(day);
-        }
+        };
+        std::for_each(days.begin(), days.end(), add);
+        add(m_market.TodayBar(security, minute));
         return bars;
     }
     const int n = dataKind == kOneMinuteKind ? 1 : std::max<int>(period, 1) * 5;
@@ -674,7 +793,7 @@ std::string MarketAnswers::Answer(std::string_view request, int minute) const
         return QuoteTableAnswer(request, minute);
     if (type == kKLineType)
         return KLineAnswer(request, minute);
-    if (type == kMinuteTrendType)
+    if (type == kMinuteTrendType || type == kOverlayTrendType)
         return MinuteTrendAnswer(request, minute);
     if (type == 0x0305 || type == 0x0601 || type == 0x0603 || type == 0x0604)
         return TickAnswer(request, minute);
@@ -682,12 +801,18 @@ std::string MarketAnswers::Answer(std::string_view request, int minute) const
         return OrderBookAnswer(request, minute);
     if (type == 0x0304 || type == 0x0309)
         return HistoryMinuteAnswer(request, minute);
-    if (type == 0x0703)
+    if (type >= 0x0702 && type <= 0x0706)
         return IndexTrendAnswer(request, minute);
+    if (type == 0x0606)
+        return RightValueAnswer(request, minute);
     if (type == 0x0901)
         return BigOrderAnswer(request, minute);
     if (type == 0x0805)
         return BrokerSeatAnswer(request);
+    if (type == 0x0204 || type == 0x0205)
+        return CombinedRankingAnswer(request, minute);
+    if (type == 0x0A05)
+        return BrokerQueueAnswer(request, minute);
     if (type == 0x0802)
         return FinanceAnswer(request);
     if (type == 0x0505)

@@ -39,6 +39,8 @@ constexpr uint16_t kRequestedPushType = 0x0A03;
 constexpr uint16_t kCombinedType = 0x8FFE;
 constexpr uint16_t kKLineType = 0x0402;
 constexpr uint16_t kMinuteTrendType = 0x0301;
+// An overlaid security's minutes, answered as its own minute trend.
+constexpr uint16_t kOverlayTrendType = 0x0302;
 constexpr uint16_t kRankingType = 0x0203;
 constexpr uint16_t kMaskedQuoteTableType = 0x0202;
 
@@ -85,20 +87,20 @@ public:
     std::string QuoteTableAnswer(std::string_view request, int minute) const;
     // Today's minutes (0x0301): the request's header, int16 count at 16, the
     // common part at 20, the quote body at 44 (112 bytes held), then per
-    // minute from 156 its price and the day's volume so far in lots (Hong
-    // Kong: the minute's own volume), from the open to the minute.
+    // minute from 156 its price and the day's volume so far in the body's
+    // unit (Hong Kong: the minute's own volume), from the open to the minute.
     std::string MinuteTrendAnswer(std::string_view request, int minute) const;
     // Ticks of the day up to the minute (0x0601: all; 0x0603: the last n
     // asked at 28; 0x0305: the tick chart with the common part at 16, the
     // quote body at 40 and the count at 152): int32 count, 24-byte ticks
-    // (minute index, side, second, price, day volume in lots, bid, ask,
-    // trades so far).
+    // (minute index, side, second, price, day volume in the body's unit,
+    // bid, ask, trades so far).
     std::string TickAnswer(std::string_view request, int minute) const;
     // Order book snapshots, one a minute, the last n asked at 30 or with
     // 0xFFF0 at 16 the whole day, from 28 after the request's header and the
     // date at 20: 0x0602 a Shanghai or Shenzhen security, int32 count at 24,
     // 96-byte snapshots (minute, lot, day volume, price, previous close,
-    // five bids, five asks); 0x0607 Hong Kong, int16 count at 24, 84 bytes
+    // five bids, five asks; volumes in shares); 0x0607 Hong Kong, int16 count at 24, 84 bytes
     // (minute, lot, day volume in shares, price, best bid and ask, five bid
     // and five ask volumes); 0x0608 futures, int16 count at 24, 58 bytes
     // (minute, day volume, price, open interest, level-one bid and ask, the
@@ -108,13 +110,25 @@ public:
     // at 28 is 0 for today up to the minute, -n the n-th trading day back,
     // or a date. From 16 the day (date, previous close, the quote body's
     // open, high, low, latest and volume), int16 count at 136, from 140
-    // 20-byte records (price, the day's volume in lots, Hong Kong: the
-    // minute's own). An unknown day is answered with a zero count.
+    // 20-byte records (price, the day's volume in the body's unit, Hong
+    // Kong: the minute's own). An unknown day is answered with a zero count.
     std::string HistoryMinuteAnswer(std::string_view request, int minute) const;
     // An index's minutes today (0x0703): previous close at 16, the day's
-    // high and low at 20 and 24, int16 count at 96, from 100 (price, the
-    // day's volume in lots) per minute up to the minute.
+    // high, low, latest, volume and amount (hundreds of yuan, a float) at 20
+    // to 36, int16 count at 96, from 100 (price, the day's volume in lots)
+    // per minute up to the minute. The index pages' forms add the members'
+    // breadth to each minute: 0x0702 (lead) int16 unweighted change in
+    // 1/10000 of the previous close, members above and below their previous
+    // close; 0x0705 (long and short) two bytes, the members that rose and
+    // fell in the minute; 0x0704 int32 ADL, the running sum of those two's
+    // difference; 0x0706 (force) int32 lots of the rising and of the falling.
     std::string IndexTrendAnswer(std::string_view request, int minute) const;
+    // The right panel's values of a security (0x0606, its code at 20): the
+    // request's header, then from 16 the minute index, the day's volume
+    // (shares), amount (yuan, a float), latest price and trades so far, the
+    // 10-, 20- and 50-day average closes, the month's and the year's highs
+    // and lows (today's bar included) and four zero bytes.
+    std::string RightValueAnswer(std::string_view request, int minute) const;
     // The big orders of a market today up to the minute (0x0901): the
     // request's 128 bytes from 24 at 16, int32 count at 144, 24-byte orders
     // from 148 (minute, code, price, hands, trades) oldest first.
@@ -138,8 +152,20 @@ public:
     // 16, int16 ranking total at 18, then the page's quote records, all of
     // one size, from 20: the securities of the market code at 20 (0x800: the
     // codes listed from 36) ranked by the field at 28 (descending when byte
-    // 26 is set), rows from the first row at 22 for the count at 24.
+    // 26 is set; every quote field and the turnover, ties and fields the
+    // market has no figure for in code order), rows from the first row at
+    // 22 for the count at 24.
     std::string RankingAnswer(std::string_view request, int minute) const;
+    // The combined ranking (0x0204, 0x0205): the nine rankings the mask at
+    // 24 asks for, each of the shares of the market type at 20 (0x1301:
+    // every A share), the count at 22 a ranking: a 24-byte head (mask,
+    // count, the quick rankings' minutes), then 16-byte records (code,
+    // price, the ranking's value) in mask-bit order.
+    std::string CombinedRankingAnswer(std::string_view request, int minute) const;
+    // The broker queues (0x0A05) of the Hong Kong stocks listed: int32 count
+    // at 16, then per stock a 20-byte head (code, best bid and ask, item
+    // count) and 8-byte items (seat, side, level), both sides.
+    std::string BrokerQueueAnswer(std::string_view request, int minute) const;
     // A masked quote table (0x0202): the request's header, the two field
     // masks at 16 and 20, int32 record bytes at 24, records from 28: the
     // code, then one int32 per set bit of mask 1 (bit i: the quote body's
@@ -154,8 +180,9 @@ public:
     // Bars (0x0402): the request's header, int32 count, 32-byte bars
     // (date, open, high, low, close, amount, volume, extra price) oldest
     // first: the window of barCount bars that ends 'start' bars before the
-    // newest. Day kinds group the daily bars by 1, 7, 30, 90 or 360 days;
-    // minute kinds cover the last ten days and today up to the minute.
+    // newest. Day kinds group the daily bars and today's bar so far by 1, 7,
+    // 30, 90 or 360 days; minute kinds cover the last ten days and today up
+    // to the minute.
     std::string KLineAnswer(std::string_view request, int minute) const;
     // The whole series a K-line request asks for, oldest first.
     std::vector<DayRecord> KLineSeries(const SyntheticSecurity& security, uint16_t dataKind, int16_t period,
@@ -188,5 +215,9 @@ std::string DamagedAnswer(std::string answer);
 // 166-byte records: zero, code, 39 figures) with the last year's figures of
 // every security that reports, unless the file exists.
 bool WriteFinanceFile(const SyntheticMarket& market, const std::string& path);
+
+// Writes the broker table that names the broker queues' seats
+// (Setting\broker.ini), unless the file exists.
+bool WriteBrokerFile(const std::string& path);
 
 }  // namespace kxtest

@@ -86,11 +86,37 @@ struct Commodity {
     const char* name;
     double price;  // yuan per unit, around which the contracts trade
 };
+// The first ten trade in the futures market's first sub-market, the others
+// in its second.
+constexpr size_t kFirstSubMarketCommodities = 10;
 constexpr Commodity kCommodities[] = {
     {"CU", "沪铜", 68000}, {"AL", "沪铝", 18900}, {"ZN", "沪锌", 21000}, {"AU", "沪金", 470}, {"AG", "沪银", 5800},
     {"RB", "螺纹", 3900},  {"HC", "热卷", 4000},  {"RU", "橡胶", 13000}, {"FU", "燃油", 3100}, {"BU", "沥青", 3600},
     {"CF", "郑棉", 16000}, {"SR", "白糖", 6500},  {"TA", "PTA", 5900},   {"MA", "甲醇", 2500}, {"FG", "玻璃", 1700},
     {"M", "豆粕", 3300},   {"Y", "豆油", 7800},   {"P", "棕榈", 7200},   {"C", "玉米", 2400},  {"I", "铁矿", 900},
+};
+
+// A sub-market's sub-type is its place in its group: the groups that start
+// at sub-type 1 leave their first place empty (no name, no stocks).
+const SyntheticSubMarket kUnusedSubMarket{"", 0, {}};
+
+// The small markets of the other quote classes: one sub-market each.
+struct ClassMarket {
+    SecurityKind kind;
+    const char* group;
+    uint16_t type;
+    const char* subName;
+    Commodity listed[4];  // code, name, price
+};
+constexpr ClassMarket kClassMarkets[] = {
+    {SecurityKind::Foreign, "外盘", 0x5400, "国际期货",
+     {{"CL", "美原油", 80}, {"GC", "美黄金", 2000}, {"SI", "美白银", 24}, {"HG", "美精铜", 4}}},
+    {SecurityKind::Forex, "外汇", 0x8100, "外汇报价",
+     {{"USDCNY", "美元人民币", 7.1}, {"EURUSD", "欧元美元", 1.08}, {"GBPUSD", "英镑美元", 1.27}, {"USDJPY", "美元日元", 148}}},
+    {SecurityKind::QuoteClass6, "内盘", 0x6100, "内盘现货",
+     {{"AUTD", "黄金延期", 470}, {"AGTD", "白银延期", 5.8}, {"AU9999", "黄金9999", 468}, {"PT9995", "铂金9995", 220}}},
+    {SecurityKind::QuoteClass7, "大宗", 0x7100, "大宗商品",
+     {{"DZCU", "现货铜", 68}, {"DZAL", "现货铝", 18.9}, {"DZZN", "现货锌", 21}, {"DZNI", "现货镍", 130}}},
 };
 
 // Shanghai and Shenzhen sub-markets, in the order of their sub-types.
@@ -101,8 +127,8 @@ struct ExchangeLayout {
     int aFirst, bFirst, bondFirst, fundFirst;
 };
 constexpr ExchangeLayout kExchanges[] = {
-    {"上海", MarketType::Shanghai, {"上证指数", "上证A股", "上证B股", "上证债券", "上证基金"}, 600000, 900901, 10001, 500001},
-    {"深圳", MarketType::Shenzhen, {"深证指数", "深证A股", "深证B股", "深证债券", "深证基金"}, 1, 200001, 100001, 150001},
+    {"上海", MarketType::Shanghai, {"上证指数", "上证Ａ股", "上证Ｂ股", "上证债券", "上证基金"}, 600000, 900901, 10001, 500001},
+    {"深圳", MarketType::Shenzhen, {"深证指数", "深证Ａ股", "深证Ｂ股", "深证债券", "深证基金"}, 1, 200001, 100001, 150001},
 };
 constexpr int kIndexSub = 0, kAShareSub = 1, kBShareSub = 2, kBondSub = 3, kFundSub = 4;
 
@@ -132,6 +158,7 @@ double LimitOf(const SyntheticSecurity& security)
     case SecurityKind::Fund:
         return 0.10;
     case SecurityKind::Futures:
+    case SecurityKind::Foreign:
         return 0.05;
     default:
         return 0;
@@ -224,7 +251,11 @@ WalkShape ShapeOf(const SyntheticSecurity& security)
     case SecurityKind::Index: return {0.012, 0, false, false};
     case SecurityKind::Bond: return {0.002, 0, false, false};
     case SecurityKind::Fund: return {0.012, 0.10, false, false};
-    case SecurityKind::Futures: return {0.015, 0.05, false, false};
+    case SecurityKind::Futures:
+    case SecurityKind::Foreign: return {0.015, 0.05, false, false};
+    case SecurityKind::Forex: return {0.004, 0, false, false};
+    case SecurityKind::QuoteClass6:
+    case SecurityKind::QuoteClass7: return {0.012, 0, false, false};
     case SecurityKind::HongKong: return {0.022, 0, true, true};
     default: return {0.022, 0.10, true, true};
     }
@@ -246,12 +277,27 @@ int32_t ClampToInt32(double value) { return int32_t(std::clamp(value, 0.0, 21474
 
 }  // namespace
 
+bool IsCompanyShare(const SyntheticSecurity& security)
+{
+    switch (security.kind) {
+    case SecurityKind::AShare:
+    case SecurityKind::BShare:
+    case SecurityKind::Fund:
+    case SecurityKind::Bond:
+    case SecurityKind::HongKong:
+        return true;
+    default:
+        return false;
+    }
+}
+
 int32_t TickOf(const SyntheticSecurity& security)
 {
     switch (security.kind) {
     case SecurityKind::Fund:
     case SecurityKind::BShare:
     case SecurityKind::Index:
+    case SecurityKind::Forex:
         return 1;
     case SecurityKind::Futures:
         return 1000;
@@ -415,27 +461,38 @@ SyntheticMarket::SyntheticMarket(const SyntheticMarketOptions& options)
                  random.Between(800, 3000), industryMembers[i]);
 
     // Hong Kong and futures: a few hundred each.
-    SyntheticMarketGroup hongKong{"香港", 0x2100, HongKongMarketKey, {{"港股主板", 0x2101, {}}}};
+    SyntheticMarketGroup hongKong{"香港", 0x2100, {kUnusedSubMarket, {"港股主板", 0x2101, {}}}};
     for (int i = 0; i < std::max(securities * 3 / 50, 20); ++i) {
         size_t industry = 0;
         auto [name, initials] = builder.CompanyName(industry);
-        hongKong.subMarkets[0].securities.push_back(builder.Add(
+        hongKong.subMarkets[1].securities.push_back(builder.Add(
             SecurityKind::HongKong, MakeCode(0x2101, Digits(i + 1, 5)), name, initials,
             std::exp(random.Between(std::log(0.5), std::log(400.0)))));
     }
     m_groups.push_back(std::move(hongKong));
-    SyntheticMarketGroup futures{"期货", 0x4100, FuturesMarketKey, {{"商品期货", 0x4101, {}}}};
+    SyntheticMarketGroup futures{"期货", 0x4100, {kUnusedSubMarket, {"金属能源", 0x4101, {}}, {"农产化工", 0x4102, {}}}};
     const int months = std::max(securities / 25 / int(std::size(kCommodities)), 1);
     const int year = m_tradingDate / 10000 % 100, month = m_tradingDate / 100 % 100;
-    for (const Commodity& commodity : kCommodities)
+    for (size_t c = 0; c < std::size(kCommodities); ++c) {
+        const Commodity& commodity = kCommodities[c];
+        SyntheticSubMarket& sub = futures.subMarkets[c < kFirstSubMarketCommodities ? 1 : 2];
         for (int m = 0; m < months; ++m) {
             const int monthIndex = month - 1 + m + 1;
             const std::string delivery = Digits((year + monthIndex / 12) % 100, 2) + Digits(monthIndex % 12 + 1, 2);
-            futures.subMarkets[0].securities.push_back(
-                builder.Add(SecurityKind::Futures, MakeCode(0x4101, commodity.code + delivery),
-                            commodity.name + delivery, "", commodity.price * random.Between(0.95, 1.05)));
+            sub.securities.push_back(builder.Add(SecurityKind::Futures, MakeCode(sub.marketType, commodity.code + delivery),
+                                                 commodity.name + delivery, "",
+                                                 commodity.price * random.Between(0.95, 1.05)));
         }
+    }
     m_groups.push_back(std::move(futures));
+    for (const ClassMarket& layout : kClassMarkets) {
+        const uint16_t subType = uint16_t(layout.type | 1);
+        SyntheticMarketGroup group{layout.group, layout.type, {kUnusedSubMarket, {layout.subName, subType, {}}}};
+        for (const Commodity& listed : layout.listed)
+            group.subMarkets[1].securities.push_back(builder.Add(layout.kind, MakeCode(subType, listed.code), listed.name,
+                                                                 "", listed.price * random.Between(0.97, 1.03)));
+        m_groups.push_back(std::move(group));
+    }
 
     for (uint32_t i = 0; i < m_securities.size(); ++i)
         m_byCode.emplace(CodeKey(m_securities[i].code), i);
@@ -447,16 +504,17 @@ const SyntheticSecurity* SyntheticMarket::Find(const StockCode& code) const
     return found == m_byCode.end() ? nullptr : &m_securities[found->second];
 }
 
-std::string SyntheticMarket::InitAnswerFor(int marketKey) const
+std::string SyntheticMarket::InitAnswerFor(int marketKey, int minute) const
 {
+    if (marketKey != QuoteMarketKey)
+        return {};
     std::vector<InitMarketGroup> groups;
     for (const SyntheticMarketGroup& group : m_groups) {
-        if (group.marketKey != marketKey)
-            continue;
         InitMarketGroup init{group.name, group.marketType, m_tradingDate, {}};
         for (const SyntheticSubMarket& sub : group.subMarkets) {
             // Prices are in thousandths of a yuan.
-            InitSubMarket initSub{sub.name, sub.marketType, {}, {{570, 690}, {780, 900}}, kTradingMinutes, 1000};
+            InitSubMarket initSub{sub.name, sub.marketType, {}, {{570, 690}, {780, 900}}, kTradingMinutes, 1000,
+                                  int16_t(std::clamp(minute, 0, kTradingMinutes))};
             for (const uint32_t at : sub.securities) {
                 const SyntheticSecurity& security = m_securities[at];
                 InitStockRecord record{};
@@ -638,7 +696,7 @@ std::vector<ExRightsEvent> SyntheticMarket::ExRights(const SyntheticSecurity& se
 
 double SyntheticMarket::TotalCapital(const SyntheticSecurity& security) const
 {
-    if (security.kind == SecurityKind::Index || security.kind == SecurityKind::Futures)
+    if (!IsCompanyShare(security))
         return 0;
     return std::round(BaseHands(security) * kMeanVolumeFactor * kTradingDaysAYear / 10000);
 }
@@ -649,11 +707,25 @@ double SyntheticMarket::TradableCapital(const SyntheticSecurity& security) const
     return std::round(TotalCapital(security) * share);
 }
 
+// The hot blocks' list: a section whose keys are block names.
+bool WriteHotBlocks(const SyntheticMarket& market, const std::string& folder)
+{
+    const std::string path = folder + "UsrDefHot.def";
+    if (kx::FileExists(path))
+        return true;
+    for (const SyntheticBlock& block : market.Blocks())
+        if (block.group == "概念" && !WritePrivateProfileString("热门板块定义", block.name.c_str(), "", path.c_str()))
+            return false;
+    return true;
+}
+
 bool WriteBlockFiles(const SyntheticMarket& market, const std::string& folder)
 {
     constexpr uint32_t kBlockFileMark = 888;
     const std::string definitions = folder + "block.def";
     kx::CreateFolderChain(folder);
+    if (!WriteHotBlocks(market, folder))
+        return false;
     for (const SyntheticBlock& block : market.Blocks()) {
         const std::string path = folder + block.name + ".blk";
         if (kx::FileExists(path))
@@ -745,6 +817,32 @@ std::vector<SyntheticMinute> SyntheticMarket::PastDayPath(const SyntheticSecurit
     path.front().price = day.open;
     path.back().price = day.close;
     return path;
+}
+
+int SyntheticMarket::TradesInMinute(const SyntheticSecurity& security, int m) const
+{
+    return m == 0 ? 1 : 2 + int((security.stream >> (m % 24)) % 4);
+}
+
+uint32_t SyntheticMarket::TradesUpTo(const SyntheticSecurity& security, int minute) const
+{
+    uint32_t trades = 0;
+    for (int m = 0; m <= std::clamp(minute, 0, kTradingMinutes); ++m)
+        trades += uint32_t(TradesInMinute(security, m));
+    return trades;
+}
+
+DayRecord SyntheticMarket::TodayBar(const SyntheticSecurity& security, int minute) const
+{
+    const MinuteQuote quote = QuoteAt(security, minute);
+    DayRecord bar{};
+    bar.date = m_tradingDate;
+    bar.open = quote.open, bar.high = quote.high, bar.low = quote.low, bar.close = quote.now;
+    // An index's day path counts lots already.
+    bar.volume = security.kind == SecurityKind::Index ? quote.volume : quote.volume / 100;
+    bar.amount = ClampToInt32(quote.amount * kBarAmountPerYuan);
+    bar.extraPrice = kNoExtraPrice;
+    return bar;
 }
 
 MinuteQuote SyntheticMarket::QuoteAt(const SyntheticSecurity& security, int minute) const

@@ -1,7 +1,8 @@
 // A synthetic market for the development quote fixture and the tests that
 // run against it: Shanghai and Shenzhen (indices, A and B shares, funds,
-// bonds), a Hong Kong market and a futures market, blocks with members, and
-// the day's price path of every security. Everything follows from one seed:
+// bonds), a Hong Kong market, a futures market, small markets of the other
+// quote classes (foreign futures, forex and the two further classes), blocks
+// with members, and the day's price path of every security. Everything follows from one seed:
 // the same seed gives the same securities, names and prices.
 #pragma once
 
@@ -16,7 +17,13 @@
 
 namespace kxtest {
 
-enum class SecurityKind : uint8_t { Index, AShare, BShare, Fund, Bond, HongKong, Futures };
+enum class SecurityKind : uint8_t {
+    Index, AShare, BShare, Fund, Bond, HongKong, Futures,
+    Foreign,      // class 0x5000: foreign futures
+    Forex,        // class 0x8000
+    QuoteClass6,  // class 0x6000
+    QuoteClass7,  // class 0x7000
+};
 
 struct SyntheticSecurity {
     StockCode code{};
@@ -43,7 +50,6 @@ struct SyntheticSubMarket {
 struct SyntheticMarketGroup {
     std::string name;
     uint16_t marketType = 0;
-    int marketKey = QuoteMarketKey;  // the connection kind that announces it
     std::vector<SyntheticSubMarket> subMarkets;
 };
 
@@ -99,15 +105,23 @@ public:
     const std::vector<SyntheticBlock>& Blocks() const { return m_blocks; }
     const SyntheticSecurity* Find(const StockCode& code) const;
 
-    // The initialisation answer of one connection kind: its market groups,
-    // or an empty answer when it announces none.
-    std::string InitAnswerFor(int marketKey) const;
+    // The initialisation answer of one connection kind at a minute of the
+    // day: the quote connection announces every market group (the program
+    // opens no other connection), the other kinds get an empty answer.
+    std::string InitAnswerFor(int marketKey, int minute = 0) const;
 
     // The security at one minute of the day (clamped to the day); an index
     // follows its members.
     MinuteQuote QuoteAt(const SyntheticSecurity& security, int minute) const;
     // The security's minutes 0..240 of the trading day, made on first use.
     const std::vector<SyntheticMinute>& DayPath(const SyntheticSecurity& security) const;
+    // The trades of minute m of the day (two to five, one in the first
+    // minute), and the day's trades up to a minute.
+    int TradesInMinute(const SyntheticSecurity& security, int m) const;
+    uint32_t TradesUpTo(const SyntheticSecurity& security, int minute) const;
+    // The trading day so far as a day bar (lots, thousands of yuan), dated
+    // the trading date.
+    DayRecord TodayBar(const SyntheticSecurity& security, int minute) const;
 
     // Daily bars of the ten years before the trading date, oldest first,
     // unadjusted: the last close is the security's previous close, a
@@ -160,7 +174,9 @@ bool IsWeekday(int32_t date);
 
 // Writes a member file (<name>.blk: uint32 888, then the members' codes)
 // for every block the folder lacks, and files each such block under its
-// group in the folder's block.def. False when a file cannot be written.
+// group in the folder's block.def; names the concept blocks as the hot
+// blocks in UsrDefHot.def unless that file exists. False when a file
+// cannot be written.
 bool WriteBlockFiles(const SyntheticMarket& market, const std::string& folder);
 
 // Writes the ex-rights file the program adjusts K-lines by (a block per
@@ -170,6 +186,9 @@ bool WriteExRightsFile(const SyntheticMarket& market, const std::string& path);
 
 // The minimum price step of the security, in thousandths.
 int32_t TickOf(const SyntheticSecurity& security);
+// Shares, funds and bonds of a company: they have a share capital and
+// finance reports; indices, futures and the other classes have neither.
+bool IsCompanyShare(const SyntheticSecurity& security);
 
 // The key of a code in lookups: market type and the six code bytes.
 uint64_t CodeKey(const StockCode& code);

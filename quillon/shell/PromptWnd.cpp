@@ -1,0 +1,94 @@
+#include "PromptWnd.h"
+
+#include "ClientStartup.h"
+
+#include <memory>
+
+namespace {
+
+constexpr UINT_PTR kHideTimer = 1;
+constexpr UINT kHideAfterMs = 8000;
+constexpr int kWidth = 320, kHeight = 110;
+// Clear of the main window's status bar.
+constexpr int kCornerMargin = 48;
+
+std::unique_ptr<CPromptWnd>& PromptHolder()
+{
+    static std::unique_ptr<CPromptWnd> prompt;
+    return prompt;
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CPromptWnd, CWnd)
+    ON_WM_SIZE()
+    ON_WM_TIMER()
+END_MESSAGE_MAP()
+
+BOOL CPromptWnd::CreatePrompt(CWnd* owner)
+{
+    m_owner = owner;
+    if (!CreateEx(WS_EX_TOOLWINDOW, nullptr, kCaption, WS_POPUP | WS_CAPTION | WS_SYSMENU, CRect(0, 0, kWidth, kHeight),
+                  owner, 0))
+        return FALSE;
+    CRect client;
+    GetClientRect(&client);
+    return m_text.Create(WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_READONLY, client, this, 1);
+}
+
+void CPromptWnd::ShowPrompt(const std::string& text)
+{
+    m_text.SetWindowText(text.c_str());
+    if (m_owner && ::IsWindow(m_owner->m_hWnd)) {
+        CRect owner;
+        m_owner->GetWindowRect(&owner);
+        MoveWindow(owner.right - kWidth - 8, owner.bottom - kHeight - kCornerMargin, kWidth, kHeight, FALSE);
+    }
+    ShowWindow(SW_SHOWNOACTIVATE);
+    KillTimer(kHideTimer);
+    SetTimer(kHideTimer, kHideAfterMs);
+}
+
+std::string CPromptWnd::Prompt() const
+{
+    std::string text;
+    m_text.GetWindowText(text);
+    return text;
+}
+
+void CPromptWnd::OnSize(UINT type, int cx, int cy)
+{
+    CWnd::OnSize(type, cx, cy);
+    if (::IsWindow(m_text.m_hWnd))
+        m_text.MoveWindow(0, 0, cx, cy);
+}
+
+void CPromptWnd::OnTimer(UINT_PTR id)
+{
+    if (id != kHideTimer)
+        return CWnd::OnTimer(id);
+    KillTimer(kHideTimer);
+    ShowWindow(SW_HIDE);
+}
+
+void ShowPromptText(int, const std::string& text)
+{
+    std::unique_ptr<CPromptWnd>& prompt = PromptHolder();
+    if (!prompt) {
+        prompt = std::make_unique<CPromptWnd>();
+        if (!prompt->CreatePrompt(CWnd::FromHandle(StartupMainWindow()))) {
+            prompt.reset();
+            return;
+        }
+    }
+    prompt->ShowPrompt(text);
+}
+
+CPromptWnd* PromptWindow() { return PromptHolder().get(); }
+
+void DestroyPromptWindow()
+{
+    if (std::unique_ptr<CPromptWnd>& prompt = PromptHolder(); prompt && ::IsWindow(prompt->m_hWnd))
+        prompt->DestroyWindow();
+    PromptHolder().reset();
+}

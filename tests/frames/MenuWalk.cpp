@@ -1,0 +1,194 @@
+#include "MenuWalk.h"
+
+#include "FrameTestSupport.h"
+
+#include <GuiTestSupport.h>
+#include <MenuBar.h>
+#include <MenuModel.h>
+
+#include <kxplat/Frame.h>
+#include <kxplat/Menu.h>
+#include <kxplat/MessageLoop.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QTimer>
+
+namespace kxframetest {
+namespace {
+
+CMenu* ModelOf(QMenu* menu) { return CMenu::FromHandle(HMENU(menu->property("kxMenu").toUInt())); }
+
+std::string ItemText(CMenu& menu, int position)
+{
+    std::string text;
+    menu.GetMenuString(UINT(position), text, MF_BYPOSITION);
+    return kx::menu::PlainText(text);
+}
+
+// The item of that text; failing an exact match, the first that starts with
+// it ("分析" for "分析(A)").
+int PositionOfText(CMenu& menu, const std::string& text)
+{
+    const std::string wanted = kx::menu::PlainText(text);
+    const int count = int(menu.GetMenuItemCount());
+    for (int pos = 0; pos < count; ++pos)
+        if (ItemText(menu, pos) == wanted)
+            return pos;
+    for (int pos = 0; pos < count; ++pos)
+        if (ItemText(menu, pos).rfind(wanted, 0) == 0)
+            return pos;
+    return -1;
+}
+
+// Runs the action while a watcher hands each pop-up that opens meanwhile to
+// seen, once; watching only then, no later pop-up is taken.
+void WhilePopupsOpen(const std::function<void()>& action, const std::function<void(QMenu*)>& seen)
+{
+    QMenu* last = nullptr;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || !menu->isVisible()) {
+            last = nullptr;
+            return;
+        }
+        if (menu == last)
+            return;
+        last = menu;
+        seen(menu);
+    });
+    watcher.start(5);
+    action();
+}
+
+// One step of a path of item texts in the pop-up that opened for it: the
+// item under the pointer, then Right into its sub-menu or Return on the
+// last; false (every pop-up closed) when the pop-up lacks it.
+bool StepInto(QMenu& menu, const std::string& text, bool last)
+{
+    CMenu* model = ModelOf(&menu);
+    const int pos = model ? PositionOfText(*model, text) : -1;
+    const QList<QAction*> actions = menu.actions();
+    if (pos < 0 || pos >= actions.size() || !actions[pos]->isEnabled()) {
+        CloseOpenMenus();
+        return false;
+    }
+    menu.setActiveAction(actions[pos]);
+    PressMenuKeys({last ? Qt::Key_Return : Qt::Key_Right});
+    return true;
+}
+
+kx::MenuBarWnd* MenuBarOf(CFrameWnd& frame) { return dynamic_cast<kx::MenuBarWnd*>(frame.GetDlgItem(AFX_IDW_MENUBAR)); }
+
+// The place of the bar's item of that text; empty when there is none.
+CRect MenuBarItemRect(CFrameWnd& frame, const std::string& text)
+{
+    kx::MenuBarWnd* bar = MenuBarOf(frame);
+    CMenu* model = bar ? CMenu::FromHandle(bar->Menu()) : nullptr;
+    const int pos = model ? PositionOfText(*model, text) : -1;
+    const std::vector<CRect> rects = bar ? bar->ItemRects() : std::vector<CRect>{};
+    return pos >= 0 && size_t(pos) < rects.size() ? rects[size_t(pos)] : CRect();
+}
+
+void CollectCommands(QMenu* menu, std::vector<UINT>& out)
+{
+    CMenu* model = ModelOf(menu);
+    if (!model)
+        return;
+    const QList<QAction*> actions = menu->actions();
+    for (int pos = 0; pos < int(model->GetMenuItemCount()) && pos < actions.size(); ++pos) {
+        if (QMenu* sub = actions[pos]->menu()) {
+            // What opening it does: its owner fills it first.
+            emit sub->aboutToShow();
+            CollectCommands(sub, out);
+        } else if (const UINT id = model->GetMenuItemID(pos); id != 0 && id != UINT(-1)) {
+            out.push_back(id);
+        }
+    }
+}
+
+}  // namespace
+
+bool ChooseFromMenuBar(CFrameWnd& frame, const std::vector<std::string>& path)
+{
+    const CRect item = path.size() >= 2 ? MenuBarItemRect(frame, path.front()) : CRect();
+    if (item.IsRectEmpty())
+        return false;
+    // The user clicks after what is already waiting has run (an activation
+    // arriving while the pop-up is open would close it).
+    KxPumpMessagesFor(20);
+    size_t step = 1;
+    bool chosen = false;
+    WhilePopupsOpen([&] { kxtest::Click(MenuBarOf(frame)->m_hWnd, item.CenterPoint()); },
+                    [&](QMenu* menu) {
+                        if (step >= path.size())
+                            return;
+                        const bool last = step + 1 == path.size();
+                        const bool found = StepInto(*menu, path[step], last);
+                        chosen = found && last;
+                        step = found ? step + 1 : path.size();
+                    });
+    // The choice was posted to the frame: it runs now, as the loop would run it.
+    KxPumpPendingMessages();
+    return chosen;
+}
+
+bool OpenMenuBarItem(CFrameWnd& frame, const std::string& text, std::function<void(QMenu*)> fn)
+{
+    const CRect item = MenuBarItemRect(frame, text);
+    if (item.IsRectEmpty())
+        return false;
+    KxPumpMessagesFor(20);
+    bool opened = false;
+    WhilePopupsOpen([&] { kxtest::Click(MenuBarOf(frame)->m_hWnd, item.CenterPoint()); },
+                    [&](QMenu* menu) {
+                        if (!opened) {
+                            opened = true;
+                            fn(menu);
+                        }
+                    });
+    return opened;
+}
+
+std::vector<UINT> CommandsOfOpenMenu(QMenu* menu)
+{
+    std::vector<UINT> commands;
+    CollectCommands(menu, commands);
+    return commands;
+}
+
+std::vector<UINT> CommandsOfMenuOpenedBy(const std::function<void()>& action)
+{
+    std::vector<UINT> commands;
+    WhilePopupsOpen(
+        [&] {
+            action();
+            KxPumpMessagesFor(50);
+        },
+        [&commands](QMenu* menu) {
+            const std::vector<UINT> shown = CommandsOfOpenMenu(menu);
+            commands.insert(commands.end(), shown.begin(), shown.end());
+            CloseOpenMenus();
+        });
+    return commands;
+}
+
+std::vector<std::string> TextsOfOpenMenu(QMenu* menu)
+{
+    std::vector<std::string> texts;
+    CMenu* model = ModelOf(menu);
+    for (int pos = 0; model && pos < int(model->GetMenuItemCount()); ++pos)
+        if (!(model->GetMenuState(UINT(pos), MF_BYPOSITION) & MF_SEPARATOR))
+            texts.push_back(ItemText(*model, pos));
+    return texts;
+}
+
+void CloseOpenMenus()
+{
+    for (int guard = 0; guard < 16 && QApplication::activePopupWidget(); ++guard)
+        PressMenuKeys({Qt::Key_Escape});
+}
+
+}  // namespace kxframetest

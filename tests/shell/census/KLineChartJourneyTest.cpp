@@ -1,0 +1,171 @@
+// The daily K-line chart as a new user reaches it on the synthetic market:
+// Enter on a row of the start page, then F5. Its title strip's buttons, the
+// indicator picker of Ctrl+I and the pane menus of the right button, through
+// the program's own start-up. Nothing of the program is replaced.
+#include "JourneyInput.h"
+#include "LoggedInProgram.h"
+#include "MarketProgram.h"
+
+#include <GuiTestSupport.h>
+#include <ModalLoopDriver.h>
+
+#include <CutStockTrend.h>
+#include <CutTechAnalysis.h>
+#include <FigurePainter.h>
+#include <KxChildFrame.h>
+#include <KxGridTable.h>
+#include <PublicData.h>
+#include <ViewCutPage.h>
+
+#include <kxplat/Input.h>
+#include <kxplat/MessageLoop.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace klinejourney {
+
+using kxshelltest::ActiveCutPage;
+using kxshelltest::Press;
+using kxshelltest::TableOf;
+
+CCutTechAnalysis* KLineOf(CViewCutPage* page)
+{
+    return page ? dynamic_cast<CCutTechAnalysis*>(page->GetMainObject()) : nullptr;
+}
+
+CCutStockTrend* MinuteChartOf(CViewCutPage* page)
+{
+    return page ? dynamic_cast<CCutStockTrend*>(page->GetMainObject()) : nullptr;
+}
+
+// The pane of the indicator, or null.
+CDrawTechKLine* PaneOf(CCutTechAnalysis& chart, const char* name)
+{
+    for (CKxBase* child : chart.Figures()) {
+        auto* pane = static_cast<CDrawTechKLine*>(child);
+        if (pane->GetIndicator() && pane->GetIndicator()->GetName() == name)
+            return pane;
+    }
+    return nullptr;
+}
+
+int PanesShowing(CCutTechAnalysis& chart, const char* name)
+{
+    int count = 0;
+    for (CKxBase* child : chart.Figures()) {
+        auto* pane = static_cast<CDrawTechKLine*>(child);
+        count += pane->GetIndicator() && pane->GetIndicator()->GetName() == name ? 1 : 0;
+    }
+    return count;
+}
+
+// The middle of a title strip button (0 the pane's, 1 the spare, 2 close):
+// 16-pixel cells from one row above the strip's top.
+CPoint TitleButton(const CDrawTechKLine& pane, int button)
+{
+    const RECT strip = pane.GetPainter()->GetStripRect(2);
+    return CPoint(strip.left + 16 * button + 8, strip.top - 1 + 8);
+}
+
+class KLineChartJourney : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(treesInstalled);
+        ASSERT_NE(program.StartPage(), nullptr) << "the program did not log in";
+        CKxGridTable* report = TableOf(ActiveCutPage());
+        ASSERT_NE(report, nullptr);
+        RECT cell{};
+        ASSERT_TRUE(report->GetCellRect(report->GetFixedRowCount(), report->GetFixedColumnCount(), &cell));
+        kxtest::Click(report->m_hWnd, CPoint((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2));
+        Press(report, VK_RETURN);
+        ASSERT_TRUE(KxPumpMessagesUntil([] { return MinuteChartOf(ActiveCutPage()) != nullptr; }, 10000))
+            << "Enter opened no minute chart";
+        Press(ActiveCutPage(), VK_F5);
+        ASSERT_TRUE(KxPumpMessagesUntil(
+            [this] {
+                page = ActiveCutPage();
+                chart = KLineOf(page);
+                return chart && !chart->Stocks().empty() && chart->Stocks().front()->count > 10;
+            },
+            15000))
+            << "F5 opened no K-line chart with its bars";
+        page->UpdateWindow();
+    }
+
+    // The user picks the formula in the picker that Ctrl+I opens, Ctrl held
+    // while choosing when asked.
+    bool ChooseWithCtrlI(CExpression* formula, bool ctrlHeld)
+    {
+        // The picker opens while Ctrl+I is still down: the user lets Ctrl go
+        // before choosing, or keeps it held.
+        kxtest::ModalLoopDriver picker([] { return kxshelltest::ActivePicker() != nullptr; }, [&] {
+            if (!ctrlHeld)
+                kxtest::KeyUp(page->m_hWnd, VK_CONTROL);
+            EXPECT_TRUE(kxshelltest::ChooseInPicker(formula));
+        });
+        kxtest::KeyDown(page->m_hWnd, VK_CONTROL);
+        kxtest::PressKey(page->m_hWnd, 'I');
+        if (ctrlHeld)
+            kxtest::KeyUp(page->m_hWnd, VK_CONTROL);
+        KxPumpMessagesUntil([&] { return picker.Acted(); }, 10000);
+        KxPumpMessagesFor(300);
+        return picker.Acted();
+    }
+
+    // A clean program folder with the formula library's trees of a fresh install.
+    kxshelltest::ProgramFolderReset reset;
+    const bool treesInstalled = kxshelltest::InstallFreshFormulaTrees();
+    kxshelltest::MarketProgram program{kxshelltest::MarketProgram::Folder::Callers};
+    CViewCutPage* page = nullptr;
+    CCutTechAnalysis* chart = nullptr;
+};
+
+// Each pane's title strip shows the three buttons it answers to; the
+// context-menu key over the close button takes the pane off the page and
+// shows no menu after it. Then the indicator picker: the formula chosen
+// takes the place of the lower pane's indicator, and with Ctrl held it
+// comes in a new pane.
+TEST_F(KLineChartJourney, TheTitleButtonsCloseAPaneAndThePickersFormulaReplacesOrAddsOne)
+{
+    CDrawTechKLine* macd = PaneOf(*chart, "MACD");
+    ASSERT_NE(macd, nullptr);
+    // The close button's picture: its cross in the strip's third cell.
+    const CPoint close = TitleButton(*macd, 2);
+    std::unique_ptr<kxtest::TestCanvas> shown = kxtest::CaptureWindow(page->m_hWnd);
+    shown->SavePng("kline-title-buttons");
+    EXPECT_EQ(shown->Pixel(close.x - 1, close.y - 1), RGB(220, 220, 220))
+        << "no close button drawn at " << close.x << "," << close.y;
+
+    kxtest::MouseMove(page->m_hWnd, close);
+    kxtest::PressKey(page->m_hWnd, VK_APPS);
+    KxPumpMessagesFor(300);
+    EXPECT_EQ(PaneOf(*chart, "MACD"), nullptr) << "the close button left MACD on the page";
+    EXPECT_NE(PaneOf(*chart, "VOL"), nullptr);
+
+    CExpression* rsi = kxshelltest::LibraryFormula("RSI");
+    ASSERT_NE(rsi, nullptr) << "no RSI among the program's formulas";
+    ASSERT_TRUE(ChooseWithCtrlI(rsi, false)) << "Ctrl+I opened no indicator picker";
+    EXPECT_EQ(PanesShowing(*chart, "RSI"), 1) << chart->LayoutText();
+    EXPECT_EQ(PaneOf(*chart, "VOL"), nullptr) << "RSI takes the lower pane's place: " << chart->LayoutText();
+    const size_t panes = chart->PaneGroups().size();
+    ASSERT_TRUE(ChooseWithCtrlI(rsi, true));
+    EXPECT_EQ(PanesShowing(*chart, "RSI"), 2) << chart->LayoutText();
+    EXPECT_EQ(chart->PaneGroups().size(), panes + 1) << "with Ctrl a new pane";
+    page->UpdateWindow();
+    EXPECT_FALSE(kxshelltest::SaveWindowPicture(page->m_hWnd, "kline-indicator-chosen.png").empty());
+
+    // On the minute chart the picker's formula goes to the volume figure.
+    Press(page, VK_F5);
+    ASSERT_TRUE(KxPumpMessagesUntil([] { return MinuteChartOf(ActiveCutPage()) != nullptr; }, 10000));
+    page = ActiveCutPage();
+    ASSERT_TRUE(ChooseWithCtrlI(rsi, false));
+    auto* volume = dynamic_cast<CDrawTechKLine*>(MinuteChartOf(page)->Figure(CCutStockTrend::kVolumeFigure));
+    ASSERT_NE(volume, nullptr);
+    ASSERT_NE(volume->GetIndicator(), nullptr) << "the minute chart's volume figure took no formula";
+    EXPECT_TRUE(volume->GetIndicator()->UsesFormula(rsi));
+}
+
+}  // namespace klinejourney

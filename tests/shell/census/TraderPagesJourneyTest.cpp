@@ -1,0 +1,270 @@
+// The chart pages a trader opens from the menus, against the synthetic
+// market: the exchanges' index pages with their right panel, the K-line's
+// newest bar and its zoom, the history replay and the star field, and the
+// connection that stays as the user left it. Keys, clicks and menus only;
+// nothing of the program is replaced.
+#include "JourneyInput.h"
+#include "MarketProgram.h"
+#include "ShellTestSupport.h"
+#include "TraderJourney.h"
+
+#include <KxChildFrame.h>
+#include <MainFrame.h>
+#include <PromptWnd.h>
+
+#include <CommDataManager.h>
+#include <CutMajorIndexTrend.h>
+#include <CutStarField.h>
+#include <CutTechAnalysis.h>
+#include <DrawTechKLine.h>
+#include <KxGridTable.h>
+#include <ReplayDlg.h>
+#include <StatusWnd.h>
+#include <TabManagerWnd.h>
+#include <ViewCutPage.h>
+
+#include <GuiTestSupport.h>
+#include <ModalLoopDriver.h>
+
+#include <kxplat/MessageLoop.h>
+#include <kxplat/Text.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace traderjourney {
+namespace {
+
+using kxshelltest::ActiveCutPage;
+using kxshelltest::ChooseFromMenuBar;
+using kxshelltest::MarketProgram;
+using kxshelltest::Press;
+using kxshelltest::TableOf;
+
+CCutTechAnalysis* KLineOf(CViewCutPage* page)
+{
+    return page ? dynamic_cast<CCutTechAnalysis*>(page->GetOwnCut(kCutTechAnalysis)) : nullptr;
+}
+
+// The K-line panes of the page in front.
+std::vector<CDrawTechKLine*> PanesOf(CViewCutPage* page)
+{
+    std::vector<CDrawTechKLine*> panes;
+    for (CKxBase* object : page ? page->GetObjectList() : std::vector<CKxBase*>{})
+        if (auto* pane = dynamic_cast<CDrawTechKLine*>(object))
+            panes.push_back(pane);
+    return panes;
+}
+
+// The user opens the report's first row and then its K-line with F5.
+CCutTechAnalysis* OpenFirstRowKLine(MarketProgram& program)
+{
+    CKxGridTable* report = TableOf(ActiveCutPage());
+    if (!report || !OpenRowChart(*report, report->GetFixedRowCount()))
+        return nullptr;
+    Press(ActiveCutPage(), VK_F5);
+    KxPumpMessagesUntil([] { return KLineOf(ActiveCutPage()) && !KLineOf(ActiveCutPage())->Stocks().empty() &&
+                                    KLineOf(ActiveCutPage())->Stocks().front()->backupCount > 0; },
+                        15000);
+    (void)program;
+    return KLineOf(ActiveCutPage());
+}
+
+TEST(TraderPagesJourney, TheIndexPagesShowTheirIndexInChartAndPanel)
+{
+    MarketProgram program;
+    ASSERT_NE(program.StartPage(), nullptr) << "the program did not log in";
+
+    // 分析 → 大盘分析 → 上证走势: the composite index in the chart and the panel.
+    ASSERT_TRUE(ChooseFromMenuBar(Main(program), {"分析", "大盘分析", "上证走势"}));
+    EXPECT_TRUE(KxPumpMessagesUntil(
+        [] {
+            CViewCutPage* page = ActiveCutPage();
+            return page && CodeOf(page->GetCurrentStock()) == "1A0001" && kxshelltest::PanelStock() == "1A0001";
+        },
+        15000))
+        << "the chart shows " << CodeOf(ActiveCutPage() ? ActiveCutPage()->GetCurrentStock() : nullptr)
+        << ", the panel " << kxshelltest::PanelStock();
+
+    // 上证领先指标: the lead answer's sticks under the price line.
+    ASSERT_TRUE(ChooseFromMenuBar(Main(program), {"分析", "大盘分析", "上证领先指标"}));
+    const auto leadDrawn = [] {
+        auto* lead = dynamic_cast<CCutMajorIndexTrend*>(ActiveCutPage() ? ActiveCutPage()->GetMainObject() : nullptr);
+        if (!lead || !lead->IsLeadPage() || lead->Series().Filled() <= kLast || !lead->Series().LeadSticks())
+            return false;
+        for (int m = 0; m <= kLast; ++m)
+            if (lead->Series().LeadSticks()[m] != 0)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(KxPumpMessagesUntil(leadDrawn, 15000)) << "the lead page has no sticks";
+    EXPECT_EQ(kxshelltest::PanelStock(), "1A0001");
+    KxPumpMessagesFor(300);
+    kxshelltest::SaveWindowPicture(Main(program).m_hWnd, "index-pages.png");
+}
+
+// The player's "position/count" line.
+constexpr int kReplayPosition = 1007;
+
+// The history player in front, else null.
+CReplayDlg* ActivePlayer()
+{
+    auto* player = dynamic_cast<CReplayDlg*>(CWnd::FromHandle(::GetActiveWindow()));
+    return player && player->IsWindowVisible() ? player : nullptr;
+}
+
+TEST(TraderPagesJourney, TheKLinesNewestBarIsTheDayReplayHidesTheRestAndTheStarFieldTakesItsPlace)
+{
+    MarketProgram program;
+    ASSERT_NE(program.StartPage(), nullptr) << "the program did not log in";
+    CCutTechAnalysis* chart = OpenFirstRowKLine(program);
+    ASSERT_NE(chart, nullptr) << "F5 showed no K-line";
+    const kxtest::SyntheticSecurity& security = *program.Market().Find(chart->GetStock()->code);
+    const uint32_t dayLots = program.Market().QuoteAt(security, kLast).volume / 100;
+
+    // The newest bar is the trading day: its volume is the day's lots, before
+    // and after the market's pushes.
+    const auto newestVolume = [&] {
+        const OverlayStock& bars = *KLineOf(ActiveCutPage())->Stocks().front();
+        return bars.backup[size_t(bars.backupCount - 1)].volume;
+    };
+    EXPECT_EQ(newestVolume(), dayLots);
+    KxPumpMessagesFor(kPushWaitMs);
+    EXPECT_EQ(newestVolume(), dayLots) << "after the pushes";
+
+    // Up, then Down four times: the chart asks for the bars older than its
+    // first answer and shows them.
+    const int firstAnswer = KLineOf(ActiveCutPage())->Stocks().front()->backupCount;
+    Press(ActiveCutPage(), VK_UP);
+    for (int step = 0; step < 4; ++step) {
+        Press(ActiveCutPage(), VK_DOWN);
+        KxPumpMessagesFor(100);
+    }
+    EXPECT_TRUE(KxPumpMessagesUntil([&] { return KLineOf(ActiveCutPage())->Stocks().front()->backupCount > firstAnswer; },
+                                    10000))
+        << "still " << firstAnswer << " bars";
+    KxPumpMessagesFor(300);
+    kxshelltest::SaveWindowPicture(Main(program).m_hWnd, "kline-zoom-out.png");
+
+    // 分析 → 历史重演, 前进 sixteen times: every pane shows sixteen bars.
+    std::vector<int> steps;
+    std::string shownPosition;
+    kxtest::ModalLoopDriver replay([] { return ActivePlayer() != nullptr; }, [&] {
+        CReplayDlg* dialog = ActivePlayer();
+        CToolBar& bar = dialog->ToolBar();
+        RECT button{};
+        bar.GetItemRect(bar.CommandToIndex(CReplayDlg::kForward), &button);
+        for (int press = 0; press < 16; ++press)
+            kxtest::Click(bar.m_hWnd, CPoint((button.left + button.right) / 2, (button.top + button.bottom) / 2));
+        KxPumpMessagesFor(200);
+        for (CDrawTechKLine* pane : PanesOf(ActiveCutPage()))
+            steps.push_back(pane->IsReplayActive() ? pane->GetReplaySteps() : -1);
+        dialog->GetDlgItemText(kReplayPosition, shownPosition);
+        kxshelltest::SaveWindowPicture(Main(program).m_hWnd, "replay-16.png", nullptr);
+        dialog->SendMessage(WM_CLOSE);
+    });
+    ASSERT_TRUE(ChooseFromMenuBar(Main(program), {"分析", "历史重演"}));
+    KxPumpMessagesUntil([&] { return replay.Acted(); }, 10000);
+    ASSERT_TRUE(replay.Acted()) << "历史重演 opened no player";
+    ASSERT_GE(steps.size(), 3u) << "the price, volume and indicator panes";
+    for (size_t pane = 0; pane < steps.size(); ++pane)
+        EXPECT_EQ(steps[pane], 16) << "pane " << pane;
+    EXPECT_EQ(shownPosition.substr(0, 3), "16/") << shownPosition;
+    for (CDrawTechKLine* pane : PanesOf(ActiveCutPage()))
+        EXPECT_FALSE(pane->IsReplayActive()) << "the player's close ends the replay";
+
+    // 分析 → 星空图: the star field takes the chart's place.
+    ASSERT_TRUE(ChooseFromMenuBar(Main(program), {"分析", "星空图"}));
+    EXPECT_TRUE(KxPumpMessagesUntil(
+        [] { return ActiveCutPage() && dynamic_cast<CCutStarField*>(ActiveCutPage()->GetMainObject()) != nullptr; },
+        10000))
+        << "the chart stays";
+    KxPumpMessagesFor(300);
+    kxshelltest::SaveWindowPicture(Main(program).m_hWnd, "star-field.png");
+}
+
+// The user clicks the page's tab in the page strip.
+void ClickTabOf(CKxChildFrame* page)
+{
+    CTabManagerWnd* strip = CTabManagerWnd::Current();
+    ASSERT_NE(strip, nullptr);
+    for (int tab = 0; tab < strip->TabCount(); ++tab) {
+        CRect rect;
+        if (strip->TabFrame(tab) == page && strip->Tabs().GetItemRect(tab, &rect)) {
+            kxtest::Click(strip->Tabs().m_hWnd, rect.CenterPoint());
+            KxPumpMessagesUntil([page] { return ActiveKxFrame(nullptr) == page; }, 3000);
+            return;
+        }
+    }
+    ADD_FAILURE() << "the page has no tab";
+}
+
+bool QuoteConnected()
+{
+    return GetCommDataManager().FindLiveConnection(QuoteMarketKey) != nullptr;
+}
+
+TEST(TraderPagesJourney, TheConnectionStaysAsTheUserLeftItAndShowsItsState)
+{
+    MarketProgram program;
+    ASSERT_NE(program.StartPage(), nullptr) << "the program did not log in";
+    CKxGridTable* report = TableOf(ActiveCutPage());
+    ASSERT_TRUE(report && OpenRowChart(*report, report->GetFixedRowCount()));
+    CKxChildFrame* chartPage = ActiveKxFrame(nullptr);
+    ASSERT_NE(chartPage, program.StartPage());
+    ASSERT_TRUE(QuoteConnected());
+
+    // 断开连接: still off fifteen seconds later.
+    ASSERT_TRUE(ChooseFromMenuBar(Main(program), {"系统", "断开连接"}));
+    ASSERT_TRUE(KxPumpMessagesUntil([] { return !QuoteConnected(); }, 5000));
+    KxPumpMessagesFor(15000);
+    EXPECT_FALSE(QuoteConnected()) << "the connection came back by itself";
+
+    // 连接主站 connects again and shows the start page; the chart page stays
+    // open, and its tab brings it back.
+    ASSERT_TRUE(ChooseFromMenuBar(Main(program), {"系统", "连接主站"}));
+    EXPECT_TRUE(KxPumpMessagesUntil(QuoteConnected, 10000));
+    KxPumpMessagesFor(1000);
+    ASSERT_TRUE(::IsWindow(chartPage->m_hWnd)) << "the login closed the chart page";
+    ClickTabOf(chartPage);
+    ASSERT_EQ(ActiveKxFrame(nullptr), chartPage) << "its tab did not bring the chart page forward";
+
+    // The site stops: the connection is lost, the status window's icon strip
+    // shows it beside the ticker, not under it.
+    program.StopServer();
+    ASSERT_TRUE(KxPumpMessagesUntil([] { return !QuoteConnected(); }, 10000));
+    CStatusWnd* status = StatusWndPointer();
+    ASSERT_TRUE(status && status->m_pTicker);
+    CRect ticker;
+    status->m_pTicker->GetWindowRect(&ticker);
+    status->ScreenToClient(&ticker);
+    CRect overlap;
+    EXPECT_FALSE(overlap.IntersectRect(&ticker, &status->IconStrip())) << "the ticker covers the icon strip";
+    // The connections' next probe clears their state: the strip shows con_fail.
+    EXPECT_TRUE(KxPumpMessagesUntil([] { return (GetCommDataManager().CountConnections(nullptr) & 0xFFFF) == 0; },
+                                    15000))
+        << "the strip still counts a connection";
+    status->UpdateWindow();
+    kxshelltest::SaveWindowPicture(Main(program).m_hWnd, "connection-lost.png");
+
+    // The site comes back: the program connects again by itself and the
+    // chart page stays in front.
+    ASSERT_TRUE(program.StartServer());
+    EXPECT_TRUE(KxPumpMessagesUntil(QuoteConnected, 20000)) << "no reconnect";
+    KxPumpMessagesFor(1000);
+    ASSERT_TRUE(::IsWindow(chartPage->m_hWnd)) << "the reconnect closed the chart page";
+    EXPECT_EQ(ActiveKxFrame(nullptr), chartPage) << "the reconnect put another page in front";
+
+    // 连接 without a site shows the connections' state in the prompt window.
+    program.StopServer();
+    ASSERT_TRUE(KxPumpMessagesUntil([] { return !QuoteConnected(); }, 10000));
+    ASSERT_TRUE(ChooseFromMenuBar(Main(program), {"系统", "连接主站"}));
+    EXPECT_TRUE(KxPumpMessagesUntil(
+        [] { return PromptWindow() && PromptWindow()->Prompt().find("行情-本机演示") != std::string::npos; }, 10000))
+        << (PromptWindow() ? kx::GbkToUtf8(PromptWindow()->Prompt()) : std::string("no prompt window"));
+}
+
+}  // namespace
+}  // namespace traderjourney

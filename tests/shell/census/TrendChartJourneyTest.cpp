@@ -1,0 +1,492 @@
+// The minute and index charts as a user meets them against the synthetic
+// market during trading: Enter on a start-page row, the chart's own menu,
+// the main menu, keys and clicks. Nothing of the program is replaced.
+#include "JourneyInput.h"
+#include "LoggedInProgram.h"
+#include "MarketProgram.h"
+
+#include <DlgNewPage.h>
+#include <KxChildFrame.h>
+#include <PageFrame.h>
+#include <PageInfo.h>
+
+#include <AreaStatisticsDlg.h>
+#include <CutMajorIndexTrend.h>
+#include <CutStockTrend.h>
+#include <CutTechAnalysis.h>
+#include <DlgSelectStock.h>
+#include <DrawTechKLine.h>
+#include <FigurePainter.h>
+#include <KLineIndicator.h>
+#include <KxGridTable.h>
+#include <MajorIndexTrend.h>
+#include <MinuteFigures.h>
+#include <QuorCoolTab.h>
+#include <StockManager.h>
+#include <ViewCutPage.h>
+
+#include <FrameTestSupport.h>
+#include <GuiTestSupport.h>
+#include <ModalLoopDriver.h>
+#include <ShellTestSupport.h>
+
+#include <kxplat/CommonDialog.h>
+#include <kxplat/FileSystem.h>
+#include <kxplat/Input.h>
+#include <kxplat/ListBox.h>
+#include <kxplat/ListCtrl.h>
+#include <kxplat/MessageLoop.h>
+#include <kxplat/ScreenCapture.h>
+#include <kxplat/Text.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace trendjourney {
+
+using kxshelltest::ActiveCutPage;
+using kxshelltest::Press;
+
+kxtest::FixtureOptions MarketWhileTrading()
+{
+    kxtest::FixtureOptions options;
+    options.market.securities = 300;
+    options.clockMinute = 10 * 60 + 30;
+    return options;
+}
+
+// The pixels of the window's picture inside the rectangle that have the colour.
+int PixelsOfColour(CWnd& window, const RECT& area, COLORREF colour)
+{
+    CBitmap captured;
+    captured.Attach(KxCaptureWindow(window.m_hWnd));
+    CDC memory;
+    memory.CreateCompatibleDC(nullptr);
+    CBitmap* old = memory.SelectObject(&captured);
+    int count = 0;
+    for (int x = area.left; x < area.right; ++x)
+        for (int y = area.top; y < area.bottom; ++y)
+            count += memory.GetPixel(x, y) == colour ? 1 : 0;
+    memory.SelectObject(old);
+    return count;
+}
+
+bool OnPage(CViewCutPage& page, const CKxBase* object)
+{
+    const std::vector<CKxBase*>& objects = page.GetObjectList();
+    return std::find(objects.begin(), objects.end(), object) != objects.end();
+}
+
+CPoint Middle(const RECT& rect) { return CPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2); }
+
+// A menu text as the pop-ups name it (UTF-8).
+std::string Utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
+// A right click on the chart and the item of its menu.
+void ChooseFromChartMenu(CViewCutPage& page, CPoint at, const char8_t* item)
+{
+    kxframetest::ChooseMenuItems({Utf8(item)});
+    kxtest::Click(page.m_hWnd, at, MK_RBUTTON);
+    KxPumpMessagesFor(100);
+}
+
+void ClickButton(CWnd& dialog, UINT id)
+{
+    CWnd* button = dialog.GetDlgItem(id);
+    ASSERT_NE(button, nullptr) << "no button " << id;
+    RECT rect{};
+    button->GetClientRect(&rect);
+    kxtest::Click(button->m_hWnd, Middle(rect));
+}
+
+// A click on the first row of the list that the test wants; false without one.
+bool ClickRow(CListCtrl& list, const std::function<bool(int)>& wanted)
+{
+    for (int row = 0; row < list.GetItemCount(); ++row) {
+        RECT rect{};
+        if (!wanted(row) || !list.GetItemRect(row, &rect, LVIR_BOUNDS))
+            continue;
+        kxtest::Click(list.m_hWnd, Middle(rect));
+        return true;
+    }
+    return false;
+}
+
+// In the picker the user opens 系统分类, picks the Shanghai A shares and the
+// security's row and presses OK; when one is missing, Cancel (a failure).
+void PickShanghaiShare(CDlgSelectStock& picker, const std::string& code)
+{
+    constexpr DWORD_PTR kShanghaiAShares = 0x1101;
+    RECT tab{};
+    bool picked = picker.m_tabs.GetItemRect(0, &tab) != FALSE;
+    if (picked) {
+        kxtest::Click(picker.m_tabs.m_hWnd, Middle(tab));
+        KxPumpMessagesFor(50);
+        picked = ClickRow(picker.m_leftList, [&](int row) { return picker.m_leftList.GetItemData(row) == kShanghaiAShares; });
+    }
+    KxPumpMessagesFor(50);
+    picked = picked && ClickRow(picker.m_stockList, [&](int row) {
+        const auto* stock = reinterpret_cast<const StockCodeInfo*>(picker.m_stockList.GetItemData(row));
+        return stock && stock->code.GetCodeString() == code;
+    });
+    if (!picked)
+        ADD_FAILURE() << "the picker offers no Shanghai A share " << code;
+    ClickButton(picker, picked ? IDOK : IDCANCEL);
+}
+
+CDlgSelectStock* ActivePickerDialog()
+{
+    auto* dialog = dynamic_cast<CDlgSelectStock*>(CWnd::FromHandle(GetActiveWindow()));
+    return dialog && dialog->IsWindowVisible() ? dialog : nullptr;
+}
+
+// The columns of the window's picture inside the rectangle that a dotted
+// vertical line of the colour crosses.
+std::vector<int> DottedColumns(CWnd& window, const RECT& area, COLORREF colour)
+{
+    std::vector<int> columns;
+    for (int x = area.left; x < area.right; ++x)
+        if (PixelsOfColour(window, RECT{x, area.top, x + 1, area.bottom}, colour) > (area.bottom - area.top) / 4)
+            columns.push_back(x);
+    return columns;
+}
+
+// A click on the tab of the page's strip that bears the text.
+void ClickPageTab(CViewCutPage& page, const std::string& text)
+{
+    auto* strip = dynamic_cast<CQuorCoolTab*>(page.GetCoolTab());
+    ASSERT_NE(strip, nullptr) << "the page has no tab strip";
+    const int index = strip->FindItemByText(text);
+    ASSERT_GE(index, 0) << "no tab " << text;
+    kxtest::Click(strip->m_hWnd, Middle(strip->GetItem(index)->Rect));
+    KxPumpMessagesFor(100);
+}
+
+// Enter on the start page's first row: the minute chart of its security,
+// once its minutes arrived; null (with a failure) when it does not come.
+// The start page's table once it lists securities (what the user waits for
+// before going on), else null with a failure.
+CKxGridTable* StartPageRows()
+{
+    CKxGridTable* table = nullptr;
+    const auto rows = [&table] {
+        table = kxshelltest::TableOf(ActiveCutPage());
+        return table && table->GetRowCount() > table->GetFixedRowCount() &&
+               table->GetRowStock(table->GetFixedRowCount()) != nullptr;
+    };
+    if (!KxPumpMessagesUntil(rows, 10000)) {
+        ADD_FAILURE() << "the start page lists no security";
+        return nullptr;
+    }
+    return table;
+}
+
+CCutStockTrend* EnterOnTheFirstRow()
+{
+    CKxGridTable* table = StartPageRows();
+    if (!table)
+        return nullptr;
+    RECT first{};
+    table->GetCellRect(table->GetFixedRowCount(), 1, &first);
+    kxshelltest::Click(table, first);
+    Press(table, VK_RETURN);
+    CCutStockTrend* trend = nullptr;
+    const auto shown = [&trend] {
+        CViewCutPage* page = ActiveCutPage();
+        trend = page ? dynamic_cast<CCutStockTrend*>(page->GetMainObject()) : nullptr;
+        return trend && trend->Series().filled > 10;
+    };
+    if (!KxPumpMessagesUntil(shown, 15000)) {
+        ADD_FAILURE() << "Enter showed no minute chart with its minutes";
+        return nullptr;
+    }
+    return trend;
+}
+
+CQuorDlgNewPage* ActivePageDialog()
+{
+    auto* dialog = DYNAMIC_DOWNCAST(CQuorDlgNewPage, CWnd::FromHandle(GetActiveWindow()));
+    return dialog && dialog->IsWindowVisible() ? dialog : nullptr;
+}
+
+class TrendChartJourney : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_NE(program.StartPage(), nullptr) << "the program did not log in"; }
+
+    CCutStockTrend* OpenMinuteChart()
+    {
+        CCutStockTrend* trend = EnterOnTheFirstRow();
+        page = ActiveCutPage();
+        return trend;
+    }
+
+    // 叠加股票 from the chart's menu, the security named in the picker with
+    // the keyboard wizard; true once its minutes arrived.
+    bool OverlayFromChartMenu(CCutStockTrend& trend, const std::string& code)
+    {
+        kxtest::ModalLoopDriver pick([] { return ActivePickerDialog() != nullptr; },
+                                     [&code] { PickShanghaiShare(*ActivePickerDialog(), code); });
+        ChooseFromChartMenu(*page, PriceMiddle(trend), u8"叠加股票");
+        EXPECT_TRUE(pick.Acted()) << "叠加股票 opened no picker";
+        const auto overlaid = [&] {
+            const auto& overlays = trend.Overlays();
+            return overlays.size() == 1 && overlays[0]->stock.code.GetCodeString() == code &&
+                   overlays[0]->series.filled > 10;
+        };
+        return KxPumpMessagesUntil(overlaid, 10000);
+    }
+
+    CPoint PriceMiddle(CCutStockTrend& trend) const
+    {
+        return Middle(trend.Figure(CCutStockTrend::kPriceFigure)->GetPainter()->GetPlotRect());
+    }
+
+    kxshelltest::MarketProgram program{MarketWhileTrading()};
+    CViewCutPage* page = nullptr;
+};
+
+// 叠加股票 lays 600001 over the price pane and the chart keeps its panes;
+// Delete removes the overlay, and so does 删除叠加 from the chart's menu.
+TEST_F(TrendChartJourney, AnOverlayKeepsThePanesAndDeleteOrTheMenuRemovesIt)
+{
+    CCutStockTrend* trend = OpenMinuteChart();
+    ASSERT_NE(trend, nullptr);
+    const auto panesShown = [&] {
+        return OnPage(*page, trend) && OnPage(*page, trend->Figure(CCutStockTrend::kPriceFigure)) &&
+               OnPage(*page, trend->Figure(CCutStockTrend::kVolumeFigure));
+    };
+    ASSERT_TRUE(OverlayFromChartMenu(*trend, "600001")) << trend->Overlays().size() << " overlays";
+    EXPECT_TRUE(panesShown());
+    EXPECT_TRUE(OnPage(*page, trend->Overlays()[0]->figure));
+    page->RedrawWindow();
+    page->UpdateWindow();
+    kxshelltest::SaveWindowPicture(AfxGetMainWnd()->m_hWnd, "minute-overlay.png");
+    const CKxMinuteFigure* price = trend->Figure(CCutStockTrend::kPriceFigure);
+    const COLORREF pen = trend->Overlays()[0]->figure->GetLineColour()->GetColor();
+    EXPECT_GT(PixelsOfColour(*page, price->GetPainter()->GetPlotRect(), pen), 50) << "the overlay's line";
+    EXPECT_GT(PixelsOfColour(*page, price->GetPainter()->GetPlotRect(), GetChartColorItem(30)->GetColor()), 50)
+        << "the chart's own price line";
+
+    Press(page, VK_DELETE);
+    EXPECT_TRUE(KxPumpMessagesUntil([&] { return trend->Overlays().empty(); }, 5000)) << "Delete left the overlay";
+    EXPECT_TRUE(panesShown());
+
+    ASSERT_TRUE(OverlayFromChartMenu(*trend, "600001"));
+    ChooseFromChartMenu(*page, PriceMiddle(*trend), u8"删除叠加");
+    EXPECT_TRUE(KxPumpMessagesUntil([&] { return trend->Overlays().empty(); }, 5000)) << "删除叠加 left the overlay";
+    EXPECT_TRUE(panesShown());
+}
+
+// The cross cursor stays one pair of lines over pushes; the 量比指标 tab
+// leaves F5 its K-line; 分析 → 买卖力道 shows the force figure.
+TEST_F(TrendChartJourney, TheCursorOutlivesPushesAndTheLowerIndicatorKeepsThePageType)
+{
+    CCutStockTrend* trend = OpenMinuteChart();
+    ASSERT_NE(trend, nullptr);
+    Press(page, VK_LEFT);
+    ASSERT_GE(trend->GetCursorMinute(), 0) << "Left shows no cursor";
+    // The market pushes every three seconds; each push repaints the chart.
+    KxPumpMessagesFor(7000);
+    Press(page, VK_LEFT);
+    const int32_t minute = trend->GetCursorMinute();
+    page->UpdateWindow();
+    kxshelltest::SaveWindowPicture(AfxGetMainWnd()->m_hWnd, "minute-cursor-after-push.png");
+    const CKxMinuteFigure* price = trend->Figure(CCutStockTrend::kPriceFigure);
+    const COLORREF crossed = GetChartColorItem(55)->GetColor() ^ GetChartColorItem(4)->GetColor();
+    const std::vector<int> lines = DottedColumns(*page, price->GetPainter()->GetPlotRect(), crossed);
+    EXPECT_EQ(lines, std::vector<int>{int(price->m_pBarPos[size_t(minute)].x)}) << "one vertical line, at the cursor";
+
+    ClickPageTab(*page, "量比指标");
+    EXPECT_EQ(trend->GetIndicatorKind(), 50);
+    EXPECT_NE(trend->Figure(CCutStockTrend::kRatioFigure)->GetState(), 0) << "the 量比指标 tab shows its figure";
+    Press(page, VK_F5);
+    EXPECT_TRUE(KxPumpMessagesUntil([&] { return dynamic_cast<CCutTechAnalysis*>(page->GetMainObject()); }, 5000))
+        << "F5 after the 量比指标 tab opened no K-line";
+    Press(page, VK_F5);
+    ASSERT_TRUE(KxPumpMessagesUntil([&] { return page->GetMainObject() == trend; }, 5000));
+
+    kxtest::ModalLoopDriver pick([] { return ActivePickerDialog() != nullptr; },
+                                 [] { PickShanghaiShare(*ActivePickerDialog(), "600000"); });
+    ASSERT_TRUE(kxshelltest::ChooseFromMenuBar({"分析", "买卖力道"}));
+    EXPECT_TRUE(pick.Acted()) << "买卖力道 asked for no security";
+    EXPECT_TRUE(KxPumpMessagesUntil([&] { return trend->GetIndicatorKind() == 49; }, 5000));
+    EXPECT_NE(trend->Figure(CCutStockTrend::kForceFigure)->GetState(), 0) << "买卖力道 shows its figure";
+    EXPECT_EQ(trend->GetBottomFigure(), trend->Figure(CCutStockTrend::kForceFigure));
+}
+
+// 分析 → 大盘分析 → 上证走势, then Right and a click: the cursor walks over
+// the minutes and both figures stay drawn.
+TEST_F(TrendChartJourney, TheIndexChartKeepsItsFiguresUnderTheCursor)
+{
+    ASSERT_NE(OpenMinuteChart(), nullptr);
+    ASSERT_TRUE(kxshelltest::ChooseFromMenuBar({"分析", "大盘分析", "上证走势"}));
+    CCutMajorIndexTrend* index = nullptr;
+    const auto indexShown = [&index] {
+        CViewCutPage* shown = ActiveCutPage();
+        index = shown ? dynamic_cast<CCutMajorIndexTrend*>(shown->GetMainObject()) : nullptr;
+        return index && index->Series().Filled() > 10;
+    };
+    ASSERT_TRUE(KxPumpMessagesUntil(indexShown, 15000)) << "上证走势 showed no index chart with its minutes";
+    page = ActiveCutPage();
+    const auto figuresShown = [&] {
+        return OnPage(*page, index) && OnPage(*page, index->PriceFigure()) && OnPage(*page, index->VolumeFigure());
+    };
+
+    Press(page, VK_RIGHT);
+    EXPECT_EQ(index->GetCursorMinute(), 0) << "Right brings the cursor in at the first minute";
+    EXPECT_TRUE(figuresShown()) << "after Right";
+    const auto& bars = index->PriceFigure()->m_pBarPos;
+    const RECT plot = index->PriceFigure()->GetPainter()->GetPlotRect();
+    const int minute = index->Series().Filled() / 2;
+    kxtest::Click(page->m_hWnd, CPoint(int(bars[size_t(minute)].x + bars[size_t(minute) + 1].x) / 2, Middle(plot).y));
+    KxPumpMessagesFor(100);
+    EXPECT_EQ(index->GetCursorMinute(), minute) << "the click moves the cursor to its minute";
+    EXPECT_TRUE(figuresShown()) << "after a click";
+    page->RedrawWindow();
+    page->UpdateWindow();
+    kxshelltest::SaveWindowPicture(AfxGetMainWnd()->m_hWnd, "index-minute-cursor.png");
+    EXPECT_GT(PixelsOfColour(*page, plot, GetChartColorItem(30)->GetColor()), 50) << "the index's price line";
+}
+
+// A selection of minutes and 阶段统计 of the range menu: the statistics
+// dialog covers the selected minutes. The drag along the time axis that
+// makes the selection is the price figure's own (SelectRange); its release
+// opens the range menu, where the user chooses. 系统 → 导出到... writes the
+// day's minutes as text.
+TEST_F(TrendChartJourney, SelectedMinutesGiveTheStatisticsTheirRangeAndTheExportWritesTheDay)
+{
+    CCutStockTrend* trend = OpenMinuteChart();
+    ASSERT_NE(trend, nullptr);
+    auto* price = dynamic_cast<CDrawTechKLine*>(trend->Figure(CCutStockTrend::kPriceFigure));
+    ASSERT_NE(price, nullptr);
+    const RECT plot = price->GetPainter()->GetPlotRect();
+    const auto barX = [&](int slot) { return int(price->m_pBarPos[size_t(slot)].x); };
+    kxtest::MouseMove(page->m_hWnd, CPoint(barX(20), Middle(plot).y));
+    KxPumpMessagesFor(50);
+
+    std::string startText, endText, minutesText;
+    kxtest::ModalLoopDriver statistics(
+        [] {
+            auto* dialog = dynamic_cast<CAreaStatisticsDlg*>(CWnd::FromHandle(GetActiveWindow()));
+            return dialog && dialog->IsWindowVisible() && !dialog->DrawnText(21043).empty();
+        },
+        [&] {
+            auto* dialog = dynamic_cast<CAreaStatisticsDlg*>(CWnd::FromHandle(GetActiveWindow()));
+            startText = dialog->DrawnText(21040);
+            endText = dialog->DrawnText(21041);
+            minutesText = dialog->DrawnText(21042);
+            dialog->PostMessage(WM_CLOSE);
+        },
+        15000);
+    kxframetest::ChooseMenuItems({Utf8(u8"阶段统计")});
+    const uint8_t rangeMenu = kChangeRangeMenu;
+    ASSERT_TRUE(price->SelectRange(POINT{barX(10), Middle(plot).y}, POINT{barX(40), Middle(plot).y}, &rangeMenu));
+    KxPumpMessagesFor(100);
+    ASSERT_TRUE(statistics.Acted()) << "阶段统计 showed no statistics of today's ticks";
+    IntervalStatistics selected;
+    ASSERT_TRUE(trend->GetIntervalStatistics(&selected));
+    EXPECT_GT(selected.count, 20);
+    const auto clock = [](int32_t hhmm) { return kx::Format(" %02d:%02d", hhmm / 100, hhmm % 100); };
+    EXPECT_TRUE(startText.ends_with(clock(selected.startTime))) << startText;
+    EXPECT_TRUE(endText.ends_with(clock(selected.endTime))) << endText;
+    EXPECT_EQ(minutesText, kx::Format("%d个", selected.count));
+
+    const std::string exported = kx::GetProgramFolder() + "minute-export.txt";
+    kx::DeleteFilePath(exported);
+    KxCommonDialogHookScope answers([&exported](KxCommonDialogRequest& request) {
+        if (request.kind == KxCommonDialogKind::FileSave) {
+            request.path = exported;
+            return IDOK;
+        }
+        return IDYES;  // 确认提示: write the file
+    });
+    ASSERT_TRUE(kxshelltest::ChooseFromMenuBar({"系统", "导出到..."}));
+    std::string text;
+    ASSERT_TRUE(kx::ReadWholeFile(exported, text)) << "导出到... wrote no file";
+    const std::string name = trend->GetStock()->GetName();
+    EXPECT_EQ(text.rfind("股票名称:\t" + name + "\t股票代码:\t600000\r\n\r\n时间\t最新价\t涨跌幅\t均价\t量\t\r\n", 0), 0u)
+        << text.substr(0, 80);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3 + trend->Series().filled) << "a line per minute";
+}
+
+// A formula chosen for the minute chart (功能 → 选择指标..., which drops it
+// on the volume figure) comes back with the page: 系统 → 另存为... under a
+// name, the program started again, 系统 → 打开/删除... and the name.
+TEST(TrendChartRestart, AFormulaOnTheMinuteChartComesBackWithItsSavedPage)
+{
+    const std::string name = "分时公式页";
+    kxshelltest::ProgramFolderReset reset;
+    ASSERT_TRUE(kxshelltest::InstallFreshFormulaTrees());
+    kxshelltest::ForgetUserPage(name);
+    {
+        kxshelltest::MarketProgram first(MarketWhileTrading(), kxshelltest::MarketProgram::Folder::Callers);
+        ASSERT_NE(first.StartPage(), nullptr) << "the program did not log in";
+        CCutStockTrend* trend = EnterOnTheFirstRow();
+        ASSERT_NE(trend, nullptr);
+        CExpression* macd = kxshelltest::LibraryFormula("MACD");
+        ASSERT_NE(macd, nullptr);
+        bool chosen = false;
+        kxtest::ModalLoopDriver picker([] { return kxshelltest::ActivePicker() != nullptr; },
+                                       [&] { chosen = kxshelltest::ChooseInPicker(macd); });
+        ASSERT_TRUE(kxshelltest::ChooseFromMenuBar({"功能", "选择指标..."}));
+        ASSERT_TRUE(picker.Acted() && chosen) << "选择指标... offered no picker that took MACD";
+        const auto* volume = dynamic_cast<CDrawTechKLine*>(trend->Figure(CCutStockTrend::kVolumeFigure));
+        ASSERT_TRUE(volume && volume->GetIndicator() && volume->GetIndicator()->UsesFormula(macd))
+            << "the volume figure took no MACD";
+
+        kxtest::ModalLoopDriver named([] { return ActivePageDialog() != nullptr; },
+                                      [&name] {
+                                          ActivePageDialog()->SetDlgItemText(IDC_NEW_PAGE_NAME, name.c_str());
+                                          ClickButton(*ActivePageDialog(), IDOK);
+                                      });
+        ASSERT_TRUE(kxshelltest::ChooseFromMenuBar({"系统", "另存为..."}));
+        ASSERT_TRUE(named.Acted()) << "另存为 asked for no name";
+        ASSERT_TRUE(kx::FileExists(GetPageFilePath(name))) << "另存为 wrote no page file";
+    }
+    {
+        kxshelltest::MarketProgram again(MarketWhileTrading(), kxshelltest::MarketProgram::Folder::Callers);
+        ASSERT_NE(again.StartPage(), nullptr) << "the program did not log in again";
+        ASSERT_NE(StartPageRows(), nullptr);
+        bool listed = false;
+        kxtest::ModalLoopDriver chosen([] { return ActivePageDialog() != nullptr; },
+                                       [&name, &listed] {
+                                           CQuorDlgNewPage& dialog = *ActivePageDialog();
+                                           auto* list = static_cast<CListBox*>(dialog.GetDlgItem(IDC_NEW_PAGE_LIST));
+                                           listed = list && list->FindStringExact(-1, name.c_str()) >= 0;
+                                           // The name typed in the dialog's field, as for Save As.
+                                           dialog.SetDlgItemText(IDC_NEW_PAGE_NAME, name.c_str());
+                                           ClickButton(dialog, IDOK);
+                                       });
+        ASSERT_TRUE(kxshelltest::ChooseFromMenuBar({"系统", "打开/删除..."}));
+        ASSERT_TRUE(chosen.Acted()) << "打开/删除 showed no pages";
+        EXPECT_TRUE(listed) << "打开/删除 lists no " << name;
+        CCutStockTrend* trend = nullptr;
+        std::string seen = "no page";
+        const auto formulaDrawn = [&] {
+            // A user page holds the saved view as its content.
+            CPageFrame* opened = FindOpenPage(name);
+            auto* shown = opened ? dynamic_cast<CViewCutPage*>(KxFrame(opened)->GetCurrentCutPage()) : nullptr;
+            CViewCutPage* content = shown && shown->GetContentView() ? shown->GetContentView() : shown;
+            trend = content ? dynamic_cast<CCutStockTrend*>(content->GetOwnCut(kCutStockTrend)) : nullptr;
+            const auto* volume = trend ? dynamic_cast<CDrawTechKLine*>(trend->Figure(CCutStockTrend::kVolumeFigure))
+                                       : nullptr;
+            const IKLineIndicator* indicator = volume ? volume->GetIndicator() : nullptr;
+            if (content)
+                seen = !trend ? "no minute chart" : !indicator ? "no formula" : "a formula without minutes";
+            return trend && trend->Series().filled > 10 && indicator && indicator->HasData();
+        };
+        ASSERT_TRUE(KxPumpMessagesUntil(formulaDrawn, 15000)) << "the reopened page shows " << seen;
+        const auto* volume = dynamic_cast<CDrawTechKLine*>(trend->Figure(CCutStockTrend::kVolumeFigure));
+        EXPECT_EQ(volume->GetIndicator()->GetName(), "MACD");
+        EXPECT_GT(volume->GetIndicator()->GetOutputLineCount(), 0);
+        AfxGetMainWnd()->UpdateWindow();
+        kxshelltest::SaveWindowPicture(AfxGetMainWnd()->m_hWnd, "minute-formula-reopened.png");
+    }
+    kxshelltest::ForgetUserPage(name);
+}
+
+}  // namespace trendjourney
