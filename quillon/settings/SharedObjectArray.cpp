@@ -69,6 +69,14 @@ void DrawPaneSpareImage(CDC& dc, int x)
     dc.FillSolidRect(x + 7, 7, 2, 2, RGB(220, 220, 220));
 }
 
+// The information mine's sign: an "i" on a yellow tag.
+void DrawInformationImage(CDC& dc, int x)
+{
+    dc.FillSolidRect(x + 4, 1, 8, 13, RGB(255, 220, 0));
+    dc.FillSolidRect(x + 7, 3, 2, 2, RGB(160, 0, 0));
+    dc.FillSolidRect(x + 7, 6, 2, 6, RGB(160, 0, 0));
+}
+
 void DrawImageStrip(CDC& dc, int width, int height)
 {
     dc.FillSolidRect(0, 0, width, height, kImageMaskColour);
@@ -79,6 +87,7 @@ void DrawImageStrip(CDC& dc, int width, int height)
         case kBlockImage: DrawBlockImage(dc, x); break;
         case kPaneImage: DrawPaneImage(dc, x); break;
         case kPaneCloseImage: DrawPaneCloseImage(dc, x); break;
+        case kInformationImage: DrawInformationImage(dc, x); break;
         case kPaneSpareImage: DrawPaneSpareImage(dc, x); break;
         default:
             if (image < kBlockImage)

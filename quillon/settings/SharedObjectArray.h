@@ -27,6 +27,7 @@ enum SharedImage : int {
     kBlockImage = 9,
     kPaneImage = 12,       // a pane's title button 32
     kPaneCloseImage = 49,  // a pane's close button
+    kInformationImage = 56,  // a bar's information-mine sign
     kPaneSpareImage = 70,  // the title button that does nothing
     kSharedImageCount = 71,
 };

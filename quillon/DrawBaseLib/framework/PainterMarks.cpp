@@ -49,28 +49,12 @@ uint32_t DayVolume(const DayRecord& day)
     return volume;
 }
 
-// The information mine's sign in a 16-pixel cell: an "i" on a yellow tag.
-void DrawInformationSign(CDC* dc, int x, int y)
-{
-    constexpr COLORREF kTag = RGB(255, 220, 0);
-    constexpr COLORREF kLetter = RGB(160, 0, 0);
-    dc->FillSolidRect(x + 4, y + 1, 8, 13, kTag);
-    dc->FillSolidRect(x + 7, y + 3, 2, 2, kLetter);
-    dc->FillSolidRect(x + 7, y + 6, 2, 6, kLetter);
-}
-
 void DrawIcon(CDC* dc, int icon, int x, int y)
 {
     CImageList* images = GetPublicData()->m_pImageList.get();
     const int count = images && images->GetSafeHandle() ? images->GetImageCount() : 0;
-    if (icon < count) {
+    if (icon < count)
         images->Draw(dc, icon, POINT{x, y}, ILD_TRANSPARENT);
-        return;
-    }
-    // The shared picture strip holds the lists' pictures only: the
-    // information sign is drawn here.
-    if (icon == kInfoIcon)
-        DrawInformationSign(dc, x, y);
 }
 
 }  // namespace kxpaintermarks
