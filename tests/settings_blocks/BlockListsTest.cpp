@@ -16,11 +16,11 @@
 #include <kxplat/Profile.h>
 #include <kxplat/Text.h>
 
+#include <NoBytesWritable.h>
+
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <fstream>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -158,15 +158,10 @@ TEST_F(BlockFiles, ReplacingTheMembersWritesTheListOnceAndAFailedWriteKeepsTheOl
 
     // No byte can be written (as a full disk would do; a folder's mode does
     // not hold for root).
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit none = saved;
-    none.rlim_cur = 0;
-    setrlimit(RLIMIT_FSIZE, &none);
-    const int result = ReplaceBlockMembers("甲", {Stock(0x1206, "300001")}, "", false);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    const int result = [&] {
+        const kxtest::NoBytesWritable full;
+        return ReplaceBlockMembers("甲", {Stock(0x1206, "300001")}, "", false);
+    }();
     EXPECT_EQ(result, 0);
     EXPECT_EQ(Read("甲.blk"), replaced) << "the failed write lost the old members";
 }

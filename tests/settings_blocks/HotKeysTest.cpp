@@ -10,11 +10,11 @@
 
 #include "GuiTestSupport.h"
 
+#include <NoBytesWritable.h>
+
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstring>
-#include <sys/resource.h>
 
 namespace {
 
@@ -193,15 +193,10 @@ TEST_F(HotKeySchemes, AFailedSaveLeavesTheOldSchemeAlone)
     SetHotKeyCode(0x74, 0, 1);
     // No byte can be written (as a full disk or a read-only folder would do,
     // and unlike a folder's mode, this holds for root too).
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit none = saved;
-    none.rlim_cur = 0;
-    setrlimit(RLIMIT_FSIZE, &none);
-    const int result = LoadOrSaveHotKeys(m_path, kSaveHotKeyScheme);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    const int result = [&] {
+        const kxtest::NoBytesWritable full;
+        return LoadOrSaveHotKeys(m_path, kSaveHotKeyScheme);
+    }();
 
     EXPECT_EQ(result, 0);
     EXPECT_EQ(Read(), "old scheme");

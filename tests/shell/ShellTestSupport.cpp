@@ -148,6 +148,21 @@ StartupServices RecordingStartupServices(StartupRecord& record)
     return services;
 }
 
+int PixelsOfColour(CWnd& window, const RECT& area, COLORREF colour)
+{
+    CBitmap captured;
+    captured.Attach(KxCaptureWindow(window.m_hWnd));
+    CDC memory;
+    memory.CreateCompatibleDC(nullptr);
+    CBitmap* old = memory.SelectObject(&captured);
+    int count = 0;
+    for (int x = area.left; x < area.right; ++x)
+        for (int y = area.top; y < area.bottom; ++y)
+            count += memory.GetPixel(x, y) == colour ? 1 : 0;
+    memory.SelectObject(old);
+    return count;
+}
+
 std::string SaveWindowPicture(HWND window, const std::string& fileName, void* popupWidget)
 {
     CWnd* wnd = CWnd::FromHandle(window);

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 namespace kxtest {
@@ -25,6 +26,15 @@ std::string BuildPath(std::string_view key)
             return line.substr(equals + 1);
     }
     throw std::runtime_error("no build path \"" + std::string(key) + "\" in " + file.string());
+}
+
+std::string ReadSourceFile(const std::string& relative)
+{
+    static const std::string root = BuildPath("source-root");
+    std::ifstream in(root + "/" + relative);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 }  // namespace kxtest

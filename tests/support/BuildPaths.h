@@ -12,4 +12,8 @@ namespace kxtest {
 // file when either is missing, so a test fails with the reason.
 std::string BuildPath(std::string_view key);
 
+// The text of a file of the source tree (build path "source-root"), by its
+// path below the root; empty when it cannot be read.
+std::string ReadSourceFile(const std::string& relative);
+
 }  // namespace kxtest

@@ -15,11 +15,12 @@
 #include <ViewCutPage.h>
 
 #include <kxplat/MessageLoop.h>
-#include <kxplat/ScreenCapture.h>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using kxshelltest::PixelsOfColour;
 
 constexpr UINT kMultiChartCommand = 30066;
 constexpr int kStockMinutePage = 96;
@@ -35,22 +36,6 @@ kxtest::FixtureOptions MarketInTheMorning()
     options.market = {.seed = 23, .securities = 200, .tradingDate = 20240105};
     options.clockMinute = 10 * 60 + 30;
     return options;
-}
-
-// The pixels of the window's picture inside the rectangle that have the colour.
-int PixelsOfColour(CWnd& window, const RECT& area, COLORREF colour)
-{
-    CBitmap captured;
-    captured.Attach(KxCaptureWindow(window.m_hWnd));
-    CDC memory;
-    memory.CreateCompatibleDC(nullptr);
-    CBitmap* old = memory.SelectObject(&captured);
-    int count = 0;
-    for (int x = area.left; x < area.right; ++x)
-        for (int y = area.top; y < area.bottom; ++y)
-            count += memory.GetPixel(x, y) == colour ? 1 : 0;
-    memory.SelectObject(old);
-    return count;
 }
 
 // The minute chart of the security, as a new page shows it.

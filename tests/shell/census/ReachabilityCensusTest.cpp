@@ -112,19 +112,6 @@ std::string Hex(int32_t value)
     return text.str();
 }
 
-const std::string& SourceRoot()
-{
-    static const std::string root = kxtest::BuildPath("source-root");
-    return root;
-}
-
-std::string ReadSource(const std::string& relative)
-{
-    std::ifstream in(SourceRoot() + "/" + relative);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // A window the formula library opens for a request: its name, and the
 // request types that name it (type & mask == value).
@@ -139,8 +126,8 @@ struct LibraryWindow {
 // dispatch names it for the whole 0x1000 family.
 std::vector<LibraryWindow> FeatureTableWindows()
 {
-    const std::string table = ReadSource("formix/library/FeatureDialogTable.cpp");
-    const std::string dispatch = ReadSource("formix/manager/OpenRequests.cpp");
+    const std::string table = kxtest::ReadSourceFile("formix/library/FeatureDialogTable.cpp");
+    const std::string dispatch = kxtest::ReadSourceFile("formix/manager/OpenRequests.cpp");
     static const std::regex row("\\{\\s*(-?(?:0x)?[0-9A-Fa-f]+)\\s*,\\s*(0x[0-9A-Fa-f]+)\\s*,\\s*FeatureDialog::(\\w+)\\s*\\}");
     std::map<std::string, std::pair<int32_t, int32_t>> types;
     for (std::sregex_iterator it(dispatch.begin(), dispatch.end(), row), end; it != end; ++it)

@@ -114,18 +114,11 @@ const std::map<std::string, std::string> kPending = {
     {"LocalStoreHooks::formatMarketName", "the Parts name only the two securities markets, which the store names itself; the other markets' names are not given"},
 };
 
+
 const std::string& SourceRoot()
 {
     static const std::string root = kxtest::BuildPath("source-root");
     return root;
-}
-
-std::string ReadSource(const std::string& relative)
-{
-    std::ifstream in(SourceRoot() + "/" + relative);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 // The body of the struct's declaration in the header text, or empty.
@@ -165,7 +158,7 @@ std::map<std::string, std::string> DeclaredSeamStructs()
             if (entry.path().extension() != ".h")
                 continue;
             const std::string relative = fs::relative(entry.path(), SourceRoot()).string();
-            const std::string text = ReadSource(relative);
+            const std::string text = kxtest::ReadSourceFile(relative);
             for (std::sregex_iterator it(text.begin(), text.end(), opening), end; it != end; ++it) {
                 const std::string name = (*it)[1];
                 if (name.rfind("AFX_", 0) != 0 && !CallableMembers(StructBody(text, name)).empty())
@@ -192,7 +185,7 @@ TEST(SeamCensusLists, NameEveryDeclaredSlot)
         // accessor is enough to learn the names.
         for (const Slot& slot : seams.slots())
             names.insert(slot.name);
-        const std::set<std::string> declared = CallableMembers(StructBody(ReadSource(seams.header), seams.name));
+        const std::set<std::string> declared = CallableMembers(StructBody(kxtest::ReadSourceFile(seams.header), seams.name));
         EXPECT_EQ(names, declared) << seams.name << " in " << seams.header << ": regenerate SeamStructs.inc";
     }
     for (const auto& [name, header] : DeclaredSeamStructs())

@@ -36,7 +36,6 @@
 #include <kxplat/ListBox.h>
 #include <kxplat/ListCtrl.h>
 #include <kxplat/MessageLoop.h>
-#include <kxplat/ScreenCapture.h>
 #include <kxplat/Text.h>
 
 #include <gtest/gtest.h>
@@ -50,6 +49,7 @@ namespace trendjourney {
 
 using kxshelltest::ActiveCutPage;
 using kxshelltest::Press;
+using kxshelltest::PixelsOfColour;
 
 kxtest::FixtureOptions MarketWhileTrading()
 {
@@ -57,22 +57,6 @@ kxtest::FixtureOptions MarketWhileTrading()
     options.market.securities = 300;
     options.clockMinute = 10 * 60 + 30;
     return options;
-}
-
-// The pixels of the window's picture inside the rectangle that have the colour.
-int PixelsOfColour(CWnd& window, const RECT& area, COLORREF colour)
-{
-    CBitmap captured;
-    captured.Attach(KxCaptureWindow(window.m_hWnd));
-    CDC memory;
-    memory.CreateCompatibleDC(nullptr);
-    CBitmap* old = memory.SelectObject(&captured);
-    int count = 0;
-    for (int x = area.left; x < area.right; ++x)
-        for (int y = area.top; y < area.bottom; ++y)
-            count += memory.GetPixel(x, y) == colour ? 1 : 0;
-    memory.SelectObject(old);
-    return count;
 }
 
 bool OnPage(CViewCutPage& page, const CKxBase* object)
