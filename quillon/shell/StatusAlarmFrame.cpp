@@ -16,6 +16,7 @@
 #include <DlgIndexUserDef.h>
 #include <HQAlarmSetSheet.h>
 #include <RegisteredMessages.h>
+#include <RequestBatch.h>
 #include <StatusWnd.h>
 
 #include <commlet/Commlet.h>
@@ -28,7 +29,9 @@ namespace {
 constexpr uint16_t kStatusIndexPushType = 0x0A02;
 constexpr size_t kFramePushCountAt = 16;
 constexpr size_t kFramePushRecordsAt = 20;
-constexpr uint32_t kStatusIndexSendFlags = 0x101;
+// Sent at once: a page's next batch, within the batching delay, would
+// otherwise replace them, and the status line would never get its quotes.
+constexpr uint32_t kStatusIndexSendFlags = 0x101 | kRequestAtOnce;
 constexpr int kFirstMarketKey = 1;
 constexpr int kLastMarketKey = 6;
 

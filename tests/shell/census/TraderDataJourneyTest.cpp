@@ -19,6 +19,7 @@
 #include <DrawRTickDetail.h>
 #include <GridFinance.h>
 #include <KxGridTable.h>
+#include <StatusWnd.h>
 #include <StockManager.h>
 #include <TabRight.h>
 #include <ViewCutPage.h>
@@ -66,6 +67,26 @@ using kxshelltest::TypeAndConfirm;
     if (caption.find(name) == std::string::npos)
         return ::testing::AssertionFailure() << "the caption reads " << kx::GbkToUtf8(caption);
     return ::testing::AssertionSuccess();
+}
+
+// A column of the status window's index line names the index and shows the price.
+bool StatusLineShows(const std::string& name, const std::string& price)
+{
+    const StatusIndexSlots* line = GetStatusIndexSlots();
+    for (size_t column = 0; line && column < line->size(); column += kSlotParts)
+        if ((*line)[column + kSlotName].text.find(name) != std::string::npos &&
+            (*line)[column + kSlotPrice].text.find(price) != std::string::npos)
+            return true;
+    return false;
+}
+
+std::string StatusLineText()
+{
+    std::string text;
+    if (const StatusIndexSlots* line = GetStatusIndexSlots())
+        for (const StatusIndexSlot& slot : *line)
+            text += kx::GbkToUtf8(slot.text) + "|";
+    return text;
 }
 
 // The securities of a sub-market ranked by the day's change, highest
@@ -318,6 +339,10 @@ TEST(TraderDataJourney, QuoteTablesPriceAndRankAsTheMarketDoes)
     const kxtest::SyntheticSecurity& index = *market.Find(indices->GetStockCell(composite)->code);
     const double amount = market.QuoteAt(index, kLast).amount / 1e4;
     EXPECT_NEAR(CellNumber(*indices, composite, 10067), amount, amount * 1e-5 + 0.01);
+    // The status line's index column shows the same index at the market's price.
+    const std::string price = kx::Format("%.2lf", double(market.QuoteAt(index, kLast).now) / 1000);
+    EXPECT_TRUE(KxPumpMessagesUntil([&] { return StatusLineShows(index.name, price); }, kPushWaitMs))
+        << "the status line shows no " << price << " for " << kx::GbkToUtf8(index.name) << ": " << StatusLineText();
 
     // 港股报价 and 期货报价 open their markets' tables, priced.
     ASSERT_TRUE(kxshelltest::ChooseFromMenuBar(Main(program), {"报价", "港股报价"}));

@@ -98,6 +98,10 @@ void FixtureSite::Serve(QuoteConnection& connection)
                 const std::string push = m_answers.PushAnswer(codes, m_clock.MinuteIndex());
                 connection.sendFrame(push, SendOptionsFor(push));
             }
+            if (!pushed.compact.empty()) {
+                const std::string push = m_answers.CompactPushAnswer(pushed.compact, m_clock.MinuteIndex());
+                connection.sendFrame(push, SendOptionsFor(push));
+            }
         }
         const std::optional<std::string> received = connection.readFrame(100ms, 10s);
         if (!received || received->size() < 2)
@@ -143,6 +147,12 @@ void FixtureSite::Subscribe(std::string_view request, PushedCodes& pushed)
     }
     if (type == kQuoteTableType) {
         pushed.quoteTable = MarketAnswers::RequestCodes(request);
+        return;
+    }
+    if (type == kCompactPushType) {
+        for (const StockCode& code : MarketAnswers::RequestCodes(request))
+            if (std::find(pushed.compact.begin(), pushed.compact.end(), code) == pushed.compact.end())
+                pushed.compact.push_back(code);
         return;
     }
     if (type != kCombinedType || request.size() < 18)

@@ -50,6 +50,7 @@ private:
     struct PushedCodes {
         std::vector<StockCode> codeList;
         std::vector<StockCode> quoteTable;
+        std::vector<StockCode> compact;  // the status window's, one request per market
         std::vector<StockCode> All() const;
     };
     static void Subscribe(std::string_view request, PushedCodes& pushed);

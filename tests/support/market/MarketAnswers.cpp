@@ -82,7 +82,7 @@ constexpr RequestTypeEntry kRequestTypes[] = {
     {0x0904, "test packet", "none", Silent},
     {0x0905, "the library's keep-alive (heartbeat on)", "none", Silent},
     {0x0A01, "common push of a code list", "int32 count, RealtimeRecord per code, pushed on the clock", Built},
-    {0x0A02, "short push", "header, zero count", Empty},
+    {0x0A02, "compact push", "int16 count at 16, 32-byte records (code, price, volume, amount, breadth) from 20", Built},
     {0x0A03, "requested push", "int32 count, RealtimeRecord per code", Built},
     {0x0A05, "broker push", "int32 count, per Hong Kong stock a 20-byte head and 8-byte broker items", Built},
     {0x0A06, "Hong Kong tick push", "header, zero count", Empty},
@@ -735,6 +735,51 @@ std::string MarketAnswers::PushAnswer(const std::vector<StockCode>& codes, int m
     return answer + records;
 }
 
+namespace {
+
+#pragma pack(push, 1)
+struct CompactRecord {
+    StockCode code;
+    int32_t now;
+    uint32_t volume;
+    float amount;
+    int16_t up, down;
+    int16_t valueA, valueB, valueC;
+    int16_t total;
+};
+#pragma pack(pop)
+static_assert(sizeof(CompactRecord) == 32);
+
+}  // namespace
+
+std::string MarketAnswers::CompactPushAnswer(const std::vector<StockCode>& codes, int minute) const
+{
+    std::string answer(kHeaderSize, '\0');
+    std::memcpy(answer.data(), &kCompactPushType, sizeof kCompactPushType);
+    std::string records;
+    int16_t count = 0;
+    for (const StockCode& code : codes) {
+        const SyntheticSecurity* security = m_market.Find(code);
+        if (!security)
+            continue;
+        const MinuteQuote quote = m_market.QuoteAt(*security, minute);
+        const double amount = security->kind == SecurityKind::Index ? quote.amount * kIndexAmountPerYuan : quote.amount;
+        CompactRecord record{code, quote.now, quote.volume, float(amount), 0, 0, 0, 0, 0, 0};
+        for (const uint32_t at : security->members) {
+            const SyntheticSecurity& member = m_market.Securities()[at];
+            const int32_t now = m_market.QuoteAt(member, minute).now;
+            record.up += now > member.prevClose;
+            record.down += now < member.prevClose;
+        }
+        record.total = int16_t(security->members.size());
+        Append(records, record);
+        ++count;
+    }
+    Append<int16_t>(answer, count);
+    Append<int16_t>(answer, 0);
+    return answer + records;
+}
+
 std::string MarketAnswers::EmptyAnswer(std::string_view request) const
 {
     std::string answer(request.substr(0, std::min(request.size(), kHeaderSize)));
@@ -825,8 +870,9 @@ std::string MarketAnswers::Answer(std::string_view request, int minute) const
         return RankingAnswer(request, minute);
     if (type == kMaskedQuoteTableType)
         return MaskedQuoteTableAnswer(request, minute);
-    if (type == kRequestedPushType) {
-        std::string answer = PushAnswer(RequestCodes(request), minute);
+    if (type == kCompactPushType || type == kRequestedPushType) {
+        const std::vector<StockCode> codes = RequestCodes(request);
+        std::string answer = type == kCompactPushType ? CompactPushAnswer(codes, minute) : PushAnswer(codes, minute);
         std::memcpy(answer.data(), request.data(), std::min(request.size(), kHeaderSize));
         return answer;
     }

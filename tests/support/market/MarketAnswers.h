@@ -36,6 +36,7 @@ const RequestTypeEntry* FindFixtureRequestType(uint16_t type);
 constexpr uint16_t kQuoteTableType = 0x0201;
 constexpr uint16_t kCommonPushType = 0x0A01;
 constexpr uint16_t kRequestedPushType = 0x0A03;
+constexpr uint16_t kCompactPushType = 0x0A02;
 constexpr uint16_t kCombinedType = 0x8FFE;
 constexpr uint16_t kKLineType = 0x0402;
 constexpr uint16_t kMinuteTrendType = 0x0301;
@@ -190,6 +191,10 @@ public:
 
     // A common push of the securities: header, int32 count, records.
     std::string PushAnswer(const std::vector<StockCode>& codes, int minute) const;
+    // The compact push (0x0A02) the status window shows: an int16 count at 16,
+    // then per code its price, volume, amount and, for an index, how many of
+    // its members stand above and below their previous close.
+    std::string CompactPushAnswer(const std::vector<StockCode>& codes, int minute) const;
 
     // The codes of a code-list request: int16 count at 16, codes from 20.
     static std::vector<StockCode> RequestCodes(std::string_view request);
