@@ -48,12 +48,25 @@ constexpr const char* kFallbackClientKey = "HqClient";
 
 bool IsEmptyOrNone(const std::string& text) { return text.empty() || text == kNone; }
 
-void ReplaceSlashes(std::string& path) { std::replace(path.begin(), path.end(), '/', '\\'); }
-
-bool HasDrive(const std::string& path)
+bool HasDriveLetter(const std::string& path)
 {
-    return path.size() >= 3 && std::isalpha(uint8_t(path[0])) && path[1] == ':' && path[2] == '\\';
+    return path.size() >= 2 && std::isalpha(uint8_t(path[0])) && path[1] == ':';
 }
+
+// A drive path takes the "\\" separator; any other path is this system's own
+// and stays as the user typed it.
+void UseDriveSeparators(std::string& path)
+{
+    if (HasDriveLetter(path))
+        std::replace(path.begin(), path.end(), '/', '\\');
+}
+
+bool IsFullPath(const std::string& path)
+{
+    return (HasDriveLetter(path) && path.size() >= 3 && path[2] == '\\') || (!path.empty() && path[0] == '/');
+}
+
+size_t LastSeparator(const std::string& path) { return path.find_last_of(HasDriveLetter(path) ? "\\" : "/"); }
 
 std::string ProfileValue(const char* section, const std::string& key)
 {
@@ -99,9 +112,9 @@ void ExternalProgramEntry::Normalise()
             *field = kNone;
     if (!startFolder.empty())
         return;
-    externalprograms::ReplaceSlashes(command);
-    if (externalprograms::HasDrive(command))
-        startFolder = command.substr(0, kx::ReverseFindChar(command, '\\') + 1);
+    externalprograms::UseDriveSeparators(command);
+    if (externalprograms::IsFullPath(command))
+        startFolder = command.substr(0, externalprograms::LastSeparator(command) + 1);
     else if (command != kNone)
         startFolder = kNone;
 }
@@ -382,9 +395,9 @@ void CDlgAddExpPro::TakeChosenPath(std::string path)
     if (!entry)
         return;
     StoreEdits();
-    externalprograms::ReplaceSlashes(path);
+    externalprograms::UseDriveSeparators(path);
     entry->command = path;
-    const size_t slash = kx::ReverseFindChar(path, '\\');
+    const size_t slash = externalprograms::LastSeparator(path);
     bool titleChanged = false;
     if (slash != std::string::npos) {
         if (externalprograms::IsEmptyOrNone(entry->title) || entry->title == externalprograms::kUntitled) {

@@ -52,6 +52,13 @@ CDlgChangePassword::~CDlgChangePassword()
     // The typed passwords never outlive the dialog in the clear.
     if (m_hWnd)
         ClearEdits();
+    explicit_bzero(m_loginPassword.data(), m_loginPassword.size());
+}
+
+void CDlgChangePassword::CheckOldPasswordAgainst(const std::string& loginPassword)
+{
+    m_loginPassword = loginPassword;
+    m_checkOld = true;
 }
 
 std::string CDlgChangePassword::FieldText(const Field& field)
@@ -94,6 +101,8 @@ void CDlgChangePassword::OnOK()
     if (!FitsField(user))
         return Refuse("用户名不能为空或者长度超过最大长度!", IDC_PASSWORD_USER);
     StoreField(m_fields.userName, user);
+    if (m_checkOld && typed.oldText != m_loginPassword)
+        return Refuse("您输入的旧密码不正确,请重新输入!", IDC_PASSWORD_OLD);
     if (!FitsField(typed.newText))
         return Refuse("密码不能为空或者长度超过最大长度!", IDC_PASSWORD_NEW);
     if (typed.confirmText != typed.newText)

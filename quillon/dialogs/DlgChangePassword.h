@@ -5,6 +5,7 @@
 #include <QuorBaseDialog.h>
 
 #include <cstdint>
+#include <string>
 
 #pragma pack(push, 1)
 struct PasswordChangeFields {
@@ -27,6 +28,10 @@ public:
 
     PasswordChangeFields m_fields{};
 
+    // The password the user logged in with: a typed old password that
+    // differs is refused. Without one the old password is not checked.
+    void CheckOldPasswordAgainst(const std::string& loginPassword);
+
     BOOL OnInitDialog() override;
     void OnOK() override;
     void OnCancel() override;
@@ -35,4 +40,7 @@ private:
     // Shows the refusal, selects the edit's text and gives it the focus.
     void Refuse(const char* text, UINT editId);
     void ClearEdits();
+
+    std::string m_loginPassword;
+    bool m_checkOld = false;
 };

@@ -145,26 +145,35 @@ InvestResults CalculateInvestment(const InvestInputs& in)
     const auto n = float(in.quantity);
     const float p = in.buyPrice, s = in.sellPrice, m = in.minFee;
     InvestResults out;
-    float breakEven = 0;
-    if (in.quantity != 0 && r != 1.0f) {
-        const float b = (1 + r) * p / (1 - r);
-        breakEven = ReachesMinimum(n * b * r, m) ? b : (p * n + 2 * m) / n;
-    }
+    // Without shares and a price there is no trade, and no fee to charge:
+    // the results that need them stay empty.
+    const bool bought = in.quantity != 0 && p > 0;
+    const bool sold = in.quantity != 0 && s > 0;
     const float buyFee = AtLeast(n * p * r, m);
     const float sellFee = AtLeast(n * s * r, m);
     const float invested = n * p + buyFee;
     const float returned = n * s - sellFee;
-    out.breakEven = Fixed3(breakEven);
-    out.totalFee = Fixed3(buyFee + AtLeast(r * n * s, m));
-    out.invested = Fixed3(invested);
-    out.returned = Fixed3(returned);
-    out.profit = Fixed3(returned - invested);
-    if (int64_t(invested) == 0) {
-        out.profitRate = "0.000";
-    } else {
-        char text[48];
-        std::snprintf(text, sizeof text, "%.2f%%", double((returned - invested) / invested * 100));
-        out.profitRate = text;
+    if (bought) {
+        float breakEven = 0;
+        if (r != 1.0f) {
+            const float b = (1 + r) * p / (1 - r);
+            breakEven = ReachesMinimum(n * b * r, m) ? b : (p * n + 2 * m) / n;
+        }
+        out.breakEven = Fixed3(breakEven);
+        out.invested = Fixed3(invested);
+    }
+    if (sold)
+        out.returned = Fixed3(returned);
+    if (bought && sold) {
+        out.totalFee = Fixed3(buyFee + AtLeast(r * n * s, m));
+        out.profit = Fixed3(returned - invested);
+        if (int64_t(invested) == 0) {
+            out.profitRate = "0.000";
+        } else {
+            char text[48];
+            std::snprintf(text, sizeof text, "%.2f%%", double((returned - invested) / invested * 100));
+            out.profitRate = text;
+        }
     }
     const float exRights = (in.referencePrice - in.dividendPerShare + in.rightsPrice * in.rightsPerShare) /
                            (in.rightsPerShare + in.bonusPerShare + 1);

@@ -24,6 +24,8 @@ namespace tplfile {
 // into which single entries are written.
 constexpr const char* kSystemSection = "system";
 constexpr size_t kMaxValueBytes = 1023;
+// The colour scheme that takes the system options when no scheme is current yet.
+constexpr const char* kFirstSchemeName = "默认方案";
 
 std::string FileOfKind(int kind) { return GetTemplateFilePath(kind); }
 
@@ -75,6 +77,42 @@ void DeleteSection(const std::string& name, int kind)
 void WriteLine(const std::string& name, const std::string& key, const std::string& value, int kind)
 {
     WritePrivateProfileString(name.c_str(), key.c_str(), value.c_str(), FileOfKind(kind).c_str());
+}
+
+// The template the system options go into: the one the [system] entry
+// names, else the current colour scheme, else a new scheme made current, so
+// that start-up applies the options again.
+std::string OptionTemplateName()
+{
+    std::string name = SystemEntryOf(kTemplateColours);
+    if (!name.empty())
+        return name;
+    std::string font, hotKey;
+    GetPublicData()->LoadStyleTemplates(name, font, hotKey);
+    if (name.empty()) {
+        name = kFirstSchemeName;
+        GetPublicData()->SaveStyleTemplates(name, "", "");
+    }
+    return name;
+}
+
+bool IsParameterLine(const TemplateFields& fields)
+{
+    return fields.size() >= 4 && TemplateInt(fields, 0) == SettingsItem::kOption &&
+           TemplateInt(fields, 2) != OptionItem::kSwitch;
+}
+
+// Clears the scheme's colour section but keeps the system options the
+// settings pages wrote there: the colour list does not hold them.
+void ClearColourSection(const std::string& name)
+{
+    std::vector<TemplateFields> lines;
+    ReadTemplateSection(name, lines, kTemplateColours);
+    DeleteSection(name, kTemplateColours);
+    for (const TemplateFields& fields : lines)
+        if (IsParameterLine(fields))
+            if (const OptionItem* item = GetPublicData()->GetOptionItem(int16_t(TemplateInt(fields, 1))))
+                WriteLine(name, ItemKey(item->m_name, item->m_id), OptionLine(*item, fields[3]), kTemplateColours);
 }
 
 void ApplyColourLine(CPublicData& settings, const TemplateFields& fields)
@@ -186,8 +224,10 @@ int WriteCurrentTemplateEntry(const std::string& key, const std::string& value, 
 int SaveOptionItem(const OptionItem& item, int entryKind, const std::string& text)
 {
     (void)entryKind;  // option lines are the only single lines written
-    return WriteCurrentTemplateEntry(tplfile::ItemKey(item.m_name, item.m_id), tplfile::OptionLine(item, text),
-                                     kTemplateColours);
+    return WritePrivateProfileString(tplfile::OptionTemplateName().c_str(),
+                                     tplfile::ItemKey(item.m_name, item.m_id).c_str(),
+                                     tplfile::OptionLine(item, text).c_str(),
+                                     tplfile::FileOfKind(kTemplateColours).c_str());
 }
 
 void SaveSettingsTemplate(const std::string& name, const std::vector<SettingsItem>& entries, int kind)
@@ -210,7 +250,7 @@ void SaveSettingsTemplate(const std::string& name, const std::vector<SettingsIte
         const auto id = int16_t(entry.nId);
         if (entry.nKind == SettingsItem::kColor) {
             if (!(working & kTemplateColours))
-                tplfile::DeleteSection(name, kTemplateColours);
+                tplfile::ClearColourSection(name);
             working = kTemplateColours;
             if (const ColorItem* item = settings.GetColorItem(id))
                 tplfile::WriteLine(name, tplfile::ItemKey(item->m_name, id), tplfile::ColourLine(*item),

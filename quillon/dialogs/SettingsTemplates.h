@@ -35,8 +35,10 @@ int ReadTemplateSection(const std::string& name, std::vector<TemplateFields>& li
 // Writes the line into the template the application profile's [system]
 // entry names for the kind's file; 0 without writing when it names none.
 int WriteCurrentTemplateEntry(const std::string& key, const std::string& value, int kind);
-// The option line of the item into the current colour template: a switch
-// stores its bit test, any other item the text (already stored in the item).
+// The option line of the item into the colour template the [system] entry
+// names, else the current colour scheme (made "默认方案" when there is none):
+// a switch stores its bit test, any other item the text (already stored in
+// the item). Saving the colour list later keeps these lines.
 int SaveOptionItem(const OptionItem& item, int entryKind, const std::string& text);
 // Writes the entries as the named template (kind 4: each entry's nId is a
 // report field id and the list is the column group).

@@ -107,6 +107,7 @@ bool CKxControlApp::CreateMainWindow()
         return false;  // the frame deleted itself
     }
     m_pMainWnd = main;
+    main->ApplySystemOptions();  // the options the templates brought back
     main->ShowWindow(SW_SHOWMAXIMIZED);
     return true;
 }

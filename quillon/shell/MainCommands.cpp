@@ -141,6 +141,13 @@ int RunChangePasswordDialog(const std::string& user, uint8_t* block)
 {
     CDlgChangePassword dialog;
     kx::CopyTruncated(dialog.m_fields.userName, sizeof dialog.m_fields.userName, user);
+    // The quote connection knows the password it logged in with.
+    if (CCommConnection* connection = GetCommDataManager().GetConnection(1)) {
+        const ConnectParams& params = connection->Params();
+        std::string login(params.password, strnlen(params.password, sizeof params.password));
+        dialog.CheckOldPasswordAgainst(login);
+        maincmd::WipeBytes(login.data(), login.size());
+    }
     const int answer = int(dialog.DoModal());
     if (answer == IDOK)
         std::memcpy(block, &dialog.m_fields, sizeof dialog.m_fields);

@@ -28,6 +28,7 @@
 #include <VlmStockYjbg.h>
 
 #include <kxplat/FileSystem.h>
+#include <kxplat/MessageBox.h>
 #include <kxplat/Resources.h>
 #include <kxplat/WinApp.h>
 
@@ -224,7 +225,16 @@ void CMainFrame::OnDestroy()
     CMDIFrameWnd::OnDestroy();
 }
 
-void CMainFrame::OnAppExit() { PostMessage(WM_CLOSE); }
+// With "关闭系统时候显示提示" ticked the user confirms the exit first.
+void CMainFrame::OnAppExit()
+{
+    constexpr int kAskOnExitOption = 26211;
+    const OptionItem* ask = GetPublicData()->FindOptionItem(kAskOnExitOption);
+    if (ask && std::atoi(ask->m_text.c_str()) != 0 &&
+        ::MessageBox(m_hWnd, "是否退出系统？", "提示", MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    PostMessage(WM_CLOSE);
+}
 
 // The installation's own picture ("about.bmp" in the settings folder) stands
 // in for the list of module versions.

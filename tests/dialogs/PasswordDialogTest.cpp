@@ -67,6 +67,30 @@ TEST(ChangePasswordTest, OkRefusesBadNamesAndPasswordsInOrder)
     }
 }
 
+// Against the password of the login, a wrong old password is refused before
+// the new one is looked at; the right one, also an empty one, goes through.
+TEST(ChangePasswordTest, AWrongOldPasswordIsRefusedAndTheDialogStays)
+{
+    const struct {
+        const char* login;
+        Typed typed;
+        INT_PTR result;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {"旧密码1", {"张三", "旧密码2", "new1", "new1"}, IDCANCEL, {"您输入的旧密码不正确,请重新输入!"}},
+        {"旧密码1", {"张三", "", "", ""}, IDCANCEL, {"您输入的旧密码不正确,请重新输入!"}},
+        {"旧密码1", {"张三", "旧密码1", "new1", "new1"}, IDOK, {}},
+        {"", {"张三", "", "new1", "new1"}, IDOK, {}},
+    };
+    for (const auto& c : cases) {
+        CDlgChangePassword dialog;
+        dialog.CheckOldPasswordAgainst(c.login);
+        const Outcome outcome = RunWith(dialog, c.typed);
+        EXPECT_EQ(outcome.result, c.result) << c.typed.oldPassword;
+        EXPECT_EQ(outcome.messages, c.messages) << c.typed.oldPassword;
+    }
+}
+
 TEST(ChangePasswordTest, OkHandsBackTheNameAndTheScrambledPasswords)
 {
     CDlgChangePassword dialog;

@@ -60,6 +60,9 @@ TEST_F(ExternalPrograms, NormalisingFillsFieldsAndDerivesTheStartFolder)
         {{0x30, "交易", "xd.exe", "", "", ""}, "xd.exe", "无"},
         {{0x30, "交易", "", "", "", ""}, "无", ""},
         {{0x30, "交易", "D:/a.exe", "", "", "E:\\keep"}, "D:/a.exe", "E:\\keep"},
+        // This system's own paths stay as typed.
+        {{0x30, "终端", "/usr/bin/xterm", "", "", ""}, "/usr/bin/xterm", "/usr/bin/"},
+        {{0x30, "终端", "bin/tool", "", "", ""}, "bin/tool", "无"},
     };
     for (const auto& c : cases) {
         ExternalProgramEntry entry = c.in;
@@ -120,6 +123,20 @@ TEST_F(ExternalPrograms, ATwelfthEntryIsRefusedWithTheLimitQuoted)
     }, IDCANCEL);
     EXPECT_EQ(lines, 11);
     EXPECT_EQ(messages, std::vector<std::string>{"最多只可以定义11条！\t\n（建议您删除目前不常使用的快捷设置）"});
+}
+
+TEST_F(ExternalPrograms, ABrowsedPosixProgramKeepsItsPathAndFolder)
+{
+    RunSheet(10020, [&](CSystemSetProSheet& sheet) {
+        CDlgAddExpPro& page = Page(sheet);
+        sheettest::Notify(page, IDC_EXTERNAL_ADD, BN_CLICKED);
+        KxCommonDialogHookScope chooser([](KxCommonDialogRequest& request) {
+            request.path = "/usr/bin/xterm";
+            return IDOK;
+        });
+        sheettest::Notify(page, IDC_EXTERNAL_BROWSE, BN_CLICKED);
+    });
+    EXPECT_EQ(SectionText("外部程序"), "xterm=xterm;/usr/bin/xterm;无;无;/usr/bin;48\n");
 }
 
 TEST_F(ExternalPrograms, ABrowsedDllClearsTheProgramBitsAndNamesTheEntry)

@@ -187,22 +187,52 @@ TEST_F(TemplateFiles, StartUpWithoutAColourTemplateAppliesNothing)
     EXPECT_EQ(FontHeight(2003), -30);
 }
 
-TEST_F(TemplateFiles, SingleEntriesGoToTheCurrentTemplateOnly)
+// A system option goes into the scheme the [system] entry names, else the
+// current colour scheme, else a new scheme that becomes current, so that the
+// next start-up applies it again.
+TEST_F(TemplateFiles, OptionLinesGoToTheNamedOrCurrentSchemeOrANewOne)
 {
-    const OptionItem& pageTurn = *settings.GetOptionItem(4019);
-    EXPECT_EQ(SaveOptionItem(pageTurn, kTemplateOptions, "3"), 0);  // no current template named
-    EXPECT_EQ(ReadTestFile(TemplateFile("ColorTempl.cfg")), "");
-    sheettest::SetCurrentTemplateEntry("ColorTempl.cfg", "当前");
-    settings.GetOptionItem(4019)->m_text = "3";
-    EXPECT_NE(SaveOptionItem(pageTurn, kTemplateOptions, "3"), 0);
-    EXPECT_EQ(ReadTestFile(TemplateFile("ColorTempl.cfg")), "[当前]\r\n自动换页时间-4019=8;4019;2;3\r\n");
+    OptionItem& pageTurn = *settings.GetOptionItem(4019);
+    pageTurn.m_text = "3";
+    const struct {
+        const char* systemEntry;
+        const char* current;
+        std::string written;
+    } cases[] = {{"当前", "方案甲", "当前"}, {"", "方案甲", "方案甲"}, {"", "", "默认方案"}};
+    for (const auto& c : cases) {
+        WriteTestFile(TemplateFile("ColorTempl.cfg"), "");
+        sheettest::SetCurrentTemplateEntry("ColorTempl.cfg", c.systemEntry);
+        sheettest::UseStyleTemplates(c.current, "", "");
+        EXPECT_NE(SaveOptionItem(pageTurn, kTemplateOptions, "3"), 0);
+        EXPECT_EQ(ReadTestFile(TemplateFile("ColorTempl.cfg")), "[" + c.written + "]\r\n自动换页时间-4019=8;4019;2;3\r\n");
+        std::string colourName, fontName, hotKey;
+        settings.LoadStyleTemplates(colourName, fontName, hotKey);
+        EXPECT_EQ(colourName, *c.current ? c.current : "默认方案");
+    }
+    pageTurn.m_text = "1";
+    ASSERT_EQ(ApplySettingsTemplate("", "", kTemplateColours | kTemplateFonts, nullptr), 0);
+    EXPECT_EQ(pageTurn.m_text, "3") << "start-up applies the new scheme";
 
     std::vector<TemplateFields> lines;
-    EXPECT_EQ(ReadTemplateSection("当前", lines, kTemplateColours), 1);
+    EXPECT_EQ(ReadTemplateSection("默认方案", lines, kTemplateColours), 1);
     EXPECT_EQ(lines[0], (TemplateFields{"8", "4019", "2", "3"}));
     std::vector<std::string> names{"已有"};
     EXPECT_EQ(ReadTemplateNames(names, kTemplateColours), 2);
-    EXPECT_EQ(names.back(), "当前");
+    EXPECT_EQ(names.back(), "默认方案");
+}
+
+// The colour page saves its list over the scheme's section; the system
+// options the settings pages wrote there are not in that list and stay.
+TEST_F(TemplateFiles, SavingTheColourListKeepsTheSystemOptionLines)
+{
+    WriteTestFile(TemplateFile("ColorTempl.cfg"), "[方案一]\r\n自动换页时间-4019=8;4019;2;5\r\n"
+                                                  "日线图, 横坐标-4003=8;4003;1;1\r\nold=1;5;0;0;0\r\n");
+    settings.GetColorItem(5)->m_color = 255;
+    settings.GetColorItem(5)->m_value1 = 0;
+    settings.GetColorItem(5)->m_value2 = 0;
+    SaveSettingsTemplate("方案一", {Entry(SettingsItem::kColor, 5)}, kTemplateColours);
+    EXPECT_EQ(ReadTestFile(TemplateFile("ColorTempl.cfg")),
+              "[方案一]\r\n自动换页时间-4019=8;4019;2;5\r\n固定文本-5=1;5;0;0;255\r\n");
 }
 
 TEST(OptionText, FirstBytesCompared)

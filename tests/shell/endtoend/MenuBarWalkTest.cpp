@@ -367,7 +367,7 @@ TEST_F(MenuBarWalk, EveryItemOfTheMenuBarHasItsEffect)
     std::vector<std::string> messages;
     KxCommonDialogHookScope answers([&messages](KxCommonDialogRequest& request) {
         messages.push_back(request.title + ": " + request.text);
-        return IDCANCEL;
+        return request.text == "是否退出系统？" ? IDYES : IDCANCEL;  // the walk's end exits
     });
 
     kxshelltest::ProgramUnderTest program;
