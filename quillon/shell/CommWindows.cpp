@@ -33,13 +33,15 @@ int RunServerTest()
 
 bool OpenDataInterfaceWindow()
 {
-    // The library stays loaded with the program; this only counts a reference.
-    static const HMODULE library = LoadLibrary("Commlet.dll");
+    // The connections keep the library loaded; the window goes with it, when
+    // the last of them lets it go at the end of the program.
+    const HMODULE library = LoadLibrary("Commlet.dll");
     const auto open = reinterpret_cast<commwindows::XKxInterFaceFn>(library ? GetProcAddress(library, "XKxInterFace") : nullptr);
-    if (!open) {
+    if (open)
+        open(commwindows::kDataInterfaceNoRequest, 0, 0, 0);
+    else
         WriteRunLog("the data-interface window: " + kx::GetLastLoadError());
-        return false;
-    }
-    open(commwindows::kDataInterfaceNoRequest, 0, 0, 0);
-    return true;
+    if (library)
+        FreeLibrary(library);
+    return open != nullptr;
 }
