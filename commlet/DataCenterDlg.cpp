@@ -203,8 +203,9 @@ CDataCenterDlg::CDataCenterDlg(CWnd* parent)
     : CQuorBaseDialog(kIdDialogDataCenter, parent), m_manager(std::make_unique<CCommDataManager>())
 {
     CommletResourceScope resources;
+    // Shown and active: here a minimised window has nowhere to be seen.
     if (Create(kIdDialogDataCenter, parent))
-        AnimateShowWindow(SW_SHOWMINIMIZED);
+        AnimateShowWindow(SW_SHOW);
 }
 
 CDataCenterDlg::~CDataCenterDlg()
@@ -341,8 +342,9 @@ void CDataCenterDlg::SendInitRequest()
         if ((market->marketType & 0xF000) != 0x1000)
             continue;
         const size_t at = 24 + 8 * listed++;
-        kx::WriteAt<uint16_t>(packet, at, market->marketType);
-        kx::WriteAt<uint32_t>(packet, at + 4, market->checkValue);
+        // Copied out of the packed record before they are written.
+        kx::WriteAt<uint16_t>(packet, at, uint16_t(market->marketType));
+        kx::WriteAt<uint32_t>(packet, at + 4, uint32_t(market->checkValue));
     }
     kx::WriteAt<uint16_t>(packet, 20, uint16_t(listed));
     if (CCommConnection* connection = QuoteConnection())

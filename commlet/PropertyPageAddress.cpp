@@ -124,7 +124,28 @@ BOOL CPropertyPageAddress::OnInitDialog()
     m_images.Create(kIdBitmapRowMarker, 16, 1, RGB(255, 255, 255));
     m_list.SetImageList(&m_images, LVSIL_SMALL);
     m_list.SetImageList(&m_images, LVSIL_NORMAL);
+    FillRows();
+    m_list.SetFocus();
+    CheckDlgButton(kAddressIdAutoSelectSite, AutoSelectSiteFlag() ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(kAddressIdMainLogin, MainLoginFlag() ? BST_CHECKED : BST_UNCHECKED);
+    if (MainLoginFlag())
+        GetDlgItem(kAddressIdMainLogin)->EnableWindow(FALSE);
+    UpdateEntryButtons();
+    if (!m_editable)
+        for (int id : {kAddressIdAdd, kAddressIdModify, kAddressIdDelete})
+            GetDlgItem(id)->ShowWindow(SW_HIDE);
+    return FALSE;
+}
 
+void CPropertyPageAddress::ReloadRows()
+{
+    FillRows();
+    UpdateEntryButtons();
+}
+
+void CPropertyPageAddress::FillRows()
+{
+    m_list.DeleteAllItems();
     const std::string currentKey = GetCurrentServer(m_market);
     int currentRow = -1;
     for (const std::string& section : SettingsSections()) {
@@ -143,16 +164,6 @@ BOOL CPropertyPageAddress::OnInitDialog()
         FocusRow(currentRow);
         SetDefault();
     }
-    m_list.SetFocus();
-    CheckDlgButton(kAddressIdAutoSelectSite, AutoSelectSiteFlag() ? BST_CHECKED : BST_UNCHECKED);
-    CheckDlgButton(kAddressIdMainLogin, MainLoginFlag() ? BST_CHECKED : BST_UNCHECKED);
-    if (MainLoginFlag())
-        GetDlgItem(kAddressIdMainLogin)->EnableWindow(FALSE);
-    UpdateEntryButtons();
-    if (!m_editable)
-        for (int id : {kAddressIdAdd, kAddressIdModify, kAddressIdDelete})
-            GetDlgItem(id)->ShowWindow(SW_HIDE);
-    return FALSE;
 }
 
 void CPropertyPageAddress::AddRow(int index, const std::string& name, const std::string& address, int port)
@@ -168,6 +179,9 @@ void CPropertyPageAddress::RefreshRow(int index, const std::string& name, const 
         return;
     m_list.SetItemText(index, 1, address.c_str());
     m_list.SetItemText(index, 2, kx::Format("%i", port).c_str());
+    // The port's column, the last, takes the list's spare width so that a
+    // five-digit port is never cut.
+    m_list.SetColumnWidth(2, LVSCW_AUTOSIZE_USEHEADER);
 }
 
 void CPropertyPageAddress::FocusRow(int row)

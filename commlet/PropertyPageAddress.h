@@ -26,6 +26,8 @@ public:
     int Market() const { return m_market; }
     // Marks the row of the name and makes the entry the market's current server.
     void SelectEntryAsCurrent(const std::string& name);
+    // The rows again from Communication.ini (after the speed test reordered it).
+    void ReloadRows();
     CListCtrl& List() { return m_list; }
 
 protected:
@@ -48,6 +50,8 @@ private:
     uint8_t& AutoSelectSiteFlag();
     void SetDefault();
     void UpdateEntryButtons();
+    // The page's servers from Communication.ini, the current one marked.
+    void FillRows();
     void AddRow(int index, const std::string& name, const std::string& address, int port);
     void RefreshRow(int index, const std::string& name, const std::string& address, int port);
     // Scrolls to the row, selects and focuses it and makes it the selection mark.

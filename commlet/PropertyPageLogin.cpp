@@ -77,15 +77,6 @@ constexpr uint8_t kKeepListState = 255;
 bool g_firstLogin = true;
 CQuorBaseDialog* g_automaticTest = nullptr;
 
-// The per-server wait of the automatic test in seconds.
-int AutomaticTestWait()
-{
-    const std::string& profile = CommletApp().StarProfilePath();
-    if (!kx::FileExists(profile))
-        return 2;
-    return int(GetPrivateProfileInt("通讯测试时间", "自动连接测试最长等待时间", 0, profile.c_str()));
-}
-
 std::string ReadStarProfile(const char* section, const char* key)
 {
     char value[512] = {};
@@ -199,7 +190,7 @@ void CPropertyPageLogin::StartAutomaticTest()
     }
     test->CenterWindow(this);
     test->ShowWindow(SW_HIDE);
-    const int wait = AutomaticTestWait();
+    const int wait = SpeedTestWait();
     const int servers = test->PrepareAutomatic(wait);
     if (servers <= 0) {
         test->DestroyWindow();

@@ -2,8 +2,10 @@
 
 #include "CommletResources.h"
 #include "ProxyListDlg.h"
+#include "PropertyPageAddress.h"
 #include "RasRecords.h"
 #include "SettingsAccess.h"
+#include "SpeedTestDlg.h"
 
 #include <IniProfile.h>
 #include <TextTools.h>
@@ -26,6 +28,7 @@ constexpr int kSettingIdProxyList = 1015;
 constexpr int kSettingIdReconnect = 11005;
 constexpr int kSettingIdFastestSite = 11004;
 constexpr int kSettingIdCommonAccount = 11006;
+constexpr int kSettingIdSpeedTest = 11035;
 constexpr int kSettingIdProviders = 11036;
 constexpr int kSettingIdAskProvider = 11037;
 
@@ -49,6 +52,7 @@ BEGIN_MESSAGE_MAP(CPropertyPageSetting, CQuorPropertyPage)
     ON_COMMAND(kSettingIdReconnect, &CPropertyPageSetting::OnReconnect)
     ON_COMMAND(kSettingIdFastestSite, &CPropertyPageSetting::OnFastestSite)
     ON_COMMAND(kSettingIdCommonAccount, &CPropertyPageSetting::OnCommonAccount)
+    ON_COMMAND(kSettingIdSpeedTest, &CPropertyPageSetting::OnSpeedTest)
 END_MESSAGE_MAP()
 
 CPropertyPageSetting::CPropertyPageSetting() : CQuorPropertyPage(kIdPageSetting, 0) {}
@@ -75,6 +79,8 @@ BOOL CPropertyPageSetting::OnInitDialog()
     CheckDlgButton(kSettingIdCommonAccount, site.commonAccount ? BST_CHECKED : BST_UNCHECKED);
     Enable(kSettingIdFastestSite, site.reconnectOnBreak != 0);
     GetDlgItem(kSettingIdCommonAccount)->ShowWindow(SW_HIDE);
+    // The user's way in to the speed test.
+    GetDlgItem(kSettingIdSpeedTest)->ShowWindow(SW_SHOW);
     for (const char* name : kSettingProviderNames)
         m_providers.AddString(name);
     if (site.providerIndex < std::size(kSettingProviderNames))
@@ -122,6 +128,16 @@ void CPropertyPageSetting::ApplyBrowserRule()
 }
 
 void CPropertyPageSetting::OnUseBrowser() { ApplyBrowserRule(); }
+
+// A finished test may have put the servers in a new order with the fastest
+// current: the address pages show the file as it is now.
+void CPropertyPageSetting::OnSpeedTest()
+{
+    RunSpeedTestWindow(this);
+    for (const auto& [market, page] : MarketPages())
+        if (page && page->m_hWnd)
+            page->ReloadRows();
+}
 
 void CPropertyPageSetting::OnUseDialUp()
 {

@@ -1,6 +1,6 @@
 // The advanced-settings page of the setup sheet: the browser's settings,
 // dial-up, the proxy server and automatic reconnection, all kept in the site
-// record.
+// record, and the way in to the connection speed test.
 #pragma once
 
 #include <QuorPropertyPage.h>
@@ -24,6 +24,7 @@ protected:
     afx_msg void OnReconnect();
     afx_msg void OnFastestSite();
     afx_msg void OnCommonAccount();
+    afx_msg void OnSpeedTest();
     DECLARE_MESSAGE_MAP()
 
 private:

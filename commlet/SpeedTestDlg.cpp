@@ -14,6 +14,9 @@
 
 #include <kxplat/CommCtrl.h>
 #include <kxplat/Dc.h>
+#include <kxplat/FileSystem.h>
+#include <kxplat/MessageLoop.h>
+#include <kxplat/Profile.h>
 #include <kxplat/Text.h>
 #include <kxplat/Time.h>
 #include <kxplat/WindowDc.h>
@@ -139,6 +142,12 @@ void CSpeedTestDlg::OnStart()
     m_results.clear();
     m_resultList.ResetContent();
     SetStatus(1, "开始测试...\n测试过程中关闭将不会保存结果!");
+    if (m_pendingMarkets == 0) {
+        // No market has two servers to compare: the test is over at once.
+        m_statusState = 2;
+        ShowSummary();
+        return;
+    }
     SetTimer(OverallTimerId(), UINT(std::max(m_timeLimit, 0)) * 1000u, nullptr);
     for (int market = 1; market <= kMarketCount; ++market)
         if (tested[market - 1])
@@ -352,6 +361,33 @@ void CSpeedTestDlg::SaveFastest()
     }
     for (const Result& result : left)
         rewrite(result);
+}
+
+int SpeedTestWait()
+{
+    const std::string& profile = CommletApp().StarProfilePath();
+    if (!kx::FileExists(profile))
+        return 2;
+    return int(GetPrivateProfileInt("通讯测试时间", "自动连接测试最长等待时间", 0, profile.c_str()));
+}
+
+void RunSpeedTestWindow(CWnd* parent)
+{
+    constexpr int kUserTestWait = 5;
+    CQuorBaseDialog* window = nullptr;
+    auto* test = new CSpeedTestDlg(parent, &window);
+    if (!window) {
+        delete test;
+        return;
+    }
+    const int configured = SpeedTestWait();
+    const int wait = configured > 0 ? configured : kUserTestWait;
+    const int servers = test->PrepareAutomatic(wait);
+    if (servers > 0)
+        test->SetTimeLimit(servers * wait);
+    test->CenterWindow(parent);
+    test->ShowWindow(SW_SHOW);
+    KxPumpMessagesUntil([&window] { return window == nullptr; }, INFINITE);
 }
 
 } // namespace commlet

@@ -86,4 +86,14 @@ private:
     CListBox m_resultList;
 };
 
+// The per-server wait of the speed test in seconds, from JovixStar.ini (2
+// without the file, 0 without the key).
+int SpeedTestWait();
+
+// The speed test as the user asks for it, from the setup sheet: shown, run
+// by its 测试 button, and waited for until it closes. A per-server wait of 0
+// would leave a silent server untimed: the user's test gives each a few
+// seconds then.
+void RunSpeedTestWindow(CWnd* parent);
+
 } // namespace commlet

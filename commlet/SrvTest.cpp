@@ -467,11 +467,9 @@ void CSrvTest::OnCancel()
         CQuorBaseDialog::OnCancel();
 }
 
-void CSrvTest::BeforePostNcDestroy()
-{
-    g_call.window = nullptr;
-    g_call.done = true;
-}
+// The window pointer is the owner slot: the base clears it as it deletes
+// the window, which it does only while the slot still names it.
+void CSrvTest::BeforePostNcDestroy() { g_call.done = true; }
 
 int RunServerTest(CWnd* owner, const char* listFile, int flags, HWND combo)
 {

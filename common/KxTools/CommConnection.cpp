@@ -1,5 +1,6 @@
 #include "CommConnection.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -95,7 +96,10 @@ int CCommConnection::SetCommOptions(int value, HWND window)
 {
     if (!m_api)
         return 0;
-    const HWND target = window ? window : m_params.ownerWindow;
+    // The record is packed: its window field is copied out, not bound.
+    HWND target = window;
+    if (!target)
+        std::memcpy(&target, reinterpret_cast<const char*>(&m_params) + offsetof(ConnectParams, ownerWindow), sizeof target);
     return m_api->SetCommOptions(0, reinterpret_cast<const char*>(&m_params), static_cast<int>(target.id), value,
                                  &m_params);
 }

@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
 
@@ -250,6 +252,9 @@ public:
             QTreeWidgetItem* item = Item(r);
             if (!item)
                 continue;
+            // A single-selection list keeps one selected row, as a click does.
+            if ((mask & LVIS_SELECTED) && (state & LVIS_SELECTED) && Tree()->selectionMode() == QAbstractItemView::SingleSelection)
+                Tree()->clearSelection();
             if (mask & LVIS_SELECTED)
                 item->setSelected(state & LVIS_SELECTED);
             if ((mask & LVIS_FOCUSED) && (state & LVIS_FOCUSED))
@@ -272,7 +277,20 @@ public:
     void SetImage(QTreeWidgetItem* item, int image)
     {
         item->setData(0, kImageRole, image);
-        item->setIcon(0, image >= 0 && smallImages_ ? ImageListIcon(smallImages_, image) : QIcon());
+        if (!smallImages_)
+            item->setIcon(0, QIcon());
+        else if (image >= 0)
+            item->setIcon(0, ImageListIcon(smallImages_, image));
+        else
+            item->setIcon(0, BlankIcon());  // a row without image keeps the image's room, so the texts line up
+    }
+
+    QIcon BlankIcon() const
+    {
+        const QSize size = Tree()->iconSize().isValid() ? Tree()->iconSize() : QSize(16, 16);
+        QPixmap blank(size);
+        blank.fill(Qt::transparent);
+        return QIcon(blank);
     }
 
     DWORD extended_ = 0;
@@ -385,6 +403,9 @@ private:
                 info.iItem = index.isValid() ? index.row() : -1;
                 info.iSubItem = index.isValid() ? index.column() : 0;
                 info.ptAction = POINT{point.x(), point.y() + Tree()->header()->height() * !Tree()->isHeaderHidden()};
+                // A click on a row makes it the selection mark, selected before or not.
+                if (index.isValid())
+                    selectionMark_ = index.row();
                 const bool right = mouse->button() == Qt::RightButton;
                 const UINT code = type == QEvent::MouseButtonDblClick ? (right ? NM_RDBLCLK : NM_DBLCLK) : (right ? NM_RCLICK : NM_CLICK);
                 Notify(info.hdr, code);
@@ -509,12 +530,36 @@ BOOL CListCtrl::DeleteColumn(int nCol)
 
 int CListCtrl::GetColumnWidth(int nCol) const { auto* p = Peer(this); return p ? p->Tree()->columnWidth(nCol) : 0; }
 
+// What a cell draws around its text.
+constexpr int kCellPadding = 12;
+
 BOOL CListCtrl::SetColumnWidth(int nCol, int cx)
 {
     auto* peer = Peer(this);
     if (!peer || nCol < 0 || nCol >= peer->Tree()->columnCount())
         return FALSE;
-    peer->Tree()->setColumnWidth(nCol, cx);
+    QTreeWidget* tree = peer->Tree();
+    if (cx == LVSCW_AUTOSIZE || cx == LVSCW_AUTOSIZE_USEHEADER) {
+        const bool withTitle = cx == LVSCW_AUTOSIZE_USEHEADER;
+        cx = 0;
+        const QFontMetrics metrics(tree->font());
+        for (int row = 0; row < tree->topLevelItemCount(); ++row) {
+            const QTreeWidgetItem* item = tree->topLevelItem(row);
+            const int icon = item->icon(nCol).isNull() ? 0 : tree->iconSize().width() + 4;
+            cx = std::max(cx, metrics.horizontalAdvance(item->text(nCol)) + icon + kCellPadding);
+        }
+        if (withTitle) {
+            cx = std::max(cx, tree->header()->sectionSizeHint(nCol));
+            if (nCol == tree->columnCount() - 1) {
+                int used = 0;
+                for (int c = 0; c < nCol; ++c)
+                    used += tree->columnWidth(c);
+                const QScrollBar* bar = tree->verticalScrollBar();
+                cx = std::max(cx, tree->width() - (bar->isVisible() ? bar->width() : 0) - used);
+            }
+        }
+    }
+    tree->setColumnWidth(nCol, cx);
     return TRUE;
 }
 

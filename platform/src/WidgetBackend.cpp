@@ -29,6 +29,8 @@ std::unique_ptr<kx::WindowBackend> MakeBackend(CWnd& wnd, const CREATESTRUCT& cs
 
 [[maybe_unused]] const bool g_factoryInstalled = (kx::SetWindowBackendFactory(&MakeBackend), true);
 
+QRect ScreenArea() { return QRect(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)); }
+
 QRect WorkArea()
 {
     RECT area{};
@@ -386,6 +388,12 @@ bool WidgetBackend::show(int cmdShow)
     const bool maximize = cmdShow == SW_SHOWMAXIMIZED;
     const bool restore = cmdShow == SW_RESTORE || cmdShow == SW_SHOWNORMAL || cmdShow == SW_SHOWDEFAULT;
     const bool wasSized = style & (WS_MINIMIZE | WS_MAXIMIZE);
+    // A top-level pop-up without caption, maximised, covers the whole screen,
+    // as the original platform shows it; the window manager is told so.
+    const bool fullScreen = maximize && !parent() && (style & WS_POPUP) && (style & WS_CAPTION) != WS_CAPTION;
+    if (widget_ && !isChild() && (maximize || restore))
+        widget_->setWindowState(fullScreen ? (widget_->windowState() | Qt::WindowFullScreen)
+                                           : (widget_->windowState() & ~Qt::WindowFullScreen));
     style |= WS_VISIBLE;
     if (!wasVisible) {
         invalidateFrame();
@@ -402,9 +410,11 @@ bool WidgetBackend::show(int cmdShow)
         } else if (maximize) {
             style |= WS_MAXIMIZE;
             const WidgetBackend* p = parent();
-            target = p ? QRect(QPoint(0, 0), p->clientInWindow().size()) : WorkArea();
+            target = p ? QRect(QPoint(0, 0), p->clientInWindow().size()) : fullScreen ? ScreenArea() : WorkArea();
         }
-        setPos(HWND_TOP, target, SWP_NOZORDER | SWP_NOACTIVATE);
+        // The style may have changed since the last showing (full screen
+        // drops the caption and puts it back).
+        setPos(HWND_TOP, target, SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
         if (!Alive(self, this))
             return wasVisible;
     }

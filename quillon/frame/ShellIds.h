@@ -49,6 +49,11 @@ enum ShellCommandId : UINT {
     ID_MESSAGE_CENTRE = 28697,
     ID_STOCK_REPORTS = 28698,
     ID_INFO_WINDOW = 28699,
+    // The communication library's server test and data-interface window,
+    // which only the library's exports open: ids the page frame's main range
+    // leaves free.
+    ID_SERVER_TEST = 30497,
+    ID_DATA_INTERFACE = 30498,
 };
 
 // The ids of the page's own control bars.

@@ -1,10 +1,14 @@
 #include "SessionDialogs.h"
 
 #include <ModuleVersions.h>
+#include <SysPath.h>
 
 #include <kxplat/CommCtrl.h>
 #include <kxplat/FileSystem.h>
+#include <kxplat/MessageBox.h>
 #include <kxplat/Resources.h>
+
+#include <ctime>
 
 IMPLEMENT_DYNAMIC(CAdvance, CQuorBaseDialog)
 IMPLEMENT_DYNAMIC(Cdlgmianfen, CQuorBaseDialog)
@@ -88,6 +92,42 @@ BOOL CAdvance::OnInitDialog()
     CQuorBaseDialog::OnInitDialog();
     SetDlgItemText(IDC_ADVANCE_VERSION, m_version.c_str());
     return TRUE;
+}
+
+std::string FeedbackFilePath() { return GetSysPath(SysPathSetting) + "Feedback.txt"; }
+
+bool SaveFeedback(const std::string& version, const std::string& text)
+{
+    std::string kept;
+    const std::string path = FeedbackFilePath();
+    if (kx::FileExists(path) && !kx::ReadWholeFile(path, kept))
+        return false;
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32] = {};
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
+    return kx::ReplaceFileAtomically(path, kept + "[" + stamp + "] " + version + "\r\n" + text + "\r\n\r\n");
+}
+
+void CAdvance::OnOK()
+{
+    std::string text;
+    GetDlgItemText(IDC_ADVANCE_TEXT, text);
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
+        ::MessageBox(m_hWnd, "请先填写您的意见和建议。", "发送反馈意见", MB_OK | MB_ICONINFORMATION);
+        if (CWnd* edit = GetDlgItem(IDC_ADVANCE_TEXT))
+            edit->SetFocus();
+        return;
+    }
+    if (!SaveFeedback(m_version, text)) {
+        ::MessageBox(m_hWnd, ("反馈意见没有保存: 不能写入 " + FeedbackFilePath()).c_str(), "发送反馈意见",
+                     MB_OK | MB_ICONWARNING);
+        return;
+    }
+    ::MessageBox(m_hWnd, ("反馈意见已保存到 " + FeedbackFilePath() + "，谢谢!").c_str(), "发送反馈意见",
+                 MB_OK | MB_ICONINFORMATION);
+    CQuorBaseDialog::OnOK();
 }
 
 Cdlgmianfen::Cdlgmianfen(CWnd* parent) : CQuorBaseDialog(IDD_MIANFEN, parent) {}

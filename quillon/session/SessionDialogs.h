@@ -24,9 +24,18 @@ class CAdvance : public CQuorBaseDialog {
 public:
     explicit CAdvance(CWnd* parent = nullptr);
     BOOL OnInitDialog() override;
+    // There is no service to send the text to: it is kept in the feedback
+    // file, and the user is told where. An empty text keeps the dialog open.
+    void OnOK() override;
 
     std::string m_version;  // set before the dialog runs
 };
+
+// Where 发送反馈意见 keeps what the user wrote, each one after the last.
+std::string FeedbackFilePath();
+// Adds one feedback to the file: a line with the time and the version, the
+// text, and an empty line. False when the file could not be written.
+bool SaveFeedback(const std::string& version, const std::string& text);
 
 // "免责声明".
 class Cdlgmianfen : public CQuorBaseDialog {

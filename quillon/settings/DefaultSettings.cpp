@@ -53,6 +53,29 @@ bool InstallLoginPlacements(const std::string& settingFolder)
     return true;
 }
 
+// A few tips on the terminal's own keys and menus.
+constexpr const char* kDailyTips[] = {
+    "在任何页面直接键入证券代码或拼音首字母，键盘精灵列出相符的证券，回车即打开。",
+    "F5 在分时走势和技术分析之间切换，F10 打开个股资料，Esc 返回。",
+    "Ctrl+Z 把当前证券加入到板块，Ctrl+R 查看它所属的板块。",
+    "Alt+Enter 切换全屏显示，再按一次回到原来的窗口。",
+    "工具菜单的“字体放大”和“字体缩小”一步一步改变页面文字的大小。",
+    "系统菜单的“通讯设置”可以增加、修改服务器，“设置为默认”选定要连接的服务器。",
+    "Ctrl+X 打开画线工具条，在图形上画趋势线等线条。",
+    "Ctrl+F4 关闭当前页面，窗口菜单列出所有打开的页面。",
+};
+
+bool InstallDailyTips(const std::string& settingFolder)
+{
+    const std::string file = settingFolder + kDailyTipsFile;
+    if (kx::FileExists(file))
+        return true;
+    std::string text;
+    for (const char* tip : kDailyTips)
+        text += std::string(tip) + "\r\n";
+    return kx::ReplaceFileAtomically(file, text, false);
+}
+
 }  // namespace
 
 bool EnsureTemplateFile(const std::string& path)
@@ -71,5 +94,6 @@ bool InstallDefaultSettings(const std::string& programFolder)
     const bool style = InstallWindowStyle(setting);
     const bool templates = EnsureTemplateFile(setting + "ColorTempl.cfg") && EnsureTemplateFile(setting + "FontTempl.cfg");
     const bool login = InstallLoginPlacements(setting);
-    return InstallHotKeyScheme(keyboard) && style && templates && login;
+    const bool tips = InstallDailyTips(setting);
+    return InstallHotKeyScheme(keyboard) && style && templates && login && tips;
 }

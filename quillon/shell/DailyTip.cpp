@@ -1,5 +1,6 @@
 #include "DailyTip.h"
 
+#include <DefaultSettings.h>
 #include <SysPath.h>
 
 #include <kxplat/CommCtrl.h>
@@ -101,7 +102,7 @@ void ShowDailyTip(CWinApp* app)
 {
     if (!app)
         return;
-    CDailyTipDlg dialog(ReadDailyTips(GetSysPath(SysPathSetting) + "Tips.txt"),
+    CDailyTipDlg dialog(ReadDailyTips(GetSysPath(SysPathSetting) + kDailyTipsFile),
                         int(app->GetProfileInt(kDailyTipSection, kDailyTipNextKey, 0)),
                         app->GetProfileInt(kDailyTipSection, kDailyTipAtStartKey, 1) != 0);
     dialog.DoModal();

@@ -20,6 +20,7 @@
 #include <kxplat/WinApp.h>
 #include <kxplat/Window.h>
 
+#include <cmath>
 #include <cstring>
 #include <ctime>
 
@@ -134,11 +135,38 @@ int RefreshAllFrames(CKxChildFrame* frame)
     return 1;
 }
 
+namespace {
+
+// The fonts follow a zoom change from their present size: a font the font
+// template names is set again from the template right after, and the others
+// (all of them while no template is chosen) would not change at all. The
+// font object stays the same, so that windows holding it draw the new size.
+void ScaleFonts(const CPublicData& settings, double factor)
+{
+    for (FontItem* item : settings.GetFontItems()) {
+        LOGFONT font{};
+        if (!item || !item->m_font || !item->m_font->GetLogFont(&font))
+            continue;
+        font.lfHeight = LONG(std::lround(double(font.lfHeight) * factor));
+        font.lfWidth = LONG(std::lround(double(font.lfWidth) * factor));
+        CFont scaled;
+        if (!scaled.CreateFontIndirect(&font))
+            continue;
+        ::DeleteObject(item->m_font->Detach());
+        item->m_font->Attach(scaled.Detach());
+    }
+}
+
+}  // namespace
+
 int ZoomFonts(int steps)
 {
     CPublicData* settings = GetPublicData();
+    const float before = settings ? settings->m_fFontZoom : 0.0f;
     if (!settings || !settings->StepFontZoom(steps))
         return 0;
+    if (before > 0.0f)
+        ScaleFonts(*settings, double(settings->m_fFontZoom) / double(before));
     const HWND focus = GetFocus();
     ApplyStoredTemplates(1);
     if (focus && IsWindow(focus))

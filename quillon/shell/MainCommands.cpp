@@ -3,6 +3,7 @@
 #include "MainCommands.h"
 
 #include "CommandOperations.h"
+#include "CommWindows.h"
 #include "FrameServices.h"
 #include "FormixModule.h"
 #include "KxChildFrame.h"
@@ -271,6 +272,9 @@ void ToggleOptionBit(uint32_t bit)
 }
 
 constexpr uint32_t kFullScreenBit = 0x100;
+// Whether the window shows and how it is sized are its state, not its frame:
+// the frame's styles change, the state stays.
+constexpr DWORD kWindowStateStyles = WS_VISIBLE | WS_MAXIMIZE | WS_MINIMIZE;
 
 void ToggleFullScreen(CKxChildFrame& frame)
 {
@@ -280,7 +284,7 @@ void ToggleFullScreen(CKxChildFrame& frame)
         return;
     if (settings->m_dwOptions & kFullScreenBit) {
         settings->ClearOptionBits(kFullScreenBit, 0);
-        main->ModifyStyle(~0u, 0xCF0000);
+        main->ModifyStyle(~kWindowStateStyles, 0xCF0000);
         main->ShowWindow(SW_SHOWNORMAL);
         main->ShowWindow(SW_SHOWMAXIMIZED);
     } else {
@@ -288,7 +292,7 @@ void ToggleFullScreen(CKxChildFrame& frame)
                        "将切换到全屏状态。\n可用Alt+Enter组合键或是单击左下角的“菜单”返回到非全屏状态!", "提示",
                        0x2000030, 0, FALSE, "切换到全屏状态");
         settings->SetOptionBits(kFullScreenBit, 0);
-        main->ModifyStyle(~0u, 0x80880000);
+        main->ModifyStyle(~kWindowStateStyles, 0x80880000);
         main->ShowWindow(SW_SHOWMAXIMIZED);
         if (CControlBar* status = FindControlBarByID(&main->ControlBars(), kStatusBarId); status && !status->IsWindowVisible())
             status->ShowWindow(SW_SHOW);
@@ -826,6 +830,14 @@ void CKxChildFrame::OnMainCommand(UINT id)
         ShowCommSettings(0);
         return;
     }
+    if (id == ID_SERVER_TEST) {
+        RunServerTest();
+        return;
+    }
+    if (id == ID_DATA_INTERFACE) {
+        OpenDataInterfaceWindow();
+        return;
+    }
     if (const char* key = NewUrlKeyOfCommand(id)) {
         OpenNewUrlLink(key);
         return;
@@ -937,17 +949,33 @@ std::string LinkSetting(const char* key)
     return value;
 }
 
+namespace {
+
+HWND MainWindowHandle() { return AfxGetMainWnd() ? AfxGetMainWnd()->GetSafeHwnd() : HWND(); }
+
+// A web command whose address the installation does not set, or that the
+// desktop cannot open, says so rather than doing nothing.
+void OpenWebAddress(HWND opener, const std::string& what, const std::string& address)
+{
+    if (address.empty()) {
+        ::MessageBox(MainWindowHandle(), ("没有设置“" + what + "”的网址。").c_str(), "提示", MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    if (ShellExecute(opener, nullptr, address.c_str(), nullptr, nullptr, SW_SHOWNORMAL) <= 32)
+        ::MessageBox(MainWindowHandle(), ("不能打开“" + what + "”的网址:\n" + address).c_str(), "提示",
+                     MB_OK | MB_ICONWARNING);
+}
+
+}  // namespace
+
 void CKxChildFrame::OpenNewUrlLink(const std::string& key)
 {
     const std::string file = GetSysPath(SysPathSetting) + "NewUrl.ini";
-    if (!kx::FileExists(file))
-        return;
     char address[260] = {};
-    GetPrivateProfileString("NewUrl", key.c_str(), "", address, sizeof(address), file.c_str());
+    if (kx::FileExists(file))
+        GetPrivateProfileString("NewUrl", key.c_str(), "", address, sizeof(address), file.c_str());
     const std::string url = address[0] ? std::string(address) : LinkSetting(("NewUrl." + key).c_str());
-    if (!url.empty())
-        ShellExecute(AfxGetMainWnd() ? AfxGetMainWnd()->GetSafeHwnd() : HWND(), nullptr, url.c_str(), nullptr,
-                     nullptr, SW_SHOWNORMAL);
+    OpenWebAddress(MainWindowHandle(), key, url);
 }
 
 void CKxChildFrame::OnForumCommand()
@@ -959,8 +987,7 @@ void CKxChildFrame::OnForumCommand()
         KxLoadString(30660, address);
     if (address.empty())
         address = LinkSetting("论坛地址");
-    if (!address.empty())
-        ShellExecute(HWND(), nullptr, address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    OpenWebAddress(HWND(), "论坛", address);
 }
 
 void CKxChildFrame::OnOnlineHelpCommand()
@@ -979,8 +1006,10 @@ void CKxChildFrame::OnOnlineHelpCommand()
     }
     if (entry.empty()) {
         const std::string help = LinkSetting("网上帮助地址");
-        if (help.empty())
+        if (help.empty()) {
+            OpenWebAddress(HWND(), "网上帮助", help);
             return;
+        }
         entry = help + ";URL";
         key = "网上帮助";
     }

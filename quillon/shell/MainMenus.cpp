@@ -26,6 +26,8 @@ KxMenuItem SystemMenu()
 {
     return Popup("系统(&S)", {Item(ID_CONNECT_SERVER, "连接主站(&C)..."), Item(ID_DISCONNECT_SERVER, "断开连接"),
                               Item(ID_LOGIN_SHEET, "登录设置(&L)..."), Item(30232, "通讯设置..."),
+                              Item(30143, "通信状态"), Item(ID_SERVER_TEST, "优选服务器..."),
+                              Item(ID_DATA_INTERFACE, "数据处理中心"),
                               Item(30267, "修改密码..."), Separator(),
                               Item(30235, "数据下载"), Item(30236, "数据维护"), Item(30104, "重新初始化数据(&R)"),
                               Separator(),

@@ -116,7 +116,7 @@ TEST_F(SessionDialogsTest, TheSmallModalDialogsShowTheirCaptionsAndCloseWithOk)
     const struct {
         UINT command;
         const char* caption;
-    } cases[] = {{28857, "免责声明"}, {29003, "发送反馈意见"}, {30144, "更换图标"}};
+    } cases[] = {{28857, "免责声明"}, {30144, "更换图标"}};
     for (const auto& c : cases) {
         bool hadOk = false;
         WhenDialogShows closeIt(c.caption, [&](CWnd* dialog) {
@@ -127,6 +127,38 @@ TEST_F(SessionDialogsTest, TheSmallModalDialogsShowTheirCaptionsAndCloseWithOk)
         EXPECT_TRUE(closeIt.Acted()) << c.caption;
         EXPECT_TRUE(hadOk) << c.caption;
     }
+}
+
+TEST_F(SessionDialogsTest, FeedbackIsKeptInItsFileAndTheUserIsToldWhere)
+{
+    kx::DeleteFilePath(FeedbackFilePath());
+    kx::ReplaceFileAtomically(FeedbackFilePath(), "earlier\r\n");
+    std::vector<std::string> boxes;
+    KxCommonDialogHookScope answer([&](KxCommonDialogRequest& request) {
+        boxes.push_back(request.text);
+        return IDOK;
+    });
+    bool stayed = false;
+    std::string version;
+    WhenDialogShows write("发送反馈意见", [&](CWnd* dialog) {
+        version = ItemText(dialog, IDC_ADVANCE_VERSION);
+        dialog->GetDlgItem(IDC_ADVANCE_TEXT)->SetWindowText(" \r\n ");
+        Click(dialog, IDOK);
+        stayed = CaptionOf(CWnd::GetActiveWindow()) == "发送反馈意见";
+        dialog->GetDlgItem(IDC_ADVANCE_TEXT)->SetWindowText("行情刷新很快");
+        Click(dialog, IDOK);
+    });
+    Command(29003);
+    ASSERT_TRUE(write.Acted());
+    EXPECT_TRUE(stayed) << "a blank text keeps the dialog open";
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0], "请先填写您的意见和建议。");
+    EXPECT_EQ(boxes[1], "反馈意见已保存到 " + FeedbackFilePath() + "，谢谢!");
+    std::string kept;
+    ASSERT_TRUE(kx::ReadWholeFile(FeedbackFilePath(), kept));
+    EXPECT_EQ(kept.rfind("earlier\r\n[", 0), 0u) << "the earlier feedback stays first";
+    EXPECT_NE(kept.find("] " + version + "\r\n行情刷新很快\r\n\r\n"), std::string::npos) << kept;
+    kx::DeleteFilePath(FeedbackFilePath());
 }
 
 // ---------------------------------------------------------------- daily tip

@@ -100,6 +100,24 @@ TEST_F(KxFloatWndTest, EntriesAppendAndOnlyAnnouncedOnesOpen)
     EXPECT_EQ(window->EntryCount(), 3);
 }
 
+// After a reconnect the site pushes the day's items again.
+TEST_F(KxFloatWndTest, ItemsPushedAgainAreListedOnce)
+{
+    const std::vector<uint8_t> answer = ThreeEntries();
+    HandOverCommentaryPush(&frame, answer.data(), answer.size());
+    HandOverCommentaryPush(&frame, answer.data(), answer.size());
+    CKxFloatWnd* window = CommentaryWindowSlot();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->EntryCount(), 3);
+
+    // The same time with another text, and a new time, are new items.
+    CommentaryBuilder later;
+    later.Add(20261217, 103000, "提示", 0, "北向资金净流入。").Add(20261217, 110000, "提示", 0, "成交量较昨日同期放大。");
+    const std::vector<uint8_t> next = later.Answer(7);
+    HandOverCommentaryPush(&frame, next.data(), next.size());
+    EXPECT_EQ(window->EntryCount(), 5);
+}
+
 TEST_F(KxFloatWndTest, TruncatedAnswerShowsItsWholeRecords)
 {
     std::vector<uint8_t> answer = ThreeEntries();

@@ -241,6 +241,12 @@ void CKxFloatWnd::AddRecord(const CommentaryRecord& record)
     if (!m_list || !m_list->m_hWnd)
         return;
     auto entry = std::make_unique<CommentaryEntry>(MakeCommentaryEntry(record));
+    // A reconnect makes the site push the day's items again: an item listed
+    // already is not listed twice.
+    for (int line = 0; line < m_list->GetCount(); ++line)
+        if (const CommentaryEntry* listed = LineEntry(*m_list, line);
+            listed && listed->date == entry->date && listed->time == entry->time && listed->body == entry->body)
+            return;
     const int line = m_list->AddString(entry->body.c_str());
     if (line < 0)
         return;

@@ -5,9 +5,11 @@
 #include "PropertyPageAddress.h"
 #include "ServerEntryDlg.h"
 #include "SetupSheet.h"
+#include "SpeedTestDlg.h"
 #include "TreePropSheet.h"
 
 #include <kxplat/ListCtrl.h>
+#include <kxplat/WindowDc.h>
 
 #include <commlet/Commlet.h>
 
@@ -170,6 +172,40 @@ TEST_F(SetupSheetTest, CancelPutsTheCurrentServerBackButKeepsTheMainLogin)
     EXPECT_EQ(site.mainLogin[0], 1);
 }
 
+// As the user goes: a second server is added (it becomes current, as the
+// add does), then the first is chosen again with 设置为默认.
+TEST_F(SetupSheetTest, TheDefaultMarkIsOnTheChosenServerOnlyAndEveryPortShowsWhole)
+{
+    WriteServer(kQuote, "电信一号", "127.0.0.1", 33061);
+    SetRecordText(commlet::Site().currentServer[0], "行情-电信一号");
+    commlet::WriteSite();
+    RunSheet(QuotePages(), [&](CTreePropSheet& sheet) {
+        CPropertyPageAddress& quote = Page(kQuote);
+        EXPECT_FALSE(Enter(quote, 1071, "网通二号", "127.0.0.2", "7709"));
+        EXPECT_EQ(quote.List().GetSelectedCount(), 1u) << "one row is selected in the list";
+        EXPECT_TRUE(Marked(quote, 1));
+        EXPECT_FALSE(Marked(quote, 0));
+
+        ClickRow(quote, 0);
+        EXPECT_TRUE(quote.GetDlgItem(11043)->IsWindowEnabled());
+        Click(quote, 11043);
+        EXPECT_TRUE(Marked(quote, 0));
+        EXPECT_FALSE(Marked(quote, 1));
+        EXPECT_EQ(commlet::GetCurrentServer(kQuote), "行情-电信一号");
+        EXPECT_FALSE(quote.GetDlgItem(11043)->IsWindowEnabled()) << "the chosen row is the current one now";
+
+        CClientDC dc(&quote.List());
+        dc.SelectObject(quote.List().GetFont());
+        for (int row = 0; row < 2; ++row) {
+            const std::string port = quote.List().GetItemText(row, 2);
+            EXPECT_GT(quote.List().GetColumnWidth(2), dc.GetTextExtent(port.c_str(), int(port.size())).cx) << port;
+        }
+        dialogtest::SavePicture(sheet.m_hWnd, "setup-sheet-default.png");
+        return IDOK;
+    });
+    EXPECT_EQ(RecordText(StoredSite().currentServer[0]), "行情-电信一号");
+}
+
 TEST_F(SetupSheetTest, EntriesAreAddedRenamedAndDeletedThroughTheEntryDialog)
 {
     RunSheet(QuotePages(), [&](CTreePropSheet&) {
@@ -211,6 +247,34 @@ TEST_F(SetupSheetTest, EntriesAreAddedRenamedAndDeletedThroughTheEntryDialog)
         EXPECT_EQ(commlet::GetCurrentServer(kQuote), "") << "no key names the deleted entry";
         return IDOK;
     });
+}
+
+TEST_F(SetupSheetTest, TheSettingsPageOpensTheSpeedTest)
+{
+    WriteServer(kQuote, "电信一号", "127.0.0.1", 9988);
+    std::string status;
+    bool shown = false;
+    RunSheet(QuotePages(), [&](CTreePropSheet& sheet) {
+        sheet.SetActivePage(sheet.GetPageCount() - 1);
+        CPropertyPage& settings = *sheet.GetActivePage();
+        EXPECT_EQ(settings.GetTemplateId(), UINT(commlet::kIdPageSetting));
+        kxtest::ModalLoopDriver test([] { return dialogtest::Active<commlet::CSpeedTestDlg>() != nullptr; },
+                                     [&] {
+                                         commlet::CSpeedTestDlg& window = *dialogtest::Active<commlet::CSpeedTestDlg>();
+                                         shown = window.IsWindowVisible() != FALSE;
+                                         Click(window, 11034);
+                                         status = window.StatusText();
+                                         Click(window, IDCANCEL);
+                                     });
+        EXPECT_TRUE(settings.GetDlgItem(11035)->IsWindowVisible());
+        Click(settings, 11035);
+        EXPECT_TRUE(test.Acted());
+        EXPECT_EQ(Page(kQuote).List().GetItemCount(), 1) << "the page shows the servers again";
+        return IDCANCEL;
+    });
+    EXPECT_TRUE(shown);
+    // One server of a market has nothing to be compared with: the test is over at once.
+    EXPECT_EQ(status.rfind("测试结束!", 0), 0u) << status;
 }
 
 TEST_F(SetupSheetTest, TradeEntriesChangeOnlyWhenTheUserMadeThem)

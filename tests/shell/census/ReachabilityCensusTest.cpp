@@ -67,6 +67,8 @@ constexpr RequiredEntry kRequiredEntries[] = {
     {26263, "板块分类"}, {40013, "右侧面板 买卖盘"}, {40019, "右侧面板 静态数据"}, {40028, "右侧面板 多空统计表"},
     {40031, "右侧面板 买卖盘"}, {40033, "右侧面板 大单"}, {30198, "中文经纪名"}, {30199, "English Broker Name"},
     {30200, "经纪代码"}, {28696, "网上F10"},
+    // the communication library's windows
+    {30143, "通信状态"}, {ID_SERVER_TEST, "优选服务器"}, {ID_DATA_INTERFACE, "数据处理中心"},
 };
 
 // Offered by the run-time menu work, not yet merged: the coordinator empties

@@ -87,7 +87,7 @@ bool TradingBarShows()
 }
 
 constexpr const char* kFormix = "a window of the formula library, which is not beside the test program";
-constexpr const char* kWeb = "an outside web address, opened by the desktop";
+constexpr const char* kCommletWindow = "a window of the communication library; the connection journey opens it";
 constexpr const char* kChart = "acts on a chart page; the report page ignores it";
 // The report-analysis page (26024) frees its table window while showing its
 // first report; it is chosen here once that is mended.
@@ -100,7 +100,8 @@ std::vector<MenuRow> MenuRows()
 {
     std::vector<MenuRow> rows = {
         // 系统
-        Message(30232), Message(30267), Modal(30236), Quiet(30235, "a download thread with its own window"),
+        Message(30232), Quiet(30143, kCommletWindow), Quiet(ID_SERVER_TEST, kCommletWindow),
+        Quiet(ID_DATA_INTERFACE, kCommletWindow), Message(30267), Modal(30236), Quiet(30235, "a download thread with its own window"),
         Quiet(30104, "asks the server for the initialisation files again"),
         Modal(40502), Modal(40506), Quiet(40504, "a system page is not saved"), Quiet(40505, "a system page is not saved"),
         Quiet(40507, "the last page stays open"), Quiet(29325, "the user's saved pages; none are saved here"),
@@ -170,7 +171,8 @@ std::vector<MenuRow> MenuRows()
         Quiet(30184, "the report page has no right panel"), Toggle(28500, &TradingBarShows),
         Toggle(30206, [] { return OptionBit(0x100); }),
         // 帮助
-        Quiet(30338, kWeb), Quiet(30659, kWeb), Quiet(30660, kWeb), Quiet(30339, kWeb), Quiet(30340, kWeb),
+        // No web address is set here: each says so.
+        Message(30338), Message(30659), Message(30660), Message(30339), Message(30340),
         Modal(30230), Message(30231), Modal(29003), Modal(28857), Opens(ID_APP_ABOUT_COMMAND, "关于..."),
         // 窗口
         Quiet(ID_WINDOW_CASCADE, "arranges the page windows"), Quiet(ID_WINDOW_TILE_HORZ, "arranges the page windows"),
