@@ -1,6 +1,7 @@
 #include "TableBaseWnd.h"
 
 #include "KxBaseView.h"
+#include "ScrollBarSkin.h"
 #include "TableWindowHooks.h"
 #include "ViewCutPage.h"
 
@@ -170,6 +171,10 @@ int CTableBaseWnd::OnCreate(LPCREATESTRUCT create)
         return -1;
     m_HScroll.Create(WS_CHILD | WS_VISIBLE | SBS_HORZ, CRect(0, 0, 0, 0), this, kTableHScrollId);
     m_VScroll.Create(WS_CHILD | WS_VISIBLE | SBS_VERT, CRect(0, 0, 0, 0), this, kTableVScrollId);
+    if (DrawScrollBarSkin(m_hScrollSkin, GetSystemMetrics(SM_CXVSCROLL))) {
+        m_HScroll.SetSkin(m_hScrollSkin);
+        m_VScroll.SetSkin(m_hScrollSkin);
+    }
     if (FontItem* font = GetPublicData()->FontMember(kTabFontItemId); font && font->m_font)
         SetFont(font->m_font.get(), FALSE);
     return 0;

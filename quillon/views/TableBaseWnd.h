@@ -9,7 +9,9 @@
 #include "QuorCoolTab.h"
 #include "TableTabItem.h"
 
-#include <kxplat/ScrollBar.h>
+#include <SkinScrollBar.h>
+
+#include <kxplat/GdiObjects.h>
 #include <kxplat/Window.h>
 
 #include <map>
@@ -175,8 +177,9 @@ protected:
     uint8_t m_bTabsOnTop = 0;
     uint8_t m_bWebTabActive = 0;
     std::vector<std::unique_ptr<TableTabItem>> m_TabItems;
-    CScrollBar m_HScroll;
-    CScrollBar m_VScroll;
+    CSkinScrollBar m_HScroll;
+    CSkinScrollBar m_VScroll;
+    CBitmap m_hScrollSkin;
     uint32_t m_nStripOptions = 0;
     TableTabItem m_SpareTab;
     CRect m_rcSplitter;

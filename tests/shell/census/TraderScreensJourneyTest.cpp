@@ -14,7 +14,8 @@
 #include <DynNewsWnd.h>
 #include <InfoSite.h>
 #include <KxGridTable.h>
-#include <KxHtmlView.h>
+#include <KxHtmlManView.h>
+#include <KxIEView.h>
 #include <StatusWnd.h>
 #include <TabManagerWnd.h>
 #include <TableBaseWnd.h>
@@ -148,15 +149,13 @@ TEST(TraderScreensJourney, TheHotBlocksCommentaryAndHeadlinesAreTheSites)
     const std::string link = ticker->Items()[size_t(item)]->link;
     EXPECT_NE(link.find("/news/"), std::string::npos) << link;
     kxtest::DoubleClick(ticker->m_hWnd, point);
-    CViewInfo* browser = nullptr;
-    EXPECT_TRUE(KxPumpMessagesUntil(
-        [&] {
-            browser = dynamic_cast<CViewInfo*>(ActiveCutPage());
-            return browser && browser->GetHtmlManView() && browser->GetHtmlManView()->GetLocationURL() == link;
-        },
-        10000))
-        << "the browser page shows "
-        << (browser && browser->GetHtmlManView() ? browser->GetHtmlManView()->GetLocationURL() : std::string("nothing"));
+    const auto shownAddress = [] {
+        auto* page = dynamic_cast<CViewInfo*>(ActiveCutPage());
+        CKxIEView* shown = page && page->GetHtmlManView() ? page->GetHtmlManView()->GetCurrentPage() : nullptr;
+        return shown ? shown->GetLocationURL() : std::string("nothing");
+    };
+    EXPECT_TRUE(KxPumpMessagesUntil([&] { return shownAddress() == link; }, 10000))
+        << "the browser page shows " << shownAddress();
 }
 
 // The descendant window of the id, else null.
