@@ -24,6 +24,7 @@
 #include <ViewInfo.h>
 
 #include <GuiTestSupport.h>
+#include <MenuWalk.h>
 #include <ModalLoopDriver.h>
 
 #include <kxplat/CommonDialog.h>
@@ -40,7 +41,7 @@ namespace traderjourney {
 namespace {
 
 using kxshelltest::ActiveCutPage;
-using kxshelltest::ChooseFromMenuBar;
+using kxframetest::ChooseFromMenuBar;
 using kxshelltest::MarketProgram;
 
 CKxGridTable* ActiveGrid()
