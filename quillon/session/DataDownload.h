@@ -39,6 +39,7 @@ public:
     static std::string MarketStateText(int key, int kind);
     // The shown line of the market at the index of the tree; empty past its end.
     std::string GetMarketLine(size_t index) const;
+    const CCheckTreeCtrl& GetMarketTree() const { return m_marketTree; }
 
     // The download thread hears of its connections here and tells the window.
     int OnQuoteNotify(WPARAM wParam, CommNotify* notify) override;

@@ -133,6 +133,8 @@ BEGIN_MESSAGE_MAP(CTableBaseWnd, CWnd)
     ON_WM_SETCURSOR()
     ON_WM_KEYDOWN()
     ON_WM_DESTROY()
+    ON_WM_HSCROLL()
+    ON_WM_VSCROLL()
     ON_REGISTERED_MESSAGE(g_msgTabActiveChange, &CTableBaseWnd::OnTabActiveMessage)
     ON_REGISTERED_MESSAGE(g_msgTabRButtonUp, &CTableBaseWnd::OnTabRButtonMessage)
     ON_REGISTERED_MESSAGE(g_msgQuorCommData, &CTableBaseWnd::OnCommDataMessage)
@@ -190,6 +192,17 @@ void CTableBaseWnd::RecalcLayout()
 }
 
 const PageItem* CTableBaseWnd::GetBlockKey() const { return m_pGrid ? &m_pGrid->m_PageItem : nullptr; }
+
+// The bars follow the grid: what the user does on them scrolls it.
+void CTableBaseWnd::ForwardScroll(UINT message, UINT code, UINT pos, CScrollBar* bar)
+{
+    if (m_pGrid && m_pGrid->GetSafeHwnd() && bar)
+        m_pGrid->SendMessage(message, MAKEWPARAM(code, pos), LPARAM(bar->m_hWnd.id));
+}
+
+void CTableBaseWnd::OnHScroll(UINT code, UINT pos, CScrollBar* bar) { ForwardScroll(WM_HSCROLL, code, pos, bar); }
+
+void CTableBaseWnd::OnVScroll(UINT code, UINT pos, CScrollBar* bar) { ForwardScroll(WM_VSCROLL, code, pos, bar); }
 
 void CTableBaseWnd::AttachGrid(int bar, CKxGridTable* grid)
 {

@@ -152,6 +152,8 @@ protected:
     BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) override;
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
     void OnDestroy() override;
+    afx_msg void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
+    afx_msg void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
     LRESULT OnTabActiveMessage(WPARAM wParam, LPARAM lParam);
     LRESULT OnTabRButtonMessage(WPARAM wParam, LPARAM lParam);
     LRESULT OnCommDataMessage(WPARAM wParam, LPARAM lParam) { return OnCommDataTable(wParam, lParam); }
@@ -165,6 +167,7 @@ protected:
     // class is unknown or the window cannot be made.
     CKxGridTable* MakeGrid(const char* className, int id);
     void OpenTabManager();
+    void ForwardScroll(UINT message, UINT code, UINT pos, CScrollBar* bar);
     void ReadTabSection(const std::string& section, TableTabItem* parent, bool keepLines,
                         TableTabItem** firstTab);
 

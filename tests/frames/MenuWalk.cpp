@@ -15,6 +15,8 @@
 #include <QMenu>
 #include <QTimer>
 
+#include <cctype>
+
 namespace kxframetest {
 namespace {
 
@@ -27,18 +29,30 @@ std::string ItemText(CMenu& menu, int position)
     return kx::menu::PlainText(text);
 }
 
-// The item of that text; failing an exact match, the first that starts with
-// it ("分析" for "分析(A)").
+// The text without its mnemonic group: "另存为..." for "另存为(A)...".
+std::string WithoutMnemonic(std::string text)
+{
+    for (size_t open = text.find('('); open != std::string::npos; open = text.find('(', open + 1))
+        if (open + 2 < text.size() && text[open + 2] == ')' && std::isalnum(static_cast<unsigned char>(text[open + 1])))
+            return text.erase(open, 3);
+    return text;
+}
+
+// The item of that text; failing an exact match, the first that matches it
+// without its mnemonic, else the first that starts with it ("分析" for "分析(A)").
 int PositionOfText(CMenu& menu, const std::string& text)
 {
     const std::string wanted = kx::menu::PlainText(text);
     const int count = int(menu.GetMenuItemCount());
-    for (int pos = 0; pos < count; ++pos)
-        if (ItemText(menu, pos) == wanted)
-            return pos;
-    for (int pos = 0; pos < count; ++pos)
-        if (ItemText(menu, pos).rfind(wanted, 0) == 0)
-            return pos;
+    const std::function<bool(const std::string&)> tests[] = {
+        [&](const std::string& item) { return item == wanted; },
+        [&](const std::string& item) { return WithoutMnemonic(item) == wanted; },
+        [&](const std::string& item) { return item.rfind(wanted, 0) == 0; },
+    };
+    for (const auto& matches : tests)
+        for (int pos = 0; pos < count; ++pos)
+            if (matches(ItemText(menu, pos)))
+                return pos;
     return -1;
 }
 
