@@ -479,7 +479,10 @@ void CKxHtmlManView::OnUpdateBrowserCommand(CCmdUI* pCmdUI)
 
 void CKxHtmlManView::MoveMainObject(RECT rect, int)
 {
-    const CRect area(rect);
+    // The page views ask with an empty rectangle for their whole client area.
+    CRect area(rect);
+    if (area.IsRectEmpty())
+        GetClientRect(&area);
     int y = LayoutTabStrip(area);
     if (m_pAddressBar && m_pAddressBar->GetSafeHwnd()) {
         m_pAddressBar->MoveWindow(0, y, area.Width(), CHtmlAddressBar::kBarHeight);

@@ -68,11 +68,14 @@ TEST_F(PageClassesJourney, TheBrowserPageHasItsAddressBarAndTabs)
     ASSERT_TRUE(bar && bar->GetSafeHwnd()) << "the browser has no address bar";
     EXPECT_TRUE(bar->IsWindowVisible());
     EXPECT_EQ(browser->GetTabCount(), 1);
-    // The page sits below the bar.
-    CRect barRect, pageRect;
+    // The bar spans the browser and the page fills the rest below it.
+    CRect browserRect, barRect, pageRect;
+    browser->GetWindowRect(&browserRect);
     bar->GetWindowRect(&barRect);
     browser->GetCurrentPage()->GetWindowRect(&pageRect);
-    EXPECT_GE(pageRect.top, barRect.bottom);
+    EXPECT_EQ(barRect.Width(), browserRect.Width());
+    EXPECT_EQ(pageRect.top, barRect.bottom);
+    EXPECT_EQ(pageRect.bottom, browserRect.bottom);
 }
 
 TEST_F(PageClassesJourney, TheDownloadDialogListsItsMarketsInACheckTree)
