@@ -31,7 +31,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -110,22 +109,6 @@ bool ParseOptions(int argc, char** argv, kxtest::FixtureOptions& options)
 constexpr const char* kStockLinkSection = "新增菜单";
 constexpr const char* kF10LinkCommand = "30129";
 
-// The F10 pages of every security and the ticker's headline pages.
-std::map<std::string, std::string> SitePages(const kxtest::SyntheticMarket& market)
-{
-    std::map<std::string, std::string> pages;
-    for (int n = 0; n < kxtest::kFixtureHeadlines; ++n)
-        pages[kxtest::HeadlinePath(n)] = kxtest::HttpTestServer::Ok(kxtest::HeadlinePage(n), "text/html; charset=gbk");
-    for (const kxtest::SyntheticSecurity& security : market.Securities()) {
-        const std::string code = security.code.GetCodeString();
-        const std::string page = "<html><head><meta charset=\"gbk\"><title>" + security.name +
-                                 "</title></head><body><h3>" + security.name + "（" + code +
-                                 "）</h3><p>本机演示站点的个股资料，由种子生成，仅供开发与测试。</p></body></html>";
-        pages["/f10/" + code + ".html?"] = kxtest::HttpTestServer::Ok(page, "text/html; charset=gbk");
-    }
-    return pages;
-}
-
 // Names the page server as the F10 link unless another F10 link is
 // configured; the fixture's own entry of an earlier run is replaced.
 void NameF10Link(const std::string& address)
@@ -186,7 +169,7 @@ int main(int argc, char** argv)
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);  // before the server's threads start
 
     kxtest::FixtureSite site(options);
-    const kxtest::HttpTestServer pages(SitePages(site.market()));
+    const kxtest::HttpTestServer pages(kxtest::FixturePages(site.market()));
     site.SetPageAddress(pages.url(""));
     kxtest::QuoteServer server([&site](kxtest::QuoteConnection& connection) { site.Serve(connection); });
     const int kinds = kxtest::WriteFixtureServerSettings(server.port(), kFixtureServerName);

@@ -1,6 +1,7 @@
 #include "SkinScrollBar.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "kxplat/Dc.h"
 #include "kxplat/Input.h"
@@ -178,6 +179,29 @@ LRESULT CSkinScrollBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             info->nMax = m_info.nMax;
         }
         return 1;
+    }
+    // The position and range calls answer from the same information, so a
+    // window that sets the position moves the thumb that is drawn.
+    switch (message) {
+    case SBM_GETPOS: return m_info.nPos;
+    case SBM_SETPOS: {
+        const int previous = std::exchange(m_info.nPos, int(wParam));
+        if (lParam)
+            Invalidate(FALSE);
+        return previous;
+    }
+    case SBM_GETRANGE:
+        if (wParam)
+            *reinterpret_cast<int*>(wParam) = m_info.nMin;
+        if (lParam)
+            *reinterpret_cast<int*>(lParam) = m_info.nMax;
+        return TRUE;
+    case SBM_SETRANGE:
+        m_info.nMin = int(wParam);
+        m_info.nMax = std::max(int(lParam), m_info.nMin);
+        Invalidate(FALSE);
+        return m_info.nPos;
+    default: break;
     }
     return CScrollBar::WindowProc(message, wParam, lParam);
 }

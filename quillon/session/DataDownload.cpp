@@ -132,7 +132,8 @@ KxDialogResource DataDownloadTemplate()
     const DWORD child = WS_CHILD | WS_VISIBLE;
     dialog.items = {
         {"Static", 0xFFFF, "下载连接：", 8, 8, 120, 10, child | SS_LEFT, 0},
-        {"ListBox", IDC_DOWNLOAD_MARKETS, "", 8, 20, 184, 74, child | WS_BORDER | WS_VSCROLL | LBS_NOINTEGRALHEIGHT, 0},
+        {"SysTreeView32", IDC_DOWNLOAD_MARKETS, "", 8, 20, 184, 74,
+         child | WS_BORDER | WS_TABSTOP | TVS_CHECKBOXES | TVS_SHOWSELALWAYS, 0},
         {"Static", IDC_DOWNLOAD_STATUS, "", 8, 100, 184, 10, child | SS_LEFT, 0},
         {"Button", IDC_DOWNLOAD_CORRECTION, "修改服务器数据...", 8, 115, 80, 14, child | WS_TABSTOP | BS_PUSHBUTTON, 0},
         {"Button", IDCANCEL, "关闭", 142, 115, 50, 14, child | WS_TABSTOP | BS_PUSHBUTTON, 0},
@@ -192,10 +193,18 @@ int CDataDownload::OnInfoNotify(WPARAM wParam, CommNotify* notify) { return OnQu
 BOOL CDataDownload::OnInitDialog()
 {
     CQuorBaseDialog::OnInitDialog();
-    m_marketList.SubclassDlgItem(IDC_DOWNLOAD_MARKETS, this);
-    for (const auto& [key, kind] : m_markets)
-        m_marketList.AddString(MarketStateText(key, kind).c_str());
+    m_marketTree.SubclassDlgItem(IDC_DOWNLOAD_MARKETS, this);
+    for (const auto& [key, kind] : m_markets) {
+        const HTREEITEM item = m_marketTree.InsertItem(MarketStateText(key, kind).c_str());
+        m_marketTree.SetTicked(item, TRUE);
+        m_marketItems.push_back(item);
+    }
     return TRUE;
+}
+
+std::string CDataDownload::GetMarketLine(size_t index) const
+{
+    return index < m_marketItems.size() ? m_marketTree.GetItemText(m_marketItems[index]) : std::string();
 }
 
 void CDataDownload::ShowMarketState(int key, int kind)
@@ -204,9 +213,9 @@ void CDataDownload::ShowMarketState(int key, int kind)
         std::find_if(m_markets.begin(), m_markets.end(), [key](const auto& market) { return market.first == key; });
     if (found == m_markets.end())
         return;
-    const int index = int(found - m_markets.begin());
-    m_marketList.DeleteString(UINT(index));
-    m_marketList.InsertString(index, MarketStateText(key, kind).c_str());
+    const size_t index = size_t(found - m_markets.begin());
+    if (index < m_marketItems.size())
+        m_marketTree.SetItemText(m_marketItems[index], MarketStateText(key, kind).c_str());
 }
 
 LRESULT CDataDownload::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

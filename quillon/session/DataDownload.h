@@ -4,11 +4,10 @@
 // like every window with a face, lives on the GUI thread.
 #pragma once
 
+#include <CheckTreeCtrl.h>
 #include <CommDataManager.h>
 #include <QuorBaseDialog.h>
 #include <UpdatePanHouData.h>
-
-#include <kxplat/ListBox.h>
 
 #include <cstdint>
 #include <string>
@@ -38,6 +37,9 @@ public:
     // The market's shown state: a notification kind (1 connecting, 2 refused,
     // 4 accepted, 8 closed), 0 before any connect.
     static std::string MarketStateText(int key, int kind);
+    // The shown line of the market at the index of the tree; empty past its end.
+    std::string GetMarketLine(size_t index) const;
+    const CCheckTreeCtrl& GetMarketTree() const { return m_marketTree; }
 
     // The download thread hears of its connections here and tells the window.
     int OnQuoteNotify(WPARAM wParam, CommNotify* notify) override;
@@ -67,10 +69,11 @@ private:
     void OpenCorrection();
     void Close();
 
-    CListBox m_marketList;
+    CCheckTreeCtrl m_marketTree;
     CCommDataManager m_connections;
-    // The list's markets in its order: key and first state, set before the window exists.
+    // The tree's markets in its order: key and first state, set before the window exists.
     std::vector<std::pair<int, int>> m_markets;
+    std::vector<HTREEITEM> m_marketItems;
     // Open while its window lives; it sends through this dialog.
     CUpdatePanHouData* m_correction = nullptr;
 };

@@ -76,6 +76,25 @@ bool InstallDailyTips(const std::string& settingFolder)
     return kx::ReplaceFileAtomically(file, text, false);
 }
 
+// The research-report page's fragments: a heading, a table of report rows,
+// odd and even rows told apart by their class.
+constexpr const char kReportTemplates[] =
+    "[HTML_BODY]<html><head><meta http-equiv=Content-Type content=\"text/html;charset=gb2312\">"
+    "<title>@@@TITLE@@@</title><style>body{background:#000;color:#ddd;font-size:12px}"
+    "th{color:#ff0;text-align:left}td.lb5{background:#101820}td.lb6{background:#182030}a{color:#8cf}</style>"
+    "</head><body><h3>@@@TITLE@@@</h3>@@@CODE@@@</body></html>[END]\r\n"
+    "[BODY_TABLE]<table cellspacing=1 cellpadding=3 width=\"100%\">@@@CODE@@@</table>[END]\r\n"
+    "[TABLE_TR]<tr>@@@CODE@@@</tr>[END]\r\n"
+    "[TABLE_TITLETD]<th>@@@CODE@@@</th>[END]\r\n"
+    "[TABLE_CODETD]<td class=@@@CLASS@@@>@@@CODE@@@</td>[END]\r\n"
+    "[TABLE_HREFTD]<td class=@@@CLASS@@@><a href=\"@@@HREFADDRESS@@@\">@@@CODE@@@</a></td>[END]\r\n";
+
+bool InstallReportTemplates(const std::string& settingFolder)
+{
+    const std::string file = settingFolder + "Style_HTML.dat";
+    return kx::FileExists(file) || kx::ReplaceFileAtomically(file, kReportTemplates, false);
+}
+
 }  // namespace
 
 bool EnsureTemplateFile(const std::string& path)
@@ -95,5 +114,6 @@ bool InstallDefaultSettings(const std::string& programFolder)
     const bool templates = EnsureTemplateFile(setting + "ColorTempl.cfg") && EnsureTemplateFile(setting + "FontTempl.cfg");
     const bool login = InstallLoginPlacements(setting);
     const bool tips = InstallDailyTips(setting);
-    return InstallHotKeyScheme(keyboard) && style && templates && login && tips;
+    const bool reports = InstallReportTemplates(setting);
+    return InstallHotKeyScheme(keyboard) && style && templates && login && tips && reports;
 }

@@ -262,6 +262,8 @@ const std::vector<SplitPageContent>& SplitPageContents()
 {
     static const std::vector<SplitPageContent> contents = {
         {40538, "资讯索引", "CViewInfoIndex"},
+        {40539, "大字行情", "CViewXKxSmall"},
+        {40540, "热门板块首页", "CPvHomeView"},
     };
     return contents;
 }

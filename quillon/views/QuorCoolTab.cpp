@@ -6,12 +6,12 @@
 #include "TableWindowHooks.h"
 
 #include <DrawHelpers.h>
+#include <KxListBoxIndex.h>
 #include <PublicData.h>
 #include <SysPath.h>
 #include <kxplat/Archive.h>
 #include <kxplat/CommCtrl.h>
 #include <kxplat/ImageList.h>
-#include <kxplat/ListBox.h>
 #include <kxplat/Menu.h>
 #include <kxplat/Messages.h>
 #include <kxplat/Profile.h>
@@ -103,7 +103,6 @@ BEGIN_MESSAGE_MAP(CQuorCoolTab, CWnd)
     ON_WM_TIMER()
     ON_COMMAND_RANGE(1200, 1210, &CQuorCoolTab::OnButtonRange)
     ON_COMMAND_RANGE(kTabStyleCommandFirst, kTabDefineCommand, &CQuorCoolTab::OnTabMenuRange)
-    ON_CONTROL(LBN_DBLCLK, kListBoxId, &CQuorCoolTab::OnListDoubleClick)
 END_MESSAGE_MAP()
 
 CQuorCoolTab::CQuorCoolTab(uint32_t style) : m_dwStyle(style), m_Style(CoolTabStyle::Read())
@@ -219,7 +218,7 @@ BOOL CQuorCoolTab::SetListMode(BOOL on)
     }
     if (!on)
         return TRUE;
-    auto list = std::make_unique<CListBox>();
+    auto list = std::make_unique<CKxListBoxIndex>();
     if (!list->Create(kListBoxStyle, CRect(0, 0, 0, 0), this, kListBoxId)) {
         m_dwStyle &= ~kTabListMode;
         return FALSE;
@@ -396,9 +395,8 @@ int CQuorCoolTab::FindItemByText(const std::string& text) const
 int CQuorCoolTab::InsertItem(UINT flags, int index, const std::string& text, int kind, void* data, int16_t value)
 {
     if (IsListMode()) {
-        const int added = m_pListBox->AddString(text.c_str());
-        m_pListBox->SetItemData(added, reinterpret_cast<DWORD_PTR>(data));
-        return added;
+        // The list keeps its own copy of the 256-byte index entry and draws its label.
+        return m_pListBox->AddEntry(data);
     }
     auto item = std::make_unique<CoolTabItem>();
     item->Text = text;
@@ -437,7 +435,7 @@ BOOL CQuorCoolTab::DeleteItem(int index)
 BOOL CQuorCoolTab::DeleteAllItems()
 {
     if (IsListMode()) {
-        m_pListBox->ResetContent();
+        m_pListBox->RemoveAll();
         return TRUE;
     }
     m_Tabs.clear();
@@ -902,11 +900,6 @@ void CQuorCoolTab::OnMouseLeave()
 {
     m_nHotTab = -1;
     Invalidate();
-}
-
-void CQuorCoolTab::OnListDoubleClick()
-{
-    Notify(g_msgTabActiveChange, static_cast<WPARAM>(GetCurSel()), kTabSelected);
 }
 
 void CQuorCoolTab::ChooseFromList(int chosen)

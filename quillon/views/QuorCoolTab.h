@@ -20,7 +20,7 @@
 class CArchive;
 class CDC;
 class CFont;
-class CListBox;
+class CKxListBoxIndex;
 class CMenu;
 class CObject;
 class CQuorCoolTab;
@@ -240,7 +240,6 @@ protected:
     void OnButtonRange(UINT id) { OnButtonCommand(id); }
     void OnTabMenuRange(UINT id) { OnTabMenuCommand(id); }
     // A double click in the list box selects as a click on a tab does.
-    void OnListDoubleClick();
     DECLARE_MESSAGE_MAP()
 
     // Draws one item (flags 1 selected, 2 right item, 0x2000 fixed width,
@@ -273,7 +272,7 @@ protected:
     int16_t m_nButtonsWidth = 0;
     FontItem* m_pFontItem = nullptr;
     std::map<UINT, std::string> m_StyleNames;
-    std::unique_ptr<CListBox> m_pListBox;
+    std::unique_ptr<CKxListBoxIndex> m_pListBox;
     // Slots: 1202, 1201, 1203, 1204, 1205, 1206, 1208, spare.
     std::unique_ptr<CCoolTabButton> m_pButtons[8];
     std::vector<CCoolTabButton*> m_Buttons;

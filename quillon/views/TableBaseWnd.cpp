@@ -1,6 +1,7 @@
 #include "TableBaseWnd.h"
 
 #include "KxBaseView.h"
+#include "ScrollBarSkin.h"
 #include "TableWindowHooks.h"
 #include "ViewCutPage.h"
 
@@ -132,6 +133,8 @@ BEGIN_MESSAGE_MAP(CTableBaseWnd, CWnd)
     ON_WM_SETCURSOR()
     ON_WM_KEYDOWN()
     ON_WM_DESTROY()
+    ON_WM_HSCROLL()
+    ON_WM_VSCROLL()
     ON_REGISTERED_MESSAGE(g_msgTabActiveChange, &CTableBaseWnd::OnTabActiveMessage)
     ON_REGISTERED_MESSAGE(g_msgTabRButtonUp, &CTableBaseWnd::OnTabRButtonMessage)
     ON_REGISTERED_MESSAGE(g_msgQuorCommData, &CTableBaseWnd::OnCommDataMessage)
@@ -170,6 +173,10 @@ int CTableBaseWnd::OnCreate(LPCREATESTRUCT create)
         return -1;
     m_HScroll.Create(WS_CHILD | WS_VISIBLE | SBS_HORZ, CRect(0, 0, 0, 0), this, kTableHScrollId);
     m_VScroll.Create(WS_CHILD | WS_VISIBLE | SBS_VERT, CRect(0, 0, 0, 0), this, kTableVScrollId);
+    if (DrawScrollBarSkin(m_hScrollSkin, GetSystemMetrics(SM_CXVSCROLL))) {
+        m_HScroll.SetSkin(m_hScrollSkin);
+        m_VScroll.SetSkin(m_hScrollSkin);
+    }
     if (FontItem* font = GetPublicData()->FontMember(kTabFontItemId); font && font->m_font)
         SetFont(font->m_font.get(), FALSE);
     return 0;
@@ -185,6 +192,17 @@ void CTableBaseWnd::RecalcLayout()
 }
 
 const PageItem* CTableBaseWnd::GetBlockKey() const { return m_pGrid ? &m_pGrid->m_PageItem : nullptr; }
+
+// The bars follow the grid: what the user does on them scrolls it.
+void CTableBaseWnd::ForwardScroll(UINT message, UINT code, UINT pos, CScrollBar* bar)
+{
+    if (m_pGrid && m_pGrid->GetSafeHwnd() && bar)
+        m_pGrid->SendMessage(message, MAKEWPARAM(code, pos), LPARAM(bar->m_hWnd.id));
+}
+
+void CTableBaseWnd::OnHScroll(UINT code, UINT pos, CScrollBar* bar) { ForwardScroll(WM_HSCROLL, code, pos, bar); }
+
+void CTableBaseWnd::OnVScroll(UINT code, UINT pos, CScrollBar* bar) { ForwardScroll(WM_VSCROLL, code, pos, bar); }
 
 void CTableBaseWnd::AttachGrid(int bar, CKxGridTable* grid)
 {

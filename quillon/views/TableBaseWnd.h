@@ -9,7 +9,9 @@
 #include "QuorCoolTab.h"
 #include "TableTabItem.h"
 
-#include <kxplat/ScrollBar.h>
+#include <SkinScrollBar.h>
+
+#include <kxplat/GdiObjects.h>
 #include <kxplat/Window.h>
 
 #include <map>
@@ -150,6 +152,8 @@ protected:
     BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) override;
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
     void OnDestroy() override;
+    afx_msg void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
+    afx_msg void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
     LRESULT OnTabActiveMessage(WPARAM wParam, LPARAM lParam);
     LRESULT OnTabRButtonMessage(WPARAM wParam, LPARAM lParam);
     LRESULT OnCommDataMessage(WPARAM wParam, LPARAM lParam) { return OnCommDataTable(wParam, lParam); }
@@ -163,6 +167,7 @@ protected:
     // class is unknown or the window cannot be made.
     CKxGridTable* MakeGrid(const char* className, int id);
     void OpenTabManager();
+    void ForwardScroll(UINT message, UINT code, UINT pos, CScrollBar* bar);
     void ReadTabSection(const std::string& section, TableTabItem* parent, bool keepLines,
                         TableTabItem** firstTab);
 
@@ -175,8 +180,9 @@ protected:
     uint8_t m_bTabsOnTop = 0;
     uint8_t m_bWebTabActive = 0;
     std::vector<std::unique_ptr<TableTabItem>> m_TabItems;
-    CScrollBar m_HScroll;
-    CScrollBar m_VScroll;
+    CSkinScrollBar m_HScroll;
+    CSkinScrollBar m_VScroll;
+    CBitmap m_hScrollSkin;
     uint32_t m_nStripOptions = 0;
     TableTabItem m_SpareTab;
     CRect m_rcSplitter;

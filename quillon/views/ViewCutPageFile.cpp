@@ -27,8 +27,9 @@ namespace cutpagefile {
 constexpr std::string_view kArchivedViewClasses[] = {
     "CViewQuote",  "CViewReport",         "CViewMulti",           "CViewMenuPage", "CViewInfo",        "CViewSpecial",
     "CViewDetail", "CViewReportAnalysis", "CViewFinanceAnalysis", "CViewSearch",   "CKxSplitViewBase", "CViewRight",
+    // Contents a unit of a split page can take, so that a saved page keeps them.
+    "CViewXKxSmall", "CPvHomeView",
 };
-static_assert(std::size(kArchivedViewClasses) == 12);
 
 // The table part of a view record exists from this page-file version on.
 constexpr int16_t kFirstVersionWithTable = 4;

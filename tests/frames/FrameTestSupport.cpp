@@ -4,7 +4,6 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QRegularExpression>
 #include <QTimer>
 
 namespace kxframetest {
@@ -44,41 +43,6 @@ void PressMenuKeys(std::initializer_list<int> keys)
             QApplication::sendEvent(still, &release);
     }
 }
-
-namespace {
-
-// An action's text as the user reads it: no mnemonic, no shortcut column.
-std::string PlainText(const QAction& action)
-{
-    QString text = action.text();
-    text = text.left(text.indexOf('\t') < 0 ? text.size() : text.indexOf('\t'));
-    text.replace(QRegularExpression("\\(&.\\)"), QString());
-    return text.remove('&').toStdString();
-}
-
-void ChooseMenuItemsAfter(std::vector<std::string> texts, QMenu* parent)
-{
-    WhenPopupOpens(
-        [texts](QMenu* popup) {
-            QAction* wanted = nullptr;
-            for (QAction* action : popup->actions())
-                if (!action->isSeparator() && PlainText(*action) == texts.front())
-                    wanted = action;
-            if (!wanted || !wanted->isEnabled()) {
-                PressMenuKeys({Qt::Key_Escape});
-                return;
-            }
-            if (texts.size() > 1)
-                ChooseMenuItemsAfter(std::vector<std::string>(texts.begin() + 1, texts.end()), popup);
-            popup->setActiveAction(wanted);
-            PressMenuKeys({Qt::Key_Return});
-        },
-        parent);
-}
-
-}  // namespace
-
-void ChooseMenuItems(std::vector<std::string> texts) { ChooseMenuItemsAfter(std::move(texts), nullptr); }
 
 std::vector<ShownItem> ShownItems(QMenu* menu)
 {

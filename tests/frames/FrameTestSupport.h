@@ -21,11 +21,6 @@ void WhenPopupOpens(std::function<void(QMenu*)> fn, QMenu* notThis = nullptr);
 // Sends Qt keys (Qt::Key_Down, Qt::Key_Return, or a letter) to the innermost
 // open pop-up, one after another.
 void PressMenuKeys(std::initializer_list<int> keys);
-// Chooses the items of the texts (UTF-8, without mnemonics and shortcut
-// texts) one after another in the pop-ups that open next: each one's
-// sub-menu, the last one's command. Gives up, pressing Escape, on a text
-// that its pop-up lacks.
-void ChooseMenuItems(std::vector<std::string> texts);
 // The texts (UTF-8, mnemonics kept) and states of a pop-up's actions.
 struct ShownItem {
     std::string text;

@@ -15,6 +15,8 @@
 #include <QMenu>
 #include <QTimer>
 
+#include <cctype>
+
 namespace kxframetest {
 namespace {
 
@@ -27,18 +29,30 @@ std::string ItemText(CMenu& menu, int position)
     return kx::menu::PlainText(text);
 }
 
-// The item of that text; failing an exact match, the first that starts with
-// it ("分析" for "分析(A)").
+// The text without its mnemonic group: "另存为..." for "另存为(A)...".
+std::string WithoutMnemonic(std::string text)
+{
+    for (size_t open = text.find('('); open != std::string::npos; open = text.find('(', open + 1))
+        if (open + 2 < text.size() && text[open + 2] == ')' && std::isalnum(static_cast<unsigned char>(text[open + 1])))
+            return text.erase(open, 3);
+    return text;
+}
+
+// The item of that text; failing an exact match, the first that matches it
+// without its mnemonic, else the first that starts with it ("分析" for "分析(A)").
 int PositionOfText(CMenu& menu, const std::string& text)
 {
     const std::string wanted = kx::menu::PlainText(text);
     const int count = int(menu.GetMenuItemCount());
-    for (int pos = 0; pos < count; ++pos)
-        if (ItemText(menu, pos) == wanted)
-            return pos;
-    for (int pos = 0; pos < count; ++pos)
-        if (ItemText(menu, pos).rfind(wanted, 0) == 0)
-            return pos;
+    const std::function<bool(const std::string&)> tests[] = {
+        [&](const std::string& item) { return item == wanted; },
+        [&](const std::string& item) { return WithoutMnemonic(item) == wanted; },
+        [&](const std::string& item) { return item.rfind(wanted, 0) == 0; },
+    };
+    for (const auto& matches : tests)
+        for (int pos = 0; pos < count; ++pos)
+            if (matches(ItemText(menu, pos)))
+                return pos;
     return -1;
 }
 
@@ -65,7 +79,7 @@ void WhilePopupsOpen(const std::function<void()>& action, const std::function<vo
 
 // One step of a path of item texts in the pop-up that opened for it: the
 // item under the pointer, then Right into its sub-menu or Return on the
-// last; false (every pop-up closed) when the pop-up lacks it.
+// last; false (every pop-up closed) when the pop-up lacks it or it is disabled.
 bool StepInto(QMenu& menu, const std::string& text, bool last)
 {
     CMenu* model = ModelOf(&menu);
@@ -78,6 +92,35 @@ bool StepInto(QMenu& menu, const std::string& text, bool last)
     menu.setActiveAction(actions[pos]);
     PressMenuKeys({last ? Qt::Key_Return : Qt::Key_Right});
     return true;
+}
+
+// Walks the pop-ups that open while `open` runs by path[from] on. Without
+// `shown` the last item is chosen; with it the last item's pop-up is opened,
+// its texts read into `shown` and every pop-up closed. False when some text
+// is missing or disabled.
+bool WalkPopups(const std::function<void()>& open, const std::vector<std::string>& path, size_t from,
+                std::vector<std::string>* shown)
+{
+    size_t step = from;
+    bool finished = false, reached = false;
+    WhilePopupsOpen(open, [&](QMenu* menu) {
+        if (finished)
+            return;
+        if (step == path.size()) {  // the pop-up to read
+            *shown = TextsOfOpenMenu(menu);
+            finished = reached = true;
+            CloseOpenMenus();
+            return;
+        }
+        const bool last = step + 1 == path.size() && !shown;
+        if (!StepInto(*menu, path[step], last)) {
+            finished = true;
+            return;
+        }
+        ++step;
+        finished = reached = last;
+    });
+    return reached;
 }
 
 kx::MenuBarWnd* MenuBarOf(CFrameWnd& frame) { return dynamic_cast<kx::MenuBarWnd*>(frame.GetDlgItem(AFX_IDW_MENUBAR)); }
@@ -109,9 +152,8 @@ void CollectCommands(QMenu* menu, std::vector<UINT>& out)
     }
 }
 
-}  // namespace
-
-bool ChooseFromMenuBar(CFrameWnd& frame, const std::vector<std::string>& path)
+// Clicks the bar's item of path[0] and walks its pop-ups by the rest.
+bool WalkMenuBar(CFrameWnd& frame, const std::vector<std::string>& path, std::vector<std::string>* shown)
 {
     const CRect item = path.size() >= 2 ? MenuBarItemRect(frame, path.front()) : CRect();
     if (item.IsRectEmpty())
@@ -119,20 +161,30 @@ bool ChooseFromMenuBar(CFrameWnd& frame, const std::vector<std::string>& path)
     // The user clicks after what is already waiting has run (an activation
     // arriving while the pop-up is open would close it).
     KxPumpMessagesFor(20);
-    size_t step = 1;
-    bool chosen = false;
-    WhilePopupsOpen([&] { kxtest::Click(MenuBarOf(frame)->m_hWnd, item.CenterPoint()); },
-                    [&](QMenu* menu) {
-                        if (step >= path.size())
-                            return;
-                        const bool last = step + 1 == path.size();
-                        const bool found = StepInto(*menu, path[step], last);
-                        chosen = found && last;
-                        step = found ? step + 1 : path.size();
-                    });
+    const bool walked =
+        WalkPopups([&] { kxtest::Click(MenuBarOf(frame)->m_hWnd, item.CenterPoint()); }, path, 1, shown);
     // The choice was posted to the frame: it runs now, as the loop would run it.
     KxPumpPendingMessages();
-    return chosen;
+    return walked;
+}
+
+}  // namespace
+
+bool ChooseFromMenuBar(CFrameWnd& frame, const std::vector<std::string>& path)
+{
+    return WalkMenuBar(frame, path, nullptr);
+}
+
+std::vector<std::string> MenuBarPopupItems(CFrameWnd& frame, const std::vector<std::string>& path)
+{
+    std::vector<std::string> shown;
+    WalkMenuBar(frame, path, &shown);
+    return shown;
+}
+
+bool ChooseFromPopup(const std::function<void()>& open, const std::vector<std::string>& path)
+{
+    return !path.empty() && WalkPopups(open, path, 0, nullptr);
 }
 
 bool OpenMenuBarItem(CFrameWnd& frame, const std::string& text, std::function<void(QMenu*)> fn)

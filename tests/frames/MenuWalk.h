@@ -20,6 +20,12 @@ namespace kxframetest {
 // frame's menu bar and runs what the choice posted; false (every pop-up
 // closed) when some text of the path is not there.
 bool ChooseFromMenuBar(CFrameWnd& frame, const std::vector<std::string>& path);
+// The texts of the pop-up that the last item of the path opens, read with
+// every pop-up closed again; empty when some text of the path is not there.
+std::vector<std::string> MenuBarPopupItems(CFrameWnd& frame, const std::vector<std::string>& path);
+// The same walk in the pop-up that the action opens (a right click, a
+// button), from the path's first text; the action returns once it closed.
+bool ChooseFromPopup(const std::function<void()>& open, const std::vector<std::string>& path);
 
 // Clicks the item of the frame's menu bar and calls fn with its pop-up while
 // it is open (fn must close it); false when the bar has no such item.

@@ -227,7 +227,7 @@ TEST_F(InfoIndexPage, TheInsertContentMenuOffersThePageUnderItsId)
 {
     CMenu menu;
     menu.Attach(BuildInsertContentMenu());
-    ASSERT_EQ(menu.GetMenuItemCount(), 1u);
+    ASSERT_GE(menu.GetMenuItemCount(), 1u);
     std::string text;
     menu.GetMenuString(0, text, MF_BYPOSITION);
     EXPECT_EQ(text, "资讯索引");

@@ -7,12 +7,6 @@ HttpTestServer::HttpTestServer(std::map<std::string, std::string> responses)
 {
 }
 
-std::string HttpTestServer::Ok(const std::string& body, const std::string& contentType)
-{
-    return "HTTP/1.1 200 OK\r\nContent-Type: " + contentType + "\r\nContent-Length: " + std::to_string(body.size())
-           + "\r\nConnection: close\r\n\r\n" + body;
-}
-
 std::string HttpTestServer::url(const std::string& path) const
 {
     return "http://127.0.0.1:" + std::to_string(m_server.port()) + path;

@@ -20,8 +20,13 @@ class HttpTestServer {
 public:
     explicit HttpTestServer(std::map<std::string, std::string> responses);
 
-    // A 200 answer with Content-Length and the content type.
-    static std::string Ok(const std::string& body, const std::string& contentType = "text/html");
+    // A 200 answer with Content-Length and the content type (inline, so that
+    // the fixture's page table can use it without the server).
+    static std::string Ok(const std::string& body, const std::string& contentType = "text/html")
+    {
+        return "HTTP/1.1 200 OK\r\nContent-Type: " + contentType + "\r\nContent-Length: " + std::to_string(body.size()) +
+               "\r\nConnection: close\r\n\r\n" + body;
+    }
 
     std::string url(const std::string& path) const;
     // "GET /a.htm" for each request, in order.

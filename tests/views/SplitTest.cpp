@@ -1,14 +1,16 @@
 // Splits: the pane splitter's hidden columns and data delivery, the
 // graph-analysis page's kinds, splitting views, unit numbers, closing a
-// pane and the multi-chart grid.
+// pane, the multi-chart grid and the contents a unit takes.
 #include "ViewsTestSupport.h"
 
 #include <KxChildFrame.h>
 #include <KxSplitViewBase.h>
+#include <PvHomeView.h>
 #include <RegisteredMessages.h>
 #include <StSplitterWnd.h>
 #include <ViewCutPage.h>
 #include <ViewGraphAnalyse.h>
+#include <ViewXKxSmall.h>
 
 #include <GuiTestSupport.h>
 
@@ -290,6 +292,52 @@ TEST(CutPageSplit, AnUnknownSplitModeLeavesTheViewUnsplit)
     EXPECT_FALSE(view->LoadSplit(ar, kSplitNone));
     EXPECT_EQ(view->GetSplitter(), nullptr);
     EXPECT_EQ(view->GetSplitMode(), kSplitNone);
+}
+
+}  // namespace
+
+namespace {
+
+// A unit of a split page takes the big-number quote panel or the hot-block
+// home page from "插入内容", and a saved page brings the content back.
+TEST(CutPageSplit, InsertedContentsComeBackFromTheSavedPage)
+{
+    const struct {
+        UINT id;
+        const char* name;
+        CRuntimeClass* viewClass;
+    } cases[] = {
+        {40539, "大字行情", RUNTIME_CLASS(CViewXKxSmall)},
+        {40540, "热门板块首页", RUNTIME_CLASS(CPvHomeView)},
+    };
+    for (const auto& c : cases) {
+        std::vector<BYTE> bytes;
+        {
+            OpenPage page(RUNTIME_CLASS(CKxSplitViewBase));
+            auto* unit = dynamic_cast<CKxSplitViewBase*>(page.view);
+            ASSERT_NE(unit, nullptr);
+            ASSERT_EQ(unit->OnUnitCommand(c.id, 0, 0), 1) << c.name;
+            ASSERT_NE(unit->GetContentView(), nullptr) << c.name;
+            EXPECT_TRUE(unit->GetContentView()->IsKindOf(c.viewClass)) << c.name;
+            EXPECT_EQ(unit->GetTabText(unit->GetCurrentTab()), c.name);
+            CMemFile file;
+            {
+                CArchive ar(&file, CArchive::store);
+                unit->Serialize(ar);
+            }
+            bytes.resize(static_cast<size_t>(file.GetLength()));
+            file.SeekToBegin();
+            file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
+        }
+        OpenPage again(RUNTIME_CLASS(CKxSplitViewBase));
+        auto* unit = dynamic_cast<CKxSplitViewBase*>(again.view);
+        ASSERT_NE(unit, nullptr);
+        CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
+        CArchive ar(&file, CArchive::load);
+        unit->Serialize(ar);
+        CViewCutPage* content = unit->GetContentView();
+        EXPECT_TRUE(content && content->IsKindOf(c.viewClass)) << c.name << " did not come back";
+    }
 }
 
 }  // namespace

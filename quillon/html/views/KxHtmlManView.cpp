@@ -130,10 +130,15 @@ int CKxHtmlManView::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CKxTabManagerView::OnCreate(lpCreateStruct) == -1)
         return -1;
+    CreateAddressBar();
+    return 0;
+}
+
+void CKxHtmlManView::CreateAddressBar()
+{
     auto bar = std::make_unique<CHtmlAddressBar>();
     if (bar->CreateInView(this))
         m_pAddressBar = bar.release();  // the bar deletes itself with its window
-    return 0;
 }
 
 void CKxHtmlManView::OnInitialUpdate() { SetScrollSizes(0, 0, MM_TEXT); }
@@ -146,6 +151,9 @@ void CKxHtmlManView::ShowAddressBar(int flag)
             m_pAddressBar->DestroyWindow();
         m_pAddressBar = nullptr;
     }
+    // A page that hid its bar and shows it again gets a new one.
+    if (flag && !m_pAddressBar && GetSafeHwnd())
+        CreateAddressBar();
     if (GetSafeHwnd())
         LayoutTabPages();
 }
@@ -471,7 +479,10 @@ void CKxHtmlManView::OnUpdateBrowserCommand(CCmdUI* pCmdUI)
 
 void CKxHtmlManView::MoveMainObject(RECT rect, int)
 {
-    const CRect area(rect);
+    // The page views ask with an empty rectangle for their whole client area.
+    CRect area(rect);
+    if (area.IsRectEmpty())
+        GetClientRect(&area);
     int y = LayoutTabStrip(area);
     if (m_pAddressBar && m_pAddressBar->GetSafeHwnd()) {
         m_pAddressBar->MoveWindow(0, y, area.Width(), CHtmlAddressBar::kBarHeight);

@@ -106,6 +106,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    void CreateAddressBar();
     std::string CompleteAddress(const std::string& address);
     // The text behind an address with "KXINFOKXURL" at 2 or later, to
     // Setting\OutTxt\<last field>.txt; opened when it holds text.

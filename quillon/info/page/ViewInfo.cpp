@@ -8,7 +8,8 @@
 #include <InfoHelpers.h>
 #include <InfoPath.h>
 #include <PageFrame.h>
-#include <KxHtmlView.h>
+#include <KxHtmlManView.h>
+#include <KxIEView.h>
 #include <PublicData.h>
 #include <QuorCoolTab.h>
 #include <RegisteredMessages.h>
@@ -38,6 +39,8 @@ constexpr int32_t kF10PageKind = 80;
 constexpr int32_t kInformationSubPage = 96;
 constexpr int32_t kFeaturedSubPage = 101;
 constexpr uint32_t kFundamentalFlag = 0x20000;
+// The embedded F10 browser shows the page menu on a right click.
+constexpr uint32_t kEmbeddedBrowserFlags = 0x20006;
 constexpr const char* kUserDefInfoFile = "userdefinfo.ini";
 constexpr const char* kBrowserTitle = "[个股资料]";
 // The vendor button is a left item of a kind the strip only reports back.
@@ -399,11 +402,11 @@ void CViewInfo::ShowContent(const std::string& content, int mode, const std::str
         m_pTextView->ShowText(content);
 }
 
-CKxHtmlView* CViewInfo::GetHtmlManView()
+CKxHtmlManView* CViewInfo::GetHtmlManView()
 {
     if (m_pBrowser)
         return m_pBrowser;
-    auto* browser = new CKxHtmlView;
+    auto* browser = new CKxHtmlManView;
     CRect client;
     GetClientRect(&client);
     if (!browser->Create(nullptr, kBrowserTitle, WS_CHILD, client, this, kInfoBrowserId)) {
@@ -425,13 +428,11 @@ int CViewInfo::OpenUrl(const std::string& url, int addressBar)
     if (m_pageItem.value1 != kEmbeddedF10SubPage)
         m_pageItem.value1 = kInfoBrowserSubPage;
     m_browserState = 1;
-    CKxHtmlView* browser = GetHtmlManView();
+    CKxHtmlManView* browser = GetHtmlManView();
     if (!browser)
         return 0;
-    if (!url.empty())
-        browser->Navigate2(url.c_str());
-    else if (const std::string current = browser->GetLocationURL(); !current.empty())
-        browser->Navigate2(current.c_str());
+    browser->ShowAddressBar(addressBar);
+    browser->OpenUrl(url);
     RecalcLayout();
     UpdateCaption(0);
     return 1;
@@ -440,6 +441,8 @@ int CViewInfo::OpenUrl(const std::string& url, int addressBar)
 void CViewInfo::SetAddressBar(int flag)
 {
     m_addressBar = flag;
+    if (m_pBrowser)
+        m_pBrowser->ShowAddressBar(flag);
     if (GetSafeHwnd())
         RecalcLayout();
 }
@@ -544,9 +547,12 @@ int CViewInfo::ShowStockPage(const PageItem* item, bool withSecurity, bool reque
 {
     const int shown = CViewCutPage::ShowStockPage(item, withSecurity, request, extra1, extra2, forceTrend);
     if (m_pageItem.value1 == kInfoBrowserSubPage) {
-        GetHtmlManView();
+        if (CKxHtmlManView* browser = GetHtmlManView())
+            browser->ShowAddressBar(1);
         m_addressBar = 1;
     } else if (m_pageItem.value0 == kF10PageKind && m_pageItem.value1 == kEmbeddedF10SubPage) {
+        if (CKxHtmlManView* browser = GetHtmlManView())
+            browser->SetViewFlags(kEmbeddedBrowserFlags, false);
         SetAddressBar(0);
         ShowContent("", -1);
     }

@@ -13,7 +13,7 @@
 #include <string>
 
 class CInfoTextCtrl;
-class CKxHtmlView;
+class CKxHtmlManView;
 class CQuorCoolTab;
 
 inline constexpr int32_t kInfoBrowserSubPage = 28490;
@@ -32,7 +32,7 @@ public:
 
     // ---- entries from outside the page
     int OpenUrl(const std::string& url, int addressBar);
-    CKxHtmlView* GetHtmlManView();
+    CKxHtmlManView* GetHtmlManView();
     // mode -1 decides from the content; 1 forces the browser.
     void ShowContent(const std::string& content, int mode, const std::string& title = {});
     int OnIndexAnswer(int kind, const CommNotify* notify);
@@ -112,7 +112,7 @@ private:
     std::string m_titleText;
     uint8_t m_printing = 0;
     // A view: its window deletes it.
-    CKxHtmlView* m_pBrowser = nullptr;
+    CKxHtmlManView* m_pBrowser = nullptr;
     int32_t m_browserState = 0;
     int32_t m_tabPosition = -1;
     InfoRecordList m_entries;

@@ -216,13 +216,7 @@ TEST_F(ChartToolJourney, TheDataDownloadsCorrectionSendsADayBarAndTheBackOfficeM
     const char* const values[] = {"20240105", "10.5", "10.9", "10.1", "10.6", "123456", "98765000"};
     for (size_t i = 0; i < std::size(fields); ++i)
         correction->SetDlgItemText(fields[i], values[i]);
-    const auto quotesConnected = [download] {
-        std::string line;
-        auto* markets = static_cast<CListBox*>(download->GetDlgItem(IDC_DOWNLOAD_MARKETS));
-        if (markets && markets->GetCount())
-            markets->GetText(0, line);
-        return line == "沪深行情：已连接";
-    };
+    const auto quotesConnected = [download] { return download->GetMarketLine(0) == "沪深行情：已连接"; };
     ASSERT_TRUE(KxPumpMessagesUntil(quotesConnected, 20000)) << "the download dialog did not connect";
     std::vector<std::string> asked;
     {

@@ -5,6 +5,7 @@
 #include <BrokerTable.h>
 #include <ClientStartup.h>
 #include <DefaultSettings.h>
+#include <InfoSite.h>
 #include <PublicData.h>
 #include <QuoteSiteFixture.h>
 #include <ServerSession.h>
@@ -29,8 +30,10 @@ kxtest::FixtureOptions SmallMarket()
 
 MarketProgram::MarketProgram(Folder folder) : MarketProgram(SmallMarket(), folder) {}
 
-MarketProgram::MarketProgram(const kxtest::FixtureOptions& market, Folder folder) : m_site(market)
+MarketProgram::MarketProgram(const kxtest::FixtureOptions& market, Folder folder)
+    : m_site(market), m_pages(kxtest::FixturePages(m_site.market()))
 {
+    m_site.SetPageAddress(m_pages.url(""));
     if (folder == Folder::PerRun)
         m_reset.emplace();
     ReleaseAllMarkets();

@@ -7,6 +7,7 @@
 #include "ShellTestSupport.h"
 
 #include <FixtureSite.h>
+#include <HttpTestServer.h>
 #include <QuoteServer.h>
 
 #include <memory>
@@ -40,6 +41,8 @@ public:
 private:
     std::optional<ProgramFolderReset> m_reset;
     kxtest::FixtureSite m_site;
+    // The site's page server: headlines, F10 pages and research-report lists.
+    kxtest::HttpTestServer m_pages;
     std::unique_ptr<kxtest::QuoteServer> m_server;
     std::unique_ptr<ProgramUnderTest> m_program;
     CKxChildFrame* m_startPage = nullptr;

@@ -188,12 +188,12 @@ TEST_F(RuntimeMenusJourney, TheMenusOfADailyChartListWhatTheyOffer)
     EXPECT_NE(PaneIndicators(*daily.chart), panesBefore) << "the daily chart's panes did not take KDJ";
 
     // 均线组合 lists the moving-average groups.
-    const std::vector<std::string> groups = kxshelltest::MenuBarPopupItems(*Main(), {"分析", "均线组合"});
+    const std::vector<std::string> groups = kxframetest::MenuBarPopupItems(*Main(), {"分析", "均线组合"});
     ASSERT_FALSE(groups.empty());
     EXPECT_EQ(groups.front().rfind("均线组", 0), 0u) << groups.front();
 
     // The rankings of both exchanges' sub-markets.
-    const std::vector<std::string> rankings = kxshelltest::MenuBarPopupItems(*Main(), {"报价", "沪深综合排名"});
+    const std::vector<std::string> rankings = kxframetest::MenuBarPopupItems(*Main(), {"报价", "沪深综合排名"});
     EXPECT_TRUE(HasTextStartingWith(rankings, "上证"));
     EXPECT_TRUE(HasTextStartingWith(rankings, "深证"));
 }

@@ -26,6 +26,7 @@
 #include <ViewRight.h>
 
 #include <GuiTestSupport.h>
+#include <MenuWalk.h>
 
 #include <kxplat/CommonDialog.h>
 #include <kxplat/MessageLoop.h>
@@ -325,7 +326,7 @@ TEST(TraderDataJourney, QuoteTablesPriceAndRankAsTheMarketDoes)
     EXPECT_TRUE(boxes.empty()) << kx::GbkToUtf8(boxes.front());
 
     // 报价 → 沪深分类 → 上证指数: an index's 金额 is the market's amount in 万.
-    ASSERT_TRUE(kxshelltest::ChooseFromMenuBar(Main(program), {"报价", "沪深分类", "上证指数"}));
+    ASSERT_TRUE(kxframetest::ChooseFromMenuBar(Main(program), {"报价", "沪深分类", "上证指数"}));
     CKxGridTable* indices = nullptr;
     int composite = -1;
     ASSERT_TRUE(KxPumpMessagesUntil(
@@ -345,10 +346,10 @@ TEST(TraderDataJourney, QuoteTablesPriceAndRankAsTheMarketDoes)
         << "the status line shows no " << price << " for " << kx::GbkToUtf8(index.name) << ": " << StatusLineText();
 
     // 港股报价 and 期货报价 open their markets' tables, priced.
-    ASSERT_TRUE(kxshelltest::ChooseFromMenuBar(Main(program), {"报价", "港股报价"}));
+    ASSERT_TRUE(kxframetest::ChooseFromMenuBar(Main(program), {"报价", "港股报价"}));
     EXPECT_TRUE(KxPumpMessagesUntil([&] { return bool(PricedTableOf(market, 0x2101)); }, 10000))
         << PricedTableOf(market, 0x2101).message();
-    ASSERT_TRUE(kxshelltest::ChooseFromMenuBar(Main(program), {"报价", "期货报价"}));
+    ASSERT_TRUE(kxframetest::ChooseFromMenuBar(Main(program), {"报价", "期货报价"}));
     EXPECT_TRUE(KxPumpMessagesUntil([&] { return bool(PricedTableOf(market, 0x4101)); }, 10000))
         << PricedTableOf(market, 0x4101).message();
     // The class pop-ups list their sub-markets.
@@ -356,7 +357,7 @@ TEST(TraderDataJourney, QuoteTablesPriceAndRankAsTheMarketDoes)
         {"港股分类", "港股主板"}, {"期货分类", "农产化工"}, {"外盘分类", "国际期货"},
         {"外汇分类", "外汇报价"}, {"内盘分类", "内盘现货"}, {"大宗分类", "大宗商品"}};
     for (const auto& [popup, subMarket] : classes) {
-        const std::vector<std::string> items = kxshelltest::MenuBarPopupItems(Main(program), {"报价", popup});
+        const std::vector<std::string> items = kxframetest::MenuBarPopupItems(Main(program), {"报价", popup});
         EXPECT_NE(std::find(items.begin(), items.end(), subMarket), items.end()) << kx::GbkToUtf8(popup);
     }
     EXPECT_TRUE(boxes.empty()) << kx::GbkToUtf8(boxes.front());

@@ -24,6 +24,7 @@
 #include <ViewCutPage.h>
 
 #include <GuiTestSupport.h>
+#include <MenuWalk.h>
 #include <ModalLoopDriver.h>
 
 #include <kxplat/MessageLoop.h>
@@ -38,7 +39,7 @@ namespace traderjourney {
 namespace {
 
 using kxshelltest::ActiveCutPage;
-using kxshelltest::ChooseFromMenuBar;
+using kxframetest::ChooseFromMenuBar;
 using kxshelltest::MarketProgram;
 using kxshelltest::Press;
 using kxshelltest::TableOf;

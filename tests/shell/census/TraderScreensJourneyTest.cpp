@@ -14,7 +14,8 @@
 #include <DynNewsWnd.h>
 #include <InfoSite.h>
 #include <KxGridTable.h>
-#include <KxHtmlView.h>
+#include <KxHtmlManView.h>
+#include <KxIEView.h>
 #include <StatusWnd.h>
 #include <TabManagerWnd.h>
 #include <TableBaseWnd.h>
@@ -23,6 +24,7 @@
 #include <ViewInfo.h>
 
 #include <GuiTestSupport.h>
+#include <MenuWalk.h>
 #include <ModalLoopDriver.h>
 
 #include <kxplat/CommonDialog.h>
@@ -39,7 +41,7 @@ namespace traderjourney {
 namespace {
 
 using kxshelltest::ActiveCutPage;
-using kxshelltest::ChooseFromMenuBar;
+using kxframetest::ChooseFromMenuBar;
 using kxshelltest::MarketProgram;
 
 CKxGridTable* ActiveGrid()
@@ -148,15 +150,13 @@ TEST(TraderScreensJourney, TheHotBlocksCommentaryAndHeadlinesAreTheSites)
     const std::string link = ticker->Items()[size_t(item)]->link;
     EXPECT_NE(link.find("/news/"), std::string::npos) << link;
     kxtest::DoubleClick(ticker->m_hWnd, point);
-    CViewInfo* browser = nullptr;
-    EXPECT_TRUE(KxPumpMessagesUntil(
-        [&] {
-            browser = dynamic_cast<CViewInfo*>(ActiveCutPage());
-            return browser && browser->GetHtmlManView() && browser->GetHtmlManView()->GetLocationURL() == link;
-        },
-        10000))
-        << "the browser page shows "
-        << (browser && browser->GetHtmlManView() ? browser->GetHtmlManView()->GetLocationURL() : std::string("nothing"));
+    const auto shownAddress = [] {
+        auto* page = dynamic_cast<CViewInfo*>(ActiveCutPage());
+        CKxIEView* shown = page && page->GetHtmlManView() ? page->GetHtmlManView()->GetCurrentPage() : nullptr;
+        return shown ? shown->GetLocationURL() : std::string("nothing");
+    };
+    EXPECT_TRUE(KxPumpMessagesUntil([&] { return shownAddress() == link; }, 10000))
+        << "the browser page shows " << shownAddress();
 }
 
 // The descendant window of the id, else null.

@@ -27,6 +27,7 @@
 
 #include <FrameTestSupport.h>
 #include <GuiTestSupport.h>
+#include <MenuWalk.h>
 #include <ModalLoopDriver.h>
 #include <ShellTestSupport.h>
 
@@ -67,14 +68,11 @@ bool OnPage(CViewCutPage& page, const CKxBase* object)
 
 CPoint Middle(const RECT& rect) { return CPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2); }
 
-// A menu text as the pop-ups name it (UTF-8).
-std::string Utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
-
 // A right click on the chart and the item of its menu.
-void ChooseFromChartMenu(CViewCutPage& page, CPoint at, const char8_t* item)
+void ChooseFromChartMenu(CViewCutPage& page, CPoint at, const char* item)
 {
-    kxframetest::ChooseMenuItems({Utf8(item)});
-    kxtest::Click(page.m_hWnd, at, MK_RBUTTON);
+    EXPECT_TRUE(kxframetest::ChooseFromPopup([&] { kxtest::Click(page.m_hWnd, at, MK_RBUTTON); }, {item}))
+        << "the chart's menu has no " << kx::GbkToUtf8(item);
     KxPumpMessagesFor(100);
 }
 
@@ -214,7 +212,7 @@ protected:
     {
         kxtest::ModalLoopDriver pick([] { return ActivePickerDialog() != nullptr; },
                                      [&code] { PickShanghaiShare(*ActivePickerDialog(), code); });
-        ChooseFromChartMenu(*page, PriceMiddle(trend), u8"叠加股票");
+        ChooseFromChartMenu(*page, PriceMiddle(trend), "叠加股票");
         EXPECT_TRUE(pick.Acted()) << "叠加股票 opened no picker";
         const auto overlaid = [&] {
             const auto& overlays = trend.Overlays();
@@ -260,7 +258,7 @@ TEST_F(TrendChartJourney, AnOverlayKeepsThePanesAndDeleteOrTheMenuRemovesIt)
     EXPECT_TRUE(panesShown());
 
     ASSERT_TRUE(OverlayFromChartMenu(*trend, "600001"));
-    ChooseFromChartMenu(*page, PriceMiddle(*trend), u8"删除叠加");
+    ChooseFromChartMenu(*page, PriceMiddle(*trend), "删除叠加");
     EXPECT_TRUE(KxPumpMessagesUntil([&] { return trend->Overlays().empty(); }, 5000)) << "删除叠加 left the overlay";
     EXPECT_TRUE(panesShown());
 }
@@ -366,9 +364,12 @@ TEST_F(TrendChartJourney, SelectedMinutesGiveTheStatisticsTheirRangeAndTheExport
             dialog->PostMessage(WM_CLOSE);
         },
         15000);
-    kxframetest::ChooseMenuItems({Utf8(u8"阶段统计")});
     const uint8_t rangeMenu = kChangeRangeMenu;
-    ASSERT_TRUE(price->SelectRange(POINT{barX(10), Middle(plot).y}, POINT{barX(40), Middle(plot).y}, &rangeMenu));
+    bool rangeSelected = false;
+    ASSERT_TRUE(kxframetest::ChooseFromPopup(
+        [&] { rangeSelected = price->SelectRange(POINT{barX(10), Middle(plot).y}, POINT{barX(40), Middle(plot).y}, &rangeMenu); },
+        {"阶段统计"}));
+    ASSERT_TRUE(rangeSelected);
     KxPumpMessagesFor(100);
     ASSERT_TRUE(statistics.Acted()) << "阶段统计 showed no statistics of today's ticks";
     IntervalStatistics selected;

@@ -14,7 +14,6 @@
 #include <CommDataManager.h>
 
 #include <kxplat/CommonDialog.h>
-#include <kxplat/ListBox.h>
 #include <kxplat/MessageBox.h>
 #include <kxplat/MessageLoop.h>
 
@@ -28,14 +27,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-std::string FirstMarketLine(CDataDownload& dialog)
-{
-    std::string line;
-    if (auto* markets = static_cast<CListBox*>(dialog.GetDlgItem(IDC_DOWNLOAD_MARKETS)); markets && markets->GetCount())
-        markets->GetText(0, line);
-    return line;
-}
 
 TEST(DataDownloadEndToEnd, TheDialogLogsInOnItsOwnThreadBesideTheProgramsConnection)
 {
@@ -59,9 +50,9 @@ TEST(DataDownloadEndToEnd, TheDialogLogsInOnItsOwnThreadBesideTheProgramsConnect
 
     auto* dialog = new CDataDownload;
     ASSERT_TRUE(StartDataDownloadThread(dialog));
-    ASSERT_TRUE(KxPumpMessagesUntil([&] { return dialog->m_hWnd && FirstMarketLine(*dialog) == "沪深行情：已连接"; },
+    ASSERT_TRUE(KxPumpMessagesUntil([&] { return dialog->m_hWnd && dialog->GetMarketLine(0) == "沪深行情：已连接"; },
                                     20000))
-        << FirstMarketLine(*dialog);
+        << dialog->GetMarketLine(0);
     EXPECT_GE(logins.load(), 2) << "a login of its own";
     KxPumpMessagesFor(100);
     kxshelltest::SaveWindowPicture(dialog->m_hWnd, "data-download.png");
@@ -110,9 +101,9 @@ TEST(DataDownloadEndToEnd, ACorrectedDayBarIsSentAfterConfirmation)
 
     auto* dialog = new CDataDownload;
     ASSERT_TRUE(StartDataDownloadThread(dialog));
-    ASSERT_TRUE(KxPumpMessagesUntil([&] { return dialog->m_hWnd && FirstMarketLine(*dialog) == "沪深行情：已连接"; },
+    ASSERT_TRUE(KxPumpMessagesUntil([&] { return dialog->m_hWnd && dialog->GetMarketLine(0) == "沪深行情：已连接"; },
                                     20000))
-        << FirstMarketLine(*dialog);
+        << dialog->GetMarketLine(0);
 
     std::vector<UINT> asked;
     int answer = IDNO;

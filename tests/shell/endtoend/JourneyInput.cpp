@@ -10,19 +10,12 @@
 #include <DrawRTable.h>
 #include <ViewRight.h>
 
-#include <FrameTestSupport.h>
 #include <GuiTestSupport.h>
-#include <MenuBar.h>
+#include <MenuWalk.h>
 
-#include <kxplat/Dc.h>
 #include <kxplat/Frame.h>
-#include <kxplat/Menu.h>
 #include <kxplat/MessageLoop.h>
 #include <kxplat/Text.h>
-
-#include <QAction>
-#include <QApplication>
-#include <QMenu>
 
 #include <gtest/gtest.h>
 
@@ -30,71 +23,6 @@
 #include <vector>
 
 namespace kxshelltest {
-
-namespace {
-
-// A menu text as it shows: no mnemonic marks, no shortcut after the tab.
-std::string ShownText(std::string text)
-{
-    text = text.substr(0, text.find('\t'));
-    std::string shown;
-    for (size_t i = 0; i < text.size(); ++i)
-        if (text[i] != '&' || (i + 1 < text.size() && text[i + 1] == '&' && ++i))
-            shown += text[i];
-    return shown;
-}
-
-bool BeginsWith(const std::string& text, const std::string& start) { return text.compare(0, start.size(), start) == 0; }
-
-void CloseEveryPopup()
-{
-    for (int i = 0; i < 8 && QApplication::activePopupWidget(); ++i)
-        kxframetest::PressMenuKeys({Qt::Key_Escape});
-}
-
-// Walks the pop-ups that open from `from` on, item by item, by the keyboard,
-// choosing the last item; with `shown`, the last item's pop-up is opened
-// instead and its items' texts (GBK) read, and every pop-up closed.
-bool WalkPopups(const std::function<void()>& open, const std::vector<std::string>& path, size_t from,
-                std::vector<std::string>* shown = nullptr)
-{
-    bool chosen = false;
-    size_t step = from;
-    std::function<void(QMenu*)> walk = [&](QMenu* popup) {
-        if (step == path.size()) {  // the pop-up to read
-            for (const kxframetest::ShownItem& item : kxframetest::ShownItems(popup))
-                shown->push_back(kx::Utf8ToGbk(ShownText(item.text)));
-            chosen = true;
-            CloseEveryPopup();
-            return;
-        }
-        const std::string wanted = kx::GbkToUtf8(path[step]);
-        QAction* item = nullptr;
-        for (QAction* action : popup->actions())
-            if (!action->isSeparator() && BeginsWith(ShownText(action->text().toStdString()), wanted)) {
-                item = action;
-                break;
-            }
-        if (!item || !item->isEnabled()) {
-            ADD_FAILURE() << "menu item " << wanted << (item ? " is disabled" : " is missing");
-            CloseEveryPopup();
-            return;
-        }
-        popup->setActiveAction(item);
-        if (++step == path.size() && !shown) {
-            chosen = true;
-            kxframetest::PressMenuKeys({Qt::Key_Return});
-            return;
-        }
-        kxframetest::WhenPopupOpens(walk, popup);
-        kxframetest::PressMenuKeys({Qt::Key_Right});
-    };
-    kxframetest::WhenPopupOpens(walk);
-    open();
-    return chosen;
-}
-
-}  // namespace
 
 CViewCutPage* ActiveCutPage()
 {
@@ -212,89 +140,8 @@ void TypeAndConfirm(const std::string& text)
 
 bool ChooseFromMenuBar(const std::vector<std::string>& path)
 {
-    CWnd* main = AfxGetMainWnd();
-    auto* bar = main ? dynamic_cast<kx::MenuBarWnd*>(main->GetDlgItem(AFX_IDW_MENUBAR)) : nullptr;
-    if (!bar || path.empty())
-        return false;
-    const std::vector<CRect> items = bar->ItemRects();
-    for (int i = 0; i < int(items.size()); ++i) {
-        char text[128] = {};
-        ::GetMenuString(bar->Menu(), UINT(i), text, sizeof text, MF_BYPOSITION);
-        std::string shown = text;
-        shown = shown.substr(0, shown.find("(&"));
-        if (shown != path.front())
-            continue;
-        std::vector<std::string> rest;
-        for (size_t k = 1; k < path.size(); ++k)
-            rest.push_back(kx::GbkToUtf8(path[k]));
-        kxframetest::ChooseMenuItems(rest);
-        kxtest::Click(bar->m_hWnd, items[size_t(i)].CenterPoint());
-        KxPumpMessagesFor(50);
-        return true;
-    }
-    return false;
-}
-
-}  // namespace kxshelltest
-
-namespace kxshelltest {
-
-namespace {
-
-// The middle of the menu-bar entry whose title begins with the text, -1
-// when there is none.
-int MenuBarEntryMiddle(CWnd& bar, CMenu& menu, const std::string& title)
-{
-    // The bar lays its entries out side by side in the menu font, each text
-    // with seven pixels on either side.
-    CClientDC dc(&bar);
-    CGdiObject* old = dc.SelectStockObject(DEFAULT_GUI_FONT);
-    int x = 0, middle = -1;
-    for (UINT i = 0; i < menu.GetMenuItemCount() && middle < 0; ++i) {
-        std::string text;
-        menu.GetMenuString(i, text, MF_BYPOSITION);
-        const int width = dc.GetTextExtent(ShownText(text)).cx + 14;
-        if (BeginsWith(ShownText(text), title))
-            middle = x + width / 2;
-        x += width;
-    }
-    dc.SelectObject(old);
-    return middle;
-}
-
-bool WalkMenuBar(CFrameWnd& frame, const std::vector<std::string>& path, std::vector<std::string>* shown)
-{
-    CWnd* bar = frame.GetDlgItem(AFX_IDW_MENUBAR);
-    CMenu* menu = frame.GetMenu();
-    if (!bar || !menu || path.size() < 2)
-        return false;
-    const int middle = MenuBarEntryMiddle(*bar, *menu, path[0]);
-    if (middle < 0) {
-        ADD_FAILURE() << "no menu-bar entry " << kx::GbkToUtf8(path[0]);
-        return false;
-    }
-    CRect barRect;
-    bar->GetClientRect(&barRect);
-    return WalkPopups([&] { kxtest::Click(bar->m_hWnd, CPoint(middle, barRect.Height() / 2)); }, path, 1, shown);
-}
-
-}  // namespace
-
-std::vector<std::string> MenuBarPopupItems(CFrameWnd& frame, const std::vector<std::string>& path)
-{
-    std::vector<std::string> shown;
-    WalkMenuBar(frame, path, &shown);
-    return shown;
-}
-
-bool ChooseFromMenuBar(CFrameWnd& frame, const std::vector<std::string>& path)
-{
-    return WalkMenuBar(frame, path, nullptr);
-}
-
-bool ChooseFromPopup(const std::function<void()>& open, const std::vector<std::string>& path)
-{
-    return !path.empty() && WalkPopups(open, path, 0);
+    auto* main = DYNAMIC_DOWNCAST(CFrameWnd, AfxGetMainWnd());
+    return main && kxframetest::ChooseFromMenuBar(*main, path);
 }
 
 }  // namespace kxshelltest

@@ -5,16 +5,13 @@
 #include <kxplat/Frame.h>
 #include <kxplat/Window.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
-class CFrameWnd;
 class CCutRBottom;
 class CCutRMainManager;
 class CDrawRTable;
 class CKxGridTable;
-class QMenu;
 class CViewCutPage;
 class CViewRight;
 
@@ -50,21 +47,7 @@ CWnd* WizardList();
 // Types the text into the wizard and confirms its first match with Enter
 // once the wizard's search has listed one.
 void TypeAndConfirm(const std::string& text);
-// Clicks the main window's menu bar item of the first text and chooses the
-// items of the others (sub-menus, then a command) in its pop-ups, by their
-// texts without mnemonics or shortcuts. False when the bar has no such item.
+// The main window's menu bar walked by the texts (kxframetest::ChooseFromMenuBar).
 bool ChooseFromMenuBar(const std::vector<std::string>& path);
-// The user clicks the frame's menu-bar entry whose title begins with the
-// first text and walks its pop-ups by the keyboard, into each item whose
-// text begins with the next text, choosing the last (texts as the program
-// writes them, mnemonics and shortcuts left out). False, with every pop-up
-// closed, when an entry or item is missing or disabled.
-bool ChooseFromMenuBar(CFrameWnd& frame, const std::vector<std::string>& path);
-// The items (texts as the program writes them) of the pop-up that the last
-// item of the path opens, read with every pop-up closed again; empty when
-// an entry or item is missing.
-std::vector<std::string> MenuBarPopupItems(CFrameWnd& frame, const std::vector<std::string>& path);
-// The same in the pop-up menu the action opens (a right click, a button).
-bool ChooseFromPopup(const std::function<void()>& open, const std::vector<std::string>& path);
 
 }  // namespace kxshelltest

@@ -82,7 +82,7 @@ void FixtureSite::Serve(QuoteConnection& connection)
     if (m_options.requestLog)
         std::fprintf(m_options.requestLog, "quote-fixture: login of connection kind %d (%s)\n", marketKey,
                      RequestTypes(login.bytes.substr(kLoginKindAt)).c_str());
-    connection.sendFrame(FixtureLoginAnswer(marketKey));
+    connection.sendFrame(FixtureLoginAnswer(marketKey, m_pageAddress));
     if (const std::string init = m_market.InitAnswerFor(marketKey, m_clock.MinuteIndex()); !init.empty())
         connection.sendFrame(init, SendOptionsFor(init));
     if (marketKey == QuoteMarketKey)

@@ -1,5 +1,6 @@
 #include "InfoSite.h"
 
+#include <HttpTestServer.h>
 #include <InfoPath.h>
 #include <InfoRecords.h>
 
@@ -62,7 +63,9 @@ constexpr const char* kRightsSection =
     "会员模式=1\r\n"
     "可申请级别=白金卡|金卡\r\n"
     "服务权限=信息速递:1|本机要闻:1\r\n"
-    "级别权限=1:1|2:1\r\n";
+    "级别权限=1:1|2:1\r\n"
+    "研报数3=20\r\n";
+static_assert(kFixtureReportCount == 20, "the rights name the report count");
 
 void PutText(InfoRecord& entry, size_t at, size_t bytes, const std::string& text)
 {
@@ -209,18 +212,19 @@ std::string ChartInfoPathLines()
            "深证分时资讯路径=mine/minute/%s.idx;mine/minute/%s\r\n";
 }
 
-std::string FixtureSettingsText()
+std::string FixtureSettingsText(const std::string& pageAddress)
 {
     return std::string("[资讯路径-") + kFixtureInfoVendor + "]\r\n" +
            "上证F10资讯路径=f10/%s.idx;f10/%s.txt\r\n"
            "深证F10资讯路径=f10/%s.idx;f10/%s.txt\r\n" +
            ChartInfoPathLines() + "[本机资讯]\r\n" +
-           kFixtureNewsColumn + "=news/index.lst;news/%s\r\n" + kRightsSection;
+           kFixtureNewsColumn + "=news/index.lst;news/%s\r\n" + kRightsSection +
+           (pageAddress.empty() ? std::string() : "信息服务器=" + pageAddress + "\r\n");
 }
 
-std::string FixtureLoginAnswer(int marketKey)
+std::string FixtureLoginAnswer(int marketKey, const std::string& pageAddress)
 {
-    const std::string text = marketKey == QuoteMarketKey ? FixtureSettingsText() : std::string();
+    const std::string text = marketKey == QuoteMarketKey ? FixtureSettingsText(pageAddress) : std::string();
     std::string answer(kLoginTextAt, '\0');
     kx::WriteAt(answer.data(), 0, kQuoteLoginAnswerType);
     answer[kHeartbeatOptionAt] = 1;
@@ -255,6 +259,48 @@ std::string HeadlinePath(int n) { return "/news/" + std::to_string(n + 1) + ".ht
 std::string HeadlineLink(const std::string& pageAddress, int n)
 {
     return (pageAddress.empty() ? std::string("http://127.0.0.1") : pageAddress) + HeadlinePath(n);
+}
+
+std::string ResearchReportListPath(const SyntheticSecurity& security)
+{
+    return "/YCPJ/YJBGByCodes.aspx?codes=" + security.code.GetCodeString() +
+           "&topcount=" + std::to_string(kFixtureReportCount);
+}
+
+std::string ResearchReportTitle(const SyntheticSecurity& security, int n)
+{
+    return security.name + "：演示研究报告第" + std::to_string(n + 1) + "篇";
+}
+
+// The columns the report list of the research-report window reads: file id,
+// title, date, source and author.
+std::string ResearchReportList(const SyntheticMarket& market, const SyntheticSecurity& security)
+{
+    std::string list = "WJ,BT,BBRQ,CC,ZZ\r\n";
+    int n = 0;
+    for (const int32_t day : TradingDays(market, kFixtureReportsPerSecurity)) {
+        list += "yb" + security.code.GetCodeString() + "_" + std::to_string(n + 1) + "," +
+                ResearchReportTitle(security, n) + "," + std::to_string(day) + "," + kFixtureInfoVendor + ",演示\r\n";
+        ++n;
+    }
+    return list;
+}
+
+std::map<std::string, std::string> FixturePages(const SyntheticMarket& market)
+{
+    std::map<std::string, std::string> pages;
+    for (int n = 0; n < kFixtureHeadlines; ++n)
+        pages[HeadlinePath(n)] = HttpTestServer::Ok(HeadlinePage(n), "text/html; charset=gbk");
+    for (const SyntheticSecurity& security : market.Securities()) {
+        const std::string code = security.code.GetCodeString();
+        const std::string page = "<html><head><meta charset=\"gbk\"><title>" + security.name +
+                                 "</title></head><body><h3>" + security.name + "（" + code +
+                                 "）</h3><p>本机演示站点的个股资料，由种子生成，仅供开发与测试。</p></body></html>";
+        pages["/f10/" + code + ".html?"] = HttpTestServer::Ok(page, "text/html; charset=gbk");
+        pages[ResearchReportListPath(security)] =
+            HttpTestServer::Ok(ResearchReportList(market, security), "text/plain; charset=gbk");
+    }
+    return pages;
 }
 
 std::string HeadlinePage(int n)

@@ -7,6 +7,7 @@
 
 #include "SyntheticMarket.h"
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,11 +32,26 @@ inline constexpr int kFixtureHeadlines = 3;
 // daily chart, minute items of the minute chart) for both exchanges, as
 // lines of the vendor's section; the items are the site's mine items.
 std::string ChartInfoPathLines();
-// The account's settings text ("[section]" and "key=value" lines, CR LF).
-std::string FixtureSettingsText();
+// The account's settings text ("[section]" and "key=value" lines, CR LF);
+// with a page address it names that server as the information server.
+std::string FixtureSettingsText(const std::string& pageAddress = std::string());
 // The login answer of a connection kind: accepted with heartbeat; the quote
 // connection's carries the settings text (int32 length at 20, text from 24).
-std::string FixtureLoginAnswer(int marketKey);
+std::string FixtureLoginAnswer(int marketKey, const std::string& pageAddress = std::string());
+
+// The research reports the information server lists for each security, as
+// many as the account's report count asks for at most.
+inline constexpr int kFixtureReportCount = 20;
+inline constexpr int kFixtureReportsPerSecurity = 3;
+// The report search's list address of one security under the server.
+std::string ResearchReportListPath(const SyntheticSecurity& security);
+// Its list: a line of column codes, then one line per report, newest first.
+std::string ResearchReportList(const SyntheticMarket& market, const SyntheticSecurity& security);
+// The n-th newest report's title of the security.
+std::string ResearchReportTitle(const SyntheticSecurity& security, int n);
+// The page server's answers: the headlines' pages, every security's F10
+// page and research-report list.
+std::map<std::string, std::string> FixturePages(const SyntheticMarket& market);
 
 // The first 416 bytes of an information answer: the request's head, and its
 // path and file texts (request bytes 36 to 416) at 32, so that the key text
