@@ -314,18 +314,30 @@ int CCutBase::DetachChildren(CKxBase* object, BOOL self)
 
 int CCutBase::RefreshDirty()
 {
-    // Figures add their own marks (technical object, painter highlight);
-    // the waiting-redraw flag is the framework's.
+    // A selected indicator line marks its technical object; the waiting
+    // redraw flag asks for the whole page.
+    constexpr uint32_t kSelectedLineMarks = 0xE0000000u;
     bool wholePage = false;
+    bool any = false;
     for (CKxBase* child : m_dataChildren) {
-        if (!child->TestFlags(kFlagWaitsRedraw))
+        auto* figure = dynamic_cast<CKxMinuteFigure*>(child);
+        CTechObjectLink* tech = figure ? figure->GetTechObject() : nullptr;
+        const bool marked = tech && (tech->GetTechFlags() & kSelectedLineMarks);
+        const bool waits = child->TestFlags(kFlagWaitsRedraw);
+        if (!marked && !waits)
             continue;
+        any = true;
+        if (marked)
+            tech->RemoveTechFlags(kSelectedLineMarks);
         child->RemoveFlags(kFlagWaitsRedraw);
-        wholePage = true;
+        if (waits)
+            wholePage = true;
+        else if (m_pView)
+            child->Invalidate(m_pView);
     }
     if (wholePage && m_pView)
         m_pView->RedrawObject(nullptr);
-    return wholePage ? 1 : 0;
+    return any ? 1 : 0;
 }
 
 int CCutBase::SetFigureFlags(uint32_t add, uint32_t remove, LPARAM)

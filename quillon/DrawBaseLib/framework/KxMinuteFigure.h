@@ -82,6 +82,7 @@ public:
     virtual ~CTechObjectLink() = default;
     virtual uint32_t GetTechFlags() const = 0;
     virtual void AddTechFlags(uint32_t mask) = 0;
+    virtual void RemoveTechFlags(uint32_t mask) { (void)mask; }
     virtual int32_t GetOutputLineCount() const = 0;
     // 0: the lowest low of the visible bars, 1: the highest high.
     virtual ValuePoint GetExtremePoint(int which) = 0;

@@ -128,6 +128,7 @@ CCutTechAnalysis::CCutTechAnalysis(const RECT& rect, CKxView* view, const StockC
         BuildFromRecord(record, *descriptions, stock);
         descriptions->clear();
         SetMainChartType({});
+        LinkCostTable();
         return;
     }
     m_simpleMode = simpleMode;
@@ -135,6 +136,7 @@ CCutTechAnalysis::CCutTechAnalysis(const RECT& rect, CKxView* view, const StockC
     AddFlags(1);
     m_period = kxkcut::PanePeriod(period);
     CreateMainStock(stock);
+    LinkCostTable();
     BuildDefaultPanes(paneCount >= 1 && paneCount <= 3 ? paneCount : 3);
     SetPeriod(kxkcut::PageStartPeriod(period), stock, view, 0);
 }
@@ -188,8 +190,12 @@ void CCutTechAnalysis::ApplyMemberDefaults()
 void CCutTechAnalysis::CreateMainStock(const StockCodeInfo* stock)
 {
     if (stock) {
-        m_stock = std::make_unique<StockCodeInfo>();
-        m_stock->CopyFrom(stock);
+        // A loaded cut makes its main stock from its own record.
+        if (stock != m_stock.get()) {
+            auto copy = std::make_unique<StockCodeInfo>();
+            copy->CopyFrom(stock);
+            m_stock = std::move(copy);
+        }
         m_priceUnit = GetStockPriceUnit(&stock->code);
         m_decimals = int16_t(GetCodeDecimals(&stock->code));
     }
@@ -241,7 +247,7 @@ void CCutTechAnalysis::BuildFromRecord(const KLinePageRecord& record, PaneDescri
     m_period = kxkcut::PanePeriod(record.period);
     CreateMainStock(stock);
     SetIndicatorLayout(0, &descriptions);
-    SetPeriod(record.period, stock, m_pView, 0);
+    SetPeriod(kxkcut::PageStartPeriod(record.period), stock, m_pView, 0);
 }
 
 CCutTechAnalysis::~CCutTechAnalysis()
@@ -249,6 +255,7 @@ CCutTechAnalysis::~CCutTechAnalysis()
     if (GetMainDataManager() && GetDiskDataSingleton())
         for (const auto& stock : m_stocks)
             SaveBackupToStore(*stock);
+    ReleaseCostTables();
     m_stocks.clear();
     for (CObjectGroup* group : m_paneGroups)
         delete group;
@@ -386,12 +393,21 @@ void CCutTechAnalysis::ShowNetValuePane(CDrawTechKLine* figure)
 void CCutTechAnalysis::FinishLayoutChange()
 {
     m_cursorMode = kCursorModeNone;
+    ShowHoverTip(0, CRect());
     if (m_pView) {
         m_pView->ClearObjectLists();
         Attach(m_pView, TRUE);
     }
     RECT rect = m_rect;
     Layout(&rect, m_pView, 0);
+}
+
+// A new layout shows the whole chart at the cut's bar width: a rectangle
+// zoom of the old panes no longer applies.
+void CCutTechAnalysis::ReapplyZoomLevel()
+{
+    m_zoomStack.clear();
+    ZoomStep(0, m_pView, 1);
 }
 
 int CCutTechAnalysis::SetIndicatorLayout(int mode, PaneDescriptions* descriptions)
@@ -452,6 +468,7 @@ int CCutTechAnalysis::SetIndicatorLayout(int mode, PaneDescriptions* description
             figure->SetDisplayParams(m_priceUnit, m_decimals, 0);
         figure->SetIndicatorName("");
     }
+    ReapplyZoomLevel();
     return 1;
 }
 
@@ -708,6 +725,7 @@ void CCutTechAnalysis::RebuildFromSaved(const SavedLayout& saved)
     if (!m_axisFigure)
         m_axisFigure = last;
     FinishLayoutChange();
+    ReapplyZoomLevel();
 }
 
 void CCutTechAnalysis::Serialize(CArchive& ar)
@@ -738,14 +756,18 @@ void CCutTechAnalysis::Serialize(CArchive& ar)
 namespace kxkcut {
 
 // The page item's parameter word carries the period in its low byte and the
-// chart flags in bits 16-23; the page's default three panes.
+// chart flags in bits 16-23. The panes are the last layout the user kept;
+// without one, the page's default three.
 CCutBase* MakeTechAnalysisCut(const StockCodeInfo* stock, CKxView* view)
 {
     const PageItem* item = view ? view->GetPageItem() : nullptr;
     const uint32_t parameter = item ? uint32_t(item->value1) : 0;
     const int period = int(parameter & 0xFF);
     const auto chartFlags = uint8_t((parameter >> 16) & 0xFF);
-    return new CCutTechAnalysis(CRect(), view, stock, 3, period, chartFlags, 0, nullptr);
+    PaneDescriptions saved;
+    if (item)
+        CKxView::ReadIndicatorLists(kLayoutSection, saved, kLayoutSection, "");
+    return new CCutTechAnalysis(CRect(), view, stock, 3, period, chartFlags, 0, saved.empty() ? nullptr : &saved);
 }
 
 }  // namespace kxkcut

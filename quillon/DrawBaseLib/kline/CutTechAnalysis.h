@@ -447,6 +447,8 @@ public:
     // The cost distribution of a bar (-1: the cursor's) of a stock (null:
     // the main stock) for the cost table or the main pane.
     void UpdateMoveCost(OverlayStock* stock, int index);
+    void LinkCostTable();
+    void ReleaseCostTables();
     bool ComputeMoveCost(const OverlayStock& stock, int index);
 
     // The tip title and body of the pane's line under the point, else of
@@ -505,6 +507,7 @@ private:
     void BuildFromRecord(const KLinePageRecord& record, PaneDescriptions& descriptions, const StockCodeInfo* stock);
     void ClearPanes();
     void FinishLayoutChange();
+    void ReapplyZoomLevel();
     void ShowNetValuePane(CDrawTechKLine* figure);
     SavedLayout ReadSavedLayout(CArchive& ar);
     void WriteSavedLayout(CArchive& ar);

@@ -210,6 +210,36 @@ void CCutTechAnalysis::UpdateMoveCost(OverlayStock* stock, int index)
     table->Invalidate(nullptr);  // in the view that shows it
 }
 
+// The page's cost table draws from the main stock's bars, and through them
+// finds this cut.
+void CCutTechAnalysis::LinkCostTable()
+{
+    if (!m_pView || !m_mainStock)
+        return;
+    if (auto* table = dynamic_cast<CDrawTechKLine*>(m_pView->GetLinkedRightTable(kxmagnifier::kCostTableOfPage)))
+        table->SetDataList(m_mainStock);
+}
+
+// A cost table left with this cut's bars would draw freed records.
+void CCutTechAnalysis::ReleaseCostTables()
+{
+    CMainDataManager* manager = GetMainDataManager();
+    if (!manager)
+        return;
+    const auto ownStock = [this](const void* data) {
+        return std::any_of(m_stocks.begin(), m_stocks.end(), [data](const auto& stock) { return stock.get() == data; });
+    };
+    for (int kind : {0, 1}) {
+        CKxBase* table = manager->GetLinkedCostFigure(kind);
+        if (!table)
+            continue;
+        if (auto* bars = dynamic_cast<CDrawTechKLine*>(table); bars && ownStock(bars->GetDataList()))
+            bars->SetDataList(nullptr);
+        if (ownStock(table->GetData()))
+            table->SetData(nullptr);
+    }
+}
+
 // The distribution of a bar on the main chart's prices, into the state
 // every cost figure draws from.
 bool CCutTechAnalysis::ComputeMoveCost(const OverlayStock& stock, int index)

@@ -21,6 +21,7 @@ public:
 
     uint32_t GetTechFlags() const override;
     void AddTechFlags(uint32_t mask) override { m_addedFlags |= mask; }
+    void RemoveTechFlags(uint32_t mask) override { m_addedFlags &= ~mask; }
     int32_t GetOutputLineCount() const override { return m_object->GetLineCount(); }
     ValuePoint GetExtremePoint(int which) override;
     const FormulaLine* GetOutputLine(int index) const override { return m_object->GetLine(index); }

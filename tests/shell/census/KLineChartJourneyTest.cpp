@@ -15,10 +15,13 @@
 #include <KxChildFrame.h>
 #include <KxGridTable.h>
 #include <PublicData.h>
+#include <SysPath.h>
 #include <ViewCutPage.h>
 
+#include <kxplat/FileSystem.h>
 #include <kxplat/Input.h>
 #include <kxplat/MessageLoop.h>
+#include <kxplat/Profile.h>
 
 #include <gtest/gtest.h>
 
@@ -69,55 +72,85 @@ CPoint TitleButton(const CDrawTechKLine& pane, int button)
     return CPoint(strip.left + 16 * button + 8, strip.top - 1 + 8);
 }
 
+// Enter on a row of the start page opens the minute chart, F5 the K-line
+// chart; null unless its bars came.
+CCutTechAnalysis* KLineFromStartPageRow(CKxGridTable& report, int row)
+{
+    RECT cell{};
+    if (!report.GetCellRect(report.GetFixedRowCount() + row, report.GetFixedColumnCount(), &cell))
+        return nullptr;
+    kxtest::Click(report.m_hWnd, CPoint((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2));
+    Press(&report, VK_RETURN);
+    if (!KxPumpMessagesUntil([] { return MinuteChartOf(ActiveCutPage()) != nullptr; }, 10000)) {
+        ADD_FAILURE() << "Enter opened no minute chart";
+        return nullptr;
+    }
+    Press(ActiveCutPage(), VK_F5);
+    CCutTechAnalysis* chart = nullptr;
+    if (!KxPumpMessagesUntil(
+            [&chart] {
+                chart = KLineOf(ActiveCutPage());
+                return chart && !chart->Stocks().empty() && chart->Stocks().front()->count > 10;
+            },
+            15000)) {
+        ADD_FAILURE() << "F5 opened no K-line chart with its bars";
+        return nullptr;
+    }
+    ActiveCutPage()->UpdateWindow();
+    return chart;
+}
+
+// The user picks the formula in the picker that Ctrl+I opens on the page,
+// Ctrl held while choosing when asked.
+bool ChooseWithCtrlI(CViewCutPage& page, CExpression* formula, bool ctrlHeld)
+{
+    // The picker opens while Ctrl+I is still down: the user lets Ctrl go
+    // before choosing, or keeps it held.
+    kxtest::ModalLoopDriver picker([] { return kxshelltest::ActivePicker() != nullptr; }, [&] {
+        if (!ctrlHeld)
+            kxtest::KeyUp(page.m_hWnd, VK_CONTROL);
+        EXPECT_TRUE(kxshelltest::ChooseInPicker(formula));
+    });
+    kxtest::KeyDown(page.m_hWnd, VK_CONTROL);
+    kxtest::PressKey(page.m_hWnd, 'I');
+    if (ctrlHeld)
+        kxtest::KeyUp(page.m_hWnd, VK_CONTROL);
+    KxPumpMessagesUntil([&] { return picker.Acted(); }, 10000);
+    KxPumpMessagesFor(300);
+    return picker.Acted();
+}
+
+// The pane layout a K-line page kept when it was last saved, as the
+// settings file holds it; before the program starts.
+bool KeepLastLayout(const char* layout)
+{
+    kx::CreateFolderChain(GetSysPath(SysPathSetting));
+    return WritePrivateProfileString("日线初始指标组合", "日线初始指标组合", layout, GetAdvanceFilePath().c_str());
+}
+
 class KLineChartJourney : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(treesInstalled);
+        ASSERT_TRUE(treesInstalled && layoutKept);
         ASSERT_NE(program.StartPage(), nullptr) << "the program did not log in";
         CKxGridTable* report = TableOf(ActiveCutPage());
         ASSERT_NE(report, nullptr);
-        RECT cell{};
-        ASSERT_TRUE(report->GetCellRect(report->GetFixedRowCount(), report->GetFixedColumnCount(), &cell));
-        kxtest::Click(report->m_hWnd, CPoint((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2));
-        Press(report, VK_RETURN);
-        ASSERT_TRUE(KxPumpMessagesUntil([] { return MinuteChartOf(ActiveCutPage()) != nullptr; }, 10000))
-            << "Enter opened no minute chart";
-        Press(ActiveCutPage(), VK_F5);
-        ASSERT_TRUE(KxPumpMessagesUntil(
-            [this] {
-                page = ActiveCutPage();
-                chart = KLineOf(page);
-                return chart && !chart->Stocks().empty() && chart->Stocks().front()->count > 10;
-            },
-            15000))
-            << "F5 opened no K-line chart with its bars";
-        page->UpdateWindow();
+        chart = KLineFromStartPageRow(*report, 0);
+        ASSERT_NE(chart, nullptr);
+        page = ActiveCutPage();
     }
 
-    // The user picks the formula in the picker that Ctrl+I opens, Ctrl held
-    // while choosing when asked.
     bool ChooseWithCtrlI(CExpression* formula, bool ctrlHeld)
     {
-        // The picker opens while Ctrl+I is still down: the user lets Ctrl go
-        // before choosing, or keeps it held.
-        kxtest::ModalLoopDriver picker([] { return kxshelltest::ActivePicker() != nullptr; }, [&] {
-            if (!ctrlHeld)
-                kxtest::KeyUp(page->m_hWnd, VK_CONTROL);
-            EXPECT_TRUE(kxshelltest::ChooseInPicker(formula));
-        });
-        kxtest::KeyDown(page->m_hWnd, VK_CONTROL);
-        kxtest::PressKey(page->m_hWnd, 'I');
-        if (ctrlHeld)
-            kxtest::KeyUp(page->m_hWnd, VK_CONTROL);
-        KxPumpMessagesUntil([&] { return picker.Acted(); }, 10000);
-        KxPumpMessagesFor(300);
-        return picker.Acted();
+        return klinejourney::ChooseWithCtrlI(*page, formula, ctrlHeld);
     }
 
-    // A clean program folder with the formula library's trees of a fresh install.
+    // A clean program folder with the formula library's trees of a fresh
+    // install; the user's last K-line layout was the volume and MACD panes.
     kxshelltest::ProgramFolderReset reset;
     const bool treesInstalled = kxshelltest::InstallFreshFormulaTrees();
+    const bool layoutKept = KeepLastLayout("KLINE,MA,净值;VOL;MACD;");
     kxshelltest::MarketProgram program{kxshelltest::MarketProgram::Folder::Callers};
     CViewCutPage* page = nullptr;
     CCutTechAnalysis* chart = nullptr;
@@ -166,6 +199,31 @@ TEST_F(KLineChartJourney, TheTitleButtonsCloseAPaneAndThePickersFormulaReplacesO
     ASSERT_NE(volume, nullptr);
     ASSERT_NE(volume->GetIndicator(), nullptr) << "the minute chart's volume figure took no formula";
     EXPECT_TRUE(volume->GetIndicator()->UsesFormula(rsi));
+}
+
+// A K-line page opens with the pane layout the settings file kept from the
+// last saved page; without one, with the K-line, ma and boll, a1, MACD and a2.
+TEST(KLineChartLayout, ANewPageOpensWithTheKeptLayoutOrTheDefaultOne)
+{
+    struct Case {
+        const char* kept;
+        const char* shown;
+    };
+    for (const Case& c : {Case{nullptr, "KLINE,ma,boll;a1;MACD;a2;"},
+                          Case{"KLINE,MA;VOL;RSI;KDJ;", "KLINE,MA;VOL;RSI;KDJ;"}}) {
+        kxshelltest::ProgramFolderReset reset;
+        ASSERT_TRUE(kxshelltest::InstallFreshFormulaTrees());
+        if (c.kept)
+            ASSERT_TRUE(KeepLastLayout(c.kept));
+        kxshelltest::MarketProgram program(kxshelltest::MarketProgram::Folder::Callers);
+        ASSERT_NE(program.StartPage(), nullptr) << "the program did not log in";
+        CKxGridTable* report = TableOf(ActiveCutPage());
+        ASSERT_NE(report, nullptr);
+        CCutTechAnalysis* chart = KLineFromStartPageRow(*report, 0);
+        ASSERT_NE(chart, nullptr);
+        EXPECT_EQ(chart->LayoutText(), c.shown);
+        EXPECT_EQ(chart->PaneGroups().size(), 4u) << c.shown;
+    }
 }
 
 }  // namespace klinejourney

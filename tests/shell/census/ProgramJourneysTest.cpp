@@ -2,6 +2,7 @@
 // program is replaced, so each shows what a user reaches.
 #include "DailyChartPage.h"
 #include "LoggedInProgram.h"
+#include "SavedPageJourney.h"
 
 #include <DlgDisplayFields.h>
 #include <DlgNewPage.h>
@@ -362,8 +363,9 @@ TEST(ProgramRestart, ANewUserPageOpensAgainAfterTheProgramStartsAgain)
     ForgetUserPage(name);
 }
 
-// A K-line page saved under a name of the user's opens again, after the
-// program started again, with its chart and indicator panes.
+// A K-line page saved under a name of the user's (系统 → 另存为...) opens
+// again from 系统 → 打开/删除... after the program started again, with its
+// chart, its indicator panes and the bars the market sends it.
 TEST(ProgramRestart, ASavedKLinePageReopensWithItsChart)
 {
     const std::string name = "我的K线";
@@ -371,21 +373,17 @@ TEST(ProgramRestart, ASavedKLinePageReopensWithItsChart)
     {
         kxshelltest::LoggedInProgram first{kxshelltest::AfterTheCloseMarket()};
         ASSERT_NE(first.StartPage(), nullptr) << "the program did not log in";
-        CViewCutPage* page = OpenChartPage(105, "600000");
-        ASSERT_NE(page, nullptr);
-        RunNamedPageCommand(*KxFrame(page->GetParentChildFrame()), 40505, name);
-        ASSERT_TRUE(kx::FileExists(GetPageFilePath(name))) << "Save As wrote no page file";
+        ASSERT_NE(OpenChartPage(105, "600000"), nullptr);
+        ASSERT_TRUE(kxshelltest::SaveActivePageFromMenu(name)) << "另存为 kept no page under the name";
         first.KeepSettingsAfterClose();
     }
     kxshelltest::LoggedInProgram second{kxshelltest::AfterTheCloseMarket()};
     ASSERT_NE(second.StartPage(), nullptr) << "the program did not log in again";
-    CKxChildFrame* again = shellpages::OpenSavedPage(name, TRUE);
-    ASSERT_NE(again, nullptr) << "the saved page did not open after the restart";
-    auto* container = dynamic_cast<CViewCutPage*>(again->GetCurrentCutPage());
-    ASSERT_NE(container, nullptr);
-    // A user page holds the saved view as its content.
-    CViewCutPage* page = container->GetContentView() ? container->GetContentView() : container;
-    container->UpdateWindow();
+    bool listed = false;
+    ASSERT_TRUE(kxshelltest::OpenSavedPageFromMenu(name, listed)) << "打开/删除 showed no pages";
+    EXPECT_TRUE(listed) << "打开/删除 lists no " << name;
+    CViewCutPage* page = kxshelltest::OpenUserPageView(name);
+    ASSERT_NE(page, nullptr) << "the saved page did not open after the restart";
     auto* cut = dynamic_cast<CCutTechAnalysis*>(page->GetOwnCut(kCutTechAnalysis));
     ASSERT_NE(cut, nullptr) << "the saved page made no K-line region";
     EXPECT_EQ(page->GetMainObject(), cut);

@@ -4,6 +4,7 @@
 #include "JourneyInput.h"
 #include "LoggedInProgram.h"
 #include "MarketProgram.h"
+#include "SavedPageJourney.h"
 
 #include <DlgNewPage.h>
 #include <KxChildFrame.h>
@@ -187,12 +188,6 @@ CCutStockTrend* EnterOnTheFirstRow()
         return nullptr;
     }
     return trend;
-}
-
-CQuorDlgNewPage* ActivePageDialog()
-{
-    auto* dialog = DYNAMIC_DOWNCAST(CQuorDlgNewPage, CWnd::FromHandle(GetActiveWindow()));
-    return dialog && dialog->IsWindowVisible() ? dialog : nullptr;
 }
 
 class TrendChartJourney : public ::testing::Test {
@@ -423,39 +418,19 @@ TEST(TrendChartRestart, AFormulaOnTheMinuteChartComesBackWithItsSavedPage)
         ASSERT_TRUE(volume && volume->GetIndicator() && volume->GetIndicator()->UsesFormula(macd))
             << "the volume figure took no MACD";
 
-        kxtest::ModalLoopDriver named([] { return ActivePageDialog() != nullptr; },
-                                      [&name] {
-                                          ActivePageDialog()->SetDlgItemText(IDC_NEW_PAGE_NAME, name.c_str());
-                                          ClickButton(*ActivePageDialog(), IDOK);
-                                      });
-        ASSERT_TRUE(kxshelltest::ChooseFromMenuBar({"系统", "另存为..."}));
-        ASSERT_TRUE(named.Acted()) << "另存为 asked for no name";
-        ASSERT_TRUE(kx::FileExists(GetPageFilePath(name))) << "另存为 wrote no page file";
+        ASSERT_TRUE(kxshelltest::SaveActivePageFromMenu(name)) << "另存为 kept no page under the name";
     }
     {
         kxshelltest::MarketProgram again(MarketWhileTrading(), kxshelltest::MarketProgram::Folder::Callers);
         ASSERT_NE(again.StartPage(), nullptr) << "the program did not log in again";
         ASSERT_NE(StartPageRows(), nullptr);
         bool listed = false;
-        kxtest::ModalLoopDriver chosen([] { return ActivePageDialog() != nullptr; },
-                                       [&name, &listed] {
-                                           CQuorDlgNewPage& dialog = *ActivePageDialog();
-                                           auto* list = static_cast<CListBox*>(dialog.GetDlgItem(IDC_NEW_PAGE_LIST));
-                                           listed = list && list->FindStringExact(-1, name.c_str()) >= 0;
-                                           // The name typed in the dialog's field, as for Save As.
-                                           dialog.SetDlgItemText(IDC_NEW_PAGE_NAME, name.c_str());
-                                           ClickButton(dialog, IDOK);
-                                       });
-        ASSERT_TRUE(kxshelltest::ChooseFromMenuBar({"系统", "打开/删除..."}));
-        ASSERT_TRUE(chosen.Acted()) << "打开/删除 showed no pages";
+        ASSERT_TRUE(kxshelltest::OpenSavedPageFromMenu(name, listed)) << "打开/删除 showed no pages";
         EXPECT_TRUE(listed) << "打开/删除 lists no " << name;
         CCutStockTrend* trend = nullptr;
         std::string seen = "no page";
         const auto formulaDrawn = [&] {
-            // A user page holds the saved view as its content.
-            CPageFrame* opened = FindOpenPage(name);
-            auto* shown = opened ? dynamic_cast<CViewCutPage*>(KxFrame(opened)->GetCurrentCutPage()) : nullptr;
-            CViewCutPage* content = shown && shown->GetContentView() ? shown->GetContentView() : shown;
+            CViewCutPage* content = kxshelltest::OpenUserPageView(name);
             trend = content ? dynamic_cast<CCutStockTrend*>(content->GetOwnCut(kCutStockTrend)) : nullptr;
             const auto* volume = trend ? dynamic_cast<CDrawTechKLine*>(trend->Figure(CCutStockTrend::kVolumeFigure))
                                        : nullptr;
