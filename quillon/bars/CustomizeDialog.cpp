@@ -193,7 +193,7 @@ void CCustomizeDialog::DrawButtonItem(const DRAWITEMSTRUCT& draw) const
         dc.Draw3dRect(&focus, kFocusFrame, kFocusFrame);
     }
 
-    const CustomizeItem entry = ReadCustomizeItem(DWORD(draw.itemData), m_toolBar->Buttons());
+    const CustomizeItem entry = ReadCustomizeItem(DWORD(draw.itemData), m_toolBar->DefaultButtons());
     const bool selected = draw.itemState & ODS_SELECTED;
     std::string text;
     if (entry.separator) {

@@ -5,7 +5,12 @@
 #include <SysPath.h>
 #include <WriteReadStandardConfig.h>
 
+#include <TextTools.h>
+
 #include <kxplat/Frame.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 IMPLEMENT_DYNAMIC(CToolBarEx, CToolBar)
 
@@ -18,6 +23,10 @@ namespace toolbaroptions {
 constexpr char kOptionsSection[] = "工具栏";
 constexpr char kTextOptionKey[] = "文字选项";
 constexpr char kIconOptionKey[] = "图标选项";
+// The bar's buttons as commands, 0 for a separator; each bar by its id.
+constexpr char kButtonSetKey[] = "按钮";
+// A separator's line in the dialog's lists: the flag word's separator bit.
+constexpr DWORD kSeparatorEntry = MAKELONG(WORD(0xFFFF), WORD(0x2000));
 
 std::string OptionsProfile() { return GetSysPath(SysPathSetting) + "JovixStar.ini"; }
 
@@ -32,6 +41,15 @@ void SaveOption(const char* key, int32_t option)
     WriteProfileIntTo(kOptionsSection, key, option, OptionsProfile().c_str());
 }
 
+bool SameButton(const ToolBarExButton& a, const ToolBarExButton& b) { return a.command == b.command; }
+
+ToolBarExButton Separator()
+{
+    ToolBarExButton separator;
+    separator.command = ID_SEPARATOR;
+    return separator;
+}
+
 }  // namespace toolbaroptions
 
 
@@ -43,7 +61,8 @@ CSize CToolBarEx::PictureSizeFor(int32_t iconOption)
 BOOL CToolBarEx::SetButtonsEx(std::vector<ToolBarExButton> buttons, HBITMAP strip)
 {
     using namespace toolbaroptions;
-    m_buttonsEx = std::move(buttons);
+    m_defaults = std::move(buttons);
+    m_buttonsEx = SavedButtons();
     m_strip.DeleteObject();
     if (strip)
         m_strip.Attach(strip);
@@ -99,6 +118,94 @@ void CToolBarEx::ApplyButtons()
     }
 }
 
+void CToolBarEx::ShowButtons(std::vector<ToolBarExButton> buttons)
+{
+    m_buttonsEx = std::move(buttons);
+    std::vector<UINT> commands;
+    std::string saved;
+    for (const ToolBarExButton& button : m_buttonsEx) {
+        commands.push_back(button.command);
+        saved += (saved.empty() ? "" : ",") + std::to_string(button.command == ID_SEPARATOR ? 0 : button.command);
+    }
+    SetButtons(commands.data(), int(commands.size()));
+    ApplyButtons();
+    RecalcFrame();
+    if (const std::string key = ButtonSetKey(); !key.empty())
+        WriteProfileStringTo(toolbaroptions::kOptionsSection, key.c_str(), saved.c_str(),
+                             toolbaroptions::OptionsProfile().c_str());
+}
+
+std::string CToolBarEx::ButtonSetKey() const
+{
+    return m_hWnd ? toolbaroptions::kButtonSetKey + std::to_string(GetDlgCtrlID()) : std::string();
+}
+
+// The kept set, of the default buttons only (a command the bar no longer
+// has is left out); all the default buttons when none is kept.
+std::vector<ToolBarExButton> CToolBarEx::SavedButtons() const
+{
+    const std::string key = ButtonSetKey();
+    constexpr char kNone[] = "-";
+    const std::string saved =
+        key.empty() ? kNone : ReadProfileStringGrow(toolbaroptions::kOptionsSection, key.c_str(), kNone,
+                                                    toolbaroptions::OptionsProfile().c_str());
+    if (saved == kNone)
+        return m_defaults;
+    std::vector<ToolBarExButton> buttons;
+    std::vector<std::string> commands;
+    SplitString(saved, ",", commands);
+    for (const std::string& text : commands) {
+        if (text.empty())
+            continue;
+        const auto command = UINT(std::strtoul(text.c_str(), nullptr, 10));
+        if (command == 0) {
+            buttons.push_back(toolbaroptions::Separator());
+            continue;
+        }
+        const auto found = std::find_if(m_defaults.begin(), m_defaults.end(),
+                                        [command](const ToolBarExButton& b) { return b.command == command; });
+        const bool onBar = std::any_of(buttons.begin(), buttons.end(),
+                                       [command](const ToolBarExButton& b) { return b.command == command; });
+        if (found != m_defaults.end() && !onBar)
+            buttons.push_back(*found);
+    }
+    return buttons;
+}
+
+// Low half of a line's data: the picture; high half: the button's place
+// among the default buttons, or the separator's flag word.
+KxCustomizeLists CToolBarEx::CustomizeLists() const
+{
+    KxCustomizeLists lists;
+    lists.available.push_back({toolbaroptions::kSeparatorEntry, ""});
+    for (size_t i = 0; i < m_defaults.size(); ++i) {
+        const ToolBarExButton& button = m_defaults[i];
+        const bool onBar = std::any_of(m_buttonsEx.begin(), m_buttonsEx.end(),
+                                       [&button](const ToolBarExButton& b) { return toolbaroptions::SameButton(b, button); });
+        if (button.command != ID_SEPARATOR && !onBar)
+            lists.available.push_back({MAKELONG(WORD(button.image), WORD(i)), button.text});
+    }
+    for (const ToolBarExButton& button : m_buttonsEx) {
+        const auto found = std::find_if(m_defaults.begin(), m_defaults.end(),
+                                        [&button](const ToolBarExButton& b) { return toolbaroptions::SameButton(b, button); });
+        const bool separator = button.command == ID_SEPARATOR || found == m_defaults.end();
+        const DWORD data =
+            separator ? toolbaroptions::kSeparatorEntry : MAKELONG(WORD(button.image), WORD(found - m_defaults.begin()));
+        lists.current.push_back({data, button.text});
+    }
+    return lists;
+}
+
+std::vector<ToolBarExButton> CToolBarEx::ButtonsOf(const std::vector<KxCustomizeEntry>& entries) const
+{
+    std::vector<ToolBarExButton> buttons;
+    for (const KxCustomizeEntry& entry : entries) {
+        const WORD place = HIWORD(entry.data);
+        buttons.push_back(place < m_defaults.size() ? m_defaults[place] : toolbaroptions::Separator());
+    }
+    return buttons;
+}
+
 void CToolBarEx::RecalcFrame()
 {
     if (CFrameWnd* frame = m_hWnd ? DockingFrame() : nullptr)
@@ -129,20 +236,14 @@ void CToolBarEx::OnLButtonDblClk(UINT nFlags, CPoint point)
 
 void CToolBarEx::Customize()
 {
-    std::vector<KxCustomizeEntry> current;
-    for (size_t i = 0; i < m_buttonsEx.size(); ++i) {
-        const ToolBarExButton& button = m_buttonsEx[i];
-        const bool separator = button.command == ID_SEPARATOR;
-        // Low half: the picture; high half: the button's place in the list.
-        const WORD picture = separator ? WORD(0xFFFF) : WORD(button.image);
-        current.push_back({MAKELONG(picture, WORD(i)), button.text});
-    }
-    // Only the separator is left to add: every button already sits on the bar.
-    const std::vector<KxCustomizeEntry> available{{MAKELONG(WORD(0xFFFF), WORD(0x2000)), ""}};
-
+    KxCustomizeLists lists = CustomizeLists();
     CCustomizeDialog extension(this, s_textOption, s_iconOption);
-    CToolBarCustomizeDlg dialog(available, current, DockingFrame());
+    CToolBarCustomizeDlg dialog(std::move(lists.available), std::move(lists.current), DockingFrame());
     dialog.AttachExtension(&extension);
+    dialog.SetChangeNotice([this](const std::vector<KxCustomizeEntry>& current) {
+        ShowButtons(ButtonsOf(current));
+        return CustomizeLists();
+    });
     dialog.SetResetNotice([&extension] {
         extension.SetTextOption(s_textOption);
         extension.SetIconOption(s_iconOption);

@@ -1,11 +1,14 @@
 // The customisable tool bar: its buttons keep their texts and pictures so the
 // text labels and the picture size can change at run time, and the user can
-// open the customise dialog on it.
+// open the customise dialog on it to add, remove and order its buttons; the
+// set the user made is kept with the text option and comes back at the next
+// start.
 #pragma once
 
 #include <kxplat/GdiObjects.h>
 #include <kxplat/ImageList.h>
 #include <kxplat/ToolBar.h>
+#include <kxplat/ToolBarCustomize.h>
 
 #include <cstdint>
 #include <string>
@@ -33,10 +36,12 @@ class CToolBarEx : public CToolBar {
 public:
     CToolBarEx() = default;
 
-    // The buttons and their picture strip (pictures side by side, in the
-    // current picture size); the bar takes the strip over.
+    // The bar's default buttons and their picture strip (pictures side by
+    // side, in the current picture size); the bar takes the strip over. The
+    // bar shows the set the user last made of them, else all of them.
     BOOL SetButtonsEx(std::vector<ToolBarExButton> buttons, HBITMAP strip);
     const std::vector<ToolBarExButton>& Buttons() const { return m_buttonsEx; }
+    const std::vector<ToolBarExButton>& DefaultButtons() const { return m_defaults; }
     // The strip the customise dialog copies pictures from.
     CBitmap& PictureStrip() { return m_strip; }
     CSize PictureSize() const { return PictureSizeFor(s_iconOption); }
@@ -61,10 +66,19 @@ protected:
 
 private:
     void ApplyButtons();
+    // Shows the buttons on the bar and keeps the set for the next start.
+    void ShowButtons(std::vector<ToolBarExButton> buttons);
+    // The customise dialog's lists for the bar as it stands, and the
+    // buttons a current list stands for.
+    KxCustomizeLists CustomizeLists() const;
+    std::vector<ToolBarExButton> ButtonsOf(const std::vector<KxCustomizeEntry>& entries) const;
+    std::string ButtonSetKey() const;
+    std::vector<ToolBarExButton> SavedButtons() const;
     void RecalcFrame();
     CFrameWnd* DockingFrame() const;
 
     std::vector<ToolBarExButton> m_buttonsEx;
+    std::vector<ToolBarExButton> m_defaults;
     CBitmap m_strip;
     CImageList m_pictures;
 

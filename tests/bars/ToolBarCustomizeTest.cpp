@@ -54,6 +54,8 @@ protected:
     }
     void TearDown() override
     {
+        if (bar.m_hWnd)
+            WriteProfileStringTo("工具栏", SetKey().c_str(), nullptr, Profile().c_str());
         bar.DestroyWindow();
         frame->DestroyWindow();
         bar.SetTextOptions(TOOLBAR_TEXT_LABELS, false);
@@ -100,9 +102,32 @@ protected:
         return texts;
     }
 
+    std::vector<UINT> BarCommands() const
+    {
+        std::vector<UINT> commands;
+        for (const ToolBarExButton& button : bar.Buttons())
+            commands.push_back(button.command);
+        return commands;
+    }
+
+    static std::string Profile() { return GetSysPath(SysPathSetting) + "JovixStar.ini"; }
+    std::string SetKey() const { return "按钮" + std::to_string(bar.GetDlgCtrlID()); }
+
     CFrameWnd* frame = nullptr;
     CToolBarEx bar;
 };
+
+std::vector<std::string> ListTexts(const CDialog& dialog, UINT list)
+{
+    std::vector<std::string> texts;
+    const auto count = int(dialog.SendDlgItemMessage(int(list), LB_GETCOUNT));
+    for (int i = 0; i < count; ++i) {
+        char text[64] = {};
+        dialog.SendDlgItemMessage(int(list), LB_GETTEXT, WPARAM(i), reinterpret_cast<LPARAM>(text));
+        texts.emplace_back(text);
+    }
+    return texts;
+}
 
 TEST_F(ToolBarCustomizeTest, ListItemsAreThePictureHeightPlusSix)
 {
@@ -180,6 +205,69 @@ TEST_F(ToolBarCustomizeTest, DrawsTheButtonListsWithTheBarsPictures)
     // The bar's pictures reach the lists: each colour of the strip shows.
     for (const COLORREF colour : {RGB(200, 30, 30), RGB(30, 150, 30), RGB(30, 60, 200), RGB(220, 160, 0)})
         EXPECT_GT(picture->CountColor(colour), 100) << std::hex << colour;
+}
+
+// 删除, 上移, 下移 and 添加 change the bar while the dialog is open: a removed
+// button becomes available, an added one goes in before the chosen current
+// one, the separator stays available; 重置 brings back the bar the dialog
+// opened on. The set made is kept for the next start, which ignores
+// commands the bar no longer has and repeats.
+TEST_F(ToolBarCustomizeTest, TheButtonsEditedInTheDialogMakeTheBarAndAreKept)
+{
+    MakeBar(TOOLBAR_ICON_SMALL, "常用工具");
+    const std::vector<UINT> defaults = BarCommands();
+    const auto press = [](CDialog& dialog, UINT button) {
+        dialog.SendMessage(WM_COMMAND, WPARAM(MAKELONG(button, BN_CLICKED)), 0);
+    };
+    const auto choose = [](CDialog& dialog, UINT list, int line) {
+        dialog.SendDlgItemMessage(int(list), LB_SETCURSEL, WPARAM(line));
+    };
+    std::vector<std::string> availableAfterRemove, availableAfterAdd, currentAfterAdd;
+    std::vector<UINT> afterRemove, afterMoves, afterAdd, afterReset;
+    WhileCustomizing([&](CDialog& dialog) {
+        EXPECT_EQ(ListTexts(dialog, IDC_CUSTOMIZE_AVAILABLE), std::vector<std::string>{""}) << "the separator only";
+        choose(dialog, IDC_CUSTOMIZE_CURRENT, 1);
+        press(dialog, IDC_CUSTOMIZE_REMOVE);
+        afterRemove = BarCommands();
+        availableAfterRemove = ListTexts(dialog, IDC_CUSTOMIZE_AVAILABLE);
+        choose(dialog, IDC_CUSTOMIZE_CURRENT, 0);
+        press(dialog, IDC_CUSTOMIZE_MOVE_UP);  // already first
+        press(dialog, IDC_CUSTOMIZE_MOVE_DOWN);
+        afterMoves = BarCommands();
+        choose(dialog, IDC_CUSTOMIZE_AVAILABLE, 1);
+        choose(dialog, IDC_CUSTOMIZE_CURRENT, 3);
+        press(dialog, IDC_CUSTOMIZE_ADD);
+        afterAdd = BarCommands();
+        availableAfterAdd = ListTexts(dialog, IDC_CUSTOMIZE_AVAILABLE);
+        currentAfterAdd = ListTexts(dialog, IDC_CUSTOMIZE_CURRENT);
+        press(dialog, IDC_CUSTOMIZE_RESET);
+        afterReset = BarCommands();
+        choose(dialog, IDC_CUSTOMIZE_CURRENT, 4);
+        press(dialog, IDC_CUSTOMIZE_REMOVE);
+    });
+    EXPECT_EQ(afterRemove, (std::vector<UINT>{32770, ID_SEPARATOR, kDropDownCommand, 32773}));
+    EXPECT_EQ(availableAfterRemove, (std::vector<std::string>{"", "K线"}));
+    EXPECT_EQ(afterMoves, (std::vector<UINT>{ID_SEPARATOR, 32770, kDropDownCommand, 32773}));
+    EXPECT_EQ(afterAdd, (std::vector<UINT>{ID_SEPARATOR, 32770, kDropDownCommand, 32771, 32773}));
+    EXPECT_EQ(availableAfterAdd, std::vector<std::string>{""});
+    EXPECT_EQ(currentAfterAdd, (std::vector<std::string>{"", "分时", "画线工具", "K线", "自选股"}));
+    EXPECT_EQ(afterReset, defaults);
+    EXPECT_EQ(BarTexts(), (std::vector<std::string>{"分时", "K线", "", "画线工具"}));
+    EXPECT_EQ(ReadProfileStringGrow("工具栏", SetKey().c_str(), "", Profile().c_str()), "32770,32771,0,32772");
+
+    // The next start: the kept set, of the bar's buttons only.
+    const std::vector<ToolBarExButton> buttons = bar.DefaultButtons();
+    for (const auto& [kept, shown] :
+         {std::pair<const char*, std::vector<UINT>>{"32773,99999,32770,32773", {32773, 32770}},
+          std::pair<const char*, std::vector<UINT>>{"", {}}}) {
+        WriteProfileStringTo("工具栏", SetKey().c_str(), kept, Profile().c_str());
+        bar.SetButtonsEx(buttons, ColourStrip(CToolBarEx::PictureSizeFor(TOOLBAR_ICON_SMALL)));
+        EXPECT_EQ(BarCommands(), shown) << kept;
+        EXPECT_EQ(bar.GetCount(), int(shown.size()));
+    }
+    WriteProfileStringTo("工具栏", SetKey().c_str(), nullptr, Profile().c_str());
+    bar.SetButtonsEx(buttons, ColourStrip(CToolBarEx::PictureSizeFor(TOOLBAR_ICON_SMALL)));
+    EXPECT_EQ(BarCommands(), defaults) << "without a kept set";
 }
 
 // The options the user chose last come back when a bar gets its buttons, as

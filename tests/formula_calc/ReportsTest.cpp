@@ -225,6 +225,36 @@ TEST_F(BlockAnalysisTest, FourValuesPerStockThenTheEndMark)
     EXPECT_TRUE(m_window->ends.empty());  // no code 5
 }
 
+// A built-in that fails as an allocation would.
+SeriesValue* FailingBuiltin(SeriesValue*, CExpression*, FunArgList*, CalcParam*, int32_t*)
+{
+    throw std::bad_alloc();
+}
+
+// A run that throws ends as a stop does, with no end mark (the page frame
+// reports it to the dialog as a stop); the worker is idle, its groups let
+// go, and the next run goes through.
+TEST_F(BlockAnalysisTest, AThrowingRunEndsWithoutItsEndMarkAndTheNextRunsWhole)
+{
+    m_functions->SetAt("FAILS", new CFunExpresion(9001, "FAILS", 0, &FailingBuiltin));
+    AddSharedFormula("BAD", 1, "X1:CLOSE;X2:CLOSE+FAILS;");
+    UnionCondition failing;
+    auto& group = failing.groups.emplace_back(std::make_unique<UnionGroup>());
+    for (const char* line : {"X1", "X2"})
+        group->items.push_back(Item("BAD", 1, line, 255));
+    CalcRequest request = m_request;
+    request.conditions = &failing;
+    ASSERT_EQ(Start(request), 1);
+    ASSERT_TRUE(WaitIdle(m_context.worker));
+    EXPECT_TRUE(m_window->rows.empty()) << "a row of the failed stock, or the end mark";
+    EXPECT_TRUE(m_context.worker.groups.empty());
+
+    ASSERT_EQ(Start(m_request), 1);
+    ASSERT_TRUE(WaitIdle(m_context.worker));
+    ASSERT_EQ(m_window->rows.size(), 101u);
+    EXPECT_EQ(m_window->rows.back().index, 102);
+}
+
 TEST_F(BlockAnalysisTest, AStopSendsNoEndMark)
 {
     m_window->onMessage = [this](WPARAM, LPARAM) -> LRESULT {
