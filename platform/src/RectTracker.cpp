@@ -1,13 +1,16 @@
-// CRectTracker: hit tests on the handles, and a tracking loop on the
-// thread's own messages.
+// CRectTracker: hit tests on the handles, and a tracking loop that takes
+// the thread's input while it runs.
 #include "kxplat/RectTracker.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "kxplat/CommCtrl.h"
 #include "kxplat/Input.h"
+#include "kxplat/MessageLoop.h"
 #include "kxplat/Messages.h"
 #include "kxplat/Picture.h"
+#include "kxplat/Thread.h"
 #include "kxplat/WidgetWindow.h"
 
 namespace {
@@ -24,16 +27,6 @@ constexpr HandleEdges kHandleEdges[9] = {
 
 constexpr UINT kHandleCursors[9] = {IDC_SIZENWSE, IDC_SIZENESW, IDC_SIZENWSE, IDC_SIZENESW, IDC_SIZENS,
                                     IDC_SIZEWE,   IDC_SIZENS,   IDC_SIZEWE,   IDC_SIZEALL};
-
-CPoint PointOf(const MSG& msg, HWND target)
-{
-    CPoint point(GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam));
-    if (msg.hwnd != target) {
-        ::ClientToScreen(msg.hwnd, &point);
-        ::ScreenToClient(target, &point);
-    }
-    return point;
-}
 
 }  // namespace
 
@@ -117,56 +110,117 @@ void CRectTracker::OnChangedRect(const CRect&) {}
 
 void CRectTracker::AdjustRect(int, LPRECT) {}
 
+// One tracking at a time, on the GUI thread: input reaches windows by
+// direct calls, never through the queue, so the loop watches it through the
+// thread's input hooks and keeps it from every window while it tracks.
+struct CRectTracker::Tracking {
+    CRectTracker& tracker;
+    HWND window;
+    CPoint start;
+    CRect startRect;
+    int hit;
+    BOOL allowInvert;
+    bool ended = false, cancelled = false, changed = false;
+
+    void Follow(CPoint screen)
+    {
+        ::ScreenToClient(window, &screen);
+        const CSize delta = screen - start;
+        const HandleEdges edges = kHandleEdges[hit];
+        const CRect old = tracker.m_rect;
+        CRect& rect = tracker.m_rect;
+        rect = startRect;
+        rect.left += edges.left ? delta.cx : 0;
+        rect.top += edges.top ? delta.cy : 0;
+        rect.right += edges.right ? delta.cx : 0;
+        rect.bottom += edges.bottom ? delta.cy : 0;
+        if (!allowInvert && hit != hitMiddle) {
+            rect.right = std::max<LONG>(rect.right, rect.left + tracker.m_sizeMin.cx);
+            rect.bottom = std::max<LONG>(rect.bottom, rect.top + tracker.m_sizeMin.cy);
+        }
+        tracker.AdjustRect(hit, &rect);
+        if (rect != old) {
+            changed = true;
+            tracker.OnChangedRect(old);
+        }
+    }
+};
+
+namespace {
+
+CRectTracker::Tracking* g_tracking = nullptr;
+
+LRESULT CALLBACK TrackMouse(int code, WPARAM message, LPARAM info)
+{
+    if (code != HC_ACTION || !g_tracking || g_tracking->ended)
+        return 0;
+    const auto* mouse = reinterpret_cast<const MOUSEHOOKSTRUCT*>(info);
+    switch (UINT(message)) {
+    case WM_MOUSEMOVE: g_tracking->Follow(mouse->pt); break;
+    case WM_LBUTTONUP: g_tracking->ended = true; break;
+    case WM_RBUTTONDOWN: g_tracking->ended = g_tracking->cancelled = true; break;
+    default: break;
+    }
+    return 1;
+}
+
+LRESULT CALLBACK TrackKeys(int code, WPARAM key, LPARAM flags)
+{
+    if (code != HC_ACTION || !g_tracking || g_tracking->ended)
+        return 0;
+    const bool down = !(static_cast<uint32_t>(flags) & 0x80000000u);
+    if (down && key == VK_ESCAPE)
+        g_tracking->ended = g_tracking->cancelled = true;
+    return 1;
+}
+
+// The hooks for as long as the loop runs.
+class TrackingHooks {
+public:
+    explicit TrackingHooks(CRectTracker::Tracking& tracking)
+        : outer_(std::exchange(g_tracking, &tracking)),
+          mouse_(::SetWindowsHookEx(WH_MOUSE, &TrackMouse, nullptr, ::GetCurrentThreadId())),
+          keys_(::SetWindowsHookEx(WH_KEYBOARD, &TrackKeys, nullptr, ::GetCurrentThreadId()))
+    {
+    }
+    ~TrackingHooks()
+    {
+        ::UnhookWindowsHookEx(keys_);
+        ::UnhookWindowsHookEx(mouse_);
+        g_tracking = outer_;
+    }
+    TrackingHooks(const TrackingHooks&) = delete;
+    TrackingHooks& operator=(const TrackingHooks&) = delete;
+
+private:
+    CRectTracker::Tracking* outer_;
+    HHOOK mouse_, keys_;
+};
+
+}  // namespace
+
 BOOL CRectTracker::Track(CWnd* pWnd, CPoint point, BOOL bAllowInvert, CWnd*)
 {
     const int hit = HitTest(point);
-    if (hit == hitNothing || !pWnd)
+    if (hit == hitNothing || !pWnd || !::IsWindow(pWnd->m_hWnd))
         return FALSE;
-    const CRect start = m_rect;
-    const HandleEdges edges = kHandleEdges[hit];
-    ::SetCapture(pWnd->m_hWnd);
-    bool changed = false, cancelled = false;
-    MSG msg;
-    for (;;) {
-        if (!::GetMessage(&msg, HWND(), 0, 0)) {
-            ::PostQuitMessage(int(msg.wParam));
-            break;
-        }
-        if (msg.message == WM_MOUSEMOVE) {
-            const CSize delta = PointOf(msg, pWnd->m_hWnd) - point;
-            const CRect old = m_rect;
-            m_rect = start;
-            m_rect.left += edges.left ? delta.cx : 0;
-            m_rect.top += edges.top ? delta.cy : 0;
-            m_rect.right += edges.right ? delta.cx : 0;
-            m_rect.bottom += edges.bottom ? delta.cy : 0;
-            if (!bAllowInvert && hit != hitMiddle) {
-                m_rect.right = std::max<LONG>(m_rect.right, m_rect.left + m_sizeMin.cx);
-                m_rect.bottom = std::max<LONG>(m_rect.bottom, m_rect.top + m_sizeMin.cy);
-            }
-            AdjustRect(hit, &m_rect);
-            if (m_rect != old) {
-                changed = true;
-                OnChangedRect(old);
-            }
-            continue;
-        }
-        if (msg.message == WM_LBUTTONUP)
-            break;
-        if (msg.message == WM_RBUTTONDOWN || (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE)) {
-            cancelled = true;
-            break;
-        }
-        ::TranslateMessage(&msg);
-        ::DispatchMessage(&msg);
+    const HWND window = pWnd->m_hWnd;
+    Tracking tracking{*this, window, point, m_rect, hit, bAllowInvert};
+    ::SetCapture(window);
+    {
+        TrackingHooks hooks(tracking);
+        // Whoever takes the mouse away, or the window going, ends it too.
+        KxPumpMessagesUntil([&] { return tracking.ended || !::IsWindow(window) || ::GetCapture() != window; },
+                            INFINITE);
     }
-    ::ReleaseCapture();
-    if (cancelled) {
+    if (::GetCapture() == window)
+        ::ReleaseCapture();
+    if (tracking.cancelled) {
         const CRect old = m_rect;
-        m_rect = start;
+        m_rect = tracking.startRect;
         OnChangedRect(old);
         return FALSE;
     }
     m_rect.NormalizeRect();
-    return changed ? TRUE : FALSE;
+    return tracking.changed ? TRUE : FALSE;
 }

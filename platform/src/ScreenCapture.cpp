@@ -2,6 +2,7 @@
 // makes each window paint what is invalid first.
 #include "kxplat/ScreenCapture.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPixmap>
 #include <QScreen>
@@ -23,6 +24,13 @@ HBITMAP KxCaptureScreen()
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return nullptr;
+    // A pop-up just closed leaves its pixels on the screen until the windows
+    // under it have painted again: let the window system report what it
+    // uncovered and the windows paint it before the picture is taken.
+    for (int round = 0; round < 2; ++round) {
+        QGuiApplication::sync();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
     const QImage image = screen->grabWindow(0).toImage().convertToFormat(QImage::Format_RGB32);
     return image.isNull() ? nullptr : kxdraw::MakeBitmap(image);
 }

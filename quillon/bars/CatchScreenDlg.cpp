@@ -155,7 +155,10 @@ BOOL CCatchScreenDlg::OnInitDialog()
     m_tipEdit.SetWindowPos(nullptr, 10, 10, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     UpdateCaptureTip();
     ShowInputs(false);
-    return TRUE;
+    // The frozen screen takes the keyboard at once: the first Esc is its own.
+    SetForegroundWindow();
+    SetFocus();
+    return FALSE;
 }
 
 void CCatchScreenDlg::ShowInputs(bool show)
@@ -321,7 +324,18 @@ void CCatchScreenDlg::OnCancel()
     CQuorBaseDialog::OnCancel();
 }
 
-void CCatchScreenDlg::OnOK() {}  // Enter saves nothing: "确定" does
+// Return saves as "确定" does once the title and source are asked for.
+void CCatchScreenDlg::OnOK()
+{
+    if (InputsShown())
+        OnSaveCapture();
+}
+
+bool CCatchScreenDlg::InputsShown() const
+{
+    const CWnd* button = GetDlgItem(int(IDC_CATCH_OK));
+    return m_bSelection && button && button->IsWindowVisible();
+}
 
 void CCatchScreenDlg::OnSaveCapture()
 {

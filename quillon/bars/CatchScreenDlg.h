@@ -105,6 +105,7 @@ protected:
 
 private:
     void ShowInputs(bool show);
+    bool InputsShown() const;
     void DropSelection();
     CPoint m_ptCursor;
 };

@@ -115,7 +115,9 @@ int CPageSettingFile::GetPageInfo(const std::string& name, PageInfo* info) const
     if (!kx::FileExists(m_path) || GetPrivateProfileSection(name.c_str(), probe, sizeof probe, m_path.c_str()) == 0)
         return 0;
     info->name = name;
-    info->pageId = ReadPageInt(name, "页面ID", 0, m_path);
+    // A page from before the page's kind was kept is a split page.
+    const int32_t pageType = ReadPageInt(name, "页面ID", 0, m_path);
+    info->pageType = pageType ? pageType : kPageTypeSplit;
     info->hotKey = ReadPageInt(name, "快键", 0, m_path);
     info->notOverwritable = ReadPageInt(name, "不可覆盖", 0, m_path);
     info->noResize = ReadPageInt(name, "不允许改变窗口大小", 0, m_path);
@@ -159,7 +161,7 @@ int CPageSettingFile::SavePage(const PageInfo* page, int force) const
     };
     writeInt("快键", page->hotKey);
     WritePrivateProfileString(section, "描述", page->description.c_str(), m_path.c_str());
-    writeInt("页面ID", page->pageId);
+    writeInt("页面ID", page->pageType);
     writeInt("不可覆盖", page->notOverwritable);
     WritePrivateProfileString(section, "固定分类页签名称", page->fixedTabName.c_str(), m_path.c_str());
     writeInt("不允许改变窗口大小", page->noResize);

@@ -16,7 +16,7 @@ enum PageTypeId : int32_t {
 
 struct PageInfo {
     std::string name;
-    int32_t pageType = kPageTypeSplit;
+    int32_t pageType = kPageTypeSplit;  // 页面ID: the page comes back as the kind it was saved as
     int32_t openType = 0;          // 打开类型; 2: opened through the market menu
     int32_t noResize = 0;          // 不允许改变窗口大小
     int32_t notOverwritable = 0;   // 不可覆盖
@@ -28,7 +28,6 @@ struct PageInfo {
     int32_t minHeight = 400;
     int32_t menuId = 0;            // the page's menu resource; 0: the default page menu
     int32_t hotKey = 0;            // 快键
-    int32_t pageId = 0;            // 页面ID
     std::string description;       // 描述
     std::string fixedTabName;      // 固定分类页签名称
 };

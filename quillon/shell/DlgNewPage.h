@@ -1,5 +1,6 @@
 // The page manager dialog (template 10110 "新建页面"): the registered pages
-// and a name field, in three modes. On OK m_page holds the chosen page.
+// and a name field, in three modes; the open mode also deletes the chosen
+// page. On OK m_page holds the chosen page.
 #pragma once
 
 #include "PageInfo.h"
@@ -18,6 +19,7 @@ enum : UINT {
     IDC_NEW_PAGE_LIST = 1001,
     IDC_NEW_PAGE_LABEL = 1002,
     IDC_NEW_PAGE_NAME = 1003,
+    IDC_NEW_PAGE_DELETE = 1004,
 };
 
 class CQuorDlgNewPage : public CDialog {
@@ -36,9 +38,12 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     void OnPageChosen();
     void OnPageDoubleClicked();
+    void OnDeletePage();
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The typed name when it can name a page file; else a message and empty.
+    std::string CheckedName();
     CListBox m_list;
 };
 

@@ -14,6 +14,7 @@
 #include <TableBaseWndDetail.h>
 #include <RunLog.h>
 
+#include <kxplat/FileSystem.h>
 #include <kxplat/MessageBox.h>
 #include <kxplat/Text.h>
 #include <kxplat/View.h>
@@ -218,6 +219,8 @@ CKxChildFrame* OpenSavedPage(const std::string& name, int activate)
     if (!frame)
         return nullptr;
     frame->SetPageInfo(&info, 1);
+    // The page's view read its security from the file: its right panel takes it too.
+    frame->ActivateCutView(nullptr, TRUE);
     if (activate)
         frame->RefreshPageRequests();
     if (CTabManagerWnd* tabs = CTabManagerWnd::Current())
@@ -248,6 +251,22 @@ CKxChildFrame* NewPage(std::string* outName)
     if (outName)
         *outName = info.name;
     return frame;
+}
+
+bool DeleteSavedPage(const std::string& name)
+{
+    PageInfo page;
+    if (!GetPageSettingFile().GetPageInfo(name, &page) || IsSystemPageName(&page) ||
+        (page.group >= 1 && page.group <= 20))
+        return false;
+    // An open page would write its file again when it closes.
+    if (CKxChildFrame* open = KxFrame(FindOpenPage(page.name)))
+        ClosePageDocument(open, open->GetPageInfo());
+    if (!GetPageSettingFile().DeletePage(&page))
+        return false;
+    if (const std::string file = GetPageFilePath(page.name); !file.empty())
+        kx::DeleteFilePath(file);
+    return true;
 }
 
 }  // namespace shellpages

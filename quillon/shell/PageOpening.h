@@ -32,6 +32,9 @@ int ActivateInfoBrowsePage();
 // An empty name asks for the page with the page manager dialog.
 CKxChildFrame* OpenSavedPage(const std::string& name, int activate);
 CKxChildFrame* NewPage(std::string* outName);
+// Removes a user page: closes it when open, then its registry entry and its
+// page file. False for a page the registry keeps (system pages, groups 1-20).
+bool DeleteSavedPage(const std::string& name);
 int GetMarketMenuId(int baseId, int marketType);
 int ResolveMarketType(int marketType);
 }  // namespace shellpages

@@ -30,7 +30,9 @@ public:
     BOOL SetCursor(CWnd* pWnd, UINT nHitTest) const;
     // Moves or resizes the rectangle from the press at point (client
     // coordinates of pWnd) until the button goes up; Escape or the right
-    // button restores it. TRUE when it changed. The rectangle is normalised.
+    // button restores it. The mouse and keys are the loop's until it ends,
+    // also when the capture goes elsewhere or the window is destroyed.
+    // TRUE when it changed. The rectangle is normalised.
     BOOL Track(CWnd* pWnd, CPoint point, BOOL bAllowInvert = FALSE, CWnd* pWndClipTo = nullptr);
     void GetHandleRect(int nHandle, CRect* pHandleRect) const;
     void GetTrueRect(LPRECT lpTrueRect) const;
@@ -39,6 +41,8 @@ public:
     UINT m_nStyle = 0;
     int m_nHandleSize = 7;
     CSize m_sizeMin{1, 1};
+
+    struct Tracking;  // the state of a running Track
 
 protected:
     // After every change of m_rect while tracking.

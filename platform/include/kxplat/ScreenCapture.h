@@ -11,8 +11,9 @@
 // It works for hidden windows too (they paint for the picture) and under the
 // offscreen platform; null for a window without a widget.
 HBITMAP KxCaptureWindow(HWND hwnd);
-// A new bitmap of the whole primary screen as it shows now (blank under the
-// offscreen platform); null without a screen.
+// A new bitmap of the whole primary screen as it shows once the windows have
+// painted what a closed pop-up uncovered (blank under the offscreen
+// platform); null without a screen.
 HBITMAP KxCaptureScreen();
 
 #pragma GCC visibility pop

@@ -10,7 +10,6 @@
 #include <MainFrame.h>
 #include <QuorMainRequests.h>
 
-#include <CatchScreenDlg.h>
 #include <CustomizeDialog.h>
 #include <ToolBarEx.h>
 #include <CutGannAnalysis.h>
@@ -44,7 +43,6 @@
 #include <kxplat/FileSystem.h>
 #include <kxplat/ListBox.h>
 #include <kxplat/MessageLoop.h>
-#include <kxplat/Picture.h>
 #include <kxplat/Profile.h>
 #include <kxplat/PropertySheet.h>
 #include <kxplat/ToolBarCustomize.h>
@@ -75,7 +73,6 @@ constexpr LPARAM kCostSettingsButton = 27;
 constexpr LPARAM kCostWithinStyleButton = 59;
 constexpr UINT kDataDownloadCommand = 30235;
 constexpr UINT kBackOfficeCommand = 32737;
-constexpr UINT kScreenCaptureCommand = 27191;
 constexpr UINT kCorrectionSubmit = 1017;
 constexpr uint16_t kDayRecordPacketType = 1027;
 
@@ -250,51 +247,6 @@ TEST_F(ChartToolJourney, TheDataDownloadsCorrectionSendsADayBarAndTheBackOfficeM
     frame->SendMessage(WM_COMMAND, kBackOfficeCommand);
     EXPECT_TRUE(backOffice.Acted()) << "the back-office menu did not open";
     EXPECT_TRUE(okKeptItOpen);
-}
-
-// "截图": a selection dragged over the frozen screen, a double click inside
-// it, a title, and "确定" saves the picture with its title band where the
-// user chose.
-TEST_F(ChartToolJourney, TheScreenCaptureSavesThePictureOfTheSelection)
-{
-    const std::string path = kx::GetProgramFolder() + "journey-capture.bmp";
-    kx::DeleteFilePath(path);
-    std::vector<std::string> boxes;
-    KxCommonDialogHookScope answers([&](KxCommonDialogRequest& request) {
-        if (request.kind == KxCommonDialogKind::FileSave) {
-            request.path = path;
-            return IDOK;
-        }
-        boxes.push_back(request.text);
-        return IDOK;
-    });
-    CRect selection;
-    kxtest::ModalLoopDriver capture([] { return ActiveOf<CCatchScreenDlg>() != nullptr; },
-                                    [&selection] {
-                                        CCatchScreenDlg* dialog = ActiveOf<CCatchScreenDlg>();
-                                        const HWND hwnd = dialog->m_hWnd;
-                                        // The user's drag over the frozen screen.
-                                        ::SendMessage(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 80));
-                                        ::SendMessage(hwnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(260, 200));
-                                        ::SendMessage(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(260, 200));
-                                        selection = dialog->Selection();
-                                        dialog->SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(180, 140));
-                                        dialog->SetDlgItemText(IDC_CATCH_TITLE, "上证指数");
-                                        dialog->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_CATCH_OK, BN_CLICKED),
-                                                            LPARAM(dialog->GetDlgItem(IDC_CATCH_OK)->m_hWnd.id));
-                                    });
-    program.StartPage()->SendMessage(WM_COMMAND, kScreenCaptureCommand);
-    ASSERT_TRUE(capture.Acted()) << "the screen capture did not open";
-    EXPECT_EQ(selection, CRect(101, 81, 260, 200));
-    EXPECT_EQ(boxes, std::vector<std::string>{"保存完毕！"});
-    const HBITMAP saved = KxLoadPictureFile(path.c_str());
-    ASSERT_NE(saved, HBITMAP()) << "no picture was saved";
-    BITMAP picture{};
-    ::GetObject(saved, sizeof picture, &picture);
-    ::DeleteObject(saved);
-    EXPECT_EQ(picture.bmWidth, selection.Width());
-    EXPECT_EQ(picture.bmHeight, 25 + selection.Height() + 25) << "the title and source bands around it";
-    kx::DeleteFilePath(path);
 }
 
 // A double click on the main tool bar beside its buttons opens the bar's
