@@ -15,6 +15,7 @@
 
 class CCutPageBox;
 class CKxDrawObj;
+class CKxGridCtrl;
 class CKxMinuteFigure;
 class CKxPropertySheetBase;
 class CMenu;
@@ -152,9 +153,13 @@ public:
     }
     // FALSE when the picture cannot be made or the file cannot be written.
     virtual BOOL WriteViewBitmap(const std::string& file, CWnd* window, int value);
+    // The grid that prints instead of the chart objects: a table page's
+    // active grid; none on a chart page.
+    virtual CKxGridCtrl* GetPrintGrid() { return nullptr; }
     BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
     void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
     void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
     CQuorPrintWnd* GetPreviewFrame() const { return m_pPreviewFrame; }
 
     // ---- the chart-page interface's window side

@@ -6,6 +6,7 @@
 
 #include <ChartDC.h>
 #include <DibFile.h>
+#include <KxGridCtrl.h>
 #include <PrintPageSettings.h>
 #include <PublicData.h>
 #include <RegisteredMessages.h>
@@ -80,7 +81,9 @@ int CKxBaseView::GetPrintTopMargin() { return GetPrintPageSettings()->topMargin;
 
 BOOL CKxBaseView::OnPreparePrinting(CPrintInfo* pInfo)
 {
-    pInfo->SetMaxPage(1);
+    // A grid counts its pages once it knows the printer's page.
+    if (!GetPrintGrid())
+        pInfo->SetMaxPage(1);
     return DoPreparePrinting(pInfo);
 }
 
@@ -88,6 +91,10 @@ void CKxBaseView::OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo)
 {
     if (!pDC || !pInfo)
         return;
+    if (CKxGridCtrl* grid = GetPrintGrid()) {
+        grid->OnBeginPrinting(pDC, pInfo);
+        return;
+    }
     CFont* old = nullptr;
     if (CFont* font = PrintFontItem(kPrintFontId))
         old = pDC->SelectObject(font);
@@ -108,6 +115,12 @@ void CKxBaseView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
 {
     if (!pDC || !pInfo)
         return;
+    if (CKxGridCtrl* grid = GetPrintGrid()) {
+        // A page the grid cannot print ends the job.
+        if (!grid->OnPrint(pDC, pInfo))
+            pInfo->m_bContinuePrinting = FALSE;
+        return;
+    }
     CRect kept = pInfo->m_rectDraw;
     OnBeginPrinting(pDC, pInfo);
     CFont* old = nullptr;
@@ -141,6 +154,12 @@ void CKxBaseView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
     pDC->SetWindowOrg(0, 0);
     if (old)
         pDC->SelectObject(old);
+}
+
+void CKxBaseView::OnEndPrinting(CDC* pDC, CPrintInfo* pInfo)
+{
+    if (CKxGridCtrl* grid = GetPrintGrid(); grid && pDC && pInfo)
+        grid->OnEndPrinting(pDC, pInfo);
 }
 
 void CKxBaseView::PrintPageHeader(CDC* pDC, CPrintInfo* pInfo, CRect band)

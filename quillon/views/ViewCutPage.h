@@ -21,6 +21,7 @@ struct CoolTabItem;
 class CCutPageBox;
 class CMenu;
 class CPageFrame;
+class CKxGridCtrl;
 class CKxGridTable;
 class CKxSplitViewBase;
 class CQuorCoolTab;
@@ -188,6 +189,7 @@ public:
     CCutBase* GetRightPanelManager(const StockCodeInfo* stock);
     // The manager's panel side, or null.
     IRightPanelManager* GetPanelManager();
+    BOOL IsLinkedPanelCurrent() override;
     virtual BOOL UpdateLinkedPanel(int panelType, const StockCodeInfo* stock, BOOL noChange, CWnd* focusWindow);
     void OnStockChanged(const StockCodeInfo* stock) override;
     CKxBase* GetLinkedRightTable(int kind) override;
@@ -360,6 +362,8 @@ public:
     BOOL IsInSplitter() const;
     // A message for the table window's grid; 0 without a grid.
     virtual LRESULT SendToTableGrid(UINT message, WPARAM wParam, LPARAM lParam);
+    // A table page prints its table's grid.
+    CKxGridCtrl* GetPrintGrid() override;
     // ---- command ranges and report commands (ViewCutPageRanges.cpp)
     // A report or block command of the page frame; non-zero when an item was
     // shown.
@@ -507,6 +511,9 @@ protected:
     // The page's own keys when the hot-key table has none; backAllowed tells
     // whether Esc may step back.
     int32_t RunFallbackKey(UINT nChar, UINT nRepCnt, UINT nFlags, CViewCutPage& focused, bool& backAllowed);
+    // Up, Down, "+" and "-" go to the linked right panel while it shows this
+    // page's panel; 0 when they stay with the page.
+    int32_t ForwardToLinkedPanel(UINT nChar);
     // What the key handler makes of the wizard input's answer.
     int32_t RunWizardResult(int32_t result, UINT nRepCnt, UINT nFlags);
     void ShowPageAgain(CViewCutPage& focused);

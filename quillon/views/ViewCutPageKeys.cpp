@@ -10,6 +10,7 @@
 #include <PageServices.h>
 #include <KxGridTable.h>
 #include <PublicData.h>
+#include <RightPanelManager.h>
 #include <SettingsFiles.h>
 #include <SysPath.h>
 #include <WriteReadStandardConfig.h>
@@ -32,6 +33,8 @@ constexpr UINT kStockInfoLinks = 30129;
 constexpr int kCodeChanged = 34;
 constexpr UINT kOemSlash = 0xBF;
 constexpr UINT kOemPeriod = 0xBE;
+constexpr UINT kOemPlus = 0xBB;
+constexpr UINT kOemMinus = 0xBD;
 
 // The pages the wizard's results bring forward.
 struct WizardPage {
@@ -161,6 +164,8 @@ int32_t CViewCutPage::RunFallbackKey(UINT nChar, UINT nRepCnt, UINT nFlags, CVie
     case VK_NEXT: return OnHotKeyNextChartPage(&focused);
     case VK_END: return OnHotKeyAction11(&focused);
     case VK_HOME: return OnHotKeyAction12(&focused);
+    case VK_UP: case VK_DOWN: case VK_ADD: case VK_SUBTRACT: case kOemPlus: case kOemMinus:
+        return ForwardToLinkedPanel(nChar);
     case VK_INSERT:
         if (frame)
             frame->SendMessage(WM_COMMAND, kAddToOwnBlock, 0);
@@ -186,6 +191,32 @@ int32_t CViewCutPage::RunFallbackKey(UINT nChar, UINT nRepCnt, UINT nFlags, CVie
     default:
         return 0;
     }
+}
+
+int32_t CViewCutPage::ForwardToLinkedPanel(UINT nChar)
+{
+    using namespace cutpagekeys;
+    UINT key = nChar;
+    if (nChar == kOemPlus || nChar == kOemMinus) {
+        // The main keyboard's "+" and "-" count with Ctrl only, as the pad's keys.
+        if (!ControlDown())
+            return 0;
+        key = nChar == kOemPlus ? VK_ADD : VK_SUBTRACT;
+    }
+    CViewCutPage* linked = GetLinkedView();
+    if (!linked || linked == this || !::IsWindow(linked->GetSafeHwnd()) || !IsLinkedPanelCurrent())
+        return 0;
+    linked->SendMessage(WM_KEYDOWN, key, 0);
+    return kHandled;
+}
+
+BOOL CViewCutPage::IsLinkedPanelCurrent()
+{
+    CPageFrame* frame = GetParentChildFrame();
+    auto* mainView = frame ? dynamic_cast<CViewCutPage*>(frame->GetMainView()) : nullptr;
+    CViewCutPage* linked = GetLinkedView();
+    IRightPanelManager* manager = linked && linked != this ? linked->GetPanelManager() : nullptr;
+    return mainView && manager && manager->GetPanelType() == mainView->GetPageKind(nullptr);
 }
 
 int32_t CViewCutPage::RunWizardResult(int32_t result, UINT nRepCnt, UINT nFlags)

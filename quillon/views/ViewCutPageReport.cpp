@@ -72,6 +72,13 @@ LRESULT CViewCutPage::SendToTableGrid(UINT message, WPARAM wParam, LPARAM lParam
     return 1;
 }
 
+CKxGridCtrl* CViewCutPage::GetPrintGrid()
+{
+    auto* table = HasTableWindow() ? dynamic_cast<CTableBaseWnd*>(m_pTableWnd) : nullptr;
+    CKxGridTable* grid = table ? table->GetGrid() : nullptr;
+    return grid && ::IsWindow(grid->GetSafeHwnd()) ? grid : nullptr;
+}
+
 CTableBaseWnd* CViewCutPage::GetRoleTableWindow(TableWindowRole role) const
 {
     return m_tableWindows[static_cast<size_t>(role)].get();

@@ -242,6 +242,8 @@ public:
     virtual void OnStockChanged(const StockCodeInfo* stock) { (void)stock; }
     // The table of a kind in the linked right panel, or null.
     virtual CKxBase* GetLinkedRightTable(int kind) { (void)kind; return nullptr; }
+    // Whether the linked right panel shows the panel of this page's kind.
+    virtual BOOL IsLinkedPanelCurrent() { return FALSE; }
     // Whether the view is embedded in another view (the right-panel view).
     virtual BOOL IsEmbedded() { return FALSE; }
 

@@ -1,12 +1,16 @@
 // What the report-table windows and their tab strips ask of the page frames:
 // the pages their tab items and buttons open, the links they follow, the
-// tab definition dialog and the home page address.
+// tab definition dialog, the home page address and the HTML view of web tabs
+// and the HTML quote half.
 #include "Wiring.h"
 
 #include <ConfiguredLinks.h>
 #include <KxChildFrame.h>
 #include <KxDocTemplate.h>
+#include <KxHtmlView.h>
 #include <PageOpening.h>
+#include <SysPath.h>
+#include <TableBaseWnd.h>
 #include <TableWindowHooks.h>
 #include <VlmTabManageSet.h>
 
@@ -71,6 +75,44 @@ INT_PTR RunTabManager(std::vector<std::string>& lines, bool listMode, const std:
     return result;
 }
 
+// The table window's HTML view: it lives as the window's child and goes
+// with it, so it is reached through its handle only.
+class TableHtmlPane final : public CTableHtmlPane {
+public:
+    explicit TableHtmlPane(CKxHtmlView* view) : m_view(view), m_handle(view->GetSafeHwnd()) {}
+    ~TableHtmlPane() override
+    {
+        if (::IsWindow(m_handle))
+            m_view->DestroyWindow();  // the view deletes itself
+    }
+    CWnd* Window() override { return ::IsWindow(m_handle) ? m_view : nullptr; }
+
+private:
+    CKxHtmlView* m_view;
+    HWND m_handle;
+};
+
+// A page named without a folder or scheme is one of the program's HTML pages.
+std::string TablePageAddress(const std::string& page)
+{
+    const bool located = page.find(':') != std::string::npos || page.find('\\') != std::string::npos ||
+                         page.find('/') != std::string::npos;
+    return page.empty() || located ? page : GetSysPath(SysPathHtml) + page;
+}
+
+std::unique_ptr<CTableHtmlPane> GetHtmlView(CWnd* parent, const std::string& page)
+{
+    auto* view = new CKxHtmlView;
+    if (!view->Create(nullptr, "", 0x50000000, CRect(), parent, kTableHtmlViewId))
+        return nullptr;  // a failed creation leaves no window and frees itself
+    // Embedded: the table window owns it, so it opens its own page, not the home page.
+    view->m_pOwner = parent;
+    view->m_strStartUrl = TablePageAddress(page);
+    view->OnInitialUpdate();
+    view->MoveWindow(CRect());
+    return std::make_unique<TableHtmlPane>(view);
+}
+
 }  // namespace
 
 void ConnectTableWindows()
@@ -86,6 +128,7 @@ void ConnectTableWindows()
     hooks.openConfiguredLink = &OpenTradingLink;
     hooks.newPage = [] { shellpages::NewPage(nullptr); };
     hooks.runTabManager = &RunTabManager;
+    CTableBaseWnd::s_makeHtmlPane = &GetHtmlView;
     hooks.homePageAddress = [] {
         CWinApp* app = AfxGetApp();
         return app ? app->GetProfileString(kHomePageKey, kHomePageKey, "") : std::string();

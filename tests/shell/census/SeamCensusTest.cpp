@@ -47,6 +47,7 @@
 #include <SettingsCommands.h>
 #include <SettingsListBox.h>
 #include <SettingsServices.h>
+#include <TableBaseWnd.h>
 #include <SettingsSheetServices.h>
 #include <TableWindowHooks.h>
 
@@ -88,8 +89,19 @@ struct SeamStruct {
 };
 #include "SeamStructs.inc"
 
-// Structs with callable members that are not process-wide seams, by reason.
+// Seams kept as static function pointers of a class, filled by the start-up.
+struct StaticSeam {
+    const char* name;
+    std::function<bool()> filled;
+};
+const StaticSeam kStaticSeams[] = {
+    {"CTableBaseWnd::s_makeHtmlPane", [] { return CTableBaseWnd::s_makeHtmlPane != nullptr; }},
+};
+
+// Structs with callable members, and static function pointers, that are not
+// process-wide seams, by reason.
 const std::map<std::string, std::string> kNotSeams = {
+    {"CQuorCoolTab::s_screenWidth", "the desktop's width by default; only a test replaces it"},
     {"CommTimerService", "a test's timer stand-in, installed whole; absent means the window timers"},
     {"FormulaValueAllocators", "installed whole by the formula engine of each deliverable: the program's start-up registers its own"},
     {"KxPictureResource", "a resource record: a picture's loader, not a call upward"},
@@ -102,6 +114,7 @@ const std::map<std::string, std::string> kNotSeams = {
 // Left empty on purpose: what this platform cannot have.
 const std::map<std::string, std::string> kAllowedEmpty = {
     {"InfoBrowserHooks::createContentView", "optional: unset, the browser makes its HTML content pane itself"},
+    {"CTableBaseWnd::s_makeReportGrid", "optional: unset, a report tab makes the report grid class by name"},
 };
 
 // Slots and registry entries that open work fills, with its area; this list only shrinks.
@@ -168,6 +181,31 @@ std::map<std::string, std::string> DeclaredSeamStructs()
     return found;
 }
 
+// Every static function pointer a class of the program's headers declares,
+// as "Class::member".
+std::set<std::string> DeclaredStaticSeams()
+{
+    namespace fs = std::filesystem;
+    static const std::regex pointer("\\bstatic\\s+[^;{}()]*\\(\\s*\\*\\s*(\\w+)\\s*\\)\\s*\\([^;{}]*\\)\\s*;");
+    static const std::regex owner("\\b(?:class|struct)\\s+(\\w+)\\s*(?:final\\s*)?[:{]");
+    std::set<std::string> found;
+    for (const char* folder : {"platform", "common", "quillon"})
+        for (const auto& entry : fs::recursive_directory_iterator(SourceRoot() + "/" + folder)) {
+            if (entry.path().extension() != ".h")
+                continue;
+            const std::string text = ReadSource(fs::relative(entry.path(), SourceRoot()).string());
+            for (std::sregex_iterator it(text.begin(), text.end(), pointer), end; it != end; ++it) {
+                // The class is the last one opened before the declaration.
+                const std::string before = text.substr(0, size_t(it->position(0)));
+                std::string className;
+                for (std::sregex_iterator c(before.begin(), before.end(), owner), stop; c != stop; ++c)
+                    className = (*c)[1];
+                found.insert(className + "::" + (*it)[1].str());
+            }
+        }
+    return found;
+}
+
 class SeamCensus : public ::testing::Test {
 protected:
     kxshelltest::LoggedInProgram program;
@@ -191,6 +229,15 @@ TEST(SeamCensusLists, NameEveryDeclaredSlot)
     for (const auto& [name, header] : DeclaredSeamStructs())
         EXPECT_TRUE(listed.count(name) || kNotSeams.count(name))
             << name << " (" << header << ") has callable members but is neither checked nor said not to be a seam";
+    std::set<std::string> checked;
+    for (const StaticSeam& seam : kStaticSeams)
+        checked.insert(seam.name);
+    const std::set<std::string> declared = DeclaredStaticSeams();
+    for (const std::string& name : declared)
+        EXPECT_TRUE(checked.count(name) || kNotSeams.count(name) || kAllowedEmpty.count(name))
+            << name << " is a static function pointer but is neither checked nor said not to be a seam";
+    for (const std::string& name : checked)
+        EXPECT_TRUE(declared.count(name)) << name << " is checked but no header declares it";
 }
 
 TEST_F(SeamCensus, EverySlotIsFilledByTheProgramsStartUp)
@@ -209,6 +256,13 @@ TEST_F(SeamCensus, EverySlotIsFilledByTheProgramsStartUp)
                 empty.push_back(name);
             EXPECT_FALSE(slot.filled && excused) << name << " is filled now: take it off its list";
         }
+    for (const StaticSeam& seam : kStaticSeams) {
+        ++total;
+        const bool excused = kAllowedEmpty.count(seam.name) || kPending.count(seam.name);
+        if (!seam.filled() && !excused)
+            empty.push_back(seam.name);
+        EXPECT_FALSE(seam.filled() && excused) << seam.name << " is filled now: take it off its list";
+    }
     for (const std::string& name : empty)
         ADD_FAILURE() << name << " is empty after the program's start-up";
     std::cout << "[ census ] " << total << " slots, " << empty.size() << " empty, " << kPending.size()
