@@ -5,6 +5,7 @@
 #include "ViewTablePages.h"
 
 #include <ExchangeRecords.h>
+#include <KxDrawObj.h>
 #include <GridTableKeys.h>
 #include <PageFrame.h>
 #include <PageServices.h>

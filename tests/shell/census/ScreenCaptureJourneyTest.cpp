@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -166,7 +168,9 @@ TEST_F(ScreenCaptureJourney, TheTitledSelectionIsSavedAndTheTableTakesTheNextCli
     table->GetCellRect(row, 1, &cell);
     kxtest::Click(table->m_hWnd, CPoint((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2));
     KxPumpMessagesFor(100);
-    EXPECT_TRUE(table->IsRowSelected(row)) << "the table did not take the click after the capture";
+    const std::vector<int> selected = table->SelectedRows();
+    EXPECT_NE(std::find(selected.begin(), selected.end(), row), selected.end())
+        << "the table did not take the click after the capture";
 }
 
 // Esc at the keyboard: without a selection it leaves at once; with the

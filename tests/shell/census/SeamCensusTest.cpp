@@ -193,7 +193,7 @@ std::set<std::string> DeclaredStaticSeams()
         for (const auto& entry : fs::recursive_directory_iterator(SourceRoot() + "/" + folder)) {
             if (entry.path().extension() != ".h")
                 continue;
-            const std::string text = ReadSource(fs::relative(entry.path(), SourceRoot()).string());
+            const std::string text = kxtest::ReadSourceFile(fs::relative(entry.path(), SourceRoot()).string());
             for (std::sregex_iterator it(text.begin(), text.end(), pointer), end; it != end; ++it) {
                 // The class is the last one opened before the declaration.
                 const std::string before = text.substr(0, size_t(it->position(0)));

@@ -127,7 +127,7 @@ void InSettingsSheet(const std::function<void(CSystemSetProSheet&)>& act)
 {
     kxtest::ModalLoopDriver driver([] { return ActiveWindowOf<CSystemSetProSheet>() != nullptr; },
                                    [&] { act(*ActiveWindowOf<CSystemSetProSheet>()); });
-    ASSERT_TRUE(kxshelltest::ChooseFromMenuBar(MainWindow(), {"工具", "系统设置"}));
+    ASSERT_TRUE(kxshelltest::ChooseFromMenuBar({"工具", "系统设置"}));
     EXPECT_TRUE(KxPumpMessagesUntil([&] { return driver.Acted(); }, 10000)) << "系统设置 did not open";
 }
 
@@ -151,7 +151,7 @@ std::vector<std::string> ExitAnswering(kxshelltest::MarketProgram& program, int 
         asked.push_back(request.text);
         return answer;
     });
-    EXPECT_TRUE(kxshelltest::ChooseFromMenuBar(MainWindow(), {"系统", "退出"}));
+    EXPECT_TRUE(kxshelltest::ChooseFromMenuBar({"系统", "退出"}));
     KxPumpMessagesFor(200);
     if (answer == IDYES || asked.empty())
         EXPECT_EQ(program.Program().App().Run(), 0) << "the program did not end";
@@ -240,7 +240,7 @@ TEST(SettingsJourney, AWrongOldPasswordIsRefusedWithAMessageAndTheDialogStays)
             ClickControl(dialog->GetDlgItem(IDCANCEL));
         }
     });
-    ASSERT_TRUE(kxshelltest::ChooseFromMenuBar(MainWindow(), {"系统", "修改密码"}));
+    ASSERT_TRUE(kxshelltest::ChooseFromMenuBar({"系统", "修改密码"}));
     ASSERT_TRUE(KxPumpMessagesUntil([&] { return change.Acted(); }, 10000)) << "修改密码 did not open";
     EXPECT_EQ(messages, std::vector<std::string>{"您输入的旧密码不正确,请重新输入!"});
     EXPECT_TRUE(stayed) << "the dialog closed";
@@ -250,7 +250,7 @@ TEST(SettingsJourney, TheStockCalculatorShowsNoLossBeforeAnythingIsTyped)
 {
     kxshelltest::MarketProgram program;
     ASSERT_NE(program.StartPage(), nullptr) << "the program did not log in";
-    ASSERT_TRUE(kxshelltest::ChooseFromMenuBar(MainWindow(), {"工具", "股市计算器"}));
+    ASSERT_TRUE(kxshelltest::ChooseFromMenuBar({"工具", "股市计算器"}));
     CDlgInvestCalc* calculator = nullptr;
     ASSERT_TRUE(KxPumpMessagesUntil([&] { return (calculator = ActiveWindowOf<CDlgInvestCalc>()) != nullptr; }, 5000));
     kxshelltest::SaveWindowPicture(calculator->m_hWnd, "stock-calculator-empty.png");
