@@ -143,8 +143,6 @@ public:
         tree->setUniformRowHeights(true);
         tree->setFrameShape(QFrame::NoFrame);
         tree->setSelectionBehavior(QAbstractItemView::SelectItems);
-        tree->setSelectionMode((style & LVS_SINGLESEL) ? QAbstractItemView::SingleSelection
-                                                       : QAbstractItemView::ExtendedSelection);
         tree->setHeaderHidden(style & LVS_NOCOLUMNHEADER);
         tree->header()->setSectionsMovable(false);
         // The last column keeps its width; a click right of it is on no column.
@@ -163,6 +161,7 @@ public:
         tree->viewport()->setMouseTracking(true);
         tree->setItemDelegate(new CustomDrawDelegate(this, tree));
         SetView(tree);
+        ApplySelectionStyle(style);
         CreateHeaderWindow();
     }
     // ---- label editing: an edit control over the label, a child of the list
@@ -366,7 +365,16 @@ public:
             *result = 0;
             return true;
         }
+        if (message == WM_STYLECHANGED && wParam == WPARAM(GWL_STYLE))
+            ApplySelectionStyle(reinterpret_cast<const STYLESTRUCT*>(lParam)->styleNew);
         return ControlPeer::Handle(message, wParam, lParam, result);
+    }
+
+    // A list made single-selection, or multiple, after its creation selects as its style now says.
+    void ApplySelectionStyle(DWORD style)
+    {
+        Tree()->setSelectionMode((style & LVS_SINGLESEL) ? QAbstractItemView::SingleSelection
+                                                         : QAbstractItemView::ExtendedSelection);
     }
 
 private:

@@ -294,11 +294,8 @@ TEST_F(SessionDialogsTest, TheDownloadDialogRunsItsOwnHostModeConnectionsOnItsTh
     EXPECT_TRUE(dialog->Connections().IsHostMode());
     EXPECT_FALSE(GetCommDataManager().IsHostMode()) << "the program's own manager is untouched";
     ASSERT_GE(dialog->Connections().EntryCount(), 1u) << "the quote market always opens";
-    auto* markets = static_cast<CListBox*>(dialog->GetDlgItem(IDC_DOWNLOAD_MARKETS));
-    ASSERT_NE(markets, nullptr);
-    ASSERT_EQ(markets->GetCount(), int(dialog->Connections().EntryCount()));
-    std::string first;
-    markets->GetText(0, first);
+    EXPECT_EQ(dialog->GetMarketTree().GetCount(), UINT(dialog->Connections().EntryCount()));
+    const std::string first = dialog->GetMarketLine(0);
     EXPECT_EQ(first, "沪深行情：未连接") << "no server is set up here";
 
     Click(dialog, IDCANCEL);  // the thread ends and frees the dialog
