@@ -76,6 +76,21 @@ bool InstallDailyTips(const std::string& settingFolder)
     return kx::ReplaceFileAtomically(file, text, false);
 }
 
+// A fresh installation's daily chart: the K-line with its moving averages,
+// then volume and MACD, the shipped formulas' names (the program's built-in
+// fallback names formulas a fresh installation does not ship).
+constexpr const char kDailyChartLayoutSection[] = "日线初始指标组合";
+constexpr const char kDailyChartLayout[] = "KLINE,MA;VOL;MACD;";
+
+bool InstallDailyChartLayout(const std::string& settingFolder)
+{
+    const std::string file = settingFolder + "AdvanceFile.cfg";
+    char kept[260] = {};
+    GetPrivateProfileString(kDailyChartLayoutSection, kDailyChartLayoutSection, "", kept, sizeof kept, file.c_str());
+    return kept[0] != '\0' ||
+           WritePrivateProfileString(kDailyChartLayoutSection, kDailyChartLayoutSection, kDailyChartLayout, file.c_str());
+}
+
 // The research-report page's fragments: a heading, a table of report rows,
 // odd and even rows told apart by their class.
 constexpr const char kReportTemplates[] =
@@ -115,5 +130,6 @@ bool InstallDefaultSettings(const std::string& programFolder)
     const bool login = InstallLoginPlacements(setting);
     const bool tips = InstallDailyTips(setting);
     const bool reports = InstallReportTemplates(setting);
-    return InstallHotKeyScheme(keyboard) && style && templates && login && tips && reports;
+    const bool chart = InstallDailyChartLayout(setting);
+    return InstallHotKeyScheme(keyboard) && style && templates && login && tips && reports && chart;
 }

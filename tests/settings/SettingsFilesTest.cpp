@@ -186,10 +186,16 @@ TEST(DefaultSettings, LoginPlacesAndTemplateCopiesKeepingTheUsersOwn)
         EXPECT_TRUE(kx::FileExists(setting + name + ".bak")) << name;
     }
 
+    const std::string advance = setting + "AdvanceFile.cfg";
+    EXPECT_EQ(ProfileValue("日线初始指标组合", "日线初始指标组合", advance), "KLINE,MA;VOL;MACD;")
+        << "the daily chart's panes name shipped formulas";
+
     WritePrivateProfileString("LoginPostionSetting", "User", "1,2,3,4", star.c_str());
+    WritePrivateProfileString("日线初始指标组合", "日线初始指标组合", "KLINE;RSI;", advance.c_str());
     WriteTestFile(setting + "ColorTempl.cfg", "[mine]\r\n");
     ASSERT_TRUE(InstallDefaultSettings(program));
     EXPECT_EQ(ProfileValue("LoginPostionSetting", "User", star), "1,2,3,4");
+    EXPECT_EQ(ProfileValue("日线初始指标组合", "日线初始指标组合", advance), "KLINE;RSI;");
     EXPECT_EQ(ReadTestFile(setting + "ColorTempl.cfg"), "[mine]\r\n");
     EXPECT_EQ(ReadTestFile(setting + "ColorTempl.cfg.bak"), "") << "the default copy stays the default";
 }
