@@ -21,6 +21,7 @@
 #include <MenuRanges.h>
 #include <PageOpening.h>
 #include <ShellIds.h>
+#include <SysPath.h>
 
 #include <KxGridTable.h>
 #include <PageServices.h>
@@ -37,6 +38,8 @@
 
 #include <QMenu>
 
+#include <kxplat/Profile.h>
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -48,6 +51,9 @@
 #include <vector>
 
 namespace {
+
+// The security page whose tab strip offers the stock's own pages.
+constexpr int kStockInfoPageKind = 116;
 
 // The ids the issue of the ways in gives an entry (window, command and where).
 struct RequiredEntry {
@@ -69,12 +75,6 @@ constexpr RequiredEntry kRequiredEntries[] = {
     {30200, "经纪代码"}, {28696, "网上F10"},
     // the communication library's windows
     {30143, "通信状态"}, {ID_SERVER_TEST, "优选服务器"}, {ID_DATA_INTERFACE, "数据处理中心"},
-};
-
-// Offered by the run-time menu work, not yet merged: the coordinator empties
-// this list at the merge. An id here that is offered fails.
-const std::set<UINT> kOfferedByRuntimeMenus = {
-    28696,
 };
 
 // What is not offered on purpose, each with its reason: routed commands by
@@ -309,6 +309,20 @@ void ReadTabStripMenus(Offered& offered, CWnd& frame)
                     "a tab strip's menu");
 }
 
+// The command tabs of the strips under the window (a security page's
+// 分时走势, 技术分析, 个股资料, 网上F10...).
+void ReadTabStripCommands(Offered& offered, CWnd& window, const std::string& where)
+{
+    constexpr int32_t kCommandTab = -2;
+    for (CWnd* child = window.GetWindow(GW_CHILD); child; child = child->GetWindow(GW_HWNDNEXT)) {
+        if (auto* strip = dynamic_cast<CQuorCoolTab*>(child); strip && strip->IsWindowVisible())
+            for (int i = 0; i < strip->GetItemCount(); ++i)
+                if (const CoolTabItem* item = strip->GetItem(i); item && item->Kind == kCommandTab)
+                    offered.Add(UINT(reinterpret_cast<intptr_t>(item->Data)), where);
+        ReadTabStripCommands(offered, *child, where);
+    }
+}
+
 TEST(ReachabilityCensus, EveryRoutedCommandHasAWayIn)
 {
     kxshelltest::MarketProgram program;
@@ -330,6 +344,15 @@ TEST(ReachabilityCensus, EveryRoutedCommandHasAWayIn)
     ReadMenuBar(offered, "a K-line page");
     offered.Add(ChartMenuAt(*chart, CentreOf(*chart)), "the K-line page's context menu");
 
+    // A site that configures the online stock information, whose tab the page then offers.
+    const std::string infoTree = GetSysPath(SysPathSetting) + "InfoTree.ini";
+    WritePrivateProfileString("网上个股资料-1", "公司概况", "http://127.0.0.1/f10/;url", infoTree.c_str());
+    CViewCutPage* stockPage = kxshelltest::OpenChartPage(kStockInfoPageKind, "600000");
+    ASSERT_NE(stockPage, nullptr);
+    KxPumpMessagesFor(500);
+    ReadTabStripCommands(offered, *stockPage->GetParentFrame(), "a security page's tab strip");
+    WritePrivateProfileString("网上个股资料-1", nullptr, nullptr, infoTree.c_str());
+
     CViewCutPage* hongKong = OpenHongKongMinuteChart();
     ASSERT_NE(hongKong, nullptr) << "the market has no Hong Kong security";
     KxPumpMessagesFor(500);
@@ -340,10 +363,7 @@ TEST(ReachabilityCensus, EveryRoutedCommandHasAWayIn)
     ASSERT_GT(offered.Count(), 200u) << "the menus were not read";
 
     for (const RequiredEntry& entry : kRequiredEntries) {
-        const bool pending = kOfferedByRuntimeMenus.count(entry.id) != 0;
-        if (offered.Has(entry.id) || held.Has(entry.id))
-            EXPECT_FALSE(pending) << entry.id << " (" << entry.feature << ") is offered now: take it off the run-time menus' list";
-        else if (!pending)
+        if (!offered.Has(entry.id) && !held.Has(entry.id))
             ADD_FAILURE() << entry.id << " (" << entry.feature << ") has no way in";
     }
 
@@ -351,11 +371,10 @@ TEST(ReachabilityCensus, EveryRoutedCommandHasAWayIn)
     for (const Routed& routed : RoutedCommands()) {
         const RoutedCommand& row = routed.row;
         const std::string key = "command " + std::to_string(row.first);
-        const bool pending = kOfferedByRuntimeMenus.count(row.first) || kOfferedByRuntimeMenus.count(row.listedBy);
         if (row.listedBy)
-            EXPECT_TRUE(offered.Has(row.listedBy) || held.Has(row.listedBy) || pending)
+            EXPECT_TRUE(offered.Has(row.listedBy) || held.Has(row.listedBy))
                 << "the placeholder " << row.listedBy << " of " << row.feature << " sits in no menu";
-        if (offered.HasAnyOf(row) || held.Has(row.listedBy) || pending) {
+        if (offered.HasAnyOf(row) || held.Has(row.listedBy)) {
             EXPECT_FALSE(kAllowList.count(key)) << key << " (" << row.feature << ") is offered now: take it off the allow-list";
             continue;
         }
