@@ -1,4 +1,5 @@
-// The hidden connection speed test behind the login window: it connects to
+// The connection speed test, hidden behind the login window and shown from
+// the setup sheet's settings page: it connects to
 // every server of each market with more than one, one server of a market at
 // a time, and when every market is done puts the reachable servers of each
 // market at the end of Communication.ini, fastest first, the fastest current.

@@ -955,10 +955,15 @@ HWND MainWindowHandle() { return AfxGetMainWnd() ? AfxGetMainWnd()->GetSafeHwnd(
 
 // A web command whose address the installation does not set, or that the
 // desktop cannot open, says so rather than doing nothing.
+void SayNoWebAddress(const std::string& what)
+{
+    ::MessageBox(MainWindowHandle(), ("没有设置“" + what + "”的网址。").c_str(), "提示", MB_OK | MB_ICONINFORMATION);
+}
+
 void OpenWebAddress(HWND opener, const std::string& what, const std::string& address)
 {
     if (address.empty()) {
-        ::MessageBox(MainWindowHandle(), ("没有设置“" + what + "”的网址。").c_str(), "提示", MB_OK | MB_ICONINFORMATION);
+        SayNoWebAddress(what);
         return;
     }
     if (ShellExecute(opener, nullptr, address.c_str(), nullptr, nullptr, SW_SHOWNORMAL) <= 32)
@@ -1007,7 +1012,7 @@ void CKxChildFrame::OnOnlineHelpCommand()
     if (entry.empty()) {
         const std::string help = LinkSetting("网上帮助地址");
         if (help.empty()) {
-            OpenWebAddress(HWND(), "网上帮助", help);
+            SayNoWebAddress("网上帮助");
             return;
         }
         entry = help + ";URL";

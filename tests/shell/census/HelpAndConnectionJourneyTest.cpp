@@ -151,8 +151,7 @@ TEST(HelpAndToolsJourney, TheToolAndHelpItemsShowWhatTheyDo)
     kxshelltest::SaveWindowPicture(Main().m_hWnd, "full-screen.png");
     ASSERT_TRUE(Choose({"工具", "关闭全屏显示"}));
     EXPECT_EQ(Main().GetStyle() & WS_CAPTION, DWORD(WS_CAPTION));
-    Main().GetWindowRect(&window);
-    EXPECT_LT(window.Height(), GetSystemMetrics(SM_CYSCREEN) + 1);
+    EXPECT_TRUE(Main().IsZoomed()) << "back to the maximised window";
 
     // The web items: an address the installation sets opens; without one, they say so.
     const std::string links = GetSysPath(SysPathSetting) + "NewUrl.ini";
