@@ -141,7 +141,8 @@ std::string CToolBarEx::ButtonSetKey() const
 }
 
 // The kept set, of the default buttons only (a command the bar no longer
-// has is left out); all the default buttons when none is kept.
+// has is left out); all the default buttons when none is kept, or none of
+// the kept ones is left.
 std::vector<ToolBarExButton> CToolBarEx::SavedButtons() const
 {
     const std::string key = ButtonSetKey();
@@ -169,7 +170,7 @@ std::vector<ToolBarExButton> CToolBarEx::SavedButtons() const
         if (found != m_defaults.end() && !onBar)
             buttons.push_back(*found);
     }
-    return buttons;
+    return buttons.empty() ? m_defaults : buttons;
 }
 
 // Low half of a line's data: the picture; high half: the button's place
@@ -240,8 +241,10 @@ void CToolBarEx::Customize()
     CCustomizeDialog extension(this, s_textOption, s_iconOption);
     CToolBarCustomizeDlg dialog(std::move(lists.available), std::move(lists.current), DockingFrame());
     dialog.AttachExtension(&extension);
+    // The last button stays: an empty bar has no place left to double-click.
     dialog.SetChangeNotice([this](const std::vector<KxCustomizeEntry>& current) {
-        ShowButtons(ButtonsOf(current));
+        if (!current.empty())
+            ShowButtons(ButtonsOf(current));
         return CustomizeLists();
     });
     dialog.SetResetNotice([&extension] {
