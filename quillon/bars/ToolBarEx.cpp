@@ -41,7 +41,14 @@ void SaveOption(const char* key, int32_t option)
     WriteProfileIntTo(kOptionsSection, key, option, OptionsProfile().c_str());
 }
 
-bool SameButton(const ToolBarExButton& a, const ToolBarExButton& b) { return a.command == b.command; }
+using ButtonList = std::vector<ToolBarExButton>;
+
+// The list's button of the command, or the list's end.
+ButtonList::const_iterator FindCommand(const ButtonList& buttons, UINT command)
+{
+    return std::find_if(buttons.begin(), buttons.end(),
+                        [command](const ToolBarExButton& b) { return b.command == command; });
+}
 
 ToolBarExButton Separator()
 {
@@ -141,7 +148,8 @@ std::string CToolBarEx::ButtonSetKey() const
 }
 
 // The kept set, of the default buttons only (a command the bar no longer
-// has is left out); all the default buttons when none is kept.
+// has is left out); all the default buttons when none is kept, or none of
+// the kept ones is left.
 std::vector<ToolBarExButton> CToolBarEx::SavedButtons() const
 {
     const std::string key = ButtonSetKey();
@@ -162,14 +170,11 @@ std::vector<ToolBarExButton> CToolBarEx::SavedButtons() const
             buttons.push_back(toolbaroptions::Separator());
             continue;
         }
-        const auto found = std::find_if(m_defaults.begin(), m_defaults.end(),
-                                        [command](const ToolBarExButton& b) { return b.command == command; });
-        const bool onBar = std::any_of(buttons.begin(), buttons.end(),
-                                       [command](const ToolBarExButton& b) { return b.command == command; });
-        if (found != m_defaults.end() && !onBar)
+        const auto found = toolbaroptions::FindCommand(m_defaults, command);
+        if (found != m_defaults.end() && toolbaroptions::FindCommand(buttons, command) == buttons.end())
             buttons.push_back(*found);
     }
-    return buttons;
+    return buttons.empty() ? m_defaults : buttons;
 }
 
 // Low half of a line's data: the picture; high half: the button's place
@@ -180,17 +185,15 @@ KxCustomizeLists CToolBarEx::CustomizeLists() const
     lists.available.push_back({toolbaroptions::kSeparatorEntry, ""});
     for (size_t i = 0; i < m_defaults.size(); ++i) {
         const ToolBarExButton& button = m_defaults[i];
-        const bool onBar = std::any_of(m_buttonsEx.begin(), m_buttonsEx.end(),
-                                       [&button](const ToolBarExButton& b) { return toolbaroptions::SameButton(b, button); });
+        const bool onBar = toolbaroptions::FindCommand(m_buttonsEx, button.command) != m_buttonsEx.end();
         if (button.command != ID_SEPARATOR && !onBar)
             lists.available.push_back({MAKELONG(WORD(button.image), WORD(i)), button.text});
     }
     for (const ToolBarExButton& button : m_buttonsEx) {
-        const auto found = std::find_if(m_defaults.begin(), m_defaults.end(),
-                                        [&button](const ToolBarExButton& b) { return toolbaroptions::SameButton(b, button); });
+        const auto found = toolbaroptions::FindCommand(m_defaults, button.command);
         const bool separator = button.command == ID_SEPARATOR || found == m_defaults.end();
-        const DWORD data =
-            separator ? toolbaroptions::kSeparatorEntry : MAKELONG(WORD(button.image), WORD(found - m_defaults.begin()));
+        const auto place = WORD(found - m_defaults.begin());
+        const DWORD data = separator ? toolbaroptions::kSeparatorEntry : MAKELONG(WORD(button.image), place);
         lists.current.push_back({data, button.text});
     }
     return lists;
@@ -240,8 +243,10 @@ void CToolBarEx::Customize()
     CCustomizeDialog extension(this, s_textOption, s_iconOption);
     CToolBarCustomizeDlg dialog(std::move(lists.available), std::move(lists.current), DockingFrame());
     dialog.AttachExtension(&extension);
+    // The last button stays: an empty bar has no place left to double-click.
     dialog.SetChangeNotice([this](const std::vector<KxCustomizeEntry>& current) {
-        ShowButtons(ButtonsOf(current));
+        if (!current.empty())
+            ShowButtons(ButtonsOf(current));
         return CustomizeLists();
     });
     dialog.SetResetNotice([&extension] {

@@ -210,7 +210,8 @@ TEST_F(ToolBarCustomizeTest, DrawsTheButtonListsWithTheBarsPictures)
 // 删除, 上移, 下移 and 添加 change the bar while the dialog is open: a removed
 // button becomes available, an added one goes in before the chosen current
 // one, the separator stays available; 重置 brings back the bar the dialog
-// opened on. The set made is kept for the next start, which ignores
+// opened on; the last button cannot go (an empty bar leaves nothing to
+// double-click). The set made is kept for the next start, which ignores
 // commands the bar no longer has and repeats.
 TEST_F(ToolBarCustomizeTest, TheButtonsEditedInTheDialogMakeTheBarAndAreKept)
 {
@@ -223,7 +224,8 @@ TEST_F(ToolBarCustomizeTest, TheButtonsEditedInTheDialogMakeTheBarAndAreKept)
         dialog.SendDlgItemMessage(int(list), LB_SETCURSEL, WPARAM(line));
     };
     std::vector<std::string> availableAfterRemove, availableAfterAdd, currentAfterAdd;
-    std::vector<UINT> afterRemove, afterMoves, afterAdd, afterReset;
+    std::vector<UINT> afterRemove, afterMoves, afterAdd, afterReset, lastLeft;
+    std::vector<std::string> finalCurrent;
     WhileCustomizing([&](CDialog& dialog) {
         EXPECT_EQ(ListTexts(dialog, IDC_CUSTOMIZE_AVAILABLE), std::vector<std::string>{""}) << "the separator only";
         choose(dialog, IDC_CUSTOMIZE_CURRENT, 1);
@@ -244,6 +246,16 @@ TEST_F(ToolBarCustomizeTest, TheButtonsEditedInTheDialogMakeTheBarAndAreKept)
         afterReset = BarCommands();
         choose(dialog, IDC_CUSTOMIZE_CURRENT, 4);
         press(dialog, IDC_CUSTOMIZE_REMOVE);
+        // Everything off but one: that one stays.
+        for (int i = 0; i < 4; ++i) {
+            choose(dialog, IDC_CUSTOMIZE_CURRENT, 0);
+            press(dialog, IDC_CUSTOMIZE_REMOVE);
+        }
+        lastLeft = BarCommands();
+        finalCurrent = ListTexts(dialog, IDC_CUSTOMIZE_CURRENT);
+        press(dialog, IDC_CUSTOMIZE_RESET);
+        choose(dialog, IDC_CUSTOMIZE_CURRENT, 4);
+        press(dialog, IDC_CUSTOMIZE_REMOVE);
     });
     EXPECT_EQ(afterRemove, (std::vector<UINT>{32770, ID_SEPARATOR, kDropDownCommand, 32773}));
     EXPECT_EQ(availableAfterRemove, (std::vector<std::string>{"", "K线"}));
@@ -252,6 +264,8 @@ TEST_F(ToolBarCustomizeTest, TheButtonsEditedInTheDialogMakeTheBarAndAreKept)
     EXPECT_EQ(availableAfterAdd, std::vector<std::string>{""});
     EXPECT_EQ(currentAfterAdd, (std::vector<std::string>{"", "分时", "画线工具", "K线", "自选股"}));
     EXPECT_EQ(afterReset, defaults);
+    EXPECT_EQ(lastLeft, std::vector<UINT>{kDropDownCommand});
+    EXPECT_EQ(finalCurrent, std::vector<std::string>{"画线工具"});
     EXPECT_EQ(BarTexts(), (std::vector<std::string>{"分时", "K线", "", "画线工具"}));
     EXPECT_EQ(ReadProfileStringGrow("工具栏", SetKey().c_str(), "", Profile().c_str()), "32770,32771,0,32772");
 
@@ -259,7 +273,8 @@ TEST_F(ToolBarCustomizeTest, TheButtonsEditedInTheDialogMakeTheBarAndAreKept)
     const std::vector<ToolBarExButton> buttons = bar.DefaultButtons();
     for (const auto& [kept, shown] :
          {std::pair<const char*, std::vector<UINT>>{"32773,99999,32770,32773", {32773, 32770}},
-          std::pair<const char*, std::vector<UINT>>{"", {}}}) {
+          std::pair<const char*, std::vector<UINT>>{"", defaults},
+          std::pair<const char*, std::vector<UINT>>{"99999", defaults}}) {
         WriteProfileStringTo("工具栏", SetKey().c_str(), kept, Profile().c_str());
         bar.SetButtonsEx(buttons, ColourStrip(CToolBarEx::PictureSizeFor(TOOLBAR_ICON_SMALL)));
         EXPECT_EQ(BarCommands(), shown) << kept;
