@@ -123,4 +123,6 @@ void CQuorDlgNewPage::OnDeletePage()
     if (const int line = m_list.FindStringExact(-1, name.c_str()); line >= 0)
         m_list.DeleteString(line);
     SetDlgItemText(IDC_NEW_PAGE_NAME, "");
+    // Closing the deleted page activated another window: the dialog goes on.
+    SetForegroundWindow();
 }

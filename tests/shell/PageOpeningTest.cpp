@@ -15,6 +15,7 @@
 #include <kxplat/FileSystem.h>
 #include <kxplat/MessageBox.h>
 #include <kxplat/MessageLoop.h>
+#include <kxplat/Profile.h>
 #include <kxplat/WindowPlacement.h>
 
 #include <gtest/gtest.h>
@@ -210,6 +211,27 @@ TEST(PageCommands, SaveAsTheSameNameChangesNothingAndANewNameReopensThePage)
     PageInfo saved;
     EXPECT_EQ(GetPageSettingFile().GetPageInfo("新页面", &saved), 1);
     EXPECT_TRUE(kx::FileExists(GetPageFilePath("新页面")));
+}
+
+// A user page comes back as the kind of page it was saved from, so its file
+// is read by the views that wrote it; an entry that names no kind is a split page.
+TEST(PageRegistry, APageComesBackAsTheKindItWasSavedAs)
+{
+    PageProgram program(kReportAndUserPages);
+    for (const int32_t kind : {kPageTypeChart, kPageTypeSplit, kPageTypeSplitFrame}) {
+        PageInfo page;
+        page.name = "分时页";
+        page.pageType = kind;
+        ASSERT_EQ(GetPageSettingFile().SavePage(&page, 1), 1);
+        PageInfo back;
+        ASSERT_EQ(GetPageSettingFile().GetPageInfo("分时页", &back), 1);
+        EXPECT_EQ(back.pageType, kind);
+    }
+    const std::string file = GetPageSettingFile().GetFileName();
+    WritePrivateProfileString("旧页面", "快键", "0", file.c_str());
+    PageInfo old;
+    ASSERT_EQ(GetPageSettingFile().GetPageInfo("旧页面", &old), 1);
+    EXPECT_EQ(old.pageType, kPageTypeSplit);
 }
 
 TEST(PageCommands, PageFileNamesStayInThePageFolder)

@@ -5,6 +5,7 @@
 // tracker's loop and the keyboard's owner are the program's own.
 #include "JourneyInput.h"
 #include "LoggedInProgram.h"
+#include "MarketProgram.h"
 
 #include <CatchScreenDlg.h>
 #include <KxGridTable.h>
@@ -19,11 +20,10 @@
 #include <kxplat/ScreenCapture.h>
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QMenu>
 
 #include <gtest/gtest.h>
-
-#include <algorithm>
 
 #include <functional>
 #include <string>
@@ -72,13 +72,20 @@ CRect SelectAndAskForTitle(CCatchScreenDlg& dialog)
     return selection;
 }
 
-// The title typed into its edit as an input method commits it.
+// The title typed into its edit as an input method commits it, to the
+// widget that holds the keyboard after the click (the window system gives
+// the clicked edit the keyboard; a click the test sends does not).
 void TypeTitle(CCatchScreenDlg& dialog, const char* utf8)
 {
     CWnd* title = dialog.GetDlgItem(IDC_CATCH_TITLE);
     ASSERT_TRUE(title && title->IsWindowVisible()) << "the double click asked for no title";
     kxtest::Click(title->m_hWnd, MiddleOf(*title));
-    kxtest::CommitText(::GetFocus(), utf8);
+    title->SetFocus();
+    QWidget* keyboard = QApplication::focusWidget();
+    ASSERT_NE(keyboard, nullptr) << "the title took no keyboard";
+    QInputMethodEvent typed;
+    typed.setCommitString(QString::fromUtf8(utf8));
+    QCoreApplication::sendEvent(keyboard, &typed);
 }
 
 class ScreenCaptureJourney : public ::testing::Test {
@@ -126,7 +133,7 @@ protected:
         return capture.Acted();
     }
 
-    kxshelltest::LoggedInProgram program;
+    kxshelltest::MarketProgram program;
     const std::string path = kx::GetProgramFolder() + "journey-capture.bmp";
     std::function<HBITMAP()> previousSource;
     int menusAtGrab = 0;
@@ -161,16 +168,18 @@ TEST_F(ScreenCaptureJourney, TheTitledSelectionIsSavedAndTheTableTakesTheNextCli
     EXPECT_EQ(picture.bmHeight, 25 + selection.Height() + 25) << "the title and source bands around it";
 
     EXPECT_EQ(::GetCapture(), HWND()) << "the mouse is still held after the capture";
-    CKxGridTable* table = kxshelltest::TableOf(kxshelltest::ActiveCutPage());
-    ASSERT_NE(table, nullptr);
+    CKxGridTable* table = nullptr;
+    const auto listed = [&table] {
+        table = kxshelltest::TableOf(kxshelltest::ActiveCutPage());
+        return table && table->GetRowCount() > table->GetFixedRowCount() + 3;
+    };
+    ASSERT_TRUE(KxPumpMessagesUntil(listed, 10000)) << "the start page shows no table rows";
     const int row = table->GetFixedRowCount() + 3;
     RECT cell{};
     table->GetCellRect(row, 1, &cell);
     kxtest::Click(table->m_hWnd, CPoint((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2));
     KxPumpMessagesFor(100);
-    const std::vector<int> selected = table->SelectedRows();
-    EXPECT_NE(std::find(selected.begin(), selected.end(), row), selected.end())
-        << "the table did not take the click after the capture";
+    EXPECT_EQ(table->SelectedRows(), std::vector<int>{row}) << "the table did not take the click after the capture";
 }
 
 // Esc at the keyboard: without a selection it leaves at once; with the
