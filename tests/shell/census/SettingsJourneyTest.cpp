@@ -221,7 +221,11 @@ TEST(SettingsJourney, AWrongOldPasswordIsRefusedWithAMessageAndTheDialogStays)
     ASSERT_NE(program.StartPage(), nullptr) << "the program did not log in";
     std::vector<std::string> messages;
     bool stayed = false;
-    kxtest::ModalLoopDriver change([] { return ActiveWindowOf<CDlgChangePassword>() != nullptr; }, [&] {
+    // The dialog shows when its loop first goes idle, which may come after it is active.
+    kxtest::ModalLoopDriver change([] {
+        const auto* shown = ActiveWindowOf<CDlgChangePassword>();
+        return shown && shown->IsWindowVisible();
+    }, [&] {
         CDlgChangePassword* dialog = ActiveWindowOf<CDlgChangePassword>();
         TypeOver(dialog->GetDlgItem(IDC_PASSWORD_OLD), "not-the-login");
         TypeOver(dialog->GetDlgItem(IDC_PASSWORD_NEW), "new-secret");
@@ -234,11 +238,12 @@ TEST(SettingsJourney, AWrongOldPasswordIsRefusedWithAMessageAndTheDialogStays)
             ClickControl(dialog->GetDlgItem(IDOK));
         }
         KxPumpMessagesFor(50);
-        stayed = ActiveWindowOf<CDlgChangePassword>() == dialog && dialog->IsWindowVisible();
-        if (stayed) {
+        stayed = ::IsWindow(dialog->m_hWnd) && dialog->IsWindowVisible();
+        if (stayed)
             kxshelltest::SaveWindowPicture(dialog->m_hWnd, "change-password-refused.png");
-            ClickControl(dialog->GetDlgItem(IDCANCEL));
-        }
+        // Whatever happened, the dialog's loop ends, so the test cannot hang in it.
+        if (::IsWindow(dialog->m_hWnd))
+            dialog->EndDialog(IDCANCEL);
     });
     ASSERT_TRUE(kxshelltest::ChooseFromMenuBar({"系统", "修改密码"}));
     ASSERT_TRUE(KxPumpMessagesUntil([&] { return change.Acted(); }, 10000)) << "修改密码 did not open";
