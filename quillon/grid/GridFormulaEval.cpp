@@ -83,6 +83,7 @@ int CWorkerThread::Stop()
     m_stop = true;
     m_nState = kStopped;
     m_thread.join();
+    m_running = false;
     return 1;
 }
 
@@ -91,6 +92,7 @@ void CWorkerThread::Start(std::function<void()> work)
     Stop();
     m_stop = false;
     m_nState = kRunning;
+    m_running = true;
     m_thread = std::thread(std::move(work));
 }
 

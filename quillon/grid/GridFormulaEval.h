@@ -35,7 +35,8 @@ public:
     // Clears the keep-running flag, signals the stop event and joins the
     // thread; 1.
     virtual int Stop();
-    bool IsRunning() const { return m_thread.joinable(); }
+    // Also asked by the running work itself, so not read from the thread object.
+    bool IsRunning() const { return m_running.load(); }
     // True when a stop was asked for within the wait.
     bool WaitForStop(int milliseconds);
     void Start(std::function<void()> work);
@@ -49,6 +50,7 @@ public:
 
 private:
     std::thread m_thread;
+    std::atomic<bool> m_running{false};
     std::atomic<bool> m_stop{false};
 };
 
