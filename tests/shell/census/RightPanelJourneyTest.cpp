@@ -23,6 +23,7 @@
 #include <ViewCutPage.h>
 #include <ViewRight.h>
 
+#include <kxplat/Input.h>
 #include <kxplat/ListBox.h>
 #include <kxplat/MessageLoop.h>
 
@@ -243,8 +244,19 @@ TEST_F(RightPanelJourney, OnAMinuteChartItsUpDownAndPlusGoToThePanelThatShowsThe
     PressFocused(VK_DOWN);
     EXPECT_EQ(ticks->FirstRow(), selected) << "Down did not reach the tick list";
     PressFocused(VK_ADD);
-    EXPECT_EQ(tabs->GetCurSel(), tab + 1 < tabs->GetItemCount() ? tab + 1 : 0) << "+ picked no next tab";
+    const int next = tab + 1 < tabs->GetItemCount() ? tab + 1 : 0;
+    EXPECT_EQ(tabs->GetCurSel(), next) << "+ picked no next tab";
     EXPECT_EQ(CWnd::FromHandle(::GetFocus()), page) << "the chart lost the keyboard";
+
+    // The main keyboard's "-" counts with Ctrl only.
+    constexpr UINT kMainMinus = 0xBD;
+    PressFocused(kMainMinus);
+    EXPECT_EQ(tabs->GetCurSel(), next) << "a bare - moved the panel's tabs";
+    {
+        const ScopedKeyState control(VK_CONTROL, true);
+        PressFocused(kMainMinus);
+    }
+    EXPECT_EQ(tabs->GetCurSel(), tab) << "Ctrl and - picked no previous tab";
 }
 
 }  // namespace rightpaneljourney
