@@ -328,7 +328,7 @@ void CGridFormulaEval::RunForNames(const std::vector<std::string>& names, const 
         if (!record) {
             record = model ? std::make_unique<StockCodeInfoEx>(*model) : std::make_unique<StockCodeInfoEx>();
             std::memset(record->longName, 0, sizeof record->longName);
-            std::memcpy(record->longName, name.data(), std::min(name.size(), sizeof record->longName));
+            std::memcpy(record->longName, name.data(), kx::TruncatedLength(name, sizeof record->longName));
         }
         records.push_back(record.get());
     }
