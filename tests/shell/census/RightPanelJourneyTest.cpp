@@ -25,6 +25,7 @@
 
 #include <kxplat/Input.h>
 #include <kxplat/ListBox.h>
+#include <kxplat/ListCtrl.h>
 #include <kxplat/MessageLoop.h>
 
 #include <gtest/gtest.h>
@@ -175,6 +176,12 @@ TEST_F(RightPanelJourney, ADoubleClickOnAHongKongBrokerShowsItsSeatInTheBrokerDi
     ASSERT_GE(seats->GetCurSel(), 0) << "no seat chosen";
     seats->GetText(seats->GetCurSel(), chosen);
     EXPECT_EQ(chosen, seat);
+    // The seat's queue entries arrive from the market.
+    auto* buys = static_cast<CListCtrl*>(dialog->GetDlgItem(IDC_BROKER_BUY_LIST));
+    auto* sells = static_cast<CListCtrl*>(dialog->GetDlgItem(IDC_BROKER_SELL_LIST));
+    ASSERT_TRUE(buys && sells);
+    EXPECT_TRUE(KxPumpMessagesUntil([&] { return buys->GetItemCount() + sells->GetItemCount() > 0; }, 5000))
+        << "the seat's queue entries did not come";
     KxPumpMessagesFor(300);
     kxshelltest::SaveWindowPicture(dialog->m_hWnd, "hk-broker-seat.png");
     dialog->SendMessage(WM_CLOSE);
