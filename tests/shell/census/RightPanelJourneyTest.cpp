@@ -1,6 +1,6 @@
 // The right panel of the chart pages as a user works it on the synthetic
 // market: a Hong Kong stock's broker queue opens the broker's seat, and the
-// keys of a K-line page reach the panel's table while it is the current one.
+// arrow and "+"/"-" keys of a chart page reach the panel's table and tabs.
 // Nothing of the program is replaced.
 #include "JourneyInput.h"
 #include "MarketProgram.h"
@@ -10,7 +10,6 @@
 
 #include <BrokerTable.h>
 #include <CutRBottom.h>
-#include <CutRMainManager.h>
 #include <CutStockTrend.h>
 #include <CutTechAnalysis.h>
 #include <DlgBrokerList.h>
