@@ -584,7 +584,8 @@ BOOL CKxGridCtrl::DrawCell(CDC* dc, int row, int col, RECT rect, BOOL erase, int
     if (sortHeading)
         textColor = ColorItem(sortColor, 0, 0).GetInverseColor();
 
-    const bool selectedFixed = !heading && col < m_nFixedCols && (item.nState & kCellSelected);
+    // Paper shows no selection: a filled row would hide its text.
+    const bool selectedFixed = !printing && !heading && col < m_nFixedCols && (item.nState & kCellSelected);
     if (selectedFixed) {
         FillInset(dc, rect, Color(kHighlightBack));
         textColor = Color(kHighlightText);

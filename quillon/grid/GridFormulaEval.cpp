@@ -2,8 +2,12 @@
 
 #include "FormulaLookups.h"
 
+#include <DataBuffer.h>
 #include <Expression.h>
 #include <ExpressionMap.h>
+#include <KxDataSource.h>
+#include <LocalDataFiles.h>
+#include <TradingSessions.h>
 #include <Value.h>
 #include <kxplat/Window.h>
 #include <kxplat/Text.h>
@@ -12,12 +16,14 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 namespace gridformula {
 
 constexpr int32_t kDefaultLineColour = 0xFFFFFF;
 constexpr int kStopPollMs = 20;
+constexpr int32_t kDataSourceFlags = 0x120000;
 
 UINT DownloadMessage()
 {
@@ -62,16 +68,22 @@ using namespace gridformula;
 
 CWorkerThread::~CWorkerThread() { CWorkerThread::Stop(); }
 
+bool CWorkerThread::KeepRunning() const
+{
+    int32_t* flag = m_pKeepRunning.load();
+    return !flag || std::atomic_ref<int32_t>(*flag).load() != 0;
+}
+
 int CWorkerThread::Stop()
 {
     if (!m_thread.joinable())
         return 1;
-    if (m_pKeepRunning)
-        *m_pKeepRunning = 0;
-    m_pKeepRunning = nullptr;
+    if (int32_t* flag = m_pKeepRunning.exchange(nullptr))
+        std::atomic_ref<int32_t>(*flag).store(0);
     m_stop = true;
     m_nState = kStopped;
     m_thread.join();
+    m_running = false;
     return 1;
 }
 
@@ -80,6 +92,7 @@ void CWorkerThread::Start(std::function<void()> work)
     Stop();
     m_stop = false;
     m_nState = kRunning;
+    m_running = true;
     m_thread = std::thread(std::move(work));
 }
 
@@ -93,7 +106,7 @@ bool CWorkerThread::WaitForStop(int milliseconds)
 
 // ---------------------------------------------------------------- evaluator
 
-CGridFormulaEval::CGridFormulaEval() = default;
+CGridFormulaEval::CGridFormulaEval() : m_pDataSource(std::make_unique<CKxDataSource>(nullptr, kDataSourceFlags)) {}
 
 CGridFormulaEval::~CGridFormulaEval()
 {
@@ -133,6 +146,7 @@ std::string CGridFormulaEval::FormatParameters(const CExpression* formula)
 BOOL CGridFormulaEval::LoadFormula(const std::string& name, int kind)
 {
     SetupLineColumns(nullptr);
+    m_RowCache.clear();
     if (name.empty() || (kind != 1 && kind != 2 && kind != 4 && kind != 8))
         return FALSE;
     m_Titles.nParam1 &= ~kTitleMissing;
@@ -179,6 +193,7 @@ void CGridFormulaEval::BindOutputLine(size_t i, CValue* variable, const CExpress
         m_Lines.push_back(std::make_unique<FormulaLine>());
     FormulaLine& line = *m_Lines[i];
     line.Release();
+    line.pDataSource = m_pDataSource.get();
     line.name.clear();
     line.style = 0;
     line.text.clear();
@@ -192,20 +207,58 @@ void CGridFormulaEval::BindOutputLine(size_t i, CValue* variable, const CExpress
         line.style &= ~kLineVisible;
 }
 
+void CGridFormulaEval::LoadStockSeries(const StockCode& code)
+{
+    StockRequestRecord record;
+    record.stock = code;
+    m_pDataSource->RemoveAllData();
+    m_pDataSource->SetStock(&record, 0);
+    const DataBuffer* history = RequestHistoryData(code);
+    if (history && history->Data() && history->Size() > 0)
+        m_pDataSource->SetData(history->Data(), history->Size(), 1, 1, 0, GetStockPriceUnit(&code),
+                               static_cast<int16_t>(GetCodeDecimals(&code)), kSeriesAll, false);
+}
+
+const std::vector<CValue*>* CGridFormulaEval::CompiledOutputs() const
+{
+    const CExpression* compiled = FindCompiledExpression(m_Titles.text1, m_Titles.nValue);
+    const CExpressionMap* variables = compiled ? compiled->GetVariables() : nullptr;
+    int16_t marked = 0;
+    if (variables)
+        CountOutputVariables(variables, &marked);
+    return marked > 0 ? variables->GetOrder() : nullptr;
+}
+
+void CGridFormulaEval::EvaluateOutput(FormulaLine& line, CValue* variable)
+{
+    const int32_t bars = m_pDataSource->GetBarCount();
+    line.FreeValues();
+    line.pDataSource = m_pDataSource.get();
+    if (bars > 0)
+        line.SetSize(bars, 0);
+    if (variable)
+        variable->Calc(&line, 0, bars, nullptr);
+}
+
 void CGridFormulaEval::Evaluate(const StockCodeInfo* stock, int valueIndex, int flags)
 {
+    if ((flags & kRunSingle) && stock)
+        LoadStockSeries(stock->code);
     if (flags & (kRunSingle | kRunFirst)) {
         m_nRowCounter = 0;
         OnLineResult(-1, nullptr, stock, nullptr, flags);
         if (m_Titles.nParam1 & kTitleMissing)
             LoadFormula(m_Titles.text1, m_Titles.nValue);
     }
+    // Without outputs the lines go; the table is still shown again below.
+    const std::vector<CValue*>* outputs = CompiledOutputs();
+    if (!outputs)
+        RemoveAllLines();
     int visible = 0;
-    for (size_t i = 0; i < m_Lines.size() && KeepRunning(); ++i) {
+    for (size_t i = 0; outputs && i < m_Lines.size() && i < outputs->size() && KeepRunning(); ++i) {
         FormulaLine& line = *m_Lines[i];
         line.nSelected = valueIndex;
-        if (m_evaluateOutput)
-            m_evaluateOutput(line, static_cast<int>(i), stock);
+        EvaluateOutput(line, (*outputs)[i]);
         if (line.HasStyle(kLineVisible))
             OnLineResult(visible++, &line, stock, &m_nRowCounter, flags);
     }
@@ -224,28 +277,64 @@ LRESULT CGridFormulaEval::SendProgress(int code, int total, int current)
     return m_pOwnerWnd->SendMessage(DownloadMessage(), 2, reinterpret_cast<LPARAM>(&progress));
 }
 
-void CGridFormulaEval::RunForStocks(const std::vector<StockCodeInfo*>& stocks)
+void CGridFormulaEval::OpenProgress()
 {
-    if (stocks.empty())
+    auto* flag = reinterpret_cast<int32_t*>(SendProgress(DownloadProgress::kOpen, -1, 0));
+    if (flag)
+        std::atomic_ref<int32_t>(*flag).store(1);
+    m_pKeepRunning = flag;
+}
+
+void CGridFormulaEval::RunList(size_t count, int total, int outputs,
+                               const std::function<const StockCodeInfo*(size_t)>& entry)
+{
+    if (count == 0)
         return;
-    m_pKeepRunning = reinterpret_cast<int32_t*>(SendProgress(DownloadProgress::kOpen, -1, 0));
-    if (m_pKeepRunning)
-        *m_pKeepRunning = 1;
-    const int total = static_cast<int>(stocks.size());
+    OpenProgress();
     SendProgress(DownloadProgress::kStep, total, 0);
-    int index = 0;
-    for (; index < total; ++index) {
+    size_t index = 0;
+    for (; index < count; ++index) {
         if (!KeepRunning() || (IsRunning() && WaitForStop(kStopPollMs)))
             break;
-        // A single stock is both the first and the last of its run.
+        // A single entry is both the first and the last of its run.
         int flags = kRunList;
         if (index == 0)
             flags |= kRunFirst;
-        if (index == total - 1)
+        if (index == count - 1)
             flags |= kRunLast;
-        Evaluate(stocks[index], 0, flags);
-        SendProgress(DownloadProgress::kStep, total, index);
+        Evaluate(entry(index), 0, flags);
+        SendProgress(DownloadProgress::kStep, total, static_cast<int>(index) * outputs);
     }
-    SendProgress(DownloadProgress::kClose, total, index);
+    SendProgress(DownloadProgress::kClose, total, static_cast<int>(index) * outputs);
     m_pKeepRunning = nullptr;
+    m_pDataSource->RemoveAllData();
+}
+
+void CGridFormulaEval::RunForStocks(const std::vector<StockCodeInfo*>& stocks)
+{
+    RunList(stocks.size(), static_cast<int>(stocks.size()), 1, [&](size_t i) {
+        LoadStockSeries(stocks[i]->code);
+        return stocks[i];
+    });
+}
+
+void CGridFormulaEval::RunForNames(const std::vector<std::string>& names, const StockCodeInfoEx* model)
+{
+    std::vector<const StockCodeInfoEx*> records;
+    for (const std::string& name : names) {
+        if (name.empty())
+            continue;
+        std::unique_ptr<StockCodeInfoEx>& record = m_RowCache[name];
+        if (!record) {
+            record = model ? std::make_unique<StockCodeInfoEx>(*model) : std::make_unique<StockCodeInfoEx>();
+            std::memset(record->longName, 0, sizeof record->longName);
+            std::memcpy(record->longName, name.data(), kx::TruncatedLength(name, sizeof record->longName));
+        }
+        records.push_back(record.get());
+    }
+    const CExpression* compiled = FindCompiledExpression(m_Titles.text1, m_Titles.nValue);
+    const CExpressionMap* variables = compiled ? compiled->GetVariables() : nullptr;
+    const int outputs = variables && variables->GetOrder() ? std::max<int>(1, int(variables->GetOrder()->size())) : 1;
+    RunList(records.size(), static_cast<int>(names.size()) * outputs, outputs,
+            [&](size_t i) -> const StockCodeInfo* { return records[i]; });
 }

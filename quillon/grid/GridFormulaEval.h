@@ -1,10 +1,12 @@
 // The indicator evaluator every report table carries: it keeps one output
-// line per output variable of a formula, turns the visible ones into table
+// line per output variable of a formula, evaluates them over the day series
+// of a stock in its own data source, turns the visible ones into table
 // columns and writes their values into the table. No path of the program
 // starts an evaluation yet; the table supplies the column side.
 #pragma once
 
 #include <FormulaLine.h>
+#include <MarketRecords.h>
 
 #include <kxplat/Types.h>
 
@@ -13,12 +15,13 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 class CExpression;
+class CKxDataSource;
 class CValue;
 class CWnd;
-class StockCodeInfo;
 
 // A worker thread with a stop request: the running code polls the stop
 // event and the caller's keep-running flag between steps.
@@ -32,17 +35,22 @@ public:
     // Clears the keep-running flag, signals the stop event and joins the
     // thread; 1.
     virtual int Stop();
-    bool IsRunning() const { return m_thread.joinable(); }
+    // Also asked by the running work itself, so not read from the thread object.
+    bool IsRunning() const { return m_running.load(); }
     // True when a stop was asked for within the wait.
     bool WaitForStop(int milliseconds);
     void Start(std::function<void()> work);
 
     enum State : int32_t { kIdle = 0, kRunning = 1, kStopped = 3 };
-    State m_nState = kIdle;
-    int32_t* m_pKeepRunning = nullptr;
+    std::atomic<State> m_nState{kIdle};
+    // The caller's keep-running flag, written by other threads: read and
+    // cleared only atomically.
+    std::atomic<int32_t*> m_pKeepRunning{nullptr};
+    bool KeepRunning() const;
 
 private:
     std::thread m_thread;
+    std::atomic<bool> m_running{false};
     std::atomic<bool> m_stop{false};
 };
 
@@ -71,8 +79,15 @@ public:
 
     virtual void SetupLineColumns(std::vector<FormulaLine*>* lines);
     virtual void OnLineResult(int index, FormulaLine* line, const StockCodeInfo* stock, int* rowCounter, int flags);
+    // With kRunSingle and a stock the data source first takes the stock's
+    // day series; the outputs are evaluated over what the source holds.
     virtual void Evaluate(const StockCodeInfo* stock, int valueIndex, int flags);
+    // One list evaluation per stock, each over the stock's day series.
     virtual void RunForStocks(const std::vector<StockCodeInfo*>& stocks);
+    // One list evaluation per non-empty name over the series the data
+    // source holds, its rows listed with a copy of the model record (zeros
+    // when null) that carries the name.
+    virtual void RunForNames(const std::vector<std::string>& names, const StockCodeInfoEx* model = nullptr);
 
     // Looks the formula up in the program's formula map and takes its
     // compiled outputs: 0 for an empty name, another kind than 1, 2, 4 or 8,
@@ -86,12 +101,17 @@ public:
     void RemoveLinesFrom(size_t n);
     void RemoveAllLines();
 
+    // The stock's day series from the local store go into the data source.
+    void LoadStockSeries(const StockCode& code);
+
     CWnd* m_pOwnerWnd = nullptr;
+    // The price series of the stock being evaluated (no parent, flags 0x120000).
+    std::unique_ptr<CKxDataSource> m_pDataSource;
     FigureTextSet m_Titles;
     std::vector<std::unique_ptr<FormulaLine>> m_Lines;
-    // How a line's values are computed (the formula engine's output
-    // evaluation); none leaves the values empty.
-    std::function<void(FormulaLine& line, int output, const StockCodeInfo* stock)> m_evaluateOutput;
+    // The records of the names listed since the last column setup, by name:
+    // the table's rows point at them until that setup deletes the rows.
+    std::unordered_map<std::string, std::unique_ptr<StockCodeInfoEx>> m_RowCache;
 
     // FigureTextSet::nParam1 bits.
     static constexpr int32_t kTitleMissing = 4096;
@@ -104,5 +124,12 @@ protected:
     std::vector<FormulaLine*> LinePointers() const;
     int m_nRowCounter = 0;
     LRESULT SendProgress(int code, int total, int current);
-    bool KeepRunning() const { return !m_pKeepRunning || *m_pKeepRunning != 0; }
+    // Opens the owner's progress display and takes its keep-running flag.
+    void OpenProgress();
+    // One list evaluation per entry, the stock entry(i) gives, with the
+    // progress of a run over total steps, outputs steps an entry.
+    void RunList(size_t count, int total, int outputs, const std::function<const StockCodeInfo*(size_t)>& entry);
+    // The compiled formula's output variables, or null.
+    const std::vector<CValue*>* CompiledOutputs() const;
+    void EvaluateOutput(FormulaLine& line, CValue* variable);
 };

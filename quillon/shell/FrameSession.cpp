@@ -23,6 +23,7 @@
 #include <CommConnection.h>
 #include <CompressedPacket.h>
 #include <DataInitThread.h>
+#include <DlgBrokerList.h>
 #include <HtmlLinks.h>
 #include <InfoBrowserServices.h>
 #include <InfoRightsText.h>
@@ -208,6 +209,9 @@ void CKxChildFrame::BroadcastAnswer(WPARAM wParam, CommNotify* notify, bool from
     if (CHisFrameWnd* history = GetHistoryFrame(FALSE))
         history->OnCommData(wParam, lParam);
     BroadcastToCommDataWindows(wParam, lParam);
+    // The broker seat dialog takes its seats' answers from the page frame.
+    if (CDlgBrokerList* brokers = CDlgBrokerList::Instance(); brokers && ::IsWindow(brokers->GetSafeHwnd()))
+        brokers->SendMessage(g_msgQuorCommData, wParam, lParam);
     // The pop-up browser keeps out of the receiver list, so that it sees each
     // answer once, whichever frame is current.
     ForwardCommData(lParam, fromQuoteConnection);

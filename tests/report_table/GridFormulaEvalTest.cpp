@@ -1,15 +1,19 @@
-#include "FormulaTestSupport.h"
+#include "BuiltinTestSupport.h"
 #include "GridTestFolder.h"
 #include "ReportTableSupport.h"
 
 #include <PublicData.h>
 #include <kxplat/MessageMap.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <utility>
 
 namespace {
 
-// Records the progress codes a run sends and lends it a keep-running flag.
+// Records the progress a run sends and lends it a keep-running flag, which
+// it clears at the step given.
 class ProgressOwner : public CWnd {
 public:
     ProgressOwner() { EXPECT_TRUE(CreateEx(0, nullptr, "progress", WS_POPUP, 0, 0, 10, 10, HWND(), 0)); }
@@ -19,20 +23,25 @@ public:
         if (message == RegisterWindowMessage("QUOR_DOWNLOADDATA_MSG") && wParam == 2) {
             const auto* progress = reinterpret_cast<const DownloadProgress*>(lParam);
             codes.push_back(progress->code);
+            steps.emplace_back(progress->total, progress->current);
+            if (progress->code == DownloadProgress::kStep && int(codes.size()) == stopAtMessage)
+                keepRunning = 0;
             return progress->code == DownloadProgress::kOpen ? reinterpret_cast<LRESULT>(&keepRunning) : 0;
         }
         return CWnd::WindowProc(message, wParam, lParam);
     }
     std::vector<int> codes;
+    std::vector<std::pair<int, int>> steps;  // total, current
     int32_t keepRunning = 0;
+    int stopAtMessage = -1;
 };
 
 // Formulas compiled by the real engine in the program's formula map.
-class GridFormulaEvalTest : public FormulaEngineTest {
+class GridFormulaEvalTest : public BuiltinTest {
 protected:
     void SetUp() override
     {
-        FormulaEngineTest::SetUp();
+        BuiltinTest::SetUp();
         m_savedFormulas = std::exchange(GetPublicData()->m_pFormulaMap, std::move(m_formulas));
         ResetReportFieldDictionary();
         CreateGridIn(table, host, 600, 300);
@@ -45,7 +54,7 @@ protected:
     {
         table.DestroyWindow();
         m_formulas = std::exchange(GetPublicData()->m_pFormulaMap, std::move(m_savedFormulas));
-        FormulaEngineTest::TearDown();
+        BuiltinTest::TearDown();
     }
 
     // The shared formula map now lives in the settings object.
@@ -62,6 +71,15 @@ protected:
         auto* value = new CNumericValue;
         value->SetValue(number);
         m_namedValues->SetAt(name, value);
+    }
+
+    // The day closes the evaluator's data source holds, as a stock's series.
+    static void UseCloses(CGridFormulaEval& eval, const std::vector<double>& closes)
+    {
+        CKxDataSource& source = *eval.m_pDataSource;
+        source.SetData(nullptr, int32_t(closes.size()), 1, 1, 0, 1, 0, kSeriesAll, false);
+        for (size_t i = 0; i < closes.size(); ++i)
+            source.GetSeries(kSeriesClose)[i].value = closes[i];
     }
 
     std::vector<int> Fields()
@@ -139,7 +157,6 @@ TEST_F(GridFormulaEvalTest, MissingFormulaIsLookedUpAgainAtTheNextRun)
     EXPECT_EQ(table.GetColumnInfoById(11324), nullptr);
 
     AddFormula("LATER", "FAST:OPEN;SLOW:CLOSE;");
-    table.m_evaluateOutput = [](FormulaLine&, int, const StockCodeInfo*) {};
     auto stock = MakeStock(0x1101, "600000");
     table.Evaluate(stock.get(), 0, kRunSingle);
     EXPECT_FALSE(table.m_Titles.nParam1 & CGridFormulaEval::kTitleMissing);
@@ -153,13 +170,98 @@ TEST_F(GridFormulaEvalTest, OneStockRunReportsProgressAndLeavesTheTableShown)
     ASSERT_TRUE(table.LoadFormula("X", 1));
     ProgressOwner owner;
     table.m_pOwnerWnd = &owner;
-    table.m_evaluateOutput = [&](FormulaLine&, int, const StockCodeInfo*) {};
     auto stock = MakeStock(0x1101, "600000");
     table.ShowWindow(SW_SHOW);
     table.RunForStocks({stock.get()});
     EXPECT_EQ(owner.codes, (std::vector<int>{0, 5, 5, 2}));
     EXPECT_TRUE(table.IsWindowVisible());
     EXPECT_EQ(owner.keepRunning, 1);
+}
+
+TEST_F(GridFormulaEvalTest, TheEvaluatorsMovingAverageIsTheFormulaEnginesOverTheSameSeries)
+{
+    const std::vector<double> closes = {10, 12, 11, 15, 14, 18, 17};
+    AddFormula("AVG", "M:MA(CLOSE,3);");
+    ASSERT_TRUE(table.LoadFormula("AVG", 1));
+    UseCloses(table, closes);
+    table.Evaluate(nullptr, 0, kRunSingle);
+
+    const FormulaLine* line = table.GetLine(0);
+    ASSERT_NE(line, nullptr);
+    ASSERT_EQ(line->count, int32_t(closes.size()));
+    const std::vector<double> engine = Series("MA(CLOSE,3)", table.m_pDataSource.get());
+    ASSERT_EQ(engine.size(), closes.size());
+    for (size_t i = 2; i < closes.size(); ++i)
+        EXPECT_DOUBLE_EQ(line->values[i].value, engine[i]) << i;
+    EXPECT_DOUBLE_EQ(line->values[6].value, (18.0 + 17 + 14) / 3);
+    // A single evaluation lists its values from the bottom: the newest first.
+    const int col = table.FindColumnById(11324);
+    ASSERT_GE(col, 0);
+    EXPECT_EQ(table.GetItemText(table.GetRowCount() - 1, col), line->FormatValue(line->values[0]));
+    EXPECT_EQ(table.GetItemText(table.GetFixedRowCount(), col), line->FormatValue(line->values[6]));
+}
+
+// A run over names lists each non-empty name's rows under a record of its
+// own that outlives the run, and the owner's flag stops it between names.
+TEST_F(GridFormulaEvalTest, ANamesRunListsEachNameAndStopsWhenItsFlagIsCleared)
+{
+    AddFormula("X", "A:CLOSE;");
+    ASSERT_TRUE(table.LoadFormula("X", 1));
+    UseCloses(table, {3, 4});
+    ProgressOwner owner;
+    table.m_pOwnerWnd = &owner;
+    table.RunForNames({"甲组", "", "乙组"});
+    EXPECT_EQ(owner.codes, (std::vector<int>{0, 5, 5, 5, 2}));
+    EXPECT_EQ(owner.steps[1], (std::pair{3, 0})) << "the total counts every name given";
+    EXPECT_EQ(owner.steps.back(), (std::pair{3, 2}));
+    ASSERT_EQ(table.m_RowCache.size(), 2u);
+    EXPECT_EQ(table.m_RowCache.at("乙组")->GetName(), "乙组");
+    EXPECT_EQ(table.m_pDataSource->GetSeries(kSeriesClose), nullptr) << "the run frees the series";
+
+    // The flag cleared at the first step: the second name is not evaluated.
+    ProgressOwner stopping;
+    stopping.stopAtMessage = 3;
+    table.m_pOwnerWnd = &stopping;
+    UseCloses(table, {3, 4});
+    table.RunForNames({"丙组", "丁组"});
+    EXPECT_EQ(stopping.codes, (std::vector<int>{0, 5, 5, 2}));
+    EXPECT_EQ(stopping.steps.back().second, 1);
+
+    // A new column setup deletes the rows and their records.
+    ASSERT_TRUE(table.LoadFormula("X", 1));
+    EXPECT_TRUE(table.m_RowCache.empty());
+}
+
+// An evaluator that only counts the lines its runs hand over.
+class CountingEval : public CGridFormulaEval {
+public:
+    void OnLineResult(int, FormulaLine* line, const StockCodeInfo*, int*, int) override
+    {
+        if (line)
+            ++lines;
+    }
+    std::atomic<int> lines{0};
+};
+
+// A run on the worker thread stops between two stocks when asked.
+TEST_F(GridFormulaEvalTest, ARunOnItsThreadStopsBetweenStocks)
+{
+    AddFormula("X", "A:CLOSE;");
+    CountingEval eval;
+    ASSERT_TRUE(eval.LoadFormula("X", 1));
+    std::vector<std::unique_ptr<StockCodeInfo>> owned;
+    std::vector<StockCodeInfo*> stocks;
+    for (int i = 0; i < 200; ++i) {
+        owned.push_back(MakeStock(0x1101, std::to_string(600000 + i)));
+        stocks.push_back(owned.back().get());
+    }
+    eval.Start([&] { eval.RunForStocks(stocks); });
+    while (eval.lines.load() < 2)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    eval.Stop();
+    EXPECT_FALSE(eval.IsRunning());
+    EXPECT_LT(eval.lines.load(), 200);
+    EXPECT_EQ(eval.m_nState.load(), CWorkerThread::kStopped);
 }
 
 }  // namespace
