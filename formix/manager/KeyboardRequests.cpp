@@ -77,8 +77,14 @@ LRESULT HandleKeyboardPlacement(CDlgFormulaMan& manager, ExpressRequest& request
         }
     }
     wizard.ShowKeyboard(SW_SHOW);
-    if (const auto* text = static_cast<const char*>(request.pObject))
-        for (; *text; ++text)
-            wizard.OnWizardChar(UINT(uint8_t(*text)), &wizard.List());
+    const auto* text = static_cast<const char*>(request.pObject);
+    if (!text || !*text) {
+        // Opened empty: the last search goes and the typing starts afresh.
+        wizard.InputLine().SetWindowText("");
+        wizard.InputLine().SetFocus();
+        return 1;
+    }
+    for (; *text; ++text)
+        wizard.OnWizardChar(UINT(uint8_t(*text)), &wizard.List());
     return 1;
 }

@@ -1,0 +1,420 @@
+// A new user's first steps with formulas, alarms and blocks, through the
+// program's own start-up against the synthetic market with a fresh
+// installation's formula set: the menus, keys, clicks and typed text of a
+// user, on the windows the program and the formula library open.
+#include "FrameTestSupport.h"
+#include "JourneyInput.h"
+#include "MarketProgram.h"
+
+#include <GuiTestSupport.h>
+
+#include <BlockResources.h>
+#include <KxGridTable.h>
+#include <ModalLoopDriver.h>
+#include <PublicData.h>
+#include <SysPath.h>
+#include <ViewCutPage.h>
+
+#include <kxplat/CommonDialog.h>
+#include <kxplat/FileSystem.h>
+#include <kxplat/ListCtrl.h>
+#include <kxplat/MessageLoop.h>
+#include <kxplat/TreeCtrl.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QScreen>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace newuserjourney {
+
+// The four trees of a fresh installation, as the build wrote them.
+bool InstallFreshFormulaSet()
+{
+    const std::string settings = GetSysPath(SysPathSetting);
+    if (!kx::CreateFolderChain(settings))
+        return false;
+    for (const char* tree : {"技术指标", "条件选股", "交易系统", "五彩Ｋ线"})
+        if (!kx::CopyFilePath(kx::GetProgramFolder() + "defaults\\Setting\\" + tree + ".exp", settings + tree + ".exp",
+                              false))
+            return false;
+    return true;
+}
+
+CWnd* Active() { return CWnd::FromHandle(::GetActiveWindow()); }
+
+// The window lies on the screen's work area.
+void ExpectOnWorkArea(CWnd* window, const char* what)
+{
+    ASSERT_NE(window, nullptr) << what;
+    CRect rect;
+    window->GetWindowRect(&rect);
+    const QRect area = QApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(area.contains(QRect(rect.left, rect.top, rect.Width(), rect.Height())))
+        << what << " lies at " << rect.left << "," << rect.top << " " << rect.Width() << "x" << rect.Height();
+}
+
+// A click at the middle of the control, delivered where the mouse is:
+// whichever window lies on top there gets it.
+void ClickAt(CWnd& dialog, int id)
+{
+    CWnd* control = dialog.GetDlgItem(id);
+    ASSERT_NE(control, nullptr) << "no control " << id;
+    CRect rect;
+    control->GetWindowRect(&rect);
+    dialog.ScreenToClient(&rect);
+    kxtest::Click(dialog.m_hWnd, rect.CenterPoint());
+    KxPumpMessagesFor(50);
+}
+
+// The first tree among the window's descendants.
+CTreeCtrl* TreeIn(CWnd* window)
+{
+    for (CWnd* child = window ? window->GetWindow(GW_CHILD) : nullptr; child; child = child->GetNextWindow()) {
+        if (auto* tree = dynamic_cast<CTreeCtrl*>(child); tree && child->IsWindowVisible())
+            return tree;
+        if (CTreeCtrl* inner = TreeIn(child))
+            return inner;
+    }
+    return nullptr;
+}
+
+std::vector<std::string> ItemTexts(CTreeCtrl& tree, HTREEITEM first)
+{
+    std::vector<std::string> texts;
+    for (HTREEITEM item = first; item; item = tree.GetNextSiblingItem(item))
+        texts.push_back(tree.GetItemText(item));
+    return texts;
+}
+
+HTREEITEM ItemStarting(CTreeCtrl& tree, HTREEITEM first, const std::string& text)
+{
+    for (HTREEITEM item = first; item; item = tree.GetNextSiblingItem(item))
+        if (tree.GetItemText(item).rfind(text, 0) == 0)
+            return item;
+    return HTREEITEM();
+}
+
+// A click on the item, as the mouse picks it: the press runs the tree's
+// drag loop, which the release, already queued, ends.
+void ClickItem(CTreeCtrl& tree, HTREEITEM item)
+{
+    tree.EnsureVisible(item);
+    CRect rect;
+    ASSERT_TRUE(tree.GetItemRect(item, &rect, TRUE));
+    const LPARAM at = MAKELPARAM(rect.CenterPoint().x, rect.CenterPoint().y);
+    tree.PostMessage(WM_LBUTTONUP, 0, at);
+    tree.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    KxPumpMessagesFor(50);
+}
+
+// The group picked and opened with the right arrow; its children's texts.
+std::vector<std::string> OpenGroup(CTreeCtrl& tree, HTREEITEM group)
+{
+    ClickItem(tree, group);
+    kxtest::PressKey(tree.m_hWnd, VK_RIGHT);
+    KxPumpMessagesFor(50);
+    return ItemTexts(tree, tree.GetChildItem(group));
+}
+
+// A key as the keyboard sends it to the label edit that holds the focus.
+void PressInLabelEdit(Qt::Key key, const char* text)
+{
+    QWidget* edit = QApplication::focusWidget();
+    ASSERT_NE(edit, nullptr) << "nothing holds the keyboard";
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent event(type, key, Qt::NoModifier, QString::fromLatin1(text));
+        QCoreApplication::sendEvent(edit, &event);
+    }
+}
+
+CKxGridTable* StartTable() { return kxshelltest::TableOf(kxshelltest::ActiveCutPage()); }
+
+// A click on the start page's first row, which highlights it; its code,
+// empty without one.
+std::string HighlightFirstRow()
+{
+    CKxGridTable* grid = nullptr;
+    const bool listed = KxPumpMessagesUntil(
+        [&] {
+            grid = StartTable();
+            return grid && grid->GetRowCount() > grid->GetFixedRowCount() &&
+                   grid->GetStockCell(grid->GetFixedRowCount());
+        },
+        20000);
+    RECT cell{};
+    if (!listed || !grid->GetCellRect(grid->GetFixedRowCount(), grid->GetFixedColumnCount(), &cell))
+        return {};
+    kxshelltest::Click(grid, cell);
+    return grid->GetStockCell(grid->GetFixedRowCount())->code.GetCodeString();
+}
+
+// Ctrl and a letter, as the keyboard sends them to the start page's table.
+void PressWithControl(UINT letter)
+{
+    const HWND focus = StartTable()->m_hWnd;
+    kxtest::KeyDown(focus, VK_CONTROL);
+    kxtest::PressKey(focus, letter);
+    kxtest::KeyUp(focus, VK_CONTROL);
+}
+
+// The user's blocks of a run go with it, as they came.
+struct BlockFolderCleared {
+    BlockFolderCleared() { kx::RemoveFolderTree(GetSysPath(SysPathBlock)); }
+    ~BlockFolderCleared() { kx::RemoveFolderTree(GetSysPath(SysPathBlock)); }
+};
+
+class NewUserJourney : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(installed);
+        ASSERT_NE(program.StartPage(), nullptr) << "the program did not log in";
+    }
+
+    kxshelltest::ProgramFolderReset folder;
+    const BlockFolderCleared blocks;
+    const bool installed = InstallFreshFormulaSet();
+    std::vector<std::string> boxes;
+    KxCommonDialogHookScope answers{[this](KxCommonDialogRequest& request) {
+        boxes.push_back(request.text);
+        return IDOK;
+    }};
+    kxshelltest::MarketProgram program{kxshelltest::MarketProgram::Folder::Callers};
+};
+
+CWnd* BlockDialog()
+{
+    CWnd* active = Active();
+    return active && active->GetDlgItem(IDC_NEW_BLOCK) && active->GetDlgItem(IDC_BLOCK_LIST) ? active : nullptr;
+}
+
+CWnd* NewNameDialog()
+{
+    CWnd* active = Active();
+    return active && active->GetDlgItem(IDC_NEW_NAME_EDIT) && !active->GetDlgItem(IDC_NEW_BLOCK) ? active : nullptr;
+}
+
+int BlockRow(CListCtrl& blocks, const std::string& name)
+{
+    for (int row = 0; row < blocks.GetItemCount(); ++row)
+        if (blocks.GetItemText(row, 0) == name)
+            return row;
+    return -1;
+}
+
+void ClickBlockRow(CListCtrl& blocks, int row)
+{
+    CRect rect;
+    ASSERT_TRUE(blocks.GetItemRect(row, &rect, LVIR_LABEL));
+    kxtest::Click(blocks.m_hWnd, rect.CenterPoint());
+    KxPumpMessagesFor(50);
+}
+
+std::vector<std::string> BlockCodes(const std::string& block)
+{
+    std::vector<StockCodeInfo*> stocks;
+    GetPublicData()->LoadBlockFile(&stocks, block.c_str(), false, nullptr, nullptr, nullptr);
+    std::vector<std::string> codes;
+    for (const StockCodeInfo* stock : stocks)
+        if (stock)
+            codes.push_back(stock->code.GetCodeString());
+    return codes;
+}
+
+// Ctrl+Z on a highlighted row: 新建板块 asks for the name with the block
+// table's own prompt, preset and selected, and takes typed Chinese; the new
+// block MYBLK, chosen with 确定, receives the row. Then 板块改名 ended with
+// Enter renames the block and leaves the dialog open.
+TEST_F(NewUserJourney, CtrlZPutsTheHighlightedRowIntoANewBlockThatEnterRenames)
+{
+    const std::string code = HighlightFirstRow();
+    ASSERT_FALSE(code.empty()) << "the start page lists nothing";
+    struct Prompt {
+        std::string caption, text, preset, typed;
+        int selectedFrom = -1, selectedTo = -1;
+    } prompt;
+    {
+        kxtest::ModalLoopDriver blocks(
+            [] { return BlockDialog() != nullptr; },
+            [&] {
+                CWnd& dialog = *BlockDialog();
+                ExpectOnWorkArea(&dialog, "添加到板块");
+                kxtest::ModalLoopDriver name(
+                    [] { return NewNameDialog() != nullptr; },
+                    [&] {
+                        CWnd& asked = *NewNameDialog();
+                        ExpectOnWorkArea(&asked, "新建板块");
+                        asked.GetWindowText(prompt.caption);
+                        for (CWnd* child = asked.GetWindow(GW_CHILD); child; child = child->GetNextWindow()) {
+                            std::string text;
+                            child->GetWindowText(text);
+                            if (text.find("名称") != std::string::npos)
+                                prompt.text = text;
+                        }
+                        auto* edit = static_cast<CEdit*>(asked.GetDlgItem(IDC_NEW_NAME_EDIT));
+                        edit->GetWindowText(prompt.preset);
+                        edit->GetSel(prompt.selectedFrom, prompt.selectedTo);
+                        kxtest::CommitText(edit->m_hWnd, reinterpret_cast<const char*>(u8"测试"));
+                        edit->GetWindowText(prompt.typed);
+                        kxshelltest::SaveWindowPicture(asked.m_hWnd, "new-block-name.png");
+                        edit->SetSel(0, -1);
+                        kxshelltest::Type("MYBLK");
+                        ClickAt(asked, IDOK);
+                    });
+                ClickAt(dialog, IDC_NEW_BLOCK);
+                EXPECT_TRUE(name.Acted()) << "新建板块 asked for no name";
+                auto& list = *static_cast<CListCtrl*>(dialog.GetDlgItem(IDC_BLOCK_LIST));
+                const int row = BlockRow(list, "MYBLK");
+                ASSERT_GE(row, 0) << "the new block is not listed";
+                // The new block stands selected: 确定 puts the row into it.
+                EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), row);
+                ClickAt(dialog, IDOK);
+            });
+        PressWithControl('Z');
+        ASSERT_TRUE(blocks.Acted()) << "Ctrl+Z opened no block dialog";
+    }
+    EXPECT_EQ(prompt.caption, "新建板块");
+    EXPECT_EQ(prompt.text, "请输入新的名称：");
+    EXPECT_EQ(prompt.preset, "板块");
+    EXPECT_EQ(prompt.selectedFrom, 0);
+    EXPECT_EQ(prompt.selectedTo, int(std::string("板块").size()));
+    EXPECT_EQ(prompt.typed, "测试");
+    EXPECT_TRUE(KxPumpMessagesUntil([&code] { return BlockCodes("MYBLK") == std::vector<std::string>{code}; }, 3000))
+        << "MYBLK did not receive the row";
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+
+    bool stayed = false;
+    std::vector<std::string> names;
+    kxtest::ModalLoopDriver rename(
+        [] { return BlockDialog() != nullptr; },
+        [&] {
+            CWnd& dialog = *BlockDialog();
+            auto& list = *static_cast<CListCtrl*>(dialog.GetDlgItem(IDC_BLOCK_LIST));
+            const int row = BlockRow(list, "MYBLK");
+            ASSERT_GE(row, 0);
+            ClickBlockRow(list, row);
+            ClickAt(dialog, IDC_RENAME_BLOCK);
+            ASSERT_TRUE(KxPumpMessagesUntil([&list] { return list.GetEditControl() != nullptr; }, 2000))
+                << "板块改名 opened no edit";
+            for (const auto& [key, text] : {std::pair{Qt::Key_End, ""}, {Qt::Key_2, "2"}, {Qt::Key_Return, "\r"}})
+                PressInLabelEdit(key, text);
+            KxPumpMessagesFor(100);
+            stayed = BlockDialog() == &dialog && dialog.IsWindowVisible();
+            for (int i = 0; i < list.GetItemCount(); ++i)
+                names.push_back(list.GetItemText(i, 0));
+            ClickAt(dialog, IDCANCEL);
+        });
+    PressWithControl('Z');
+    ASSERT_TRUE(rename.Acted()) << "Ctrl+Z opened no block dialog";
+    EXPECT_TRUE(stayed) << "Enter closed the dialog";
+    EXPECT_NE(std::find(names.begin(), names.end(), "MYBLK2"), names.end());
+    EXPECT_EQ(BlockCodes("MYBLK2"), std::vector<std::string>{code});
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
+// Ctrl+I on the report: the indicator choice opens on the work area, and a
+// click on the middle of 确定 closes it.
+TEST_F(NewUserJourney, TheIndicatorChoiceClosesOnAClickOnTheMiddleOfItsOkButton)
+{
+    ASSERT_FALSE(HighlightFirstRow().empty()) << "the start page lists nothing";
+    HWND shown = HWND();
+    kxtest::ModalLoopDriver choice([] { return kxshelltest::ActivePicker() != nullptr; },
+                                   [&] {
+                                       CWnd& picker = *kxshelltest::ActivePicker();
+                                       shown = picker.m_hWnd;
+                                       ExpectOnWorkArea(&picker, "选择指标");
+                                       ClickAt(picker, IDOK);
+                                       if (::IsWindow(shown) && ::IsWindowVisible(shown))
+                                           picker.SendMessage(WM_COMMAND, IDCANCEL);  // only to end the loop
+                                   });
+    PressWithControl('I');
+    ASSERT_TRUE(choice.Acted()) << "Ctrl+I opened no indicator choice";
+    EXPECT_FALSE(::IsWindow(shown) && ::IsWindowVisible(shown)) << "确定 did not close it";
+}
+
+constexpr int kNewCondition = 1014, kConditionList = 1349;
+// The condition editor's controls.
+constexpr int kAddStock = 1014, kStocks = 1335, kWatchBlock = 1521, kBlocks = 1405;
+
+CWnd* AlarmManager()
+{
+    CWnd* active = Active();
+    return active && active->GetDlgItem(1529) && active->GetDlgItem(kConditionList) ? active : nullptr;
+}
+
+CWnd* ConditionEditor() { return kxshelltest::ActiveWindowTitled("预警条件设定"); }
+
+// 预警系统→新增条件: the condition tree holds the shipped conditions and
+// trading systems and 组合条件; a condition picked, 加入 opens the keyboard
+// wizard empty, a typed code joins the watched stocks and 确定 adds the
+// condition. 监控板块 on the empty 自选板块 says nothing.
+TEST_F(NewUserJourney, TheAlarmConditionEditorOffersTheShippedConditionsAndAddsATypedStock)
+{
+    const std::string code = HighlightFirstRow();
+    ASSERT_FALSE(code.empty()) << "the start page lists nothing";
+    std::vector<std::string> roots, conditions, watched;
+    std::string wizardText = "?";
+    kxtest::ModalLoopDriver editor(
+        [] { return ConditionEditor() != nullptr; },
+        [&] {
+            CWnd& dialog = *ConditionEditor();
+            ExpectOnWorkArea(&dialog, "预警条件设定");
+            CTreeCtrl* tree = TreeIn(&dialog);
+            ASSERT_NE(tree, nullptr) << "no condition tree";
+            roots = ItemTexts(*tree, tree->GetRootItem());
+            const HTREEITEM group = ItemStarting(*tree, tree->GetRootItem(), "条件选股");
+            ASSERT_TRUE(group);
+            conditions = OpenGroup(*tree, group);
+            const HTREEITEM cross = ItemStarting(*tree, tree->GetChildItem(group), "JXJC");
+            ASSERT_TRUE(cross) << "no JXJC";
+            ClickItem(*tree, cross);
+            ClickAt(dialog, kAddStock);
+            ASSERT_TRUE(KxPumpMessagesUntil([] { return kxshelltest::WizardList() != nullptr; }, 3000))
+                << "加入 opened no keyboard wizard";
+            CWnd::FromHandle(::GetFocus())->GetWindowText(wizardText);
+            kxshelltest::TypeAndConfirm(code);
+            auto& stocks = *static_cast<CListCtrl*>(dialog.GetDlgItem(kStocks));
+            KxPumpMessagesUntil([&stocks] { return stocks.GetItemCount() > 0; }, 3000);
+            for (int row = 0; row < stocks.GetItemCount(); ++row)
+                watched.push_back(stocks.GetItemText(row, 0));
+            kxshelltest::SaveWindowPicture(dialog.m_hWnd, "alarm-condition-editor.png");
+            ClickAt(dialog, IDOK);
+        });
+    ASSERT_TRUE(kxshelltest::ChooseFromMenuBar({"功能", "预警系统"}));
+    ASSERT_TRUE(KxPumpMessagesUntil([] { return AlarmManager() != nullptr; }, 10000)) << "预警系统 did not open";
+    CWnd& manager = *AlarmManager();
+    ExpectOnWorkArea(&manager, "预警");
+    auto& list = *static_cast<CListCtrl*>(manager.GetDlgItem(kConditionList));
+    const int before = list.GetItemCount();
+    ClickAt(manager, kNewCondition);
+    ASSERT_TRUE(editor.Acted()) << "新增条件 opened no condition editor";
+    EXPECT_EQ(roots, (std::vector<std::string>{"条件选股", "交易系统", "组合条件"}));
+    EXPECT_EQ(conditions, (std::vector<std::string>{"CXG-创新高", "FLSZ-放量上涨", "JXJC-均线金叉"}));
+    EXPECT_EQ(wizardText, "");
+    EXPECT_EQ(watched, std::vector<std::string>{code});
+    EXPECT_EQ(list.GetItemCount(), before + 1) << "确定 added no condition";
+
+    bool blockShown = false;
+    kxtest::ModalLoopDriver block([] { return ConditionEditor() != nullptr; },
+                                  [&] {
+                                      CWnd& dialog = *ConditionEditor();
+                                      ClickAt(dialog, kWatchBlock);
+                                      auto& names = *static_cast<CComboBox*>(dialog.GetDlgItem(kBlocks));
+                                      blockShown = names.IsWindowEnabled() && names.GetCurSel() >= 0;
+                                      ClickAt(dialog, IDCANCEL);
+                                  });
+    ClickAt(manager, kNewCondition);
+    ASSERT_TRUE(block.Acted());
+    EXPECT_TRUE(blockShown) << "监控板块 offered no block";
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    ClickAt(manager, IDCANCEL);
+}
+
+}  // namespace newuserjourney
