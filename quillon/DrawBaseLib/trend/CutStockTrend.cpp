@@ -166,6 +166,8 @@ void CCutStockTrend::CreateFigures(CKxView* view)
     auto* price = new CDrawTStockTrend(empty, nullptr, 0);
     price->SetScaleState(&m_scale);
     price->SetTitleOwner(this);
+    if (view && view->IsSubKind(2))
+        price->SetName("[历史分时走势]");
     m_figures[kPriceFigure] = price;
     m_figures[kVolumeFigure] = new CDrawTVolume(empty, nullptr, kTimeAxisFlags);
     m_figures[kRatioFigure] = new CDrawTVolumeRatio(empty, nullptr);

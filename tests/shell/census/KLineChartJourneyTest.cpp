@@ -6,6 +6,7 @@
 #include "LoggedInProgram.h"
 #include "MarketProgram.h"
 
+#include <FrameTestSupport.h>
 #include <GuiTestSupport.h>
 #include <ModalLoopDriver.h>
 
@@ -14,14 +15,19 @@
 #include <FigurePainter.h>
 #include <KxChildFrame.h>
 #include <KxGridTable.h>
+#include <MoveCost.h>
 #include <PublicData.h>
+#include <TabRight.h>
 #include <SysPath.h>
 #include <ViewCutPage.h>
+#include <ViewRight.h>
 
 #include <kxplat/FileSystem.h>
 #include <kxplat/Input.h>
 #include <kxplat/MessageLoop.h>
 #include <kxplat/Profile.h>
+
+#include <Qt>
 
 #include <gtest/gtest.h>
 
@@ -32,6 +38,8 @@ namespace klinejourney {
 using kxshelltest::ActiveCutPage;
 using kxshelltest::Press;
 using kxshelltest::TableOf;
+
+constexpr int kCostTable = 40008;
 
 CCutTechAnalysis* KLineOf(CViewCutPage* page)
 {
@@ -199,6 +207,88 @@ TEST_F(KLineChartJourney, TheTitleButtonsCloseAPaneAndThePickersFormulaReplacesO
     ASSERT_NE(volume, nullptr);
     ASSERT_NE(volume->GetIndicator(), nullptr) << "the minute chart's volume figure took no formula";
     EXPECT_TRUE(volume->GetIndicator()->UsesFormula(rsi));
+}
+
+// A right drag along the time axis over several bars selects them, and the
+// release opens the range menu. The moves and the release come queued, as
+// the windowing system brings them while the chart tracks the drag.
+TEST_F(KLineChartJourney, ARightDragAlongTheTimeAxisSelectsBarsAndOpensTheRangeMenu)
+{
+    CDrawTechKLine* axis = chart->GetAxisFigure();
+    ASSERT_TRUE(axis && axis->GetPainter());
+    const RECT plot = axis->GetPainter()->GetPlotRect();
+    const int y = axis->Rect().bottom - axis->GetPainter()->m_margins[3] / 2;
+    const CPoint from(plot.left + (plot.right - plot.left) / 4, y);
+    const CPoint to(plot.left + (plot.right - plot.left) / 2, y);
+    std::vector<std::string> items;
+    kxframetest::WhenPopupOpens([&items](QMenu* menu) {
+        for (const kxframetest::ShownItem& item : kxframetest::ShownItems(menu))
+            if (!item.text.empty())
+                items.push_back(item.text);
+        kxframetest::PressMenuKeys({Qt::Key_Escape});
+    });
+    kxtest::ModalLoopDriver drag([] { return ::GetCapture() != HWND(); },
+                                 [&] {
+                                     for (int step = 1; step <= 4; ++step)
+                                         kxtest::QueueMouseMove(page->m_hWnd, from + CSize((to.x - from.x) * step / 4, 0));
+                                     kxtest::QueueMouseUp(page->m_hWnd, to, MK_RBUTTON);
+                                 });
+    kxtest::MouseMove(page->m_hWnd, from);
+    kxtest::MouseDown(page->m_hWnd, from, MK_RBUTTON);
+    KxPumpMessagesFor(300);
+    ASSERT_TRUE(drag.Acted()) << "the press on the time axis tracked no drag";
+    EXPECT_GT(axis->GetSelection().first, 5.0f) << "the drag selected no bars";
+    ASSERT_EQ(items.size(), 3u) << "the release opened no range menu";
+    EXPECT_EQ(items[0].rfind("放大", 0), 0u) << items[0];
+    EXPECT_EQ(items[1].rfind("阶段统计", 0), 0u) << items[1];
+    EXPECT_EQ(items[2].rfind("区间数据复制", 0), 0u) << items[2];
+}
+
+// The right panel's 成 tab shows the cost pane, which draws the K-line
+// chart's bars: after F5 (the minute chart) and Esc (the start page) it is
+// painted again, and on the next K-line chart it draws that chart's
+// distribution, never the bars of the chart that went.
+TEST_F(KLineChartJourney, TheCostPaneDrawsTheShownChartsDistributionAfterF5AndEsc)
+{
+    CViewRight* panel = kxshelltest::RightPanel();
+    ASSERT_NE(panel, nullptr);
+    CTabRight* tabs = panel->GetTabStrip();
+    ASSERT_NE(tabs, nullptr);
+    tabs->UpdateWindow();
+    const int costTab = tabs->FindItemByText("成");
+    ASSERT_GE(costTab, 0) << "no 成 tab";
+    kxshelltest::Click(tabs, tabs->GetItem(costTab)->Rect);
+    const auto costPane = [] {
+        CViewCutPage* shown = ActiveCutPage();
+        return shown ? dynamic_cast<CDrawTechKLine*>(shown->GetLinkedRightTable(kCostTable)) : nullptr;
+    };
+    ASSERT_TRUE(KxPumpMessagesUntil([&] { return costPane() != nullptr; }, 10000)) << "成 showed no cost pane";
+
+    Press(page, VK_F5);
+    ASSERT_TRUE(KxPumpMessagesUntil([] { return MinuteChartOf(ActiveCutPage()) != nullptr; }, 10000))
+        << "F5 opened no minute chart";
+    // Esc goes back to the start page; another security's K-line follows.
+    Press(ActiveCutPage(), VK_ESCAPE);
+    CKxGridTable* report = nullptr;
+    ASSERT_TRUE(KxPumpMessagesUntil([&] { return (report = TableOf(ActiveCutPage())) != nullptr; }, 10000))
+        << "Esc went back to no report";
+    panel->RedrawWindow();
+    panel->UpdateWindow();
+    CCutTechAnalysis* shown = KLineFromStartPageRow(*report, 1);
+    ASSERT_NE(shown, nullptr);
+    // The pane is painted again; the distribution is the shown chart's.
+    GetMoveCostState().valid = 0;
+    Press(ActiveCutPage(), VK_LEFT);
+    ASSERT_TRUE(KxPumpMessagesUntil([] { return GetMoveCostState().valid != 0; }, 5000))
+        << "no cost distribution was computed";
+    panel->RedrawWindow();
+    ActiveCutPage()->UpdateWindow();
+    panel->UpdateWindow();
+    CDrawTechKLine* cost = costPane();
+    ASSERT_NE(cost, nullptr) << "the cost pane went";
+    EXPECT_EQ(cost->GetCut(), static_cast<IKLineCut*>(shown)) << "the cost pane draws another chart's bars";
+    EXPECT_EQ(cost->GetDataList(), shown->Stocks().front().get());
+    kxshelltest::SaveWindowPicture(program.Program().Main()->m_hWnd, "kline-cost-pane-after-f5-esc.png");
 }
 
 // A K-line page opens with the pane layout the settings file kept from the
