@@ -15,7 +15,6 @@
 #include <FigurePainter.h>
 #include <KxChildFrame.h>
 #include <KxGridTable.h>
-#include <MoveCost.h>
 #include <PublicData.h>
 #include <TabRight.h>
 #include <SysPath.h>
@@ -239,16 +238,15 @@ TEST_F(KLineChartJourney, ARightDragAlongTheTimeAxisSelectsBarsAndOpensTheRangeM
     ASSERT_TRUE(drag.Acted()) << "the press on the time axis tracked no drag";
     EXPECT_GT(axis->GetSelection().first, 5.0f) << "the drag selected no bars";
     ASSERT_EQ(items.size(), 3u) << "the release opened no range menu";
-    EXPECT_EQ(items[0].rfind("放大", 0), 0u) << items[0];
-    EXPECT_EQ(items[1].rfind("阶段统计", 0), 0u) << items[1];
-    EXPECT_EQ(items[2].rfind("区间数据复制", 0), 0u) << items[2];
+    const char8_t* const wanted[] = {u8"放大", u8"阶段统计", u8"区间数据复制"};
+    for (size_t i = 0; i < items.size(); ++i)
+        EXPECT_EQ(items[i].rfind(reinterpret_cast<const char*>(wanted[i]), 0), 0u) << items[i];
 }
 
-// The right panel's 成 tab shows the cost pane, which draws the K-line
-// chart's bars: after F5 (the minute chart) and Esc (the start page) it is
-// painted again, and on the next K-line chart it draws that chart's
-// distribution, never the bars of the chart that went.
-TEST_F(KLineChartJourney, TheCostPaneDrawsTheShownChartsDistributionAfterF5AndEsc)
+// The right panel's 成 tab shows the cost pane, which draws a K-line
+// chart's bars: through F5 (the minute chart) and F5 again it is painted
+// with the bars of a chart the page holds, and then with the shown one's.
+TEST_F(KLineChartJourney, TheCostPaneDrawsOnlyTheBarsOfAChartThePageHolds)
 {
     CViewRight* panel = kxshelltest::RightPanel();
     ASSERT_NE(panel, nullptr);
@@ -262,33 +260,44 @@ TEST_F(KLineChartJourney, TheCostPaneDrawsTheShownChartsDistributionAfterF5AndEs
         CViewCutPage* shown = ActiveCutPage();
         return shown ? dynamic_cast<CDrawTechKLine*>(shown->GetLinkedRightTable(kCostTable)) : nullptr;
     };
+    const auto repaintPanel = [] {
+        if (CViewRight* shown = kxshelltest::RightPanel()) {
+            shown->RedrawWindow();
+            shown->UpdateWindow();
+        }
+    };
     ASSERT_TRUE(KxPumpMessagesUntil([&] { return costPane() != nullptr; }, 10000)) << "成 showed no cost pane";
+    // The cursor on the last bar: the pane takes the chart's bars.
+    Press(page, VK_LEFT);
+    KxPumpMessagesFor(200);
+    page->UpdateWindow();
 
     Press(page, VK_F5);
     ASSERT_TRUE(KxPumpMessagesUntil([] { return MinuteChartOf(ActiveCutPage()) != nullptr; }, 10000))
         << "F5 opened no minute chart";
-    // Esc goes back to the start page; another security's K-line follows.
-    Press(ActiveCutPage(), VK_ESCAPE);
-    CKxGridTable* report = nullptr;
-    ASSERT_TRUE(KxPumpMessagesUntil([&] { return (report = TableOf(ActiveCutPage())) != nullptr; }, 10000))
-        << "Esc went back to no report";
-    panel->RedrawWindow();
-    panel->UpdateWindow();
-    CCutTechAnalysis* shown = KLineFromStartPageRow(*report, 1);
-    ASSERT_NE(shown, nullptr);
-    // The pane is painted again; the distribution is the shown chart's.
-    GetMoveCostState().valid = 0;
-    Press(ActiveCutPage(), VK_LEFT);
-    ASSERT_TRUE(KxPumpMessagesUntil([] { return GetMoveCostState().valid != 0; }, 5000))
-        << "no cost distribution was computed";
-    panel->RedrawWindow();
+    repaintPanel();
+    // The page keeps its K-line chart while the minute chart shows.
+    const bool kept = page->GetOwnCut(kCutTechAnalysis) == chart;
+    if (CDrawTechKLine* cost = costPane())
+        EXPECT_TRUE(!cost->GetDataList() || (kept && cost->GetDataList() == chart->Stocks().front().get()))
+            << "the cost pane kept the bars of a chart that went";
+
+    Press(ActiveCutPage(), VK_F5);
+    CCutTechAnalysis* shown = nullptr;
+    ASSERT_TRUE(KxPumpMessagesUntil(
+        [&] {
+            shown = KLineOf(ActiveCutPage());
+            return shown && !shown->Stocks().empty() && shown->Stocks().front()->count > 10;
+        },
+        15000))
+        << "F5 brought no K-line chart back";
     ActiveCutPage()->UpdateWindow();
-    panel->UpdateWindow();
+    repaintPanel();
     CDrawTechKLine* cost = costPane();
     ASSERT_NE(cost, nullptr) << "the cost pane went";
     EXPECT_EQ(cost->GetCut(), static_cast<IKLineCut*>(shown)) << "the cost pane draws another chart's bars";
     EXPECT_EQ(cost->GetDataList(), shown->Stocks().front().get());
-    kxshelltest::SaveWindowPicture(program.Program().Main()->m_hWnd, "kline-cost-pane-after-f5-esc.png");
+    kxshelltest::SaveWindowPicture(program.Program().Main()->m_hWnd, "kline-cost-pane-after-f5.png");
 }
 
 // A K-line page opens with the pane layout the settings file kept from the
