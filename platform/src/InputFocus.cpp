@@ -1,4 +1,5 @@
 // Keyboard focus, activation and the pre-translation of input messages.
+#include "MessageQueue.h"
 #include "WidgetBackend.h"
 #include "kxplat/WinApp.h"
 
@@ -99,6 +100,10 @@ bool PreTranslateInput(MSG& msg)
 
 bool SendInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
+    // A loop that takes its input with GetMessage (a drag's tracking loop)
+    // sees the mouse as the queue brings it, its release too.
+    if (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST && !kx::detail::ThreadQueue::Current().PumpDispatchesPosted())
+        return ::PostMessage(hwnd, message, wParam, lParam) != FALSE;
     MSG msg{hwnd, message, wParam, lParam, 0};
     if (RunInputHooks(msg) || PreTranslateInput(msg))
         return false;

@@ -166,6 +166,14 @@ void SendMouse(HWND hwnd, CPoint point, QEvent::Type type, Qt::MouseButton butto
     QCoreApplication::sendEvent(spot.widget, &event);
 }
 
+void PostMouse(HWND hwnd, CPoint point, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons)
+{
+    const MouseSpot spot = SpotOf(hwnd, point);
+    if (spot.widget)
+        QCoreApplication::postEvent(spot.widget,
+                                    new QMouseEvent(type, spot.local, spot.global, button, buttons, g_heldModifiers));
+}
+
 Qt::MouseButtons g_heldButtons;
 
 int QtKey(UINT vk)
@@ -223,6 +231,14 @@ void MouseUp(HWND hwnd, CPoint point, UINT button)
 {
     g_heldButtons &= ~QtButton(button);
     SendMouse(hwnd, point, QEvent::MouseButtonRelease, QtButton(button), g_heldButtons);
+}
+
+void QueueMouseMove(HWND hwnd, CPoint point) { PostMouse(hwnd, point, QEvent::MouseMove, Qt::NoButton, g_heldButtons); }
+
+void QueueMouseUp(HWND hwnd, CPoint point, UINT button)
+{
+    g_heldButtons &= ~QtButton(button);
+    PostMouse(hwnd, point, QEvent::MouseButtonRelease, QtButton(button), g_heldButtons);
 }
 
 void Click(HWND hwnd, CPoint point, UINT button)

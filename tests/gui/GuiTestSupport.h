@@ -84,6 +84,10 @@ void MouseDown(HWND hwnd, CPoint point, UINT button = MK_LBUTTON);
 void MouseUp(HWND hwnd, CPoint point, UINT button = MK_LBUTTON);
 void Click(HWND hwnd, CPoint point, UINT button = MK_LBUTTON);
 void DoubleClick(HWND hwnd, CPoint point, UINT button = MK_LBUTTON);
+// The same queued, as the windowing system delivers input: a loop that waits
+// for messages (a drag's tracking loop) takes them.
+void QueueMouseMove(HWND hwnd, CPoint point);
+void QueueMouseUp(HWND hwnd, CPoint point, UINT button = MK_LBUTTON);
 // One wheel step is WHEEL_DELTA; away from the user is positive.
 void Wheel(HWND hwnd, CPoint point, int delta);
 // The mouse leaves the program's windows.

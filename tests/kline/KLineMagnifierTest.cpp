@@ -7,6 +7,7 @@
 #include <DrawPicture.h>
 #include <HoverTip.h>
 #include <KLinePageState.h>
+#include <MainDataManager.h>
 #include <ObjectGroup.h>
 #include <PublicData.h>
 #include <RequestBatch.h>
@@ -225,6 +226,31 @@ TEST_F(KLineMagnifierTest, WeeklyPagesOnlyRedrawTheCostTable)
     EXPECT_EQ(Page().asked, std::vector<int>{40008});
     EXPECT_EQ(Page().table.GetData(), cut->Stocks().front().get());
     EXPECT_EQ(Page().table.invalidated, invalidated + 1);
+}
+
+// The cost table draws from the bars it was given: a cut that goes takes
+// them from the table, and leaves another cut's bars there.
+TEST_F(KLineMagnifierTest, ACutThatGoesTakesItsBarsFromTheCostTable)
+{
+    CMainDataManager* manager = GetMainDataManager();
+    ASSERT_NE(manager, nullptr);
+    manager->SetLinkedCostFigure(0, &Page().table);
+    MakeCut("KLINE;VOL;", 6);
+    AnswerBars(GenerateBars(40, 10500));
+    cut->UpdateMoveCost(nullptr, -1);
+    ASSERT_EQ(Page().table.GetData(), cut->Stocks().front().get());
+    cut.reset();
+    EXPECT_EQ(Page().table.GetData(), nullptr);
+
+    MakeCut("KLINE;VOL;", 6);
+    AnswerBars(GenerateBars(40, 10500));
+    cut->UpdateMoveCost(nullptr, -1);
+    const void* shown = Page().table.GetData();
+    {
+        CCutTechAnalysis other(RECT{0, 0, 1000, 700}, page.get(), nullptr, 3, 6, 0, 0, nullptr);
+    }
+    EXPECT_EQ(Page().table.GetData(), shown);
+    manager->SetLinkedCostFigure(0, nullptr);
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ public:
     virtual ~CObjectName() = default;
     // Nothing for a null text.
     void SetName(const char* text);
-    std::string GetName() const { return m_name; }
+    virtual std::string GetName() const { return m_name; }
 
 protected:
     std::string m_name;

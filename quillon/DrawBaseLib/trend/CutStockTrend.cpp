@@ -160,12 +160,21 @@ CCutStockTrend::~CCutStockTrend()
     CCutStockTrend::DeleteContents();
 }
 
+std::string CCutStockTrend::GetName() const
+{
+    if (!m_name.empty() || !m_hoverFigure)
+        return m_name;
+    return m_hoverFigure->GetName();
+}
+
 void CCutStockTrend::CreateFigures(CKxView* view)
 {
     const RECT empty{};
     auto* price = new CDrawTStockTrend(empty, nullptr, 0);
     price->SetScaleState(&m_scale);
     price->SetTitleOwner(this);
+    if (view && view->IsSubKind(2))
+        price->SetName("[历史分时走势]");
     m_figures[kPriceFigure] = price;
     m_figures[kVolumeFigure] = new CDrawTVolume(empty, nullptr, kTimeAxisFlags);
     m_figures[kRatioFigure] = new CDrawTVolumeRatio(empty, nullptr);
@@ -968,7 +977,7 @@ int CCutStockTrend::DrawFigureTitle(CFigurePainter* painter, void* extraSegments
     }
     for (const auto& overlay : m_overlays) {
         const ColorItem* colour = overlay->figure->GetLineColour();
-        segments.push_back(Segment(overlay->figure->GetName().c_str(), colour ? colour->GetColor() : 0xFFFFFF));
+        segments.push_back(Segment(overlay->figure->SecurityName().c_str(), colour ? colour->GetColor() : 0xFFFFFF));
     }
     if (const auto* extra = static_cast<const std::vector<TitleSegment>*>(extraSegments))
         segments.insert(segments.end(), extra->begin(), extra->end());

@@ -119,6 +119,8 @@ public:
     ~CCutStockTrend() override;
 
     void SetIndicatorKind(int32_t kind, bool request);
+    // The region's own name, or the name of the figure under the mouse.
+    std::string GetName() const override;
     // Shown again on its page: the page's security and lower indicator.
     void ShowAgain(int32_t pageParameter, const StockCodeInfo* stock) override;
     int32_t GetIndicatorKind() const { return m_indicatorKind; }

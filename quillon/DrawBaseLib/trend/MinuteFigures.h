@@ -110,7 +110,7 @@ public:
 
     int32_t GetLineId() const { return m_nLineId; }
     void SetLineId(int32_t lineId) { m_nLineId = lineId; }
-    const std::string& GetName() const { return m_strName; }
+    const std::string& SecurityName() const { return m_strName; }
     // The overlay's line colour: the line colour items from key 7 on.
     const ColorItem* GetLineColour() const;
     void Draw(CChartDC* dc, const RECT* clip) override;

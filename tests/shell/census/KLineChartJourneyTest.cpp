@@ -6,6 +6,7 @@
 #include "LoggedInProgram.h"
 #include "MarketProgram.h"
 
+#include <FrameTestSupport.h>
 #include <GuiTestSupport.h>
 #include <ModalLoopDriver.h>
 
@@ -15,13 +16,17 @@
 #include <KxChildFrame.h>
 #include <KxGridTable.h>
 #include <PublicData.h>
+#include <TabRight.h>
 #include <SysPath.h>
 #include <ViewCutPage.h>
+#include <ViewRight.h>
 
 #include <kxplat/FileSystem.h>
 #include <kxplat/Input.h>
 #include <kxplat/MessageLoop.h>
 #include <kxplat/Profile.h>
+
+#include <Qt>
 
 #include <gtest/gtest.h>
 
@@ -32,6 +37,8 @@ namespace klinejourney {
 using kxshelltest::ActiveCutPage;
 using kxshelltest::Press;
 using kxshelltest::TableOf;
+
+constexpr int kCostTable = 40008;
 
 CCutTechAnalysis* KLineOf(CViewCutPage* page)
 {
@@ -199,6 +206,98 @@ TEST_F(KLineChartJourney, TheTitleButtonsCloseAPaneAndThePickersFormulaReplacesO
     ASSERT_NE(volume, nullptr);
     ASSERT_NE(volume->GetIndicator(), nullptr) << "the minute chart's volume figure took no formula";
     EXPECT_TRUE(volume->GetIndicator()->UsesFormula(rsi));
+}
+
+// A right drag along the time axis over several bars selects them, and the
+// release opens the range menu. The moves and the release come queued, as
+// the windowing system brings them while the chart tracks the drag.
+TEST_F(KLineChartJourney, ARightDragAlongTheTimeAxisSelectsBarsAndOpensTheRangeMenu)
+{
+    CDrawTechKLine* axis = chart->GetAxisFigure();
+    ASSERT_TRUE(axis && axis->GetPainter());
+    const RECT plot = axis->GetPainter()->GetPlotRect();
+    const int y = axis->Rect().bottom - axis->GetPainter()->m_margins[3] / 2;
+    const CPoint from(plot.left + (plot.right - plot.left) / 4, y);
+    const CPoint to(plot.left + (plot.right - plot.left) / 2, y);
+    std::vector<std::string> items;
+    kxframetest::WhenPopupOpens([&items](QMenu* menu) {
+        for (const kxframetest::ShownItem& item : kxframetest::ShownItems(menu))
+            if (!item.text.empty())
+                items.push_back(item.text);
+        kxframetest::PressMenuKeys({Qt::Key_Escape});
+    });
+    kxtest::ModalLoopDriver drag([] { return ::GetCapture() != HWND(); },
+                                 [&] {
+                                     for (int step = 1; step <= 4; ++step)
+                                         kxtest::QueueMouseMove(page->m_hWnd, from + CSize((to.x - from.x) * step / 4, 0));
+                                     kxtest::QueueMouseUp(page->m_hWnd, to, MK_RBUTTON);
+                                 });
+    kxtest::MouseMove(page->m_hWnd, from);
+    kxtest::MouseDown(page->m_hWnd, from, MK_RBUTTON);
+    KxPumpMessagesFor(300);
+    ASSERT_TRUE(drag.Acted()) << "the press on the time axis tracked no drag";
+    EXPECT_GT(axis->GetSelection().first, 5.0f) << "the drag selected no bars";
+    ASSERT_EQ(items.size(), 3u) << "the release opened no range menu";
+    const char8_t* const wanted[] = {u8"放大", u8"阶段统计", u8"区间数据复制"};
+    for (size_t i = 0; i < items.size(); ++i)
+        EXPECT_EQ(items[i].rfind(reinterpret_cast<const char*>(wanted[i]), 0), 0u) << items[i];
+}
+
+// The right panel's 成 tab shows the cost pane, which draws a K-line
+// chart's bars: through F5 (the minute chart) and F5 again it is painted
+// with the bars of a chart the page holds, and then with the shown one's.
+TEST_F(KLineChartJourney, TheCostPaneDrawsOnlyTheBarsOfAChartThePageHolds)
+{
+    CViewRight* panel = kxshelltest::RightPanel();
+    ASSERT_NE(panel, nullptr);
+    CTabRight* tabs = panel->GetTabStrip();
+    ASSERT_NE(tabs, nullptr);
+    tabs->UpdateWindow();
+    const int costTab = tabs->FindItemByText("成");
+    ASSERT_GE(costTab, 0) << "no 成 tab";
+    kxshelltest::Click(tabs, tabs->GetItem(costTab)->Rect);
+    const auto costPane = [] {
+        CViewCutPage* shown = ActiveCutPage();
+        return shown ? dynamic_cast<CDrawTechKLine*>(shown->GetLinkedRightTable(kCostTable)) : nullptr;
+    };
+    const auto repaintPanel = [] {
+        if (CViewRight* shown = kxshelltest::RightPanel()) {
+            shown->RedrawWindow();
+            shown->UpdateWindow();
+        }
+    };
+    ASSERT_TRUE(KxPumpMessagesUntil([&] { return costPane() != nullptr; }, 10000)) << "成 showed no cost pane";
+    // The cursor on the last bar: the pane takes the chart's bars.
+    Press(page, VK_LEFT);
+    KxPumpMessagesFor(200);
+    page->UpdateWindow();
+
+    Press(page, VK_F5);
+    ASSERT_TRUE(KxPumpMessagesUntil([] { return MinuteChartOf(ActiveCutPage()) != nullptr; }, 10000))
+        << "F5 opened no minute chart";
+    repaintPanel();
+    // The page keeps its K-line chart while the minute chart shows.
+    const bool kept = page->GetOwnCut(kCutTechAnalysis) == chart;
+    if (CDrawTechKLine* cost = costPane())
+        EXPECT_TRUE(!cost->GetDataList() || (kept && cost->GetDataList() == chart->Stocks().front().get()))
+            << "the cost pane kept the bars of a chart that went";
+
+    Press(ActiveCutPage(), VK_F5);
+    CCutTechAnalysis* shown = nullptr;
+    ASSERT_TRUE(KxPumpMessagesUntil(
+        [&] {
+            shown = KLineOf(ActiveCutPage());
+            return shown && !shown->Stocks().empty() && shown->Stocks().front()->count > 10;
+        },
+        15000))
+        << "F5 brought no K-line chart back";
+    ActiveCutPage()->UpdateWindow();
+    repaintPanel();
+    CDrawTechKLine* cost = costPane();
+    ASSERT_NE(cost, nullptr) << "the cost pane went";
+    EXPECT_EQ(cost->GetCut(), static_cast<IKLineCut*>(shown)) << "the cost pane draws another chart's bars";
+    EXPECT_EQ(cost->GetDataList(), shown->Stocks().front().get());
+    kxshelltest::SaveWindowPicture(program.Program().Main()->m_hWnd, "kline-cost-pane-after-f5.png");
 }
 
 // A K-line page opens with the pane layout the settings file kept from the
