@@ -230,19 +230,19 @@ TEST(FirstJourney, StartPageEnterF5PagingAndEscape)
     KxPumpMessagesFor(300);
     kxshelltest::SaveWindowPicture(run.Program().Main()->m_hWnd, "journey-2-minute.png");
 
-    // F5: the K-line chart of the same security in the first-use layout, its
-    // bars drawn from the site's day bars with the averages (ma) over them,
-    // and the MACD lines below, each evaluated by the formula library from
-    // the default tree.
+    // F5: the K-line chart of the same security in a fresh installation's
+    // layout, its bars drawn from the site's day bars with the MA lines over
+    // them, above the VOL bars and the MACD lines, each evaluated by the
+    // formula library from the default tree.
     Press(chart, VK_F5);
     const auto kLineDrawn = [&] {
         CCutTechAnalysis* cut = KLineCutOf(ActiveCutPage());
-        return PaneHoldsValues(cut, kPaneIdMain) && FormulaLinesHoldValues(cut, "ma", kShortAverages) &&
-               FormulaLinesHoldValues(cut, "MACD", 3);
+        return PaneHoldsValues(cut, kPaneIdMain) && FormulaLinesHoldValues(cut, "MA", kShortAverages) &&
+               FormulaLinesHoldValues(cut, "VOL", 3) && FormulaLinesHoldValues(cut, "MACD", 3);
     };
     EXPECT_TRUE(KxPumpMessagesUntil(kLineDrawn, 10000))
-        << "page kind " << PageKind(ActiveCutPage()) << "; " << FormulaState(KLineCutOf(ActiveCutPage()), "ma")
-        << FormulaState(KLineCutOf(ActiveCutPage()), "MACD");
+        << "page kind " << PageKind(ActiveCutPage()) << "; " << FormulaState(KLineCutOf(ActiveCutPage()), "MA")
+        << FormulaState(KLineCutOf(ActiveCutPage()), "VOL") << FormulaState(KLineCutOf(ActiveCutPage()), "MACD");
     const int kLineKind = PageKind(ActiveCutPage());
     EXPECT_TRUE(kLineKind == 4 || kLineKind == 5) << kLineKind;
     EXPECT_EQ(StockText(ActiveCutPage()->GetCurrentStock()), StockText(first));
