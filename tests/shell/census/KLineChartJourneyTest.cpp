@@ -305,11 +305,11 @@ TEST_F(KLineChartJourney, TheCostPaneDrawsOnlyTheBarsOfAChartThePageHolds)
 TEST(KLineChartLayout, ANewPageOpensWithTheKeptLayoutOrTheDefaultOne)
 {
     struct Case {
-        const char* kept;
+        const char* kept;  // null: a fresh installation's own
         const char* shown;
+        size_t panes;
     };
-    for (const Case& c : {Case{nullptr, "KLINE,ma,boll;a1;MACD;a2;"},
-                          Case{"KLINE,MA;VOL;RSI;KDJ;", "KLINE,MA;VOL;RSI;KDJ;"}}) {
+    for (const Case& c : {Case{nullptr, "KLINE,MA;VOL;MACD;", 3}, Case{"KLINE,MA;VOL;RSI;KDJ;", "KLINE,MA;VOL;RSI;KDJ;", 4}}) {
         kxshelltest::ProgramFolderReset reset;
         ASSERT_TRUE(kxshelltest::InstallFreshFormulaTrees());
         if (c.kept)
@@ -321,7 +321,7 @@ TEST(KLineChartLayout, ANewPageOpensWithTheKeptLayoutOrTheDefaultOne)
         CCutTechAnalysis* chart = KLineFromStartPageRow(*report, 0);
         ASSERT_NE(chart, nullptr);
         EXPECT_EQ(chart->LayoutText(), c.shown);
-        EXPECT_EQ(chart->PaneGroups().size(), 4u) << c.shown;
+        EXPECT_EQ(chart->PaneGroups().size(), c.panes) << c.shown;
     }
 }
 
