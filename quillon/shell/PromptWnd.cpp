@@ -27,7 +27,7 @@ END_MESSAGE_MAP()
 
 BOOL CPromptWnd::CreatePrompt(CWnd* owner)
 {
-    m_owner = owner;
+    m_owner = KxSafeHwnd(owner);
     if (!CreateEx(WS_EX_TOOLWINDOW, nullptr, kCaption, WS_POPUP | WS_CAPTION | WS_SYSMENU, CRect(0, 0, kWidth, kHeight),
                   owner, 0))
         return FALSE;
@@ -39,9 +39,9 @@ BOOL CPromptWnd::CreatePrompt(CWnd* owner)
 void CPromptWnd::ShowPrompt(const std::string& text)
 {
     m_text.SetWindowText(text.c_str());
-    if (m_owner && ::IsWindow(m_owner->m_hWnd)) {
+    if (::IsWindow(m_owner)) {
         CRect owner;
-        m_owner->GetWindowRect(&owner);
+        ::GetWindowRect(m_owner, &owner);
         MoveWindow(owner.right - kWidth - 8, owner.bottom - kHeight - kCornerMargin, kWidth, kHeight, FALSE);
     }
     ShowWindow(SW_SHOWNOACTIVATE);
@@ -74,6 +74,9 @@ void CPromptWnd::OnTimer(UINT_PTR id)
 void ShowPromptText(int, const std::string& text)
 {
     std::unique_ptr<CPromptWnd>& prompt = PromptHolder();
+    // A prompt made late in a shutdown goes with its owner's window: make it anew.
+    if (prompt && !::IsWindow(prompt->m_hWnd))
+        prompt.reset();
     if (!prompt) {
         prompt = std::make_unique<CPromptWnd>();
         if (!prompt->CreatePrompt(CWnd::FromHandle(StartupMainWindow()))) {

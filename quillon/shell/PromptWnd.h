@@ -23,7 +23,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    CWnd* m_owner = nullptr;
+    // By handle: the owner's object may go before this window does.
+    HWND m_owner{};
     CEdit m_text;
 };
 
