@@ -148,7 +148,7 @@ StartupServices RecordingStartupServices(StartupRecord& record)
     return services;
 }
 
-int PixelsOfColour(CWnd& window, const RECT& area, COLORREF colour)
+int CountPixels(CWnd& window, const RECT& area, const std::function<bool(COLORREF)>& counts)
 {
     CBitmap captured;
     captured.Attach(KxCaptureWindow(window.m_hWnd));
@@ -158,9 +158,14 @@ int PixelsOfColour(CWnd& window, const RECT& area, COLORREF colour)
     int count = 0;
     for (int x = area.left; x < area.right; ++x)
         for (int y = area.top; y < area.bottom; ++y)
-            count += memory.GetPixel(x, y) == colour ? 1 : 0;
+            count += counts(memory.GetPixel(x, y)) ? 1 : 0;
     memory.SelectObject(old);
     return count;
+}
+
+int PixelsOfColour(CWnd& window, const RECT& area, COLORREF colour)
+{
+    return CountPixels(window, area, [colour](COLORREF c) { return c == colour; });
 }
 
 std::string SaveWindowPicture(HWND window, const std::string& fileName, void* popupWidget)

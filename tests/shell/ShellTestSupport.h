@@ -80,6 +80,8 @@ bool ChooseInPicker(CExpression* formula);
 // into the test program's folder; returns the path.
 std::string SaveWindowPicture(HWND window, const std::string& fileName, void* popupWidget = nullptr);
 
+// The pixels of the window's picture inside the rectangle that the test counts.
+int CountPixels(CWnd& window, const RECT& area, const std::function<bool(COLORREF)>& counts);
 // The pixels of the window's picture inside the rectangle that have the colour.
 int PixelsOfColour(CWnd& window, const RECT& area, COLORREF colour);
 

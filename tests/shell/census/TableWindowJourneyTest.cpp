@@ -38,19 +38,8 @@ CTableBaseWnd* StartTable()
 // The pixels of a window's picture in an area that are darker than the colour.
 int DarkPixels(CWnd& window, const RECT& area, int below)
 {
-    CBitmap captured;
-    captured.Attach(KxCaptureWindow(window.m_hWnd));
-    CDC memory;
-    memory.CreateCompatibleDC(nullptr);
-    CBitmap* old = memory.SelectObject(&captured);
-    int count = 0;
-    for (int x = area.left; x < area.right; ++x)
-        for (int y = area.top; y < area.bottom; ++y) {
-            const COLORREF c = memory.GetPixel(x, y);
-            count += GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * below ? 1 : 0;
-        }
-    memory.SelectObject(old);
-    return count;
+    return kxshelltest::CountPixels(
+        window, area, [below](COLORREF c) { return GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * below; });
 }
 
 // The white paper the preview shows, found along the view's middle row and column.
