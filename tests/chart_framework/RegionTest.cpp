@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <chrono>
 
 namespace {
@@ -308,6 +310,31 @@ TEST(ChartHoverTip, ValueTipOpensUpwardNearTheBottom)
                 filled += dc.GetPixel(x, y) == kAxisTipFill;
         EXPECT_GT(filled, (drawn.Width() - 2) * (drawn.Height() - 5) / 2);
     }
+}
+
+// A value tip that moves down the axis column: the place it was drawn at
+// is repainted too, else its old tag stays on the axis.
+TEST(ChartHoverTip, AMovedTipRepaintsThePlaceItLeft)
+{
+    kxtest::ChartTestPage page(400, 300);
+    CHoverTip tip{CRect()};
+    tip.AddFlags(kFlagValueTip);
+    tip.m_text = "3051.22";
+    tip.SetView(&page);
+    CClientDC client(&page);
+    CChartDC dc(&client);
+    const CRect upper(300, 60, 380, 300);
+    tip.MoveTo(&upper, &page);
+    tip.Draw(&dc, nullptr);
+    const CRect left = tip.Rect();
+    page.redrawn.clear();
+    const CRect lower(300, 200, 380, 300);
+    tip.MoveTo(&lower, &page);
+    const bool repainted = std::any_of(page.redrawn.begin(), page.redrawn.end(), [&](const CRect& rect) {
+        CRect both;
+        return both.IntersectRect(&rect, &left) && both == left;
+    });
+    EXPECT_TRUE(repainted) << "the tag drawn at " << left.top << " stays on the axis";
 }
 
 TEST(ChartObjectGroup, MembersFollowTheGroupRectangleAndGoneMembersAreSkipped)

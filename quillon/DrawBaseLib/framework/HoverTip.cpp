@@ -105,6 +105,9 @@ int CHoverTip::MoveTo(const RECT* rect, CKxView* view)
         }
         placed.OffsetRect(hovertip::kDelayedTipOffset, hovertip::kDelayedTipOffset);
     }
+    // The old place is painted over too, else the tip stays drawn there.
+    if (GetState() != 0)
+        InvalidateRect(m_rect);
     m_rect = placed;
     m_invalidRect = placed;
     view->RedrawObject(this);

@@ -576,6 +576,7 @@ private:
     void InvalidateCloseButtons();
     void PlaceTimeTip(int x);
     void PlaceValueTip(int y);
+    void HideAxisTips();
     static bool CrossCursorOn();
     int StepStock(bool forward);
     void RequestMoreHistory(int extra);

@@ -111,6 +111,12 @@ int CCutTechAnalysis::OnKeyInput(UINT code, UINT low, UINT high)
         const int zoomed = ZoomStep(code == VK_UP ? 1 : -1, m_pView, 0);
         if (m_cursorIndex > 0 && m_simpleMode != 1 && m_simpleMode != 2)
             ShowHoverTip(1, CRect());
+        // The bars moved under the cursor: its lines and tips go back onto its
+        // bar, measured on the value range the panes now share.
+        if (m_cursorMode != 0 && m_cursorIndex >= 0 && m_mainStock && m_cursorIndex < m_mainStock->count) {
+            ScrollPanesTo(m_pView, FirstVisibleBar());
+            PlaceCursorAfterKey(m_cursorIndex, m_pView);
+        }
         if (code == VK_DOWN && zoomed >= 0)
             RequestMoreHistory(extra);
         return 0;
@@ -376,6 +382,7 @@ void CCutTechAnalysis::DrawCrossCursor(int index, int y, CKxView* view)
         m_crossY = y;
     if (index < 0) {
         m_crossY = -1;
+        HideAxisTips();
         return;
     }
     for (CKxBase* child : m_dataChildren)

@@ -249,3 +249,17 @@ void CCutTechAnalysis::PlaceValueTip(int y)
     m_valueTip->MoveTo(&column, m_pView);
     UpdateCursorDetail(m_pView, nullptr);
 }
+
+// Without a cursor bar the axis tips have nothing to tell: their pixels go,
+// and their texts with them so that no later chart shows this bar's values.
+void CCutTechAnalysis::HideAxisTips()
+{
+    m_tipRecord.dateTip.clear();
+    m_tipRecord.valueTip.clear();
+    for (CHoverTip* tip : {m_timeTip.get(), m_valueTip.get()}) {
+        if (!tip || tip->GetState() == 0)
+            continue;
+        tip->InvalidateRect(tip->Rect());
+        tip->AddFlags(kFlagHidden);
+    }
+}

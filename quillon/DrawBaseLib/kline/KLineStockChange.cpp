@@ -238,6 +238,7 @@ void CCutTechAnalysis::ResetPerStockState()
     m_cursorMode = kCursorModeNone;
     ShowHoverTip(0, CRect());
     m_cursorIndex = -1;
+    HideAxisTips();
     m_multiPeriodKind = 0;
     m_historyDate = -1;
     // Shift held keeps the zoom of the previous stock.

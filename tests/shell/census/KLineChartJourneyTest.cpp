@@ -13,6 +13,7 @@
 #include <CutStockTrend.h>
 #include <CutTechAnalysis.h>
 #include <FigurePainter.h>
+#include <HoverTip.h>
 #include <KxChildFrame.h>
 #include <KxGridTable.h>
 #include <PublicData.h>
@@ -298,6 +299,61 @@ TEST_F(KLineChartJourney, TheCostPaneDrawsOnlyTheBarsOfAChartThePageHolds)
     EXPECT_EQ(cost->GetCut(), static_cast<IKLineCut*>(shown)) << "the cost pane draws another chart's bars";
     EXPECT_EQ(cost->GetDataList(), shown->Stocks().front().get());
     kxshelltest::SaveWindowPicture(program.Program().Main()->m_hWnd, "kline-cost-pane-after-f5.png");
+}
+
+// The cross cursor of the arrow keys: its row and date tag stay on its bar
+// through a zoom; Esc takes the cursor and its axis tags away, and the next
+// security's chart shows none of them.
+TEST_F(KLineChartJourney, TheCursorTagsFollowTheZoomAndGoWithEscapeAndTheNextSecurity)
+{
+    for (int step = 0; step < 40; ++step)
+        Press(page, VK_LEFT);
+    KxPumpMessagesFor(200);
+    auto* main = static_cast<CDrawTechKLine*>(chart->GetMainFigure());
+    CHoverTip* dateTag = chart->GetTimeTip();
+    CHoverTip* priceTag = chart->GetValueTip();
+    ASSERT_TRUE(main && dateTag && priceTag);
+    ASSERT_GE(chart->GetCursorIndex(), 0) << "Left put no cross cursor on the chart";
+    ASSERT_NE(dateTag->GetState(), 0) << "no date tag under the cursor bar";
+
+    for (int step = 0; step < 4; ++step)
+        Press(page, VK_UP);
+    KxPumpMessagesFor(200);
+    page->UpdateWindow();
+    const int bar = chart->GetCursorIndex();
+    ASSERT_GE(bar, 0) << "the zoom took the cursor away";
+    const POINT close = main->ValueToPoint(bar, double(chart->Stocks().front()->records[bar].close));
+    EXPECT_EQ(chart->GetCrossCursorRow(), close.y) << "the cursor row stayed where the bar was before the zoom";
+    // The tag starts at the bar, or 135 pixels left of it near the right edge.
+    const int x = main->GetIndexX(bar);
+    const int from = chart->GetAxisFigure()->Rect().right < x + 135 ? x - 135 : x;
+    EXPECT_NEAR(dateTag->Rect().left, from, 1) << "the date tag stayed where the bar was before the zoom";
+
+    const CRect tags[] = {dateTag->Rect(), priceTag->Rect()};
+    const std::string code = chart->GetStock()->code.GetCodeString();
+    Press(page, VK_ESCAPE);
+    KxPumpMessagesFor(200);
+    EXPECT_EQ(chart->GetCursorIndex(), -1);
+    EXPECT_EQ(dateTag->GetState(), 0) << "Esc left the date tag shown";
+    EXPECT_EQ(priceTag->GetState(), 0) << "Esc left the price tag shown";
+
+    Press(page, VK_NEXT);
+    ASSERT_TRUE(KxPumpMessagesUntil(
+        [&] {
+            return chart->GetStock()->code.GetCodeString() != code && chart->Stocks().front()->count > 10;
+        },
+        15000))
+        << "Page Down showed no other security";
+    page->RedrawWindow();
+    page->UpdateWindow();
+    std::unique_ptr<kxtest::TestCanvas> shown = kxtest::CaptureWindow(page->m_hWnd);
+    shown->SavePng("kline-next-security-after-cursor");
+    for (const CRect& tag : tags)
+        EXPECT_EQ(shown->CountColor(tag, kAxisTipFill), 0) << "an axis tag of the last security is still drawn at " << tag.left
+                                                << "," << tag.top;
+    EXPECT_EQ(chart->GetCursorMode(), 0) << "the next security's chart has a cross cursor";
+    EXPECT_EQ(dateTag->GetState(), 0);
+    EXPECT_EQ(priceTag->GetState(), 0);
 }
 
 // A K-line page opens with the pane layout the settings file kept from the
