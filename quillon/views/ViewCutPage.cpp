@@ -460,6 +460,19 @@ StockCodeInfo* CViewCutPage::GetCurrentStock()
     return CKxBaseView::GetCurrentStock();
 }
 
+int CViewCutPage::CollectObjects(std::vector<StockCodeInfo*>& out)
+{
+    constexpr int kVisibleRows = 2;
+    if (!GetMainObject() && HasTableWindow())
+        if (auto* table = dynamic_cast<CTableBaseWnd*>(m_pTableWnd); table && table->GetGrid()) {
+            std::vector<StockCodeInfo*> shown;
+            table->GetRequestStocks(shown, kVisibleRows);
+            out.insert(out.end(), shown.begin(), shown.end());
+            return int(out.size());
+        }
+    return CKxBaseView::CollectObjects(out);
+}
+
 int CViewCutPage::SelectStocks(std::vector<StockCodeInfo*>& stocks, int kind)
 {
     if (kind == kBlockSelection && !GetMainObject() && HasTableWindow())

@@ -152,6 +152,9 @@ public:
     // A table page's stocks for a block are its selected rows, else the
     // focus row, so that adding to a block never adds nothing unasked.
     int SelectStocks(std::vector<StockCodeInfo*>& stocks, int kind) override;
+    // A table page's pushed securities are the rows the table shows, so that
+    // every visible row of a ranked page stays live, not only the focus row.
+    int CollectObjects(std::vector<StockCodeInfo*>& out) override;
     BOOL IsEmptyPage() { return !HasTableWindow() && !GetMainObject(); }
     virtual BOOL CanBeReplaced();
     // The frame's focus view is this one.

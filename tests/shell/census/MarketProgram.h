@@ -33,6 +33,8 @@ public:
     CKxChildFrame* StartPage() const { return m_startPage; }
     ProgramUnderTest& Program() { return *m_program; }
     const kxtest::SyntheticMarket& Market() const { return m_site.market(); }
+    // The site itself, to move its trading clock on.
+    kxtest::FixtureSite& Site() { return m_site; }
     // The site goes away (its connections drop), and comes back on a port of
     // its own, which the settings name again, as a restarted site does.
     void StopServer() { m_server.reset(); }

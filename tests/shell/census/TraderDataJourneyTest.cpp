@@ -363,4 +363,50 @@ TEST(TraderDataJourney, QuoteTablesPriceAndRankAsTheMarketDoes)
     EXPECT_TRUE(boxes.empty()) << kx::GbkToUtf8(boxes.front());
 }
 
+// The shown rows of the table whose 现价 is not the market's at the
+// minute: "code shown/market" for each.
+std::string RowsPricedOtherwise(CKxGridTable& table, kxtest::FixtureSite& site)
+{
+    std::string wrong;
+    const int end = std::min(table.GetRowCount(), table.GetFixedRowCount() + table.GetVisibleRowCount());
+    for (int row = table.GetFixedRowCount(); row < end; ++row) {
+        const StockCodeInfo* stock = table.GetStockCell(row);
+        const kxtest::SyntheticSecurity* security = stock ? site.market().Find(stock->code) : nullptr;
+        if (!security)
+            continue;
+        const double now = site.market().QuoteAt(*security, site.MinuteNow()).now / 1000.0;
+        if (std::abs(CellNumber(table, row, 10049) - now) > 0.006)
+            wrong += kx::Format(" %s %.2f/%.2f", CodeOf(stock).c_str(), CellNumber(table, row, 10049), now);
+    }
+    return wrong;
+}
+
+TEST(TraderDataJourney, ARankedTableKeepsEveryShownRowLive)
+{
+    kxtest::FixtureOptions trading;
+    trading.market.securities = 300;
+    trading.clockMinute = 10 * 60 + 30;
+    trading.speed = 0;  // the clock moves only when the test moves it
+    MarketProgram program(trading);
+    ASSERT_NE(program.StartPage(), nullptr) << "the program did not log in";
+
+    // "61": the Shanghai A shares ranked by the server, priced at the minute.
+    TypeAndConfirm("61");
+    CKxGridTable* ranked = nullptr;
+    ASSERT_TRUE(KxPumpMessagesUntil(
+        [&] {
+            ranked = TableOf(ActiveCutPage());
+            return ranked && ranked->m_nSortColumn >= 0 && ranked->GetStockCell(ranked->GetFixedRowCount() + 1) &&
+                   RowsPricedOtherwise(*ranked, program.Site()).empty();
+        },
+        10000))
+        << (ranked ? RowsPricedOtherwise(*ranked, program.Site()) : "no table");
+
+    // Half an hour later every shown row takes the market's pushes, not only the
+    // focus row.
+    program.Site().MoveClockOn(30);
+    EXPECT_TRUE(KxPumpMessagesUntil([&] { return RowsPricedOtherwise(*ranked, program.Site()).empty(); }, 3 * kPushWaitMs))
+        << "priced as before:" << RowsPricedOtherwise(*ranked, program.Site());
+}
+
 }  // namespace traderjourney
