@@ -33,7 +33,7 @@ namespace analysismenu {
 
 void LogError(int line) { WriteRunLog(FormatErrorReport("Quillon", ".\\KxChildFrame", line, "出错了")); }
 
-enum class SubMarketPick { FirstNamed, Second, Last, First };
+enum class SubMarketPick { FirstNamed, Second, Last, FirstInUse };
 
 struct QuoteButton {
     UINT id;
@@ -44,7 +44,7 @@ constexpr QuoteButton kQuoteButtons[] = {
     {28753, 0x6000, SubMarketPick::FirstNamed}, {28754, 0x7000, SubMarketPick::FirstNamed},
     {28768, 0x1100, SubMarketPick::Second},     {28769, 0x2100, SubMarketPick::Last},
     {28770, 0x4200, SubMarketPick::Second},     {28771, 0x5000, SubMarketPick::FirstNamed},
-    {28772, 0x8100, SubMarketPick::First},
+    {28772, 0x8100, SubMarketPick::FirstInUse},
 };
 
 const MarketRecord* MarketOfButton(uint16_t type)
@@ -70,7 +70,12 @@ int PickSubMarket(const MarketRecord& market, SubMarketPick pick)
         return 0;
     case SubMarketPick::Second: return count >= 2 ? 1 : -1;
     case SubMarketPick::Last: return count >= 1 ? count - 1 : -1;
-    case SubMarketPick::First: return count >= 1 ? 0 : -1;
+    case SubMarketPick::FirstInUse:
+        // A group may leave its first place unused: it has no page to open.
+        for (int i = 0; i < count; ++i)
+            if (market.menuIds[i] > 0)
+                return i;
+        return -1;
     }
     return -1;
 }
@@ -103,7 +108,7 @@ int QuoteButtonCommand(UINT id)
     auto lock = LockStockTables();
     const MarketRecord* market = MarketOfButton(button->market);
     const int sub = market ? PickSubMarket(*market, button->pick) : -1;
-    if (sub < 0) {
+    if (sub < 0 || market->menuIds[sub] <= 0) {
         LogError(__LINE__);
         return 0;
     }

@@ -25,6 +25,7 @@
 #include <SysPath.h>
 #include <TypedObject.h>
 #include <VerInfoDlg.h>
+#include <ViewCutPage.h>
 #include <VlmStockYjbg.h>
 
 #include <kxplat/FileSystem.h>
@@ -158,9 +159,14 @@ void CMainFrame::CloseOtherPages(CKxChildFrame* keep)
 void CMainFrame::UpdateMainWindowCaption(const std::string& text)
 {
     std::string page = text;
-    if (page.empty())
-        if (CKxChildFrame* active = ActiveKxFrame(this))
+    // Without a text the page in front names itself: what its current view
+    // shows (a chart's security), else the page's name.
+    if (CKxChildFrame* active = page.empty() ? ActiveKxFrame(this) : nullptr) {
+        if (auto* view = dynamic_cast<CViewCutPage*>(active->GetCurrentCutPage()))
+            view->GetCaptionText(page);
+        if (page.find_first_not_of(' ') == std::string::npos)
             page = active->GetPageInfo().name;
+    }
     const std::string title = page.empty() ? m_strTitle : m_strTitle + " - " + page;
     SetWindowText(title.c_str());
 }

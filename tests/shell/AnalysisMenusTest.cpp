@@ -29,6 +29,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace analysismenustest {
 
@@ -53,7 +55,7 @@ TEST(SpecialIndicators, FiveNamesAndNothingElse)
     EXPECT_EQ(SpecialIndicatorName(29468), nullptr);
 }
 
-void AddMarket(uint16_t group, std::initializer_list<const char*> subNames)
+void AddMarket(uint16_t group, const std::vector<const char*>& subNames)
 {
     auto market = std::make_unique<MarketRecord>(group);
     market->subMarketCount = int16_t(subNames.size());
@@ -61,7 +63,8 @@ void AddMarket(uint16_t group, std::initializer_list<const char*> subNames)
     for (const char* name : subNames) {
         market->subMarkets[i].marketType = uint16_t(group + i + 1);
         std::strncpy(market->subMarkets[i].name, name, sizeof market->subMarkets[i].name - 1);
-        market->menuIds[i] = int32_t(group) + i + 1;  // the page-opening command of the sub-market
+        // The page-opening command of the sub-market; an unused place has none.
+        market->menuIds[i] = name[0] ? int32_t(group) + i + 1 : 0;
         ++i;
     }
     AddMarketInfo(std::move(market));
@@ -174,6 +177,22 @@ TEST_F(AnalysisMenusTest, EachQuoteButtonTakesItsSubMarketOrLogsTheMissingOne)
         const size_t before = RunLogText().size();
         EXPECT_EQ(QuoteButtonCommand(c.id), c.command) << c.id;
         EXPECT_EQ(RunLogText().find("出错了", before) != std::string::npos, c.command == 0) << c.id;
+    }
+    ReleaseAllMarkets();
+}
+
+TEST_F(AnalysisMenusTest, TheForexButtonPassesOverAnUnusedFirstPlace)
+{
+    const struct {
+        std::vector<const char*> subNames;
+        int sub;  // -1: nothing opens
+    } cases[] = {{{"", "外汇报价"}, 1}, {{"外汇报价", "交叉汇率"}, 0}, {{""}, -1}};
+    for (const auto& c : cases) {
+        ReleaseAllMarkets();
+        AddMarket(0x8100, c.subNames);
+        const size_t before = RunLogText().size();
+        EXPECT_EQ(QuoteButtonCommand(28772), c.sub < 0 ? 0 : MenuIdOf(0x8100, c.sub)) << c.sub;
+        EXPECT_EQ(RunLogText().find("出错了", before) != std::string::npos, c.sub < 0) << c.sub;
     }
     ReleaseAllMarkets();
 }

@@ -800,8 +800,12 @@ int CKxView::GetCutOfKind(CutKind kind, const StockCodeInfo* stock)
         DeleteRecordObject(TakeObjectRecord(&m_records, slot.own, nullptr, 2));
         region = slot.borrowed;
     }
-    if (auto* previous = dynamic_cast<CCutBase*>(m_mainObject); previous && previous != region)
+    // The cut put away is no longer the page's: until the new one is adopted,
+    // the page's security is its item's (what the new cut tells its caption).
+    if (auto* previous = dynamic_cast<CCutBase*>(m_mainObject); previous && previous != region) {
         PutAwayRegion(*previous);
+        m_mainObject = nullptr;
+    }
     if (region) {
         BringBackRegion(*region);
         region->Attach(this, TRUE);

@@ -106,6 +106,51 @@ TEST(TraderPagesJourney, TheIndexPagesShowTheirIndexInChartAndPanel)
     kxshelltest::SaveWindowPicture(Main(program).m_hWnd, "index-pages.png");
 }
 
+// The user clicks the main tool bar's button of the command.
+void ClickMainToolButton(MarketProgram& program, UINT command)
+{
+    CToolBarEx& bar = Main(program).ToolBar(CMainFrame::ToolBarKind::Main);
+    const int index = bar.CommandToIndex(command);
+    ASSERT_GE(index, 0) << "the main tool bar has no button " << command;
+    RECT button{};
+    bar.GetItemRect(index, &button);
+    kxtest::Click(bar.m_hWnd, CPoint((button.left + button.right) / 2, (button.top + button.bottom) / 2));
+}
+
+// The page in front is a quote report whose rows are of the market class.
+bool ReportOfClass(uint16_t marketClass)
+{
+    CKxGridTable* report = TableOf(ActiveCutPage());
+    if (!report || report->GetRowCount() <= report->GetFixedRowCount())
+        return false;
+    const StockCodeInfo* first = report->GetStockCell(report->GetFixedRowCount());
+    return first && (first->code.marketType & 0xF000) == marketClass;
+}
+
+TEST(TraderPagesJourney, TheForexButtonAndMenuItemOpenTheForexReportFromEveryPage)
+{
+    constexpr UINT kForexButton = 28772, kFuturesButton = 28770;
+    constexpr uint16_t kForex = 0x8000, kFutures = 0x4000;
+    MarketProgram program;
+    ASSERT_NE(program.StartPage(), nullptr) << "the program did not log in";
+
+    // From the start page (沪深) the tool bar's 外汇.
+    ClickMainToolButton(program, kForexButton);
+    EXPECT_TRUE(KxPumpMessagesUntil([] { return ReportOfClass(kForex); }, 10000)) << "外汇 opened nothing";
+
+    // From the 期货 page the menu's 报价 → 外汇报价, and the button again.
+    ClickMainToolButton(program, kFuturesButton);
+    ASSERT_TRUE(KxPumpMessagesUntil([] { return ReportOfClass(kFutures); }, 10000)) << "期货 opened nothing";
+    ASSERT_TRUE(ChooseFromMenuBar(Main(program), {"报价", "外汇报价"}));
+    EXPECT_TRUE(KxPumpMessagesUntil([] { return ReportOfClass(kForex); }, 10000)) << "外汇报价 opened nothing";
+    ClickMainToolButton(program, kFuturesButton);
+    ASSERT_TRUE(KxPumpMessagesUntil([] { return ReportOfClass(kFutures); }, 10000));
+    ClickMainToolButton(program, kForexButton);
+    EXPECT_TRUE(KxPumpMessagesUntil([] { return ReportOfClass(kForex); }, 10000)) << "外汇 opened nothing";
+    KxPumpMessagesFor(300);
+    kxshelltest::SaveWindowPicture(Main(program).m_hWnd, "forex-report.png");
+}
+
 // The player's "position/count" line.
 constexpr int kReplayPosition = 1007;
 
@@ -265,6 +310,56 @@ TEST(TraderPagesJourney, TheConnectionStaysAsTheUserLeftItAndShowsItsState)
     EXPECT_TRUE(KxPumpMessagesUntil(
         [] { return PromptWindow() && PromptWindow()->Prompt().find("行情-本机演示") != std::string::npos; }, 10000))
         << (PromptWindow() ? kx::GbkToUtf8(PromptWindow()->Prompt()) : std::string("no prompt window"));
+}
+
+// The main window's caption names the security the page in front shows, and
+// that security is the code.
+::testing::AssertionResult CaptionNames(const std::string& code)
+{
+    CViewCutPage* page = ActiveCutPage();
+    const StockCodeInfo* shown = page ? page->GetCurrentStock() : nullptr;
+    if (CodeOf(shown) != code)
+        return ::testing::AssertionFailure() << "the chart shows " << CodeOf(shown);
+    std::string caption;
+    AfxGetMainWnd()->GetWindowText(caption);
+    const std::string name = shown->GetName();
+    const size_t at = caption.rfind(name);
+    if (name.empty() || at == std::string::npos || at + name.size() != caption.size())
+        return ::testing::AssertionFailure() << "the caption reads " << kx::GbkToUtf8(caption) << " for "
+                                             << kx::GbkToUtf8(name);
+    return ::testing::AssertionSuccess();
+}
+
+TEST(TraderPagesJourney, TheCaptionFollowsTheSecurityShown)
+{
+    MarketProgram program;
+    ASSERT_NE(program.StartPage(), nullptr) << "the program did not log in";
+    const auto shows = [](const std::string& code) {
+        KxPumpMessagesUntil([&] { return bool(CaptionNames(code)); }, 10000);
+        return CaptionNames(code);
+    };
+
+    kxshelltest::TypeAndConfirm("600005");
+    ASSERT_TRUE(shows("600005"));
+    // Another kind of chart in the same page: the index trend.
+    ASSERT_TRUE(ChooseFromMenuBar(Main(program), {"分析", "大盘分析", "上证走势"}));
+    EXPECT_TRUE(shows("1A0001"));
+    // From the index, a stock typed in.
+    kxshelltest::TypeAndConfirm("600002");
+    EXPECT_TRUE(shows("600002"));
+    // A futures contract.
+    kxshelltest::TypeAndConfirm("CU2701");
+    EXPECT_TRUE(shows("CU2701"));
+    // Esc steps to the start page, and 窗口 → 上一页面 back to the chart
+    // page: the page that comes forward names what it shows.
+    CKxChildFrame* chartPage = ActiveKxFrame(nullptr);
+    ASSERT_NE(chartPage, program.StartPage());
+    Press(ActiveCutPage(), VK_ESCAPE);
+    ASSERT_TRUE(KxPumpMessagesUntil([&] { return ActiveKxFrame(nullptr) == program.StartPage(); }, 5000));
+    ASSERT_TRUE(ChooseFromMenuBar(Main(program), {"窗口", "上一页面"}));
+    ASSERT_TRUE(KxPumpMessagesUntil([&] { return ActiveKxFrame(nullptr) == chartPage; }, 5000));
+    EXPECT_TRUE(shows("CU2701"));
+    kxshelltest::SaveWindowPicture(Main(program).m_hWnd, "caption-after-escape.png");
 }
 
 }  // namespace
