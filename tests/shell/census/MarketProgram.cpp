@@ -16,6 +16,14 @@
 #include <kxplat/MessageLoop.h>
 
 namespace kxshelltest {
+
+kxtest::FixtureOptions SmallMarketWhileTrading()
+{
+    kxtest::FixtureOptions options;
+    options.market.securities = 300;
+    options.clockMinute = 10 * 60 + 30;
+    return options;
+}
 namespace {
 
 kxtest::FixtureOptions SmallMarket()

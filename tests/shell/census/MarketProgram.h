@@ -17,6 +17,10 @@ class CKxChildFrame;
 
 namespace kxshelltest {
 
+// A small market (300 securities) at 10:30 of its trading day, for journeys
+// that need pushes and a morning of minutes.
+kxtest::FixtureOptions SmallMarketWhileTrading();
+
 class MarketProgram {
 public:
     // Who keeps the program folder: each run starts and ends with a clean one,

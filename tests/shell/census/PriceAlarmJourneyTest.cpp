@@ -4,6 +4,7 @@
 // hit into 预警列表.
 #include "JourneyInput.h"
 #include "LoggedInProgram.h"
+#include "MarketProgram.h"
 
 #include <AlarmResources.h>
 #include <DlgHQAlarmList.h>
@@ -27,14 +28,6 @@ namespace pricealarmjourney {
 
 // A Shenzhen share: the start page lists the Shanghai A shares.
 constexpr char kWatchedCode[] = "000001";
-
-kxtest::FixtureOptions TradingHours()
-{
-    kxtest::FixtureOptions options;
-    options.market.securities = 300;
-    options.clockMinute = 10 * 60 + 30;
-    return options;
-}
 
 CHQAlarmSetSheet* ActiveSheet() { return dynamic_cast<CHQAlarmSetSheet*>(CWnd::FromHandle(GetActiveWindow())); }
 
@@ -63,7 +56,7 @@ TEST(PriceAlarmJourney, ASecurityNoPageShowsGetsItsQuotesAndItsHitIsListed)
         boxes.push_back(request.text);
         return IDOK;
     });
-    kxshelltest::LoggedInProgram program(TradingHours());
+    kxshelltest::LoggedInProgram program(kxshelltest::SmallMarketWhileTrading());
     ASSERT_NE(program.StartPage(), nullptr) << "the program did not log in";
     ASSERT_FALSE(StartPageShows(kWatchedCode));
 

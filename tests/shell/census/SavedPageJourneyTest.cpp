@@ -5,6 +5,7 @@
 #include "JourneyInput.h"
 #include "LoggedInProgram.h"
 #include "MarketProgram.h"
+#include "SavedPageJourney.h"
 
 #include <DlgNewPage.h>
 #include <KxChildFrame.h>
@@ -35,19 +36,7 @@
 
 namespace savedpagejourney {
 
-kxtest::FixtureOptions MarketWhileTrading()
-{
-    kxtest::FixtureOptions options;
-    options.market.securities = 300;
-    options.clockMinute = 10 * 60 + 30;
-    return options;
-}
-
-CQuorDlgNewPage* ActivePageDialog()
-{
-    auto* dialog = DYNAMIC_DOWNCAST(CQuorDlgNewPage, CWnd::FromHandle(GetActiveWindow()));
-    return dialog && dialog->IsWindowVisible() ? dialog : nullptr;
-}
+using kxshelltest::ActivePageDialog;
 
 CPoint MiddleOf(const RECT& rect) { return CPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2); }
 
@@ -192,7 +181,7 @@ TEST(SavedPageRestart, AMinuteChartSavedAsComesBackWholeRightAwayAndAfterARestar
     kxshelltest::ProgramFolderReset reset;
     kxshelltest::ForgetUserPage(name);
     {
-        kxshelltest::MarketProgram first(MarketWhileTrading(), kxshelltest::MarketProgram::Folder::Callers);
+        kxshelltest::MarketProgram first(kxshelltest::SmallMarketWhileTrading(), kxshelltest::MarketProgram::Folder::Callers);
         ASSERT_NE(first.StartPage(), nullptr) << "the program did not log in";
         ASSERT_NE(OpenMinuteChart("600005"), nullptr);
         ASSERT_TRUE(RunPageDialog("另存为...", name, IDOK).opened) << "另存为 asked for no name";
@@ -200,7 +189,7 @@ TEST(SavedPageRestart, AMinuteChartSavedAsComesBackWholeRightAwayAndAfterARestar
         ExpectWholePage(name, "600005", "right after the save");
     }
     {
-        kxshelltest::MarketProgram again(MarketWhileTrading(), kxshelltest::MarketProgram::Folder::Callers);
+        kxshelltest::MarketProgram again(kxshelltest::SmallMarketWhileTrading(), kxshelltest::MarketProgram::Folder::Callers);
         ASSERT_NE(again.StartPage(), nullptr) << "the program did not log in again";
         ASSERT_NE(StartPageRow("600005"), nullptr) << "the start page lists no 600005";
         bool listed = false;
@@ -220,7 +209,7 @@ class SavedPageJourney : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_NE(program.StartPage(), nullptr) << "the program did not log in"; }
 
-    kxshelltest::MarketProgram program{MarketWhileTrading()};
+    kxshelltest::MarketProgram program{kxshelltest::SmallMarketWhileTrading()};
 };
 
 // A name that cannot name a page file, or none, is refused with a word and

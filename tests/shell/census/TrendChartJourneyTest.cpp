@@ -53,14 +53,6 @@ using kxshelltest::ActiveCutPage;
 using kxshelltest::Press;
 using kxshelltest::PixelsOfColour;
 
-kxtest::FixtureOptions MarketWhileTrading()
-{
-    kxtest::FixtureOptions options;
-    options.market.securities = 300;
-    options.clockMinute = 10 * 60 + 30;
-    return options;
-}
-
 bool OnPage(CViewCutPage& page, const CKxBase* object)
 {
     const std::vector<CKxBase*>& objects = page.GetObjectList();
@@ -222,7 +214,7 @@ protected:
         return Middle(trend.Figure(CCutStockTrend::kPriceFigure)->GetPainter()->GetPlotRect());
     }
 
-    kxshelltest::MarketProgram program{MarketWhileTrading()};
+    kxshelltest::MarketProgram program{kxshelltest::SmallMarketWhileTrading()};
     CViewCutPage* page = nullptr;
 };
 
@@ -403,7 +395,7 @@ TEST(TrendChartRestart, AFormulaOnTheMinuteChartComesBackWithItsSavedPage)
     ASSERT_TRUE(kxshelltest::InstallFreshFormulaTrees());
     kxshelltest::ForgetUserPage(name);
     {
-        kxshelltest::MarketProgram first(MarketWhileTrading(), kxshelltest::MarketProgram::Folder::Callers);
+        kxshelltest::MarketProgram first(kxshelltest::SmallMarketWhileTrading(), kxshelltest::MarketProgram::Folder::Callers);
         ASSERT_NE(first.StartPage(), nullptr) << "the program did not log in";
         CCutStockTrend* trend = EnterOnTheFirstRow();
         ASSERT_NE(trend, nullptr);
@@ -421,7 +413,7 @@ TEST(TrendChartRestart, AFormulaOnTheMinuteChartComesBackWithItsSavedPage)
         ASSERT_TRUE(kxshelltest::SaveActivePageFromMenu(name)) << "另存为 kept no page under the name";
     }
     {
-        kxshelltest::MarketProgram again(MarketWhileTrading(), kxshelltest::MarketProgram::Folder::Callers);
+        kxshelltest::MarketProgram again(kxshelltest::SmallMarketWhileTrading(), kxshelltest::MarketProgram::Folder::Callers);
         ASSERT_NE(again.StartPage(), nullptr) << "the program did not log in again";
         ASSERT_NE(StartPageRows(), nullptr);
         bool listed = false;
