@@ -106,7 +106,7 @@ KxDialogResource CalculatorTemplate()
     }
     d.items.push_back({"Button", IDOK, "计算(&C)", 8, 174, 52, 14, child | WS_TABSTOP | BS_DEFPUSHBUTTON, 0});
     d.items.push_back({"Button", kReset, "重置(&R)", 66, 174, 52, 14, button, 0});
-    d.items.push_back({"Button", kCalculator, "&Windows计算器", 124, 174, 62, 14, button, 0});
+    d.items.push_back({"Button", kCalculator, "系统计算器(&W)", 124, 174, 62, 14, button, 0});
     d.items.push_back({"Button", IDCANCEL, "关闭", 192, 174, 50, 14, button, 0});
     // The frames have ids of their own: the layer finds them by id to lay them under the fields.
     d.items.push_back({"Button", kTradeGroup, "投资盈亏", 4, 4, 242, 100, child | BS_GROUPBOX, 0});

@@ -88,7 +88,7 @@ std::string ReplaceEvery(std::string text, const std::string& what, const std::s
     return text;
 }
 
-// "\folder\" and "name.ext" of a Windows-form path (either separator).
+// "\folder\" and "name.ext" of a backslash-form path (either separator).
 void SplitFolderAndName(const std::string& path, std::string& folder, std::string& name)
 {
     const size_t slash = path.find_last_of("\\/");

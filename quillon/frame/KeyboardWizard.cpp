@@ -98,7 +98,7 @@ private:
 bool IsModifierHeld() { return GetKeyState(VK_MENU) < 0 || GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_CONTROL) < 0; }
 
 // Keys that keep their own meaning: Backspace, Tab, Clear to Caps Lock,
-// Escape, the page, arrow and editing keys, the Windows keys, F1-F24.
+// Escape, the page, arrow and editing keys, the system (logo) keys, F1-F24.
 bool IsReservedKey(WPARAM key)
 {
     return key == 8 || key == 9 || (key >= 12 && key <= 20) || key == 27 || (key >= 33 && key <= 47) || key == 91 ||
