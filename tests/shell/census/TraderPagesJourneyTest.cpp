@@ -14,9 +14,11 @@
 
 #include <CommDataManager.h>
 #include <CutMajorIndexTrend.h>
+#include <CutStockTrend.h>
 #include <CutStarField.h>
 #include <CutTechAnalysis.h>
 #include <DrawTechKLine.h>
+#include <FigurePainter.h>
 #include <KxGridTable.h>
 #include <ReplayDlg.h>
 #include <StatusWnd.h>
@@ -161,6 +163,17 @@ CReplayDlg* ActivePlayer()
     return player && player->IsWindowVisible() ? player : nullptr;
 }
 
+// The user presses the player's 前进 button so many times.
+void PressForward(CReplayDlg& player, int presses)
+{
+    CToolBar& bar = player.ToolBar();
+    RECT button{};
+    bar.GetItemRect(bar.CommandToIndex(CReplayDlg::kForward), &button);
+    for (int press = 0; press < presses; ++press)
+        kxtest::Click(bar.m_hWnd, CPoint((button.left + button.right) / 2, (button.top + button.bottom) / 2));
+    KxPumpMessagesFor(200);
+}
+
 TEST(TraderPagesJourney, TheKLinesNewestBarIsTheDayReplayHidesTheRestAndTheStarFieldTakesItsPlace)
 {
     MarketProgram program;
@@ -199,12 +212,7 @@ TEST(TraderPagesJourney, TheKLinesNewestBarIsTheDayReplayHidesTheRestAndTheStarF
     std::string shownPosition;
     kxtest::ModalLoopDriver replay([] { return ActivePlayer() != nullptr; }, [&] {
         CReplayDlg* dialog = ActivePlayer();
-        CToolBar& bar = dialog->ToolBar();
-        RECT button{};
-        bar.GetItemRect(bar.CommandToIndex(CReplayDlg::kForward), &button);
-        for (int press = 0; press < 16; ++press)
-            kxtest::Click(bar.m_hWnd, CPoint((button.left + button.right) / 2, (button.top + button.bottom) / 2));
-        KxPumpMessagesFor(200);
+        PressForward(*dialog, 16);
         for (CDrawTechKLine* pane : PanesOf(ActiveCutPage()))
             steps.push_back(pane->IsReplayActive() ? pane->GetReplaySteps() : -1);
         dialog->GetDlgItemText(kReplayPosition, shownPosition);
@@ -229,6 +237,72 @@ TEST(TraderPagesJourney, TheKLinesNewestBarIsTheDayReplayHidesTheRestAndTheStarF
         << "the chart stays";
     KxPumpMessagesFor(300);
     kxshelltest::SaveWindowPicture(Main(program).m_hWnd, "star-field.png");
+}
+
+// What a minute figure shows of its colours left and right of the minute
+// (the right side starts two minutes later: a line ends at its minute).
+struct DrawnSides {
+    int left = 0, right = 0;
+};
+DrawnSides DrawnAround(CWnd& view, CKxMinuteFigure& figure, int minute, const std::vector<int>& colourItems)
+{
+    const RECT plot = figure.GetPainter()->GetPlotRect();
+    const int split = int(figure.m_pBarPos[size_t(minute)].x);
+    const int rightFrom = int(figure.m_pBarPos[size_t(minute + 2)].x);
+    const auto drawn = [&](COLORREF colour) {
+        for (const int item : colourItems)
+            if (colour == GetChartColorItem(item)->GetColor())
+                return true;
+        return false;
+    };
+    return {kxshelltest::CountPixels(view, RECT{plot.left, plot.top, split + 1, plot.bottom}, drawn),
+            kxshelltest::CountPixels(view, RECT{rightFrom, plot.top, plot.right, plot.bottom}, drawn)};
+}
+
+TEST(TraderPagesJourney, HistoryReplayOnTheMinuteChartDrawsOnlyTheMinutesItRevealed)
+{
+    constexpr int kPriceLine = 30, kAverageLine = 32, kVolumeFall = 33, kVolumeRise = 34;
+    constexpr int kRevealed = 16;
+    MarketProgram program;
+    ASSERT_NE(program.StartPage(), nullptr) << "the program did not log in";
+    CKxGridTable* report = TableOf(ActiveCutPage());
+    ASSERT_TRUE(report && OpenRowChart(*report, report->GetFixedRowCount()));
+    CViewCutPage* page = ActiveCutPage();
+    CCutStockTrend* trend = TrendOf(page);
+    ASSERT_NE(trend, nullptr) << "Enter opened no minute chart";
+    ASSERT_TRUE(KxPumpMessagesUntil([&] { return trend->Series().filled > kLast / 2; }, 15000))
+        << "the chart holds " << trend->Series().filled << " minutes";
+    CKxMinuteFigure& price = *trend->Figure(CCutStockTrend::kPriceFigure);
+    CKxMinuteFigure& volume = *trend->Figure(CCutStockTrend::kVolumeFigure);
+    page->UpdateWindow();
+    ASSERT_GT(DrawnAround(*page, price, kRevealed, {kPriceLine}).right, 0) << "the day before the replay";
+
+    // 分析 → 历史重演, 前进 sixteen times: the price line, the average line
+    // and the volume sticks end at the sixteenth minute.
+    DrawnSides shownPrice, shownVolume;
+    std::string shownPosition;
+    kxtest::ModalLoopDriver replay([] { return ActivePlayer() != nullptr; }, [&] {
+        CReplayDlg* player = ActivePlayer();
+        PressForward(*player, kRevealed);
+        page->UpdateWindow();
+        shownPrice = DrawnAround(*page, price, kRevealed - 1, {kPriceLine, kAverageLine});
+        shownVolume = DrawnAround(*page, volume, kRevealed - 1, {kVolumeFall, kVolumeRise});
+        player->GetDlgItemText(kReplayPosition, shownPosition);
+        kxshelltest::SaveWindowPicture(Main(program).m_hWnd, "minute-replay-16.png", nullptr);
+        player->SendMessage(WM_CLOSE);
+    });
+    ASSERT_TRUE(ChooseFromMenuBar(Main(program), {"分析", "历史重演"}));
+    KxPumpMessagesUntil([&] { return replay.Acted(); }, 10000);
+    ASSERT_TRUE(replay.Acted()) << "历史重演 opened no player";
+    EXPECT_EQ(shownPosition.substr(0, 3), "16/") << shownPosition;
+    EXPECT_GT(shownPrice.left, 0) << "the revealed minutes' lines";
+    EXPECT_EQ(shownPrice.right, 0) << "the price pane draws minutes the replay has not reached";
+    EXPECT_GT(shownVolume.left, 0) << "the revealed minutes' sticks";
+    EXPECT_EQ(shownVolume.right, 0) << "the volume pane draws minutes the replay has not reached";
+
+    // The player's close gives the whole day back.
+    page->UpdateWindow();
+    EXPECT_GT(DrawnAround(*page, price, kRevealed, {kPriceLine}).right, 0) << "after the close";
 }
 
 // The user clicks the page's tab in the page strip.
