@@ -14,6 +14,9 @@
 
 #include <CommDataManager.h>
 #include <CutMajorIndexTrend.h>
+#include <CutRIndex.h>
+#include <CutRMainManager.h>
+#include <DrawRBasicInfo.h>
 #include <CutStockTrend.h>
 #include <CutStarField.h>
 #include <CutTechAnalysis.h>
@@ -34,6 +37,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -75,6 +79,20 @@ CCutTechAnalysis* OpenFirstRowKLine(MarketProgram& program)
     return KLineOf(ActiveCutPage());
 }
 
+// The index panel's count on the line of the title: the panel's right group
+// of rows stands beside its left group, whose titles it shares.
+int PanelCountBeside(const char* title)
+{
+    constexpr int kRightGroup = 11;
+    CCutRMainManager* panel = kxshelltest::PanelManager();
+    auto* lower = panel ? dynamic_cast<CCutRIndexBase*>(panel->GetCurrentCut()) : nullptr;
+    CDrawRTable* table = lower ? lower->InfoTable() : nullptr;
+    for (int row = 0; table && row + kRightGroup < int(table->RowDefinitions().size()); ++row)
+        if (std::string(table->RowDefinitions()[size_t(row)].text) == title)
+            return std::atoi(table->CellText(0, row + kRightGroup).c_str());
+    return -1;
+}
+
 TEST(TraderPagesJourney, TheIndexPagesShowTheirIndexInChartAndPanel)
 {
     MarketProgram program;
@@ -90,6 +108,21 @@ TEST(TraderPagesJourney, TheIndexPagesShowTheirIndexInChartAndPanel)
         15000))
         << "the chart shows " << CodeOf(ActiveCutPage() ? ActiveCutPage()->GetCurrentStock() : nullptr)
         << ", the panel " << kxshelltest::PanelStock();
+    // Its breadth: how many of the index's members stand above, at and below
+    // their previous close.
+    const kxtest::SyntheticMarket& market = program.Market();
+    const kxtest::SyntheticSecurity& index = *market.Find(ActiveCutPage()->GetCurrentStock()->code);
+    int up = 0, down = 0;
+    for (const uint32_t at : index.members) {
+        const kxtest::SyntheticSecurity& member = market.Securities()[at];
+        up += market.QuoteAt(member, kLast).now > member.prevClose;
+        down += market.QuoteAt(member, kLast).now < member.prevClose;
+    }
+    const int level = int(index.members.size()) - up - down;
+    EXPECT_TRUE(KxPumpMessagesUntil([&] { return PanelCountBeside("上涨家数") == up; }, 10000))
+        << "上涨家数 " << PanelCountBeside("上涨家数") << ", the market's " << up;
+    EXPECT_EQ(PanelCountBeside("下跌家数"), down);
+    EXPECT_EQ(PanelCountBeside("平盘家数"), level);
 
     // 上证领先指标: the lead answer's sticks under the price line.
     ASSERT_TRUE(ChooseFromMenuBar(Main(program), {"分析", "大盘分析", "上证领先指标"}));
