@@ -25,6 +25,7 @@
 #include <KxGridTable.h>
 #include <ReplayDlg.h>
 #include <StatusWnd.h>
+#include <TableBaseWnd.h>
 #include <TabManagerWnd.h>
 #include <ViewCutPage.h>
 
@@ -37,6 +38,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -162,6 +164,19 @@ bool ReportOfClass(uint16_t marketClass)
     return first && (first->code.marketType & 0xF000) == marketClass;
 }
 
+// The main window's caption names what the table in front shows.
+void ExpectCaptionNamesTheTable(MarketProgram& program)
+{
+    auto* table = dynamic_cast<CTableBaseWnd*>(ActiveCutPage() ? ActiveCutPage()->GetTableWindow() : nullptr);
+    ASSERT_NE(table, nullptr);
+    const std::string shows = table->GetTitle();
+    std::string caption;
+    Main(program).GetWindowText(caption);
+    EXPECT_FALSE(shows.empty());
+    EXPECT_EQ(caption.substr(caption.size() - std::min(caption.size(), shows.size())), shows)
+        << "the caption reads " << caption;
+}
+
 TEST(TraderPagesJourney, TheForexButtonAndMenuItemOpenTheForexReportFromEveryPage)
 {
     constexpr UINT kForexButton = 28772, kFuturesButton = 28770;
@@ -172,10 +187,12 @@ TEST(TraderPagesJourney, TheForexButtonAndMenuItemOpenTheForexReportFromEveryPag
     // From the start page (沪深) the tool bar's 外汇.
     ClickMainToolButton(program, kForexButton);
     EXPECT_TRUE(KxPumpMessagesUntil([] { return ReportOfClass(kForex); }, 10000)) << "外汇 opened nothing";
+    ExpectCaptionNamesTheTable(program);
 
     // From the 期货 page the menu's 报价 → 外汇报价, and the button again.
     ClickMainToolButton(program, kFuturesButton);
     ASSERT_TRUE(KxPumpMessagesUntil([] { return ReportOfClass(kFutures); }, 10000)) << "期货 opened nothing";
+    ExpectCaptionNamesTheTable(program);
     ASSERT_TRUE(ChooseFromMenuBar(Main(program), {"报价", "外汇报价"}));
     EXPECT_TRUE(KxPumpMessagesUntil([] { return ReportOfClass(kForex); }, 10000)) << "外汇报价 opened nothing";
     ClickMainToolButton(program, kFuturesButton);
