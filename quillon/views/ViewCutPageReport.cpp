@@ -157,6 +157,8 @@ BOOL CViewCutPage::ShowOnTablePage(const PageItem* item, int32_t pageType, BOOL 
     target->MoveMainObject(CRect(), 0);
     if (request)
         target->RequestAll();
+    // The page in front now names what its table shows.
+    target->UpdateCaption(0);
     return TRUE;
 }
 

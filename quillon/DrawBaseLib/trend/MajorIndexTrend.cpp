@@ -176,8 +176,9 @@ void CDrawTMajorIndexTrend::Draw(CChartDC* dc, const RECT* clip)
         return;
     auto* painter = static_cast<CCurvePainter*>(GetPainter());
     const int32_t first = GetFirstVisible();
-    const int32_t shown = std::max(0, std::min({m_nBarCount, m_nSlotCount - first, m_nCount - first,
-                                                int32_t(m_pBarPos.size()) - first}));
+    const int32_t available =
+        std::min({m_nBarCount, m_nSlotCount - first, m_nCount - first, int32_t(m_pBarPos.size()) - first});
+    const int32_t shown = std::max(0, ReplayShownCount(*this, available));
     const double halfAxis = (m_nRowCount / 2) * m_dRowStep;
     const int32_t top = int32_t(m_nPrevClose + halfAxis + 0.5);
     const int32_t bottom = int32_t(m_nPrevClose - halfAxis + 0.5);

@@ -68,6 +68,14 @@ void RedrawFigure(CKxView* view, CKxBase* figure)
 
 }  // namespace
 
+int32_t ReplayShownCount(const CDrawTechKLine& figure, int32_t count)
+{
+    // A replay starts at the first minute: its steps are the minutes revealed.
+    if (!figure.IsReplayActive())
+        return count;
+    return std::min(count, std::max(figure.GetReplaySteps() - figure.GetFirstVisible(), 0));
+}
+
 // ---------------------------------------------------------------- price pane
 
 IMPLEMENT_DYNCREATE(CDrawTStockTrend, CDrawTechKLine)
@@ -200,7 +208,7 @@ void CDrawTStockTrend::Draw(CChartDC* dc, const RECT* clip)
     const RECT plot = painter ? painter->GetPlotRect() : RECT{};
     if (!dc || !painter || m_nMode == 0 || plot.right <= plot.left || plot.bottom <= plot.top || m_pBarPos.empty())
         return;
-    const int count = std::min(m_nMinuteCount, GetVisibleCount());
+    const int count = ReplayShownCount(*this, std::min(m_nMinuteCount, GetVisibleCount()));
     const TrendValueRange range = GetValueRange();
     painter->SetValueRange(range.bottom, range.top, -1.0, m_nBasePrice, int32_t(m_fPriceUnit), m_nDecimals, -1);
     painter->BeginDraw(dc);
@@ -278,7 +286,7 @@ void CDrawTOverlay::Draw(CChartDC* dc, const RECT*)
     // the axes and the title line with the overlays' names.
     CCurvePainter* painter = CurveOf(*this);
     const RECT plot = painter ? painter->GetPlotRect() : RECT{};
-    const int count = std::min(m_nMinuteCount, GetVisibleCount());
+    const int count = ReplayShownCount(*this, std::min(m_nMinuteCount, GetVisibleCount()));
     if (!dc || !painter || !m_pPrices || count <= 0 || plot.right <= plot.left || m_pBarPos.empty())
         return;
     const TrendValueRange range = GetValueRange();
@@ -362,7 +370,7 @@ void CDrawTVolume::Draw(CChartDC* dc, const RECT* clip)
     painter->BeginDraw(dc);
     painter->DrawGrid();
     painter->DrawAxes();
-    const int count = std::min(m_nCount, GetVisibleCount());
+    const int count = ReplayShownCount(*this, std::min(m_nCount, GetVisibleCount()));
     if (m_pVolumes && count > 0) {
         const std::vector<BarPosition> device = MinuteDevicePositions(*this, GetFirstVisible(), count);
         UpDownStickArgs sticks{device.data(), m_pDirections ? m_pDirections + GetFirstVisible() : nullptr, nullptr,
@@ -393,7 +401,7 @@ CDrawTMinuteIndicator::CDrawTMinuteIndicator(const RECT& rect, OverlayStock* sto
 
 int CDrawTMinuteIndicator::VisibleCount() const
 {
-    return std::max(0, std::min(m_nCount, GetVisibleCount()));
+    return std::max(0, ReplayShownCount(*this, std::min(m_nCount, GetVisibleCount())));
 }
 
 std::vector<BarPosition> CDrawTMinuteIndicator::DevicePositions(int count) const

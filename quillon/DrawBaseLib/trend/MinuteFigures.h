@@ -24,6 +24,10 @@ class TrendLineMap;
 // cleared otherwise.
 void HighlightWhileActiveSplitPane(CKxMinuteFigure* priceFigure, CKxView* view);
 
+// Of the figure's count of minutes to draw from its first visible one, those
+// a history replay has revealed so far (all of them outside a replay).
+int32_t ReplayShownCount(const CDrawTechKLine& figure, int32_t count);
+
 // What the region hands its figures per change.
 struct FigureUpdate {
     int32_t count = 0;

@@ -14,12 +14,18 @@
 
 #include <CommDataManager.h>
 #include <CutMajorIndexTrend.h>
+#include <CutRIndex.h>
+#include <CutRMainManager.h>
+#include <DrawRBasicInfo.h>
+#include <CutStockTrend.h>
 #include <CutStarField.h>
 #include <CutTechAnalysis.h>
 #include <DrawTechKLine.h>
+#include <FigurePainter.h>
 #include <KxGridTable.h>
 #include <ReplayDlg.h>
 #include <StatusWnd.h>
+#include <TableBaseWnd.h>
 #include <TabManagerWnd.h>
 #include <ViewCutPage.h>
 
@@ -32,6 +38,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -73,6 +81,20 @@ CCutTechAnalysis* OpenFirstRowKLine(MarketProgram& program)
     return KLineOf(ActiveCutPage());
 }
 
+// The index panel's count on the line of the title: the panel's right group
+// of rows stands beside its left group, whose titles it shares.
+int PanelCountBeside(const char* title)
+{
+    constexpr int kRightGroup = 11;
+    CCutRMainManager* panel = kxshelltest::PanelManager();
+    auto* lower = panel ? dynamic_cast<CCutRIndexBase*>(panel->GetCurrentCut()) : nullptr;
+    CDrawRTable* table = lower ? lower->InfoTable() : nullptr;
+    for (int row = 0; table && row + kRightGroup < int(table->RowDefinitions().size()); ++row)
+        if (std::string(table->RowDefinitions()[size_t(row)].text) == title)
+            return std::atoi(table->CellText(0, row + kRightGroup).c_str());
+    return -1;
+}
+
 TEST(TraderPagesJourney, TheIndexPagesShowTheirIndexInChartAndPanel)
 {
     MarketProgram program;
@@ -88,6 +110,21 @@ TEST(TraderPagesJourney, TheIndexPagesShowTheirIndexInChartAndPanel)
         15000))
         << "the chart shows " << CodeOf(ActiveCutPage() ? ActiveCutPage()->GetCurrentStock() : nullptr)
         << ", the panel " << kxshelltest::PanelStock();
+    // Its breadth: how many of the index's members stand above, at and below
+    // their previous close.
+    const kxtest::SyntheticMarket& market = program.Market();
+    const kxtest::SyntheticSecurity& index = *market.Find(ActiveCutPage()->GetCurrentStock()->code);
+    int up = 0, down = 0;
+    for (const uint32_t at : index.members) {
+        const kxtest::SyntheticSecurity& member = market.Securities()[at];
+        up += market.QuoteAt(member, kLast).now > member.prevClose;
+        down += market.QuoteAt(member, kLast).now < member.prevClose;
+    }
+    const int level = int(index.members.size()) - up - down;
+    EXPECT_TRUE(KxPumpMessagesUntil([&] { return PanelCountBeside("上涨家数") == up; }, 10000))
+        << "上涨家数 " << PanelCountBeside("上涨家数") << ", the market's " << up;
+    EXPECT_EQ(PanelCountBeside("下跌家数"), down);
+    EXPECT_EQ(PanelCountBeside("平盘家数"), level);
 
     // 上证领先指标: the lead answer's sticks under the price line.
     ASSERT_TRUE(ChooseFromMenuBar(Main(program), {"分析", "大盘分析", "上证领先指标"}));
@@ -127,6 +164,19 @@ bool ReportOfClass(uint16_t marketClass)
     return first && (first->code.marketType & 0xF000) == marketClass;
 }
 
+// The main window's caption names what the table in front shows.
+void ExpectCaptionNamesTheTable(MarketProgram& program)
+{
+    auto* table = dynamic_cast<CTableBaseWnd*>(ActiveCutPage() ? ActiveCutPage()->GetTableWindow() : nullptr);
+    ASSERT_NE(table, nullptr);
+    const std::string shows = table->GetTitle();
+    std::string caption;
+    Main(program).GetWindowText(caption);
+    EXPECT_FALSE(shows.empty());
+    EXPECT_EQ(caption.substr(caption.size() - std::min(caption.size(), shows.size())), shows)
+        << "the caption reads " << caption;
+}
+
 TEST(TraderPagesJourney, TheForexButtonAndMenuItemOpenTheForexReportFromEveryPage)
 {
     constexpr UINT kForexButton = 28772, kFuturesButton = 28770;
@@ -137,10 +187,12 @@ TEST(TraderPagesJourney, TheForexButtonAndMenuItemOpenTheForexReportFromEveryPag
     // From the start page (沪深) the tool bar's 外汇.
     ClickMainToolButton(program, kForexButton);
     EXPECT_TRUE(KxPumpMessagesUntil([] { return ReportOfClass(kForex); }, 10000)) << "外汇 opened nothing";
+    ExpectCaptionNamesTheTable(program);
 
     // From the 期货 page the menu's 报价 → 外汇报价, and the button again.
     ClickMainToolButton(program, kFuturesButton);
     ASSERT_TRUE(KxPumpMessagesUntil([] { return ReportOfClass(kFutures); }, 10000)) << "期货 opened nothing";
+    ExpectCaptionNamesTheTable(program);
     ASSERT_TRUE(ChooseFromMenuBar(Main(program), {"报价", "外汇报价"}));
     EXPECT_TRUE(KxPumpMessagesUntil([] { return ReportOfClass(kForex); }, 10000)) << "外汇报价 opened nothing";
     ClickMainToolButton(program, kFuturesButton);
@@ -159,6 +211,17 @@ CReplayDlg* ActivePlayer()
 {
     auto* player = dynamic_cast<CReplayDlg*>(CWnd::FromHandle(::GetActiveWindow()));
     return player && player->IsWindowVisible() ? player : nullptr;
+}
+
+// The user presses the player's 前进 button so many times.
+void PressForward(CReplayDlg& player, int presses)
+{
+    CToolBar& bar = player.ToolBar();
+    RECT button{};
+    bar.GetItemRect(bar.CommandToIndex(CReplayDlg::kForward), &button);
+    for (int press = 0; press < presses; ++press)
+        kxtest::Click(bar.m_hWnd, CPoint((button.left + button.right) / 2, (button.top + button.bottom) / 2));
+    KxPumpMessagesFor(200);
 }
 
 TEST(TraderPagesJourney, TheKLinesNewestBarIsTheDayReplayHidesTheRestAndTheStarFieldTakesItsPlace)
@@ -199,12 +262,7 @@ TEST(TraderPagesJourney, TheKLinesNewestBarIsTheDayReplayHidesTheRestAndTheStarF
     std::string shownPosition;
     kxtest::ModalLoopDriver replay([] { return ActivePlayer() != nullptr; }, [&] {
         CReplayDlg* dialog = ActivePlayer();
-        CToolBar& bar = dialog->ToolBar();
-        RECT button{};
-        bar.GetItemRect(bar.CommandToIndex(CReplayDlg::kForward), &button);
-        for (int press = 0; press < 16; ++press)
-            kxtest::Click(bar.m_hWnd, CPoint((button.left + button.right) / 2, (button.top + button.bottom) / 2));
-        KxPumpMessagesFor(200);
+        PressForward(*dialog, 16);
         for (CDrawTechKLine* pane : PanesOf(ActiveCutPage()))
             steps.push_back(pane->IsReplayActive() ? pane->GetReplaySteps() : -1);
         dialog->GetDlgItemText(kReplayPosition, shownPosition);
@@ -229,6 +287,72 @@ TEST(TraderPagesJourney, TheKLinesNewestBarIsTheDayReplayHidesTheRestAndTheStarF
         << "the chart stays";
     KxPumpMessagesFor(300);
     kxshelltest::SaveWindowPicture(Main(program).m_hWnd, "star-field.png");
+}
+
+// What a minute figure shows of its colours left and right of the minute
+// (the right side starts two minutes later: a line ends at its minute).
+struct DrawnSides {
+    int left = 0, right = 0;
+};
+DrawnSides DrawnAround(CWnd& view, CKxMinuteFigure& figure, int minute, const std::vector<int>& colourItems)
+{
+    const RECT plot = figure.GetPainter()->GetPlotRect();
+    const int split = int(figure.m_pBarPos[size_t(minute)].x);
+    const int rightFrom = int(figure.m_pBarPos[size_t(minute + 2)].x);
+    const auto drawn = [&](COLORREF colour) {
+        for (const int item : colourItems)
+            if (colour == GetChartColorItem(item)->GetColor())
+                return true;
+        return false;
+    };
+    return {kxshelltest::CountPixels(view, RECT{plot.left, plot.top, split + 1, plot.bottom}, drawn),
+            kxshelltest::CountPixels(view, RECT{rightFrom, plot.top, plot.right, plot.bottom}, drawn)};
+}
+
+TEST(TraderPagesJourney, HistoryReplayOnTheMinuteChartDrawsOnlyTheMinutesItRevealed)
+{
+    constexpr int kPriceLine = 30, kAverageLine = 32, kVolumeFall = 33, kVolumeRise = 34;
+    constexpr int kRevealed = 16;
+    MarketProgram program;
+    ASSERT_NE(program.StartPage(), nullptr) << "the program did not log in";
+    CKxGridTable* report = TableOf(ActiveCutPage());
+    ASSERT_TRUE(report && OpenRowChart(*report, report->GetFixedRowCount()));
+    CViewCutPage* page = ActiveCutPage();
+    CCutStockTrend* trend = TrendOf(page);
+    ASSERT_NE(trend, nullptr) << "Enter opened no minute chart";
+    ASSERT_TRUE(KxPumpMessagesUntil([&] { return trend->Series().filled > kLast / 2; }, 15000))
+        << "the chart holds " << trend->Series().filled << " minutes";
+    CKxMinuteFigure& price = *trend->Figure(CCutStockTrend::kPriceFigure);
+    CKxMinuteFigure& volume = *trend->Figure(CCutStockTrend::kVolumeFigure);
+    page->UpdateWindow();
+    ASSERT_GT(DrawnAround(*page, price, kRevealed, {kPriceLine}).right, 0) << "the day before the replay";
+
+    // 分析 → 历史重演, 前进 sixteen times: the price line, the average line
+    // and the volume sticks end at the sixteenth minute.
+    DrawnSides shownPrice, shownVolume;
+    std::string shownPosition;
+    kxtest::ModalLoopDriver replay([] { return ActivePlayer() != nullptr; }, [&] {
+        CReplayDlg* player = ActivePlayer();
+        PressForward(*player, kRevealed);
+        page->UpdateWindow();
+        shownPrice = DrawnAround(*page, price, kRevealed - 1, {kPriceLine, kAverageLine});
+        shownVolume = DrawnAround(*page, volume, kRevealed - 1, {kVolumeFall, kVolumeRise});
+        player->GetDlgItemText(kReplayPosition, shownPosition);
+        kxshelltest::SaveWindowPicture(Main(program).m_hWnd, "minute-replay-16.png", nullptr);
+        player->SendMessage(WM_CLOSE);
+    });
+    ASSERT_TRUE(ChooseFromMenuBar(Main(program), {"分析", "历史重演"}));
+    KxPumpMessagesUntil([&] { return replay.Acted(); }, 10000);
+    ASSERT_TRUE(replay.Acted()) << "历史重演 opened no player";
+    EXPECT_EQ(shownPosition.substr(0, 3), "16/") << shownPosition;
+    EXPECT_GT(shownPrice.left, 0) << "the revealed minutes' lines";
+    EXPECT_EQ(shownPrice.right, 0) << "the price pane draws minutes the replay has not reached";
+    EXPECT_GT(shownVolume.left, 0) << "the revealed minutes' sticks";
+    EXPECT_EQ(shownVolume.right, 0) << "the volume pane draws minutes the replay has not reached";
+
+    // The player's close gives the whole day back.
+    page->UpdateWindow();
+    EXPECT_GT(DrawnAround(*page, price, kRevealed, {kPriceLine}).right, 0) << "after the close";
 }
 
 // The user clicks the page's tab in the page strip.

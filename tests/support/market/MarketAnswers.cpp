@@ -106,6 +106,28 @@ std::string BodyBytes(const Body& body)
 // An index counts its amount in hundreds of yuan.
 constexpr double kIndexAmountPerYuan = 0.01;
 
+// How many of an index's members stand above and below their previous close
+// at the minute, and of how many.
+#pragma pack(push, 1)
+struct MemberBreadth {
+    int16_t up = 0, down = 0, total = 0;
+};
+#pragma pack(pop)
+MemberBreadth MembersAt(const SyntheticMarket& market, const SyntheticSecurity& index, int minute)
+{
+    MemberBreadth breadth;
+    for (const uint32_t at : index.members) {
+        const SyntheticSecurity& member = market.Securities()[at];
+        const int32_t now = market.QuoteAt(member, minute).now;
+        breadth.up += now > member.prevClose;
+        breadth.down += now < member.prevClose;
+    }
+    breadth.total = int16_t(index.members.size());
+    return breadth;
+}
+// Where an index's body holds its breadth.
+constexpr size_t kIndexBreadthAt = 24;
+
 std::string ClassBody(const SyntheticSecurity& security, const MinuteQuote& quote, int minute)
 {
     const uint32_t hands = quote.volume / 100;
@@ -360,8 +382,12 @@ std::string MarketAnswers::QuoteRecord(const StockCode& code, int minute) const
     common.outerVolume = int32_t(quote.volume / 100 * 52 / 100 * 100);
     common.innerVolume = int32_t(quote.volume) - common.outerVolume;
     Append(record, common);
-    record += ClassBody(*security, quote, minute);
-    return record;
+    std::string body = ClassBody(*security, quote, minute);
+    if (security->kind == SecurityKind::Index) {
+        const MemberBreadth breadth = MembersAt(m_market, *security, minute);
+        std::memcpy(body.data() + kIndexBreadthAt, &breadth, sizeof breadth);
+    }
+    return record + body;
 }
 
 std::string MarketAnswers::QuoteTableAnswer(std::string_view request, int minute) const
@@ -764,14 +790,9 @@ std::string MarketAnswers::CompactPushAnswer(const std::vector<StockCode>& codes
             continue;
         const MinuteQuote quote = m_market.QuoteAt(*security, minute);
         const double amount = security->kind == SecurityKind::Index ? quote.amount * kIndexAmountPerYuan : quote.amount;
-        CompactRecord record{code, quote.now, quote.volume, float(amount), 0, 0, 0, 0, 0, 0};
-        for (const uint32_t at : security->members) {
-            const SyntheticSecurity& member = m_market.Securities()[at];
-            const int32_t now = m_market.QuoteAt(member, minute).now;
-            record.up += now > member.prevClose;
-            record.down += now < member.prevClose;
-        }
-        record.total = int16_t(security->members.size());
+        const MemberBreadth breadth = MembersAt(m_market, *security, minute);
+        const CompactRecord record{code, quote.now, quote.volume, float(amount), breadth.up, breadth.down, 0, 0, 0,
+                                   breadth.total};
         Append(records, record);
         ++count;
     }

@@ -198,8 +198,9 @@ public:
 
     // The codes of a code-list request: int16 count at 16, codes from 20.
     static std::vector<StockCode> RequestCodes(std::string_view request);
-    // One quote record (code, common part, body of the code's class); a code
-    // not in the market gets a record of its code and zeros.
+    // One quote record (code, common part, body of the code's class; an
+    // index's body also counts its members above and below their previous
+    // close); a code not in the market gets a record of its code and zeros.
     std::string QuoteRecord(const StockCode& code, int minute) const;
 
 private:
