@@ -13,6 +13,7 @@
 
 #include <AreaStatisticsDlg.h>
 #include <CutMajorIndexTrend.h>
+#include <CutSHSZIndex.h>
 #include <CutStockTrend.h>
 #include <CutTechAnalysis.h>
 #include <DlgSelectStock.h>
@@ -326,6 +327,36 @@ TEST_F(TrendChartJourney, TheIndexChartKeepsItsFiguresUnderTheCursor)
     page->UpdateWindow();
     kxshelltest::SaveWindowPicture(AfxGetMainWnd()->m_hWnd, "index-minute-cursor.png");
     EXPECT_GT(PixelsOfColour(*page, plot, GetChartColorItem(30)->GetColor()), 50) << "the index's price line";
+}
+
+// 分析 → 大盘分析 → 上证深证走势: each index's title line is drawn in the
+// colour of its direction (the picture shows a fall by its arrow alone).
+TEST_F(TrendChartJourney, TheShanghaiShenzhenTitlesTakeTheColourOfTheirDirection)
+{
+    ASSERT_NE(OpenMinuteChart(), nullptr);
+    ASSERT_TRUE(kxshelltest::ChooseFromMenuBar({"分析", "大盘分析", "上证深证走势"}));
+    CCutSHSZIndex* indices = nullptr;
+    const auto shown = [&indices] {
+        CViewCutPage* current = ActiveCutPage();
+        indices = current ? dynamic_cast<CCutSHSZIndex*>(current->GetMainObject()) : nullptr;
+        return indices && indices->Series(0).Filled() > 10 && indices->Series(1).Filled() > 10;
+    };
+    ASSERT_TRUE(KxPumpMessagesUntil(shown, 15000)) << "上证深证走势 showed no index minutes";
+    page = ActiveCutPage();
+    page->RedrawWindow();
+    page->UpdateWindow();
+    kxshelltest::SaveWindowPicture(AfxGetMainWnd()->m_hWnd, "shanghai-shenzhen-titles.png");
+    for (int i = 0; i < CCutSHSZIndex::kIndexCount; ++i) {
+        const IndexMinuteSeries& series = indices->Series(i);
+        const int32_t last = series.Records()[series.Filled() - 1].price;
+        const int32_t previous = indices->IndexStock(i).prevClose;
+        const int item = last < previous ? 10 : last == previous ? 11 : 9;  // 下跌, 平盘, 上涨
+        CFigurePainter* painter = indices->PriceFigure(i)->GetPainter();
+        const RECT plot = painter->GetPlotRect();
+        const RECT strip{plot.left, indices->PriceFigure(i)->Rect().top, plot.right, plot.top};
+        EXPECT_GT(PixelsOfColour(*page, strip, GetChartColorItem(item)->GetColor()), 20)
+            << indices->IndexStock(i).GetName() << " " << last << " against " << previous;
+    }
 }
 
 // The statistics dialog's value texts once its ticks have arrived, then
