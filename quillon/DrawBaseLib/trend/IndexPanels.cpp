@@ -138,7 +138,8 @@ void DrawIndexTitleLine(CFigurePainter& painter, CChartDC* dc, const StockCodeIn
         painter.DrawFigureTitleText({&nameSegment});
     } else {
         const COLORREF colour = GetChartColorItem(IndexTitleColourItem(series, index.prevClose))->GetColor();
-        const IndexTitleValues values = MakeIndexTitleValues(series.Records()[series.Filled() - 1].price, index.prevClose, colour);
+        const IndexTitleValues values =
+            MakeIndexTitleValues(series.Records()[series.Filled() - 1].price, index.prevClose, colour);
         painter.DrawFigureTitleText({&nameSegment, &values.value, &values.change});
     }
     painter.EndDraw();
