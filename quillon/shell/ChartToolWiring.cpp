@@ -75,17 +75,33 @@ int RunAreaStatisticsOn(CKxView& view, CWnd* parent, const int32_t* interval)
         return int(dialog.DoModal());
     }
     CAreaStatisticsDlg dialog(view.GetCurrentStock(), parent);
-    // A minute chart sums the minutes selected in it: the dialog takes their
-    // dates and clock times.
-    auto* trend = dynamic_cast<CCutStockTrend*>(view.GetMainObject());
-    IntervalStatistics minutes;
-    if (!interval && trend && trend->GetIntervalStatistics(&minutes)) {
-        const int32_t selected[4] = {minutes.startDate, minutes.endDate, minutes.startTime, minutes.endTime};
-        dialog.SetInterval(selected);
-    } else {
-        dialog.SetInterval(interval);
-    }
+    dialog.SetInterval(interval);
     return int(dialog.DoModal());
+}
+
+// The object's interval record: the bars selected in a K-line pane, or the
+// minutes selected in a minute chart (their dates and clock times).
+bool SelectedInterval(CKxBase* sender, int32_t (&interval)[4])
+{
+    if (auto* analysis = dynamic_cast<CCutTechAnalysis*>(sender)) {
+        CDrawTechKLine* figure = analysis->GetActiveFigure();
+        RangeStatistics bars;
+        if (!figure || !figure->GetRangeStatistics(&bars))
+            return false;
+        interval[0] = bars.startDate;
+        interval[1] = bars.endDate;
+        interval[2] = interval[3] = 0;
+        return true;
+    }
+    auto* trend = dynamic_cast<CCutStockTrend*>(sender);
+    IntervalStatistics minutes;
+    if (!trend || !trend->GetIntervalStatistics(&minutes))
+        return false;
+    interval[0] = minutes.startDate;
+    interval[1] = minutes.endDate;
+    interval[2] = minutes.startTime;
+    interval[3] = minutes.endTime;
+    return true;
 }
 
 int RunAreaStatistics(CKxChildFrame& frame)
@@ -169,14 +185,8 @@ int RunChartIntervalStatistics(CWnd* page, CKxBase* sender)
     auto* view = dynamic_cast<CKxView*>(page);
     if (!view)
         return 0;
-    auto* analysis = dynamic_cast<CCutTechAnalysis*>(sender);
-    CDrawTechKLine* figure = analysis ? analysis->GetActiveFigure() : nullptr;
-    RangeStatistics selection;
-    if (figure && figure->GetRangeStatistics(&selection)) {
-        const int32_t interval[4] = {selection.startDate, selection.endDate, 0, 0};
-        return RunAreaStatisticsOn(*view, page, interval);
-    }
-    return RunAreaStatisticsOn(*view, page, nullptr);
+    int32_t interval[4] = {};
+    return RunAreaStatisticsOn(*view, page, SelectedInterval(sender, interval) ? interval : nullptr);
 }
 
 }  // namespace shellpages

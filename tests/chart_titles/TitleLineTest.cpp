@@ -319,6 +319,31 @@ TEST(TitleSegments, ZeroValueShowsTheLabelOnlyAndNumbersGetArrows)
     EXPECT_GT(canvas.Count(CRect(arrowX - 3, 0, arrowX + 4, painter.m_plot.top), RGB(0, 255, 0)), 0);
 }
 
+// The arrow of a segment marked as a fall points down like that of a
+// negative number, though its number has no sign.
+TEST(TitleSegments, AFallMarkPointsTheArrowDown)
+{
+    const auto arrowRows = [](const TitleSegment& segment) {
+        auto figure = MakeFigure(CRect(0, 0, 500, 200), kTitledStyle);
+        CFigurePainter& painter = *figure->GetPainter();
+        Canvas canvas(500, 200);
+        painter.BeginDraw(&canvas.dc);
+        const int start = painter.m_plot.left + 1;
+        painter.DrawFigureTitleText({&segment});
+        const int x = start + canvas.dc.GetTextExtent("P").cx + 4 + 4;
+        painter.EndDraw();
+        std::vector<int> rows;
+        for (int y = painter.m_rcOuter.top; y < painter.m_plot.top; ++y)
+            rows.push_back(canvas.Count(CRect(x - 4, y, x + 5, y + 1), segment.colour));
+        return rows;
+    };
+    const TitleSegment negative{"P", -1.25, RGB(0, 255, 0), 2, kSegmentArrow, 0};
+    const TitleSegment fall{"P", 1.25, RGB(0, 255, 0), 2, kSegmentArrow | kSegmentFall, 0};
+    const TitleSegment rise{"P", 1.25, RGB(0, 255, 0), 2, kSegmentArrow, 0};
+    EXPECT_EQ(arrowRows(fall), arrowRows(negative));
+    EXPECT_NE(arrowRows(rise), arrowRows(negative));
+}
+
 TEST(Legend, RowsGoDownByOneAndAHalfFontHeights)
 {
     auto figure = MakeFigure(CRect(0, 0, 400, 400), kTitledStyle);

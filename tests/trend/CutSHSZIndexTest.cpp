@@ -6,6 +6,7 @@
 
 #include <ChartTestPage.h>
 #include <CutSHSZIndex.h>
+#include <IndexPanels.h>
 #include <MajorIndexTrend.h>
 #include <MinuteFigures.h>
 #include <RequestBatch.h>
@@ -210,6 +211,29 @@ TEST_F(ShanghaiShenzhen, ReadFromAPageFileLaysOutAndDraws)
         const CRect figure = loaded->PriceFigure(i)->Rect();
         const CRect strip(figure.left + 60, figure.top, figure.left + 200, figure.top + 20);
         EXPECT_LT(canvas.Count(strip, 0), strip.Width() * strip.Height() - 20) << i;
+    }
+}
+
+
+// The index titles' value and change: texts rounded as the status line's
+// (24.775 shows 24.77 there), and a fall told by the arrow, not by a sign.
+TEST(IndexTitleValues, TextsRoundAsTheStatusLineAndAFallHasNoSign)
+{
+    struct Case {
+        int32_t last, prevClose;
+        const char* value;
+        const char* change;
+        bool falls;
+    };
+    for (const Case& each : {Case{9518205, 9500000, "9518.20", "18.20", false},
+                             Case{3024775, 3000000, "3024.78", "24.77", false},
+                             Case{2999580, 3000000, "2999.58", "0.42", true}}) {
+        const IndexTitleValues values = MakeIndexTitleValues(each.last, each.prevClose, RGB(1, 2, 3));
+        EXPECT_EQ(CFigurePainter::FormatNumber(2, values.value.value), each.value) << each.last;
+        EXPECT_EQ(CFigurePainter::FormatNumber(2, values.change.value), each.change) << each.last;
+        EXPECT_TRUE(values.change.flags & kSegmentArrow);
+        EXPECT_EQ((values.change.flags & kSegmentFall) != 0, each.falls) << each.last;
+        EXPECT_EQ(values.change.colour, RGB(1, 2, 3));
     }
 }
 

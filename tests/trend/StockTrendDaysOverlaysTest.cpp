@@ -175,6 +175,16 @@ TEST_F(DaysAndOverlays, HistoryDayShowsAloneWithItsDatedTitle)
     EXPECT_EQ(region->GetHistoryTitle(), "2024/12/13 五");
 }
 
+// A past day's chart is titled with its day from the start; a security's
+// small index chart with the index's name and its market's.
+TEST_F(DaysAndOverlays, APastDaysChartTitlesItsDayOrTheIndexAndItsMarket)
+{
+    Build(48, kAShare, kTrendHistoryDay);
+    EXPECT_EQ(region->GetDateTitle(), "2024/12/16 一") << "the market's day before any answer";
+    Build(48, kAShare, kTrendHistoryDay | kTrendDatedDay);
+    EXPECT_EQ(region->GetDateTitle(), "浦江实业-上海");
+}
+
 TEST_F(DaysAndOverlays, TenPercentScaleIsAskedWithoutChangeAndTogglesBackToTheHeldRatio)
 {
     Build(48, kAShare);
@@ -431,6 +441,37 @@ TEST_F(ExportAndStatistics, IntervalStatisticsOverTimesAndTheirErrors)
     reversed.startTime = 932;
     reversed.endTime = 930;
     EXPECT_FALSE(region->GetIntervalStatistics(&reversed));
+}
+
+// A right drag leaves the price figure a selection of n minutes whose end
+// lies one before the last of them; the statistics sum exactly those.
+TEST_F(ExportAndStatistics, IntervalStatisticsOverTheFiguresSelection)
+{
+    auto* price = dynamic_cast<CDrawTechKLine*>(region->Figure(CCutStockTrend::kPriceFigure));
+    ASSERT_NE(price, nullptr);
+    const CRect area = price->Rect();
+    region->HitTest(area.CenterPoint().x, area.CenterPoint().y, nullptr, FALSE, 0);
+    struct Case {
+        float minutes, end;
+        int32_t count, close;  // count 0: no range
+    };
+    for (const Case& each : {Case{3, 1, 3, 10050}, Case{2, 0, 2, 9880}, Case{0, 0, 0, 0},
+                             Case{2, 10, 0, 0}}) {
+        RangeSelection selection;
+        selection.code = 1;
+        selection.first = each.minutes;
+        selection.second = each.end;
+        price->SetSelection(selection);
+        IntervalStatistics statistics;
+        EXPECT_EQ(region->GetIntervalStatistics(&statistics), each.count > 0 ? TRUE : FALSE)
+            << each.minutes << " ending at " << each.end;
+        if (each.count == 0)
+            continue;
+        EXPECT_EQ(statistics.count, each.count);
+        EXPECT_EQ(statistics.open, 10000);
+        EXPECT_EQ(statistics.close, each.close);
+        EXPECT_EQ(statistics.startTime, 930);
+    }
 }
 
 }  // namespace

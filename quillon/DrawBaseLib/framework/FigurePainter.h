@@ -227,13 +227,15 @@ struct TitleSegment {
     double value = 0;
     COLORREF colour = 0;
     int16_t decimals = 0;
-    uint8_t flags = 0;  // kSegmentArrow, kSegmentHighlight
+    uint8_t flags = 0;  // kSegmentArrow, kSegmentHighlight, kSegmentFall
     uint8_t spare = 0;
 };
 #pragma pack(pop)
 static_assert(sizeof(TitleSegment) == sizeof(void*) + 16);
 constexpr uint8_t kSegmentArrow = 0x1;
 constexpr uint8_t kSegmentHighlight = 0x2;
+// With the arrow: a fall shown by the arrow alone, the number without sign.
+constexpr uint8_t kSegmentFall = 0x4;
 
 // What an indicator title line shows: the figure and its title record, the
 // output lines with the values of one bar (index < 0: none).

@@ -296,7 +296,8 @@ int CFigurePainter::DrawSegments(const TitleSegment* const* first, const TitleSe
             CBrush brush(segment.colour);
             kxpaint::ScopedBrush selectedBrush(m_pDC, &brush);
             kxpaint::ScopedNewPen pen(m_pDC, PS_SOLID, 1, segment.colour);
-            DrawPointMark(x + 4, y, number.front() == '-' ? kDownArrow : kUpArrow, 6, std::string());
+            const bool falls = (segment.flags & kSegmentFall) || number.front() == '-';
+            DrawPointMark(x + 4, y, falls ? kDownArrow : kUpArrow, 6, std::string());
             x += 12;
         }
         const int width = m_pDC->GetTextExtent(number).cx;

@@ -35,6 +35,8 @@ constexpr uint32_t kDisplayModeFlags = 0x20020;
 // A view linked with this option (the plain link) keeps the region's own
 // title row; a panel link shows the quote row.
 constexpr int kOwnTitleLinkOption = 2;
+// A view with this option shows no date title on a past day's chart.
+constexpr int kNoDateTitleLinkOption = 0x1000000;
 constexpr int32_t kFirstSplitterId = 0x10000;
 constexpr int32_t kSecondSplitterId = 0x10001;
 constexpr int kSplitterHeight = 5;
@@ -103,6 +105,12 @@ COLORREF ItemColour(int id)
 {
     const ColorItem* item = GetChartColorItem(id);
     return item ? item->GetColor() : 0xFFFFFF;
+}
+
+COLORREF ItemInverseColour(int id)
+{
+    const ColorItem* item = GetChartColorItem(id);
+    return item ? item->GetInverseColor() : 0xFFFFFF;
 }
 
 enum TitleColourId : int {
@@ -280,8 +288,10 @@ void CCutStockTrend::ResetForStock(const StockCodeInfo* stock)
         static_cast<CDrawTStockTrend*>(m_figures[slot])->SetPriceFormat(m_priceUnit, m_priceDecimals);
     static_cast<CDrawTVolume*>(m_figures[kVolumeFigure])->SetMarketType(type);
     if (TestFlags(kTrendHistoryDay | kTrendDatedDay))
-        if (const MarketRecord* market = GetMarketInfo(type))
+        if (const MarketRecord* market = GetMarketInfoOfType(type)) {
             m_currentDay.date = market->date;
+            SetHistoryTitle(market->date);
+        }
     m_infoList.reset();
     m_infoReceived = false;
     m_infoMarked = false;
@@ -887,7 +897,6 @@ int CCutStockTrend::DrawLinkedTitle(CFigurePainter& painter)
     const int32_t previous = m_currentDay.previousClose;
     const auto decimals = int16_t(GetCodeDecimals(&m_stock->code));
     const COLORREF direction = ItemColour(last > previous ? kRiseItem : last < previous ? kFallItem : kFlatItem);
-    const ColorItem* background = GetChartColorItem(kBackgroundItem);
     const std::string name = m_stock->GetName();
     const auto numbered = [&](const char* label, double value, int16_t places, COLORREF colour, uint8_t flags = 0) {
         TitleSegment segment = Segment(label, colour);
@@ -897,7 +906,7 @@ int CCutStockTrend::DrawLinkedTitle(CFigurePainter& painter)
         return segment;
     };
     std::string priceLabel = " 价:";
-    const TitleSegment nameSegment = Segment(name.c_str(), background ? background->GetInverseColor() : 0xFFFFFF);
+    const TitleSegment nameSegment = Segment(name.c_str(), ItemInverseColour(kBackgroundItem));
     if (last == 0) {
         const double close = previous / double(m_priceUnit);
         if (near0(close))
@@ -958,9 +967,8 @@ int CCutStockTrend::DrawFigureTitle(CFigurePainter* painter, void* extraSegments
     const std::string nameAndCode = m_stock->GetName() + " " + m_stock->code.GetCodeString();
     const std::string chartName =
         TrendChartName(TestFlags(kTrendMultiDay) != 0, m_earlierDays, TestFlags(kTrendTickChart) != 0);
-    const ColorItem* background = GetChartColorItem(kBackgroundItem);
     std::vector<TitleSegment> segments;
-    segments.push_back(Segment(nameAndCode.c_str(), background ? background->GetInverseColor() : 0xFFFFFF));
+    segments.push_back(Segment(nameAndCode.c_str(), ItemInverseColour(kBackgroundItem)));
     segments.push_back(Segment(chartName.c_str(), ItemColour(kPriceLineItem)));
     if (forex) {
         segments.push_back(Segment("跳动量", ItemColour(kVolumeAxisTextItem)));
@@ -994,8 +1002,40 @@ void CCutStockTrend::Draw(CChartDC* dc, const RECT* clip)
     // region (the price pane draws the title line over itself). The cursor
     // lines go over them: the next move erases them by drawing them again.
     (void)clip;
-    if (dc && !TestFlags(kTrendHistoryDay | kTrendSingleDate))
+    if (!dc)
+        return;
+    if (TestFlags(kTrendHistoryDay) && !TestFlags(kTrendSingleDate) &&
+        !(m_pView && m_pView->TestLinkOption(kNoDateTitleLinkOption)))
+        DrawDateTitle(*dc);
+    if (!TestFlags(kTrendHistoryDay | kTrendSingleDate))
         XorCursorLines(*dc, {{m_cursorMinute, m_cursorY}});
+}
+
+std::string CCutStockTrend::GetDateTitle() const
+{
+    if (!m_stock || !TestFlags(kTrendDatedDay))
+        return m_historyTitle;
+    const MarketRecord* market = GetMarketInfoOfType(MarketType());
+    const std::string marketName = market ? std::string(market->name, strnlen(market->name, sizeof market->name)) : "";
+    return m_stock->GetName() + "-" + marketName;
+}
+
+// At the top left of the price plot, in the title font.
+void CCutStockTrend::DrawDateTitle(CChartDC& dc)
+{
+    CFigurePainter* painter = m_figures[kPriceFigure]->GetPainter();
+    const std::string title = GetDateTitle();
+    if (!painter || title.empty())
+        return;
+    painter->BeginDraw(&dc);
+    painter->PrepareFont(kFontStripTitle);
+    CFont* oldFont = dc.SelectObject(painter->GetFont(kFontStripTitle));
+    const COLORREF oldColour = dc.SetTextColor(ItemInverseColour(kBackgroundItem));
+    painter->SetTextAlign(kAlignLeft, kAlignTop);
+    painter->DrawTextAt(painter->m_plot.left + 2, painter->m_plot.top + 2, 0, title, 0, 0, 0);
+    dc.SetTextColor(oldColour);
+    dc.SelectObject(oldFont);
+    painter->EndDraw();
 }
 
 void CCutStockTrend::SetDisplayMode(int mode)

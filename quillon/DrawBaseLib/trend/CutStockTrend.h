@@ -102,7 +102,7 @@ struct TrendPageCommand {
 // Region modes in the flag word, fixed by the creator.
 enum TrendRegionFlag : uint32_t {
     kTrendHistoryDay = 0x4000,
-    kTrendDatedDay = 0x80000,  // a past day dated by the page that made the region
+    kTrendDatedDay = 0x80000,  // with kTrendHistoryDay: a security's small index chart
     kTrendMultiDay = 0x200000,
     kTrendTickChart = 0x400000,
     kTrendSingleDate = 0x800000,
@@ -159,6 +159,9 @@ public:
     // An answer's day placed among the loaded days of the multi-day chart.
     void MergeHistoryDay(const uint8_t* packet, int length);
     const std::string& GetHistoryTitle() const { return m_historyTitle; }
+    // What a past day's chart writes over its prices: the day, or for the
+    // small index chart of a security the index's name and its market's.
+    std::string GetDateTitle() const;
 
     // ---------------------------------------------------------------- commands
     int OnCommand(UINT id, LPARAM value) override;
@@ -325,6 +328,7 @@ private:
     bool ShowsToday() const;
     MinuteChange ApplyHistoryAnswer(MinuteDataPath& path, const uint8_t* packet, int length);
     void SetHistoryTitle(int32_t date);
+    void DrawDateTitle(CChartDC& dc);
     // Makes room for an earlier day not loaded yet; its first slot.
     int32_t PlaceEarlierDay(int32_t date);
     void TakeHandUnit(const RealTimeQuote& quote);

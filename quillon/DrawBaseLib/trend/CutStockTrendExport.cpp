@@ -86,14 +86,21 @@ BOOL CCutStockTrend::GetIntervalStatistics(IntervalStatistics* record)
         const auto* figure = dynamic_cast<const CDrawTechKLine*>(m_hoverFigure);
         if (!figure)
             return FALSE;
+        // The selection's end lies one before its last minute; the range
+        // holds as many minutes as were selected.
         const RangeSelection& selection = figure->GetSelection();
-        const int32_t visible = m_series.filled;
+        const int32_t visible =
+            std::min(figure->GetTotalCount(), figure->GetFirstVisible() + figure->GetVisibleCount());
         last = int32_t(selection.second + 2);
         first = int32_t(float(last) - selection.first);
         if (first >= visible)
             return FALSE;
         first = std::max(first, 0);
         last = std::min(last, visible - 1);
+        const int32_t count = std::min({int32_t(selection.first), last - first + 1, m_series.SlotCount()});
+        if (count <= 0)
+            return FALSE;
+        last = first + count - 1;
     } else {
         // A time outside the sessions places no slot.
         first = SessionSlotOf(type, record->startTime);

@@ -48,6 +48,10 @@ constexpr int32_t kF2PageCode = 98;
 // Global display options: the cross cursor follows a dragged handle.
 constexpr uint32_t kOptionCursorFollowsDrag = 0x200;
 constexpr uint32_t kMainObjectCursorOnLast = 0x10000;
+// A figure's press codes: the second offer of a right press selects, and a
+// figure that answers kFigureOpensMenu leaves the menu to the page.
+constexpr UINT kRangeSelectPress = 1;
+constexpr int kFigureOpensMenu = 2;
 // The dragged text is looked up by pinyin, then by name.
 constexpr int kEnterLookups[] = {LookupByPinyin, LookupByName};
 
@@ -493,9 +497,14 @@ int CCutStockTrend::OnRButtonDown(UINT flags, int x, int y, CKxView* view, LPARA
         figure = m_hoverFigure;
     if (!figure)
         return 0;
-    const int answer = figure->OnRButtonDown(flags, x, y, view, extra);
+    int answer = figure->OnRButtonDown(flags, x, y, view, extra);
+    // Offered again as a selection press, a figure under the button tracks
+    // a right drag over minutes; their release opens the range menu. A
+    // past day's small chart has no range menu.
+    if (answer == 0 && figure == FigureAt(x, y) && !TestFlags(kTrendHistoryDay | kTrendSingleDate))
+        answer = figure->OnRButtonDown(kRangeSelectPress, x, y, view, extra);
     // The figure leaves the menu to the page.
-    if (answer == 2)
+    if (answer == kFigureOpensMenu)
         if (CWnd* window = view ? view->GetWnd() : nullptr)
             window->PostMessage(WM_RBUTTONUP, flags, MAKELPARAM(x, y));
     return answer;

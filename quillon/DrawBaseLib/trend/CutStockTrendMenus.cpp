@@ -125,7 +125,11 @@ int CCutStockTrend::TrackRangeMenu(int x, int y)
     // Only the range statistics apply to minutes.
     items->DeleteMenu(kCommandZoomRange, MF_BYCOMMAND);
     items->DeleteMenu(kCommandCopyRange, MF_BYCOMMAND);
-    m_pView->TrackPreparedMenu(items, x, y);
+    // Where the drag ended, on the screen.
+    POINT at{x, y};
+    if (CWnd* window = m_pView->GetWnd())
+        window->ClientToScreen(&at);
+    m_pView->TrackPreparedMenu(items, at.x, at.y);
     return 1;
 }
 

@@ -15,6 +15,7 @@
 #include <kxplat/WindowDc.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -29,6 +30,7 @@ enum IndexTitleColour : int {
 };
 
 constexpr int32_t kIndexPanelMaximumZoom = 7;
+constexpr double kIndexPriceUnit = 1000.0;
 
 enum IndexPanelKey : unsigned {
     kPanelEscapeKey = 27,
@@ -109,6 +111,21 @@ int IndexTitleColourItem(const IndexMinuteSeries& series, int32_t prevClose)
     return last < prevClose ? kIndexFallText : last == prevClose ? kIndexFlatText : kIndexRiseText;
 }
 
+IndexTitleValues MakeIndexTitleValues(int32_t last, int32_t prevClose, COLORREF colour)
+{
+    // Divided rather than scaled by 0.001, so that the texts round as the
+    // status line's do; the arrow tells a fall, the change has no sign.
+    IndexTitleValues values;
+    values.value.label = "";
+    values.value.value = last / kIndexPriceUnit;
+    values.value.colour = colour;
+    values.value.decimals = 2;
+    values.change = values.value;
+    values.change.value = std::abs(double(last) - prevClose) / kIndexPriceUnit;
+    values.change.flags = uint8_t(kSegmentArrow | (last < prevClose ? kSegmentFall : 0));
+    return values;
+}
+
 void DrawIndexTitleLine(CFigurePainter& painter, CChartDC* dc, const StockCodeInfo& index,
                         const IndexMinuteSeries& series)
 {
@@ -120,18 +137,10 @@ void DrawIndexTitleLine(CFigurePainter& painter, CChartDC* dc, const StockCodeIn
     if (series.Filled() < 1) {
         painter.DrawFigureTitleText({&nameSegment});
     } else {
-        const int32_t last = series.Records()[series.Filled() - 1].price;
-        TitleSegment value;
-        value.label = "";
-        value.value = last * 0.001;
-        value.colour = GetChartColorItem(IndexTitleColourItem(series, index.prevClose))->GetColor();
-        value.decimals = 2;
-        TitleSegment change = value;
-        // Signed: the painter points the arrow by the sign, so a fall shows
-        // a down arrow.
-        change.value = (last - index.prevClose) * 0.001;
-        change.flags = kSegmentArrow;
-        painter.DrawFigureTitleText({&nameSegment, &value, &change});
+        const COLORREF colour = GetChartColorItem(IndexTitleColourItem(series, index.prevClose))->GetColor();
+        const IndexTitleValues values =
+            MakeIndexTitleValues(series.Records()[series.Filled() - 1].price, index.prevClose, colour);
+        painter.DrawFigureTitleText({&nameSegment, &values.value, &values.change});
     }
     painter.EndDraw();
 }

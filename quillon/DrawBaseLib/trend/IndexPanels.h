@@ -6,6 +6,7 @@
 
 #include "IndexMinuteSeries.h"
 
+#include <FigurePainter.h>
 #include <KxBase.h>
 #include <MarketRecords.h>
 
@@ -16,7 +17,6 @@
 class CChartDC;
 class CCutBase;
 class CDrawTechKLine;
-class CFigurePainter;
 class CKxView;
 
 // One index of a region: its stock, its minute series and the requester key
@@ -42,6 +42,13 @@ bool ApplyIndexAnswer(CKxBase& region, const uint8_t* packet, int length, const 
 // the key is no zoom key or the level stays.
 bool IndexPanelZoomKey(unsigned key, int32_t& level, const std::vector<CDrawTechKLine*>& figures, CKxView* view);
 
+// The last value and the change from the previous close, in the colour
+// given, as the index's title line shows them.
+struct IndexTitleValues {
+    TitleSegment value;
+    TitleSegment change;
+};
+IndexTitleValues MakeIndexTitleValues(int32_t last, int32_t prevClose, COLORREF colour);
 // The colour item of the title's value: the name's colour without data.
 int IndexTitleColourItem(const IndexMinuteSeries& series, int32_t prevClose);
 void DrawIndexTitleLine(CFigurePainter& painter, CChartDC* dc, const StockCodeInfo& index,

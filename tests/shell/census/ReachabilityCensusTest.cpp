@@ -356,7 +356,7 @@ TEST(ReachabilityCensus, EveryRoutedCommandHasAWayIn)
     CViewCutPage* hongKong = OpenHongKongMinuteChart();
     ASSERT_NE(hongKong, nullptr) << "the market has no Hong Kong security";
     KxPumpMessagesFor(500);
-    offered.Add(ContextMenuAt(*hongKong, CentreOf(*hongKong)), "a Hong Kong minute chart's context menu");
+    offered.Add(ChartMenuAt(*hongKong, CentreOf(*hongKong)), "a Hong Kong minute chart's context menu");
     if (CKxChildFrame* frame = ActiveKxFrame(nullptr))
         if (CWnd* panel = frame->GetRightPanelView())
             offered.Add(ContextMenuAt(*panel, CentreOf(*panel)), "the right panel's context menu");

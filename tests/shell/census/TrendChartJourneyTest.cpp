@@ -13,6 +13,7 @@
 
 #include <AreaStatisticsDlg.h>
 #include <CutMajorIndexTrend.h>
+#include <CutSHSZIndex.h>
 #include <CutStockTrend.h>
 #include <CutTechAnalysis.h>
 #include <DlgSelectStock.h>
@@ -61,11 +62,18 @@ bool OnPage(CViewCutPage& page, const CKxBase* object)
 
 CPoint Middle(const RECT& rect) { return CPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2); }
 
-// A right click on the chart and the item of its menu.
+// A right click on the chart and the item of its menu. The chart follows
+// the press until the button is released (a drag selects minutes): the
+// release waits in the queue, as the user's does.
 void ChooseFromChartMenu(CViewCutPage& page, CPoint at, const char* item)
 {
-    EXPECT_TRUE(kxframetest::ChooseFromPopup([&] { kxtest::Click(page.m_hWnd, at, MK_RBUTTON); }, {item}))
-        << "the chart's menu has no " << kx::GbkToUtf8(item);
+    const auto rightClick = [&] {
+        kxtest::ModalLoopDriver release([] { return ::GetCapture() != HWND(); },
+                                        [&] { kxtest::QueueMouseUp(page.m_hWnd, at, MK_RBUTTON); });
+        kxtest::MouseDown(page.m_hWnd, at, MK_RBUTTON);
+        KxPumpMessagesFor(300);
+    };
+    EXPECT_TRUE(kxframetest::ChooseFromPopup(rightClick, {item})) << "the chart's menu has no " << kx::GbkToUtf8(item);
     KxPumpMessagesFor(100);
 }
 
@@ -321,11 +329,63 @@ TEST_F(TrendChartJourney, TheIndexChartKeepsItsFiguresUnderTheCursor)
     EXPECT_GT(PixelsOfColour(*page, plot, GetChartColorItem(30)->GetColor()), 50) << "the index's price line";
 }
 
-// A selection of minutes and 阶段统计 of the range menu: the statistics
-// dialog covers the selected minutes. The drag along the time axis that
-// makes the selection is the price figure's own (SelectRange); its release
-// opens the range menu, where the user chooses. 系统 → 导出到... writes the
-// day's minutes as text.
+// 分析 → 大盘分析 → 上证深证走势: each index's title line is drawn in the
+// colour of its direction (the picture shows a fall by its arrow alone).
+TEST_F(TrendChartJourney, TheShanghaiShenzhenTitlesTakeTheColourOfTheirDirection)
+{
+    ASSERT_NE(OpenMinuteChart(), nullptr);
+    ASSERT_TRUE(kxshelltest::ChooseFromMenuBar({"分析", "大盘分析", "上证深证走势"}));
+    CCutSHSZIndex* indices = nullptr;
+    const auto shown = [&indices] {
+        CViewCutPage* current = ActiveCutPage();
+        indices = current ? dynamic_cast<CCutSHSZIndex*>(current->GetMainObject()) : nullptr;
+        return indices && indices->Series(0).Filled() > 10 && indices->Series(1).Filled() > 10;
+    };
+    ASSERT_TRUE(KxPumpMessagesUntil(shown, 15000)) << "上证深证走势 showed no index minutes";
+    page = ActiveCutPage();
+    page->RedrawWindow();
+    page->UpdateWindow();
+    kxshelltest::SaveWindowPicture(AfxGetMainWnd()->m_hWnd, "shanghai-shenzhen-titles.png");
+    for (int i = 0; i < CCutSHSZIndex::kIndexCount; ++i) {
+        const IndexMinuteSeries& series = indices->Series(i);
+        const int32_t last = series.Records()[series.Filled() - 1].price;
+        const int32_t previous = indices->IndexStock(i).prevClose;
+        const int item = last < previous ? 10 : last == previous ? 11 : 9;  // 下跌, 平盘, 上涨
+        CFigurePainter* painter = indices->PriceFigure(i)->GetPainter();
+        const RECT plot = painter->GetPlotRect();
+        const RECT strip{plot.left, indices->PriceFigure(i)->Rect().top, plot.right, plot.top};
+        EXPECT_GT(PixelsOfColour(*page, strip, GetChartColorItem(item)->GetColor()), 20)
+            << indices->IndexStock(i).GetName() << " " << last << " against " << previous;
+    }
+}
+
+// The statistics dialog's value texts once its ticks have arrived, then
+// closed; empty texts when no dialog shows them.
+struct StatisticsTexts {
+    std::string start, end, minutes;
+};
+
+kxtest::ModalLoopDriver ReadStatisticsDialog(StatisticsTexts& texts, const char* picture)
+{
+    return kxtest::ModalLoopDriver(
+        [] {
+            auto* dialog = dynamic_cast<CAreaStatisticsDlg*>(CWnd::FromHandle(GetActiveWindow()));
+            return dialog && dialog->IsWindowVisible() && !dialog->DrawnText(21043).empty();
+        },
+        [&texts, picture] {
+            auto* dialog = dynamic_cast<CAreaStatisticsDlg*>(CWnd::FromHandle(GetActiveWindow()));
+            texts = {dialog->DrawnText(21040), dialog->DrawnText(21041), dialog->DrawnText(21042)};
+            kxshelltest::SaveWindowPicture(dialog->m_hWnd, picture);
+            dialog->PostMessage(WM_CLOSE);
+        },
+        15000);
+}
+
+// 区间统计 of the chart's menu covers the whole day. A right drag over
+// minutes of the price figure selects them and its release opens the range
+// menu, whose 阶段统计 covers the selected minutes. The moves and the
+// release come queued, as the windowing system brings them while the figure
+// tracks the drag. 系统 → 导出到... writes the day's minutes as text.
 TEST_F(TrendChartJourney, SelectedMinutesGiveTheStatisticsTheirRangeAndTheExportWritesTheDay)
 {
     CCutStockTrend* trend = OpenMinuteChart();
@@ -333,39 +393,47 @@ TEST_F(TrendChartJourney, SelectedMinutesGiveTheStatisticsTheirRangeAndTheExport
     auto* price = dynamic_cast<CDrawTechKLine*>(trend->Figure(CCutStockTrend::kPriceFigure));
     ASSERT_NE(price, nullptr);
     const RECT plot = price->GetPainter()->GetPlotRect();
-    const auto barX = [&](int slot) { return int(price->m_pBarPos[size_t(slot)].x); };
-    kxtest::MouseMove(page->m_hWnd, CPoint(barX(20), Middle(plot).y));
-    KxPumpMessagesFor(50);
+    const auto barAt = [&](int slot) { return CPoint(int(price->m_pBarPos[size_t(slot)].x), Middle(plot).y); };
 
-    std::string startText, endText, minutesText;
-    kxtest::ModalLoopDriver statistics(
-        [] {
-            auto* dialog = dynamic_cast<CAreaStatisticsDlg*>(CWnd::FromHandle(GetActiveWindow()));
-            return dialog && dialog->IsWindowVisible() && !dialog->DrawnText(21043).empty();
-        },
-        [&] {
-            auto* dialog = dynamic_cast<CAreaStatisticsDlg*>(CWnd::FromHandle(GetActiveWindow()));
-            startText = dialog->DrawnText(21040);
-            endText = dialog->DrawnText(21041);
-            minutesText = dialog->DrawnText(21042);
-            dialog->PostMessage(WM_CLOSE);
-        },
-        15000);
-    const uint8_t rangeMenu = kChangeRangeMenu;
-    bool rangeSelected = false;
+    StatisticsTexts day;
+    {
+        kxtest::ModalLoopDriver statistics = ReadStatisticsDialog(day, "minute-day-statistics.png");
+        ChooseFromChartMenu(*page, barAt(20), "区间统计");
+        ASSERT_TRUE(statistics.Acted()) << "区间统计 showed no statistics of today's ticks";
+    }
+    const StockCodeInfo* stock = trend->GetStock();
+    const SubMarketInfo* market = GetSubMarketInfo(stock->code.marketType);
+    ASSERT_NE(market, nullptr);
+    EXPECT_TRUE(day.start.ends_with(" 09:30")) << day.start;
+    EXPECT_TRUE(day.end.ends_with(" 15:00")) << day.end;
+    EXPECT_EQ(day.minutes, kx::Format("%d个", market->totalMinutes + 1)) << "the whole day";
+
+    StatisticsTexts selected;
+    kxtest::ModalLoopDriver statistics = ReadStatisticsDialog(selected, "minute-selection-statistics.png");
+    kxtest::ModalLoopDriver drag([] { return ::GetCapture() != HWND(); },
+                                 [&] {
+                                     for (int slot = 15; slot <= 40; slot += 5)
+                                         kxtest::QueueMouseMove(page->m_hWnd, barAt(slot));
+                                     kxtest::QueueMouseUp(page->m_hWnd, barAt(40), MK_RBUTTON);
+                                 });
     ASSERT_TRUE(kxframetest::ChooseFromPopup(
-        [&] { rangeSelected = price->SelectRange(POINT{barX(10), Middle(plot).y}, POINT{barX(40), Middle(plot).y}, &rangeMenu); },
+        [&] {
+            kxtest::MouseMove(page->m_hWnd, barAt(10));
+            kxtest::MouseDown(page->m_hWnd, barAt(10), MK_RBUTTON);
+        },
         {"阶段统计"}));
-    ASSERT_TRUE(rangeSelected);
-    KxPumpMessagesFor(100);
+    KxPumpMessagesFor(300);
+    ASSERT_TRUE(drag.Acted()) << "the right press on the price figure tracked no drag";
     ASSERT_TRUE(statistics.Acted()) << "阶段统计 showed no statistics of today's ticks";
-    IntervalStatistics selected;
-    ASSERT_TRUE(trend->GetIntervalStatistics(&selected));
-    EXPECT_GT(selected.count, 20);
+    IntervalStatistics minutes;
+    ASSERT_TRUE(trend->GetIntervalStatistics(&minutes));
+    EXPECT_EQ(minutes.count, 31) << "the minutes from the press to the release";
+    EXPECT_EQ(minutes.open, trend->Series().Records()[10].price);
+    EXPECT_EQ(minutes.close, trend->Series().Records()[40].price);
     const auto clock = [](int32_t hhmm) { return kx::Format(" %02d:%02d", hhmm / 100, hhmm % 100); };
-    EXPECT_TRUE(startText.ends_with(clock(selected.startTime))) << startText;
-    EXPECT_TRUE(endText.ends_with(clock(selected.endTime))) << endText;
-    EXPECT_EQ(minutesText, kx::Format("%d个", selected.count));
+    EXPECT_TRUE(selected.start.ends_with(clock(minutes.startTime))) << selected.start;
+    EXPECT_TRUE(selected.end.ends_with(clock(minutes.endTime))) << selected.end;
+    EXPECT_EQ(selected.minutes, "31个");
 
     const std::string exported = kx::GetProgramFolder() + "minute-export.txt";
     kx::DeleteFilePath(exported);
