@@ -5,6 +5,7 @@
 #include "JourneyInput.h"
 #include "LoggedInProgram.h"
 #include "MarketProgram.h"
+#include "SavedPageJourney.h"
 
 #include <FrameTestSupport.h>
 #include <GuiTestSupport.h>
@@ -16,12 +17,14 @@
 #include <HoverTip.h>
 #include <KxChildFrame.h>
 #include <KxGridTable.h>
+#include <PageInfo.h>
 #include <PublicData.h>
 #include <TabRight.h>
 #include <SysPath.h>
 #include <ViewCutPage.h>
 #include <ViewRight.h>
 
+#include <kxplat/CommonDialog.h>
 #include <kxplat/FileSystem.h>
 #include <kxplat/Input.h>
 #include <kxplat/MessageLoop.h>
@@ -32,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace klinejourney {
 
@@ -379,6 +383,63 @@ TEST(KLineChartLayout, ANewPageOpensWithTheKeptLayoutOrTheDefaultOne)
         EXPECT_EQ(chart->LayoutText(), c.shown);
         EXPECT_EQ(chart->PaneGroups().size(), c.panes) << c.shown;
     }
+}
+
+}  // namespace klinejourney
+
+namespace klinejourney {
+
+// A K-line page whose layout the user changed (RSI in the lower pane) is
+// kept by 系统 → 另存为 and comes back with that layout from 打开/删除 after
+// the program started again; 系统 → 保存 on it then saves without a word.
+TEST(KLineChartLayout, APageSavedAsKeepsItsLayoutAcrossARestartAndSavesAgain)
+{
+    const std::string name = "我的RSI";
+    kxshelltest::ProgramFolderReset reset;
+    ASSERT_TRUE(kxshelltest::InstallFreshFormulaTrees());
+    ASSERT_TRUE(KeepLastLayout("KLINE,MA;VOL;MACD;"));
+    std::string kept;
+    {
+        kxshelltest::MarketProgram first(kxshelltest::MarketProgram::Folder::Callers);
+        ASSERT_NE(first.StartPage(), nullptr) << "the program did not log in";
+        CKxGridTable* report = TableOf(ActiveCutPage());
+        ASSERT_NE(report, nullptr);
+        CCutTechAnalysis* chart = KLineFromStartPageRow(*report, 0);
+        ASSERT_NE(chart, nullptr);
+        CExpression* rsi = kxshelltest::LibraryFormula("RSI");
+        ASSERT_NE(rsi, nullptr);
+        ASSERT_TRUE(ChooseWithCtrlI(*ActiveCutPage(), rsi, false));
+        kept = chart->LayoutText();
+        ASSERT_NE(kept.find("RSI"), std::string::npos) << kept;
+        ASSERT_TRUE(kxshelltest::SaveActivePageFromMenu(name)) << "另存为 kept no page under the name";
+    }
+    // The page itself keeps its layout, whatever the next new page opens with.
+    ASSERT_TRUE(KeepLastLayout("KLINE,MA;VOL;MACD;"));
+    kxshelltest::MarketProgram second(kxshelltest::MarketProgram::Folder::Callers);
+    ASSERT_NE(second.StartPage(), nullptr) << "the program did not log in again";
+    bool listed = false;
+    ASSERT_TRUE(kxshelltest::OpenSavedPageFromMenu(name, listed));
+    ASSERT_TRUE(listed);
+    CViewCutPage* page = kxshelltest::OpenUserPageView(name);
+    ASSERT_NE(page, nullptr) << "the saved page did not open";
+    CCutTechAnalysis* chart = KLineOf(page);
+    ASSERT_NE(chart, nullptr);
+    ASSERT_TRUE(KxPumpMessagesUntil([chart] { return !chart->Stocks().empty() && chart->Stocks().front()->count > 10; },
+                                    15000))
+        << "the reopened page received no bars";
+    EXPECT_EQ(chart->LayoutText(), kept);
+    page->UpdateWindow();
+    EXPECT_FALSE(kxshelltest::SaveWindowPicture(page->m_hWnd, "kline-saved-layout-reopened.png").empty());
+
+    std::vector<std::string> boxes;
+    KxCommonDialogHookScope answers([&boxes](KxCommonDialogRequest& request) {
+        boxes.push_back(request.text);
+        return IDOK;
+    });
+    ASSERT_TRUE(kxshelltest::ChooseFromMenuBar({"系统", "保存"}));
+    KxPumpMessagesFor(300);
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    EXPECT_TRUE(kx::FileExists(GetPageFilePath(name)));
 }
 
 }  // namespace klinejourney
