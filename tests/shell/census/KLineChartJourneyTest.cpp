@@ -7,6 +7,8 @@
 #include "MarketProgram.h"
 #include "SavedPageJourney.h"
 
+#include <MarketAnswers.h>
+
 #include <FrameTestSupport.h>
 #include <GuiTestSupport.h>
 #include <ModalLoopDriver.h>
@@ -18,11 +20,15 @@
 #include <KxChildFrame.h>
 #include <KxGridTable.h>
 #include <PageInfo.h>
+#include <MoveCost.h>
+#include <MoveCostOptions.h>
 #include <PublicData.h>
 #include <TabRight.h>
 #include <SysPath.h>
 #include <ViewCutPage.h>
 #include <ViewRight.h>
+#include <CutRMainManager.h>
+#include <CutRBottom.h>
 
 #include <kxplat/CommonDialog.h>
 #include <kxplat/FileSystem.h>
@@ -305,6 +311,71 @@ TEST_F(KLineChartJourney, TheCostPaneDrawsOnlyTheBarsOfAChartThePageHolds)
     kxshelltest::SaveWindowPicture(program.Program().Main()->m_hWnd, "kline-cost-pane-after-f5.png");
 }
 
+// The 成 tab alone shows the distribution of the security's chips (the
+// capital from the finance file a user downloaded) in the cost pane, drawn
+// again after F5 twice and after Esc.
+TEST(KLineCostTab, TheCostTabShowsTheSecuritysDistributionThroughF5AndEsc)
+{
+    kxshelltest::ProgramFolderReset reset;
+    ASSERT_TRUE(kxshelltest::InstallFreshFormulaTrees());
+    ASSERT_TRUE(KeepLastLayout("KLINE,MA;VOL;MACD;"));
+    kxtest::FixtureOptions small;
+    small.market.securities = 300;
+    kx::CreateFolderChain(GetSysPath(SysPathSetting));
+    ASSERT_TRUE(kxtest::WriteFinanceFile(kxtest::SyntheticMarket(small.market),
+                                         GetSysPath(SysPathSetting) + "curfinance.fin"));
+    kxshelltest::MarketProgram program(kxshelltest::MarketProgram::Folder::Callers);
+    ASSERT_NE(program.StartPage(), nullptr) << "the program did not log in";
+    CKxGridTable* report = TableOf(ActiveCutPage());
+    ASSERT_NE(report, nullptr);
+    ASSERT_NE(KLineFromStartPageRow(*report, 0), nullptr);
+    // As on a fresh start: the distribution was never asked for by command.
+    GetPublicData()->ClearOptionBits(int(kxmovecost::kOptionMoveCost), 0);
+
+    CTabRight* tabs = kxshelltest::RightPanel() ? kxshelltest::RightPanel()->GetTabStrip() : nullptr;
+    ASSERT_NE(tabs, nullptr);
+    const int costTab = tabs->FindItemByText("成");
+    ASSERT_GE(costTab, 0) << "no 成 tab";
+    kxshelltest::Click(tabs, tabs->GetItem(costTab)->Rect);
+    const auto chipsShown = [] {
+        CViewRight* panel = kxshelltest::RightPanel();
+        CViewCutPage* shown = ActiveCutPage();
+        auto* cost = shown ? dynamic_cast<CDrawTechKLine*>(shown->GetLinkedRightTable(kCostTable)) : nullptr;
+        if (!panel || !cost || !GetMoveCostState().valid)
+            return 0;
+        panel->RedrawWindow();
+        panel->UpdateWindow();
+        // The chips are drawn over the prices, above the legend of the lower half.
+        CRect chips = cost->Rect();
+        chips.bottom = chips.top + chips.Height() / 3;
+        const COLORREF background = GetChartColorItem(4)->m_color;
+        return kxshelltest::CountPixels(*panel, chips, [background](COLORREF c) { return c != background; });
+    };
+    const auto waitForChips = [&](const char* after) {
+        int drawn = 0;
+        EXPECT_TRUE(KxPumpMessagesUntil([&] { return (drawn = chipsShown()) > 500; }, 10000))
+            << "the cost pane shows no distribution " << after << " (" << drawn << " pixels)";
+    };
+    waitForChips("after the 成 tab");
+    kxshelltest::SaveWindowPicture(program.Program().Main()->m_hWnd, "kline-cost-tab.png");
+
+    Press(ActiveCutPage(), VK_F5);
+    ASSERT_TRUE(KxPumpMessagesUntil([] { return MinuteChartOf(ActiveCutPage()) != nullptr; }, 10000));
+    Press(ActiveCutPage(), VK_F5);
+    ASSERT_TRUE(KxPumpMessagesUntil(
+        [] {
+            CCutTechAnalysis* shown = KLineOf(ActiveCutPage());
+            return shown && !shown->Stocks().empty() && shown->Stocks().front()->count > 10;
+        },
+        15000));
+    waitForChips("after F5 and F5");
+    Press(ActiveCutPage(), VK_ESCAPE);
+    KxPumpMessagesFor(300);
+    if (KLineOf(ActiveCutPage()))
+        waitForChips("after Esc");
+    kxshelltest::SaveWindowPicture(program.Program().Main()->m_hWnd, "kline-cost-tab-after-esc.png");
+}
+
 // The cross cursor of the arrow keys: its row and date tag stay on its bar
 // through a zoom; Esc takes the cursor and its axis tags away, and the next
 // security's chart shows none of them.
@@ -428,8 +499,21 @@ TEST(KLineChartLayout, APageSavedAsKeepsItsLayoutAcrossARestartAndSavesAgain)
                                     15000))
         << "the reopened page received no bars";
     EXPECT_EQ(chart->LayoutText(), kept);
+    EXPECT_NE(kxshelltest::RightPanel(), nullptr);
+    EXPECT_NE(kxshelltest::PanelManager(), nullptr);
+    EXPECT_NE(kxshelltest::PanelTables(), nullptr);
+    EXPECT_EQ(kxshelltest::PanelStock(), "600000") << "the page's panel shows no security";
+    {
+        CViewRight* r = kxshelltest::RightPanel();
+        CRect c; r->GetClientRect(&c);
+        fprintf(stderr, "DBG right %p main %p manager %p objects %zu client %d,%d,%d,%d visible %d\n", (void*)r, (void*)r->GetMainObject(), (void*)kxshelltest::PanelManager(), r->GetObjectList().size(), c.left, c.top, c.right, c.bottom, r->IsWindowVisible());
+        CKxBase* m = kxshelltest::PanelManager();
+        fprintf(stderr, "DBG manager rect %d,%d,%d,%d state %d\n", m->Rect().left, m->Rect().top, m->Rect().right, m->Rect().bottom, m->GetState());
+        CKxBase* t = kxshelltest::PanelTables();
+        fprintf(stderr, "DBG tables rect %d,%d,%d,%d state %d\n", t->Rect().left, t->Rect().top, t->Rect().right, t->Rect().bottom, t->GetState());
+    }
     page->UpdateWindow();
-    EXPECT_FALSE(kxshelltest::SaveWindowPicture(page->m_hWnd, "kline-saved-layout-reopened.png").empty());
+    EXPECT_FALSE(kxshelltest::SaveWindowPicture(second.Program().Main()->m_hWnd, "kline-saved-layout-reopened.png").empty());
 
     std::vector<std::string> boxes;
     KxCommonDialogHookScope answers([&boxes](KxCommonDialogRequest& request) {
