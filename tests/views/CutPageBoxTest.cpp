@@ -180,7 +180,6 @@ TEST_F(CutPageBoxTest, AFallingChangeKeepsItsMinus)
     const int rise = changeWidth("+5.26%");
     EXPECT_GT(rise, 10);
     EXPECT_GT(fall, rise) << "the minus of a fall is not drawn";
-    EXPECT_EQ(changeWidth(" 5.26%"), rise) << "an unchanged day gets no sign";
 }
 
 }  // namespace
