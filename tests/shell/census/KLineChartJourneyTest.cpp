@@ -499,19 +499,18 @@ TEST(KLineChartLayout, APageSavedAsKeepsItsLayoutAcrossARestartAndSavesAgain)
                                     15000))
         << "the reopened page received no bars";
     EXPECT_EQ(chart->LayoutText(), kept);
-    EXPECT_NE(kxshelltest::RightPanel(), nullptr);
-    EXPECT_NE(kxshelltest::PanelManager(), nullptr);
-    EXPECT_NE(kxshelltest::PanelTables(), nullptr);
     EXPECT_EQ(kxshelltest::PanelStock(), "600000") << "the page's panel shows no security";
-    {
-        CViewRight* r = kxshelltest::RightPanel();
-        CRect c; r->GetClientRect(&c);
-        fprintf(stderr, "DBG right %p main %p manager %p objects %zu client %d,%d,%d,%d visible %d\n", (void*)r, (void*)r->GetMainObject(), (void*)kxshelltest::PanelManager(), r->GetObjectList().size(), c.left, c.top, c.right, c.bottom, r->IsWindowVisible());
-        CKxBase* m = kxshelltest::PanelManager();
-        fprintf(stderr, "DBG manager rect %d,%d,%d,%d state %d\n", m->Rect().left, m->Rect().top, m->Rect().right, m->Rect().bottom, m->GetState());
-        CKxBase* t = kxshelltest::PanelTables();
-        fprintf(stderr, "DBG tables rect %d,%d,%d,%d state %d\n", t->Rect().left, t->Rect().top, t->Rect().right, t->Rect().bottom, t->GetState());
-    }
+    // The panel beside the chart shows the page's security.
+    CViewRight* panel = kxshelltest::RightPanel();
+    ASSERT_NE(panel, nullptr);
+    panel->RedrawWindow();
+    panel->UpdateWindow();
+    CRect client;
+    panel->GetClientRect(&client);
+    client.bottom = client.top + client.Height() / 2;
+    const COLORREF background = GetChartColorItem(4)->m_color;
+    EXPECT_GT(kxshelltest::CountPixels(*panel, client, [background](COLORREF c) { return c != background; }), 2000)
+        << "the reopened page's panel draws nothing";
     page->UpdateWindow();
     EXPECT_FALSE(kxshelltest::SaveWindowPicture(second.Program().Main()->m_hWnd, "kline-saved-layout-reopened.png").empty());
 
@@ -520,6 +519,7 @@ TEST(KLineChartLayout, APageSavedAsKeepsItsLayoutAcrossARestartAndSavesAgain)
         boxes.push_back(request.text);
         return IDOK;
     });
+    KxPumpMessagesFor(300);
     ASSERT_TRUE(kxshelltest::ChooseFromMenuBar({"系统", "保存"}));
     KxPumpMessagesFor(300);
     EXPECT_TRUE(boxes.empty()) << boxes.front();
