@@ -345,9 +345,12 @@ TEST(KLineCostTab, TheCostTabShowsTheSecuritysDistributionThroughF5AndEsc)
             return 0;
         panel->RedrawWindow();
         panel->UpdateWindow();
-        // The chips are drawn over the prices, above the legend of the lower half.
+        // The chips are drawn over the prices, left of the legend and the
+        // header of the panel.
         CRect chips = cost->Rect();
+        chips.top += chips.Height() / 5;
         chips.bottom = chips.top + chips.Height() / 3;
+        chips.right = chips.left + chips.Width() / 3;
         const COLORREF background = GetChartColorItem(4)->m_color;
         return kxshelltest::CountPixels(*panel, chips, [background](COLORREF c) { return c != background; });
     };
