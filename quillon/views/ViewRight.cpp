@@ -265,8 +265,8 @@ int CViewRight::ExecuteCommand(UINT command, CKxBase* sender, void* data)
     if (kind == kPanelCost) {
         // The cost pane shown, by its tab as by its command: the K-line
         // pages draw their distribution into it from now on.
-        if (CPublicData* data = GetPublicData())
-            data->SetOptionBits(viewright::kOptionCostShown, 0);
+        if (CPublicData* settings = GetPublicData())
+            settings->SetOptionBits(viewright::kOptionCostShown, 0);
         RefreshActiveMoveCost();
         // The chart hands the pane its price range when it paints.
         if (CViewCutPage* chart = GetLinkedView(); chart && chart != this)
