@@ -9,6 +9,7 @@
 #include <ExchangeRecords.h>
 #include <PageFrame.h>
 #include <GridTableKeys.h>
+#include <MoveCostDlg.h>
 #include <StockLookups.h>
 #include <StockManager.h>
 
@@ -26,6 +27,7 @@ constexpr int32_t kDragAnyStock = 4097;
 constexpr int kCodeChanged = 34;
 constexpr UINT kWheelMarker = 0xF000;
 constexpr DWORD kStripStyle = 0x56000000;
+constexpr int kOptionCostShown = 0x400000;  // the K-line pages draw the cost distribution
 
 std::string PanelKey(int kind) { return std::to_string(kind); }
 
@@ -260,6 +262,16 @@ int CViewRight::ExecuteCommand(UINT command, CKxBase* sender, void* data)
     const int kind = static_cast<int>(command);
     if (kind >= kPanelFinance && kind <= kPanelHeaderLast)
         return RunHeaderCommand(kind, data);
+    if (kind == kPanelCost) {
+        // The cost pane shown, by its tab as by its command: the K-line
+        // pages draw their distribution into it from now on.
+        if (CPublicData* settings = GetPublicData())
+            settings->SetOptionBits(viewright::kOptionCostShown, 0);
+        RefreshActiveMoveCost();
+        // The chart hands the pane its price range when it paints.
+        if (CViewCutPage* chart = GetLinkedView(); chart && chart != this)
+            chart->RedrawObject(nullptr);
+    }
     return CViewCutPage::ExecuteCommand(command, sender, data);
 }
 

@@ -131,6 +131,7 @@ PageFormulas::PageFormulas()
         {"VOL", "VOLUME:VOL,VOLSTICK;MAVOL1:MA(VOLUME,5);MAVOL2:MA(VOLUME,10);"},
         {"MACD", "DIF:EMA(CLOSE,12)-EMA(CLOSE,26);DEA:EMA(DIF,9);MACD:(DIF-DEA)*2,COLORSTICK;"},
         {"KDJ", "RSV:=(CLOSE-LLV(LOW,9))/(HHV(HIGH,9)-LLV(LOW,9))*100;K:SMA(RSV,3,1);D:SMA(K,3,1);J:3*K-2*D;"},
+        {"BOLL", "MID:MA(CLOSE,20);UPPER:MID+2*STD(CLOSE,20);LOWER:MID-2*STD(CLOSE,20);"},
     };
     for (const auto& each : formulas) {
         auto* formula = new CExpression;
@@ -138,7 +139,7 @@ PageFormulas::PageFormulas()
         formula->SetKind(1);
         formula->SetSource(each.source);
         // The averages are drawn over the candles of the main pane.
-        if (std::string(each.name) == "MA")
+        if (std::string(each.name) == "MA" || std::string(each.name) == "BOLL")
             formula->SetFlag(8);
         data.m_pFormulaMap->SetAt(formula->GetKeyName(), new CExpValue(formula));
     }

@@ -34,7 +34,7 @@ std::string DayFileBytes(const StockCode& code);
 
 std::unique_ptr<IKLineIndicator> MakePaneIndicator(const char* name, const void* formula);
 
-// The page's formulas (MA 5/10/20/60, VOL, MACD, KDJ) compiled by the engine
+// The page's formulas (MA 5/10/20/60, VOL, MACD, KDJ, BOLL) compiled by the engine
 // into the program's formula map with the built-in functions, over the
 // program's data source, for as long as it lives.
 class PageFormulas {

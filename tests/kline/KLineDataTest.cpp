@@ -3,7 +3,9 @@
 // detail table of the cursor bar.
 #include "KLineDataFixture.h"
 
+#include <ChartDC.h>
 #include <ExRights.h>
+#include <FigureTestSupport.h>
 #include <InfoPath.h>
 #include <SysPath.h>
 #include <KxDiskApi.h>
@@ -20,6 +22,7 @@
 
 #include <kxplat/FileSystem.h>
 #include <kxplat/Input.h>
+#include <kxplat/Picture.h>
 #include <kxplat/Text.h>
 #include <kxplat/Profile.h>
 
@@ -769,6 +772,46 @@ TEST_F(KLineDataTest, UserLinesFollowTheirSecurityThroughItsLineFile)
     EXPECT_EQ(kxtest::LinesOnFile("600000"), 0) << "lines drawn before the file was read replaced it";
     RemoveLineFiles();
     SetDrawingToolFactory(nullptr);
+}
+
+}  // namespace
+}  // namespace kxklinetest
+
+namespace kxklinetest {
+namespace {
+
+// The built-in layout names formulas an installation may not have: a pane
+// of an unknown formula is left out, and the titles of the main pane's
+// overlays follow each other on the title line.
+TEST_F(KLineDataTest, UnknownFormulasMakeNoPaneAndTheMainTitlesStayApart)
+{
+    const PageFormulas formulas;
+    SetKLineIndicatorFactory(nullptr);
+    MakeCut("KLINE,ma,boll;a1;MACD;a2;");
+    EXPECT_EQ(cut->LayoutText(), "KLINE,ma,boll;MACD;");
+    ASSERT_EQ(cut->PaneGroups().size(), 2u);
+    EXPECT_EQ(cut->GetAxisFigure()->GetIndicator()->GetName(), "MACD");
+    Request();
+    AnswerBars(Bars(120));
+
+    kxfigtest::Canvas canvas(1000, 700, GetChartColorItem(4)->m_color);
+    for (CKxBase* child : cut->Figures())
+        static_cast<CDrawTechKLine*>(child)->SetCursorIndex(119, page.get(), nullptr);
+    for (CKxBase* child : cut->LayoutChildren())
+        static_cast<CKxDrawObj*>(child)->Draw(&canvas.dc, nullptr);
+    std::vector<RECT> titles;
+    for (int32_t id : cut->PaneGroups().front()->Members()) {
+        CDrawTechKLine* figure = cut->FindFigure(id);
+        figure->Draw(&canvas.dc, nullptr);
+        titles.push_back(figure->GetValueTextRect());
+    }
+    ASSERT_EQ(titles.size(), 3u);
+    for (size_t i = 1; i < titles.size(); ++i) {
+        EXPECT_GT(titles[i].right, titles[i].left) << "overlay " << i << " drew no title";
+        EXPECT_GE(titles[i].left, titles[i - 1].right) << "overlay " << i << " writes over the one before";
+    }
+    const std::string path = kx::GetProgramFolder() + "kline-default-layout.png";
+    EXPECT_TRUE(KxSavePictureFile(canvas.Bitmap(), path.c_str(), KxPictureFormat::Png));
 }
 
 }  // namespace

@@ -215,6 +215,20 @@ TEST_F(PanelManager, AnUnknownTypeDetachesTheCutAndThreeBringsBackItsTables)
     EXPECT_EQ(page.windowCommands.back(), UINT(kKindTicks));
 }
 
+// A page that leaves the type to the panel (-1) gets the part its security
+// asks for, shown: a share's tables stay on the page.
+TEST_F(PanelManager, TypeMinusOneShowsThePartOfTheSecurity)
+{
+    const StockCodeInfo share = ShareRecord();
+    auto manager = Make(3, &share);
+    CKxBase* detail = manager->LowerCut()->GetDetailTable();
+    manager->SetPanelType(3);
+    ASSERT_TRUE(Registered(detail));
+    manager->SetPanelType(-1);
+    EXPECT_TRUE(Registered(detail)) << "the panel was left empty";
+    EXPECT_EQ(manager->GetPanelType(), 3);
+}
+
 TEST_F(PanelManager, CompareStockIsZeroWithoutAStockAndOrdersCodesOtherwise)
 {
     const StockCodeInfo share = ShareRecord();

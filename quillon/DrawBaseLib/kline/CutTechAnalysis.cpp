@@ -1,6 +1,7 @@
 #include "CutTechAnalysis.h"
 #include "TechAnalysisCutFactory.h"
 #include "KLinePageMenus.h"
+#include "MainChartTypes.h"
 #include "TechAnalysisIndicator.h"
 
 #include <DrawSplitter.h>
@@ -49,6 +50,45 @@ bool IsFund(const StockCodeInfo* stock)
 bool IsKLineName(const std::string& name)
 {
     return strcasecmp(name.c_str(), "KLINE") == 0;
+}
+
+// A layout name the chart can draw: a main chart type, one of the chart's
+// own indicators, or a formula the installation has. Before any formula is
+// read nothing can be judged, and every name is kept.
+bool IsKnownIndicator(const std::string& name)
+{
+    static const char* const kOwnNames[] = {"VOL", "MA", "MACD", "净值", "OPI", "KDJ"};
+    if (FindMainChartCode(name.c_str()))
+        return true;
+    for (const char* own : kOwnNames)
+        if (strcasecmp(name.c_str(), own) == 0)
+            return true;
+    const CExpressionMap* formulas = GetPublicData() ? GetPublicData()->m_pFormulaMap.get() : nullptr;
+    return !formulas || formulas->GetCount() == 0 || FindExpression(name, kFormulaIndicator) != nullptr;
+}
+
+// Names the chart cannot draw leave the layout; a pane without a first name,
+// or left without any, goes too, so no empty pane is made.
+void DropUnknownIndicators(PaneDescriptions& descriptions)
+{
+    PaneDescriptions known;
+    for (const PaneDescription& pane : descriptions) {
+        if (pane.name.empty())
+            continue;
+        std::vector<std::string> names;
+        if (IsKnownIndicator(pane.name))
+            names.push_back(pane.name);
+        for (const std::string& companion : pane.companions)
+            if (IsKnownIndicator(companion))
+                names.push_back(companion);
+        if (names.empty())
+            continue;
+        PaneDescription kept;
+        kept.name = names.front();
+        kept.companions.assign(names.begin() + 1, names.end());
+        known.push_back(std::move(kept));
+    }
+    descriptions = std::move(known);
 }
 
 // The panes are built for the codes 1 to 9; the 180-minute code comes with
@@ -419,6 +459,7 @@ int CCutTechAnalysis::SetIndicatorLayout(int mode, PaneDescriptions* description
     ClearPanes();
     if (descriptions->empty() || !kxkcut::IsKLineName(descriptions->front().name))
         descriptions->insert(descriptions->begin(), PaneDescription{"KLINE", {"MA", "净值"}});
+    kxkcut::DropUnknownIndicators(*descriptions);
 
     m_mainFigure = nullptr;
     m_axisFigure = nullptr;

@@ -429,8 +429,12 @@ void CDrawTechKLine::RecalAxisScalePos()
     const RECT plot{m_rcChart.left + insets.left, m_rcChart.top + insets.top, m_rcChart.right - insets.right,
                     m_rcChart.bottom - insets.bottom};
     m_rcPlot = plot;
-    if (!(IsMinuteAxis() ? LayoutMinuteAxis(plot) : LayoutBarAxis(plot)))
+    if (!(IsMinuteAxis() ? LayoutMinuteAxis(plot) : LayoutBarAxis(plot))) {
+        // The cost pane has no bars of its own, yet draws its chips on the plot.
+        if (m_kind & kPaneCost)
+            HandPainterLayout(plot);
         return;
+    }
     LayoutRows(plot.bottom - plot.top, plot.bottom, plot.top);
     if (!m_bPictureMode)
         KeepCursorVisible();

@@ -159,6 +159,8 @@ int CDrawTechKLine::DrawCursorValues(CChartDC* dc, int titleOffset)
     }
     m_nTitleValueEndX = m_pIndicator->DrawTitleValues(dc, this, m_nCursorIndex, std::max(m_nVolumeUnit, 1),
                                                       m_nDecimals, titleOffset);
+    // The next member of the pane starts its title bar where this one ended.
+    m_nTitleEndX = m_nTitleValueEndX;
     if (m_pPainter) {
         // The buttons a press on the title strip finds (OnTitleButton).
         m_pPainter->BeginDraw(dc);

@@ -15,6 +15,9 @@ bool IsTableKindOfLowerCut(int kind)
     return kind != 40009 && kind != 40011 && (kind < 40035 || kind > 40038);
 }
 
+// The type a page passes when the panel's own security is to decide.
+constexpr int kPanelTypeOfSecurity = -1;
+
 }  // namespace cutrmainmanager
 
 bool IsLowerPanelType(int type)
@@ -126,7 +129,12 @@ int CCutRMainManager::SetPanelType(int type)
 {
     DetachCurrent();
     m_panelType = type;
-    if (IsLowerPanelType(type)) {
+    if (type == cutrmainmanager::kPanelTypeOfSecurity) {
+        // Left to the panel: the part its security asks for, shown again.
+        RestorePanel(m_stock.get());
+        if (!m_current)
+            return 0;
+    } else if (IsLowerPanelType(type)) {
         m_current = EnsureLowerCut(m_stock.get());
         m_lower->SetPanelType(type);
     } else if (CCutBase* cut = CutOfType(type, true)) {
@@ -135,7 +143,7 @@ int CCutRMainManager::SetPanelType(int type)
         return 0;
     }
     if (m_pView)
-        m_pView->RelayoutObjects(IsLowerPanelType(type));
+        m_pView->RelayoutObjects(IsLowerPanelType(m_panelType));
     AttachCurrent();
     return 0;
 }

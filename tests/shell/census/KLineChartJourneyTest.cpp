@@ -5,6 +5,9 @@
 #include "JourneyInput.h"
 #include "LoggedInProgram.h"
 #include "MarketProgram.h"
+#include "SavedPageJourney.h"
+
+#include <MarketAnswers.h>
 
 #include <FrameTestSupport.h>
 #include <GuiTestSupport.h>
@@ -16,12 +19,18 @@
 #include <HoverTip.h>
 #include <KxChildFrame.h>
 #include <KxGridTable.h>
+#include <PageInfo.h>
+#include <MoveCost.h>
+#include <MoveCostOptions.h>
 #include <PublicData.h>
 #include <TabRight.h>
 #include <SysPath.h>
 #include <ViewCutPage.h>
 #include <ViewRight.h>
+#include <CutRMainManager.h>
+#include <CutRBottom.h>
 
+#include <kxplat/CommonDialog.h>
 #include <kxplat/FileSystem.h>
 #include <kxplat/Input.h>
 #include <kxplat/MessageLoop.h>
@@ -32,6 +41,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace klinejourney {
 
@@ -301,6 +311,74 @@ TEST_F(KLineChartJourney, TheCostPaneDrawsOnlyTheBarsOfAChartThePageHolds)
     kxshelltest::SaveWindowPicture(program.Program().Main()->m_hWnd, "kline-cost-pane-after-f5.png");
 }
 
+// The 成 tab alone shows the distribution of the security's chips (the
+// capital from the finance file a user downloaded) in the cost pane, drawn
+// again after F5 twice and after Esc.
+TEST(KLineCostTab, TheCostTabShowsTheSecuritysDistributionThroughF5AndEsc)
+{
+    kxshelltest::ProgramFolderReset reset;
+    ASSERT_TRUE(kxshelltest::InstallFreshFormulaTrees());
+    ASSERT_TRUE(KeepLastLayout("KLINE,MA;VOL;MACD;"));
+    kxtest::FixtureOptions small;
+    small.market.securities = 300;
+    kx::CreateFolderChain(GetSysPath(SysPathSetting));
+    ASSERT_TRUE(kxtest::WriteFinanceFile(kxtest::SyntheticMarket(small.market),
+                                         GetSysPath(SysPathSetting) + "curfinance.fin"));
+    kxshelltest::MarketProgram program(kxshelltest::MarketProgram::Folder::Callers);
+    ASSERT_NE(program.StartPage(), nullptr) << "the program did not log in";
+    CKxGridTable* report = TableOf(ActiveCutPage());
+    ASSERT_NE(report, nullptr);
+    ASSERT_NE(KLineFromStartPageRow(*report, 0), nullptr);
+    // As on a fresh start: the distribution was never asked for by command.
+    GetPublicData()->ClearOptionBits(int(kxmovecost::kOptionMoveCost), 0);
+
+    CTabRight* tabs = kxshelltest::RightPanel() ? kxshelltest::RightPanel()->GetTabStrip() : nullptr;
+    ASSERT_NE(tabs, nullptr);
+    const int costTab = tabs->FindItemByText("成");
+    ASSERT_GE(costTab, 0) << "no 成 tab";
+    kxshelltest::Click(tabs, tabs->GetItem(costTab)->Rect);
+    const auto chipsShown = [] {
+        CViewRight* panel = kxshelltest::RightPanel();
+        CViewCutPage* shown = ActiveCutPage();
+        auto* cost = shown ? dynamic_cast<CDrawTechKLine*>(shown->GetLinkedRightTable(kCostTable)) : nullptr;
+        if (!panel || !cost || !GetMoveCostState().valid)
+            return 0;
+        panel->RedrawWindow();
+        panel->UpdateWindow();
+        // The chips are drawn over the prices, left of the legend and the
+        // header of the panel.
+        CRect chips = cost->Rect();
+        chips.top += chips.Height() / 5;
+        chips.bottom = chips.top + chips.Height() / 3;
+        chips.right = chips.left + chips.Width() / 3;
+        const COLORREF background = GetChartColorItem(4)->m_color;
+        return kxshelltest::CountPixels(*panel, chips, [background](COLORREF c) { return c != background; });
+    };
+    const auto waitForChips = [&](const char* after) {
+        int drawn = 0;
+        EXPECT_TRUE(KxPumpMessagesUntil([&] { return (drawn = chipsShown()) > 500; }, 10000))
+            << "the cost pane shows no distribution " << after << " (" << drawn << " pixels)";
+    };
+    waitForChips("after the 成 tab");
+    kxshelltest::SaveWindowPicture(program.Program().Main()->m_hWnd, "kline-cost-tab.png");
+
+    Press(ActiveCutPage(), VK_F5);
+    ASSERT_TRUE(KxPumpMessagesUntil([] { return MinuteChartOf(ActiveCutPage()) != nullptr; }, 10000));
+    Press(ActiveCutPage(), VK_F5);
+    ASSERT_TRUE(KxPumpMessagesUntil(
+        [] {
+            CCutTechAnalysis* shown = KLineOf(ActiveCutPage());
+            return shown && !shown->Stocks().empty() && shown->Stocks().front()->count > 10;
+        },
+        15000));
+    waitForChips("after F5 and F5");
+    Press(ActiveCutPage(), VK_ESCAPE);
+    KxPumpMessagesFor(300);
+    if (KLineOf(ActiveCutPage()))
+        waitForChips("after Esc");
+    kxshelltest::SaveWindowPicture(program.Program().Main()->m_hWnd, "kline-cost-tab-after-esc.png");
+}
+
 // The cross cursor of the arrow keys: its row and date tag stay on its bar
 // through a zoom; Esc takes the cursor and its axis tags away, and the next
 // security's chart shows none of them.
@@ -379,6 +457,76 @@ TEST(KLineChartLayout, ANewPageOpensWithTheKeptLayoutOrTheDefaultOne)
         EXPECT_EQ(chart->LayoutText(), c.shown);
         EXPECT_EQ(chart->PaneGroups().size(), c.panes) << c.shown;
     }
+}
+
+}  // namespace klinejourney
+
+namespace klinejourney {
+
+// A K-line page whose layout the user changed (RSI in the lower pane) is
+// kept by 系统 → 另存为 and comes back with that layout from 打开/删除 after
+// the program started again; 系统 → 保存 on it then saves without a word.
+TEST(KLineChartLayout, APageSavedAsKeepsItsLayoutAcrossARestartAndSavesAgain)
+{
+    const std::string name = "我的RSI";
+    kxshelltest::ProgramFolderReset reset;
+    ASSERT_TRUE(kxshelltest::InstallFreshFormulaTrees());
+    ASSERT_TRUE(KeepLastLayout("KLINE,MA;VOL;MACD;"));
+    std::string kept;
+    {
+        kxshelltest::MarketProgram first(kxshelltest::MarketProgram::Folder::Callers);
+        ASSERT_NE(first.StartPage(), nullptr) << "the program did not log in";
+        CKxGridTable* report = TableOf(ActiveCutPage());
+        ASSERT_NE(report, nullptr);
+        CCutTechAnalysis* chart = KLineFromStartPageRow(*report, 0);
+        ASSERT_NE(chart, nullptr);
+        CExpression* rsi = kxshelltest::LibraryFormula("RSI");
+        ASSERT_NE(rsi, nullptr);
+        ASSERT_TRUE(ChooseWithCtrlI(*ActiveCutPage(), rsi, false));
+        kept = chart->LayoutText();
+        ASSERT_NE(kept.find("RSI"), std::string::npos) << kept;
+        ASSERT_TRUE(kxshelltest::SaveActivePageFromMenu(name)) << "另存为 kept no page under the name";
+    }
+    // The page itself keeps its layout, whatever the next new page opens with.
+    ASSERT_TRUE(KeepLastLayout("KLINE,MA;VOL;MACD;"));
+    kxshelltest::MarketProgram second(kxshelltest::MarketProgram::Folder::Callers);
+    ASSERT_NE(second.StartPage(), nullptr) << "the program did not log in again";
+    bool listed = false;
+    ASSERT_TRUE(kxshelltest::OpenSavedPageFromMenu(name, listed));
+    ASSERT_TRUE(listed);
+    CViewCutPage* page = kxshelltest::OpenUserPageView(name);
+    ASSERT_NE(page, nullptr) << "the saved page did not open";
+    CCutTechAnalysis* chart = KLineOf(page);
+    ASSERT_NE(chart, nullptr);
+    ASSERT_TRUE(KxPumpMessagesUntil([chart] { return !chart->Stocks().empty() && chart->Stocks().front()->count > 10; },
+                                    15000))
+        << "the reopened page received no bars";
+    EXPECT_EQ(chart->LayoutText(), kept);
+    EXPECT_EQ(kxshelltest::PanelStock(), "600000") << "the page's panel shows no security";
+    // The panel beside the chart shows the page's security.
+    CViewRight* panel = kxshelltest::RightPanel();
+    ASSERT_NE(panel, nullptr);
+    panel->RedrawWindow();
+    panel->UpdateWindow();
+    CRect client;
+    panel->GetClientRect(&client);
+    client.bottom = client.top + client.Height() / 2;
+    const COLORREF background = GetChartColorItem(4)->m_color;
+    EXPECT_GT(kxshelltest::CountPixels(*panel, client, [background](COLORREF c) { return c != background; }), 2000)
+        << "the reopened page's panel draws nothing";
+    page->UpdateWindow();
+    EXPECT_FALSE(kxshelltest::SaveWindowPicture(second.Program().Main()->m_hWnd, "kline-saved-layout-reopened.png").empty());
+
+    std::vector<std::string> boxes;
+    KxCommonDialogHookScope answers([&boxes](KxCommonDialogRequest& request) {
+        boxes.push_back(request.text);
+        return IDOK;
+    });
+    KxPumpMessagesFor(300);
+    ASSERT_TRUE(kxshelltest::ChooseFromMenuBar({"系统", "保存"}));
+    KxPumpMessagesFor(300);
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    EXPECT_TRUE(kx::FileExists(GetPageFilePath(name)));
 }
 
 }  // namespace klinejourney
