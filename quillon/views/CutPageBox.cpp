@@ -57,8 +57,6 @@ CFont* BoxFontObject()
     return item ? item->m_font.get() : nullptr;
 }
 
-constexpr int kBoxChangeValue = 7;  // 涨跌
-
 // One value line: its text colour (-1: by the sign of the text) and
 // whether the trend arrow goes with it.
 struct BoxValueStyle {
@@ -312,10 +310,7 @@ void CCutPageBox::DrawRows(CDC* dc, int left, int top, int right, int bottom, in
         }
         const BoxValueStyle style = ValueStyle(value, mode);
         const int height = static_cast<int>(lineHeight);
-        // A fall of the change line reads as one in its text too, not by its
-        // colour alone.
-        const BOOL keepSign = value == kBoxChangeValue && !text.empty() && text.front() == '-';
-        DrawValueText(dc, text, right + 2, y, style.colour, style.arrow ? TRUE : FALSE, TRUE, keepSign, TRUE, right + 2,
+        DrawValueText(dc, text, right + 2, y, style.colour, style.arrow ? TRUE : FALSE, TRUE, FALSE, TRUE, right + 2,
                       y + height, 0, 0);
     }
     if (old)

@@ -2,7 +2,6 @@
 // cursor value table (items by kind bits, widening, the main data window).
 #include "RPanelTestSupport.h"
 
-#include <ChartDC.h>
 #include <ChartTestPage.h>
 #include <DrawRCursorTable.h>
 #include <DrawRStockTitle.h>
@@ -180,43 +179,3 @@ TEST(CursorTable, WithAMainDataWindowTheValuesGoThereAsOneText)
 }
 
 }  // namespace
-
-namespace {
-
-// The pixels a day bar's cursor table draws with the change value given.
-int CursorTablePixels(const char* change)
-{
-    kxtest::ChartTestPage page(200, 500);
-    CDrawRCursorTable table(CRect(0, 0, 80, 400));
-    table.SetupLayout(&page, 0x4);
-    table.SetState(1, &page);
-    table.ShowValues({"20261217", "+10.25", "+10.40", "-10.05", "-10.10", "1234", "5.6万", change, "1.00%", "3.48%",
-                      "10.10"},
-                     &page, nullptr);
-    CDC memory;
-    memory.CreateCompatibleDC(nullptr);
-    CBitmap bitmap;
-    bitmap.CreateCompatibleBitmap(&memory, 100, 420);
-    CBitmap* old = memory.SelectObject(&bitmap);
-    memory.FillSolidRect(0, 0, 100, 420, RGB(0, 0, 0));
-    {
-        CChartDC dc(&memory);
-        const CRect all(0, 0, 100, 420);
-        table.Draw(&dc, &all);
-    }
-    int drawn = 0;
-    for (int x = 0; x < 100; ++x)
-        for (int y = 0; y < 420; ++y)
-            drawn += memory.GetPixel(x, y) != RGB(0, 0, 0) ? 1 : 0;
-    memory.SelectObject(old);
-    return drawn;
-}
-
-}  // namespace
-
-// A falling day's change keeps its minus in the cursor table; a rise shows
-// no plus.
-TEST(CursorTable, AFallingChangeKeepsItsMinus)
-{
-    EXPECT_GT(CursorTablePixels("-5.26%"), CursorTablePixels("+5.26%")) << "the minus of a fall is not drawn";
-}

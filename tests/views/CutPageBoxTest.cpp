@@ -152,34 +152,3 @@ TEST(CutPagePicture, ACutPageWithItsDataBox)
 }
 
 }  // namespace
-
-namespace {
-
-// A falling day's change keeps its minus in the box; a rise shows no plus.
-TEST_F(CutPageBoxTest, AFallingChangeKeepsItsMinus)
-{
-    const auto changeWidth = [this](const char* change) {
-        std::vector<std::string> values = BarValues("20240105");
-        values[7] = change;
-        box.ShowData(&values, nullptr, kBoxBars, &host);
-        kxtest::TestCanvas canvas(80, 400, RGB(0, 0, 0));
-        canvas.dc.SetBkMode(TRANSPARENT);
-        box.DrawRows(&canvas.dc, 0, 0, 70, 396, 18);
-        // Line 15 holds the change value, right-aligned.
-        const int lineHeight = 396 / 18;
-        int left = 80;
-        for (int x = 0; x < 80; ++x)
-            if (CountIn(canvas, CRect(x, 15 * lineHeight + 2, x + 1, 16 * lineHeight + 2),
-                        [](COLORREF c) { return c != RGB(0, 0, 0); }) > 0) {
-                left = x;
-                break;
-            }
-        return 72 - left;
-    };
-    const int fall = changeWidth("-5.26%");
-    const int rise = changeWidth("+5.26%");
-    EXPECT_GT(rise, 10);
-    EXPECT_GT(fall, rise) << "the minus of a fall is not drawn";
-}
-
-}  // namespace

@@ -62,7 +62,7 @@ std::vector<Item> ItemsOf(int32_t bits)
     if (k && !has(kCursorTableTicks))
         items.push_back({has(kCursorTableOpenInterest) ? "总持" : "金额", kValueFlags, 0});
     if (k)
-        items.push_back({"涨跌", uint16_t(kValueFlags | CellDefinition::kKeepSign), 0});  // a fall keeps its minus
+        items.push_back({"涨跌", kValueFlags, 0});
     if (k && !has(kCursorTableOpenInterest | kCursorTableTicks | kCursorTableNoTurnover))
         items.push_back({"换手", kValueFlags, 0});
     if (k && has(kCursorTableNetValue))
