@@ -93,11 +93,15 @@ TEST_F(StockTrendRegion, LiveSecurityAsksForItsMinutesAndLowerIndicator)
 {
     struct Case {
         int32_t kind;
+        StockCodeInfo stock;
         uint16_t lowerType;
     };
-    for (const Case& c : {Case{48, 0}, Case{49, 0x0303}, Case{51, 0x060B}}) {
+    // Open interest is a futures figure: an A share asks for none.
+    const StockCodeInfo futures = Security(0x4101, "IF01", "股指连续");
+    for (const Case& c : {Case{48, kAShare, 0}, Case{49, kAShare, 0x0303}, Case{51, futures, 0x060B},
+                          Case{51, kAShare, 0}}) {
         combined.clear();
-        Build(c.kind, kAShare);
+        Build(c.kind, c.stock);
         const std::vector<SentPacket> sent = SubPackets();
         // The region's packet leads its own; the code lists go around them.
         const auto own = std::find_if(sent.begin(), sent.end(), [](const SentPacket& p) { return p.Type() != 0x0A01; });
@@ -107,9 +111,9 @@ TEST_F(StockTrendRegion, LiveSecurityAsksForItsMinutesAndLowerIndicator)
         EXPECT_EQ(own->Type(), 0x0301);
         EXPECT_EQ(main[2], uint8_t(GetRequestSerial()));
         EXPECT_EQ(kx::ReadAt<uint32_t>(main.data(), 4), region->GetRequesterKey());
-        EXPECT_EQ(kx::ReadAt<StockCode>(main.data(), 8), kAShare.code);
+        EXPECT_EQ(kx::ReadAt<StockCode>(main.data(), 8), c.stock.code);
         EXPECT_EQ(kx::ReadAt<uint16_t>(main.data(), 16), 1);
-        EXPECT_EQ(kx::ReadAt<StockCode>(main.data(), 20), kAShare.code);
+        EXPECT_EQ(kx::ReadAt<StockCode>(main.data(), 20), c.stock.code);
         const bool hasLower = std::any_of(sent.begin(), sent.end(),
                                           [&](const SentPacket& p) { return c.lowerType && p.Type() == c.lowerType; });
         EXPECT_EQ(hasLower, c.lowerType != 0) << c.kind;
@@ -296,6 +300,13 @@ TEST_F(StockTrendRegion, APageShownAgainShowsTheLowerIndicatorItNames)
     Build(48, futures);
     showAgain(49, futures);
     EXPECT_EQ(region->GetIndicatorKind(), 51);
+    // A stock after the contract, shown again or typed: its volume.
+    showAgain(51, kAShare);
+    EXPECT_EQ(region->GetIndicatorKind(), 48);
+    EXPECT_EQ(page->GetPageItem()->value1 & 0xFF, 48);
+    showAgain(51, futures);
+    region->ChangeStock(&kAShare, &kAShare);
+    EXPECT_EQ(region->GetIndicatorKind(), 48);
 }
 
 TEST_F(StockTrendRegion, AnswerAndPushFillTheSeriesAndTheFigures)

@@ -261,6 +261,8 @@ void CCutStockTrend::ChangeStock(const StockCodeInfo* stock, const StockCodeInfo
     if (FindOverlay(stock))
         RemoveOverlays(stock, false);
     ResetForStock(stock);
+    if (m_indicatorKind == kTrendOpenInterest && KindOfPage(m_indicatorKind, stock) != kTrendOpenInterest)
+        SetIndicatorKind(kTrendPriceVolumeOnly, false);
 }
 
 void CCutStockTrend::ResetForStock(const StockCodeInfo* stock)
@@ -360,7 +362,9 @@ int32_t CCutStockTrend::KindOfPage(int32_t pageParameter, const StockCodeInfo* s
         return kTrendPriceVolumeOnly;
     if (stock && IsFuturesClass(stock->code.marketType))
         return kTrendOpenInterest;
-    return ValidIndicatorKind(pageParameter & 0xFF);
+    // Open interest is a futures figure: another security shows its volume.
+    const int32_t kind = ValidIndicatorKind(pageParameter & 0xFF);
+    return kind == kTrendOpenInterest ? kTrendPriceVolumeOnly : kind;
 }
 
 void CCutStockTrend::ShowAgain(int32_t pageParameter, const StockCodeInfo* stock)

@@ -486,5 +486,52 @@ TEST(TraderPagesJourney, TheCaptionFollowsTheSecurityShown)
     kxshelltest::SaveWindowPicture(Main(program).m_hWnd, "caption-after-escape.png");
 }
 
+// The minute chart in front shows the security, with the day's minutes
+// (when `minutes`) and the lower figure of its kind.
+::testing::AssertionResult MinuteChartShows(const std::string& code, int32_t kind, bool minutes = true)
+{
+    const int32_t least = minutes ? kLast / 2 : -1;
+    KxPumpMessagesUntil(
+        [&] {
+            CCutStockTrend* trend = TrendOf(ActiveCutPage());
+            return trend && trend->GetStock() && CodeOf(trend->GetStock()) == code && trend->Series().filled > least;
+        },
+        15000);
+    CCutStockTrend* trend = TrendOf(ActiveCutPage());
+    if (!trend || !trend->GetStock())
+        return ::testing::AssertionFailure() << "no minute chart for " << code;
+    if (CodeOf(trend->GetStock()) != code)
+        return ::testing::AssertionFailure() << "the chart shows " << CodeOf(trend->GetStock()) << " for " << code;
+    if (trend->Series().filled <= least)
+        return ::testing::AssertionFailure() << code << "'s chart holds " << trend->Series().filled << " minutes";
+    if (trend->GetIndicatorKind() != kind)
+        return ::testing::AssertionFailure() << code << "'s lower figure is kind " << trend->GetIndicatorKind();
+    return ::testing::AssertionSuccess();
+}
+
+TEST(TraderPagesJourney, AStockTypedAfterAFuturesContractGetsItsOwnMinuteChart)
+{
+    constexpr UINT kFuturesButton = 28770;
+    MarketProgram program;
+    ASSERT_NE(program.StartPage(), nullptr) << "the program did not log in";
+    ClickMainToolButton(program, kFuturesButton);
+    ASSERT_TRUE(KxPumpMessagesUntil([] { return ReportOfClass(0x4000); }, 10000)) << "期货 opened nothing";
+    CKxGridTable* report = TableOf(ActiveCutPage());
+    ASSERT_TRUE(report && OpenRowChart(*report, report->GetFixedRowCount()));
+    // The market serves no open interest, and its empty answer leaves the
+    // contract's chart without minutes.
+    EXPECT_TRUE(MinuteChartShows("CU2701", kTrendOpenInterest, false));
+
+    // Stocks typed on the same page: price and volume, no open interest.
+    for (const char* code : {"600002", "600005"}) {
+        kxshelltest::TypeAndConfirm(code);
+        EXPECT_TRUE(MinuteChartShows(code, kTrendPriceVolumeOnly));
+        EXPECT_TRUE(KxPumpMessagesUntil([&] { return kxshelltest::PanelStock() == code; }, 10000))
+            << "the panel shows " << kxshelltest::PanelStock();
+    }
+    KxPumpMessagesFor(300);
+    kxshelltest::SaveWindowPicture(Main(program).m_hWnd, "stock-after-futures.png");
+}
+
 }  // namespace
 }  // namespace traderjourney
