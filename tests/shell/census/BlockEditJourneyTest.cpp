@@ -30,7 +30,9 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QMenu>
 
@@ -313,6 +315,17 @@ int RowOf(const CListCtrl& list, const std::string& text)
     return -1;
 }
 
+// A key as the keyboard sends it to what holds the focus.
+void PressInFocus(Qt::Key key, const char* text)
+{
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr) << "nothing holds the keyboard";
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent event(type, key, Qt::NoModifier, QString::fromLatin1(text));
+        QCoreApplication::sendEvent(focus, &event);
+    }
+}
+
 int Selected(const CListCtrl& list) { return list.GetNextItem(-1, LVNI_SELECTED); }
 
 std::string Info(CWnd& dialog)
@@ -334,7 +347,7 @@ TEST(BlockEditJourney, EveryBlockOfTheListsCanBeChosen)
 
     struct Seen {
         int category = -1, block = -1;
-        std::string info;
+        std::string info, renamedInfo;
     } seen;
     kxtest::ModalLoopDriver manager([] { return BlockManager() != nullptr; },
                                     [&seen] {
@@ -348,6 +361,17 @@ TEST(BlockEditJourney, EveryBlockOfTheListsCanBeChosen)
                                         ClickRow(blocks, ren);
                                         seen.block = Selected(blocks) == ren ? ren : -1;
                                         seen.info = Info(dialog);
+                                        CWnd* rename = dialog.GetDlgItem(IDC_RENAME_BLOCK);
+                                        CRect button;
+                                        rename->GetClientRect(&button);
+                                        kxtest::Click(rename->m_hWnd, button.CenterPoint());
+                                        KxPumpMessagesUntil([&blocks] { return blocks.GetEditControl() != nullptr; },
+                                                            2000);
+                                        for (const auto& [key, text] :
+                                             {std::pair{Qt::Key_End, ""}, {Qt::Key_2, "2"}, {Qt::Key_Return, "\r"}})
+                                            PressInFocus(key, text);
+                                        KxPumpMessagesFor(100);
+                                        seen.renamedInfo = Info(dialog);
                                         dialog.SendMessage(WM_CLOSE);
                                     });
     ASSERT_TRUE(kxshelltest::ChooseFromMenuBar({"功能", "加入到板块..."}));
@@ -355,6 +379,7 @@ TEST(BlockEditJourney, EveryBlockOfTheListsCanBeChosen)
     EXPECT_EQ(seen.category, 1) << "a click on a category";
     EXPECT_GE(seen.block, 1) << "a click on the second block";
     EXPECT_EQ(seen.info, "REN 股票数:   1只");
+    EXPECT_EQ(seen.renamedInfo, "REN2 股票数:   1只") << "板块改名 and Enter";
     kx::RemoveFolderTree(GetSysPath(SysPathBlock));
 }
 
