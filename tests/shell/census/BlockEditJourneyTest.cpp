@@ -285,6 +285,15 @@ CListCtrl& ListOf(CWnd& dialog, int id) { return *static_cast<CListCtrl*>(dialog
 
 // A click on the row as the window system delivers it: queued, and taken
 // by a loop that fetches its own messages, as the dialog's modal loop does.
+void ClickControl(CWnd& dialog, int id)
+{
+    CWnd* control = dialog.GetDlgItem(id);
+    ASSERT_NE(control, nullptr) << "no control " << id;
+    CRect rect;
+    control->GetClientRect(&rect);
+    kxtest::Click(control->m_hWnd, rect.CenterPoint());
+}
+
 void ClickRow(CListCtrl& list, int row)
 {
     CRect rect;
@@ -335,6 +344,10 @@ std::string Info(CWnd& dialog)
     return text;
 }
 
+// 加入到板块 as the window system delivers the mouse: a click picks a
+// category and then a block other than the first, whose members the line
+// above the lists counts; 板块改名 ended with Enter names the renamed block
+// there.
 TEST(BlockEditJourney, EveryBlockOfTheListsCanBeChosen)
 {
     kxshelltest::ProgramFolderReset reset;
@@ -361,10 +374,7 @@ TEST(BlockEditJourney, EveryBlockOfTheListsCanBeChosen)
                                         ClickRow(blocks, ren);
                                         seen.block = Selected(blocks) == ren ? ren : -1;
                                         seen.info = Info(dialog);
-                                        CWnd* rename = dialog.GetDlgItem(IDC_RENAME_BLOCK);
-                                        CRect button;
-                                        rename->GetClientRect(&button);
-                                        kxtest::Click(rename->m_hWnd, button.CenterPoint());
+                                        ClickControl(dialog, IDC_RENAME_BLOCK);
                                         KxPumpMessagesUntil([&blocks] { return blocks.GetEditControl() != nullptr; },
                                                             2000);
                                         for (const auto& [key, text] :
@@ -372,7 +382,7 @@ TEST(BlockEditJourney, EveryBlockOfTheListsCanBeChosen)
                                             PressInFocus(key, text);
                                         KxPumpMessagesFor(100);
                                         seen.renamedInfo = Info(dialog);
-                                        dialog.SendMessage(WM_CLOSE);
+                                        ClickControl(dialog, IDCANCEL);
                                     });
     ASSERT_TRUE(kxshelltest::ChooseFromMenuBar({"功能", "加入到板块..."}));
     ASSERT_TRUE(KxPumpMessagesUntil([&manager] { return manager.Acted(); }, 10000)) << "加入到板块 did not open";
