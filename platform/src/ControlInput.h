@@ -5,7 +5,11 @@
 #pragma once
 
 #include <QEvent>
+#include <QPointer>
 #include <QWidget>
+
+#include <deque>
+#include <memory>
 
 #include "kxplat/Types.h"
 
@@ -23,7 +27,16 @@ public:
     bool Replay(UINT message);
 
 private:
+    // A mouse message posted while a retrieving loop runs arrives after its
+    // event is gone: a copy of the event waits for it.
+    struct Deferred {
+        QPointer<QObject> target;
+        std::unique_ptr<QEvent> event;
+    };
+    bool ReplayDeferred(UINT message);
+
     const HWND hwnd_;
+    std::deque<Deferred> deferred_;
     QObject* pendingTarget_ = nullptr;
     QEvent* pendingEvent_ = nullptr;
     bool replaying_ = false;

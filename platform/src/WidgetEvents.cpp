@@ -247,8 +247,13 @@ void Widget::key(QKeyEvent* event, bool down)
         return;
     SyncModifiers(event->modifiers());
     const UINT vk = VirtualKeyOf(*event);
-    if (vk == 0)
+    if (vk == 0) {
+        // A character with no key code of its own (a layout's or a typing
+        // tool's Chinese character) still types.
+        if (down && !event->text().isEmpty())
+            SendChars(IsWindow(Input().focus) ? Input().focus : backend_->hwnd, event->text(), WM_CHAR, 1);
         return;
+    }
     const bool wasDown = SetKeyDown(vk, down);
     if (vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU)
         SetKeyDown(vk == VK_SHIFT ? VK_LSHIFT : vk == VK_CONTROL ? VK_LCONTROL : VK_LMENU, down);

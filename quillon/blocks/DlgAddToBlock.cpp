@@ -402,8 +402,11 @@ void CDlgAddToBlock::OnEndBlockEdit(NMHDR* pNotify, LRESULT* pResult)
         blocks::WarnUnacceptableBlockName(this);
         return;
     }
-    if (RenameBlock(m_strPreviousLabel, name))
-        m_blockList.SetItemText(info->item.iItem, 0, name.c_str());
+    if (!RenameBlock(m_strPreviousLabel, name))
+        return;
+    m_blockList.SetItemText(info->item.iItem, 0, name.c_str());
+    // The line above the lists names the block shown.
+    ShowBlockInfo(name, m_codeList.GetItemCount());
 }
 
 // The member file moves first; only then does the definition key follow,

@@ -81,6 +81,9 @@ BOOL CFormulaAlarmBox::CreateBox()
     if (!CreateEx(0, nullptr, "预警", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME, CRect(0, 0, 420, 300),
                   nullptr, 0))
         return FALSE;
+    // No place is given: the box opens in the middle of the work area, not
+    // over the menu bar at the screen's corner.
+    CenterWindow();
     CRect client;
     GetClientRect(&client);
     return m_text.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_READONLY, client, this, 1);

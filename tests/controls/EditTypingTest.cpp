@@ -7,6 +7,10 @@
 #include "GuiTestSupport.h"
 #include "kxplat/Edit.h"
 #include "kxplat/MessageLoop.h"
+#include "WidgetBackend.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
 
 #include <string>
 
@@ -93,6 +97,30 @@ TEST(EditTyping, CaretKeys)
     Type(edit.m_hWnd, "x");
     KxPumpPendingMessages();
     EXPECT_EQ(EditText(edit), "axb");
+}
+
+}  // namespace
+
+namespace {
+
+// A key with no key code of its own that types a character, as a keyboard
+// layout or a typing tool sends a Chinese character: the character arrives.
+TEST(EditTyping, ACharacterWithoutAKeyCodeIsTyped)
+{
+    ControlParent parent;
+    ASSERT_TRUE(parent.Make());
+    CEdit edit;
+    ASSERT_TRUE(edit.Create(WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, CRect(10, 10, 200, 32), &parent, 31));
+    edit.SetFocus();
+    for (const char8_t* typed : {u8"测", u8"试"}) {
+        const QString text = QString::fromUtf8(reinterpret_cast<const char*>(typed));
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent event(type, int(text.at(0).unicode()), Qt::NoModifier, text);
+            QCoreApplication::sendEvent(KxWidgetOf(edit.m_hWnd), &event);
+        }
+    }
+    KxPumpPendingMessages();
+    EXPECT_EQ(EditText(edit), "测试");  // the program's own code page
 }
 
 }  // namespace

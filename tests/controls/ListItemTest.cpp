@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <QApplication>
+#include <QAbstractItemView>
+#include "WidgetBackend.h"
+#include <QMouseEvent>
 
 #include <string>
 #include <vector>
@@ -151,6 +155,35 @@ TEST(ListLabelEditTest, LabelEditingAsksTheParentAtBothEnds)
     ASSERT_TRUE(list.EditLabel(1));
     list.DeleteItem(1);
     EXPECT_FALSE(list.GetEditControl()) << "the edit goes with its item";
+}
+
+}  // namespace
+namespace {
+
+// A loop that takes its messages itself (as a dialog's modal loop may)
+// gets the mouse posted: the click still reaches the list.
+TEST_F(ListItemTest, AClickTakenByARetrievingLoopSelectsTheRow)
+{
+    CRect row;
+    list.GetItemRect(1, &row, LVIR_LABEL);
+    QWidget* window = KxWidgetOf(list.m_hWnd);
+    auto* view = qobject_cast<QAbstractItemView*>(window) ? static_cast<QAbstractItemView*>(window)
+                                                          : window->findChild<QAbstractItemView*>();
+    ASSERT_NE(view, nullptr);
+    const QPoint at = view->viewport()->mapFromGlobal(window->mapToGlobal(QPoint(row.CenterPoint().x, row.CenterPoint().y)));
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+        QCoreApplication::postEvent(view->viewport(),
+                                    new QMouseEvent(type, QPointF(at), view->viewport()->mapToGlobal(QPointF(at)),
+                                                    Qt::LeftButton,
+                                                    type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                                    Qt::NoModifier));
+    for (int turn = 0; turn < 20; ++turn) {
+        MSG msg;
+        while (::PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE))
+            ::DispatchMessage(&msg);
+    }
+    EXPECT_EQ(list.seen, std::vector<UINT>{WM_LBUTTONDOWN});
+    EXPECT_EQ(list.GetNextItem(-1, LVNI_SELECTED), 1);
 }
 
 }  // namespace

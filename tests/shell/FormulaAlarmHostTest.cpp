@@ -14,6 +14,7 @@
 #include <kxplat/FileSystem.h>
 #include <kxplat/Profile.h>
 #include <kxplat/Sound.h>
+#include <kxplat/SystemMetrics.h>
 
 #include <gtest/gtest.h>
 
@@ -71,6 +72,16 @@ TEST(FormulaAlarmHost, HitsSoundShowAndAnswerTheKeepWatchingBit)
     ASSERT_NE(host.Box(), nullptr);
     EXPECT_EQ(host.Box()->Text(), FormatAlarmBoxText("600000", "MACD金叉系统", "05-01 09:30", ""));
     EXPECT_NE(host.Box()->Text().find("预警描述:无"), std::string::npos);
+    CRect box, area;
+    host.Box()->GetWindowRect(&box);
+    SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
+    EXPECT_EQ(box.CenterPoint().x, area.CenterPoint().x) << "the box lies at " << box.left << "," << box.top;
+    EXPECT_GT(box.top, area.top);
+    // A further hit adds its text to the box in place.
+    ASSERT_TRUE(host.Answer(27, reinterpret_cast<LPARAM>(&hit), answer));
+    CRect again;
+    host.Box()->GetWindowRect(&again);
+    EXPECT_EQ(again, box);
 
     EXPECT_FALSE(host.Answer(29, 0, answer));  // the system test answers the code as well
     EXPECT_FALSE(host.SoundPlaying());

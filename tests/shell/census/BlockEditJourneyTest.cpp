@@ -10,20 +10,30 @@
 
 #include <BlockFile.h>
 #include <BlockLists.h>
+#include <BlockResources.h>
+#include <BlockServices.h>
 #include <KxGridTable.h>
 #include <PublicData.h>
 #include <SysPath.h>
 #include <ViewCutPage.h>
 
 #include <GuiTestSupport.h>
+#include <WidgetBackend.h>
+#include <ModalLoopDriver.h>
 
 #include <kxplat/CommonDialog.h>
 #include <kxplat/File.h>
 #include <kxplat/FileSystem.h>
+#include <kxplat/ListCtrl.h>
 #include <kxplat/MessageLoop.h>
 #include <kxplat/Text.h>
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QMenu>
 
 #include <gtest/gtest.h>
@@ -256,6 +266,130 @@ TEST(BlockEditJourney, TheSelectedRowsLeaveTheOwnBlockTogether)
         ASSERT_NE(again.StartPage(), nullptr) << "the program did not log in again";
         EXPECT_TRUE(ShowOwnBlock({added[1], added[4]})) << "the own block after the restart";
     }
+    kx::RemoveFolderTree(GetSysPath(SysPathBlock));
+}
+
+}  // namespace blockjourney
+
+namespace blockjourney {
+
+CWnd* ActiveWindow() { return CWnd::FromHandle(::GetActiveWindow()); }
+
+CWnd* BlockManager()
+{
+    CWnd* active = ActiveWindow();
+    return active && active->GetDlgItem(IDC_NEW_BLOCK) && active->GetDlgItem(IDC_BLOCK_LIST) ? active : nullptr;
+}
+
+CListCtrl& ListOf(CWnd& dialog, int id) { return *static_cast<CListCtrl*>(dialog.GetDlgItem(id)); }
+
+// A click on the row as the window system delivers it: queued, and taken
+// by a loop that fetches its own messages, as the dialog's modal loop does.
+void ClickControl(CWnd& dialog, int id)
+{
+    CWnd* control = dialog.GetDlgItem(id);
+    ASSERT_NE(control, nullptr) << "no control " << id;
+    CRect rect;
+    control->GetClientRect(&rect);
+    kxtest::Click(control->m_hWnd, rect.CenterPoint());
+}
+
+void ClickRow(CListCtrl& list, int row)
+{
+    CRect rect;
+    ASSERT_TRUE(list.GetItemRect(row, &rect, LVIR_LABEL)) << "no row " << row;
+    QWidget* window = KxWidgetOf(list.m_hWnd);
+    auto* view = qobject_cast<QAbstractItemView*>(window) ? static_cast<QAbstractItemView*>(window)
+                                                          : window->findChild<QAbstractItemView*>();
+    ASSERT_NE(view, nullptr);
+    QWidget* area = view->viewport();
+    const QPointF at = area->mapFromGlobal(window->mapToGlobal(QPointF(rect.CenterPoint().x, rect.CenterPoint().y)));
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+        QCoreApplication::postEvent(area, new QMouseEvent(type, at, area->mapToGlobal(at), Qt::LeftButton,
+                                                          type == QEvent::MouseButtonPress ? Qt::LeftButton
+                                                                                           : Qt::NoButton,
+                                                          Qt::NoModifier));
+    for (int turn = 0; turn < 20; ++turn) {
+        MSG msg;
+        while (::PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE))
+            ::DispatchMessage(&msg);
+    }
+}
+
+int RowOf(const CListCtrl& list, const std::string& text)
+{
+    for (int row = 0; row < list.GetItemCount(); ++row)
+        if (list.GetItemText(row, 0) == text)
+            return row;
+    return -1;
+}
+
+// A key as the keyboard sends it to what holds the focus.
+void PressInFocus(Qt::Key key, const char* text)
+{
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr) << "nothing holds the keyboard";
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent event(type, key, Qt::NoModifier, QString::fromLatin1(text));
+        QCoreApplication::sendEvent(focus, &event);
+    }
+}
+
+int Selected(const CListCtrl& list) { return list.GetNextItem(-1, LVNI_SELECTED); }
+
+std::string Info(CWnd& dialog)
+{
+    std::string text;
+    dialog.GetDlgItem(IDC_BLOCK_INFO)->GetWindowText(text);
+    return text;
+}
+
+// 加入到板块 as the window system delivers the mouse: a click picks a
+// category and then a block other than the first, whose members the line
+// above the lists counts; 板块改名 ended with Enter names the renamed block
+// there.
+TEST(BlockEditJourney, EveryBlockOfTheListsCanBeChosen)
+{
+    kxshelltest::ProgramFolderReset reset;
+    kx::RemoveFolderTree(GetSysPath(SysPathBlock));
+    MarketProgram program(MarketProgram::Folder::Callers);
+    ASSERT_NE(program.StartPage(), nullptr) << "the program did not log in";
+    blocks::UpdateBlockFile("REN", kCreateBlock, nullptr, kUserBlockSection, false);
+    std::vector<StockCodeInfo*> member{ActiveTable()->GetStockCell(ActiveTable()->GetFixedRowCount())};
+    blocks::UpdateBlockFile("REN", kSaveStockList, &member, {}, false);
+
+    struct Seen {
+        int category = -1, block = -1;
+        std::string info, renamedInfo;
+    } seen;
+    kxtest::ModalLoopDriver manager([] { return BlockManager() != nullptr; },
+                                    [&seen] {
+                                        CWnd& dialog = *BlockManager();
+                                        CListCtrl& categories = ListOf(dialog, IDC_CATEGORY_LIST);
+                                        CListCtrl& blocks = ListOf(dialog, IDC_BLOCK_LIST);
+                                        ClickRow(categories, 1);
+                                        seen.category = Selected(categories);
+                                        ClickRow(categories, 0);
+                                        const int ren = RowOf(blocks, "REN");
+                                        ClickRow(blocks, ren);
+                                        seen.block = Selected(blocks) == ren ? ren : -1;
+                                        seen.info = Info(dialog);
+                                        ClickControl(dialog, IDC_RENAME_BLOCK);
+                                        KxPumpMessagesUntil([&blocks] { return blocks.GetEditControl() != nullptr; },
+                                                            2000);
+                                        for (const auto& [key, text] :
+                                             {std::pair{Qt::Key_End, ""}, {Qt::Key_2, "2"}, {Qt::Key_Return, "\r"}})
+                                            PressInFocus(key, text);
+                                        KxPumpMessagesFor(100);
+                                        seen.renamedInfo = Info(dialog);
+                                        ClickControl(dialog, IDCANCEL);
+                                    });
+    ASSERT_TRUE(kxshelltest::ChooseFromMenuBar({"功能", "加入到板块..."}));
+    ASSERT_TRUE(KxPumpMessagesUntil([&manager] { return manager.Acted(); }, 10000)) << "加入到板块 did not open";
+    EXPECT_EQ(seen.category, 1) << "a click on a category";
+    EXPECT_GE(seen.block, 1) << "a click on the second block";
+    EXPECT_EQ(seen.info, "REN 股票数:   1只");
+    EXPECT_EQ(seen.renamedInfo, "REN2 股票数:   1只") << "板块改名 and Enter";
     kx::RemoveFolderTree(GetSysPath(SysPathBlock));
 }
 
