@@ -202,6 +202,9 @@ void CDlgIndicatorSelStock::Run()
         FillConditionItem(job.item, m_controls.Read(m_kind, m_formulaName), false);
         request.formula = &job.item;
     }
+    // The range text names the default markets while none is chosen.
+    if (job.ranges.empty())
+        job.ranges = DefaultRanges();
     if (request.endDate == 0)
         request.endDate = GetTodayDate();
     request.columns = nullptr;
