@@ -77,6 +77,8 @@ CDlgIndicatorSelStock::CDlgIndicatorSelStock(CWnd* parent, const ExpressRequest*
       m_job(std::make_unique<IndicatorSelectionJob>())
 {
     m_host = request && request->extra2 ? HWND(uint32_t(request->extra2)) : Formix().hostWindow;
+    if (request && (request->requestType & 0xF00) == 0x900)
+        m_published = static_cast<CWnd**>(request->pSecond);
     if (m_profile.empty()) {
         FormulaLibApp().InitInstance();
         m_profile = FormulaLibApp().ProfileName();
@@ -220,6 +222,10 @@ void CDlgIndicatorSelStock::Run()
     m_job->request.flags = m_lastJob->request.flags;
     m_job->request.startDate = m_lastJob->request.startDate;
     m_job->request.endDate = m_lastJob->request.endDate;
+    // The dialog closes with the run handed over: its reports are the
+    // program's, not those of a window about to go.
+    if (m_published && *m_published == this)
+        *m_published = nullptr;
     SendHost(kCodeRun, reinterpret_cast<LPARAM>(&m_lastJob->request));
     EndDialog(IDOK);
 }

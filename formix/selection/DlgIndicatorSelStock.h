@@ -84,6 +84,8 @@ private:
     void ShowRangeText();
 
     HWND m_host;
+    // Where the program keeps its current selection dialog, when it asked.
+    CWnd** m_published = nullptr;
     std::string m_profile;
     std::string m_unionPath;
     // The job being prepared; a run hands it over to the kept jobs.
