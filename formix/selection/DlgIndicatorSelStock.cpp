@@ -222,11 +222,17 @@ void CDlgIndicatorSelStock::Run()
     m_job->request.flags = m_lastJob->request.flags;
     m_job->request.startDate = m_lastJob->request.startDate;
     m_job->request.endDate = m_lastJob->request.endDate;
-    // The dialog closes with the run handed over: its reports are the
-    // program's, not those of a window about to go.
-    if (m_published && *m_published == this)
-        *m_published = nullptr;
-    SendHost(kCodeRun, reinterpret_cast<LPARAM>(&m_lastJob->request));
+    // The dialog closes with the run handed over: the run's reports go to
+    // the job's receiver, which shows the hits at the end.
+    if (m_published && *m_published == this) {
+        job.receiver = std::make_unique<SelectionRunReceiver>(
+            m_host, m_published, LoadSelectionOutputSettings(m_profile).resultFolder);
+        if (!job.receiver->Publish())
+            *m_published = nullptr;
+    }
+    // A refused run reports nothing.
+    if (SendHost(kCodeRun, reinterpret_cast<LPARAM>(&m_lastJob->request)) == 0)
+        job.receiver.reset();
     EndDialog(IDOK);
 }
 

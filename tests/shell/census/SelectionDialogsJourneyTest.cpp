@@ -8,6 +8,12 @@
 
 #include <GuiTestSupport.h>
 
+#include <DayPackage.h>
+#include <DownloadData.h>
+#include <KxGridTable.h>
+#include <LocalDataFiles.h>
+#include <PublicData.h>
+#include <ViewCutPage.h>
 #include <ModalLoopDriver.h>
 #include <SysPath.h>
 
@@ -21,6 +27,7 @@
 
 #include <algorithm>
 #include <string>
+#include <set>
 #include <vector>
 
 namespace selectiondialogsjourney {
@@ -133,6 +140,81 @@ std::vector<std::string> ReachableFields(CWnd& dialog)
     return texts;
 }
 
+// The visible child of the window (a sheet's page) holding the control.
+CWnd* PageHolding(CWnd* window, int control)
+{
+    for (CWnd* child = window ? window->GetWindow(GW_CHILD) : nullptr; child; child = child->GetNextWindow())
+        if (child->IsWindowVisible() && child->GetDlgItem(control))
+            return child;
+    return nullptr;
+}
+
+CWnd* InstallSheet()
+{
+    CWnd* active = Active();
+    return PageHolding(active, IDC_SETUP_START) ? active : nullptr;
+}
+
+bool HasDayBars(const StockCode& code)
+{
+    const DataBuffer* bars = RequestHistoryData(code);
+    return bars && !bars->IsEmpty();
+}
+
+// 系统→数据维护→数据安装 with the market's day package, its path typed into
+// 数据文件; true once the first and the last share have their day bars.
+bool InstallDayPackage(const kxtest::SyntheticMarket& market)
+{
+    const std::string folder = kx::GetProgramFolder() + "fixture";
+    const std::string package = folder + "\\" + kxtest::DayPackageName(market);
+    std::vector<StockCode> shares;
+    for (const kxtest::SyntheticSecurity& security : market.Securities())
+        if (security.code.marketType == 0x1101 || security.code.marketType == 0x1201)
+            shares.push_back(security.code);
+    if (shares.empty() || !kx::CreateFolderChain(folder) || !kxtest::WriteDayPackage(market.Options(), package))
+        return false;
+    const auto installed = [&shares] { return HasDayBars(shares.front()) && HasDayBars(shares.back()); };
+    kxtest::ModalLoopDriver install([] { return InstallSheet() != nullptr; }, [&] {
+        CWnd& sheet = *InstallSheet();
+        CWnd& page = *PageHolding(&sheet, IDC_SETUP_START);
+        ClickAt(page, IDC_SETUP_PATH);
+        // The click gives the edit the keyboard on the desktop; the test
+        // platform's click does not yet.
+        page.GetDlgItem(IDC_SETUP_PATH)->SetFocus();
+        kxtest::CommitText(sheet.m_hWnd, kx::ToNativePath(package).c_str());
+        ClickAt(page, IDC_SETUP_START);
+        KxPumpMessagesUntil(installed, 60000);
+        ClickAt(sheet, IDOK);
+    }, 90000);
+    return kxshelltest::ChooseFromMenuBar({"系统", "数据维护"}) && install.Acted() && installed();
+}
+
+std::set<std::string> BlockCodes(const std::string& block)
+{
+    std::vector<StockCodeInfo*> stocks;
+    GetPublicData()->LoadBlockFile(&stocks, block.c_str(), false, nullptr, nullptr, nullptr);
+    std::set<std::string> codes;
+    for (const StockCodeInfo* stock : stocks)
+        if (stock)
+            codes.insert(stock->code.GetCodeString());
+    return codes;
+}
+
+// The page in front shows the block, and every code its table lists is in
+// the block. (The table's rows after the first fill come later.)
+bool ShowsTheBlock(const std::string& name, const std::set<std::string>& block)
+{
+    CViewCutPage* page = kxshelltest::ActiveCutPage();
+    CKxGridTable* grid = kxshelltest::TableOf(page);
+    if (!page || !page->GetPageItem() || page->GetPageItem()->GetName() != name || !grid ||
+        grid->GetRowCount() <= grid->GetFixedRowCount())
+        return false;
+    for (int row = grid->GetFixedRowCount(); row < grid->GetRowCount(); ++row)
+        if (const StockCodeInfo* stock = grid->GetStockCell(row); stock && !block.count(stock->code.GetCodeString()))
+            return false;
+    return true;
+}
+
 class SelectionDialogsJourney : public ::testing::Test {
 protected:
     void SetUp() override
@@ -184,6 +266,8 @@ TEST_F(SelectionDialogsJourney, EachFormulaChooserOffersTheChosenFormulasParamet
 
 CWnd* IndicatorSelection() { return ActiveTitled("指标选股"); }
 
+constexpr char kSelectionBlock[] = "条件选股";
+
 // 指标选股 with the range it opens with (its text names 上海Ａ股,深圳Ａ股):
 // RSI picked, 执行 hands the run to the program, which finds the markets'
 // shares and so does not refuse it for an empty range.
@@ -203,6 +287,36 @@ TEST_F(SelectionDialogsJourney, TheIndicatorSelectionRunsOverTheRangeItsTextName
     EXPECT_NE(rangeText.find("上海Ａ股,深圳Ａ股"), std::string::npos) << rangeText;
     KxPumpMessagesFor(500);
     EXPECT_EQ(std::count(boxes.begin(), boxes.end(), std::string("股票范围里没有股票列表，不能选股！")), 0);
+}
+
+// After 数据安装, 指标选股 with RSI and its range as it opens: 执行 closes
+// the dialog and, once the run has ended, the page in front is the
+// 条件选股 block of the run's hits.
+TEST_F(SelectionDialogsJourney, AnIndicatorSelectionShowsItsHitsWhenItsRunEnds)
+{
+    ASSERT_TRUE(InstallDayPackage(program.Market())) << "数据安装 installed no day bars";
+    kx::DeleteFilePath(GetSysPath(SysPathBlock) + kSelectionBlock + ".blk");
+    HWND shown = HWND();
+    kxtest::ModalLoopDriver selection([] { return IndicatorSelection() != nullptr; }, [&] {
+        CWnd& dialog = *IndicatorSelection();
+        shown = dialog.m_hWnd;
+        PickFormula(dialog, "RSI");
+        ClickAt(dialog, IDOK);
+        if (IndicatorSelection() == &dialog)
+            ClickAt(dialog, IDCANCEL);
+    });
+    ASSERT_TRUE(kxshelltest::ChooseFromMenuBar({"功能", "指标选股"}));
+    ASSERT_TRUE(selection.Acted()) << "指标选股 did not open";
+    EXPECT_FALSE(::IsWindow(shown) && ::IsWindowVisible(shown)) << "执行 left the dialog open";
+    std::set<std::string> hits;
+    EXPECT_TRUE(KxPumpMessagesUntil(
+        [&hits] {
+            hits = BlockCodes(kSelectionBlock);
+            return !hits.empty() && ShowsTheBlock(kSelectionBlock, hits);
+        },
+        60000))
+        << "the page in front is not the block of the run's " << hits.size() << " hits";
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 
 }  // namespace selectiondialogsjourney
