@@ -20,7 +20,6 @@ public:
     // Creates the window when missing and takes the slot; false without a
     // window.
     bool Publish();
-    const std::vector<const StockCodeInfo*>& Hits() const { return m_tally.Hits(); }
 
 protected:
     afx_msg LRESULT OnCompileData(WPARAM code, LPARAM argument);
