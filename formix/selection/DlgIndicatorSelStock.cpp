@@ -77,6 +77,8 @@ CDlgIndicatorSelStock::CDlgIndicatorSelStock(CWnd* parent, const ExpressRequest*
       m_job(std::make_unique<IndicatorSelectionJob>())
 {
     m_host = request && request->extra2 ? HWND(uint32_t(request->extra2)) : Formix().hostWindow;
+    if (request && (request->requestType & 0xF00) == 0x900)
+        m_published = static_cast<CWnd**>(request->pSecond);
     if (m_profile.empty()) {
         FormulaLibApp().InitInstance();
         m_profile = FormulaLibApp().ProfileName();
@@ -202,6 +204,9 @@ void CDlgIndicatorSelStock::Run()
         FillConditionItem(job.item, m_controls.Read(m_kind, m_formulaName), false);
         request.formula = &job.item;
     }
+    // The range text names the default markets while none is chosen.
+    if (job.ranges.empty())
+        job.ranges = DefaultRanges();
     if (request.endDate == 0)
         request.endDate = GetTodayDate();
     request.columns = nullptr;
@@ -217,7 +222,17 @@ void CDlgIndicatorSelStock::Run()
     m_job->request.flags = m_lastJob->request.flags;
     m_job->request.startDate = m_lastJob->request.startDate;
     m_job->request.endDate = m_lastJob->request.endDate;
-    SendHost(kCodeRun, reinterpret_cast<LPARAM>(&m_lastJob->request));
+    // The dialog closes with the run handed over: the run's reports go to
+    // the job's receiver, which shows the hits at the end.
+    if (m_published && *m_published == this) {
+        job.receiver = std::make_unique<SelectionRunReceiver>(
+            m_host, m_published, LoadSelectionOutputSettings(m_profile).resultFolder);
+        if (!job.receiver->Publish())
+            *m_published = nullptr;
+    }
+    // A refused run reports nothing.
+    if (SendHost(kCodeRun, reinterpret_cast<LPARAM>(&m_lastJob->request)) == 0)
+        job.receiver.reset();
     EndDialog(IDOK);
 }
 

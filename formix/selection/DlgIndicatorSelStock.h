@@ -7,6 +7,7 @@
 #include "ConditionControls.h"
 #include "DlgUnionList.h"
 #include "FormulaSelTab.h"
+#include "SelectionRunReceiver.h"
 
 #include <CalcRecords.h>
 #include <QuorBaseDialog.h>
@@ -27,6 +28,8 @@ struct IndicatorSelectionJob {
     UnionItem item;
     UnionCondition combination;
     CalcRequest request;
+    // Takes the run's reports once the dialog has gone.
+    std::unique_ptr<SelectionRunReceiver> receiver;
 };
 
 class CDlgIndicatorSelStock : public CQuorBaseDialog {
@@ -84,6 +87,8 @@ private:
     void ShowRangeText();
 
     HWND m_host;
+    // Where the program keeps its current selection dialog, when it asked.
+    CWnd** m_published = nullptr;
     std::string m_profile;
     std::string m_unionPath;
     // The job being prepared; a run hands it over to the kept jobs.

@@ -22,16 +22,17 @@ constexpr int32_t kActionBits = 0xF0;
 
 int32_t TargetOf(const ExpressRequest& request) { return request.requestType & 0xF00; }
 
-// The lines of the editor in place: the formula's notes, else its
-// parameter prompts.
-std::string ParameterText(const CExpression& formula)
+// The editor in place: the formula's notes, else its parameter prompt
+// lines, each parameter an edit bound to the formula's own value.
+void ShowParameters(CEditEidolon& editor, CExpression& formula)
 {
-    if (!formula.GetNotes().empty())
-        return formula.GetNotes();
-    std::string text;
-    for (const std::string& line : formula.BuildParamPrompt())
-        text += line + "\r\n";
-    return text;
+    if (!formula.GetNotes().empty()) {
+        editor.LayoutFields(formula.GetNotes(), formula.GetParamMap(), false);
+        return;
+    }
+    // One line or none: no numeric parameter to set.
+    const std::vector<std::string>& lines = formula.BuildParamPrompt();
+    editor.SetExpression(lines.size() > 1 ? &lines : nullptr, formula.GetParamMap(), false);
 }
 
 }  // namespace select_condition
@@ -77,11 +78,15 @@ BOOL CDlgSelectCondition::OnInitDialog()
     m_controls.Attach();
     m_controls.HideAll();
     m_tabs.SubclassTabs(kTabs, this);
+    // The static only marks the place: drawn over the form it would hide it.
+    CWnd* place = GetDlgItem(kParameterArea);
     CRect area;
-    GetDlgItem(kParameterArea)->GetWindowRect(&area);
+    place->GetWindowRect(&area);
     ScreenToClient(&area);
-    m_parameters.Create(WS_CHILD | WS_BORDER | WS_TABSTOP | ES_MULTILINE | ES_READONLY | WS_VSCROLL, area, this,
-                        kParameterEdit);
+    place->ShowWindow(SW_HIDE);
+    m_parameters.CreateForm(this, area, kParameterEdit);
+    m_parameters.SetTextFont(GetFont(), FALSE);
+    m_parameters.ShowWindow(SW_HIDE);
     for (const int id : {int(kModify), int(kNotes)})
         GetDlgItem(id)->ShowWindow(SW_HIDE);
     if (m_mode == kItemEditMode)
@@ -155,7 +160,7 @@ void CDlgSelectCondition::ChooseFormula(CExpression* formula)
     m_name = formula->GetName();
     for (const int id : {int(kModify), int(kNotes)})
         GetDlgItem(id)->ShowWindow(SW_SHOW);
-    m_parameters.SetWindowText(ParameterText(*formula).c_str());
+    ShowParameters(m_parameters, *formula);
     m_parameters.ShowWindow(SW_SHOW);
     if (m_mode != kItemEditMode)
         return;

@@ -9,7 +9,7 @@
 
 #include <QuorBaseDialog.h>
 #include <UnionCondition.h>
-#include <kxplat/Edit.h>
+#include <EditEidolon.h>
 
 #include <string>
 
@@ -73,7 +73,7 @@ private:
     CExpression* m_formula = nullptr;
     CFormulaSelTab m_tabs;
     ConditionControls m_controls{*this};
-    CEdit m_parameters;
+    CEditEidolon m_parameters;
 };
 
 // Edits a combination's condition item with the picker; true on OK.

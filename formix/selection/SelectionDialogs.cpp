@@ -27,7 +27,8 @@ LRESULT RunPublished(Dialog& dialog, ExpressRequest& request)
     if (slot)
         *slot = &dialog;
     const LRESULT result = dialog.DoModal();
-    if (slot)
+    // A dialog may hand the slot on to what receives its run's reports.
+    if (slot && *slot == &dialog)
         *slot = nullptr;
     return result;
 }

@@ -36,7 +36,7 @@ RangeList ParseRanges(const std::string& text)
         ranges.push_back({fields[1], int32_t(std::strtol(fields[0].c_str(), nullptr, 10))});
     }
     if (ranges.empty())
-        ranges = {{"上证Ａ股", 0x1101}, {"深证Ａ股", 0x1201}};
+        ranges = DefaultRanges();
     return ranges;
 }
 }  // namespace selection_settings
@@ -98,6 +98,8 @@ bool StoreSelectionDates(CalcRequest& request, int32_t startDate, int32_t endDat
     request.startDate = startDate;
     return true;
 }
+
+RangeList DefaultRanges() { return {{"上证Ａ股", 0x1101}, {"深证Ａ股", 0x1201}}; }
 
 std::string RangeNames(const RangeList& ranges)
 {

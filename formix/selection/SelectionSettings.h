@@ -27,5 +27,9 @@ SelectionOutputSettings LoadSelectionOutputSettings(const std::string& profile);
 // (start date untouched) when the start lies after the end.
 bool StoreSelectionDates(CalcRequest& request, int32_t startDate, int32_t endDate);
 
+// The range a selection runs over when none is chosen: the Shanghai and
+// Shenzhen A-share markets.
+RangeList DefaultRanges();
+
 // The range names joined by ","; an empty list names the default range.
 std::string RangeNames(const RangeList& ranges);

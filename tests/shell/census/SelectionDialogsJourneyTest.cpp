@@ -1,0 +1,322 @@
+// The formula library's choosing and selection dialogs as a user meets them
+// after the program's own start-up on the synthetic market: the formula
+// choosers offer a chosen formula's parameters to change, and 指标选股 runs
+// over the markets its range text names.
+#include "FrameTestSupport.h"
+#include "JourneyInput.h"
+#include "MarketProgram.h"
+
+#include <GuiTestSupport.h>
+
+#include <DayPackage.h>
+#include <DownloadData.h>
+#include <KxGridTable.h>
+#include <LocalDataFiles.h>
+#include <PublicData.h>
+#include <ViewCutPage.h>
+#include <ModalLoopDriver.h>
+#include <SysPath.h>
+
+#include <kxplat/CommonDialog.h>
+#include <kxplat/Edit.h>
+#include <kxplat/FileSystem.h>
+#include <kxplat/MessageLoop.h>
+#include <kxplat/TreeCtrl.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <set>
+#include <vector>
+
+namespace selectiondialogsjourney {
+
+// The four trees of a fresh installation, as the build wrote them.
+bool InstallFreshFormulaSet()
+{
+    const std::string settings = GetSysPath(SysPathSetting);
+    if (!kx::CreateFolderChain(settings))
+        return false;
+    for (const char* tree : {"技术指标", "条件选股", "交易系统", "五彩Ｋ线"})
+        if (!kx::CopyFilePath(kx::GetProgramFolder() + "defaults\\Setting\\" + tree + ".exp", settings + tree + ".exp",
+                              false))
+            return false;
+    return true;
+}
+
+CWnd* Active() { return CWnd::FromHandle(::GetActiveWindow()); }
+
+CWnd* ActiveTitled(const std::string& caption)
+{
+    CWnd* active = Active();
+    std::string text;
+    if (active)
+        active->GetWindowText(text);
+    return active && text.rfind(caption, 0) == 0 ? active : nullptr;
+}
+
+// A click at the middle of the control, delivered where the mouse is.
+void ClickAt(CWnd& dialog, int id)
+{
+    CWnd* control = dialog.GetDlgItem(id);
+    ASSERT_NE(control, nullptr) << "no control " << id;
+    CRect rect;
+    control->GetWindowRect(&rect);
+    dialog.ScreenToClient(&rect);
+    kxtest::Click(dialog.m_hWnd, rect.CenterPoint());
+    KxPumpMessagesFor(50);
+}
+
+CTreeCtrl* TreeIn(CWnd* window)
+{
+    for (CWnd* child = window ? window->GetWindow(GW_CHILD) : nullptr; child; child = child->GetNextWindow()) {
+        if (auto* tree = dynamic_cast<CTreeCtrl*>(child); tree && child->IsWindowVisible())
+            return tree;
+        if (CTreeCtrl* inner = TreeIn(child))
+            return inner;
+    }
+    return nullptr;
+}
+
+// The item whose text starts with the name, anywhere under the first item.
+HTREEITEM FindItem(CTreeCtrl& tree, HTREEITEM first, const std::string& name)
+{
+    for (HTREEITEM item = first; item; item = tree.GetNextSiblingItem(item)) {
+        if (tree.GetItemText(item).rfind(name, 0) == 0)
+            return item;
+        if (HTREEITEM inner = FindItem(tree, tree.GetChildItem(item), name))
+            return inner;
+    }
+    return HTREEITEM();
+}
+
+// A click on the item, as the mouse picks it: the press runs the tree's
+// drag loop, which the release, already queued, ends.
+void ClickItem(CTreeCtrl& tree, HTREEITEM item)
+{
+    tree.EnsureVisible(item);
+    CRect rect;
+    ASSERT_TRUE(tree.GetItemRect(item, &rect, TRUE));
+    const LPARAM at = MAKELPARAM(rect.CenterPoint().x, rect.CenterPoint().y);
+    tree.PostMessage(WM_LBUTTONUP, 0, at);
+    tree.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    KxPumpMessagesFor(50);
+}
+
+void PickFormula(CWnd& dialog, const std::string& name)
+{
+    CTreeCtrl* tree = TreeIn(&dialog);
+    ASSERT_NE(tree, nullptr) << "no formula tree";
+    const HTREEITEM item = FindItem(*tree, tree->GetRootItem(), name);
+    ASSERT_TRUE(item) << "no " << name;
+    ClickItem(*tree, item);
+}
+
+// The texts of the edits under the window that a user can see and reach
+// with the mouse, in order: an edit under another window is not one.
+void CollectReachableEdits(CWnd* window, std::vector<std::string>& texts)
+{
+    for (CWnd* child = window->GetWindow(GW_CHILD); child; child = child->GetNextWindow()) {
+        if (!child->IsWindowVisible())
+            continue;
+        CRect rect;
+        child->GetWindowRect(&rect);
+        if (dynamic_cast<CEdit*>(child) && ::WindowFromPoint(rect.CenterPoint()) == child->m_hWnd) {
+            std::string text;
+            child->GetWindowText(text);
+            texts.push_back(text);
+        }
+        CollectReachableEdits(child, texts);
+    }
+}
+
+// The parameter fields of the form in place of "在此修改公式参数:".
+std::vector<std::string> ReachableFields(CWnd& dialog)
+{
+    std::vector<std::string> texts;
+    if (CWnd* form = dialog.GetDlgItem(1001); form && form->IsWindowVisible())
+        CollectReachableEdits(form, texts);
+    return texts;
+}
+
+// The visible child of the window (a sheet's page) holding the control.
+CWnd* PageHolding(CWnd* window, int control)
+{
+    for (CWnd* child = window ? window->GetWindow(GW_CHILD) : nullptr; child; child = child->GetNextWindow())
+        if (child->IsWindowVisible() && child->GetDlgItem(control))
+            return child;
+    return nullptr;
+}
+
+CWnd* InstallSheet()
+{
+    CWnd* active = Active();
+    return PageHolding(active, IDC_SETUP_START) ? active : nullptr;
+}
+
+bool HasDayBars(const StockCode& code)
+{
+    const DataBuffer* bars = RequestHistoryData(code);
+    return bars && !bars->IsEmpty();
+}
+
+// 系统→数据维护→数据安装 with the market's day package, its path typed into
+// 数据文件; true once the first and the last share have their day bars.
+bool InstallDayPackage(const kxtest::SyntheticMarket& market)
+{
+    const std::string folder = kx::GetProgramFolder() + "fixture";
+    const std::string package = folder + "\\" + kxtest::DayPackageName(market);
+    std::vector<StockCode> shares;
+    for (const kxtest::SyntheticSecurity& security : market.Securities())
+        if (security.code.marketType == 0x1101 || security.code.marketType == 0x1201)
+            shares.push_back(security.code);
+    if (shares.empty() || !kx::CreateFolderChain(folder) || !kxtest::WriteDayPackage(market.Options(), package))
+        return false;
+    const auto installed = [&shares] { return HasDayBars(shares.front()) && HasDayBars(shares.back()); };
+    kxtest::ModalLoopDriver install([] { return InstallSheet() != nullptr; }, [&] {
+        CWnd& sheet = *InstallSheet();
+        CWnd& page = *PageHolding(&sheet, IDC_SETUP_START);
+        ClickAt(page, IDC_SETUP_PATH);
+        // The click gives the edit the keyboard on the desktop; the test
+        // platform's click does not yet.
+        page.GetDlgItem(IDC_SETUP_PATH)->SetFocus();
+        kxtest::CommitText(sheet.m_hWnd, kx::ToNativePath(package).c_str());
+        ClickAt(page, IDC_SETUP_START);
+        KxPumpMessagesUntil(installed, 60000);
+        ClickAt(sheet, IDOK);
+    }, 90000);
+    return kxshelltest::ChooseFromMenuBar({"系统", "数据维护"}) && install.Acted() && installed();
+}
+
+std::set<std::string> BlockCodes(const std::string& block)
+{
+    std::vector<StockCodeInfo*> stocks;
+    GetPublicData()->LoadBlockFile(&stocks, block.c_str(), false, nullptr, nullptr, nullptr);
+    std::set<std::string> codes;
+    for (const StockCodeInfo* stock : stocks)
+        if (stock)
+            codes.insert(stock->code.GetCodeString());
+    return codes;
+}
+
+// The page in front shows the block, and every code its table lists is in
+// the block. (The table's rows after the first fill come later.)
+bool ShowsTheBlock(const std::string& name, const std::set<std::string>& block)
+{
+    CViewCutPage* page = kxshelltest::ActiveCutPage();
+    CKxGridTable* grid = kxshelltest::TableOf(page);
+    if (!page || !page->GetPageItem() || page->GetPageItem()->GetName() != name || !grid ||
+        grid->GetRowCount() <= grid->GetFixedRowCount())
+        return false;
+    for (int row = grid->GetFixedRowCount(); row < grid->GetRowCount(); ++row)
+        if (const StockCodeInfo* stock = grid->GetStockCell(row); stock && !block.count(stock->code.GetCodeString()))
+            return false;
+    return true;
+}
+
+class SelectionDialogsJourney : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(installed);
+        ASSERT_NE(program.StartPage(), nullptr) << "the program did not log in";
+    }
+
+    kxshelltest::ProgramFolderReset folder;
+    const bool installed = InstallFreshFormulaSet();
+    std::vector<std::string> boxes;
+    KxCommonDialogHookScope answers{[this](KxCommonDialogRequest& request) {
+        boxes.push_back(request.text);
+        return IDOK;
+    }};
+    kxshelltest::MarketProgram program{kxshelltest::MarketProgram::Folder::Callers};
+};
+
+// Each formula chooser of the 功能 menu shows the chosen formula's
+// parameters under "在此修改公式参数:" as fields holding their values,
+// in sight and under the mouse.
+TEST_F(SelectionDialogsJourney, EachFormulaChooserOffersTheChosenFormulasParameters)
+{
+    struct Row {
+        const char* item;
+        const char* caption;
+        const char* formula;
+        std::vector<std::string> values;
+    };
+    const Row rows[] = {
+        {"选择指标", "请选择技术指标", "RSI", {"6", "12", "24"}},
+        {"交易系统指示", "交易系统指示", "MAJY", {"5", "20"}},
+        {"五彩K线指示", "五彩K线指示", "SZX", {"10"}},
+    };
+    for (const Row& row : rows) {
+        std::vector<std::string> fields;
+        kxtest::ModalLoopDriver chooser([&row] { return ActiveTitled(row.caption) != nullptr; },
+                                        [&] {
+                                            CWnd& dialog = *ActiveTitled(row.caption);
+                                            PickFormula(dialog, row.formula);
+                                            fields = ReachableFields(dialog);
+                                            ClickAt(dialog, IDCANCEL);
+                                        });
+        ASSERT_TRUE(kxshelltest::ChooseFromMenuBar({"功能", row.item})) << row.item;
+        ASSERT_TRUE(chooser.Acted()) << row.item << " opened no chooser";
+        EXPECT_EQ(fields, row.values) << row.item << " " << row.formula;
+    }
+}
+
+CWnd* IndicatorSelection() { return ActiveTitled("指标选股"); }
+
+constexpr char kSelectionBlock[] = "条件选股";
+
+// 指标选股 with the range it opens with (its text names 上海Ａ股,深圳Ａ股):
+// RSI picked, 执行 hands the run to the program, which finds the markets'
+// shares and so does not refuse it for an empty range.
+TEST_F(SelectionDialogsJourney, TheIndicatorSelectionRunsOverTheRangeItsTextNames)
+{
+    std::string rangeText;
+    kxtest::ModalLoopDriver selection([] { return IndicatorSelection() != nullptr; }, [&] {
+        CWnd& dialog = *IndicatorSelection();
+        dialog.GetDlgItem(1364)->GetWindowText(rangeText);
+        PickFormula(dialog, "RSI");
+        ClickAt(dialog, IDOK);
+        if (IndicatorSelection() == &dialog)
+            ClickAt(dialog, IDCANCEL);
+    });
+    ASSERT_TRUE(kxshelltest::ChooseFromMenuBar({"功能", "指标选股"}));
+    ASSERT_TRUE(selection.Acted()) << "指标选股 did not open";
+    EXPECT_NE(rangeText.find("上海Ａ股,深圳Ａ股"), std::string::npos) << rangeText;
+    KxPumpMessagesFor(500);
+    EXPECT_EQ(std::count(boxes.begin(), boxes.end(), std::string("股票范围里没有股票列表，不能选股！")), 0);
+}
+
+// After 数据安装, 指标选股 with RSI and its range as it opens: 执行 closes
+// the dialog and, once the run has ended, the page in front is the
+// 条件选股 block of the run's hits.
+TEST_F(SelectionDialogsJourney, AnIndicatorSelectionShowsItsHitsWhenItsRunEnds)
+{
+    ASSERT_TRUE(InstallDayPackage(program.Market())) << "数据安装 installed no day bars";
+    kx::DeleteFilePath(GetSysPath(SysPathBlock) + kSelectionBlock + ".blk");
+    HWND shown = HWND();
+    kxtest::ModalLoopDriver selection([] { return IndicatorSelection() != nullptr; }, [&] {
+        CWnd& dialog = *IndicatorSelection();
+        shown = dialog.m_hWnd;
+        PickFormula(dialog, "RSI");
+        ClickAt(dialog, IDOK);
+        if (IndicatorSelection() == &dialog)
+            ClickAt(dialog, IDCANCEL);
+    });
+    ASSERT_TRUE(kxshelltest::ChooseFromMenuBar({"功能", "指标选股"}));
+    ASSERT_TRUE(selection.Acted()) << "指标选股 did not open";
+    EXPECT_FALSE(::IsWindow(shown) && ::IsWindowVisible(shown)) << "执行 left the dialog open";
+    std::set<std::string> hits;
+    EXPECT_TRUE(KxPumpMessagesUntil(
+        [&hits] {
+            hits = BlockCodes(kSelectionBlock);
+            return !hits.empty() && ShowsTheBlock(kSelectionBlock, hits);
+        },
+        60000))
+        << "the page in front is not the block of the run's " << hits.size() << " hits";
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
+}  // namespace selectiondialogsjourney
