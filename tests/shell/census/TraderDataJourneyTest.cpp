@@ -160,13 +160,10 @@ TEST(TraderDataJourney, TheMinuteChartAndItsPanelCountWhatTheMarketTraded)
     EXPECT_NEAR(outer + inner, total, 100) << PanelValue("外盘") << " + " << PanelValue(" 内盘");
     EXPECT_EQ(ShownNumber(PanelValue("现手")), minuteShares / 100) << PanelValue("现手");
 
-    // The tick list's last row: the day's last trade in lots.
+    // The tick list's last row: the last minute's lots, as 现手 says.
     const CDrawRTickDetail* ticks = PanelTables() ? PanelTables()->GetDetailTable() : nullptr;
     ASSERT_TRUE(ticks && ticks->RowsInUse() > 1) << "the tick list is empty";
-    const int trades = market.TradesInMinute(security, kLast);
-    const uint32_t minuteLots = minuteShares / 100;
-    const uint32_t lastTrade = minuteLots - minuteLots * uint32_t(trades - 1) / uint32_t(trades);
-    EXPECT_EQ(ShownNumber(ticks->CellText(2, ticks->RowsInUse() - 1)), lastTrade)
+    EXPECT_EQ(ShownNumber(ticks->CellText(2, ticks->RowsInUse() - 1)), minuteShares / 100)
         << ticks->CellText(2, ticks->RowsInUse() - 1);
     kxshelltest::SaveWindowPicture(program.Program().Main()->m_hWnd, "minute-after-push.png");
 

@@ -92,7 +92,7 @@ double VolumeRatio(const SyntheticMarket& market, const SyntheticSecurity& secur
         lots += bars[i].volume;
     if (days == 0 || lots <= 0)
         return 0;
-    const double today = market.QuoteAt(security, minute).volume / 100.0 / std::clamp(minute, 1, kTradingMinutes);
+    const double today = market.QuoteAt(security, minute).volume / double(SharesPerLot(security)) / std::clamp(minute, 1, kTradingMinutes);
     return today / (lots / double(days) / kTradingMinutes);
 }
 

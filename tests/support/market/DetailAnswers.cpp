@@ -294,7 +294,7 @@ std::string MarketAnswers::HistoryMinuteAnswer(std::string_view request, int min
         const MinuteQuote quote = m_market.QuoteAt(*security, last);
         head = {quote.open, quote.high, quote.low, quote.now, quote.volume};
     } else {
-        head = {past->open, past->high, past->low, past->close, past->volume * 100};
+        head = {past->open, past->high, past->low, past->close, past->volume * SharesPerLot(*security)};
     }
     const int32_t previousClose = today ? security->prevClose : past == bars.begin() ? past->open : (past - 1)->close;
     Put<int32_t>(answer, 16, today ? m_market.TradingDate() : past->date);

@@ -167,13 +167,14 @@ std::string ClassBody(const SyntheticSecurity& security, const MinuteQuote& quot
         body.open = quote.open, body.high = quote.high, body.low = quote.low, body.now = quote.now;
         body.volume = quote.volume;
         body.openInterest = int32_t(quote.volume / 3 + 50000);
-        body.bidPrice = quote.now - 1000, body.bidVolume = int32_t(seed % 50 + 1);
-        body.askPrice = quote.now + 1000, body.askVolume = int32_t(seed / 50 % 50 + 1);
+        body.bidPrice = quote.now - TickOf(security), body.bidVolume = int32_t(seed % 50 + 1);
+        body.askPrice = quote.now + TickOf(security), body.askVolume = int32_t(seed / 50 % 50 + 1);
         body.prevSettlement = security.prevClose;
         body.upperLimit = security.prevClose + security.prevClose / 20;
         body.lowerLimit = security.prevClose - security.prevClose / 20;
         body.averagePrice = quote.volume ? int32_t(std::lround(quote.amount * 1000 / quote.volume)) : quote.now;
-        body.handSize = 10;
+        // Volumes count contracts, so one contract is the lot.
+        body.handSize = 1;
         return BodyBytes(body);
     }
     default: {
@@ -207,32 +208,28 @@ struct Tick {
 #pragma pack(pop)
 static_assert(sizeof(Tick) == 24);
 
-// The market's trades of each minute stepping from the minute's first price
-// to its last, the minute's volume shared out among them in whole lots.
+// One tick a minute, as the pushes see the market: the minute's trades
+// taken together at the minute's price, so that a tick list built from
+// pushes and one answered later hold the same rows.
 std::vector<Tick> DayTicks(const SyntheticMarket& market, const SyntheticSecurity& security,
                            const std::vector<SyntheticMinute>& path, int last)
 {
     std::vector<Tick> ticks;
-    const int32_t tick = security.kind == SecurityKind::Fund || security.kind == SecurityKind::Index ? 1 : 10;
-    const uint32_t lot = security.kind == SecurityKind::Index ? 1 : 100;
+    const int32_t tick = TickOf(security);
     uint32_t trades = 0;
     for (int m = 0; m <= last; ++m) {
         const SyntheticMinute& end = path[size_t(m)];
         const SyntheticMinute& start = path[size_t(std::max(m - 1, 0))];
-        const int k = market.TradesInMinute(security, m);
-        const uint32_t minuteLots = (end.volume - start.volume) / lot;
-        for (int j = 1; j <= k; ++j) {
-            Tick trade{};
-            trade.minuteIndex = uint16_t(m);
-            trade.second = uint8_t(j * 59 / k);
-            trade.price = j == k ? end.price : start.price + (end.price - start.price) * j / k / tick * tick;
-            trade.volume = j == k ? end.volume : start.volume + uint32_t(uint64_t(minuteLots) * j / k) * lot;
-            trade.side = uint8_t(trade.price >= start.price ? 1 : 2);
-            trade.bid = trade.price - tick;
-            trade.ask = trade.price + tick;
-            trade.trades = ++trades;
-            ticks.push_back(trade);
-        }
+        trades += uint32_t(market.TradesInMinute(security, m));
+        Tick snapshot{};
+        snapshot.minuteIndex = uint16_t(m);
+        snapshot.price = end.price;
+        snapshot.volume = end.volume;
+        snapshot.side = uint8_t(end.price >= start.price ? 1 : 2);
+        snapshot.bid = end.price - tick;
+        snapshot.ask = end.price + tick;
+        snapshot.trades = trades;
+        ticks.push_back(snapshot);
     }
     return ticks;
 }
@@ -272,9 +269,10 @@ void Merge(DayRecord& into, const DayRecord& bar)
     into.date = bar.date;  // a grouped bar carries its last day
 }
 
-// Minute bars of n minutes over one day's path, up to a minute index.
-void AppendMinuteBars(std::vector<DayRecord>& bars, const std::vector<SyntheticMinute>& path, int32_t date, int n,
-                      int lastIndex)
+// Minute bars of n minutes over one day's path, up to a minute index, in
+// lots of the path's volume.
+void AppendMinuteBars(std::vector<DayRecord>& bars, const std::vector<SyntheticMinute>& path, uint32_t lot,
+                      int32_t date, int n, int lastIndex)
 {
     for (int end = n; end <= lastIndex; end += n) {
         DayRecord bar{};
@@ -285,7 +283,7 @@ void AppendMinuteBars(std::vector<DayRecord>& bars, const std::vector<SyntheticM
             bar.low = std::min(bar.low, path[size_t(m)].price);
         }
         bar.close = path[size_t(end)].price;
-        bar.volume = (path[size_t(end)].volume - path[size_t(end - n)].volume) / 100;
+        bar.volume = (path[size_t(end)].volume - path[size_t(end - n)].volume) / lot;
         const double yuan = path[size_t(end)].amount - path[size_t(end - n)].amount;
         bar.amount = int32_t(std::min(yuan * kBarAmountPerYuan, double(INT32_MAX)));
         bar.date = MinuteBarTime(date, MinuteOfDay(end));
@@ -356,9 +354,11 @@ std::string MarketAnswers::QuoteRecord(const StockCode& code, int minute) const
     // Volumes in the body's own unit (shares; an index's lots), the outer
     // part in whole lots so that outer and inner add up to the day's volume.
     common.minuteIndex = uint16_t(std::clamp(minute, 0, kTradingMinutes));
+    const uint32_t lot = SharesPerLot(*security);
     common.currentVolume = int32_t(quote.volume - before.volume);
-    common.outerVolume = int32_t(quote.volume / 100 * 52 / 100 * 100);
+    common.outerVolume = int32_t(quote.volume / lot * 52 / 100 * lot);
     common.innerVolume = int32_t(quote.volume) - common.outerVolume;
+    common.tradeCount = int32_t(m_market.TradesUpTo(*security, minute));
     Append(record, common);
     record += ClassBody(*security, quote, minute);
     return record;
@@ -692,8 +692,8 @@ std::vector<DayRecord> MarketAnswers::KLineSeries(const SyntheticSecurity& secur
     }
     const int n = dataKind == kOneMinuteKind ? 1 : std::max<int>(period, 1) * 5;
     for (size_t i = days.size() > kMinuteDays ? days.size() - kMinuteDays : 0; i < days.size(); ++i)
-        AppendMinuteBars(bars, m_market.PastDayPath(security, days[i]), days[i].date, n, kTradingMinutes);
-    AppendMinuteBars(bars, m_market.DayPath(security), m_market.TradingDate(), n, std::clamp(minute, 0, kTradingMinutes));
+        AppendMinuteBars(bars, m_market.PastDayPath(security, days[i]), SharesPerLot(security), days[i].date, n, kTradingMinutes);
+    AppendMinuteBars(bars, m_market.DayPath(security), SharesPerLot(security), m_market.TradingDate(), n, std::clamp(minute, 0, kTradingMinutes));
     return bars;
 }
 

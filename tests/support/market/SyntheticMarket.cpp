@@ -306,6 +306,11 @@ int32_t TickOf(const SyntheticSecurity& security)
     }
 }
 
+uint32_t SharesPerLot(const SyntheticSecurity& security)
+{
+    return security.kind == SecurityKind::Index || security.kind == SecurityKind::Futures ? 1 : 100;
+}
+
 int32_t AddDays(int32_t date, int days)
 {
     const std::chrono::year_month_day moved(DaysOf(date) + std::chrono::days(days));
@@ -573,7 +578,8 @@ const std::vector<SyntheticMinute>& SyntheticMarket::DayPath(const SyntheticSecu
                 price = std::clamp(price * (1 + drift + volatility * random.Gauss()), low, high);
             // Trading is heavier near the open and the close.
             const double shape = 1.5 - std::sin(3.14159265 * m / kTradingMinutes);
-            const uint32_t shares = uint32_t(dailyShares / kTradingMinutes * shape * random.Between(0.3, 1.7)) / 100 * 100;
+            const uint32_t lot = SharesPerLot(security);
+            const uint32_t shares = uint32_t(dailyShares / kTradingMinutes * shape * random.Between(0.3, 1.7)) / lot * lot;
             SyntheticMinute& minute = path[size_t(m)];
             minute.price = RoundTo(price, TickOf(security));
             volume += shares;
@@ -801,6 +807,7 @@ std::vector<SyntheticMinute> SyntheticMarket::PastDayPath(const SyntheticSecurit
         totalWeight += weights[size_t(m)];
     }
     std::vector<SyntheticMinute> path(kTradingMinutes + 1);
+    const uint32_t lot = SharesPerLot(security);
     double weightSoFar = 0;
     double amount = 0;
     uint32_t volume = 0;
@@ -809,8 +816,8 @@ std::vector<SyntheticMinute> SyntheticMarket::PastDayPath(const SyntheticSecurit
         minute.price = std::clamp(RoundTo(trend(m) + scale * bridge[size_t(m)], TickOf(security)), day.low, day.high);
         weightSoFar += weights[size_t(m)];
         const uint32_t hands = uint32_t(std::lround(day.volume * weightSoFar / totalWeight));
-        amount += (hands * 100 - volume) * (minute.price / 1000.0);
-        volume = hands * 100;
+        amount += (hands * lot - volume) * (minute.price / 1000.0);
+        volume = hands * lot;
         minute.volume = volume;
         minute.amount = amount;
     }
@@ -838,8 +845,7 @@ DayRecord SyntheticMarket::TodayBar(const SyntheticSecurity& security, int minut
     DayRecord bar{};
     bar.date = m_tradingDate;
     bar.open = quote.open, bar.high = quote.high, bar.low = quote.low, bar.close = quote.now;
-    // An index's day path counts lots already.
-    bar.volume = security.kind == SecurityKind::Index ? quote.volume : quote.volume / 100;
+    bar.volume = quote.volume / SharesPerLot(security);
     bar.amount = ClampToInt32(quote.amount * kBarAmountPerYuan);
     bar.extraPrice = kNoExtraPrice;
     return bar;

@@ -186,6 +186,9 @@ bool WriteExRightsFile(const SyntheticMarket& market, const std::string& path);
 
 // The minimum price step of the security, in thousandths.
 int32_t TickOf(const SyntheticSecurity& security);
+// What the day path's volume counts in one lot: shares trade in lots of a
+// hundred; an index's path counts lots and a futures contract is its own lot.
+uint32_t SharesPerLot(const SyntheticSecurity& security);
 // Shares, funds and bonds of a company: they have a share capital and
 // finance reports; indices, futures and the other classes have neither.
 bool IsCompanyShare(const SyntheticSecurity& security);
