@@ -265,4 +265,37 @@ TEST_F(RightPanelJourney, OnAMinuteChartItsUpDownAndPlusGoToThePanelThatShowsThe
     EXPECT_EQ(tabs->GetCurSel(), tab) << "Ctrl and - picked no previous tab";
 }
 
+// The mini index chart of the "指" tab goes when the user picks "笔" and
+// stays away through the next security; "指" brings it back.
+TEST_F(RightPanelJourney, TheIndexTabsChartLeavesWithItsTabAndComesBackWithIt)
+{
+    OpenFirstRowsChart(0x1000);
+    CViewCutPage* page = ActiveCutPage();
+    CRect area;
+    page->GetClientRect(&area);
+    kxtest::Click(page->m_hWnd, area.CenterPoint());
+    KxPumpMessagesFor(200);
+    ClickPanelTab(40004);
+    auto* indexChart = dynamic_cast<CCutStockTrend*>(PanelTables() ? PanelTables()->FindKindTable(40004) : nullptr);
+    ASSERT_NE(indexChart, nullptr) << "指 showed no index chart";
+    CKxBase* indexPane = indexChart->Figure(CCutStockTrend::kPriceFigure);
+    ASSERT_NE(indexPane->GetState(), 0) << "指 does not draw the index chart";
+
+    const auto drawnPanes = [&] {
+        int drawn = 0;
+        for (CKxBase* child : indexChart->LayoutChildren())
+            drawn += child->GetState() != 0 ? 1 : 0;
+        return drawn;
+    };
+    ClickPanelTab(40001);
+    EXPECT_EQ(drawnPanes(), 0) << "the index chart stays drawn under the tick list";
+    kxshelltest::Press(ActiveCutPage(), VK_NEXT);
+    KxPumpMessagesFor(500);
+    EXPECT_EQ(drawnPanes(), 0) << "the index chart came back with the next security";
+    kxshelltest::SaveWindowPicture(RightPanel()->m_hWnd, "panel-ticks-after-index.png");
+
+    ClickPanelTab(40004);
+    EXPECT_NE(indexPane->GetState(), 0) << "指 did not bring the index chart back";
+}
+
 }  // namespace rightpaneljourney

@@ -406,4 +406,60 @@ TEST(TraderDataJourney, ARankedTableKeepsEveryShownRowLive)
         << "priced as before:" << RowsPricedOtherwise(*ranked, program.Site());
 }
 
+// The last rows of the panel's tick list: time, price and lots.
+std::vector<std::string> LastTickRows(const CDrawRTickDetail& ticks, int rows)
+{
+    std::vector<std::string> texts;
+    for (int row = std::max(0, ticks.RowsInUse() - rows); row < ticks.RowsInUse(); ++row)
+        texts.push_back(ticks.CellText(0, row) + "|" + ticks.CellText(1, row) + "|" + ticks.CellText(2, row));
+    return texts;
+}
+
+// A minute pushed into the tick list is the row the market lists for it when
+// the list is asked for again, and its lots are 现手.
+TEST(TraderDataJourney, TheTickListKeepsThePushedRowsAndItsNewestIsTheCurrentVolume)
+{
+    kxtest::FixtureOptions trading;
+    trading.market.securities = 300;
+    trading.clockMinute = 10 * 60 + 30;
+    trading.speed = 0;  // the clock moves only when the test moves it
+    MarketProgram program(trading);
+    ASSERT_NE(program.StartPage(), nullptr) << "the program did not log in";
+    CKxGridTable* report = TableOf(ActiveCutPage());
+    ASSERT_NE(report, nullptr);
+    const int first = report->GetFixedRowCount();
+    ClickRow(*report, first);
+    const std::string code = CodeOf(report->GetStockCell(first));
+    Press(report, VK_RETURN);
+    const CDrawRTickDetail* ticks = nullptr;
+    ASSERT_TRUE(KxPumpMessagesUntil(
+        [&] {
+            ticks = kxshelltest::PanelStock() == code && PanelTables() ? PanelTables()->GetDetailTable() : nullptr;
+            return ticks && ticks->RowsInUse() > 3;
+        },
+        15000))
+        << "no tick list for " << code;
+
+    const int before = ticks->RowsInUse();
+    program.Site().MoveClockOn(1);
+    ASSERT_TRUE(KxPumpMessagesUntil([&] { return ticks->RowsInUse() == before + 1; }, 3 * kPushWaitMs))
+        << "the next minute's push added no tick";
+    const std::vector<std::string> live = LastTickRows(*ticks, 3);
+    EXPECT_EQ(ShownNumber(PanelValue("现手")), ShownNumber(ticks->CellText(2, ticks->RowsInUse() - 1)))
+        << PanelValue("现手") << " against the newest tick " << live.back();
+
+    // Away and back: the list is asked for again.
+    Press(ActiveCutPage(), VK_NEXT);
+    ASSERT_TRUE(KxPumpMessagesUntil([&] { return kxshelltest::PanelStock() != code; }, 10000));
+    KxPumpMessagesFor(500);
+    Press(ActiveCutPage(), VK_PRIOR);
+    const auto answered = [&] {
+        const CDrawRTickDetail* shown = PanelTables() ? PanelTables()->GetDetailTable() : nullptr;
+        return kxshelltest::PanelStock() == code && shown ? LastTickRows(*shown, 3) : std::vector<std::string>{};
+    };
+    EXPECT_TRUE(KxPumpMessagesUntil([&] { return answered() == live; }, 10000))
+        << "pushed: " << live[0] << " " << live[1] << " " << live[2] << "; answered: "
+        << (answered().empty() ? "nothing" : answered().front() + " ... " + answered().back());
+}
+
 }  // namespace traderjourney
