@@ -303,7 +303,11 @@ TEST(TickAnswer, APushedMinuteIsTheTickTheAnswerListsForItLater)
         EXPECT_EQ(uint32_t(common.currentVolume), At<uint32_t>(later, newest + 8) - At<uint32_t>(later, before + 8))
             << "现手 against the newest tick";
         EXPECT_EQ(At<uint32_t>(pushed, sizeof(RealtimeRecord) + 16), At<uint32_t>(later, newest + 8)) << "the day's volume";
-        EXPECT_EQ(uint32_t(common.tradeCount), At<uint32_t>(later, newest + 20)) << "the day's trades";
+        // The tick's last field: a share's trades so far, a contract's open interest.
+        const uint32_t extra = kind == kxtest::SecurityKind::Futures
+                                   ? At<uint32_t>(pushed, sizeof(RealtimeRecord) + 20)
+                                   : uint32_t(common.tradeCount);
+        EXPECT_EQ(extra, At<uint32_t>(later, newest + 20));
     }
 
     for (const auto kind : {kxtest::SecurityKind::Futures, kxtest::SecurityKind::Foreign}) {

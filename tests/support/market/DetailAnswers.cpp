@@ -119,7 +119,7 @@ std::string Snapshot(const SyntheticSecurity& security, const std::vector<Synthe
         snapshot.volume = at.volume;
         snapshot.price = at.price;
         snapshot.referenceInterest = int32_t(path.front().volume / 3 + 50000);
-        snapshot.openInterest = int32_t(at.volume / 3 + 50000);
+        snapshot.openInterest = OpenInterestAt(at.volume);
         snapshot.bidPrice = bid[0].price, snapshot.bidVolume = uint32_t(bid[0].volume);
         snapshot.askPrice = ask[0].price, snapshot.askVolume = uint32_t(ask[0].volume);
         for (int k = 0; k < 4; ++k)

@@ -166,7 +166,7 @@ std::string ClassBody(const SyntheticSecurity& security, const MinuteQuote& quot
         FuturesRealtime body{};
         body.open = quote.open, body.high = quote.high, body.low = quote.low, body.now = quote.now;
         body.volume = quote.volume;
-        body.openInterest = int32_t(quote.volume / 3 + 50000);
+        body.openInterest = OpenInterestAt(quote.volume);
         body.bidPrice = quote.now - TickOf(security), body.bidVolume = int32_t(seed % 50 + 1);
         body.askPrice = quote.now + TickOf(security), body.askVolume = int32_t(seed / 50 % 50 + 1);
         body.prevSettlement = security.prevClose;
@@ -203,7 +203,7 @@ struct Tick {
     uint32_t volume;  // the day's, in the body's unit
     int32_t bid;
     int32_t ask;
-    uint32_t trades;
+    uint32_t extra;  // the day's trades; a contract's open interest
 };
 #pragma pack(pop)
 static_assert(sizeof(Tick) == 24);
@@ -228,7 +228,8 @@ std::vector<Tick> DayTicks(const SyntheticMarket& market, const SyntheticSecurit
         snapshot.side = uint8_t(end.price >= start.price ? 1 : 2);
         snapshot.bid = end.price - tick;
         snapshot.ask = end.price + tick;
-        snapshot.trades = trades;
+        const bool contract = security.kind == SecurityKind::Futures || security.kind == SecurityKind::Foreign;
+        snapshot.extra = contract ? uint32_t(OpenInterestAt(end.volume)) : trades;
         ticks.push_back(snapshot);
     }
     return ticks;
