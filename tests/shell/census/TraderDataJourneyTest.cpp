@@ -462,4 +462,22 @@ TEST(TraderDataJourney, TheTickListKeepsThePushedRowsAndItsNewestIsTheCurrentVol
         << (answered().empty() ? "nothing" : answered().front() + " ... " + answered().back());
 }
 
+// The first chart of the run, opened by its typed code: its panel asks for
+// the day's ticks, so the tick list shows the last minutes, not only what
+// the pushes bring after it opened.
+TEST(TraderDataJourney, TheFirstChartOpenedByItsCodeListsTheDaysTicks)
+{
+    MarketProgram program;
+    ASSERT_NE(program.StartPage(), nullptr) << "the program did not log in";
+    TypeAndConfirm("600005");
+    const CDrawRTickDetail* ticks = nullptr;
+    EXPECT_TRUE(KxPumpMessagesUntil(
+        [&] {
+            ticks = kxshelltest::PanelStock() == "600005" && PanelTables() ? PanelTables()->GetDetailTable() : nullptr;
+            return ticks && ticks->RowsInUse() > 3;
+        },
+        15000))
+        << "the tick list holds " << (ticks ? ticks->RowsInUse() : 0) << " rows";
+}
+
 }  // namespace traderjourney
