@@ -159,6 +159,10 @@ TEST(TraderDataJourney, TheMinuteChartAndItsPanelCountWhatTheMarketTraded)
     EXPECT_NEAR(total, quote.volume / 100.0, 50) << PanelValue("总手");
     EXPECT_NEAR(outer + inner, total, 100) << PanelValue("外盘") << " + " << PanelValue(" 内盘");
     EXPECT_EQ(ShownNumber(PanelValue("现手")), minuteShares / 100) << PanelValue("现手");
+    // 量比: today's shares a minute over the five days' lots a minute, in hundreds.
+    const double fiveDays = std::round(market.FiveDayAverageLots(security));
+    EXPECT_NEAR(ShownNumber(PanelValue(" 量比")), quote.volume * double(kLast) / ((kLast + 1) * fiveDays) / 100, 0.006)
+        << PanelValue(" 量比");
 
     // The tick list's last row: the last minute's lots, as 现手 says.
     const CDrawRTickDetail* ticks = PanelTables() ? PanelTables()->GetDetailTable() : nullptr;

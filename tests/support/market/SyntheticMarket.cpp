@@ -526,6 +526,9 @@ std::string SyntheticMarket::InitAnswerFor(int marketKey, int minute) const
                 std::memcpy(record.name, security.name.data(), std::min(security.name.size(), sizeof record.name));
                 record.code = security.code;
                 record.prevClose = security.prevClose;
+                // A share's five-day average volume in lots: the divisor of its volume ratio.
+                if (IsCompanyShare(security) && security.kind != SecurityKind::HongKong)
+                    record.extra = int32_t(std::lround(FiveDayAverageLots(security)));
                 initSub.stocks.push_back(record);
             }
             init.subMarkets.push_back(std::move(initSub));
@@ -533,6 +536,16 @@ std::string SyntheticMarket::InitAnswerFor(int marketKey, int minute) const
         groups.push_back(std::move(init));
     }
     return groups.empty() ? std::string() : InitAnswer(groups);
+}
+
+double SyntheticMarket::FiveDayAverageLots(const SyntheticSecurity& security) const
+{
+    const std::vector<DayRecord>& bars = DailyBars(security);
+    const size_t days = std::min<size_t>(bars.size(), 5);
+    double lots = 0;
+    for (size_t i = bars.size() - days; i < bars.size(); ++i)
+        lots += bars[i].volume;
+    return days ? lots / double(days) : 0;
 }
 
 const std::vector<SyntheticMinute>& SyntheticMarket::DayPath(const SyntheticSecurity& security) const
