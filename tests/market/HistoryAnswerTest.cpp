@@ -302,7 +302,8 @@ TEST(TickAnswer, APushedMinuteIsTheTickTheAnswerListsForItLater)
         EXPECT_EQ(common.minuteIndex, At<uint16_t>(later, newest));
         EXPECT_EQ(uint32_t(common.currentVolume), At<uint32_t>(later, newest + 8) - At<uint32_t>(later, before + 8))
             << "现手 against the newest tick";
-        EXPECT_EQ(At<uint32_t>(pushed, sizeof(RealtimeRecord) + 16), At<uint32_t>(later, newest + 8)) << "the day's volume";
+        EXPECT_EQ(At<uint32_t>(pushed, sizeof(RealtimeRecord) + 16), At<uint32_t>(later, newest + 8))
+            << "the day's volume";
         // The tick's last field: a share's trades so far, a contract's open interest.
         const uint32_t extra = kind == kxtest::SecurityKind::Futures
                                    ? At<uint32_t>(pushed, sizeof(RealtimeRecord) + 20)

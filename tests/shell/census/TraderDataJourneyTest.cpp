@@ -160,9 +160,9 @@ TEST(TraderDataJourney, TheMinuteChartAndItsPanelCountWhatTheMarketTraded)
     EXPECT_NEAR(outer + inner, total, 100) << PanelValue("外盘") << " + " << PanelValue(" 内盘");
     EXPECT_EQ(ShownNumber(PanelValue("现手")), minuteShares / 100) << PanelValue("现手");
     // 量比: today's shares a minute over the five days' lots a minute, in hundreds.
-    const double fiveDays = std::round(market.FiveDayAverageLots(security));
-    EXPECT_NEAR(ShownNumber(PanelValue(" 量比")), quote.volume * double(kLast) / ((kLast + 1) * fiveDays) / 100, 0.006)
-        << PanelValue(" 量比");
+    const double fiveDays = market.UsualDailyLots(security);
+    const double ratio = quote.volume * double(kLast) / ((kLast + 1) * fiveDays) / 100;
+    EXPECT_NEAR(ShownNumber(PanelValue(" 量比")), ratio, 0.006) << PanelValue(" 量比");
 
     // The tick list's last row: the last minute's lots, as 现手 says.
     const CDrawRTickDetail* ticks = PanelTables() ? PanelTables()->GetDetailTable() : nullptr;

@@ -82,13 +82,14 @@ double AmplitudePercent(const SyntheticMarket& market, const SyntheticSecurity& 
     return Percent(quote.high - quote.low, security.prevClose);
 }
 
-// Today's lots a minute over the last five days' lots a minute.
+// Today's lots a minute over the usual day's lots a minute, as the code table gives them.
 double VolumeRatio(const SyntheticMarket& market, const SyntheticSecurity& security, int minute)
 {
-    const double fiveDays = market.FiveDayAverageLots(security);
+    const double fiveDays = market.UsualDailyLots(security);
     if (fiveDays <= 0)
         return 0;
-    const double today = market.QuoteAt(security, minute).volume / double(SharesPerLot(security)) / std::clamp(minute, 1, kTradingMinutes);
+    const double lots = market.QuoteAt(security, minute).volume / double(SharesPerLot(security));
+    const double today = lots / std::clamp(minute, 1, kTradingMinutes);
     return today / (fiveDays / kTradingMinutes);
 }
 

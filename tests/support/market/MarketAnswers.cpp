@@ -692,9 +692,11 @@ std::vector<DayRecord> MarketAnswers::KLineSeries(const SyntheticSecurity& secur
         return bars;
     }
     const int n = dataKind == kOneMinuteKind ? 1 : std::max<int>(period, 1) * 5;
+    const uint32_t lot = SharesPerLot(security);
     for (size_t i = days.size() > kMinuteDays ? days.size() - kMinuteDays : 0; i < days.size(); ++i)
-        AppendMinuteBars(bars, m_market.PastDayPath(security, days[i]), SharesPerLot(security), days[i].date, n, kTradingMinutes);
-    AppendMinuteBars(bars, m_market.DayPath(security), SharesPerLot(security), m_market.TradingDate(), n, std::clamp(minute, 0, kTradingMinutes));
+        AppendMinuteBars(bars, m_market.PastDayPath(security, days[i]), lot, days[i].date, n, kTradingMinutes);
+    AppendMinuteBars(bars, m_market.DayPath(security), lot, m_market.TradingDate(), n,
+                     std::clamp(minute, 0, kTradingMinutes));
     return bars;
 }
 

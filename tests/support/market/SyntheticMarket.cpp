@@ -528,7 +528,7 @@ std::string SyntheticMarket::InitAnswerFor(int marketKey, int minute) const
                 record.prevClose = security.prevClose;
                 // A share's five-day average volume in lots: the divisor of its volume ratio.
                 if (IsCompanyShare(security) && security.kind != SecurityKind::HongKong)
-                    record.extra = int32_t(std::lround(FiveDayAverageLots(security)));
+                    record.extra = int32_t(UsualDailyLots(security));
                 initSub.stocks.push_back(record);
             }
             init.subMarkets.push_back(std::move(initSub));
@@ -538,14 +538,9 @@ std::string SyntheticMarket::InitAnswerFor(int marketKey, int minute) const
     return groups.empty() ? std::string() : InitAnswer(groups);
 }
 
-double SyntheticMarket::FiveDayAverageLots(const SyntheticSecurity& security) const
+double SyntheticMarket::UsualDailyLots(const SyntheticSecurity& security) const
 {
-    const std::vector<DayRecord>& bars = DailyBars(security);
-    const size_t days = std::min<size_t>(bars.size(), 5);
-    double lots = 0;
-    for (size_t i = bars.size() - days; i < bars.size(); ++i)
-        lots += bars[i].volume;
-    return days ? lots / double(days) : 0;
+    return std::round(BaseHands(security) * kMeanVolumeFactor);
 }
 
 const std::vector<SyntheticMinute>& SyntheticMarket::DayPath(const SyntheticSecurity& security) const
@@ -592,7 +587,8 @@ const std::vector<SyntheticMinute>& SyntheticMarket::DayPath(const SyntheticSecu
             // Trading is heavier near the open and the close.
             const double shape = 1.5 - std::sin(3.14159265 * m / kTradingMinutes);
             const uint32_t lot = SharesPerLot(security);
-            const uint32_t shares = uint32_t(dailyShares / kTradingMinutes * shape * random.Between(0.3, 1.7)) / lot * lot;
+            const double drawn = dailyShares / kTradingMinutes * shape * random.Between(0.3, 1.7);
+            const uint32_t shares = uint32_t(drawn) / lot * lot;
             SyntheticMinute& minute = path[size_t(m)];
             minute.price = RoundTo(price, TickOf(security));
             volume += shares;

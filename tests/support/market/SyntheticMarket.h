@@ -129,9 +129,10 @@ public:
     // step at each ex-rights date. Made on first use from the seed.
     const std::vector<DayRecord>& DailyBars(const SyntheticSecurity& security) const;
     std::vector<ExRightsEvent> ExRights(const SyntheticSecurity& security) const;  // oldest first
-    // The average daily volume of the last five daily bars, in their lots;
-    // 0 without bars.
-    double FiveDayAverageLots(const SyntheticSecurity& security) const;
+    // The daily volume the security's history trades on average, in lots:
+    // what the code table gives as its five-day average, known without
+    // making its history.
+    double UsualDailyLots(const SyntheticSecurity& security) const;
     // The total share capital in ten thousand shares: about a year of the
     // security's daily volumes, so that the capital turns over once a year;
     // and the part of it that trades (its A or B shares). 0 for indices and
