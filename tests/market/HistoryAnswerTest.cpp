@@ -328,6 +328,42 @@ TEST(TickAnswer, APushedMinuteIsTheTickTheAnswerListsForItLater)
     }
 }
 
+// The minute chart's open-interest and buy/sell figures get the day's
+// minutes up to the clock, each as the pushed record of that minute has it.
+TEST(MinuteSidesAnswer, TheFiguresMinutesAgreeWithThePushedRecords)
+{
+    const kxtest::MarketAnswers answers(Market());
+    struct Form {
+        uint16_t type;
+        kxtest::SecurityKind kind;
+    };
+    for (const Form form : {Form{0x060B, kxtest::SecurityKind::Futures}, Form{0x0303, kxtest::SecurityKind::AShare}}) {
+        SCOPED_TRACE(form.type);
+        const auto& security = FirstOf(form.kind, 2);
+        std::string request(28, '\0');
+        StoreAt<uint16_t>(request, 0, form.type);
+        StoreAt(request, 8, security.code);
+        StoreAt<int16_t>(request, 16, 1);
+        StoreAt(request, 20, security.code);
+        const std::string answer = answers.Answer(request, 30);
+        const size_t width = form.type == 0x060B ? 4 : 8;
+        ASSERT_EQ(At<int16_t>(answer, 16), 31);
+        ASSERT_EQ(answer.size(), 20 + 31 * width);
+        const size_t last = 20 + 30 * width;
+        if (form.type == 0x060B) {
+            const auto contract = At<FuturesRealtime>(answers.QuoteRecord(security.code, 30), sizeof(RealtimeRecord));
+            EXPECT_EQ(At<int32_t>(answer, last), contract.openInterest);
+        } else {
+            const auto body = At<StockRealtime>(answers.QuoteRecord(security.code, 30), sizeof(RealtimeRecord));
+            int32_t bids = 0, asks = 0;
+            for (int level = 0; level < 5; ++level)
+                bids += body.bid[level].volume, asks += body.ask[level].volume;
+            EXPECT_EQ(At<int32_t>(answer, last), bids);
+            EXPECT_EQ(At<int32_t>(answer, last + 4), asks);
+        }
+    }
+}
+
 // A past day's minutes run from its open to its close inside its range
 // without resting on either end, and trade more at some minutes than at
 // others, adding up to the day's volume.

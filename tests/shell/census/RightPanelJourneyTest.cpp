@@ -330,4 +330,22 @@ TEST_F(RightPanelJourney, TheBookDifferenceShowsItsSignAsTheBookRatioDoes)
     EXPECT_TRUE(shown(" 委差").starts_with("-")) << "委比 " << shown("委比") << ", 委差 " << shown(" 委差");
 }
 
+// A futures contract's minute chart keeps its day once its open-interest
+// figure's minutes have come.
+TEST_F(RightPanelJourney, AFuturesContractsMinuteChartKeepsItsDay)
+{
+    ASSERT_TRUE(kxshelltest::ChooseFromMenuBar({"报价", "期货报价"}));
+    OpenFirstRowsChart(0x4000);
+    CCutStockTrend* trend = nullptr;
+    EXPECT_TRUE(KxPumpMessagesUntil(
+        [&] {
+            trend = dynamic_cast<CCutStockTrend*>(ActiveCutPage()->GetMainObject());
+            return trend && trend->Series().filled > 1;
+        },
+        10000));
+    KxPumpMessagesFor(2000);
+    ASSERT_NE(trend, nullptr);
+    EXPECT_GT(trend->Series().filled, 1) << "the chart lost its minutes";
+}
+
 }  // namespace rightpaneljourney

@@ -38,7 +38,7 @@ constexpr RequestTypeEntry kRequestTypes[] = {
     {0x020C, "quote list extension", "header, zero count", Empty},
     {0x0301, "minute trend", "int16 count, common part, quote body, (price, volume) per minute from 156", Built},
     {0x0302, "trend overlay", "as 0x0301", Built},
-    {0x0303, "buy-sell force", "header, zero count", Empty},
+    {0x0303, "buy-sell force", "int16 count at 16, per minute the bid and ask volume sums from 20", Built},
     {0x0304, "a day's minutes (history window, multi-day chart)",
      "day at 16, int16 count at 136, 20-byte minutes from 140", Built},
     {0x0305, "tick chart", "common part at 16, quote body at 40, int32 count at 152, 24-byte ticks from 156", Built},
@@ -66,7 +66,7 @@ constexpr RequestTypeEntry kRequestTypes[] = {
     {0x0608, "futures order book", "date at 20, int16 count at 24, 58-byte snapshots from 28", Built},
     {0x0609, "Hong Kong right-panel values", "header, zero count", Empty},
     {0x060A, "futures right-panel values", "header, zero count", Empty},
-    {0x060B, "open interest", "header, zero count", Empty},
+    {0x060B, "open interest", "int16 count at 16, per minute the open interest from 20", Built},
     {0x0702, "market leading indicator", "as 0x0703, 16-byte minutes with the members' breadth", Built},
     {0x0703, "index trend", "previous close, high, low at 16, int16 count at 96, (price, volume) from 100", Built},
     {0x0704, "market trend ADL", "as 0x0703, 12-byte minutes with the ADL", Built},
@@ -457,6 +457,33 @@ RankedQuote ReadRankedQuote(const SyntheticSecurity& security, std::string_view 
 
 // The value a report field ranks a security by; a field the market holds no
 // figure for ranks every security alike, so they come in code order.
+}  // namespace
+
+std::string MarketAnswers::MinuteSidesAnswer(std::string_view request, int minute) const
+{
+    constexpr uint16_t kOpenInterest = 0x060B;
+    const SyntheticSecurity* security = RequestedSecurity(request);
+    if (!security)
+        return EmptyAnswer(request);
+    const int last = std::clamp(minute, 0, kTradingMinutes);
+    const bool openInterest = ReadAt<uint16_t>(request, 0) == kOpenInterest;
+    std::string answer(request.substr(0, kHeaderSize));
+    answer.resize(20, '\0');
+    Put<int16_t>(answer, 16, int16_t(last + 1));
+    for (int m = 0; m <= last; ++m) {
+        if (openInterest) {
+            Append<int32_t>(answer, OpenInterestAt(m_market.QuoteAt(*security, m).volume));
+            continue;
+        }
+        const RankedQuote q = ReadRankedQuote(*security, QuoteRecord(security->code, m));
+        Append<int32_t>(answer, int32_t(q.bidSum));
+        Append<int32_t>(answer, int32_t(q.askSum));
+    }
+    return answer;
+}
+
+namespace {
+
 double RankValue(int field, const SyntheticMarket& market, const SyntheticSecurity& security, const RankedQuote& q)
 {
     const double prev = security.prevClose;
@@ -853,6 +880,8 @@ std::string MarketAnswers::Answer(std::string_view request, int minute) const
         return IndexTrendAnswer(request, minute);
     if (type == 0x0606)
         return RightValueAnswer(request, minute);
+    if (type == 0x0303 || type == 0x060B)
+        return MinuteSidesAnswer(request, minute);
     if (type == 0x0901)
         return BigOrderAnswer(request, minute);
     if (type == 0x0805)
