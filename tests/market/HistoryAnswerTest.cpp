@@ -360,6 +360,8 @@ TEST(MinuteSidesAnswer, TheFiguresMinutesAgreeWithThePushedRecords)
                 bids += body.bid[level].volume, asks += body.ask[level].volume;
             EXPECT_EQ(At<int32_t>(answer, last), bids);
             EXPECT_EQ(At<int32_t>(answer, last + 4), asks);
+            StoreAt<uint16_t>(request, 0, 0x060B);
+            EXPECT_EQ(At<int32_t>(answers.Answer(request, 30), last / 2 + 10), 0) << "a share's open interest";
         }
     }
 }

@@ -467,12 +467,14 @@ std::string MarketAnswers::MinuteSidesAnswer(std::string_view request, int minut
         return EmptyAnswer(request);
     const int last = std::clamp(minute, 0, kTradingMinutes);
     const bool openInterest = ReadAt<uint16_t>(request, 0) == kOpenInterest;
+    // Only a contract has an open interest: the other securities' minutes hold none.
+    const bool contract = security->kind == SecurityKind::Futures || security->kind == SecurityKind::Foreign;
     std::string answer(request.substr(0, kHeaderSize));
     answer.resize(20, '\0');
     Put<int16_t>(answer, 16, int16_t(last + 1));
     for (int m = 0; m <= last; ++m) {
         if (openInterest) {
-            Append<int32_t>(answer, OpenInterestAt(m_market.QuoteAt(*security, m).volume));
+            Append<int32_t>(answer, contract ? OpenInterestAt(m_market.QuoteAt(*security, m).volume) : 0);
             continue;
         }
         const RankedQuote q = ReadRankedQuote(*security, QuoteRecord(security->code, m));

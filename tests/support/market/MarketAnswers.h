@@ -125,7 +125,7 @@ public:
     // difference; 0x0706 (force) int32 lots of the rising and of the falling.
     std::string IndexTrendAnswer(std::string_view request, int minute) const;
     // Today's minutes of one figure of the minute chart, up to the minute:
-    // 0x060B a contract's open interest (int32), 0x0303 the buy and sell
+    // 0x060B a contract's open interest (int32; 0 for other securities), 0x0303 the buy and sell
     // sides (the sums of the five bid and of the five ask volumes, as the
     // quote body holds them); int16 count at 16, values from 20.
     std::string MinuteSidesAnswer(std::string_view request, int minute) const;
