@@ -15,7 +15,7 @@ struct RealtimeCommon {
     int32_t currentVolume;
     int32_t outerVolume;
     int32_t innerVolume;
-    int32_t reserved2;
+    int32_t tradeCount;  // the day's trades so far
     int32_t peRatio100;  // Hong Kong only
 };
 static_assert(sizeof(RealtimeCommon) == 24);

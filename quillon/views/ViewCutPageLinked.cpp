@@ -131,6 +131,10 @@ BOOL CViewCutPage::UpdateLinkedPanel(int panelType, const StockCodeInfo* stock, 
             panel->ChangeStock(shown, shown);
         const bool marketLevelType = panelType == kPanelTypeFromMarketLevel || panelType == kPanelTypeIndexTrend;
         manager->SetPanelType(marketLevelType ? -1 : panelType);
+        // The page asked for its data before this panel was made: asked
+        // again, it asks for the panel's too, or the panel's tables wait for
+        // the next security.
+        RequestAll();
     }
     return FALSE;
 }

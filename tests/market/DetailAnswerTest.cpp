@@ -151,7 +151,7 @@ TEST(PastDayTickAnswer, APastDaysTicksRunFromItsOpenToItsClose)
     Put<int32_t>(request, 32, day.date);
     const std::string all = Answers().Answer(request, 30);
     const int32_t count = At<int32_t>(all, 16);
-    ASSERT_GT(count, 240);
+    ASSERT_EQ(count, 241) << "one tick a minute";
     ASSERT_EQ(all.size(), 20 + 24 * size_t(count));
     const size_t last = 20 + 24 * size_t(count - 1);
     EXPECT_EQ(At<uint16_t>(all, last), 240) << "the day's last minute, whatever the clock";

@@ -2,6 +2,7 @@
 // previous close, limit days, suspensions and ex-rights steps, the answer's
 // bytes against the bar request's layout, and weekly and minute series.
 #include <MarketAnswers.h>
+#include <RealtimeRecords.h>
 #include <MinuteDataPath.h>
 #include <SyntheticMarket.h>
 
@@ -255,11 +256,7 @@ TEST(TickAnswer, TicksRunToTheClocksMinuteInEveryForm)
         const std::string answer = answers.Answer(request, 30);
         const int32_t count = At<int32_t>(answer, form.countAt);
         ASSERT_EQ(answer.size(), form.countAt + 4 + 24 * size_t(count));
-        if (form.type == 0x0603) {
-            EXPECT_EQ(count, 20);
-        } else {
-            EXPECT_GT(count, 60);
-        }
+        EXPECT_EQ(count, form.type == 0x0603 ? 20 : 31) << "one tick a minute";
         const size_t first = form.countAt + 4;
         const size_t last = first + 24 * size_t(count - 1);
         EXPECT_EQ(At<uint16_t>(answer, last), 30) << "minute index";
@@ -269,9 +266,102 @@ TEST(TickAnswer, TicksRunToTheClocksMinuteInEveryForm)
         for (size_t at = first + 24; at <= last; at += 24) {
             ASSERT_GT(At<uint32_t>(answer, at + 8), At<uint32_t>(answer, at - 24 + 8)) << "the day's volume grows";
             ASSERT_EQ(At<uint32_t>(answer, at + 8) % 100, 0u) << "by whole lots";
+            ASSERT_EQ(At<uint16_t>(answer, at), At<uint16_t>(answer, at - 24) + 1) << "the next minute";
         }
         if (form.type == 0x0305) {
             EXPECT_EQ(At<int32_t>(answer, 40 + 12), quote.now) << "the tick chart's quote body";
+        }
+    }
+}
+
+// What a push says of a minute is what the tick answer lists for it later:
+// the newest tick's volume is the pushed current volume, the day's volume
+// and trades agree, and a later answer keeps the earlier rows as they were.
+// A futures contract counts contracts, its lot one contract, so that its
+// volume moves with its price; its book stands a price step either side.
+TEST(TickAnswer, APushedMinuteIsTheTickTheAnswerListsForItLater)
+{
+    const kxtest::MarketAnswers answers(Market());
+    const auto tickRequest = [](const kxtest::SyntheticSecurity& security) {
+        std::string request(36, '\0');
+        StoreAt<uint16_t>(request, 0, 0x0601);
+        StoreAt<int16_t>(request, 16, 1);
+        StoreAt(request, 20, security.code);
+        return request;
+    };
+    for (const auto kind : {kxtest::SecurityKind::AShare, kxtest::SecurityKind::Futures}) {
+        const auto& security = FirstOf(kind, 3);
+        SCOPED_TRACE(security.code.GetCodeString());
+        const std::string early = answers.Answer(tickRequest(security), 100);
+        const std::string later = answers.Answer(tickRequest(security), 101);
+        ASSERT_EQ(At<int32_t>(later, 16), At<int32_t>(early, 16) + 1);
+        EXPECT_EQ(later.compare(20, early.size() - 20, early, 20), 0) << "the earlier rows changed";
+        const size_t newest = later.size() - 24, before = newest - 24;
+        const std::string pushed = answers.QuoteRecord(security.code, 101);
+        const auto common = At<RealtimeCommon>(pushed, sizeof(StockCode));
+        EXPECT_EQ(common.minuteIndex, At<uint16_t>(later, newest));
+        EXPECT_EQ(uint32_t(common.currentVolume), At<uint32_t>(later, newest + 8) - At<uint32_t>(later, before + 8))
+            << "现手 against the newest tick";
+        EXPECT_EQ(At<uint32_t>(pushed, sizeof(RealtimeRecord) + 16), At<uint32_t>(later, newest + 8))
+            << "the day's volume";
+        // The tick's last field: a share's trades so far, a contract's open interest.
+        const uint32_t extra = kind == kxtest::SecurityKind::Futures
+                                   ? At<uint32_t>(pushed, sizeof(RealtimeRecord) + 20)
+                                   : uint32_t(common.tradeCount);
+        EXPECT_EQ(extra, At<uint32_t>(later, newest + 20));
+    }
+
+    for (const auto kind : {kxtest::SecurityKind::Futures, kxtest::SecurityKind::Foreign}) {
+        const auto& contract = FirstOf(kind);
+        SCOPED_TRACE(contract.code.GetCodeString());
+        int moved = 0;
+        for (int minute = 1; minute <= kxtest::kTradingMinutes; ++minute) {
+            const auto body = At<FuturesRealtime>(answers.QuoteRecord(contract.code, minute), sizeof(RealtimeRecord));
+            ASSERT_EQ(body.handSize, 1) << "one contract a lot";
+            ASSERT_EQ(body.bidPrice, body.now - kxtest::TickOf(contract)) << minute;
+            ASSERT_EQ(body.askPrice, body.now + kxtest::TickOf(contract)) << minute;
+            moved += body.volume > Market().QuoteAt(contract, minute - 1).volume ? 1 : 0;
+        }
+        if (kind == kxtest::SecurityKind::Futures) {
+            EXPECT_GT(moved, kxtest::kTradingMinutes * 9 / 10) << "minutes in which the contract traded";
+        }
+    }
+}
+
+// The minute chart's open-interest and buy/sell figures get the day's
+// minutes up to the clock, each as the pushed record of that minute has it.
+TEST(MinuteSidesAnswer, TheFiguresMinutesAgreeWithThePushedRecords)
+{
+    const kxtest::MarketAnswers answers(Market());
+    struct Form {
+        uint16_t type;
+        kxtest::SecurityKind kind;
+    };
+    for (const Form form : {Form{0x060B, kxtest::SecurityKind::Futures}, Form{0x0303, kxtest::SecurityKind::AShare}}) {
+        SCOPED_TRACE(form.type);
+        const auto& security = FirstOf(form.kind, 2);
+        std::string request(28, '\0');
+        StoreAt<uint16_t>(request, 0, form.type);
+        StoreAt(request, 8, security.code);
+        StoreAt<int16_t>(request, 16, 1);
+        StoreAt(request, 20, security.code);
+        const std::string answer = answers.Answer(request, 30);
+        const size_t width = form.type == 0x060B ? 4 : 8;
+        ASSERT_EQ(At<int16_t>(answer, 16), 31);
+        ASSERT_EQ(answer.size(), 20 + 31 * width);
+        const size_t last = 20 + 30 * width;
+        if (form.type == 0x060B) {
+            const auto contract = At<FuturesRealtime>(answers.QuoteRecord(security.code, 30), sizeof(RealtimeRecord));
+            EXPECT_EQ(At<int32_t>(answer, last), contract.openInterest);
+        } else {
+            const auto body = At<StockRealtime>(answers.QuoteRecord(security.code, 30), sizeof(RealtimeRecord));
+            int32_t bids = 0, asks = 0;
+            for (int level = 0; level < 5; ++level)
+                bids += body.bid[level].volume, asks += body.ask[level].volume;
+            EXPECT_EQ(At<int32_t>(answer, last), bids);
+            EXPECT_EQ(At<int32_t>(answer, last + 4), asks);
+            StoreAt<uint16_t>(request, 0, 0x060B);
+            EXPECT_EQ(At<int32_t>(answers.Answer(request, 30), last / 2 + 10), 0) << "a share's open interest";
         }
     }
 }

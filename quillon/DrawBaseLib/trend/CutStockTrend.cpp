@@ -168,6 +168,24 @@ CCutStockTrend::~CCutStockTrend()
     CCutStockTrend::DeleteContents();
 }
 
+void CCutStockTrend::SetState(int8_t state, CKxView* view)
+{
+    const bool wasShown = GetState() != 0;
+    CCutBase::SetState(state, view);
+    if (state == 0 && wasShown) {
+        for (CKxBase* child : m_layoutChildren)
+            if (child->GetState() != 0) {
+                m_hiddenWithRegion.push_back(child);
+                child->SetState(0, view);
+            }
+    } else if (state != 0 && !wasShown) {
+        for (CKxBase* child : m_hiddenWithRegion)
+            if (std::find(m_layoutChildren.begin(), m_layoutChildren.end(), child) != m_layoutChildren.end())
+                child->SetState(state, view);
+        m_hiddenWithRegion.clear();
+    }
+}
+
 std::string CCutStockTrend::GetName() const
 {
     if (!m_name.empty() || !m_hoverFigure)

@@ -146,6 +146,9 @@ public:
     void OnViewMessage(CKxView* view, UINT message, LPARAM value) override;
     // Registers the panes, overlays and bars with the view besides the region.
     int Attach(CKxView* view, BOOL registerSelf) override;
+    // The panes, overlays and bars are drawn by the view on their own: they
+    // are hidden with the region and come back as they were.
+    void SetState(int8_t state, CKxView* view) override;
     BOOL IsMaximized() const override { return FALSE; }
 
     // The minute bars of slots start..end-1 for the formulas: the region's
@@ -366,6 +369,7 @@ private:
     CKxMinuteFigure* m_hoverFigure = nullptr;
     CKxMinuteFigure* m_pressFigure = nullptr;
     std::array<CDrawHorzSplitter*, 2> m_splitters{};
+    std::vector<CKxBase*> m_hiddenWithRegion;  // the children shown when the region was hidden
     MinuteSeries m_series;
     std::vector<DayRecord> m_workRecords;
     CKxDataSource m_dataSource{nullptr, 0x120000};

@@ -90,7 +90,7 @@ void CCutStockTrend::RemoveOverlaysIf(Pick pick, bool request)
             continue;
         }
         CKxBase* figure = overlay->figure;
-        for (auto* list : {&m_layoutChildren, &m_children})
+        for (auto* list : {&m_layoutChildren, &m_children, &m_hiddenWithRegion})
             list->erase(std::remove(list->begin(), list->end(), figure), list->end());
         figure->DeleteContents();
         delete figure;

@@ -14,6 +14,7 @@
 #include <CutTechAnalysis.h>
 #include <DlgBrokerList.h>
 #include <DrawRHKTable.h>
+#include <DrawRTable.h>
 #include <DrawRTickDetail.h>
 #include <KxChildFrame.h>
 #include <KxGridTable.h>
@@ -263,6 +264,88 @@ TEST_F(RightPanelJourney, OnAMinuteChartItsUpDownAndPlusGoToThePanelThatShowsThe
         PressFocused(kMainMinus);
     }
     EXPECT_EQ(tabs->GetCurSel(), tab) << "Ctrl and - picked no previous tab";
+}
+
+// The mini index chart of the "指" tab goes when the user picks "笔" and
+// stays away through the next security; "指" brings it back.
+TEST_F(RightPanelJourney, TheIndexTabsChartLeavesWithItsTabAndComesBackWithIt)
+{
+    OpenFirstRowsChart(0x1000);
+    CViewCutPage* page = ActiveCutPage();
+    CRect area;
+    page->GetClientRect(&area);
+    kxtest::Click(page->m_hWnd, area.CenterPoint());
+    KxPumpMessagesFor(200);
+    ClickPanelTab(40004);
+    auto* indexChart = dynamic_cast<CCutStockTrend*>(PanelTables() ? PanelTables()->FindKindTable(40004) : nullptr);
+    ASSERT_NE(indexChart, nullptr) << "指 showed no index chart";
+    CKxBase* indexPane = indexChart->Figure(CCutStockTrend::kPriceFigure);
+    ASSERT_NE(indexPane->GetState(), 0) << "指 does not draw the index chart";
+
+    const auto drawnPanes = [&] {
+        int drawn = 0;
+        for (CKxBase* child : indexChart->LayoutChildren())
+            drawn += child->GetState() != 0 ? 1 : 0;
+        return drawn;
+    };
+    ClickPanelTab(40001);
+    EXPECT_EQ(drawnPanes(), 0) << "the index chart stays drawn under the tick list";
+    kxshelltest::Press(ActiveCutPage(), VK_NEXT);
+    KxPumpMessagesFor(500);
+    EXPECT_EQ(drawnPanes(), 0) << "the index chart came back with the next security";
+    kxshelltest::SaveWindowPicture(RightPanel()->m_hWnd, "panel-ticks-after-index.png");
+
+    ClickPanelTab(40004);
+    EXPECT_NE(indexPane->GetState(), 0) << "指 did not bring the index chart back";
+}
+
+// The panel's 委差 reads with its sign, as 委比 beside it does: a book that
+// leans to the sellers shows both below zero.
+TEST_F(RightPanelJourney, TheBookDifferenceShowsItsSignAsTheBookRatioDoes)
+{
+    OpenFirstRowsChart(0x1000);
+    const auto shown = [](const char* title) {
+        CDrawRTable* table = PanelTables() ? PanelTables()->GetBasicTable() : nullptr;
+        for (int row = 0; table && row < int(table->RowDefinitions().size()); ++row) {
+            const CellDefinition& definition = table->RowDefinitions()[size_t(row)];
+            if (std::string(definition.text) != title)
+                continue;
+            const std::string text = table->CellText(0, row);
+            const bool keepsMarker = definition.Has(CellDefinition::kKeepSign) && !text.empty() && text[0] != '+';
+            return keepsMarker || text.empty() ? text : text.substr(1);
+        }
+        return std::string();
+    };
+    // Page Down to a security whose sellers outweigh its buyers.
+    bool leansToSellers = false;
+    for (int step = 0; step < 12 && !leansToSellers; ++step) {
+        KxPumpMessagesUntil([&] { return shown("委比").size() > 2; }, 5000);
+        leansToSellers = shown("委比").starts_with("-");
+        if (!leansToSellers) {
+            kxshelltest::Press(ActiveCutPage(), VK_NEXT);
+            KxPumpMessagesFor(400);
+        }
+    }
+    ASSERT_TRUE(leansToSellers) << "no security's book leans to the sellers";
+    EXPECT_TRUE(shown(" 委差").starts_with("-")) << "委比 " << shown("委比") << ", 委差 " << shown(" 委差");
+}
+
+// A futures contract's minute chart keeps its day once its open-interest
+// figure's minutes have come.
+TEST_F(RightPanelJourney, AFuturesContractsMinuteChartKeepsItsDay)
+{
+    ASSERT_TRUE(kxshelltest::ChooseFromMenuBar({"报价", "期货报价"}));
+    OpenFirstRowsChart(0x4000);
+    CCutStockTrend* trend = nullptr;
+    EXPECT_TRUE(KxPumpMessagesUntil(
+        [&] {
+            trend = dynamic_cast<CCutStockTrend*>(ActiveCutPage()->GetMainObject());
+            return trend && trend->Series().filled > 1;
+        },
+        10000));
+    KxPumpMessagesFor(2000);
+    ASSERT_NE(trend, nullptr);
+    EXPECT_GT(trend->Series().filled, 1) << "the chart lost its minutes";
 }
 
 }  // namespace rightpaneljourney

@@ -159,14 +159,15 @@ TEST(TraderDataJourney, TheMinuteChartAndItsPanelCountWhatTheMarketTraded)
     EXPECT_NEAR(total, quote.volume / 100.0, 50) << PanelValue("总手");
     EXPECT_NEAR(outer + inner, total, 100) << PanelValue("外盘") << " + " << PanelValue(" 内盘");
     EXPECT_EQ(ShownNumber(PanelValue("现手")), minuteShares / 100) << PanelValue("现手");
+    // 量比: today's shares a minute over the five days' lots a minute, in hundreds.
+    const double fiveDays = market.UsualDailyLots(security);
+    const double ratio = quote.volume * double(kLast) / ((kLast + 1) * fiveDays) / 100;
+    EXPECT_NEAR(ShownNumber(PanelValue(" 量比")), ratio, 0.006) << PanelValue(" 量比");
 
-    // The tick list's last row: the day's last trade in lots.
+    // The tick list's last row: the last minute's lots, as 现手 says.
     const CDrawRTickDetail* ticks = PanelTables() ? PanelTables()->GetDetailTable() : nullptr;
     ASSERT_TRUE(ticks && ticks->RowsInUse() > 1) << "the tick list is empty";
-    const int trades = market.TradesInMinute(security, kLast);
-    const uint32_t minuteLots = minuteShares / 100;
-    const uint32_t lastTrade = minuteLots - minuteLots * uint32_t(trades - 1) / uint32_t(trades);
-    EXPECT_EQ(ShownNumber(ticks->CellText(2, ticks->RowsInUse() - 1)), lastTrade)
+    EXPECT_EQ(ShownNumber(ticks->CellText(2, ticks->RowsInUse() - 1)), minuteShares / 100)
         << ticks->CellText(2, ticks->RowsInUse() - 1);
     kxshelltest::SaveWindowPicture(program.Program().Main()->m_hWnd, "minute-after-push.png");
 
@@ -407,6 +408,80 @@ TEST(TraderDataJourney, ARankedTableKeepsEveryShownRowLive)
     program.Site().MoveClockOn(30);
     EXPECT_TRUE(KxPumpMessagesUntil([&] { return RowsPricedOtherwise(*ranked, program.Site()).empty(); }, 3 * kPushWaitMs))
         << "priced as before:" << RowsPricedOtherwise(*ranked, program.Site());
+}
+
+// The last rows of the panel's tick list: time, price and lots.
+std::vector<std::string> LastTickRows(const CDrawRTickDetail& ticks, int rows)
+{
+    std::vector<std::string> texts;
+    for (int row = std::max(0, ticks.RowsInUse() - rows); row < ticks.RowsInUse(); ++row)
+        texts.push_back(ticks.CellText(0, row) + "|" + ticks.CellText(1, row) + "|" + ticks.CellText(2, row));
+    return texts;
+}
+
+// A minute pushed into the tick list is the row the market lists for it when
+// the list is asked for again, and its lots are 现手.
+TEST(TraderDataJourney, TheTickListKeepsThePushedRowsAndItsNewestIsTheCurrentVolume)
+{
+    kxtest::FixtureOptions trading;
+    trading.market.securities = 300;
+    trading.clockMinute = 10 * 60 + 30;
+    trading.speed = 0;  // the clock moves only when the test moves it
+    MarketProgram program(trading);
+    ASSERT_NE(program.StartPage(), nullptr) << "the program did not log in";
+    CKxGridTable* report = TableOf(ActiveCutPage());
+    ASSERT_NE(report, nullptr);
+    const int first = report->GetFixedRowCount();
+    ClickRow(*report, first);
+    const std::string code = CodeOf(report->GetStockCell(first));
+    Press(report, VK_RETURN);
+    const CDrawRTickDetail* ticks = nullptr;
+    ASSERT_TRUE(KxPumpMessagesUntil(
+        [&] {
+            ticks = kxshelltest::PanelStock() == code && PanelTables() ? PanelTables()->GetDetailTable() : nullptr;
+            return ticks && ticks->RowsInUse() > 3;
+        },
+        15000))
+        << "no tick list for " << code;
+
+    const int before = ticks->RowsInUse();
+    program.Site().MoveClockOn(1);
+    ASSERT_TRUE(KxPumpMessagesUntil([&] { return ticks->RowsInUse() == before + 1; }, 3 * kPushWaitMs))
+        << "the next minute's push added no tick";
+    const std::vector<std::string> live = LastTickRows(*ticks, 3);
+    EXPECT_EQ(ShownNumber(PanelValue("现手")), ShownNumber(ticks->CellText(2, ticks->RowsInUse() - 1)))
+        << PanelValue("现手") << " against the newest tick " << live.back();
+
+    // Away and back: the list is asked for again.
+    Press(ActiveCutPage(), VK_NEXT);
+    ASSERT_TRUE(KxPumpMessagesUntil([&] { return kxshelltest::PanelStock() != code; }, 10000));
+    KxPumpMessagesFor(500);
+    Press(ActiveCutPage(), VK_PRIOR);
+    const auto answered = [&] {
+        const CDrawRTickDetail* shown = PanelTables() ? PanelTables()->GetDetailTable() : nullptr;
+        return kxshelltest::PanelStock() == code && shown ? LastTickRows(*shown, 3) : std::vector<std::string>{};
+    };
+    EXPECT_TRUE(KxPumpMessagesUntil([&] { return answered() == live; }, 10000))
+        << "pushed: " << live[0] << " " << live[1] << " " << live[2] << "; answered: "
+        << (answered().empty() ? "nothing" : answered().front() + " ... " + answered().back());
+}
+
+// The first chart of the run, opened by its typed code: its panel asks for
+// the day's ticks, so the tick list shows the last minutes, not only what
+// the pushes bring after it opened.
+TEST(TraderDataJourney, TheFirstChartOpenedByItsCodeListsTheDaysTicks)
+{
+    MarketProgram program;
+    ASSERT_NE(program.StartPage(), nullptr) << "the program did not log in";
+    TypeAndConfirm("600005");
+    const CDrawRTickDetail* ticks = nullptr;
+    EXPECT_TRUE(KxPumpMessagesUntil(
+        [&] {
+            ticks = kxshelltest::PanelStock() == "600005" && PanelTables() ? PanelTables()->GetDetailTable() : nullptr;
+            return ticks && ticks->RowsInUse() > 3;
+        },
+        15000))
+        << "the tick list holds " << (ticks ? ticks->RowsInUse() : 0) << " rows";
 }
 
 }  // namespace traderjourney

@@ -47,6 +47,9 @@ inline uint32_t Mix(uint32_t value)
     return value ^ (value >> 16);
 }
 
+// A contract's open interest once the day has traded a volume.
+inline int32_t OpenInterestAt(uint32_t dayVolume) { return int32_t(dayVolume / 3 + 50000); }
+
 // Five price levels a tick apart around the latest price, with volumes in
 // lots that thin out away from it; each side draws its volumes from bits
 // of its own, so that the book leans one way or the other.

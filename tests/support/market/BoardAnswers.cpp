@@ -82,18 +82,15 @@ double AmplitudePercent(const SyntheticMarket& market, const SyntheticSecurity& 
     return Percent(quote.high - quote.low, security.prevClose);
 }
 
-// Today's lots a minute over the last five days' lots a minute.
+// Today's lots a minute over the usual day's lots a minute, as the code table gives them.
 double VolumeRatio(const SyntheticMarket& market, const SyntheticSecurity& security, int minute)
 {
-    const std::vector<DayRecord>& bars = market.DailyBars(security);
-    const size_t days = std::min<size_t>(bars.size(), 5);
-    double lots = 0;
-    for (size_t i = bars.size() - days; i < bars.size(); ++i)
-        lots += bars[i].volume;
-    if (days == 0 || lots <= 0)
+    const double fiveDays = market.UsualDailyLots(security);
+    if (fiveDays <= 0)
         return 0;
-    const double today = market.QuoteAt(security, minute).volume / 100.0 / std::clamp(minute, 1, kTradingMinutes);
-    return today / (lots / double(days) / kTradingMinutes);
+    const double lots = market.QuoteAt(security, minute).volume / double(SharesPerLot(security));
+    const double today = lots / std::clamp(minute, 1, kTradingMinutes);
+    return today / (fiveDays / kTradingMinutes);
 }
 
 double AmountTenThousands(const SyntheticMarket& market, const SyntheticSecurity& security, int minute)

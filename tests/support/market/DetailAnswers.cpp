@@ -119,7 +119,7 @@ std::string Snapshot(const SyntheticSecurity& security, const std::vector<Synthe
         snapshot.volume = at.volume;
         snapshot.price = at.price;
         snapshot.referenceInterest = int32_t(path.front().volume / 3 + 50000);
-        snapshot.openInterest = int32_t(at.volume / 3 + 50000);
+        snapshot.openInterest = OpenInterestAt(at.volume);
         snapshot.bidPrice = bid[0].price, snapshot.bidVolume = uint32_t(bid[0].volume);
         snapshot.askPrice = ask[0].price, snapshot.askVolume = uint32_t(ask[0].volume);
         for (int k = 0; k < 4; ++k)
@@ -294,7 +294,7 @@ std::string MarketAnswers::HistoryMinuteAnswer(std::string_view request, int min
         const MinuteQuote quote = m_market.QuoteAt(*security, last);
         head = {quote.open, quote.high, quote.low, quote.now, quote.volume};
     } else {
-        head = {past->open, past->high, past->low, past->close, past->volume * 100};
+        head = {past->open, past->high, past->low, past->close, past->volume * SharesPerLot(*security)};
     }
     const int32_t previousClose = today ? security->prevClose : past == bars.begin() ? past->open : (past - 1)->close;
     Put<int32_t>(answer, 16, today ? m_market.TradingDate() : past->date);

@@ -38,7 +38,7 @@ constexpr RequestTypeEntry kRequestTypes[] = {
     {0x020C, "quote list extension", "header, zero count", Empty},
     {0x0301, "minute trend", "int16 count, common part, quote body, (price, volume) per minute from 156", Built},
     {0x0302, "trend overlay", "as 0x0301", Built},
-    {0x0303, "buy-sell force", "header, zero count", Empty},
+    {0x0303, "buy-sell force", "int16 count at 16, per minute the bid and ask volume sums from 20", Built},
     {0x0304, "a day's minutes (history window, multi-day chart)",
      "day at 16, int16 count at 136, 20-byte minutes from 140", Built},
     {0x0305, "tick chart", "common part at 16, quote body at 40, int32 count at 152, 24-byte ticks from 156", Built},
@@ -66,7 +66,7 @@ constexpr RequestTypeEntry kRequestTypes[] = {
     {0x0608, "futures order book", "date at 20, int16 count at 24, 58-byte snapshots from 28", Built},
     {0x0609, "Hong Kong right-panel values", "header, zero count", Empty},
     {0x060A, "futures right-panel values", "header, zero count", Empty},
-    {0x060B, "open interest", "header, zero count", Empty},
+    {0x060B, "open interest", "int16 count at 16, per minute the open interest from 20", Built},
     {0x0702, "market leading indicator", "as 0x0703, 16-byte minutes with the members' breadth", Built},
     {0x0703, "index trend", "previous close, high, low at 16, int16 count at 96, (price, volume) from 100", Built},
     {0x0704, "market trend ADL", "as 0x0703, 12-byte minutes with the ADL", Built},
@@ -188,14 +188,15 @@ std::string ClassBody(const SyntheticSecurity& security, const MinuteQuote& quot
         FuturesRealtime body{};
         body.open = quote.open, body.high = quote.high, body.low = quote.low, body.now = quote.now;
         body.volume = quote.volume;
-        body.openInterest = int32_t(quote.volume / 3 + 50000);
-        body.bidPrice = quote.now - 1000, body.bidVolume = int32_t(seed % 50 + 1);
-        body.askPrice = quote.now + 1000, body.askVolume = int32_t(seed / 50 % 50 + 1);
+        body.openInterest = OpenInterestAt(quote.volume);
+        body.bidPrice = quote.now - TickOf(security), body.bidVolume = int32_t(seed % 50 + 1);
+        body.askPrice = quote.now + TickOf(security), body.askVolume = int32_t(seed / 50 % 50 + 1);
         body.prevSettlement = security.prevClose;
         body.upperLimit = security.prevClose + security.prevClose / 20;
         body.lowerLimit = security.prevClose - security.prevClose / 20;
         body.averagePrice = quote.volume ? int32_t(std::lround(quote.amount * 1000 / quote.volume)) : quote.now;
-        body.handSize = 10;
+        // Volumes count contracts, so one contract is the lot.
+        body.handSize = 1;
         return BodyBytes(body);
     }
     default: {
@@ -224,37 +225,34 @@ struct Tick {
     uint32_t volume;  // the day's, in the body's unit
     int32_t bid;
     int32_t ask;
-    uint32_t trades;
+    uint32_t extra;  // the day's trades; a contract's open interest
 };
 #pragma pack(pop)
 static_assert(sizeof(Tick) == 24);
 
-// The market's trades of each minute stepping from the minute's first price
-// to its last, the minute's volume shared out among them in whole lots.
+// One tick a minute, as the pushes see the market: the minute's trades
+// taken together at the minute's price, so that a tick list built from
+// pushes and one answered later hold the same rows.
 std::vector<Tick> DayTicks(const SyntheticMarket& market, const SyntheticSecurity& security,
                            const std::vector<SyntheticMinute>& path, int last)
 {
     std::vector<Tick> ticks;
-    const int32_t tick = security.kind == SecurityKind::Fund || security.kind == SecurityKind::Index ? 1 : 10;
-    const uint32_t lot = security.kind == SecurityKind::Index ? 1 : 100;
+    const int32_t tick = TickOf(security);
     uint32_t trades = 0;
     for (int m = 0; m <= last; ++m) {
         const SyntheticMinute& end = path[size_t(m)];
         const SyntheticMinute& start = path[size_t(std::max(m - 1, 0))];
-        const int k = market.TradesInMinute(security, m);
-        const uint32_t minuteLots = (end.volume - start.volume) / lot;
-        for (int j = 1; j <= k; ++j) {
-            Tick trade{};
-            trade.minuteIndex = uint16_t(m);
-            trade.second = uint8_t(j * 59 / k);
-            trade.price = j == k ? end.price : start.price + (end.price - start.price) * j / k / tick * tick;
-            trade.volume = j == k ? end.volume : start.volume + uint32_t(uint64_t(minuteLots) * j / k) * lot;
-            trade.side = uint8_t(trade.price >= start.price ? 1 : 2);
-            trade.bid = trade.price - tick;
-            trade.ask = trade.price + tick;
-            trade.trades = ++trades;
-            ticks.push_back(trade);
-        }
+        trades += uint32_t(market.TradesInMinute(security, m));
+        Tick snapshot{};
+        snapshot.minuteIndex = uint16_t(m);
+        snapshot.price = end.price;
+        snapshot.volume = end.volume;
+        snapshot.side = uint8_t(end.price >= start.price ? 1 : 2);
+        snapshot.bid = end.price - tick;
+        snapshot.ask = end.price + tick;
+        const bool contract = security.kind == SecurityKind::Futures || security.kind == SecurityKind::Foreign;
+        snapshot.extra = contract ? uint32_t(OpenInterestAt(end.volume)) : trades;
+        ticks.push_back(snapshot);
     }
     return ticks;
 }
@@ -294,9 +292,10 @@ void Merge(DayRecord& into, const DayRecord& bar)
     into.date = bar.date;  // a grouped bar carries its last day
 }
 
-// Minute bars of n minutes over one day's path, up to a minute index.
-void AppendMinuteBars(std::vector<DayRecord>& bars, const std::vector<SyntheticMinute>& path, int32_t date, int n,
-                      int lastIndex)
+// Minute bars of n minutes over one day's path, up to a minute index, in
+// lots of the path's volume.
+void AppendMinuteBars(std::vector<DayRecord>& bars, const std::vector<SyntheticMinute>& path, uint32_t lot,
+                      int32_t date, int n, int lastIndex)
 {
     for (int end = n; end <= lastIndex; end += n) {
         DayRecord bar{};
@@ -307,7 +306,7 @@ void AppendMinuteBars(std::vector<DayRecord>& bars, const std::vector<SyntheticM
             bar.low = std::min(bar.low, path[size_t(m)].price);
         }
         bar.close = path[size_t(end)].price;
-        bar.volume = (path[size_t(end)].volume - path[size_t(end - n)].volume) / 100;
+        bar.volume = (path[size_t(end)].volume - path[size_t(end - n)].volume) / lot;
         const double yuan = path[size_t(end)].amount - path[size_t(end - n)].amount;
         bar.amount = int32_t(std::min(yuan * kBarAmountPerYuan, double(INT32_MAX)));
         bar.date = MinuteBarTime(date, MinuteOfDay(end));
@@ -378,9 +377,11 @@ std::string MarketAnswers::QuoteRecord(const StockCode& code, int minute) const
     // Volumes in the body's own unit (shares; an index's lots), the outer
     // part in whole lots so that outer and inner add up to the day's volume.
     common.minuteIndex = uint16_t(std::clamp(minute, 0, kTradingMinutes));
+    const uint32_t lot = SharesPerLot(*security);
     common.currentVolume = int32_t(quote.volume - before.volume);
-    common.outerVolume = int32_t(quote.volume / 100 * 52 / 100 * 100);
+    common.outerVolume = int32_t(quote.volume / lot * 52 / 100 * lot);
     common.innerVolume = int32_t(quote.volume) - common.outerVolume;
+    common.tradeCount = int32_t(m_market.TradesUpTo(*security, minute));
     Append(record, common);
     std::string body = ClassBody(*security, quote, minute);
     if (security->kind == SecurityKind::Index) {
@@ -482,6 +483,35 @@ RankedQuote ReadRankedQuote(const SyntheticSecurity& security, std::string_view 
 
 // The value a report field ranks a security by; a field the market holds no
 // figure for ranks every security alike, so they come in code order.
+}  // namespace
+
+std::string MarketAnswers::MinuteSidesAnswer(std::string_view request, int minute) const
+{
+    constexpr uint16_t kOpenInterest = 0x060B;
+    const SyntheticSecurity* security = RequestedSecurity(request);
+    if (!security)
+        return EmptyAnswer(request);
+    const int last = std::clamp(minute, 0, kTradingMinutes);
+    const bool openInterest = ReadAt<uint16_t>(request, 0) == kOpenInterest;
+    // Only a contract has an open interest: the other securities' minutes hold none.
+    const bool contract = security->kind == SecurityKind::Futures || security->kind == SecurityKind::Foreign;
+    std::string answer(request.substr(0, kHeaderSize));
+    answer.resize(20, '\0');
+    Put<int16_t>(answer, 16, int16_t(last + 1));
+    for (int m = 0; m <= last; ++m) {
+        if (openInterest) {
+            Append<int32_t>(answer, contract ? OpenInterestAt(m_market.QuoteAt(*security, m).volume) : 0);
+            continue;
+        }
+        const RankedQuote q = ReadRankedQuote(*security, QuoteRecord(security->code, m));
+        Append<int32_t>(answer, int32_t(q.bidSum));
+        Append<int32_t>(answer, int32_t(q.askSum));
+    }
+    return answer;
+}
+
+namespace {
+
 double RankValue(int field, const SyntheticMarket& market, const SyntheticSecurity& security, const RankedQuote& q)
 {
     const double prev = security.prevClose;
@@ -717,9 +747,11 @@ std::vector<DayRecord> MarketAnswers::KLineSeries(const SyntheticSecurity& secur
         return bars;
     }
     const int n = dataKind == kOneMinuteKind ? 1 : std::max<int>(period, 1) * 5;
+    const uint32_t lot = SharesPerLot(security);
     for (size_t i = days.size() > kMinuteDays ? days.size() - kMinuteDays : 0; i < days.size(); ++i)
-        AppendMinuteBars(bars, m_market.PastDayPath(security, days[i]), days[i].date, n, kTradingMinutes);
-    AppendMinuteBars(bars, m_market.DayPath(security), m_market.TradingDate(), n, std::clamp(minute, 0, kTradingMinutes));
+        AppendMinuteBars(bars, m_market.PastDayPath(security, days[i]), lot, days[i].date, n, kTradingMinutes);
+    AppendMinuteBars(bars, m_market.DayPath(security), lot, m_market.TradingDate(), n,
+                     std::clamp(minute, 0, kTradingMinutes));
     return bars;
 }
 
@@ -871,6 +903,8 @@ std::string MarketAnswers::Answer(std::string_view request, int minute) const
         return IndexTrendAnswer(request, minute);
     if (type == 0x0606)
         return RightValueAnswer(request, minute);
+    if (type == 0x0303 || type == 0x060B)
+        return MinuteSidesAnswer(request, minute);
     if (type == 0x0901)
         return BigOrderAnswer(request, minute);
     if (type == 0x0805)

@@ -124,6 +124,11 @@ public:
     // fell in the minute; 0x0704 int32 ADL, the running sum of those two's
     // difference; 0x0706 (force) int32 lots of the rising and of the falling.
     std::string IndexTrendAnswer(std::string_view request, int minute) const;
+    // Today's minutes of one figure of the minute chart, up to the minute:
+    // 0x060B a contract's open interest (int32; 0 for other securities), 0x0303 the buy and sell
+    // sides (the sums of the five bid and of the five ask volumes, as the
+    // quote body holds them); int16 count at 16, values from 20.
+    std::string MinuteSidesAnswer(std::string_view request, int minute) const;
     // The right panel's values of a security (0x0606, its code at 20): the
     // request's header, then from 16 the minute index, the day's volume
     // (shares), amount (yuan, a float), latest price and trades so far, the

@@ -306,6 +306,11 @@ int32_t TickOf(const SyntheticSecurity& security)
     }
 }
 
+uint32_t SharesPerLot(const SyntheticSecurity& security)
+{
+    return security.kind == SecurityKind::Index || security.kind == SecurityKind::Futures ? 1 : 100;
+}
+
 int32_t AddDays(int32_t date, int days)
 {
     const std::chrono::year_month_day moved(DaysOf(date) + std::chrono::days(days));
@@ -521,6 +526,9 @@ std::string SyntheticMarket::InitAnswerFor(int marketKey, int minute) const
                 std::memcpy(record.name, security.name.data(), std::min(security.name.size(), sizeof record.name));
                 record.code = security.code;
                 record.prevClose = security.prevClose;
+                // A share's five-day average volume in lots: the divisor of its volume ratio.
+                if (IsCompanyShare(security) && security.kind != SecurityKind::HongKong)
+                    record.extra = int32_t(UsualDailyLots(security));
                 initSub.stocks.push_back(record);
             }
             init.subMarkets.push_back(std::move(initSub));
@@ -528,6 +536,11 @@ std::string SyntheticMarket::InitAnswerFor(int marketKey, int minute) const
         groups.push_back(std::move(init));
     }
     return groups.empty() ? std::string() : InitAnswer(groups);
+}
+
+double SyntheticMarket::UsualDailyLots(const SyntheticSecurity& security) const
+{
+    return std::round(BaseHands(security) * kMeanVolumeFactor);
 }
 
 const std::vector<SyntheticMinute>& SyntheticMarket::DayPath(const SyntheticSecurity& security) const
@@ -573,7 +586,9 @@ const std::vector<SyntheticMinute>& SyntheticMarket::DayPath(const SyntheticSecu
                 price = std::clamp(price * (1 + drift + volatility * random.Gauss()), low, high);
             // Trading is heavier near the open and the close.
             const double shape = 1.5 - std::sin(3.14159265 * m / kTradingMinutes);
-            const uint32_t shares = uint32_t(dailyShares / kTradingMinutes * shape * random.Between(0.3, 1.7)) / 100 * 100;
+            const uint32_t lot = SharesPerLot(security);
+            const double drawn = dailyShares / kTradingMinutes * shape * random.Between(0.3, 1.7);
+            const uint32_t shares = uint32_t(drawn) / lot * lot;
             SyntheticMinute& minute = path[size_t(m)];
             minute.price = RoundTo(price, TickOf(security));
             volume += shares;
@@ -801,6 +816,7 @@ std::vector<SyntheticMinute> SyntheticMarket::PastDayPath(const SyntheticSecurit
         totalWeight += weights[size_t(m)];
     }
     std::vector<SyntheticMinute> path(kTradingMinutes + 1);
+    const uint32_t lot = SharesPerLot(security);
     double weightSoFar = 0;
     double amount = 0;
     uint32_t volume = 0;
@@ -809,8 +825,8 @@ std::vector<SyntheticMinute> SyntheticMarket::PastDayPath(const SyntheticSecurit
         minute.price = std::clamp(RoundTo(trend(m) + scale * bridge[size_t(m)], TickOf(security)), day.low, day.high);
         weightSoFar += weights[size_t(m)];
         const uint32_t hands = uint32_t(std::lround(day.volume * weightSoFar / totalWeight));
-        amount += (hands * 100 - volume) * (minute.price / 1000.0);
-        volume = hands * 100;
+        amount += (hands * lot - volume) * (minute.price / 1000.0);
+        volume = hands * lot;
         minute.volume = volume;
         minute.amount = amount;
     }
@@ -838,8 +854,7 @@ DayRecord SyntheticMarket::TodayBar(const SyntheticSecurity& security, int minut
     DayRecord bar{};
     bar.date = m_tradingDate;
     bar.open = quote.open, bar.high = quote.high, bar.low = quote.low, bar.close = quote.now;
-    // An index's day path counts lots already.
-    bar.volume = security.kind == SecurityKind::Index ? quote.volume : quote.volume / 100;
+    bar.volume = quote.volume / SharesPerLot(security);
     bar.amount = ClampToInt32(quote.amount * kBarAmountPerYuan);
     bar.extraPrice = kNoExtraPrice;
     return bar;

@@ -129,6 +129,10 @@ public:
     // step at each ex-rights date. Made on first use from the seed.
     const std::vector<DayRecord>& DailyBars(const SyntheticSecurity& security) const;
     std::vector<ExRightsEvent> ExRights(const SyntheticSecurity& security) const;  // oldest first
+    // The daily volume the security's history trades on average, in lots:
+    // what the code table gives as its five-day average, known without
+    // making its history.
+    double UsualDailyLots(const SyntheticSecurity& security) const;
     // The total share capital in ten thousand shares: about a year of the
     // security's daily volumes, so that the capital turns over once a year;
     // and the part of it that trades (its A or B shares). 0 for indices and
@@ -186,6 +190,9 @@ bool WriteExRightsFile(const SyntheticMarket& market, const std::string& path);
 
 // The minimum price step of the security, in thousandths.
 int32_t TickOf(const SyntheticSecurity& security);
+// What the day path's volume counts in one lot: shares trade in lots of a
+// hundred; an index's path counts lots and a futures contract is its own lot.
+uint32_t SharesPerLot(const SyntheticSecurity& security);
 // Shares, funds and bonds of a company: they have a share capital and
 // finance reports; indices, futures and the other classes have neither.
 bool IsCompanyShare(const SyntheticSecurity& security);
