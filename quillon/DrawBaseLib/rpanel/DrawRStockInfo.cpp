@@ -34,10 +34,7 @@ struct LabelStyle {
 };
 constexpr uint16_t kPlain = CellDefinition::kValueCell | CellDefinition::kEqualShare;
 constexpr LabelStyle kLabelStyles[] = {
-    // 委差 keeps its sign as 委比 beside it does: a book leaning to the
-    // sellers must read so without its colour.
-    {"委比", 0, kPlain | CellDefinition::kKeepSign},   {" 委差", 0, kPlain | CellDefinition::kKeepSign},
-    {"幅度", 0, kPlain | CellDefinition::kKeepSign},
+    {"委比", 0, kPlain | CellDefinition::kKeepSign},   {"幅度", 0, kPlain | CellDefinition::kKeepSign},
     {"涨跌", 0, kPlain | CellDefinition::kLeadingArrow}, {"总手", kTotalVolume, kPlain},
     {"换手", kCurrentVolume, kPlain},  {"现手", kCurrentVolume, kPlain}, {"净值", kCurrentVolume, kPlain},
     {"累计净值", kCurrentVolume, kPlain}, {"", kCurrentVolume, kPlain}, {" 量比", kCurrentVolume, kPlain},

@@ -14,7 +14,6 @@
 #include <CutTechAnalysis.h>
 #include <DlgBrokerList.h>
 #include <DrawRHKTable.h>
-#include <DrawRTable.h>
 #include <DrawRTickDetail.h>
 #include <KxChildFrame.h>
 #include <KxGridTable.h>
@@ -297,37 +296,6 @@ TEST_F(RightPanelJourney, TheIndexTabsChartLeavesWithItsTabAndComesBackWithIt)
 
     ClickPanelTab(40004);
     EXPECT_NE(indexPane->GetState(), 0) << "指 did not bring the index chart back";
-}
-
-// The panel's 委差 reads with its sign, as 委比 beside it does: a book that
-// leans to the sellers shows both below zero.
-TEST_F(RightPanelJourney, TheBookDifferenceShowsItsSignAsTheBookRatioDoes)
-{
-    OpenFirstRowsChart(0x1000);
-    const auto shown = [](const char* title) {
-        CDrawRTable* table = PanelTables() ? PanelTables()->GetBasicTable() : nullptr;
-        for (int row = 0; table && row < int(table->RowDefinitions().size()); ++row) {
-            const CellDefinition& definition = table->RowDefinitions()[size_t(row)];
-            if (std::string(definition.text) != title)
-                continue;
-            const std::string text = table->CellText(0, row);
-            const bool keepsMarker = definition.Has(CellDefinition::kKeepSign) && !text.empty() && text[0] != '+';
-            return keepsMarker || text.empty() ? text : text.substr(1);
-        }
-        return std::string();
-    };
-    // Page Down to a security whose sellers outweigh its buyers.
-    bool leansToSellers = false;
-    for (int step = 0; step < 12 && !leansToSellers; ++step) {
-        KxPumpMessagesUntil([&] { return shown("委比").size() > 2; }, 5000);
-        leansToSellers = shown("委比").starts_with("-");
-        if (!leansToSellers) {
-            kxshelltest::Press(ActiveCutPage(), VK_NEXT);
-            KxPumpMessagesFor(400);
-        }
-    }
-    ASSERT_TRUE(leansToSellers) << "no security's book leans to the sellers";
-    EXPECT_TRUE(shown(" 委差").starts_with("-")) << "委比 " << shown("委比") << ", 委差 " << shown(" 委差");
 }
 
 // A futures contract's minute chart keeps its day once its open-interest
