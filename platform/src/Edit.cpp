@@ -71,6 +71,7 @@ public:
             edit->document()->setDocumentMargin(1);
             QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [this] { Changed(); });
             SetView(edit);
+            edit->viewport()->installEventFilter(this);  // its clicks land there
         } else {
             auto* edit = new QLineEdit;
             edit->setReadOnly(style & ES_READONLY);
@@ -271,6 +272,15 @@ private:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        // A press gives the edit the keyboard, as the system's edit takes
+        // the focus on a button press: typed keys then reach it.
+        const bool area = watched == view() || (Multi() && watched == Multi()->viewport());
+        if (area && event->type() == QEvent::MouseButtonPress && ::GetFocus() != hwnd) {
+            const HWND self = hwnd;
+            ::SetFocus(self);
+            if (!::IsWindow(self))
+                return true;  // the focus change closed the edit
+        }
         if (watched == view() && event->type() == QEvent::FocusIn)
             Command(EN_SETFOCUS);
         if (watched == view() && event->type() == QEvent::FocusOut)

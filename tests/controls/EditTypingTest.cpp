@@ -95,4 +95,28 @@ TEST(EditTyping, CaretKeys)
     EXPECT_EQ(EditText(edit), "axb");
 }
 
+// A click on an edit gives it the keyboard, as on the desktop: text typed
+// into the window then lands in the clicked edit, not in the one before.
+TEST(EditTyping, AClickGivesTheEditTheKeyboard)
+{
+    for (const DWORD style : {DWORD(ES_AUTOHSCROLL), DWORD(ES_MULTILINE | ES_AUTOVSCROLL)}) {
+        SCOPED_TRACE(style);
+        ControlParent parent;
+        ASSERT_TRUE(parent.Make());
+        parent.ShowWindow(SW_SHOW);
+        CEdit first, clicked;
+        ASSERT_TRUE(first.Create(WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, CRect(10, 10, 200, 32), &parent, 31));
+        ASSERT_TRUE(clicked.Create(WS_CHILD | WS_VISIBLE | style, CRect(10, 50, 200, 90), &parent, 32));
+        first.SetFocus();
+        CRect rect;
+        clicked.GetClientRect(&rect);
+        kxtest::Click(clicked.m_hWnd, rect.CenterPoint());
+        EXPECT_EQ(CWnd::GetFocus(), &clicked);
+        kxtest::CommitText(parent.m_hWnd, "C:\\data\\a.qix");
+        KxPumpPendingMessages();
+        EXPECT_EQ(EditText(clicked), "C:\\data\\a.qix");
+        EXPECT_EQ(EditText(first), "");
+    }
+}
+
 }  // namespace
