@@ -9,6 +9,9 @@
 #include <GuiTestSupport.h>
 
 #include <BlockResources.h>
+#include <DayPackage.h>
+#include <DownloadData.h>
+#include <LocalDataFiles.h>
 #include <KxGridTable.h>
 #include <ModalLoopDriver.h>
 #include <PublicData.h>
@@ -18,6 +21,7 @@
 #include <kxplat/CommonDialog.h>
 #include <kxplat/FileSystem.h>
 #include <kxplat/ListCtrl.h>
+#include <kxplat/MessageBox.h>
 #include <kxplat/MessageLoop.h>
 #include <kxplat/TreeCtrl.h>
 
@@ -28,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -62,7 +67,7 @@ void ExpectOnWorkArea(CWnd* window, const char* what)
 
 // A click at the middle of the control, delivered where the mouse is:
 // whichever window lies on top there gets it.
-void ClickAt(CWnd& dialog, int id)
+void ClickAt(CWnd& dialog, int id, int pumpMs = 50)
 {
     CWnd* control = dialog.GetDlgItem(id);
     ASSERT_NE(control, nullptr) << "no control " << id;
@@ -70,7 +75,8 @@ void ClickAt(CWnd& dialog, int id)
     control->GetWindowRect(&rect);
     dialog.ScreenToClient(&rect);
     kxtest::Click(dialog.m_hWnd, rect.CenterPoint());
-    KxPumpMessagesFor(50);
+    if (pumpMs > 0)
+        KxPumpMessagesFor(pumpMs);
 }
 
 // The first tree among the window's descendants.
@@ -184,7 +190,7 @@ protected:
     std::vector<std::string> boxes;
     KxCommonDialogHookScope answers{[this](KxCommonDialogRequest& request) {
         boxes.push_back(request.text);
-        return IDOK;
+        return (request.style & MB_TYPEMASK) == MB_YESNO ? IDYES : IDOK;
     }};
     kxshelltest::MarketProgram program{kxshelltest::MarketProgram::Folder::Callers};
 };
@@ -415,6 +421,258 @@ TEST_F(NewUserJourney, TheAlarmConditionEditorOffersTheShippedConditionsAndAddsA
     EXPECT_TRUE(blockShown) << "监控板块 offered no block";
     EXPECT_TRUE(boxes.empty()) << boxes.front();
     ClickAt(manager, IDCANCEL);
+}
+
+// The visible child of the window (a sheet's page) holding the control.
+CWnd* PageHolding(CWnd* window, int control)
+{
+    for (CWnd* child = window ? window->GetWindow(GW_CHILD) : nullptr; child; child = child->GetNextWindow())
+        if (child->IsWindowVisible() && child->GetDlgItem(control))
+            return child;
+    return nullptr;
+}
+
+// The sheet in front whose page holds the control.
+CWnd* SheetWithPage(int control)
+{
+    CWnd* active = Active();
+    return PageHolding(active, control) ? active : nullptr;
+}
+
+// The synthetic market's A shares, as the package holds them.
+std::vector<StockCode> Shares(const kxtest::SyntheticMarket& market)
+{
+    std::vector<StockCode> shares;
+    for (const kxtest::SyntheticSecurity& security : market.Securities())
+        if (security.code.marketType == 0x1101 || security.code.marketType == 0x1201)
+            shares.push_back(security.code);
+    return shares;
+}
+
+bool HasDayBars(const StockCode& code)
+{
+    const DataBuffer* bars = RequestHistoryData(code);
+    return bars && !bars->IsEmpty();
+}
+
+// 系统→数据维护→数据安装 with the market's day package, its path typed into
+// 数据文件; true once the first and the last share have their day bars.
+bool InstallDayPackage(const kxtest::SyntheticMarket& market)
+{
+    const std::string folder = kx::GetProgramFolder() + "fixture";
+    const std::string package = folder + "\\" + kxtest::DayPackageName(market);
+    const std::vector<StockCode> shares = Shares(market);
+    if (shares.empty() || !kx::CreateFolderChain(folder) || !kxtest::WriteDayPackage(market.Options(), package))
+        return false;
+    const auto installed = [&shares] { return HasDayBars(shares.front()) && HasDayBars(shares.back()); };
+    kxtest::ModalLoopDriver install([] { return SheetWithPage(IDC_SETUP_START) != nullptr; }, [&] {
+        CWnd& sheet = *SheetWithPage(IDC_SETUP_START);
+        ExpectOnWorkArea(&sheet, "数据管理");
+        CWnd& page = *PageHolding(&sheet, IDC_SETUP_START);
+        // The path typed as the keyboard delivers it: to the window in front,
+        // which hands it to the edit the click gave the keyboard.
+        ClickAt(page, IDC_SETUP_PATH);
+        kxtest::CommitText(sheet.m_hWnd, kx::ToNativePath(package).c_str());
+        ClickAt(page, IDC_SETUP_START);
+        KxPumpMessagesUntil(installed, 60000);
+        ClickAt(sheet, IDOK);
+    }, 90000);
+    return kxshelltest::ChooseFromMenuBar({"系统", "数据维护"}) && install.Acted() && installed();
+}
+
+constexpr int kSelectionStatus = 7117, kSelectionQuotes = 1813;
+
+CWnd* SelectionDialog()
+{
+    CWnd* active = Active();
+    return active && active->GetDlgItem(kSelectionQuotes) && active->GetDlgItem(kSelectionStatus) ? active : nullptr;
+}
+
+// The formula of the tree's group, picked with a click.
+void PickFormula(CWnd& dialog, const char* group, const char* name)
+{
+    CTreeCtrl* tree = TreeIn(&dialog);
+    ASSERT_NE(tree, nullptr) << "no formula tree";
+    const HTREEITEM groupItem = ItemStarting(*tree, tree->GetRootItem(), group);
+    ASSERT_TRUE(groupItem) << "no " << group;
+    OpenGroup(*tree, groupItem);
+    const HTREEITEM item = ItemStarting(*tree, tree->GetChildItem(groupItem), name);
+    ASSERT_TRUE(item) << "no " << name;
+    ClickItem(*tree, item);
+}
+
+std::string TextOf(CWnd& dialog, int id)
+{
+    std::string text;
+    dialog.GetDlgItem(id)->GetWindowText(text);
+    return text;
+}
+
+// The button as the screen shows it.
+std::vector<COLORREF> PictureOf(CWnd& dialog, int id)
+{
+    const auto canvas = kxtest::CaptureWindow(dialog.GetDlgItem(id)->m_hWnd);
+    return canvas ? canvas->Pixels() : std::vector<COLORREF>();
+}
+
+// The selection's run button once the run ended: enabled and reading
+// 执行选股 again.
+bool RunButtonBack(CWnd& dialog)
+{
+    return KxPumpMessagesUntil(
+        [&dialog] { return dialog.GetDlgItem(IDOK)->IsWindowEnabled() && TextOf(dialog, IDOK) == "执行选股&Z"; },
+        30000);
+}
+
+// After 数据安装, 功能→选股系统 runs a condition. 中止选股 during a run asks
+// before it stops; answered 是, and after a run without hits (the default
+// finance figure, which the site never sent), the drawn button shows 执行选股
+// again, as before the run. A run of a shipped condition with hits closes
+// the dialog and shows its result page, every row with its code and name.
+TEST_F(NewUserJourney, ASelectionAfterTheDataInstallEndsAndShowsEveryRowOfItsResult)
+{
+    ASSERT_TRUE(InstallDayPackage(program.Market())) << "数据安装 installed no day bars";
+    std::string abortText, endedStatus;
+    std::vector<std::string> asked;
+    bool abortedAsBefore = false, endedAsBefore = false;
+    kxtest::ModalLoopDriver empty([] { return SelectionDialog() != nullptr; }, [&] {
+        CWnd& dialog = *SelectionDialog();
+        ExpectOnWorkArea(&dialog, "综合选股");
+        const std::vector<COLORREF> before = PictureOf(dialog, IDOK);
+        // The second click comes before the run can report its end.
+        ClickAt(dialog, IDOK, 0);
+        abortText = TextOf(dialog, IDOK);
+        ClickAt(dialog, IDOK);
+        asked = std::exchange(boxes, {});
+        abortedAsBefore = RunButtonBack(dialog) && PictureOf(dialog, IDOK) == before;
+        ClickAt(dialog, IDOK);
+        KxPumpMessagesUntil([&dialog] { return TextOf(dialog, kSelectionStatus).rfind("选股完成", 0) == 0; }, 30000);
+        endedStatus = TextOf(dialog, kSelectionStatus);
+        endedAsBefore = RunButtonBack(dialog) && PictureOf(dialog, IDOK) == before;
+        kxshelltest::SaveWindowPicture(dialog.m_hWnd, "selection-run-ended.png");
+        ClickAt(dialog, IDCANCEL);
+    }, 60000);
+    ASSERT_TRUE(kxshelltest::ChooseFromMenuBar({"功能", "选股系统"}));
+    ASSERT_TRUE(empty.Acted()) << "选股系统 opened no selection";
+    EXPECT_EQ(abortText, "中止选股&Z");
+    EXPECT_EQ(asked, std::vector<std::string>{"是否中止选股？"});
+    EXPECT_TRUE(abortedAsBefore) << "after 中止选股 the button does not show 执行选股";
+    EXPECT_EQ(endedStatus.rfind("选股完成!选中数: 0", 0), 0u) << endedStatus;
+    EXPECT_TRUE(endedAsBefore) << "after the run the button does not show 执行选股";
+
+    bool closed = false;
+    kxtest::ModalLoopDriver hits([] { return SelectionDialog() != nullptr; }, [&] {
+        CWnd& dialog = *SelectionDialog();
+        PickFormula(dialog, "条件选股", "FLSZ");
+        const HWND window = dialog.m_hWnd;
+        ClickAt(dialog, IDOK);
+        closed = KxPumpMessagesUntil([window] { return !::IsWindow(window) || !::IsWindowVisible(window); }, 60000);
+        if (!closed)
+            ClickAt(dialog, IDCANCEL);
+    }, 90000);
+    ASSERT_TRUE(kxshelltest::ChooseFromMenuBar({"功能", "选股系统"}));
+    ASSERT_TRUE(hits.Acted());
+    ASSERT_TRUE(closed) << "a run with hits left the dialog open";
+    // The page in front is the result; its rows come in two fills.
+    CKxGridTable* grid = nullptr;
+    ASSERT_TRUE(KxPumpMessagesUntil(
+        [&grid] {
+            grid = StartTable();
+            return grid && grid->GetRowCount() > grid->GetFixedRowCount();
+        },
+        20000))
+        << "the result page lists nothing";
+    KxPumpMessagesFor(500);
+    std::vector<int> blank;
+    for (int row = grid->GetFixedRowCount(); row < grid->GetRowCount(); ++row)
+        if (grid->GetItemText(row, 0).empty() || grid->GetItemText(row, 1).empty())
+            blank.push_back(row);
+    EXPECT_TRUE(blank.empty()) << blank.size() << " of " << grid->GetRowCount() - grid->GetFixedRowCount()
+                               << " rows without code or name, the first " << blank.front();
+    kxshelltest::SaveWindowPicture(program.Program().Main()->m_hWnd, "selection-result-page.png");
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
+constexpr int kSheetNext = 12324, kSheetRun = 12325, kSheetClose = 7047, kModelAdd = 1014;
+constexpr int kResultStocks = 7089, kResultClose = 7087, kTradeColumn = 4;
+constexpr int kOptimise = 1403, kFirstRangeCheck = 7082, kRangeRows = 4;
+
+// 优化参数 on the sheet's settings page: the parameters its ranges offer.
+std::vector<std::string> OfferedRanges(CWnd& sheet)
+{
+    std::vector<std::string> names;
+    CWnd* page = PageHolding(&sheet, kOptimise);
+    if (!page)
+        return {"no 优化参数"};
+    kxtest::ModalLoopDriver ranges([] { return Active() && Active()->GetDlgItem(kFirstRangeCheck); }, [&names] {
+        CWnd& dialog = *Active();
+        ExpectOnWorkArea(&dialog, "优化参数");
+        for (int row = 0; row < kRangeRows; ++row)
+            if (CWnd* check = dialog.GetDlgItem(kFirstRangeCheck + row); check->IsWindowVisible())
+                names.push_back(TextOf(dialog, kFirstRangeCheck + row));
+        ClickAt(dialog, IDCANCEL);
+    });
+    ClickAt(*page, kOptimise);
+    return ranges.Acted() ? names : std::vector<std::string>{"优化参数 opened nothing"};
+}
+
+CWnd* SystemTestSheet()
+{
+    CWnd* active = Active();
+    return active && active->GetDlgItem(kSheetRun) ? active : nullptr;
+}
+
+// After 数据安装, 系统测试平台 with the shipped MA trading system: ④ 加入股票
+// opens the keyboard wizard, a typed share joins the test and 执行 trades
+// it; the run button shows 执行 again on the screen. 优化参数 offers the
+// system's parameters.
+TEST_F(NewUserJourney, TheSystemTestTradesATypedShareAfterTheDataInstall)
+{
+    ASSERT_TRUE(InstallDayPackage(program.Market())) << "数据安装 installed no day bars";
+    const std::string code = "600001";
+    std::vector<std::string> ranges;
+    std::string trades, runText;
+    bool drawnAsBefore = false;
+    kxtest::ModalLoopDriver test([] { return SystemTestSheet() != nullptr; }, [&] {
+        CWnd& sheet = *SystemTestSheet();
+        ExpectOnWorkArea(&sheet, "系统评测");
+        PickFormula(*PageHolding(&sheet, 1080), "交易系统", "MAJY");
+        CWnd* model = nullptr;
+        for (int page = 0; page < 4 && !(model = PageHolding(&sheet, kModelAdd)); ++page)
+            ClickAt(sheet, kSheetNext);
+        ASSERT_NE(model, nullptr) << "no page with 加入股票";
+        ClickAt(*model, kModelAdd);
+        ASSERT_TRUE(KxPumpMessagesUntil([] { return kxshelltest::WizardList() != nullptr; }, 3000))
+            << "加入股票 opened no keyboard wizard";
+        kxshelltest::TypeAndConfirm(code);
+        while (sheet.GetDlgItem(kSheetNext)->IsWindowEnabled())
+            ClickAt(sheet, kSheetNext);
+        ranges = OfferedRanges(sheet);
+        const std::vector<COLORREF> before = PictureOf(sheet, kSheetRun);
+        CWnd* results = nullptr;
+        kxtest::ModalLoopDriver shown([&] { return (results = Active()) && results->GetDlgItem(kResultStocks); }, [&] {
+            auto& list = *static_cast<CListCtrl*>(results->GetDlgItem(kResultStocks));
+            for (int row = 0; row < list.GetItemCount(); ++row)
+                if (list.GetItemText(row, 0) == code)
+                    trades = list.GetItemText(row, kTradeColumn);
+            kxshelltest::SaveWindowPicture(results->m_hWnd, "system-test-result.png");
+            ClickAt(*results, kResultClose);
+        }, 90000);
+        ClickAt(sheet, kSheetRun);
+        KxPumpMessagesUntil([&shown] { return shown.Acted(); }, 90000);
+        KxPumpMessagesFor(200);
+        runText = TextOf(sheet, kSheetRun);
+        drawnAsBefore = !before.empty() && PictureOf(sheet, kSheetRun) == before;
+        ClickAt(sheet, kSheetClose);
+    }, 180000);
+    ASSERT_TRUE(kxshelltest::ChooseFromMenuBar({"功能", "系统测试平台"}));
+    ASSERT_TRUE(test.Acted()) << "系统测试平台 opened no test";
+    ASSERT_FALSE(trades.empty()) << code << " has no result row";
+    EXPECT_GT(std::atoi(trades.c_str()), 0) << code << " traded " << trades;
+    EXPECT_EQ(runText.substr(0, std::string("执行").size()), "执行");
+    EXPECT_TRUE(drawnAsBefore) << "the button does not show 执行";
+    EXPECT_EQ(ranges, (std::vector<std::string>{"S", "L"}));
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 
 }  // namespace newuserjourney
