@@ -7,6 +7,7 @@
 #include "MarketProgram.h"
 
 #include <GuiTestSupport.h>
+#include <WidgetBackend.h>
 
 #include <BlockResources.h>
 #include <DayPackage.h>
@@ -19,10 +20,13 @@
 #include <ViewCutPage.h>
 
 #include <kxplat/CommonDialog.h>
+#include <kxplat/Edit.h>
+#include <kxplat/GridCtrl.h>
 #include <kxplat/FileSystem.h>
 #include <kxplat/ListCtrl.h>
 #include <kxplat/MessageBox.h>
 #include <kxplat/MessageLoop.h>
+#include <kxplat/Text.h>
 #include <kxplat/TreeCtrl.h>
 
 #include <QApplication>
@@ -53,6 +57,15 @@ bool InstallFreshFormulaSet()
 }
 
 CWnd* Active() { return CWnd::FromHandle(::GetActiveWindow()); }
+
+std::string TextOf(CWnd& window)
+{
+    std::string text;
+    window.GetWindowText(text);
+    return text;
+}
+
+std::string TextOf(CWnd& dialog, int id) { return TextOf(*dialog.GetDlgItem(id)); }
 
 // The window lies on the screen's work area.
 void ExpectOnWorkArea(CWnd* window, const char* what)
@@ -345,6 +358,184 @@ TEST_F(NewUserJourney, TheIndicatorChoiceClosesOnAClickOnTheMiddleOfItsOkButton)
     EXPECT_FALSE(::IsWindow(shown) && ::IsWindowVisible(shown)) << "确定 did not close it";
 }
 
+// The item among the tree's items under `first`, at any depth, whose text
+// starts with the text.
+HTREEITEM ItemBelow(CTreeCtrl& tree, HTREEITEM first, const std::string& text)
+{
+    for (HTREEITEM item = first; item; item = tree.GetNextSiblingItem(item)) {
+        if (tree.GetItemText(item).rfind(text, 0) == 0)
+            return item;
+        if (const HTREEITEM inner = ItemBelow(tree, tree.GetChildItem(item), text))
+            return inner;
+    }
+    return HTREEITEM();
+}
+
+// The formula library's windows, known by their controls: it is loaded
+// from the program folder.
+constexpr int kManagerNew = 1069, kManagerModify = 1073, kManagerParameters = 1093, kManagerFind = 7003;
+constexpr int kEditorName = 1074, kEditorDescription = 1075, kEditorSave = 7056, kEditorGrid = 1025,
+              kEditorView = 1026;
+constexpr int kFindKeyword = 7057, kFindSearch = 7055, kFindResults = 7062, kFindDescriptionColumn = 2;
+// The parameter table's columns after the row number: name, min, max, value, step.
+constexpr int kFirstParamColumn = 1, kParamColumns = 5;
+
+// The shown top-level window whose caption starts with the text, active or not.
+CWnd* ShownWindowTitled(const std::string& caption)
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        const auto* window = dynamic_cast<kx::gui::Widget*>(widget);
+        CWnd* wnd = window && window->isVisible() && window->backend() ? CWnd::FromHandle(window->backend()->hwnd)
+                                                                       : nullptr;
+        if (wnd && TextOf(*wnd).rfind(caption, 0) == 0)
+            return wnd;
+    }
+    return nullptr;
+}
+
+CWnd* FormulaEditor()
+{
+    CWnd* active = Active();
+    return active && active->GetDlgItem(kEditorGrid) && active->GetDlgItem(kEditorName) ? active : nullptr;
+}
+
+CGridCtrl& ParameterGrid(CWnd& editor) { return *dynamic_cast<CGridCtrl*>(editor.GetDlgItem(kEditorGrid)); }
+
+// The texts of the edits among the window's descendants.
+void EditTexts(CWnd& window, std::vector<std::string>& texts)
+{
+    for (CWnd* child = window.GetWindow(GW_CHILD); child; child = child->GetNextWindow()) {
+        if (dynamic_cast<CEdit*>(child) && child->IsWindowVisible())
+            texts.push_back(TextOf(*child));
+        EditTexts(*child, texts);
+    }
+}
+
+// A click on the control, then the text typed as the keyboard delivers it.
+void TypeInto(CWnd& window, int id, const char* text)
+{
+    ClickAt(window, id);
+    kxtest::CommitTextToKeyboard(text);
+    KxPumpMessagesFor(20);
+}
+
+// Each cell of the parameter table's first row double clicked and typed into,
+// Enter ending each.
+void TypeParameterRow(CGridCtrl& grid, const std::vector<std::string>& cells)
+{
+    for (int col = kFirstParamColumn; col < kFirstParamColumn + kParamColumns; ++col) {
+        CRect cell;
+        ASSERT_TRUE(grid.GetCellRect(1, col, &cell));
+        kxtest::DoubleClick(grid.m_hWnd, cell.CenterPoint());
+        CWnd* edit = CWnd::GetFocus();
+        ASSERT_TRUE(edit && edit != &grid) << "a double click opened no cell editor";
+        for (const char ch : cells[size_t(col - kFirstParamColumn)])
+            kxtest::PressKey(edit->m_hWnd, UINT(ch), std::string(1, ch).c_str());
+        kxtest::PressKey(edit->m_hWnd, VK_RETURN);
+        KxPumpMessagesFor(20);
+    }
+}
+
+std::vector<std::string> ParameterRow(CGridCtrl& grid)
+{
+    std::vector<std::string> row;
+    for (int col = kFirstParamColumn; col < kFirstParamColumn + kParamColumns; ++col)
+        row.push_back(grid.GetItemText(1, col));
+    return row;
+}
+
+// What the journey through the formula manager saw.
+struct WrittenFormula {
+    std::vector<std::string> typedRow, modifiedRow, formFields;
+    std::string name, source, treeText, keyword, foundDescription;
+};
+
+const std::vector<std::string> kTypedRow{"N", "2", "100", "5", "1"};
+const char* const kParamDescription = reinterpret_cast<const char*>(u8"带参数均线");
+
+// In the manager: 新建, the row, name, description and text typed, 保存;
+// then 修改, 参数修改 and 查找 on the saved formula.
+void WriteParameterFormula(CWnd& manager, WrittenFormula& seen)
+{
+    ExpectOnWorkArea(&manager, "公式管理");
+    ClickAt(manager, kManagerNew);
+    ASSERT_TRUE(KxPumpMessagesUntil([] { return FormulaEditor() != nullptr; }, 3000)) << "新建 opened no editor";
+    CWnd& editor = *FormulaEditor();
+    ExpectOnWorkArea(&editor, "公式编辑");
+    TypeParameterRow(ParameterGrid(editor), kTypedRow);
+    TypeInto(editor, kEditorName, "PARMA");
+    TypeInto(editor, kEditorDescription, kParamDescription);
+    TypeInto(editor, kEditorView, "M:MA(CLOSE,N);");
+    seen.typedRow = ParameterRow(ParameterGrid(editor));
+    seen.name = TextOf(editor, kEditorName);
+    seen.source = TextOf(editor, kEditorView);
+    kxshelltest::SaveWindowPicture(editor.m_hWnd, "formula-editor-params.png");
+    ClickAt(editor, kEditorSave);
+
+    CTreeCtrl* tree = TreeIn(&manager);
+    ASSERT_NE(tree, nullptr);
+    const HTREEITEM item = ItemBelow(*tree, tree->GetRootItem(), "PARMA");
+    ASSERT_TRUE(item) << "the tree does not list the saved formula";
+    seen.treeText = tree->GetItemText(item);
+    ClickItem(*tree, item);
+    ClickAt(manager, kManagerModify);
+    ASSERT_TRUE(KxPumpMessagesUntil([] { return FormulaEditor() != nullptr; }, 3000)) << "修改 opened no editor";
+    seen.modifiedRow = ParameterRow(ParameterGrid(*FormulaEditor()));
+    ClickAt(*FormulaEditor(), kEditorSave);
+
+    ClickItem(*tree, item);
+    ClickAt(manager, kManagerParameters);
+    CWnd* form = kxshelltest::ActiveWindowTitled("PARMA参数修改");
+    ASSERT_NE(form, nullptr) << "参数修改 opened no parameter form";
+    ExpectOnWorkArea(form, "参数修改");
+    EditTexts(*form, seen.formFields);
+    form->SendMessage(WM_SYSCOMMAND, SC_CLOSE);  // its caption's ✕
+
+    ClickAt(manager, kManagerFind);
+    CWnd* find = kxshelltest::ActiveWindowTitled("公式查找");
+    ASSERT_TRUE(find && find->GetDlgItem(kFindKeyword)) << "查找 opened no search";
+    ExpectOnWorkArea(find, "公式查找");
+    // Into the keyword box's field, at its left end.
+    CWnd& keyword = *find->GetDlgItem(kFindKeyword);
+    kxtest::Click(keyword.m_hWnd, CPoint(8, 6));
+    kxtest::CommitTextToKeyboard("PARMA");
+    seen.keyword = TextOf(keyword);
+    ClickAt(*find, kFindSearch);
+    auto& results = *static_cast<CListCtrl*>(find->GetDlgItem(kFindResults));
+    ASSERT_TRUE(KxPumpMessagesUntil([&results] { return results.GetItemCount() > 0; }, 5000)) << "查找 found nothing";
+    seen.foundDescription = results.GetItemText(0, kFindDescriptionColumn);
+    find->SendMessage(WM_SYSCOMMAND, SC_CLOSE);
+}
+
+// 功能→公式管理, 新建: the parameter N typed into the first row's cells, the
+// formula's text and description typed, 保存. The tree lists it with its
+// description; 修改 shows the row again, 参数修改 offers N, and 查找 finds
+// it with its description.
+TEST_F(NewUserJourney, AFormulaWrittenWithAParameterKeepsItInTheEditorTheFormAndTheSearch)
+{
+    WrittenFormula seen;
+    // The program gives its main window the keyboard back once the manager
+    // is shown; the manager stays in front of it, where the user clicks.
+    kxtest::ModalLoopDriver manager([] { return ShownWindowTitled("公式管理") != nullptr; }, [&seen] {
+        CWnd& dialog = *ShownWindowTitled("公式管理");
+        WriteParameterFormula(dialog, seen);
+        ClickAt(dialog, IDCANCEL);
+    }, 60000);
+    ASSERT_TRUE(kxshelltest::ChooseFromMenuBar({"功能", "公式管理"}));
+    ASSERT_TRUE(manager.Acted()) << "公式管理 did not open";
+    EXPECT_EQ(seen.typedRow, kTypedRow);
+    EXPECT_EQ(seen.name, "PARMA");
+    EXPECT_EQ(seen.source, "M:MA(CLOSE,N);");
+    // The program keeps typed text in its own code page.
+    const std::string description = kx::Utf8ToGbk(kParamDescription);
+    EXPECT_EQ(seen.treeText, "PARMA-" + description);
+    EXPECT_EQ(seen.modifiedRow, kTypedRow);
+    EXPECT_EQ(seen.formFields, std::vector<std::string>{"5"});
+    EXPECT_EQ(seen.keyword, "PARMA");
+    EXPECT_EQ(seen.foundDescription, description);
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
 constexpr int kNewCondition = 1014, kConditionList = 1349;
 // The condition editor's controls.
 constexpr int kAddStock = 1014, kStocks = 1335, kWatchBlock = 1521, kBlocks = 1405;
@@ -501,12 +692,6 @@ void PickFormula(CWnd& dialog, const char* group, const char* name)
     ClickItem(*tree, item);
 }
 
-std::string TextOf(CWnd& dialog, int id)
-{
-    std::string text;
-    dialog.GetDlgItem(id)->GetWindowText(text);
-    return text;
-}
 
 // The button as the screen shows it.
 std::vector<COLORREF> PictureOf(CWnd& dialog, int id)
