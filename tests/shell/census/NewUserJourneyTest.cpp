@@ -30,7 +30,10 @@
 #include <kxplat/TreeCtrl.h>
 
 #include <QApplication>
+#include <QAbstractButton>
 #include <QKeyEvent>
+#include <QMessageBox>
+#include <QMouseEvent>
 #include <QScreen>
 
 #include <gtest/gtest.h>
@@ -373,7 +376,8 @@ HTREEITEM ItemBelow(CTreeCtrl& tree, HTREEITEM first, const std::string& text)
 
 // The formula library's windows, known by their controls: it is loaded
 // from the program folder.
-constexpr int kManagerNew = 1069, kManagerModify = 1073, kManagerParameters = 1093, kManagerFind = 7003;
+constexpr int kManagerNew = 1069, kManagerModify = 1073, kManagerDelete = 1016, kManagerParameters = 1093,
+              kManagerFind = 7003;
 constexpr int kEditorName = 1074, kEditorDescription = 1075, kEditorSave = 7056, kEditorGrid = 1025,
               kEditorView = 1026;
 constexpr int kFindKeyword = 7057, kFindSearch = 7055, kFindResults = 7062, kFindDescriptionColumn = 2;
@@ -391,6 +395,25 @@ CWnd* ShownWindowTitled(const std::string& caption)
             return wnd;
     }
     return nullptr;
+}
+
+QMessageBox* ShownMessageBox()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
+            return box;
+    return nullptr;
+}
+
+// A click with the left button on the middle of the button.
+void ClickButton(QAbstractButton& button)
+{
+    const QPointF middle = QRectF(button.rect()).center();
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, middle, button.mapToGlobal(middle), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&button, &event);
+    }
 }
 
 CWnd* FormulaEditor()
@@ -447,11 +470,15 @@ std::vector<std::string> ParameterRow(CGridCtrl& grid)
 // What the journey through the formula manager saw.
 struct WrittenFormula {
     std::vector<std::string> typedRow, modifiedRow, formFields;
-    std::string name, source, treeText, keyword, foundDescription;
+    std::string name, source, treeText, keyword, foundDescription, question;
+    bool questionOnWorkArea = false;
 };
 
 const std::vector<std::string> kTypedRow{"N", "2", "100", "5", "1"};
-const char* const kParamDescription = reinterpret_cast<const char*>(u8"带参数均线");
+// Sixty characters: the tree item, and so the 删除公式 question, is wide.
+const char* const kParamDescription =
+    reinterpret_cast<const char*>(u8"一条带参数的移动平均线一条带参数的移动平均线一条带参数的移动平均线"
+                                  u8"一条带参数的移动平均线一条带参数的移动平均线带参数均线");
 
 // In the manager: 新建, the row, name, description and text typed, 保存;
 // then 修改, 参数修改 and 查找 on the saved formula.
@@ -505,6 +532,24 @@ void WriteParameterFormula(CWnd& manager, WrittenFormula& seen)
     ASSERT_TRUE(KxPumpMessagesUntil([&results] { return results.GetItemCount() > 0; }, 5000)) << "查找 found nothing";
     seen.foundDescription = results.GetItemText(0, kFindDescriptionColumn);
     find->SendMessage(WM_SYSCOMMAND, SC_CLOSE);
+
+    // 删除 with the manager dragged to the screen's corner: the wide question
+    // shows itself (no answer hook) on the work area; 否 keeps the formula.
+    manager.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    ClickItem(*tree, item);
+    const KxCommonDialogHookScope shown(nullptr);
+    kxtest::ModalLoopDriver question([] { return ShownMessageBox() != nullptr; }, [&seen, &manager] {
+        QMessageBox& box = *ShownMessageBox();
+        seen.question = box.text().toStdString();
+        seen.questionOnWorkArea =
+            QApplication::primaryScreen()->availableGeometry().contains(box.frameGeometry());
+        kxshelltest::SaveWindowPicture(manager.m_hWnd, "delete-formula-question.png", &box);
+        for (QAbstractButton* button : box.buttons())
+            if (button->text().startsWith(QString::fromUtf8(u8"否")))
+                ClickButton(*button);
+    });
+    ClickAt(manager, kManagerDelete);
+    EXPECT_TRUE(question.Acted()) << "删除 asked nothing";
 }
 
 // 功能→公式管理, 新建: the parameter N typed into the first row's cells, the
@@ -532,11 +577,13 @@ TEST_F(NewUserJourney, AFormulaWrittenWithAParameterKeepsItInTheEditorTheFormAnd
     EXPECT_EQ(seen.modifiedRow, kTypedRow);
     EXPECT_EQ(seen.formFields, std::vector<std::string>{"5"});
     EXPECT_EQ(seen.keyword, "PARMA");
+    EXPECT_NE(seen.question.find(kParamDescription), std::string::npos) << seen.question;
+    EXPECT_TRUE(seen.questionOnWorkArea) << "the 删除公式 question lies off the work area";
     EXPECT_EQ(seen.foundDescription, description);
     EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 
-constexpr int kNewCondition = 1014, kConditionList = 1349;
+constexpr int kNewCondition = 1014, kConditionList = 1349, kAlarmAnalysis = 1747;
 // The condition editor's controls.
 constexpr int kAddStock = 1014, kStocks = 1335, kWatchBlock = 1521, kBlocks = 1405;
 
@@ -551,7 +598,8 @@ CWnd* ConditionEditor() { return kxshelltest::ActiveWindowTitled("预警条件�
 // 预警系统→新增条件: the condition tree holds the shipped conditions and
 // trading systems and 组合条件; a condition picked, 加入 opens the keyboard
 // wizard empty, a typed code joins the watched stocks and 确定 adds the
-// condition. 监控板块 on the empty 自选板块 says nothing.
+// condition. 监控板块 on the empty 自选板块 says nothing. 预警分析 opens on
+// the work area.
 TEST_F(NewUserJourney, TheAlarmConditionEditorOffersTheShippedConditionsAndAddsATypedStock)
 {
     const std::string code = HighlightFirstRow();
@@ -610,6 +658,14 @@ TEST_F(NewUserJourney, TheAlarmConditionEditorOffersTheShippedConditionsAndAddsA
     ClickAt(manager, kNewCondition);
     ASSERT_TRUE(block.Acted());
     EXPECT_TRUE(blockShown) << "监控板块 offered no block";
+
+    kxtest::ModalLoopDriver analysis([] { return kxshelltest::ActiveWindowTitled("预警分析") != nullptr; }, [] {
+        CWnd& dialog = *Active();
+        ExpectOnWorkArea(&dialog, "预警分析");
+        ClickAt(dialog, IDCANCEL);
+    });
+    ClickAt(manager, kAlarmAnalysis);
+    EXPECT_TRUE(analysis.Acted()) << "预警分析 did not open";
     EXPECT_TRUE(boxes.empty()) << boxes.front();
     ClickAt(manager, IDCANCEL);
 }
