@@ -12,11 +12,13 @@
 #include <BlockResources.h>
 #include <DayPackage.h>
 #include <DownloadData.h>
+#include <FinanceData.h>
 #include <LocalDataFiles.h>
 #include <KxGridTable.h>
 #include <ModalLoopDriver.h>
 #include <PublicData.h>
 #include <SysPath.h>
+#include <UpdateThread.h>
 #include <ViewCutPage.h>
 
 #include <kxplat/CommonDialog.h>
@@ -913,6 +915,100 @@ TEST_F(NewUserJourney, TheSystemTestTradesATypedShareAfterTheDataInstall)
     EXPECT_EQ(runText.substr(0, std::string("执行").size()), "执行");
     EXPECT_TRUE(drawnAsBefore) << "the button does not show 执行";
     EXPECT_EQ(ranges, (std::vector<std::string>{"S", "L"}));
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
+constexpr int kSelectionSettings = 1156, kChangeRange = 1654, kRangeList = 1038, kFieldOperand = 1258;
+
+CWnd* ActiveWith(int control)
+{
+    CWnd* active = Active();
+    return active && active->GetDlgItem(control) ? active : nullptr;
+}
+
+// 设置→改变范围 of the selection: the names 选择范围 ticks.
+std::vector<std::string> TickedRanges(CWnd& selection)
+{
+    std::vector<std::string> ticked;
+    kxtest::ModalLoopDriver settings([] { return ActiveWith(kChangeRange) != nullptr; }, [&ticked] {
+        CWnd& dialog = *ActiveWith(kChangeRange);
+        kxtest::ModalLoopDriver ranges([] { return ActiveWith(kRangeList) != nullptr; }, [&ticked] {
+            CWnd& chooser = *ActiveWith(kRangeList);
+            ExpectOnWorkArea(&chooser, "选择范围");
+            auto& list = *static_cast<CListCtrl*>(chooser.GetDlgItem(kRangeList));
+            for (int row = 0; row < list.GetItemCount(); ++row) {
+                LVITEM item{};
+                item.mask = LVIF_IMAGE;
+                item.iItem = row;
+                if (list.GetItem(&item) && item.iImage == 1)
+                    ticked.push_back(list.GetItemText(row, 0));
+            }
+            ClickAt(chooser, IDCANCEL);
+        });
+        ClickAt(dialog, kChangeRange);
+        EXPECT_TRUE(ranges.Acted()) << "改变范围 opened no 选择范围";
+        ClickAt(dialog, IDCANCEL);
+    });
+    ClickAt(selection, kSelectionSettings);
+    EXPECT_TRUE(settings.Acted()) << "设置 opened nothing";
+    return ticked;
+}
+
+// The development site offers the data update, as the fixture does by default.
+kxtest::FixtureOptions OfferingSite()
+{
+    kxtest::FixtureOptions options;
+    options.market.securities = 300;
+    options.clockMinute = 15 * 60 + 10;
+    options.offerDataUpdate = true;
+    return options;
+}
+
+// On the development site, with the day package installed: 系统→重新初始化
+// 数据, the offered update accepted, brings the finance table; 选股系统's
+// 选择范围 ticks both exchanges' A shares, and 总股本(万) 大于 0 selects shares.
+TEST(DevelopmentSiteJourney, TheAcceptedDataUpdateLetsTheShareCapitalSelectShares)
+{
+    std::vector<std::string> boxes;
+    KxCommonDialogHookScope answers([&boxes](KxCommonDialogRequest& request) {
+        boxes.push_back(request.text);
+        return IDOK;
+    });
+    kxshelltest::MarketProgram program(OfferingSite());
+    ASSERT_NE(program.StartPage(), nullptr) << "the program did not log in";
+    ASSERT_TRUE(InstallDayPackage(program.Market())) << "数据安装 installed no day bars";
+
+    const StockCode share{0x1101, {'6', '0', '0', '0', '0', '1'}};
+    kxtest::ModalLoopDriver offer([] { return dynamic_cast<CUpdateOfferDlg*>(Active()) != nullptr; },
+                                  [] { ClickAt(*Active(), IDOK); }, 60000);
+    ASSERT_TRUE(kxshelltest::ChooseFromMenuBar({"系统", "重新初始化数据"}));
+    ASSERT_TRUE(KxPumpMessagesUntil([&share] { return GetFinanceData(&share) != nullptr; }, 60000))
+        << "the update brought no finance table";
+    EXPECT_TRUE(offer.Acted());
+
+    std::vector<std::string> ranges;
+    bool closed = false;
+    kxtest::ModalLoopDriver selection([] { return SelectionDialog() != nullptr; }, [&] {
+        CWnd& dialog = *SelectionDialog();
+        ranges = TickedRanges(dialog);
+        TypeInto(dialog, kFieldOperand, "0");
+        const HWND window = dialog.m_hWnd;
+        ClickAt(dialog, IDOK);
+        closed = KxPumpMessagesUntil([window] { return !::IsWindow(window) || !::IsWindowVisible(window); }, 60000);
+        if (!closed)
+            ClickAt(dialog, IDCANCEL);
+    }, 90000);
+    ASSERT_TRUE(kxshelltest::ChooseFromMenuBar({"功能", "选股系统"}));
+    ASSERT_TRUE(selection.Acted()) << "选股系统 opened no selection";
+    // The list shows the names in the program's own code page.
+    const std::vector<std::string> both{kx::Utf8ToGbk(reinterpret_cast<const char*>(u8"上证Ａ股")),
+                                        kx::Utf8ToGbk(reinterpret_cast<const char*>(u8"深证Ａ股"))};
+    EXPECT_EQ(ranges, both);
+    ASSERT_TRUE(closed) << "总股本(万) 大于 0 selected nothing: " << (boxes.empty() ? "" : boxes.front());
+    CKxGridTable* grid = nullptr;
+    EXPECT_TRUE(KxPumpMessagesUntil(
+        [&grid] { return (grid = StartTable()) && grid->GetRowCount() > grid->GetFixedRowCount(); }, 20000))
+        << "the result page lists nothing";
     EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 
