@@ -13,6 +13,7 @@
 #include <FinanceData.h>
 #include <FixtureSite.h>
 #include <GuiTestSupport.h>
+#include <MainCommands.h>
 #include <ModalLoopDriver.h>
 #include <QuoteServer.h>
 #include <QuoteSiteFixture.h>
@@ -64,6 +65,7 @@ protected:
         ASSERT_TRUE(kxtest::WriteSingleQuoteServerSettings(server.port()));
         ProgramSiteRecord() = SiteCommonRecord{};
         ResetClientStartupForTests();
+        UpdateCheckRunCounter() = 0;  // a new run checks for an update again
     }
     void TearDown() override
     {

@@ -15,6 +15,7 @@
 #include <FinanceData.h>
 #include <LocalDataFiles.h>
 #include <KxGridTable.h>
+#include <MainCommands.h>
 #include <ModalLoopDriver.h>
 #include <PublicData.h>
 #include <SysPath.h>
@@ -974,6 +975,9 @@ TEST(DevelopmentSiteJourney, TheAcceptedDataUpdateLetsTheShareCapitalSelectShare
         boxes.push_back(request.text);
         return IDOK;
     });
+    // The program checks for an update once a run; this run is a new one
+    // even when an earlier journey of the process checked.
+    UpdateCheckRunCounter() = 0;
     kxshelltest::MarketProgram program(OfferingSite());
     ASSERT_NE(program.StartPage(), nullptr) << "the program did not log in";
     ASSERT_TRUE(InstallDayPackage(program.Market())) << "数据安装 installed no day bars";
