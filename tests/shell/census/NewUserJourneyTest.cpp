@@ -759,6 +759,19 @@ std::vector<COLORREF> PictureOf(CWnd& dialog, int id)
     return canvas ? canvas->Pixels() : std::vector<COLORREF>();
 }
 
+// Every row of the result page, once both of its fills ran, shows its code
+// and name.
+void ExpectEveryRowNamed(CKxGridTable& grid)
+{
+    KxPumpMessagesFor(500);
+    std::vector<int> blank;
+    for (int row = grid.GetFixedRowCount(); row < grid.GetRowCount(); ++row)
+        if (grid.GetItemText(row, 0).empty() || grid.GetItemText(row, 1).empty())
+            blank.push_back(row);
+    EXPECT_TRUE(blank.empty()) << blank.size() << " of " << grid.GetRowCount() - grid.GetFixedRowCount()
+                               << " rows without code or name, the first " << blank.front();
+}
+
 // The selection's run button once the run ended: enabled and reading
 // 执行选股 again.
 bool RunButtonBack(CWnd& dialog)
@@ -826,13 +839,7 @@ TEST_F(NewUserJourney, ASelectionAfterTheDataInstallEndsAndShowsEveryRowOfItsRes
         },
         20000))
         << "the result page lists nothing";
-    KxPumpMessagesFor(500);
-    std::vector<int> blank;
-    for (int row = grid->GetFixedRowCount(); row < grid->GetRowCount(); ++row)
-        if (grid->GetItemText(row, 0).empty() || grid->GetItemText(row, 1).empty())
-            blank.push_back(row);
-    EXPECT_TRUE(blank.empty()) << blank.size() << " of " << grid->GetRowCount() - grid->GetFixedRowCount()
-                               << " rows without code or name, the first " << blank.front();
+    ExpectEveryRowNamed(*grid);
     kxshelltest::SaveWindowPicture(program.Program().Main()->m_hWnd, "selection-result-page.png");
     EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
@@ -919,6 +926,7 @@ TEST_F(NewUserJourney, TheSystemTestTradesATypedShareAfterTheDataInstall)
     EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 
+constexpr int kShareCapitalField = 11151;  // 总股本(万)
 constexpr int kSelectionSettings = 1156, kChangeRange = 1654, kRangeList = 1038, kFieldOperand = 1258;
 
 CWnd* ActiveWith(int control)
@@ -1010,9 +1018,24 @@ TEST(DevelopmentSiteJourney, TheAcceptedDataUpdateLetsTheShareCapitalSelectShare
     EXPECT_EQ(ranges, both);
     ASSERT_TRUE(closed) << "总股本(万) 大于 0 selected nothing: " << (boxes.empty() ? "" : boxes.front());
     CKxGridTable* grid = nullptr;
-    EXPECT_TRUE(KxPumpMessagesUntil(
+    ASSERT_TRUE(KxPumpMessagesUntil(
         [&grid] { return (grid = StartTable()) && grid->GetRowCount() > grid->GetFixedRowCount(); }, 20000))
         << "the result page lists nothing";
+    // Every share has a capital: more rows than the page's first fill.
+    EXPECT_GT(grid->GetRowCount() - grid->GetFixedRowCount(), 30);
+    ExpectEveryRowNamed(*grid);
+    // The page shows the capital the selection compared.
+    int capitalColumn = -1;
+    for (int col = 0; col < grid->GetColumnCount() && capitalColumn < 0; ++col)
+        if (const ReportColumn* column = grid->GetColumnInfo(col); column && column->m_nFieldId == kShareCapitalField)
+            capitalColumn = col;
+    ASSERT_GE(capitalColumn, 0) << "the result page has no 总股本(万) column";
+    std::vector<int> blank;
+    for (int row = grid->GetFixedRowCount(); row < grid->GetRowCount(); ++row)
+        if (grid->GetItemText(row, capitalColumn).empty())
+            blank.push_back(row);
+    EXPECT_TRUE(blank.empty()) << blank.size() << " rows show no capital, the first " << blank.front();
+    kxshelltest::SaveWindowPicture(program.Program().Main()->m_hWnd, "share-capital-result-page.png");
     EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 
