@@ -101,6 +101,10 @@ public:
             *result = TRUE;
             return true;
         case CB_GETDROPPEDSTATE: *result = Combo()->dropped; return true;
+        // Typed characters reach the control as messages when its window
+        // holds the keyboard: its field types them (straight in, not as keys,
+        // which the field would hand to the window again).
+        case WM_CHAR: TypeCharacter(wParam); *result = 0; return true;
         case WM_SETFOCUS: Command(CBN_SETFOCUS); return false;
         case WM_KILLFOCUS: Command(CBN_KILLFOCUS); return false;
         case CB_SETDROPPEDWIDTH:
@@ -123,10 +127,24 @@ public:
         Command(dropped ? CBN_DROPDOWN : CBN_CLOSEUP);
     }
 
+    void TypeCharacter(WPARAM code)
+    {
+        QLineEdit* edit = view() ? Combo()->lineEdit() : nullptr;
+        const std::optional<TypedKey> typed = TypedByte(code, leadByte_);
+        if (!edit || !typed)
+            return;
+        if (typed->key == Qt::Key_Backspace)
+            edit->backspace();
+        else
+            edit->insert(typed->text);
+    }
+
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         QLineEdit* edit = view() ? Combo()->lineEdit() : nullptr;
         if (edit && input_.Forward(watched, event, nullptr, edit))
+            return true;
+        if (edit && watched == edit && !FocusOnPress(*event))
             return true;
         return ControlPeer::eventFilter(watched, event);
     }
@@ -180,6 +198,7 @@ private:
     QStandardItemModel* model_;
     StringItems items_;
     int listHeight_ = 0;
+    char leadByte_ = 0;  // of a typed double-byte character
 };
 
 void ComboWidget::showPopup()

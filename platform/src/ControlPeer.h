@@ -64,6 +64,10 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A button press on the text gives the control's window the focus, as
+    // the system's edits take it on a press; false when the change of focus
+    // destroyed the control (the peer is gone then too).
+    bool FocusOnPress(const QEvent& event) const;
 
 private:
     void Layout();
@@ -106,6 +110,15 @@ QIcon ImageListIcon(HIMAGELIST images, int index);
 // GBK text at the widget boundary.
 QString FromGbk(const std::string& gbk);
 std::string ToGbk(const QString& text);
+
+// What one byte of a WM_CHAR types into an edit's widget: text, or the key
+// (Backspace, Return) without text; nothing for a byte that types nothing,
+// or a lead byte, which waits in leadByte for its trail byte.
+struct TypedKey {
+    int key;
+    QString text;
+};
+std::optional<TypedKey> TypedByte(WPARAM code, char& leadByte);
 // Copies text to a caller's buffer of size bytes (NUL-terminated, cut on a
 // character boundary); returns the bytes copied.
 int CopyText(const std::string& text, char* buffer, size_t size);

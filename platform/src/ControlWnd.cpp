@@ -225,6 +225,21 @@ bool ControlPeer::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
+bool ControlPeer::FocusOnPress(const QEvent& event) const
+{
+    const HWND self = hwnd;
+    if (event.type() != QEvent::MouseButtonPress || ::GetFocus() == self)
+        return true;
+    ::SetFocus(self);
+    if (!::IsWindow(self))
+        return false;
+    // The widget keeps the keyboard the press gave it, so the desktop's keys
+    // and typed text still reach it whole.
+    if (view_ && (view_->focusPolicy() & Qt::ClickFocus))
+        view_->setFocus(Qt::MouseFocusReason);
+    return true;
+}
+
 bool ControlPeer::Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
     switch (message) {
@@ -268,6 +283,24 @@ QIcon ImageListIcon(HIMAGELIST images, int index)
     QIcon result(QPixmap::fromImage(kxdraw::IconImage(icon)));
     DestroyIcon(icon);
     return result;
+}
+
+std::optional<TypedKey> TypedByte(WPARAM code, char& leadByte)
+{
+    if (code > 0xFF)
+        return std::nullopt;
+    const char byte = char(code);
+    if (leadByte)
+        return TypedKey{Qt::Key_unknown, FromGbk(std::string{std::exchange(leadByte, 0), byte})};
+    if (uint8_t(byte) >= 0x81 && uint8_t(byte) != 0xFF) {
+        leadByte = byte;
+        return std::nullopt;
+    }
+    if (code == VK_BACK || code == VK_RETURN)
+        return TypedKey{code == VK_BACK ? Qt::Key_Backspace : Qt::Key_Return, QString()};
+    if (uint8_t(byte) >= 0x20 && byte != 0x7F)
+        return TypedKey{Qt::Key_unknown, QString(QChar(byte))};
+    return std::nullopt;
 }
 
 QString FromGbk(const std::string& gbk) { return QString::fromStdString(kx::GbkToUtf8(gbk)); }

@@ -71,6 +71,7 @@ public:
             edit->document()->setDocumentMargin(1);
             QObject::connect(edit, &QPlainTextEdit::textChanged, edit, [this] { Changed(); });
             SetView(edit);
+            edit->viewport()->installEventFilter(this);  // its clicks land there
         } else {
             auto* edit = new QLineEdit;
             edit->setReadOnly(style & ES_READONLY);
@@ -136,30 +137,16 @@ private:
     // One GBK byte of a typed character: a lead byte waits for its trail byte.
     void TypeCharacter(WPARAM code)
     {
-        if (code > 0xFF || !view())
+        std::optional<TypedKey> typed = TypedByte(code, leadByte_);
+        if (!typed || !view())
             return;
-        const char byte = char(code);
-        QString text;
-        if (leadByte_) {
-            text = FromGbk(std::string{std::exchange(leadByte_, 0), byte});
-        } else if (uint8_t(byte) >= 0x81 && uint8_t(byte) != 0xFF) {
-            leadByte_ = byte;
+        if (typed->key == Qt::Key_Return && !(Multi() && (style & ES_WANTRETURN)))
             return;
-        } else if (code == VK_BACK) {
-            SendKey(Qt::Key_Backspace);
-            return;
-        } else if (code == VK_RETURN && Multi() && (style & ES_WANTRETURN)) {
-            SendKey(Qt::Key_Return);
-            return;
-        } else if (uint8_t(byte) >= 0x20 && byte != 0x7F) {
-            text = QString(QChar(byte));
-        }
         if (style & ES_UPPERCASE)
-            text = text.toUpper();
+            typed->text = typed->text.toUpper();
         else if (style & ES_LOWERCASE)
-            text = text.toLower();
-        if (!text.isEmpty())
-            SendKey(Qt::Key_unknown, text);
+            typed->text = typed->text.toLower();
+        SendKey(typed->key, typed->text);
     }
 
     bool MoveCaret(UINT key) const
@@ -271,6 +258,9 @@ private:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        const bool area = watched == view() || (Multi() && watched == Multi()->viewport());
+        if (area && !FocusOnPress(*event))
+            return true;
         if (watched == view() && event->type() == QEvent::FocusIn)
             Command(EN_SETFOCUS);
         if (watched == view() && event->type() == QEvent::FocusOut)

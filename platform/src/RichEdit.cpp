@@ -2,6 +2,8 @@
 // are anchors.
 #include "kxplat/RichEdit.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -196,6 +198,9 @@ public:
             return true;
         }
         switch (message) {
+        // Typed characters reach the control as messages when its window,
+        // not its widget, holds the keyboard: their default handling types.
+        case WM_CHAR: TypeCharacter(wParam); *result = 0; return true;
         case EM_EXSETSEL: {
             const auto* range = reinterpret_cast<const CHARRANGE*>(lParam);
             Select(range->cpMin, range->cpMax);
@@ -487,6 +492,15 @@ private:
         return std::nullopt;
     }
 
+    void TypeCharacter(WPARAM code)
+    {
+        const std::optional<TypedKey> typed = TypedByte(code, leadByte_);
+        if (!typed || !view() || (typed->key == Qt::Key_Return && !(style & ES_MULTILINE)))
+            return;
+        QKeyEvent event(QEvent::KeyPress, typed->key, Qt::NoModifier, typed->text);
+        QCoreApplication::sendEvent(view(), &event);
+    }
+
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         static const struct { QEvent::Type type; Qt::MouseButton button; UINT message; } kMouse[] = {
@@ -507,6 +521,9 @@ private:
         // Moves reach the window above already; the buttons go there first too.
         if (view() && (mask_ & ENM_MOUSEEVENTS) && event->type() != QEvent::MouseMove &&
             input_.Forward(watched, event, Edit()->viewport(), nullptr))
+            return true;
+        // Past the window's own handling of the press: its default handling.
+        if (onViewport && !FocusOnPress(*event))
             return true;
         return ControlPeer::eventFilter(watched, event);
     }
@@ -541,6 +558,7 @@ private:
     UINT ColorMessage() const override { return 0; }
 
     DWORD mask_ = ENM_NONE;
+    char leadByte_ = 0;  // of a typed double-byte character
     bool quiet_ = false;
     bool autoScrollX_;
     ControlInputForwarder input_{hwnd};

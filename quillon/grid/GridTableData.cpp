@@ -352,8 +352,11 @@ void CKxGridTable::FillCell(int row, int col, const void* data, int, int positio
         double value = 0.0;
         if (m_localSort.nField == field && position >= 0)
             value = m_localSort.GetSortKeyValue(position, stock);
-        else if (const FinanceBlock* block = GetFinanceData(&stock->code))
-            value = GetFinanceField(block, field);
+        // A key of another row (the keys of a fill before the sort) gives 0:
+        // the security's own table holds the value.
+        if (value == 0.0)
+            if (const FinanceBlock* block = GetFinanceData(&stock->code))
+                value = GetFinanceField(block, field);
         if (value == kMissingFinanceValue)
             value = 0.0;
         if (value != 0.0) {

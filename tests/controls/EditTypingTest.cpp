@@ -99,6 +99,37 @@ TEST(EditTyping, CaretKeys)
     EXPECT_EQ(EditText(edit), "axb");
 }
 
+// A click on an edit gives it the focus, as on the desktop: text the
+// keyboard then types lands in the clicked edit, not in the one before.
+TEST(EditTyping, AClickGivesTheEditTheKeyboard)
+{
+    const struct {
+        const char* className;
+        DWORD style;
+    } cases[] = {{"Edit", ES_AUTOHSCROLL},
+                 {"Edit", ES_MULTILINE | ES_AUTOVSCROLL},
+                 {"RichEdit20A", ES_MULTILINE},
+                 {"ComboBox", CBS_DROPDOWN | CBS_AUTOHSCROLL}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.className << " " << c.style);
+        ControlParent parent;
+        ASSERT_TRUE(parent.Make());
+        parent.ShowWindow(SW_SHOW);
+        CEdit first;
+        CControlWnd clicked;
+        ASSERT_TRUE(first.Create(WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, CRect(10, 10, 200, 32), &parent, 31));
+        ASSERT_TRUE(clicked.CreateControl(c.className, "", WS_CHILD | WS_VISIBLE | c.style, CRect(10, 50, 200, 90),
+                                          &parent, 32, 0));
+        first.SetFocus();
+        kxtest::Click(clicked.m_hWnd, CPoint(8, 6));  // in the text, at its left end
+        EXPECT_EQ(CWnd::GetFocus(), &clicked);
+        kxtest::CommitTextToKeyboard("C:\\data\\a.qix");
+        KxPumpPendingMessages();
+        EXPECT_EQ(EditText(clicked), "C:\\data\\a.qix");
+        EXPECT_EQ(EditText(first), "");
+    }
+}
+
 }  // namespace
 
 namespace {

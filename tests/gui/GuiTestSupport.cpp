@@ -301,6 +301,15 @@ void CommitText(HWND hwnd, const char* utf8)
     QCoreApplication::sendEvent(widget, &event);
 }
 
+void CommitTextToKeyboard(const char* utf8)
+{
+    QWidget* widget = QApplication::focusWidget() ? QApplication::focusWidget() : KxWidgetOf(::GetActiveWindow());
+    ASSERT_NE(widget, nullptr) << "nothing takes the keyboard";
+    QInputMethodEvent event;
+    event.setCommitString(QString::fromUtf8(utf8));
+    QCoreApplication::sendEvent(widget, &event);
+}
+
 void DropFiles(HWND hwnd, CPoint point, const std::vector<std::string>& paths)
 {
     const MouseSpot spot = SpotOf(hwnd, point);

@@ -98,6 +98,9 @@ void KeyUp(HWND hwnd, UINT vk);
 void PressKey(HWND hwnd, UINT vk, const char* text = nullptr);
 // Text committed by an input method (UTF-8), as Chinese input arrives.
 void CommitText(HWND hwnd, const char* utf8);
+// The text as the desktop's keyboard types it: to the widget that holds the
+// keyboard (the active window's when none does).
+void CommitTextToKeyboard(const char* utf8);
 // Files dropped at the point (UTF-8 paths).
 void DropFiles(HWND hwnd, CPoint point, const std::vector<std::string>& paths);
 

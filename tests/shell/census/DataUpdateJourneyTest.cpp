@@ -2,6 +2,7 @@
 // as a user fetches them: the program's own start-up logs in to the quote
 // fixture; the user asks for the initial data again, whose version file
 // offers the capital changes and the finance table, and accepts the offer.
+#include "JourneyInput.h"
 #include "ShellTestSupport.h"
 
 #include <KxChildFrame.h>
@@ -11,6 +12,8 @@
 #include <ExRights.h>
 #include <FinanceData.h>
 #include <FixtureSite.h>
+#include <GuiTestSupport.h>
+#include <MainCommands.h>
 #include <ModalLoopDriver.h>
 #include <QuoteServer.h>
 #include <QuoteSiteFixture.h>
@@ -24,7 +27,6 @@
 
 namespace {
 
-constexpr UINT kReinitialiseDataCommand = 30104;
 constexpr int kUpdateOfferDeadlineMs = 60000;
 
 kxtest::FixtureOptions OfferingFixture()
@@ -63,6 +65,7 @@ protected:
         ASSERT_TRUE(kxtest::WriteSingleQuoteServerSettings(server.port()));
         ProgramSiteRecord() = SiteCommonRecord{};
         ResetClientStartupForTests();
+        UpdateCheckRunCounter() = 0;  // a new run checks for an update again
     }
     void TearDown() override
     {
@@ -80,7 +83,12 @@ TEST_F(DataUpdateJourney, ReinitialisingTheDataInstallsTheOfferedCapitalChangesA
     const kxtest::SyntheticSecurity* security = ShareWithRecentExRights(site.market());
     ASSERT_NE(security, nullptr);
     kxtest::ModalLoopDriver acceptOffer([] { return ShownUpdateOffer() != nullptr; },
-                                        [] { ShownUpdateOffer()->SendMessage(WM_COMMAND, IDOK); },
+                                        [] {
+                                            CWnd& ok = *ShownUpdateOffer()->GetDlgItem(IDOK);
+                                            CRect rect;
+                                            ok.GetClientRect(&rect);
+                                            kxtest::Click(ok.m_hWnd, rect.CenterPoint());
+                                        },
                                         kUpdateOfferDeadlineMs);
     kxshelltest::ProgramUnderTest program;
     ASSERT_NE(program.Main(), nullptr);
@@ -90,9 +98,8 @@ TEST_F(DataUpdateJourney, ReinitialisingTheDataInstallsTheOfferedCapitalChangesA
 
     // "重新初始化数据" fetches the version file; the update is offered and,
     // once accepted, the capital changes and the finance table follow.
-    CKxChildFrame* startPage = ActiveKxFrame(nullptr);
-    ASSERT_NE(startPage, nullptr);
-    startPage->SendMessage(WM_COMMAND, kReinitialiseDataCommand);
+    ASSERT_NE(ActiveKxFrame(nullptr), nullptr);
+    ASSERT_TRUE(kxshelltest::ChooseFromMenuBar({"系统", "重新初始化数据"}));
     ASSERT_TRUE(KxPumpMessagesUntil(
         [&] { return GetExRightList(&security->code) != nullptr && GetFinanceData(&security->code) != nullptr; },
         kUpdateOfferDeadlineMs))
