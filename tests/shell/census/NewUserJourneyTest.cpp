@@ -2,6 +2,7 @@
 // program's own start-up against the synthetic market with a fresh
 // installation's formula set: the menus, keys, clicks and typed text of a
 // user, on the windows the program and the formula library open.
+#include "FormulaJourney.h"
 #include "FrameTestSupport.h"
 #include "JourneyInput.h"
 #include "MarketProgram.h"
@@ -49,20 +50,7 @@
 
 namespace newuserjourney {
 
-// The four trees of a fresh installation, as the build wrote them.
-bool InstallFreshFormulaSet()
-{
-    const std::string settings = GetSysPath(SysPathSetting);
-    if (!kx::CreateFolderChain(settings))
-        return false;
-    for (const char* tree : {"技术指标", "条件选股", "交易系统", "五彩Ｋ线"})
-        if (!kx::CopyFilePath(kx::GetProgramFolder() + "defaults\\Setting\\" + tree + ".exp", settings + tree + ".exp",
-                              false))
-            return false;
-    return true;
-}
-
-CWnd* Active() { return CWnd::FromHandle(::GetActiveWindow()); }
+using namespace formulajourney;
 
 std::string TextOf(CWnd& window)
 {
@@ -84,32 +72,6 @@ void ExpectOnWorkArea(CWnd* window, const char* what)
         << what << " lies at " << rect.left << "," << rect.top << " " << rect.Width() << "x" << rect.Height();
 }
 
-// A click at the middle of the control, delivered where the mouse is:
-// whichever window lies on top there gets it.
-void ClickAt(CWnd& dialog, int id, int pumpMs = 50)
-{
-    CWnd* control = dialog.GetDlgItem(id);
-    ASSERT_NE(control, nullptr) << "no control " << id;
-    CRect rect;
-    control->GetWindowRect(&rect);
-    dialog.ScreenToClient(&rect);
-    kxtest::Click(dialog.m_hWnd, rect.CenterPoint());
-    if (pumpMs > 0)
-        KxPumpMessagesFor(pumpMs);
-}
-
-// The first tree among the window's descendants.
-CTreeCtrl* TreeIn(CWnd* window)
-{
-    for (CWnd* child = window ? window->GetWindow(GW_CHILD) : nullptr; child; child = child->GetNextWindow()) {
-        if (auto* tree = dynamic_cast<CTreeCtrl*>(child); tree && child->IsWindowVisible())
-            return tree;
-        if (CTreeCtrl* inner = TreeIn(child))
-            return inner;
-    }
-    return nullptr;
-}
-
 std::vector<std::string> ItemTexts(CTreeCtrl& tree, HTREEITEM first)
 {
     std::vector<std::string> texts;
@@ -124,19 +86,6 @@ HTREEITEM ItemStarting(CTreeCtrl& tree, HTREEITEM first, const std::string& text
         if (tree.GetItemText(item).rfind(text, 0) == 0)
             return item;
     return HTREEITEM();
-}
-
-// A click on the item, as the mouse picks it: the press runs the tree's
-// drag loop, which the release, already queued, ends.
-void ClickItem(CTreeCtrl& tree, HTREEITEM item)
-{
-    tree.EnsureVisible(item);
-    CRect rect;
-    ASSERT_TRUE(tree.GetItemRect(item, &rect, TRUE));
-    const LPARAM at = MAKELPARAM(rect.CenterPoint().x, rect.CenterPoint().y);
-    tree.PostMessage(WM_LBUTTONUP, 0, at);
-    tree.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
-    KxPumpMessagesFor(50);
 }
 
 // The group picked and opened with the right arrow; its children's texts.
@@ -673,63 +622,6 @@ TEST_F(NewUserJourney, TheAlarmConditionEditorOffersTheShippedConditionsAndAddsA
     ClickAt(manager, IDCANCEL);
 }
 
-// The visible child of the window (a sheet's page) holding the control.
-CWnd* PageHolding(CWnd* window, int control)
-{
-    for (CWnd* child = window ? window->GetWindow(GW_CHILD) : nullptr; child; child = child->GetNextWindow())
-        if (child->IsWindowVisible() && child->GetDlgItem(control))
-            return child;
-    return nullptr;
-}
-
-// The sheet in front whose page holds the control.
-CWnd* SheetWithPage(int control)
-{
-    CWnd* active = Active();
-    return PageHolding(active, control) ? active : nullptr;
-}
-
-// The synthetic market's A shares, as the package holds them.
-std::vector<StockCode> Shares(const kxtest::SyntheticMarket& market)
-{
-    std::vector<StockCode> shares;
-    for (const kxtest::SyntheticSecurity& security : market.Securities())
-        if (security.code.marketType == 0x1101 || security.code.marketType == 0x1201)
-            shares.push_back(security.code);
-    return shares;
-}
-
-bool HasDayBars(const StockCode& code)
-{
-    const DataBuffer* bars = RequestHistoryData(code);
-    return bars && !bars->IsEmpty();
-}
-
-// 系统→数据维护→数据安装 with the market's day package, its path typed into
-// 数据文件; true once the first and the last share have their day bars.
-bool InstallDayPackage(const kxtest::SyntheticMarket& market)
-{
-    const std::string folder = kx::GetProgramFolder() + "fixture";
-    const std::string package = folder + "\\" + kxtest::DayPackageName(market);
-    const std::vector<StockCode> shares = Shares(market);
-    if (shares.empty() || !kx::CreateFolderChain(folder) || !kxtest::WriteDayPackage(market.Options(), package))
-        return false;
-    const auto installed = [&shares] { return HasDayBars(shares.front()) && HasDayBars(shares.back()); };
-    kxtest::ModalLoopDriver install([] { return SheetWithPage(IDC_SETUP_START) != nullptr; }, [&] {
-        CWnd& sheet = *SheetWithPage(IDC_SETUP_START);
-        ExpectOnWorkArea(&sheet, "数据管理");
-        CWnd& page = *PageHolding(&sheet, IDC_SETUP_START);
-        // The path typed as the keyboard delivers it: to the window in front,
-        // which hands it to the edit the click gave the keyboard.
-        ClickAt(page, IDC_SETUP_PATH);
-        kxtest::CommitText(sheet.m_hWnd, kx::ToNativePath(package).c_str());
-        ClickAt(page, IDC_SETUP_START);
-        KxPumpMessagesUntil(installed, 60000);
-        ClickAt(sheet, IDOK);
-    }, 90000);
-    return kxshelltest::ChooseFromMenuBar({"系统", "数据维护"}) && install.Acted() && installed();
-}
-
 constexpr int kSelectionStatus = 7117, kSelectionQuotes = 1813;
 
 CWnd* SelectionDialog()
@@ -788,7 +680,8 @@ bool RunButtonBack(CWnd& dialog)
 // the dialog and shows its result page, every row with its code and name.
 TEST_F(NewUserJourney, ASelectionAfterTheDataInstallEndsAndShowsEveryRowOfItsResult)
 {
-    ASSERT_TRUE(InstallDayPackage(program.Market())) << "数据安装 installed no day bars";
+    ASSERT_TRUE(InstallDayPackage(program.Market(), [](CWnd& sheet) { ExpectOnWorkArea(&sheet, "数据管理"); }))
+        << "数据安装 installed no day bars";
     std::string abortText, endedStatus;
     std::vector<std::string> asked;
     bool abortedAsBefore = false, endedAsBefore = false;

@@ -2,6 +2,7 @@
 // after the program's own start-up on the synthetic market: the formula
 // choosers offer a chosen formula's parameters to change, and 指标选股 runs
 // over the markets its range text names.
+#include "FormulaJourney.h"
 #include "FrameTestSupport.h"
 #include "JourneyInput.h"
 #include "MarketProgram.h"
@@ -32,20 +33,7 @@
 
 namespace selectiondialogsjourney {
 
-// The four trees of a fresh installation, as the build wrote them.
-bool InstallFreshFormulaSet()
-{
-    const std::string settings = GetSysPath(SysPathSetting);
-    if (!kx::CreateFolderChain(settings))
-        return false;
-    for (const char* tree : {"技术指标", "条件选股", "交易系统", "五彩Ｋ线"})
-        if (!kx::CopyFilePath(kx::GetProgramFolder() + "defaults\\Setting\\" + tree + ".exp", settings + tree + ".exp",
-                              false))
-            return false;
-    return true;
-}
-
-CWnd* Active() { return CWnd::FromHandle(::GetActiveWindow()); }
+using namespace formulajourney;
 
 CWnd* ActiveTitled(const std::string& caption)
 {
@@ -54,29 +42,6 @@ CWnd* ActiveTitled(const std::string& caption)
     if (active)
         active->GetWindowText(text);
     return active && text.rfind(caption, 0) == 0 ? active : nullptr;
-}
-
-// A click at the middle of the control, delivered where the mouse is.
-void ClickAt(CWnd& dialog, int id)
-{
-    CWnd* control = dialog.GetDlgItem(id);
-    ASSERT_NE(control, nullptr) << "no control " << id;
-    CRect rect;
-    control->GetWindowRect(&rect);
-    dialog.ScreenToClient(&rect);
-    kxtest::Click(dialog.m_hWnd, rect.CenterPoint());
-    KxPumpMessagesFor(50);
-}
-
-CTreeCtrl* TreeIn(CWnd* window)
-{
-    for (CWnd* child = window ? window->GetWindow(GW_CHILD) : nullptr; child; child = child->GetNextWindow()) {
-        if (auto* tree = dynamic_cast<CTreeCtrl*>(child); tree && child->IsWindowVisible())
-            return tree;
-        if (CTreeCtrl* inner = TreeIn(child))
-            return inner;
-    }
-    return nullptr;
 }
 
 // The item whose text starts with the name, anywhere under the first item.
@@ -89,19 +54,6 @@ HTREEITEM FindItem(CTreeCtrl& tree, HTREEITEM first, const std::string& name)
             return inner;
     }
     return HTREEITEM();
-}
-
-// A click on the item, as the mouse picks it: the press runs the tree's
-// drag loop, which the release, already queued, ends.
-void ClickItem(CTreeCtrl& tree, HTREEITEM item)
-{
-    tree.EnsureVisible(item);
-    CRect rect;
-    ASSERT_TRUE(tree.GetItemRect(item, &rect, TRUE));
-    const LPARAM at = MAKELPARAM(rect.CenterPoint().x, rect.CenterPoint().y);
-    tree.PostMessage(WM_LBUTTONUP, 0, at);
-    tree.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
-    KxPumpMessagesFor(50);
 }
 
 void PickFormula(CWnd& dialog, const std::string& name)
@@ -138,55 +90,6 @@ std::vector<std::string> ReachableFields(CWnd& dialog)
     if (CWnd* form = dialog.GetDlgItem(1001); form && form->IsWindowVisible())
         CollectReachableEdits(form, texts);
     return texts;
-}
-
-// The visible child of the window (a sheet's page) holding the control.
-CWnd* PageHolding(CWnd* window, int control)
-{
-    for (CWnd* child = window ? window->GetWindow(GW_CHILD) : nullptr; child; child = child->GetNextWindow())
-        if (child->IsWindowVisible() && child->GetDlgItem(control))
-            return child;
-    return nullptr;
-}
-
-CWnd* InstallSheet()
-{
-    CWnd* active = Active();
-    return PageHolding(active, IDC_SETUP_START) ? active : nullptr;
-}
-
-bool HasDayBars(const StockCode& code)
-{
-    const DataBuffer* bars = RequestHistoryData(code);
-    return bars && !bars->IsEmpty();
-}
-
-// 系统→数据维护→数据安装 with the market's day package, its path typed into
-// 数据文件; true once the first and the last share have their day bars.
-bool InstallDayPackage(const kxtest::SyntheticMarket& market)
-{
-    const std::string folder = kx::GetProgramFolder() + "fixture";
-    const std::string package = folder + "\\" + kxtest::DayPackageName(market);
-    std::vector<StockCode> shares;
-    for (const kxtest::SyntheticSecurity& security : market.Securities())
-        if (security.code.marketType == 0x1101 || security.code.marketType == 0x1201)
-            shares.push_back(security.code);
-    if (shares.empty() || !kx::CreateFolderChain(folder) || !kxtest::WriteDayPackage(market.Options(), package))
-        return false;
-    const auto installed = [&shares] { return HasDayBars(shares.front()) && HasDayBars(shares.back()); };
-    kxtest::ModalLoopDriver install([] { return InstallSheet() != nullptr; }, [&] {
-        CWnd& sheet = *InstallSheet();
-        CWnd& page = *PageHolding(&sheet, IDC_SETUP_START);
-        ClickAt(page, IDC_SETUP_PATH);
-        // The click gives the edit the keyboard on the desktop; the test
-        // platform's click does not yet.
-        page.GetDlgItem(IDC_SETUP_PATH)->SetFocus();
-        kxtest::CommitText(sheet.m_hWnd, kx::ToNativePath(package).c_str());
-        ClickAt(page, IDC_SETUP_START);
-        KxPumpMessagesUntil(installed, 60000);
-        ClickAt(sheet, IDOK);
-    }, 90000);
-    return kxshelltest::ChooseFromMenuBar({"系统", "数据维护"}) && install.Acted() && installed();
 }
 
 std::set<std::string> BlockCodes(const std::string& block)

@@ -1,0 +1,42 @@
+// What the formula, selection and alarm journeys share: a fresh formula set,
+// clicks on dialog controls and tree items, and the day package installed
+// through 系统→数据维护 as a user installs it.
+#pragma once
+
+#include <SyntheticMarket.h>
+
+#include <kxplat/TreeCtrl.h>
+#include <kxplat/Window.h>
+
+#include <functional>
+
+namespace formulajourney {
+
+// The four trees of a fresh installation, as the build wrote them.
+bool InstallFreshFormulaSet();
+
+CWnd* Active();
+
+// A click at the middle of the control, delivered where the mouse is:
+// whichever window lies on top there gets it.
+void ClickAt(CWnd& dialog, int id, int pumpMs = 50);
+
+// The first visible tree among the window's descendants.
+CTreeCtrl* TreeIn(CWnd* window);
+
+// A click on the item, as the mouse picks it: the press runs the tree's
+// drag loop, which the release, already queued, ends.
+void ClickItem(CTreeCtrl& tree, HTREEITEM item);
+
+// The visible child of the window (a sheet's page) holding the control.
+CWnd* PageHolding(CWnd* window, int control);
+
+// The sheet in front whose page holds the control.
+CWnd* SheetWithPage(int control);
+
+// 系统→数据维护→数据安装 with the market's day package, its path typed into
+// 数据文件; true once the first and the last share have their day bars.
+// Whoever asks may look at the sheet first.
+bool InstallDayPackage(const kxtest::SyntheticMarket& market, const std::function<void(CWnd&)>& seeSheet = {});
+
+}  // namespace formulajourney
