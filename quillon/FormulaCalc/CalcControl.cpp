@@ -68,8 +68,10 @@ LRESULT OnCalcCompileData(WPARAM code, LPARAM argument, const CalcControlInput& 
     case kStartAlarms:
         return StartAlarms(reinterpret_cast<const std::vector<AlarmRunEntry*>*>(argument), input);
     case kStopAlarms:
-        if (argument == 0)
-            RequestAlarmStop();
+        // With an argument the manager is about to change its run list and
+        // sends 25 with the new one afterwards: either way the monitor must
+        // be off the list first.
+        RequestAlarmStop();
         return 0;
     case kSystemTest:
         GetCalcContext().maps = SharedMapsOf(input.sharedObjects);

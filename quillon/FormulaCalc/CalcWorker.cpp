@@ -247,7 +247,16 @@ int StartAlarmMonitor()
 }
 
 void RequestCalcStop() { AskStop(GetCalcContext().worker); }
-void RequestAlarmStop() { AskStop(GetCalcContext().alarmWorker); }
+void RequestAlarmStop()
+{
+    CalcWorker& worker = GetCalcContext().alarmWorker;
+    AskStop(worker);
+    // The alarm manager frees or rebuilds its run list as soon as this
+    // returns, so the monitor must have left it. It may be waiting in a
+    // report to this thread meanwhile.
+    KxPumpMessagesUntil([&worker] { return !worker.thread.IsRunning(); }, INFINITE);
+    worker.thread.Join();
+}
 
 void ShutdownCalculations()
 {

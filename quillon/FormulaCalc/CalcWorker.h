@@ -133,6 +133,7 @@ int StartCalcThread(CalcWorker& worker, void (*procedure)(CalcWorker&));
 // 0 started, 1 already running, -1 when the thread could not start.
 int StartAlarmMonitor();
 void RequestCalcStop();
+// Stops the alarm monitor; returns once its thread has ended.
 void RequestAlarmStop();
 // Asks both workers to stop and joins them, handling their reports
 // meanwhile; the program calls it before its message loop ends.

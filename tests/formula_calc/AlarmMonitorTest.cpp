@@ -2,6 +2,8 @@
 // jobs and the end report.
 #include "CalcTestSupport.h"
 
+#include <CalcControl.h>
+
 #include <kxplat/MessageLoop.h>
 
 #include <mutex>
@@ -141,5 +143,30 @@ TEST_F(AlarmMonitorTest, RealStopSendsOneEndReport)
     ASSERT_TRUE(WaitIdle(m_context.alarmWorker, 5000));
     EXPECT_EQ(m_window->alarmEnds, 1);
     EXPECT_TRUE(m_window->alarmHits.empty());
+}
+
+// The manager changes its run list between a 26 and the next 25: the monitor
+// has left the old list when 26 returns, and reads only the new one after 25.
+TEST_F(AlarmMonitorTest, ARunListChangeWaitsForTheMonitorAndResumesOnTheNewList)
+{
+    ResetCalcHooks();
+    CalcControlInput input;
+    void* shared[3] = {m_formulas.get(), m_namedValues.get(), m_functions.get()};
+    input.sharedObjects = shared;
+    input.requester = m_window->GetSafeHwnd();
+    AddJob(m_missing.get(), 1, 3600);
+    ASSERT_EQ(OnCalcCompileData(25, reinterpret_cast<LPARAM>(&m_jobs), input), 0);
+    KxPumpMessagesFor(100);
+    OnCalcCompileData(26, reinterpret_cast<LPARAM>(this), input);
+    EXPECT_FALSE(m_context.alarmWorker.thread.IsRunning()) << "the monitor may still read the run list";
+
+    m_jobs.clear();
+    m_jobRecords.clear();
+    AddJob(m_hitting.get(), 1, 3600);
+    ASSERT_EQ(OnCalcCompileData(25, reinterpret_cast<LPARAM>(&m_jobs), input), 0);
+    EXPECT_TRUE(KxPumpMessagesUntil([this] { return !m_window->alarmHits.empty(); }, 5000));
+    OnCalcCompileData(26, 0, input);
+    ASSERT_FALSE(m_window->alarmHits.empty());
+    EXPECT_EQ(m_window->alarmHits.front().job, m_jobs[0]);
 }
 }  // namespace
