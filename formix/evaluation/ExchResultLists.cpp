@@ -18,6 +18,7 @@ constexpr int kMostColumns = 300;
 constexpr UINT kImagesBitmap = 7121;
 constexpr int kIconSize = 16;
 constexpr COLORREF kMaskColour = 0xFFFFFF;
+constexpr int kTradeDateWidth = 80;
 
 std::string Format(const char* format, ...)
 {
@@ -75,6 +76,15 @@ void AddTradeRow(CListCtrl& list, const ExchStockResult& stock, const ExchTradeR
     list.SetItemData(row, DWORD_PTR(uint32_t(trade.date)));
 }
 
+// A date beside its mark is wider than the column's 80 pixels in some
+// fonts: the column grows to show the whole date, never below 80.
+void WidenDateColumn(CListCtrl& list)
+{
+    list.SetColumnWidth(0, LVSCW_AUTOSIZE);
+    if (list.GetColumnWidth(0) < kTradeDateWidth)
+        list.SetColumnWidth(0, kTradeDateWidth);
+}
+
 // Two 16-pixel marks drawn when the bitmap resource is missing: a green
 // falling and a red rising triangle.
 void DrawFallbackImages(CImageList& images)
@@ -124,7 +134,7 @@ CImageList& ExchResultImages()
 void SetupTradeListColumns(CListCtrl& list)
 {
     ResetResultList(list);
-    exch_lists::AddColumns(list, {{"成交日期", 80}, {"股票代码", 80}, {"交易类型", 70}, {"成交价", 70}, {"成交量", 70},
+    exch_lists::AddColumns(list, {{"成交日期", exch_lists::kTradeDateWidth}, {"股票代码", 80}, {"交易类型", 70}, {"成交价", 70}, {"成交量", 70},
                                   {"收益(元)", 80}});
 }
 
@@ -137,6 +147,7 @@ void FillTradeList(CListCtrl& list, const ExchRunResults& results, int32_t stock
             for (const ExchTradeRecord& trade : stock.trades)
                 exch_lists::AddTradeRow(list, stock, trade);
         }
+        exch_lists::WidenDateColumn(list);
         return;
     }
     struct Row {
@@ -150,6 +161,7 @@ void FillTradeList(CListCtrl& list, const ExchRunResults& results, int32_t stock
     std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.trade->date < b.trade->date; });
     for (const Row& row : rows)
         exch_lists::AddTradeRow(list, *row.stock, *row.trade);
+    exch_lists::WidenDateColumn(list);
 }
 
 void SetupStockSummaryListColumns(CListCtrl& list)
