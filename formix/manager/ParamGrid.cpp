@@ -167,8 +167,10 @@ ParamCell FindInvalidParamCell(const CGridCtrl& grid)
         const double low = CellNumber(grid, row, kParamMin), high = CellNumber(grid, row, kParamMax);
         if (low > high)
             return {row, kParamMin};
+        // A value alone, without a range, is a parameter not to be optimised.
+        const bool ranged = !grid.GetItemText(row, kParamMin).empty() || !grid.GetItemText(row, kParamMax).empty();
         const double value = CellNumber(grid, row, kParamValue);
-        if (value < low || value > high)
+        if (ranged && (value < low || value > high))
             return {row, kParamValue};
     }
     return {};

@@ -37,6 +37,6 @@ struct ParamCell {
     int col = 0;
 };
 // The first cell of a named row that no parameter can have: a number cell
-// that is not a number, a minimum above the maximum, or a current value
-// outside the two. An empty number cell reads as 0.
+// that is not a number, a minimum above the maximum, or, when a range is
+// given, a current value outside it. An empty number cell reads as 0.
 ParamCell FindInvalidParamCell(const CGridCtrl& grid);

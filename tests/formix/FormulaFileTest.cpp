@@ -17,6 +17,7 @@
 #include <kxplat/MessageLoop.h>
 #include <kxplat/Picture.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <set>
@@ -242,6 +243,63 @@ TEST_F(FormulaFileTest, ExportWritesWhatIsCheckedTheSameWayEachTime)
     const std::optional<std::vector<uint8_t>> content = ReadFormulaFile(path);
     ASSERT_TRUE(content);
     EXPECT_EQ(RecogniseFormulaFile(*content), FormulaFileKind::OwnArchive);
+}
+
+// The boxes of a fresh export tree are drawn unchecked and are so: one tick
+// exports that formula alone.
+TEST_F(FormulaFileTest, AFreshExportTreeIsUncheckedAndOneTickExportsOneFormula)
+{
+    std::vector<int> states;
+    RunFileCommand(CDlgFormulaMan::kExport, [&](CFormulaSelectDlg& dialog) {
+        CFormulaTree& tree = dialog.GetTree();
+        for (HTREEITEM top = tree.GetRootItem(); top; top = tree.GetNextSiblingItem(top))
+            for (HTREEITEM item = top; item; item = tree.GetChildItem(item)) {
+                states.push_back(tree.GetCheck(item));
+                const FormulaTreeItem* record = tree.RecordOf(item);
+                if (record && record->IsFormula() && record->GetExpression()->GetName() == "MACD")
+                    tree.ToggleCheck(item);
+            }
+        dialog.PostMessage(WM_COMMAND, IDOK, 0);
+    });
+    ASSERT_FALSE(states.empty());
+    EXPECT_EQ(std::count(states.begin(), states.end(), int(CFormulaTree::kUnchecked)), int(states.size()));
+    std::vector<std::string> offered;
+    RunFileCommand(CDlgFormulaMan::kImport, [&](CFormulaSelectDlg& dialog) {
+        offered = FormulasIn(dialog.GetTree());
+        dialog.PostMessage(WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_EQ(offered, (std::vector<std::string>{"MACD"}));
+}
+
+// Overwriting a formula that was deleted into the recycle bin brings it back
+// to a group, where the pickers find it.
+TEST_F(FormulaFileTest, AnOverwriteImportTakesTheFormulaOutOfTheRecycleBin)
+{
+    ExportChecked({"MACD"});
+    CFormulaTree* tree = manager->GetTreeByType(1);
+    ASSERT_TRUE(tree);
+    const auto shownItem = [&] {
+        const FormulaTreeItem* record = tree->FindItemByFormula(Stored("MACD", 1), 0);
+        return record ? record->item : HTREEITEM();
+    };
+    ASSERT_TRUE(tree->DeleteItem(shownItem(), true));
+    ASSERT_TRUE(tree->IsInRecycleBin(shownItem()));
+    RunFileCommand(CDlgFormulaMan::kImport, [&](CFormulaSelectDlg& dialog) {
+        CheckOnly(dialog.GetTree(), {"MACD"});
+        kxtest::ModalLoopDriver prompt(
+            [] { return dynamic_cast<CDlgImportConflict*>(CWnd::FromHandle(::GetActiveWindow())) != nullptr; },
+            [] {
+                auto* shown = static_cast<CDialog*>(CWnd::FromHandle(::GetActiveWindow()));
+                for (int option = 0; option < 3; ++option)
+                    shown->CheckDlgButton(CDlgImportConflict::kFirstRadio + option,
+                                          option == CDlgImportConflict::kOverwrite ? BST_CHECKED : BST_UNCHECKED);
+                shown->PostMessage(WM_COMMAND, IDOK, 0);
+            });
+        dialog.SendMessage(WM_COMMAND, IDOK, 0);
+    });
+    ASSERT_TRUE(shownItem());
+    EXPECT_FALSE(tree->IsInRecycleBin(shownItem()));
+    EXPECT_FALSE(Stored("MACD(1)", 1)) << "overwritten, not renamed";
 }
 
 TEST_F(FormulaFileTest, ImportNotesTwinsAndRenamesOnTheConflictPromptsChoice)

@@ -86,6 +86,11 @@ TEST_F(ExchResultListsTest, TradesOfOneStockInBookingOrderOfAllByDate)
     for (int row = 0; row < 4; ++row)
         EXPECT_EQ(list.GetItemData(row), dates[row]);
     EXPECT_EQ(Row(3, 6), (std::vector<std::string>{"20240112", "000001", "平仓", "7.00", "500", "-512.00"}));
+    // The whole date shows beside its mark, in a column of at least 80 pixels.
+    const int dateWidth = list.GetColumnWidth(0);
+    EXPECT_GE(dateWidth, 80);
+    list.SetColumnWidth(0, LVSCW_AUTOSIZE);
+    EXPECT_GE(dateWidth, list.GetColumnWidth(0));
 
     FillTradeList(list, results, 2);  // no such stock
     EXPECT_EQ(list.GetItemCount(), 0);
