@@ -174,8 +174,8 @@ protected:
         auto* dialog = dynamic_cast<CFormulaSelectDlg*>(CWnd::FromHandle(::GetActiveWindow()));
         return dialog && dialog->IsWindowVisible() ? dialog : nullptr;
     }
-    // Checks exactly the named formulas of a check-box tree.
-    static void CheckOnly(CFormulaTree& tree, const std::set<std::string>& names)
+    // Every item of the tree, top level first.
+    static std::vector<HTREEITEM> AllItems(CFormulaTree& tree)
     {
         std::vector<HTREEITEM> items;
         for (HTREEITEM top = tree.GetRootItem(); top; top = tree.GetNextSiblingItem(top))
@@ -183,13 +183,23 @@ protected:
         for (size_t i = 0; i < items.size(); ++i)
             for (HTREEITEM child = tree.GetChildItem(items[i]); child; child = tree.GetNextSiblingItem(child))
                 items.push_back(child);
-        for (HTREEITEM item : items)
-            tree.SetCheck(item, CFormulaTree::kUnchecked);
-        for (HTREEITEM item : items) {
+        return items;
+    }
+    // Ticks the named formulas of a check-box tree as the user does.
+    static void Tick(CFormulaTree& tree, const std::set<std::string>& names)
+    {
+        for (HTREEITEM item : AllItems(tree)) {
             const FormulaTreeItem* record = tree.RecordOf(item);
             if (record && record->IsFormula() && names.count(record->GetExpression()->GetName()))
                 tree.ToggleCheck(item);
         }
+    }
+    // Checks exactly the named formulas of a check-box tree.
+    static void CheckOnly(CFormulaTree& tree, const std::set<std::string>& names)
+    {
+        for (HTREEITEM item : AllItems(tree))
+            tree.SetCheck(item, CFormulaTree::kUnchecked);
+        Tick(tree, names);
     }
     static std::vector<std::string> FormulasIn(CFormulaTree& tree)
     {
@@ -252,13 +262,9 @@ TEST_F(FormulaFileTest, AFreshExportTreeIsUncheckedAndOneTickExportsOneFormula)
     std::vector<int> states;
     RunFileCommand(CDlgFormulaMan::kExport, [&](CFormulaSelectDlg& dialog) {
         CFormulaTree& tree = dialog.GetTree();
-        for (HTREEITEM top = tree.GetRootItem(); top; top = tree.GetNextSiblingItem(top))
-            for (HTREEITEM item = top; item; item = tree.GetChildItem(item)) {
-                states.push_back(tree.GetCheck(item));
-                const FormulaTreeItem* record = tree.RecordOf(item);
-                if (record && record->IsFormula() && record->GetExpression()->GetName() == "MACD")
-                    tree.ToggleCheck(item);
-            }
+        for (HTREEITEM item : AllItems(tree))
+            states.push_back(tree.GetCheck(item));
+        Tick(tree, {"MACD"});
         dialog.PostMessage(WM_COMMAND, IDOK, 0);
     });
     ASSERT_FALSE(states.empty());
