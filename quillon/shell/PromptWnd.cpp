@@ -45,8 +45,9 @@ void CPromptWnd::ShowPrompt(const std::string& text)
         MoveWindow(owner.right - kWidth - 8, owner.bottom - kHeight - kCornerMargin, kWidth, kHeight, FALSE);
     }
     ShowWindow(SW_SHOWNOACTIVATE);
-    // A job's log ends with its outcome: the last lines are the ones shown.
-    m_text.SendMessage(EM_LINESCROLL, 0, m_text.GetLineCount());
+    // A job's log ends with its outcome: the caret at its end shows the last lines.
+    const int end = m_text.GetWindowTextLength();
+    m_text.SetSel(end, end);
     KillTimer(kHideTimer);
     SetTimer(kHideTimer, kHideAfterMs);
 }
