@@ -7,6 +7,7 @@
 #include <kxplat/GdiObjects.h>
 #include <kxplat/ImageList.h>
 #include <kxplat/ListCtrl.h>
+#include <kxplat/WindowDc.h>
 
 #include <algorithm>
 #include <cstdarg>
@@ -80,9 +81,16 @@ void AddTradeRow(CListCtrl& list, const ExchStockResult& stock, const ExchTradeR
 // fonts: the column grows to show the whole date, never below 80.
 void WidenDateColumn(CListCtrl& list)
 {
-    list.SetColumnWidth(0, LVSCW_AUTOSIZE);
-    if (list.GetColumnWidth(0) < kTradeDateWidth)
-        list.SetColumnWidth(0, kTradeDateWidth);
+    constexpr int kMarkAndMargins = 16 + 16;
+    int widest = kTradeDateWidth;
+    if (list.GetSafeHwnd()) {
+        CClientDC dc(&list);
+        CFont* old = dc.SelectObject(list.GetFont());
+        for (int row = 0; row < list.GetItemCount(); ++row)
+            widest = std::max(widest, int(dc.GetTextExtent(list.GetItemText(row, 0)).cx) + kMarkAndMargins);
+        dc.SelectObject(old);
+    }
+    list.SetColumnWidth(0, widest);
 }
 
 // Two 16-pixel marks drawn when the bitmap resource is missing: a green
