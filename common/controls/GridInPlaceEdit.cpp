@@ -7,6 +7,12 @@
 
 #include <utility>
 
+namespace {
+
+constexpr UINT kSelectAllChar = 1;  // the character of Ctrl+A
+
+}  // namespace
+
 BEGIN_MESSAGE_MAP(CGridInPlaceEdit, CQuorEdit)
     ON_WM_KEYDOWN()
     ON_WM_KEYUP()
@@ -138,6 +144,11 @@ void CGridInPlaceEdit::OnChar(UINT ch, UINT repeat, UINT flags)
     if (m_nMode == kKeyboardMode) {
         if (!std::exchange(m_bDropEnterChar, false) || ch != VK_RETURN)
             CQuorEdit::OnChar(ch, repeat, flags);
+        return;
+    }
+    // Ctrl+A selects the cell's text, so what is typed next replaces it.
+    if (ch == kSelectAllChar) {
+        SetSel(0, -1);
         return;
     }
     CQuorEdit::OnChar(ch, repeat, flags);

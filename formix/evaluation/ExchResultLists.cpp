@@ -7,6 +7,7 @@
 #include <kxplat/GdiObjects.h>
 #include <kxplat/ImageList.h>
 #include <kxplat/ListCtrl.h>
+#include <kxplat/WindowDc.h>
 
 #include <algorithm>
 #include <cstdarg>
@@ -18,6 +19,7 @@ constexpr int kMostColumns = 300;
 constexpr UINT kImagesBitmap = 7121;
 constexpr int kIconSize = 16;
 constexpr COLORREF kMaskColour = 0xFFFFFF;
+constexpr int kTradeDateWidth = 80;
 
 std::string Format(const char* format, ...)
 {
@@ -75,6 +77,22 @@ void AddTradeRow(CListCtrl& list, const ExchStockResult& stock, const ExchTradeR
     list.SetItemData(row, DWORD_PTR(uint32_t(trade.date)));
 }
 
+// A date beside its mark is wider than the column's 80 pixels in some
+// fonts: the column grows to show the whole date, never below 80.
+void WidenDateColumn(CListCtrl& list)
+{
+    constexpr int kMarkAndMargins = 16 + 16;
+    int widest = kTradeDateWidth;
+    if (list.GetSafeHwnd()) {
+        CClientDC dc(&list);
+        CFont* old = dc.SelectObject(list.GetFont());
+        for (int row = 0; row < list.GetItemCount(); ++row)
+            widest = std::max(widest, int(dc.GetTextExtent(list.GetItemText(row, 0)).cx) + kMarkAndMargins);
+        dc.SelectObject(old);
+    }
+    list.SetColumnWidth(0, widest);
+}
+
 // Two 16-pixel marks drawn when the bitmap resource is missing: a green
 // falling and a red rising triangle.
 void DrawFallbackImages(CImageList& images)
@@ -124,7 +142,7 @@ CImageList& ExchResultImages()
 void SetupTradeListColumns(CListCtrl& list)
 {
     ResetResultList(list);
-    exch_lists::AddColumns(list, {{"成交日期", 80}, {"股票代码", 80}, {"交易类型", 70}, {"成交价", 70}, {"成交量", 70},
+    exch_lists::AddColumns(list, {{"成交日期", exch_lists::kTradeDateWidth}, {"股票代码", 80}, {"交易类型", 70}, {"成交价", 70}, {"成交量", 70},
                                   {"收益(元)", 80}});
 }
 
@@ -137,6 +155,7 @@ void FillTradeList(CListCtrl& list, const ExchRunResults& results, int32_t stock
             for (const ExchTradeRecord& trade : stock.trades)
                 exch_lists::AddTradeRow(list, stock, trade);
         }
+        exch_lists::WidenDateColumn(list);
         return;
     }
     struct Row {
@@ -150,6 +169,7 @@ void FillTradeList(CListCtrl& list, const ExchRunResults& results, int32_t stock
     std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.trade->date < b.trade->date; });
     for (const Row& row : rows)
         exch_lists::AddTradeRow(list, *row.stock, *row.trade);
+    exch_lists::WidenDateColumn(list);
 }
 
 void SetupStockSummaryListColumns(CListCtrl& list)

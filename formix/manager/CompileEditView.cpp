@@ -274,6 +274,19 @@ struct Inherited {
 
 }  // namespace compileview
 
+// A parameter no formula can have is refused before it is saved.
+bool CCompileEditView::CheckParamGrid(CGridCtrl& grid)
+{
+    const ParamCell bad = FindInvalidParamCell(grid);
+    if (!bad.row)
+        return true;
+    ::MessageBox(m_hWnd, "请输入有效的数值!", "提示", MB_OK | MB_ICONINFORMATION);
+    grid.SetFocusCell(bad.row, bad.col);
+    grid.SetFocus();
+    grid.Invalidate();
+    return false;
+}
+
 CExpression* CCompileEditView::CompileFormula(CFormulaEditFields* given, int)
 {
     if (m_pErrorList)
@@ -312,8 +325,11 @@ CExpression* CCompileEditView::CompileFormula(CFormulaEditFields* given, int)
         return nullptr;
     }
 
+    CGridCtrl* grid = editor.GetParamGrid();
+    if (grid && !CheckParamGrid(*grid))
+        return nullptr;
     auto* formula = new CExpression(m_pFormulaMap, m_pNamedValues, m_pFunctionMap);
-    if (CGridCtrl* grid = editor.GetParamGrid())
+    if (grid)
         ReadParams(*grid, formula);
     if (formula->Compile(text) != 0) {
         editor.SelectResultTab(1);

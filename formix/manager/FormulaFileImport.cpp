@@ -258,12 +258,42 @@ int AskFormulaFileName(CWnd* parent, bool import, std::string& path)
 
 // ---- adding what was chosen ------------------------------------------------------------------
 
+namespace formula_file {
+
+CFormulaTree* ManagerTreeOfKind(CDlgFormulaMan& manager, int kind)
+{
+    CFormulaTree* tree = manager.FindTreeByName(TreeCaptionOfKind(kind));
+    return tree ? tree : manager.FindTreeByName(kCaptionTech);
+}
+
+// A formula overwritten while it sat in the recycle bin comes back to its
+// group: it was imported to be used, and the bin hides it from every picker.
+void TakeOutOfRecycleBin(CDlgFormulaMan& manager, CValue* value, int kind, const std::string& group)
+{
+    CFormulaTree* tree = ManagerTreeOfKind(manager, kind);
+    if (!tree)
+        return;
+    for (const auto& record : tree->Records()) {
+        if (record->value != value || !tree->IsInRecycleBin(record->item))
+            continue;
+        const HTREEITEM binned = record->item;
+        tree->RemoveItemRecord(binned, false);
+        tree->DeleteItem(binned);
+        tree->AddFormula(TreeCaptionOfKind(kind), kind, group, value, HTREEITEM(), 0);
+        return;
+    }
+}
+
+}  // namespace formula_file
+
 int ImportChosenFormula(CDlgFormulaMan& manager, FormulaExportItem& record, int flags)
 {
     CExpressionMap* formulas = GetSharedMaps().formulas;
     CExpression* imported = record.value ? record.value->GetFormula() : nullptr;
     if (record.itemType == FormulaExportItem::kGroup || (record.itemType == FormulaExportItem::kFormula && !imported))
         return 0;
+    const std::string group = record.text.empty() ? formula_file::kOtherGroup : record.text;
+    const int kind = imported ? imported->GetKind() & 0xF : record.kind;
     CValue* added = nullptr;
     if (imported && formulas) {
         const std::string key = imported->GetKeyName();
@@ -278,17 +308,13 @@ int ImportChosenFormula(CDlgFormulaMan& manager, FormulaExportItem& record, int 
             delete existing->GetFormula();
             existing->SetFormula(copy);
             NotifyHostFormula(copy, 43);
+            formula_file::TakeOutOfRecycleBin(manager, existing, kind, group);
             return 1;
         }
         added = new CExpValue(copy);
         formulas->SetAt(copy->GetKeyName(), added);
     }
-    const std::string group = record.text.empty() ? formula_file::kOtherGroup : record.text;
-    const int kind = imported ? imported->GetKind() & 0xF : record.kind;
-    CFormulaTree* tree = manager.FindTreeByName(formula_file::TreeCaptionOfKind(kind));
-    if (!tree)
-        tree = manager.FindTreeByName(kCaptionTech);
-    if (tree)
+    if (CFormulaTree* tree = formula_file::ManagerTreeOfKind(manager, kind))
         tree->AddFormula(formula_file::TreeCaptionOfKind(kind), kind, group, added, HTREEITEM(), 0);
     return 1;
 }

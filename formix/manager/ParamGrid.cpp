@@ -4,6 +4,7 @@
 #include <Expression.h>
 #include <ExpressionMap.h>
 #include <TextScan.h>
+#include <TextTools.h>
 #include <GridInPlaceEdit.h>
 #include <Value.h>
 
@@ -28,6 +29,16 @@ std::string NumberText(double value)
 double CellNumber(const CGridCtrl& grid, int row, int col)
 {
     return std::atof(HalfWidthDigits(grid.GetItemText(row, col)).c_str());
+}
+
+bool IsNumberCell(const CGridCtrl& grid, int row, int col)
+{
+    const std::string text = TrimBlanks(HalfWidthDigits(grid.GetItemText(row, col)));
+    if (text.empty())
+        return true;
+    char* end = nullptr;
+    std::strtod(text.c_str(), &end);
+    return end && *end == '\0';
 }
 
 int FirstEmptyRow(const CGridCtrl& grid)
@@ -142,4 +153,25 @@ void ReadParams(const CGridCtrl& grid, CExpression* formula)
         if (CNumericValue* value = ReadParamRow(grid, row, name))
             formula->AddParam(name, value);
     }
+}
+
+ParamCell FindInvalidParamCell(const CGridCtrl& grid)
+{
+    using paramgrid::CellNumber;
+    for (int row = 1; row < grid.GetRowCount(); ++row) {
+        if (grid.GetItemText(row, kParamName).empty())
+            continue;
+        for (int col = kParamMin; col < kParamColumnCount; ++col)
+            if (!paramgrid::IsNumberCell(grid, row, col))
+                return {row, col};
+        const double low = CellNumber(grid, row, kParamMin), high = CellNumber(grid, row, kParamMax);
+        if (low > high)
+            return {row, kParamMin};
+        // A value alone, without a range, is a parameter not to be optimised.
+        const bool ranged = !grid.GetItemText(row, kParamMin).empty() || !grid.GetItemText(row, kParamMax).empty();
+        const double value = CellNumber(grid, row, kParamValue);
+        if (ranged && (value < low || value > high))
+            return {row, kParamValue};
+    }
+    return {};
 }

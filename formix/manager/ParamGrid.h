@@ -31,3 +31,12 @@ void FillParams(CGridCtrl& grid, CExpressionMap* params, bool append);
 void ReadParams(const CGridCtrl& grid, CExpression* formula);
 // The row's parameter (owned by the caller), or null when its name is empty.
 CNumericValue* ReadParamRow(const CGridCtrl& grid, int row, std::string& name);
+
+struct ParamCell {
+    int row = 0;  // 0: none
+    int col = 0;
+};
+// The first cell of a named row that no parameter can have: a number cell
+// that is not a number, a minimum above the maximum, or, when a range is
+// given, a current value outside it. An empty number cell reads as 0.
+ParamCell FindInvalidParamCell(const CGridCtrl& grid);

@@ -14,6 +14,7 @@
 #include <vector>
 
 class CCompileErrorDlg;
+class CGridCtrl;
 class CCompletionList;
 class CKxDataTip;
 class CExpression;
@@ -104,6 +105,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 
     void ShowNameTaken(CFormulaEditFields& editor, const std::string& name);
+    bool CheckParamGrid(CGridCtrl& grid);
     void StoreCompiled(CFormulaEditFields& editor, CExpression* formula, const std::string& name, CValue* target,
                        bool renamed);
 

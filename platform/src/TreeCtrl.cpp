@@ -68,6 +68,9 @@ public:
         const HTREEITEM handle(nextHandle_++);
         item->setData(0, kHandle, handle.id);
         item->setData(0, kData, qulonglong(0));
+        // A check-box tree's items start with the unchecked box, as the system's do.
+        if (style & TVS_CHECKBOXES)
+            item->setData(0, kState, INDEXTOSTATEIMAGEMASK(1));
         items_[handle.id] = item;
         SetImages(item, image, selectedImage);
         const int count = parentItem ? parentItem->childCount() : Tree()->topLevelItemCount();

@@ -33,7 +33,7 @@ BOOL CPromptWnd::CreatePrompt(CWnd* owner)
         return FALSE;
     CRect client;
     GetClientRect(&client);
-    return m_text.Create(WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_READONLY, client, this, 1);
+    return m_text.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_READONLY, client, this, 1);
 }
 
 void CPromptWnd::ShowPrompt(const std::string& text)
@@ -45,6 +45,9 @@ void CPromptWnd::ShowPrompt(const std::string& text)
         MoveWindow(owner.right - kWidth - 8, owner.bottom - kHeight - kCornerMargin, kWidth, kHeight, FALSE);
     }
     ShowWindow(SW_SHOWNOACTIVATE);
+    // A job's log ends with its outcome: the caret at its end shows the last lines.
+    const int end = m_text.GetWindowTextLength();
+    m_text.SetSel(end, end);
     KillTimer(kHideTimer);
     SetTimer(kHideTimer, kHideAfterMs);
 }

@@ -196,6 +196,24 @@ TEST_F(CompileFormulaTest, ThePeriodDialogsChoiceAndTheGridsParametersGoIntoTheF
     EXPECT_EQ(n->GetValue(), 5);
 }
 
+// A parameter no formula can have stops the compile with a notice.
+TEST_F(CompileFormulaTest, AnImpossibleParameterIsRefused)
+{
+    CGridCtrl grid;
+    ASSERT_TRUE(grid.Create(CRect(0, 0, 200, 100), host.get(), 7));
+    SetupParamGrid(grid, 100);
+    const char* const row[] = {"N", "2500", "100", "5", "1"};
+    for (int col = kParamName; col < kParamColumnCount; ++col)
+        grid.SetItemText(1, col, row[col - kParamName]);
+    editor.grid = &grid;
+    MessageBoxSpy boxes(IDOK);
+    EXPECT_FALSE(Compile("M:MA(CLOSE,N);"));
+    EXPECT_FALSE(Stored("MYMA", 1));
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts[0], "请输入有效的数值!");
+    EXPECT_EQ(std::make_pair(grid.GetFocusRow(), grid.GetFocusColumn()), std::make_pair(1, int(kParamMin)));
+}
+
 }  // namespace
 
 namespace {

@@ -17,6 +17,7 @@
 #include <kxplat/MessageLoop.h>
 #include <kxplat/Picture.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <set>
@@ -173,8 +174,8 @@ protected:
         auto* dialog = dynamic_cast<CFormulaSelectDlg*>(CWnd::FromHandle(::GetActiveWindow()));
         return dialog && dialog->IsWindowVisible() ? dialog : nullptr;
     }
-    // Checks exactly the named formulas of a check-box tree.
-    static void CheckOnly(CFormulaTree& tree, const std::set<std::string>& names)
+    // Every item of the tree, top level first.
+    static std::vector<HTREEITEM> AllItems(CFormulaTree& tree)
     {
         std::vector<HTREEITEM> items;
         for (HTREEITEM top = tree.GetRootItem(); top; top = tree.GetNextSiblingItem(top))
@@ -182,13 +183,23 @@ protected:
         for (size_t i = 0; i < items.size(); ++i)
             for (HTREEITEM child = tree.GetChildItem(items[i]); child; child = tree.GetNextSiblingItem(child))
                 items.push_back(child);
-        for (HTREEITEM item : items)
-            tree.SetCheck(item, CFormulaTree::kUnchecked);
-        for (HTREEITEM item : items) {
+        return items;
+    }
+    // Ticks the named formulas of a check-box tree as the user does.
+    static void Tick(CFormulaTree& tree, const std::set<std::string>& names)
+    {
+        for (HTREEITEM item : AllItems(tree)) {
             const FormulaTreeItem* record = tree.RecordOf(item);
             if (record && record->IsFormula() && names.count(record->GetExpression()->GetName()))
                 tree.ToggleCheck(item);
         }
+    }
+    // Checks exactly the named formulas of a check-box tree.
+    static void CheckOnly(CFormulaTree& tree, const std::set<std::string>& names)
+    {
+        for (HTREEITEM item : AllItems(tree))
+            tree.SetCheck(item, CFormulaTree::kUnchecked);
+        Tick(tree, names);
     }
     static std::vector<std::string> FormulasIn(CFormulaTree& tree)
     {
@@ -242,6 +253,59 @@ TEST_F(FormulaFileTest, ExportWritesWhatIsCheckedTheSameWayEachTime)
     const std::optional<std::vector<uint8_t>> content = ReadFormulaFile(path);
     ASSERT_TRUE(content);
     EXPECT_EQ(RecogniseFormulaFile(*content), FormulaFileKind::OwnArchive);
+}
+
+// The boxes of a fresh export tree are drawn unchecked and are so: one tick
+// exports that formula alone.
+TEST_F(FormulaFileTest, AFreshExportTreeIsUncheckedAndOneTickExportsOneFormula)
+{
+    std::vector<int> states;
+    RunFileCommand(CDlgFormulaMan::kExport, [&](CFormulaSelectDlg& dialog) {
+        CFormulaTree& tree = dialog.GetTree();
+        for (HTREEITEM item : AllItems(tree))
+            states.push_back(tree.GetCheck(item));
+        Tick(tree, {"MACD"});
+        dialog.PostMessage(WM_COMMAND, IDOK, 0);
+    });
+    ASSERT_FALSE(states.empty());
+    EXPECT_EQ(std::count(states.begin(), states.end(), int(CFormulaTree::kUnchecked)), int(states.size()));
+    std::vector<std::string> offered;
+    RunFileCommand(CDlgFormulaMan::kImport, [&](CFormulaSelectDlg& dialog) {
+        offered = FormulasIn(dialog.GetTree());
+        dialog.PostMessage(WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_EQ(offered, (std::vector<std::string>{"MACD"}));
+}
+
+// Overwriting a formula that was deleted into the recycle bin brings it back
+// to a group, where the pickers find it.
+TEST_F(FormulaFileTest, AnOverwriteImportTakesTheFormulaOutOfTheRecycleBin)
+{
+    ExportChecked({"MACD"});
+    CFormulaTree* tree = manager->GetTreeByType(1);
+    ASSERT_TRUE(tree);
+    const auto shownItem = [&] {
+        const FormulaTreeItem* record = tree->FindItemByFormula(Stored("MACD", 1), 0);
+        return record ? record->item : HTREEITEM();
+    };
+    ASSERT_TRUE(tree->DeleteItem(shownItem(), true));
+    ASSERT_TRUE(tree->IsInRecycleBin(shownItem()));
+    RunFileCommand(CDlgFormulaMan::kImport, [&](CFormulaSelectDlg& dialog) {
+        CheckOnly(dialog.GetTree(), {"MACD"});
+        kxtest::ModalLoopDriver prompt(
+            [] { return dynamic_cast<CDlgImportConflict*>(CWnd::FromHandle(::GetActiveWindow())) != nullptr; },
+            [] {
+                auto* shown = static_cast<CDialog*>(CWnd::FromHandle(::GetActiveWindow()));
+                for (int option = 0; option < 3; ++option)
+                    shown->CheckDlgButton(CDlgImportConflict::kFirstRadio + option,
+                                          option == CDlgImportConflict::kOverwrite ? BST_CHECKED : BST_UNCHECKED);
+                shown->PostMessage(WM_COMMAND, IDOK, 0);
+            });
+        dialog.SendMessage(WM_COMMAND, IDOK, 0);
+    });
+    ASSERT_TRUE(shownItem());
+    EXPECT_FALSE(tree->IsInRecycleBin(shownItem()));
+    EXPECT_FALSE(Stored("MACD(1)", 1)) << "overwritten, not renamed";
 }
 
 TEST_F(FormulaFileTest, ImportNotesTwinsAndRenamesOnTheConflictPromptsChoice)

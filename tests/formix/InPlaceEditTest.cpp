@@ -71,6 +71,19 @@ TEST_F(InPlaceEditTest, ACellEditStartsByTheWayItWasOpened)
     }
 }
 
+// Ctrl+A selects the text of a cell opened by a click, so typing replaces it.
+TEST_F(InPlaceEditTest, CtrlASelectsTheCellsText)
+{
+    CGridInPlaceEdit* edit = OpenCell(VK_LBUTTON);
+    edit->SendMessage(WM_CHAR, 1, 0);
+    int start = -1, end = -1;
+    edit->GetSel(start, end);
+    EXPECT_EQ(std::make_pair(start, end), std::make_pair(0, 4));
+    EXPECT_EQ(Text(*edit), "12.5");
+    edit->SendMessage(WM_KEYUP, VK_RETURN, 0);
+    KxPumpPendingMessages();
+}
+
 TEST_F(InPlaceEditTest, EscRestoresTheTextAndStillNotifiesWithItsKey)
 {
     CGridInPlaceEdit* edit = OpenCell('9');

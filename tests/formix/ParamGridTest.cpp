@@ -138,4 +138,28 @@ TEST_F(ParamGridTest, CellsAreEditedInPlace)
     EXPECT_EQ(CWnd::GetFocus(), &grid);
 }
 
+TEST_F(ParamGridTest, RowsNoParameterCanHaveAreFound)
+{
+    const struct {
+        Texts row;  // name, minimum, maximum, value, step
+        ParamCell bad;
+    } cases[] = {
+        {{"N", "2", "100", "5", "1"}, {}},
+        {{"N", "", "", "5", ""}, {}},           // a value alone
+        {{"N", "", "", "", ""}, {}},            // every number 0
+        {{"N", "２", "１００", "５", "１"}, {}},  // full-width digits
+        {{"", "x", "y", "z", ""}, {}},          // an unnamed row is no parameter
+        {{"N", "2", "100", "5abc", "1"}, {1, kParamValue}},
+        {{"N", "2500", "100", "5", "1"}, {1, kParamMin}},
+        {{"N", "2", "100", "500", "1"}, {1, kParamValue}},
+        {{"N", "2", "100", "5", "1e"}, {1, kParamStep}},
+    };
+    for (const auto& c : cases) {
+        for (int col = kParamName; col < kParamColumnCount; ++col)
+            grid.SetItemText(1, col, c.row[size_t(col - kParamName)]);
+        const ParamCell found = FindInvalidParamCell(grid);
+        EXPECT_EQ(std::make_pair(found.row, found.col), std::make_pair(c.bad.row, c.bad.col)) << c.row[3];
+    }
+}
+
 }  // namespace

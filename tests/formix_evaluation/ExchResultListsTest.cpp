@@ -13,6 +13,8 @@
 
 #include <GuiTestSupport.h>
 
+#include <kxplat/WindowDc.h>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -86,6 +88,12 @@ TEST_F(ExchResultListsTest, TradesOfOneStockInBookingOrderOfAllByDate)
     for (int row = 0; row < 4; ++row)
         EXPECT_EQ(list.GetItemData(row), dates[row]);
     EXPECT_EQ(Row(3, 6), (std::vector<std::string>{"20240112", "000001", "平仓", "7.00", "500", "-512.00"}));
+    // The whole date shows beside its mark, in a column of at least 80 pixels.
+    CClientDC dc(&list);
+    CFont* old = dc.SelectObject(list.GetFont());
+    const int dateText = dc.GetTextExtent("20240112").cx;
+    dc.SelectObject(old);
+    EXPECT_GE(list.GetColumnWidth(0), std::max(80, dateText + 16 + 16));
 
     FillTradeList(list, results, 2);  // no such stock
     EXPECT_EQ(list.GetItemCount(), 0);

@@ -153,6 +153,32 @@ TEST(ExchStatistics, RunSummaryFoldsSumsExtremesAndAverages)
     EXPECT_DOUBLE_EQ(ComputeRunSummary({a, b}, true).effectiveInvested, 2000.0);
 }
 
+// The summary's figures agree with the trade list: the average profit times
+// the trades is the sum of the closes' profits over every stock, and the
+// trades a year are each stock's trades over its bars / 250, summed.
+TEST(ExchStatistics, TheRunSummaryAgreesWithTheTradeList)
+{
+    const std::vector<std::vector<ExchTradeRecord>> stocks = {
+        {Buy(10.0, 100), Close(1000.0), Buy(10.0, 200), Close(-300.0)},
+        {Buy(20.0, 100), Close(500.0), Buy(20.0, 100), Close(8.0, 2, kTradeForcedClose)},
+    };
+    std::vector<ExchSummary> summaries;
+    double profits = 0.0;
+    for (const auto& trades : stocks) {
+        summaries.push_back(ComputeStockSummary(Stock(trades, 247), Context()));
+        for (const ExchTradeRecord& trade : trades)
+            profits += trade.profit;
+    }
+    const ExchSummary run = ComputeRunSummary(summaries, false);
+    ASSERT_EQ(run.trades, 4);
+    EXPECT_DOUBLE_EQ(run.netProfit / run.trades * run.trades, profits);
+    EXPECT_DOUBLE_EQ(run.netProfit, run.totalGain + run.totalLoss);
+    EXPECT_DOUBLE_EQ(run.tradesPerYear, 4 / (247 * 0.004));
+    // The profit rate is over the effective invested, not the capital.
+    EXPECT_DOUBLE_EQ(summaries[0].profitRate, 700.0 / summaries[0].effectiveInvested * 100.0);
+    EXPECT_DOUBLE_EQ(run.profitRate, (summaries[0].profitRate + summaries[1].profitRate) / 2);
+}
+
 TEST(ExchResults, KindNamesAndCriteria)
 {
     const std::pair<int, std::string> names[] = {{1, "平仓"}, {8, "平仓"}, {3, "卖出"}, {4, "止损"},
