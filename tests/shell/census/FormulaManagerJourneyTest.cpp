@@ -2,6 +2,7 @@
 // the editor's parameter table, and 输出 of an export file read back by 引入.
 // The user's clicks and keys reach the library's real windows; only the file
 // dialog and the message boxes are answered.
+#include "FormulaJourney.h"
 #include "FrameTestSupport.h"
 #include "LoggedInProgram.h"
 
@@ -31,6 +32,8 @@
 
 namespace {
 
+using formulajourney::Active;
+
 // The library's windows, known by their controls.
 constexpr int kManagerNew = 1069, kManagerExport = 1084, kManagerImport = 1083;
 constexpr int kEditorName = 1074, kEditorSave = 7056, kEditorGrid = 1025, kEditorView = 1026;
@@ -38,8 +41,6 @@ constexpr int kSelectionTree = 1557;
 // The parameter table's minimum column.
 constexpr int kMinColumn = 2;
 constexpr UINT kUnchecked = 1;
-
-CWnd* Active() { return CWnd::FromHandle(::GetActiveWindow()); }
 
 CWnd* WindowWith(int first, int second)
 {
@@ -66,7 +67,8 @@ CWnd* Manager() { return ShownWith(kManagerNew, kManagerExport); }
 CWnd* Editor() { return WindowWith(kEditorGrid, kEditorName); }
 CWnd* Selection() { return ShownWith(kSelectionTree, IDOK); }
 
-void ClickAt(CWnd& dialog, int id)
+// A click at the middle of the control, on the control itself.
+void ClickControl(CWnd& dialog, int id)
 {
     CWnd& control = *dialog.GetDlgItem(id);
     CRect rect;
@@ -86,7 +88,7 @@ void TypeText(const std::string& text)
 // A click on the control, then letters typed.
 void TypeInto(CWnd& dialog, int id, const std::string& text)
 {
-    ClickAt(dialog, id);
+    ClickControl(dialog, id);
     TypeText(text);
 }
 
@@ -175,7 +177,7 @@ protected:
         kxtest::ModalLoopDriver manager([] { return Manager() != nullptr; }, [&act] {
             CWnd& shown = *Manager();
             act(shown);
-            ClickAt(shown, IDCANCEL);
+            ClickControl(shown, IDCANCEL);
         }, 120000);
         return kxshelltest::ChooseFromMenuBar({"功能", "公式管理"}) && manager.Acted();
     }
@@ -189,7 +191,7 @@ protected:
             if (Selection() == &shown)
                 shown.SendMessage(WM_COMMAND, IDCANCEL);  // only to end the loop after a failure
         }, 30000);
-        ClickAt(manager, button);
+        ClickControl(manager, button);
         return selection.Acted();
     }
 
@@ -217,7 +219,7 @@ TEST_F(FormulaManagerJourney, AnImpossibleParameterIsRefusedAndCtrlAReplacesTheC
     std::vector<std::string> firstBoxes, fixedRow;
     bool refusedNotSaved = false;
     ASSERT_TRUE(WorkInManager([&](CWnd& manager) {
-        ClickAt(manager, kManagerNew);
+        ClickControl(manager, kManagerNew);
         ASSERT_TRUE(KxPumpMessagesUntil([] { return Editor() != nullptr; }, 3000)) << "新建 opened no editor";
         CWnd& editor = *Editor();
         auto& grid = *dynamic_cast<CGridCtrl*>(editor.GetDlgItem(kEditorGrid));
@@ -229,13 +231,13 @@ TEST_F(FormulaManagerJourney, AnImpossibleParameterIsRefusedAndCtrlAReplacesTheC
         for (int col = 1; col <= 5; ++col)
             TypeCell(grid, col, typed[col - 1]);
 
-        ClickAt(editor, kEditorSave);
+        ClickControl(editor, kEditorSave);
         firstBoxes = boxes;
         refusedNotSaved = kxshelltest::LibraryFormula("JOURNEYP") == nullptr && Editor() == &editor;
 
         TypeCell(grid, kMinColumn, "2", true);
         fixedRow = FirstRow(grid);
-        ClickAt(editor, kEditorSave);
+        ClickControl(editor, kEditorSave);
     })) << "公式管理 did not open";
     EXPECT_EQ(firstBoxes, std::vector<std::string>{"请输入有效的数值!"});
     EXPECT_TRUE(refusedNotSaved) << "saved with a minimum above the maximum";
@@ -262,11 +264,11 @@ TEST_F(FormulaManagerJourney, ExportWritesOnlyTheTickedFormula)
             const HTREEITEM ma = ItemStarting(tree, "MA-");
             ASSERT_TRUE(ma) << kx::GbkToUtf8(tree.GetItemText(tree.GetChildItem(tree.GetRootItem())));
             ClickItem(tree, ma, true);
-            ClickAt(selection, IDOK);
+            ClickControl(selection, IDOK);
         })) << "输出 opened no selection";
         ASSERT_TRUE(WorkSelection(manager, kManagerImport, [&offered](CWnd& selection) {
             offered = FormulaTexts(*dynamic_cast<CTreeCtrl*>(selection.GetDlgItem(kSelectionTree)));
-            ClickAt(selection, IDCANCEL);
+            ClickControl(selection, IDCANCEL);
         })) << "引入 opened no selection";
     })) << "公式管理 did not open";
     ASSERT_FALSE(states.empty());
