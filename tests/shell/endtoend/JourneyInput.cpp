@@ -132,7 +132,8 @@ void TypeAndConfirm(const std::string& text)
             list->SendMessage(LB_GETTEXT, 0, LPARAM(first.data()));
             return first.find(wanted) != std::string::npos;
         },
-        5000))
+        // A loaded machine runs the search thread late; it ends at once when not.
+        15000))
         << "the wizard lists nothing for " << text;
     if (CWnd* focus = CWnd::GetFocus())
         Press(focus, VK_RETURN);

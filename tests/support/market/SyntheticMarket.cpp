@@ -576,8 +576,11 @@ const std::vector<SyntheticMinute>& SyntheticMarket::DayPath(const SyntheticSecu
         const double high = limit > 0 ? security.prevClose * (1 + limit) : 1e12;
         const double volatility = security.kind == SecurityKind::Bond ? 0.0002 : random.Between(0.0008, 0.0025);
         const double drift = random.Gauss() * 0.0002;
-        const double dailyShares = security.kind == SecurityKind::Futures ? random.Between(2e3, 5e4)
-                                                                          : random.Between(2e5, 2e7);
+        // Around the usual day its history trades, so today's bar and 量比
+        // read against the past days as a trader expects.
+        const double dailyShares = security.kind == SecurityKind::Futures
+                                       ? random.Between(2e3, 5e4)
+                                       : UsualDailyLots(security) * SharesPerLot(security) * random.Between(0.6, 1.4);
         double price = std::clamp(security.prevClose * (1 + random.Gauss() * 0.008), low, high);
         uint32_t volume = 0;
         double amount = 0;
