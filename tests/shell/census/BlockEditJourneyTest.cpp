@@ -4,6 +4,7 @@
 // the top by its name and the block exported from the same menu; the next
 // start of the program shows the block as the user left it, and
 // "从文件导入..." there adds a file's securities to it.
+#include "FormulaJourney.h"
 #include "FrameTestSupport.h"
 #include "JourneyInput.h"
 #include "MarketProgram.h"
@@ -43,6 +44,8 @@
 #include <vector>
 
 namespace blockjourney {
+
+using formulajourney::ClickControl;
 
 using kxshelltest::MarketProgram;
 
@@ -282,17 +285,6 @@ CWnd* BlockManager()
 }
 
 CListCtrl& ListOf(CWnd& dialog, int id) { return *static_cast<CListCtrl*>(dialog.GetDlgItem(id)); }
-
-// A click on the row as the window system delivers it: queued, and taken
-// by a loop that fetches its own messages, as the dialog's modal loop does.
-void ClickControl(CWnd& dialog, int id)
-{
-    CWnd* control = dialog.GetDlgItem(id);
-    ASSERT_NE(control, nullptr) << "no control " << id;
-    CRect rect;
-    control->GetClientRect(&rect);
-    kxtest::Click(control->m_hWnd, rect.CenterPoint());
-}
 
 void ClickRow(CListCtrl& list, int row)
 {

@@ -66,6 +66,17 @@ void ClickAt(CWnd& dialog, int id, int pumpMs)
         KxPumpMessagesFor(pumpMs);
 }
 
+void ClickControl(CWnd& dialog, int id, int pumpMs)
+{
+    CWnd* control = dialog.GetDlgItem(id);
+    ASSERT_NE(control, nullptr) << "no control " << id;
+    CRect rect;
+    control->GetClientRect(&rect);
+    kxtest::Click(control->m_hWnd, rect.CenterPoint());
+    if (pumpMs > 0)
+        KxPumpMessagesFor(pumpMs);
+}
+
 CTreeCtrl* TreeIn(CWnd* window)
 {
     for (CWnd* child = window ? window->GetWindow(GW_CHILD) : nullptr; child; child = child->GetNextWindow()) {

@@ -21,6 +21,10 @@ CWnd* Active();
 // whichever window lies on top there gets it.
 void ClickAt(CWnd& dialog, int id, int pumpMs = 50);
 
+// A click at the middle of the control, on the control itself, as the window
+// system delivers it: queued, and taken by whichever loop fetches messages.
+void ClickControl(CWnd& dialog, int id, int pumpMs = 0);
+
 // The first visible tree among the window's descendants.
 CTreeCtrl* TreeIn(CWnd* window);
 

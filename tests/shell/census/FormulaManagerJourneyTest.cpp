@@ -34,6 +34,8 @@ namespace {
 
 using formulajourney::Active;
 
+void ClickControl(CWnd& dialog, int id) { formulajourney::ClickControl(dialog, id, 20); }
+
 // The library's windows, known by their controls.
 constexpr int kManagerNew = 1069, kManagerExport = 1084, kManagerImport = 1083;
 constexpr int kEditorName = 1074, kEditorSave = 7056, kEditorGrid = 1025, kEditorView = 1026;
@@ -66,16 +68,6 @@ CWnd* Manager() { return ShownWith(kManagerNew, kManagerExport); }
 
 CWnd* Editor() { return WindowWith(kEditorGrid, kEditorName); }
 CWnd* Selection() { return ShownWith(kSelectionTree, IDOK); }
-
-// A click at the middle of the control, on the control itself.
-void ClickControl(CWnd& dialog, int id)
-{
-    CWnd& control = *dialog.GetDlgItem(id);
-    CRect rect;
-    control.GetClientRect(&rect);
-    kxtest::Click(control.m_hWnd, rect.CenterPoint());
-    KxPumpMessagesFor(20);
-}
 
 // Typed key by key into the window that holds the keyboard.
 void TypeText(const std::string& text)

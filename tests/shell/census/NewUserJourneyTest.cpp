@@ -624,6 +624,20 @@ TEST_F(NewUserJourney, TheAlarmConditionEditorOffersTheShippedConditionsAndAddsA
 
 constexpr int kSelectionStatus = 7117, kSelectionQuotes = 1813;
 
+// 确定 starts the dialog's run, which closes it when it has hits: true once
+// it has gone; 取消 closes it otherwise.
+bool RunsUntilItCloses(CWnd& dialog)
+{
+    const HWND window = dialog.m_hWnd;
+    ClickAt(dialog, IDOK);
+    const bool closed =
+        KxPumpMessagesUntil([window] { return !::IsWindow(window) || !::IsWindowVisible(window); }, 60000);
+    if (!closed)
+        ClickAt(dialog, IDCANCEL);
+    return closed;
+}
+
+
 CWnd* SelectionDialog()
 {
     CWnd* active = Active();
@@ -714,11 +728,7 @@ TEST_F(NewUserJourney, ASelectionAfterTheDataInstallEndsAndShowsEveryRowOfItsRes
     kxtest::ModalLoopDriver hits([] { return SelectionDialog() != nullptr; }, [&] {
         CWnd& dialog = *SelectionDialog();
         PickFormula(dialog, "条件选股", "FLSZ");
-        const HWND window = dialog.m_hWnd;
-        ClickAt(dialog, IDOK);
-        closed = KxPumpMessagesUntil([window] { return !::IsWindow(window) || !::IsWindowVisible(window); }, 60000);
-        if (!closed)
-            ClickAt(dialog, IDCANCEL);
+        closed = RunsUntilItCloses(dialog);
     }, 90000);
     ASSERT_TRUE(kxshelltest::ChooseFromMenuBar({"功能", "选股系统"}));
     ASSERT_TRUE(hits.Acted());
@@ -897,11 +907,7 @@ TEST(DevelopmentSiteJourney, TheAcceptedDataUpdateLetsTheShareCapitalSelectShare
         CWnd& dialog = *SelectionDialog();
         ranges = TickedRanges(dialog);
         TypeInto(dialog, kFieldOperand, "0");
-        const HWND window = dialog.m_hWnd;
-        ClickAt(dialog, IDOK);
-        closed = KxPumpMessagesUntil([window] { return !::IsWindow(window) || !::IsWindowVisible(window); }, 60000);
-        if (!closed)
-            ClickAt(dialog, IDCANCEL);
+        closed = RunsUntilItCloses(dialog);
     }, 90000);
     ASSERT_TRUE(kxshelltest::ChooseFromMenuBar({"功能", "选股系统"}));
     ASSERT_TRUE(selection.Acted()) << "选股系统 opened no selection";

@@ -2,6 +2,7 @@
 // own start-up in trading hours: 预警设置 adds it, 预警开关 starts the alarm,
 // and the market's quotes for it, which only the alarm asks for, bring its
 // hit into 预警列表.
+#include "FormulaJourney.h"
 #include "JourneyInput.h"
 #include "LoggedInProgram.h"
 #include "MarketProgram.h"
@@ -32,19 +33,12 @@
 
 namespace pricealarmjourney {
 
+using formulajourney::ClickControl;
+
 // A Shenzhen share: the start page lists the Shanghai A shares.
 constexpr char kWatchedCode[] = "000001";
 
 CHQAlarmSetSheet* ActiveSheet() { return dynamic_cast<CHQAlarmSetSheet*>(CWnd::FromHandle(GetActiveWindow())); }
-
-void ClickControl(CWnd& dialog, int id)
-{
-    CWnd* control = dialog.GetDlgItem(id);
-    ASSERT_NE(control, nullptr) << "no control " << id;
-    CRect rect;
-    control->GetClientRect(&rect);
-    kxtest::Click(control->m_hWnd, rect.CenterPoint());
-}
 
 void ClickTab(CHQAlarmSetSheet& sheet, int tab)
 {

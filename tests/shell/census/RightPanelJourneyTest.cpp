@@ -227,16 +227,23 @@ TEST_F(RightPanelJourney, OnAKLinePageUpDownAndPlusGoToThePanelsTableClickedLast
     kxshelltest::SaveWindowPicture(program.Program().Main()->m_hWnd, "kline-panel-keys.png");
 }
 
-// On the minute chart the panel shows the page's own panel: the chart keeps
-// the keyboard, and its Up, Down and "+" go to the panel's tick list and tabs.
-TEST_F(RightPanelJourney, OnAMinuteChartItsUpDownAndPlusGoToThePanelThatShowsThePagesPanel)
+// A click in the middle of the chart, which takes the keyboard.
+CViewCutPage* ClickIntoChart()
 {
-    OpenFirstRowsChart(0x1000);
     CViewCutPage* page = ActiveCutPage();
     CRect area;
     page->GetClientRect(&area);
     kxtest::Click(page->m_hWnd, area.CenterPoint());
     KxPumpMessagesFor(200);
+    return page;
+}
+
+// On the minute chart the panel shows the page's own panel: the chart keeps
+// the keyboard, and its Up, Down and "+" go to the panel's tick list and tabs.
+TEST_F(RightPanelJourney, OnAMinuteChartItsUpDownAndPlusGoToThePanelThatShowsThePagesPanel)
+{
+    OpenFirstRowsChart(0x1000);
+    CViewCutPage* page = ClickIntoChart();
     ASSERT_EQ(CWnd::FromHandle(::GetFocus()), page) << "the chart does not hold the keyboard";
     CTabRight* tabs = RightPanel()->GetTabStrip();
     ASSERT_NE(tabs, nullptr);
@@ -270,11 +277,7 @@ TEST_F(RightPanelJourney, OnAMinuteChartItsUpDownAndPlusGoToThePanelThatShowsThe
 TEST_F(RightPanelJourney, TheIndexTabsChartLeavesWithItsTabAndComesBackWithIt)
 {
     OpenFirstRowsChart(0x1000);
-    CViewCutPage* page = ActiveCutPage();
-    CRect area;
-    page->GetClientRect(&area);
-    kxtest::Click(page->m_hWnd, area.CenterPoint());
-    KxPumpMessagesFor(200);
+    ClickIntoChart();
     ClickPanelTab(40004);
     auto* indexChart = dynamic_cast<CCutStockTrend*>(PanelTables() ? PanelTables()->FindKindTable(40004) : nullptr);
     ASSERT_NE(indexChart, nullptr) << "指 showed no index chart";

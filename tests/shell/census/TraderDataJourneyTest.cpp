@@ -47,6 +47,7 @@ using kxshelltest::PanelTables;
 using kxshelltest::PanelValue;
 using kxshelltest::Press;
 using kxshelltest::TableOf;
+using kxshelltest::SmallMarketWhileTrading;
 using kxshelltest::TypeAndConfirm;
 
 // The chart page in front shows the security: the page, its caption and its
@@ -384,9 +385,7 @@ std::string RowsPricedOtherwise(CKxGridTable& table, kxtest::FixtureSite& site)
 
 TEST(TraderDataJourney, ARankedTableKeepsEveryShownRowLive)
 {
-    kxtest::FixtureOptions trading;
-    trading.market.securities = 300;
-    trading.clockMinute = 10 * 60 + 30;
+    kxtest::FixtureOptions trading = SmallMarketWhileTrading();
     trading.speed = 0;  // the clock moves only when the test moves it
     MarketProgram program(trading);
     ASSERT_NE(program.StartPage(), nullptr) << "the program did not log in";
@@ -423,9 +422,7 @@ std::vector<std::string> LastTickRows(const CDrawRTickDetail& ticks, int rows)
 // the list is asked for again, and its lots are 现手.
 TEST(TraderDataJourney, TheTickListKeepsThePushedRowsAndItsNewestIsTheCurrentVolume)
 {
-    kxtest::FixtureOptions trading;
-    trading.market.securities = 300;
-    trading.clockMinute = 10 * 60 + 30;
+    kxtest::FixtureOptions trading = SmallMarketWhileTrading();
     trading.speed = 0;  // the clock moves only when the test moves it
     MarketProgram program(trading);
     ASSERT_NE(program.StartPage(), nullptr) << "the program did not log in";
