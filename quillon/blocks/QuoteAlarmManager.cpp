@@ -13,6 +13,7 @@
 #include <kxplat/File.h>
 #include <kxplat/FileSystem.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -188,10 +189,26 @@ std::string QuoteAlarmHit::StockName() const
     return stock ? std::string(stock->name, strnlen(stock->name, sizeof stock->name)) : "___";
 }
 
-bool QuoteAlarmHit::operator==(const QuoteAlarmHit& other) const
+bool QuoteAlarmHit::SameQuote(const QuoteAlarmHit& other) const
 {
     return time == other.time && std::memcmp(&code, &other.code, sizeof code) == 0 && price == other.price &&
-           volume == other.volume && reason == other.reason;
+           volume == other.volume;
+}
+
+bool QuoteAlarmHit::Repeats(const QuoteAlarmHit& other) const
+{
+    if (!SameQuote(other))
+        return false;
+    // 新高 and 新低 fire only on the first of equal quotes: the quotes after it
+    // give the same break again with fewer reasons, and are no new alarm.
+    const std::string recorded = "|" + other.reason + "|";
+    for (size_t start = 0; start <= reason.size();) {
+        const size_t end = std::min(reason.find('|', start), reason.size());
+        if (recorded.find("|" + reason.substr(start, end - start) + "|") == std::string::npos)
+            return false;
+        start = end + 1;
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------- engine
@@ -301,7 +318,7 @@ bool CQuoteAlarmManager::CheckStock(const uint8_t* record, size_t length, QuoteA
 int CQuoteAlarmManager::AddHit(std::unique_ptr<QuoteAlarmHit> hit)
 {
     for (const auto& recorded : m_hits)
-        if (*recorded == *hit)
+        if (hit->Repeats(*recorded))
             return 0;
     m_hits.push_back(std::move(hit));
     return 1;

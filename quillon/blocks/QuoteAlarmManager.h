@@ -42,7 +42,9 @@ struct QuoteAlarmHit {
     std::string CodeText() const;
     // The stock's name, "___" when the tables give no record.
     std::string StockName() const;
-    bool operator==(const QuoteAlarmHit& other) const;
+    bool SameQuote(const QuoteAlarmHit& other) const;  // time, code, price and volume
+    // Of the same quote as the other, with no reason the other lacks.
+    bool Repeats(const QuoteAlarmHit& other) const;
 };
 
 // Bits of the enabled alarm kinds.

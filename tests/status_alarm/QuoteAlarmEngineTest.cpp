@@ -209,6 +209,25 @@ TEST_F(AlarmEngineTest, EqualHitsAreRecordedOnce)
     EXPECT_EQ(engine->Hits()[1]->reason, engine->Hits()[0]->reason);
 }
 
+TEST_F(AlarmEngineTest, ARepeatedQuoteOfABreakIsOneHitWithTheDefaultKinds)
+{
+    // The first of two equal quotes also makes a new high; the second gives
+    // the break alone, which the first hit already holds.
+    auto engine = WatchingEngine();
+    const auto quote = QuietQuote("600000", 10600).Bytes();
+    const auto answer = QuoteAnswer(0x0A03, {quote});
+    EXPECT_EQ(engine->ProcessQuoteAnswer(answer.data(), answer.size()), 1);
+    EXPECT_EQ(engine->ProcessQuoteAnswer(answer.data(), answer.size()), 0);
+    ASSERT_EQ(engine->Hits().size(), 1u);
+    EXPECT_EQ(engine->Hits()[0]->reason, "冲破上破价预警|涨幅预警|创新高预警");
+
+    // A reason the recorded hit lacks is a new alarm of the same quote.
+    engine->m_entries[0].low = 10700;
+    EXPECT_EQ(engine->ProcessQuoteAnswer(answer.data(), answer.size()), 1);
+    ASSERT_EQ(engine->Hits().size(), 2u);
+    EXPECT_EQ(engine->Hits()[1]->reason, "冲破上破价预警|涨幅预警|创新低预警");
+}
+
 TEST_F(AlarmEngineTest, AnswersAreWalkedWithinTheirBytes)
 {
     auto engine = WatchingEngine();
