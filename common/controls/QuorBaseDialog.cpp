@@ -64,6 +64,7 @@ BEGIN_MESSAGE_MAP(CQuorBaseDialog, CDialog)
     ON_WM_PAINT()
     ON_WM_CREATE()
     ON_MESSAGE(WM_NCCALCSIZE, &CQuorBaseDialog::OnNcCalcSizeMessage)
+    ON_MESSAGE(WM_SETTEXT, &CQuorBaseDialog::OnSetTextMessage)
     ON_WM_SIZE()
 END_MESSAGE_MAP()
 
@@ -122,6 +123,16 @@ HBRUSH CQuorBaseDialog::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
 }
 
 // ------------------------------------------------------------------ the caption
+
+LRESULT CQuorBaseDialog::OnSetTextMessage(WPARAM, LPARAM)
+{
+    const LRESULT result = Default();
+    // The skin draws the caption without the system's caption style, so
+    // nothing else repaints it for a new text.
+    if (m_bCaption)
+        RedrawWindow(nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+    return result;
+}
 
 void CQuorBaseDialog::OnNcPaint()
 {

@@ -96,6 +96,7 @@ protected:
     afx_msg LRESULT OnOpenDataTip(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnNcActivateMessage(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnNcCalcSizeMessage(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnSetTextMessage(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
     bool IsModelessSelfDeleting() const { return m_ppOwnerRef && *m_ppOwnerRef; }

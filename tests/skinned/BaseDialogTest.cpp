@@ -97,6 +97,21 @@ TEST_F(BaseDialogTest, PaintsTheCaptionFromTheFacePicturesAndSkinsOnlyPushButton
     dialog->DestroyWindow();
 }
 
+// A caption changed while the dialog is shown is painted at once, as the
+// alarm manager's running count is.
+TEST_F(BaseDialogTest, ANewCaptionTextIsPaintedAtOnce)
+{
+    auto dialog = Open(kChooseStock);
+    dialog->SetWindowText("A");
+    KxPumpPendingMessages();
+    const int before = kxtest::CaptureWindow(dialog->m_hWnd)->CountColor(RGB(0xC8, 0xC8, 0xC8));
+    dialog->SetWindowText("AAAAAAAAAAAAAAAAAAAAAAAA");
+    KxPumpPendingMessages();
+    EXPECT_GT(kxtest::CaptureWindow(dialog->m_hWnd)->CountColor(RGB(0xC8, 0xC8, 0xC8)), before)
+        << "the caption kept its old text";
+    dialog->DestroyWindow();
+}
+
 TEST_F(BaseDialogTest, SkinsPlainAndDefaultPushButtonsOnly)
 {
     auto dialog = Open(kButtonsOnly);
