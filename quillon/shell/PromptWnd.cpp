@@ -45,11 +45,19 @@ void CPromptWnd::ShowPrompt(const std::string& text)
         MoveWindow(owner.right - kWidth - 8, owner.bottom - kHeight - kCornerMargin, kWidth, kHeight, FALSE);
     }
     ShowWindow(SW_SHOWNOACTIVATE);
-    // A job's log ends with its outcome: the caret at its end shows the last lines.
-    const int end = m_text.GetWindowTextLength();
-    m_text.SetSel(end, end);
+    ShowLastLine();
     KillTimer(kHideTimer);
     SetTimer(kHideTimer, kHideAfterMs);
+}
+
+// A job's log ends with its outcome: scrolled to its end, the last line shows
+// whole. The caret at the end alone may leave it just below the edge.
+void CPromptWnd::ShowLastLine()
+{
+    const int end = m_text.GetWindowTextLength();
+    m_text.SetSel(end, end);
+    m_text.SendMessage(EM_SCROLLCARET);
+    m_text.LineScroll(m_text.GetLineCount());
 }
 
 std::string CPromptWnd::Prompt() const

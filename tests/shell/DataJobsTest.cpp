@@ -248,6 +248,32 @@ TEST_F(DataJobsTest, AJobsTextShowsInThePromptWindow)
     EXPECT_EQ(PromptWindow(), nullptr);
 }
 
+// An install's log is longer than the window: each new text leaves its last
+// line ("提示信息终止") fully in view, not just below the edge.
+TEST_F(DataJobsTest, ThePromptWindowShowsTheLastLineOfALongLog)
+{
+    std::string log = "数据安装开始\r\n";
+    for (int day = 1; day <= 30; ++day) {
+        log += "安装 " + std::to_string(day) + "\r\n";
+        if (day % 10 == 0)
+            ShowPromptText(0, log);
+    }
+    log += "数据结束!!!\r\n提示信息终止\r\n\r\n";
+    ShowPromptText(0, log);
+    CPromptWnd* prompt = PromptWindow();
+    ASSERT_NE(prompt, nullptr);
+    KxPumpMessagesFor(50);  // the program's loop lays the window out
+    CWnd* text = prompt->GetDlgItem(1);
+    ASSERT_NE(text, nullptr);
+    const auto firstVisible = [text] { return int(text->SendMessage(EM_GETFIRSTVISIBLELINE)); };
+    const int shown = firstVisible();
+    EXPECT_GT(shown, 0);
+    // Scrolled to its end: no line left below to scroll to.
+    text->SendMessage(EM_LINESCROLL, 0, 1);
+    EXPECT_EQ(firstVisible(), shown);
+    DestroyPromptWindow();
+}
+
 TEST_F(DataJobsTest, NoticesUnpackKeepTheFinanceJobAndIgnoreMissingTexts)
 {
     const std::string data(300, 'q');
