@@ -33,7 +33,11 @@ BOOL CPromptWnd::CreatePrompt(CWnd* owner)
         return FALSE;
     CRect client;
     GetClientRect(&client);
-    return m_text.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_READONLY, client, this, 1);
+    if (!m_text.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_READONLY, client, this, 1))
+        return FALSE;
+    // A whole market's install log runs past the edit's default limit: its end would be cut.
+    m_text.LimitText(0);
+    return TRUE;
 }
 
 void CPromptWnd::ShowPrompt(const std::string& text)
