@@ -98,6 +98,13 @@ public:
             if (Multi())
                 Multi()->verticalScrollBar()->setValue(Multi()->verticalScrollBar()->value() + int(lParam));
             return true;
+        // The widget scrolls by lines: its bar's value is the top line.
+        case EM_GETFIRSTVISIBLELINE: *result = Multi() ? Multi()->verticalScrollBar()->value() : 0; return true;
+        case EM_SCROLLCARET:
+            if (Multi())
+                Multi()->ensureCursorVisible();
+            *result = TRUE;
+            return true;
         case EM_SETPASSWORDCHAR:
             // Any character hides the text (the desktop draws its own); 0 shows it.
             if (QLineEdit* edit = Single())

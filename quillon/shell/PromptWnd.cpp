@@ -33,7 +33,11 @@ BOOL CPromptWnd::CreatePrompt(CWnd* owner)
         return FALSE;
     CRect client;
     GetClientRect(&client);
-    return m_text.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_READONLY, client, this, 1);
+    if (!m_text.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_READONLY, client, this, 1))
+        return FALSE;
+    // A whole market's install log runs past the edit's default limit: its end would be cut.
+    m_text.LimitText(0);
+    return TRUE;
 }
 
 void CPromptWnd::ShowPrompt(const std::string& text)
@@ -45,11 +49,19 @@ void CPromptWnd::ShowPrompt(const std::string& text)
         MoveWindow(owner.right - kWidth - 8, owner.bottom - kHeight - kCornerMargin, kWidth, kHeight, FALSE);
     }
     ShowWindow(SW_SHOWNOACTIVATE);
-    // A job's log ends with its outcome: the caret at its end shows the last lines.
-    const int end = m_text.GetWindowTextLength();
-    m_text.SetSel(end, end);
+    ShowLastLine();
     KillTimer(kHideTimer);
     SetTimer(kHideTimer, kHideAfterMs);
+}
+
+// A job's log ends with its outcome: scrolled to its end, the last line shows
+// whole. The caret at the end alone may leave it just below the edge.
+void CPromptWnd::ShowLastLine()
+{
+    const int end = m_text.GetWindowTextLength();
+    m_text.SetSel(end, end);
+    m_text.SendMessage(EM_SCROLLCARET);
+    m_text.LineScroll(m_text.GetLineCount());
 }
 
 std::string CPromptWnd::Prompt() const

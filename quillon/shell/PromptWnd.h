@@ -23,6 +23,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    void ShowLastLine();
+
     // By handle: the owner's object may go before this window does.
     HWND m_owner{};
     CEdit m_text;

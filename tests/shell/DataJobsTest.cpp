@@ -248,6 +248,34 @@ TEST_F(DataJobsTest, AJobsTextShowsInThePromptWindow)
     EXPECT_EQ(PromptWindow(), nullptr);
 }
 
+// An install's log is longer than the window: each new text leaves its last
+// line ("提示信息终止") fully in view, not just below the edge.
+TEST_F(DataJobsTest, ThePromptWindowShowsTheLastLineOfALongLog)
+{
+    std::string log = "数据安装开始\r\n";
+    // Longer than the edit's default limit, as a whole market's log is.
+    for (int day = 1; day <= 1000; ++day) {
+        log += "0728.股票 600722-安装 " + std::to_string(day) + " 数据成功安装!\r\n";
+        if (day % 300 == 0)
+            ShowPromptText(0, log);
+    }
+    log += "数据结束!!!\r\n提示信息终止\r\n\r\n";
+    ShowPromptText(0, log);
+    CPromptWnd* prompt = PromptWindow();
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(prompt->Prompt(), log) << "the log's end was cut";
+    KxPumpMessagesFor(50);  // the program's loop lays the window out
+    CWnd* text = prompt->GetDlgItem(1);
+    ASSERT_NE(text, nullptr);
+    const auto firstVisible = [text] { return int(text->SendMessage(EM_GETFIRSTVISIBLELINE)); };
+    const int shown = firstVisible();
+    EXPECT_GT(shown, 0);
+    // Scrolled to its end: no line left below to scroll to.
+    text->SendMessage(EM_LINESCROLL, 0, 1);
+    EXPECT_EQ(firstVisible(), shown);
+    DestroyPromptWindow();
+}
+
 TEST_F(DataJobsTest, NoticesUnpackKeepTheFinanceJobAndIgnoreMissingTexts)
 {
     const std::string data(300, 'q');

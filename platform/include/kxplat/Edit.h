@@ -37,6 +37,8 @@ public:
     }
     BOOL SetReadOnly(BOOL bReadOnly = TRUE) { return BOOL(SendMessage(EM_SETREADONLY, WPARAM(bReadOnly))); }
     int GetLineCount() const { return int(SendMessage(EM_GETLINECOUNT)); }
+    int GetFirstVisibleLine() const { return int(SendMessage(EM_GETFIRSTVISIBLELINE)); }
+    BOOL LineScroll(int nLines, int nChars = 0) { return BOOL(SendMessage(EM_LINESCROLL, WPARAM(nChars), LPARAM(nLines))); }
 };
 
 #pragma GCC visibility pop
