@@ -491,13 +491,7 @@ void CDlgConditionSelStock::OnRunEnd()
         return;
     if (SaveResultBlock(m_resultFolder, m_tally.Hits(), m_blockName) == 0)
         return;
-    DragDataRecord block;
-    block.SetText(kSelectionBlockName);
-    const auto record = reinterpret_cast<LPARAM>(&block);
-    if (m_host)
-        ::SendMessage(m_host, g_msgCompileDragData, kShowBlock, record);
-    else
-        SendCompileDragData(kShowBlock, record);
+    ShowResultBlock(m_host);
     const int32_t field = m_kind == 18 ? int32_t(std::strtol(m_item.lineName.c_str(), nullptr, 10)) : 0;
     if (field != 0 && m_host)
         ::SendMessage(m_host, g_msgGetQuorMain, g_msgGetQuorMain + 4, field);

@@ -61,7 +61,6 @@ public:
         kCodeUpdateQuotes = 30077,
     };
     static constexpr UINT kTreeNotify = WM_USER + 104;
-    static constexpr WPARAM kShowBlock = 4101;
     static constexpr WPARAM kSelectFormula = 4098;
 
     // The host window is the request's (its 32-bit id at extra2) when given,

@@ -2,8 +2,11 @@
 
 #include <BlockFile.h>
 #include <CompressedPacket.h>
+#include <ExchangeRecords.h>
 #include <MarketRecords.h>
+#include <RegisteredMessages.h>
 #include <RunLog.h>
+#include <SharedObjects.h>
 #include <TextTools.h>
 #include <kxplat/FileSystem.h>
 #include <kxplat/Text.h>
@@ -69,6 +72,18 @@ int SaveResultBlock(const std::string& folder, const std::vector<const StockCode
     if (!kx::ReplaceFileAtomically(folder + conditionName + ".blk", block.Bytes()))
         WriteRunLog("Selection block not written: " + folder + conditionName + ".blk");
     return int(hits.size());
+}
+
+void ShowResultBlock(HWND host)
+{
+    constexpr WPARAM kShowBlock = 4101;
+    DragDataRecord block;
+    block.SetText(kSelectionBlockName);
+    const auto record = reinterpret_cast<LPARAM>(&block);
+    if (host)
+        ::SendMessage(host, g_msgCompileDragData, kShowBlock, record);
+    else
+        SendCompileDragData(kShowBlock, record);
 }
 
 double QuoteUpdateProgress(const CommNotify& notice, uint32_t key)

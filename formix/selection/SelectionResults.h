@@ -4,6 +4,8 @@
 
 #include <SelectionRecords.h>
 
+#include <kxplat/Types.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -42,6 +44,10 @@ std::string SelectionEndStatus(bool aborted, const std::string& lastStatus);
 // written without hits, so an older block stays. The block name is used up.
 // Answers the number of hits.
 int SaveResultBlock(const std::string& folder, const std::vector<const StockCodeInfo*>& hits, std::string& blockName);
+
+// Asks the program to show the "条件选股" block: through the host window when
+// one is known, else through the shared objects' drag-data seam.
+void ShowResultBlock(HWND host);
 
 // How far the quote update of the requester `key` (the dialog's 32-bit
 // window id) has come by this received-data notice, 0.0-1.0; negative for a

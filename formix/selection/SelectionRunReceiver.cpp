@@ -1,12 +1,9 @@
 #include "SelectionRunReceiver.h"
 
-#include <ExchangeRecords.h>
 #include <RegisteredMessages.h>
-#include <SharedObjects.h>
 
 namespace selection_run_receiver {
 constexpr WPARAM kCodeProgress = 4, kCodeEnd = 5;
-constexpr WPARAM kShowBlock = 4101;
 }  // namespace selection_run_receiver
 
 BEGIN_MESSAGE_MAP(SelectionRunReceiver, CWnd)
@@ -57,13 +54,6 @@ void SelectionRunReceiver::OnRunEnd()
     // Its work is done; the window goes once this report is answered.
     PostMessage(WM_CLOSE);
     std::string noBlock;
-    if (SaveResultBlock(m_resultFolder, m_tally.Hits(), noBlock) == 0)
-        return;
-    DragDataRecord block;
-    block.SetText(kSelectionBlockName);
-    const auto record = reinterpret_cast<LPARAM>(&block);
-    if (m_host)
-        ::SendMessage(m_host, g_msgCompileDragData, selection_run_receiver::kShowBlock, record);
-    else
-        SendCompileDragData(selection_run_receiver::kShowBlock, record);
+    if (SaveResultBlock(m_resultFolder, m_tally.Hits(), noBlock) != 0)
+        ShowResultBlock(m_host);
 }
