@@ -353,6 +353,20 @@ private:
         int y;
     };
     void XorCursorLines(CDC& dc, std::initializer_list<CursorPlace> places) const;
+    // The cursor minute marked on the panes and the overlays.
+    void MarkCursorOnFigures(int32_t slot, CKxView* view);
+    // The cursor minute's values in the data box and on both axes; the
+    // value axis tells the value at row y.
+    bool ShowsCursorValues(CKxView* view) const;
+    void PlaceCursorTable();
+    void ShowCursorValues(int32_t slot, int y);
+    void RefreshCursorTable();
+    int32_t CursorTableKind() const;
+    std::string CursorTimeText(int32_t slot);
+    std::vector<std::string> CursorTexts(int32_t slot);
+    std::string ValueTextAt(int y) const;
+    // Shares per shown volume unit: lots, but index volumes come in shares.
+    int32_t VolumeUnit() const;
     void KillStepTimer();
     HWND ViewWindow() const;
     CKxMinuteFigure* LowerFigure() const;
