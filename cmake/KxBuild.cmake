@@ -73,11 +73,12 @@ function(kx_hide_internals target)
   target_link_options(${target} PRIVATE -Wl,--exclude-libs,ALL -Wl,-Bsymbolic)
 endfunction()
 
-# kx_add_test(<name> [GUI] SOURCES ... LIBS ...): one GoogleTest program per area,
-# one CTest entry. Its main creates the Qt application object the platform layer
-# runs on: a core application, or with GUI a widget application.
+# kx_add_test(<name> [GUI] [SHARDS <n>] SOURCES ... LIBS ...): one GoogleTest
+# program per area, one CTest entry, or with SHARDS <n> entries that ctest runs
+# side by side (kx_test_shards). Its main creates the Qt application object the
+# platform layer runs on: a core application, or with GUI a widget application.
 function(kx_add_test name)
-  cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "SHARDS" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   if(ARG_GUI)
     set(test_main kx_gui_test_main)
@@ -104,10 +105,52 @@ function(kx_add_test name)
     endif()
   endif()
   kx_test_program_folder(${name})
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0;UBSAN_OPTIONS=print_stacktrace=1;${KX_TSAN_TEST_OPTIONS}"
-    TIMEOUT 300)
+  if(ARG_SHARDS)
+    kx_test_shards(${name} ${ARG_SHARDS})
+  else()
+    set(folder ${CMAKE_BINARY_DIR}/testbin/${name})
+    add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${folder})
+    kx_test_entry_properties(${name} ${folder})
+    add_custom_command(TARGET ${name} POST_BUILD COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}/tmp)
+  endif()
+endfunction()
+
+# What every CTest entry of a test program runs with; <folder> is its program
+# folder. Temporary files go to a folder of the entry's own, so that entries
+# and clones running side by side never meet on a fixed name under /tmp.
+function(kx_test_entry_properties test folder)
+  set(environment QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1
+    TMPDIR=${folder}/tmp ${KX_TSAN_TEST_OPTIONS} ${ARGN})
+  set_tests_properties(${test} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT 300)
+endfunction()
+
+# A test program whose tests take minutes runs as <count> CTest entries,
+# <name>.0 to <name>.<count-1>, each one of GoogleTest's shards (every
+# <count>th test). A program keeps its settings, its registry file and what
+# its tests write in its program folder, the folder of /proc/self/exe; so
+# each shard runs a hard link of the program in a folder of its own,
+# testbin/<name>/shard-<i>/ (a symbolic link would name the original's
+# folder), beside links to what the build puts in the program's folder
+# (kx_test_program_folder_file). The links are made again whenever the
+# program is linked.
+function(kx_test_shards name count)
+  set(folder ${CMAKE_BINARY_DIR}/testbin/${name})
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${name}> -DSHARDS=${count}
+      "-DBESIDE=$<TARGET_PROPERTY:${name},KX_PROGRAM_FOLDER_FILES>" -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/KxTestShardFolders.cmake
+    VERBATIM)
+  math(EXPR last "${count} - 1")
+  foreach(index RANGE ${last})
+    set(shard ${folder}/shard-${index})
+    add_test(NAME ${name}.${index} COMMAND ${shard}/${name} WORKING_DIRECTORY ${shard})
+    kx_test_entry_properties(${name}.${index} ${shard} GTEST_TOTAL_SHARDS=${count} GTEST_SHARD_INDEX=${index})
+  endforeach()
+endfunction()
+
+# kx_test_program_folder_file(<target> <name>...): files or folders the build
+# puts in the test program's folder, which each shard's folder links to.
+function(kx_test_program_folder_file target)
+  set_property(TARGET ${target} APPEND PROPERTY KX_PROGRAM_FOLDER_FILES ${ARGN})
 endfunction()
 
 # kx_test_unity_apart(<target> <regex>): the target's sources whose text
@@ -170,6 +213,8 @@ function(kx_test_program_folder_with_library target library file)
     DEPENDS ${library})
   add_custom_target(${target}_${library} DEPENDS ${folder}/${file})
   add_dependencies(${target} ${target}_${library})
+  string(REGEX REPLACE "/.*" "" first ${file})
+  kx_test_program_folder_file(${target} ${first})
 endfunction()
 
 # The formula library's default trees as a fresh install has them, in
@@ -185,6 +230,7 @@ function(kx_test_default_formula_trees target)
     DEPENDS formix-default-trees)
   add_custom_target(${target}_default_trees DEPENDS ${folder}.stamp)
   add_dependencies(${target} ${target}_default_trees)
+  kx_test_program_folder_file(${target} defaults)
 endfunction()
 
 function(kx_test_program_folder_with_commlet target)
@@ -202,4 +248,5 @@ function(kx_test_build_paths target)
     string(APPEND content "${key}=${path}\n")
   endwhile()
   file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/testbin/${target}/build-paths.txt CONTENT "${content}")
+  kx_test_program_folder_file(${target} build-paths.txt)
 endfunction()

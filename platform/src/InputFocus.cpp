@@ -46,6 +46,7 @@ HWND Activate(HWND hwnd, UINT how)
         ::SendMessage(old, WM_ACTIVATE, WA_INACTIVE, static_cast<LPARAM>(hwnd.id));
     }
     if (WidgetBackend* b = WidgetBackend::Of(hwnd)) {
+        b->shownInactive = false;
         ::SendMessage(hwnd, WM_NCACTIVATE, TRUE, 0);
         b = WidgetBackend::Of(hwnd);
         if (!b)

@@ -418,10 +418,17 @@ bool WidgetBackend::show(int cmdShow)
         if (!Alive(self, this))
             return wasVisible;
     }
-    if (widget_)
-        widget_->setVisible(!(style & WS_MINIMIZE));
     const bool activate = !isChild() && !(exStyle & WS_EX_NOACTIVATE) && !minimize && cmdShow != SW_SHOWNA
                           && cmdShow != SW_SHOWNOACTIVATE;
+    if (!isChild()) {
+        if (hwnd != Input().active)
+            shownInactive = !activate;
+        // A desktop would otherwise give the window the focus as it shows.
+        if (widget_)
+            widget_->setAttribute(Qt::WA_ShowWithoutActivating, !activate);
+    }
+    if (widget_)
+        widget_->setVisible(!(style & WS_MINIMIZE));
     if (activate)
         Activate(hwnd, WA_ACTIVE);
     return wasVisible;

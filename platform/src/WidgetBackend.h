@@ -105,6 +105,10 @@ public:
     HWND owner;
     LONG_PTR userData = 0;
     bool trackingLeave = false;
+    // Shown without the activation (SW_SHOWNA, SW_SHOWNOACTIVATE,
+    // WS_EX_NOACTIVATE) and not activated since: the desktop's report that
+    // it took the activation as it showed is not followed, however late.
+    bool shownInactive = false;
     SCROLLINFO standardBars[2]{};  // SB_HORZ, SB_VERT
 
     Widget* widget() const { return widget_; }

@@ -122,7 +122,7 @@ bool Widget::event(QEvent* event)
         key(static_cast<QKeyEvent*>(event), event->type() == QEvent::KeyPress);
         return true;
     case QEvent::WindowActivate:
-        if (backend_ && !backend_->isChild())
+        if (backend_ && !backend_->isChild() && !backend_->shownInactive)
             FollowPlatformActivation(backend_->hwnd);
         return true;
     case QEvent::WindowDeactivate:

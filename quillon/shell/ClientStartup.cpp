@@ -163,6 +163,7 @@ void SetFirstFrameCreated() { g_firstFrameCreated = true; }
 HWND StartupMainWindow() { return g_startupMainWindow; }
 bool TakeLoginStart() { return !std::exchange(g_loginStarted, true); }
 bool TakeFirstQuoteLogin() { return !std::exchange(g_quoteLoggedIn, true); }
+bool QuoteLoggedIn() { return g_quoteLoggedIn; }
 
 void ResetClientStartupForTests()
 {

@@ -54,6 +54,8 @@ bool TakeLoginStart();
 // The run's first quote login: true the first time only, so that a
 // reconnect's login keeps the user's pages.
 bool TakeFirstQuoteLogin();
+// Whether the run's first quote login has been answered.
+bool QuoteLoggedIn();
 
 // One entry of the controls' colours: background, foreground and a brush of the background.
 struct ControlColorEntry {

@@ -94,33 +94,50 @@ bool StepInto(QMenu& menu, const std::string& text, bool last)
     return true;
 }
 
+enum class Walk { Reached, Refused, Closed };
+
 // Walks the pop-ups that open while `open` runs by path[from] on. Without
 // `shown` the last item is chosen; with it the last item's pop-up is opened,
-// its texts read into `shown` and every pop-up closed. False when some text
-// is missing or disabled.
-bool WalkPopups(const std::function<void()>& open, const std::vector<std::string>& path, size_t from,
-                std::vector<std::string>* shown)
+// its texts read into `shown` and every pop-up closed. Refused when some
+// text is missing or disabled; Closed when the pop-ups closed before the
+// walk reached its end.
+Walk WalkPopupsOnce(const std::function<void()>& open, const std::vector<std::string>& path, size_t from,
+                    std::vector<std::string>* shown)
 {
     size_t step = from;
-    bool finished = false, reached = false;
+    Walk walk = Walk::Closed;
     WhilePopupsOpen(open, [&](QMenu* menu) {
-        if (finished)
+        if (walk != Walk::Closed)
             return;
         if (step == path.size()) {  // the pop-up to read
             *shown = TextsOfOpenMenu(menu);
-            finished = reached = true;
+            walk = Walk::Reached;
             CloseOpenMenus();
             return;
         }
         const bool last = step + 1 == path.size() && !shown;
         if (!StepInto(*menu, path[step], last)) {
-            finished = true;
+            walk = Walk::Refused;
             return;
         }
         ++step;
-        finished = reached = last;
+        if (last)
+            walk = Walk::Reached;
     });
-    return reached;
+    return walk;
+}
+
+// The same walk, opened again when the pop-ups closed before it ended: a
+// window that shows meanwhile with the activation (a notice the server
+// pushed) closes an open menu, the user's too, who then opens it again.
+bool WalkPopups(const std::function<void()>& open, const std::vector<std::string>& path, size_t from,
+                std::vector<std::string>* shown)
+{
+    constexpr int kOpenings = 3;
+    Walk walk = Walk::Closed;
+    for (int opening = 0; opening < kOpenings && walk == Walk::Closed; ++opening)
+        walk = WalkPopupsOnce(open, path, from, shown);
+    return walk == Walk::Reached;
 }
 
 kx::MenuBarWnd* MenuBarOf(CFrameWnd& frame) { return dynamic_cast<kx::MenuBarWnd*>(frame.GetDlgItem(AFX_IDW_MENUBAR)); }

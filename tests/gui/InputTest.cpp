@@ -292,6 +292,28 @@ TEST(InputKeys, ALateActivationReportOfADisabledOwnerChangesNothing)
     EXPECT_EQ(CWnd::GetActiveWindow(), &dialog);
 }
 
+TEST(InputKeys, AWindowShownWithoutActivationTakesItOnlyFromTheProgram)
+{
+    LoggingWnd main, prompt;
+    ASSERT_TRUE(main.CreateAt(CRect(0, 0, 200, 100)));
+    ASSERT_TRUE(prompt.CreateEx(0, nullptr, "prompt", WS_POPUP | WS_CAPTION, CRect(300, 0, 400, 100), nullptr, 0));
+    prompt.ShowWindow(SW_SHOWNOACTIVATE);
+    EXPECT_EQ(CWnd::GetActiveWindow(), &main);
+    // The desktop's report that the window took the activation as it showed,
+    // as late as a loaded machine brings it.
+    KxPumpMessagesFor(600);  // past the time our own requests are trusted
+    QEvent late(QEvent::WindowActivate);
+    QApplication::sendEvent(KxWidgetOf(prompt.m_hWnd), &late);
+    EXPECT_EQ(CWnd::GetActiveWindow(), &main);
+
+    // Once the program activated it, the desktop's reports count again.
+    prompt.SetActiveWindow();
+    main.SetActiveWindow();
+    KxPumpMessagesFor(600);
+    QApplication::sendEvent(KxWidgetOf(prompt.m_hWnd), &late);
+    EXPECT_EQ(CWnd::GetActiveWindow(), &prompt);
+}
+
 // Takes Esc before it becomes a message, as dialogs and accelerators do.
 class FilteringWnd : public LoggingWnd {
 public:

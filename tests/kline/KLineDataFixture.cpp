@@ -231,6 +231,9 @@ std::vector<uint8_t> QuotePush(const StockCode& code, int minuteIndex, int32_t o
 
 void KLineDataTest::SetUp()
 {
+    // The program installs the engine's value allocators at start-up; the
+    // formula lines a test hands the page need them.
+    InstallTypedObjectHooks(&AllocTypedObject, &FreeTypedObject);
     InstallShanghaiMarket(20240102);
     SetKLineIndicatorFactory(&MakePaneIndicator);
     page = std::make_unique<RecordingPage>(1000, 700);

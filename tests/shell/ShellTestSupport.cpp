@@ -5,6 +5,7 @@
 #include <PublicData.h>
 #include <RegisteredMessages.h>
 #include <ServerSession.h>
+#include <StockManager.h>
 #include <Value.h>
 
 #include <ShellResources.h>
@@ -109,6 +110,14 @@ void RemoveProgramFolderState()
     kx::RemoveFolderTree(GetSysPath(SysPathFenshiDat));  // the day's quotes an earlier program kept
 }
 }  // namespace
+
+bool LoginsStartPageShown()
+{
+    const StockCode shanghai{0x1101, {'6', '0', '0', '0', '0', '0'}};
+    const StockCode shenzhen{0x1201, {'0', '0', '0', '0', '0', '1'}};
+    return QuoteLoggedIn() && !StartPageAwaitsMarkets() && GetStock(&shanghai, false) && GetStock(&shenzhen, false) &&
+           GetActiveChildFrame(nullptr);
+}
 
 ProgramFolderReset::ProgramFolderReset() { RemoveProgramFolderState(); }
 

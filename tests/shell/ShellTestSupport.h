@@ -53,6 +53,12 @@ public:
     ProgramFolderReset& operator=(const ProgramFolderReset&) = delete;
 };
 
+// The start page that the first quote login opens once its markets are
+// known is shown, with both exchanges' tables. The markets arrive on a
+// worker thread, which may apply them before the login itself is handled:
+// the tables alone do not tell that the page the login opens came.
+bool LoginsStartPageShown();
+
 // The start-up steps seen, by name, with the arguments that matter.
 struct StartupRecord {
     std::vector<std::string> steps;

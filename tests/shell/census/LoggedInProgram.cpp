@@ -56,10 +56,8 @@ void LoggedInProgram::Start()
     if (!m_program->Main())
         return;
     OpenStartPage();
-    CKxChildFrame* page = ActiveKxFrame(nullptr);
-    const StockCode shenzhen{0x1201, {'0', '0', '0', '0', '0', '1'}};
-    if (page && KxPumpMessagesUntil([&] { return GetStock(&shenzhen, false) != nullptr; }, 20000))
-        m_startPage = page;
+    if (KxPumpMessagesUntil(LoginsStartPageShown, 20000))
+        m_startPage = ActiveKxFrame(nullptr);
 }
 
 LoggedInProgram::~LoggedInProgram()

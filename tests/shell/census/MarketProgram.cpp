@@ -63,13 +63,7 @@ MarketProgram::MarketProgram(const kxtest::FixtureOptions& market, Folder folder
     // The first page logs in; the program opens its start page again once
     // the login's markets are known.
     OpenFirstWindows();
-    const auto startPageShown = [] {
-        const StockCode shanghai{0x1101, {'6', '0', '0', '0', '0', '0'}};
-        const StockCode shenzhen{0x1201, {'0', '0', '0', '0', '0', '1'}};
-        return GetStock(&shanghai, false) && GetStock(&shenzhen, false) && !StartPageAwaitsMarkets() &&
-               GetActiveChildFrame(nullptr);
-    };
-    if (KxPumpMessagesUntil(startPageShown, 20000))
+    if (KxPumpMessagesUntil(LoginsStartPageShown, 20000))
         m_startPage = ActiveKxFrame(nullptr);
 
 }

@@ -151,9 +151,11 @@ std::vector<std::string> ExitAnswering(kxshelltest::MarketProgram& program, int 
         asked.push_back(request.text);
         return answer;
     });
-    EXPECT_TRUE(kxshelltest::ChooseFromMenuBar({"系统", "退出"}));
+    const bool chosen = kxshelltest::ChooseFromMenuBar({"系统", "退出"});
+    EXPECT_TRUE(chosen);
     KxPumpMessagesFor(200);
-    if (answer == IDYES || asked.empty())
+    // Not chosen, nothing would end the program's loop.
+    if (chosen && (answer == IDYES || asked.empty()))
         EXPECT_EQ(program.Program().App().Run(), 0) << "the program did not end";
     return asked;
 }

@@ -286,14 +286,7 @@ protected:
         ASSERT_TRUE(site.Ready());
         ASSERT_NE(program.Main(), nullptr);
         OpenStartPage();
-        const auto bothExchangesKnown = [] {
-            const StockCode shanghai{kShanghaiA, {'6', '0', '0', '0', '0', '0'}};
-            const StockCode shenzhen{kShenzhenA, {'0', '0', '0', '0', '0', '1'}};
-            // The start page opens again once the login's markets are known.
-            return GetStock(&shanghai, false) && GetStock(&shenzhen, false) && !StartPageAwaitsMarkets() &&
-                   GetActiveChildFrame(nullptr);
-        };
-        ASSERT_TRUE(KxPumpMessagesUntil(bothExchangesKnown, 30000)) << "the program did not log in";
+        ASSERT_TRUE(KxPumpMessagesUntil(kxshelltest::LoginsStartPageShown, 30000)) << "the program did not log in";
     }
     void TearDown() override
     {

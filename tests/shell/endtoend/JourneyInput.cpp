@@ -117,24 +117,43 @@ void Type(const std::string& text)
     }
 }
 
+namespace {
+
+// The first line of the wizard's list; empty when no wizard has the keyboard
+// or its list is empty.
+std::string FirstWizardLine()
+{
+    CWnd* list = WizardList();
+    if (!list || list->SendMessage(LB_GETCOUNT) <= 0)
+        return {};
+    std::string first(list->SendMessage(LB_GETTEXTLEN, 0), '\0');
+    list->SendMessage(LB_GETTEXT, 0, LPARAM(first.data()));
+    return first;
+}
+
+// What has the keyboard and what the wizard shows, for a failure's message.
+std::string KeyboardState()
+{
+    CWnd* focus = CWnd::GetFocus();
+    std::string input;
+    if (focus)
+        focus->GetWindowText(input);
+    return std::string(focus ? focus->GetRuntimeClass()->m_lpszClassName : "no window") + " has the keyboard, text \"" +
+           kx::GbkToUtf8(input) + "\", the wizard lists \"" + kx::GbkToUtf8(FirstWizardLine()) + "\"";
+}
+
+}  // namespace
+
 void TypeAndConfirm(const std::string& text)
 {
     Type(text);
     // The list is refilled by a search thread: its first line names the text
     // once the search for all of it has run.
     const std::string wanted = kx::ToUpperAscii(text);
-    EXPECT_TRUE(KxPumpMessagesUntil(
-        [&wanted] {
-            CWnd* list = WizardList();
-            if (!list || list->SendMessage(LB_GETCOUNT) <= 0)
-                return false;
-            std::string first(list->SendMessage(LB_GETTEXTLEN, 0), '\0');
-            list->SendMessage(LB_GETTEXT, 0, LPARAM(first.data()));
-            return first.find(wanted) != std::string::npos;
-        },
-        // A loaded machine runs the search thread late; it ends at once when not.
-        15000))
-        << "the wizard lists nothing for " << text;
+    EXPECT_TRUE(KxPumpMessagesUntil([&wanted] { return FirstWizardLine().find(wanted) != std::string::npos; },
+                                    // A loaded machine runs the search thread late; it ends at once when not.
+                                    15000))
+        << "the wizard lists nothing for " << text << ": " << KeyboardState();
     if (CWnd* focus = CWnd::GetFocus())
         Press(focus, VK_RETURN);
 }
