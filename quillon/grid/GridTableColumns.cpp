@@ -191,6 +191,7 @@ void CKxGridTable::FreeColumn(ReportColumn* column)
 
 void CKxGridTable::RebuildColumnIndex()
 {
+    m_arWidestNeeds.clear();  // the columns are laid out afresh
     m_mapColumnIndex.clear();
     m_mapColumnIndex.reserve(m_arColumns.size() * 6 / 5 + 1);
     for (size_t i = 0; i < m_arColumns.size(); ++i)
@@ -589,12 +590,31 @@ int CKxGridTable::SetColumnWidthByField(int fieldOrIndex, int letters, int extra
     return 1;
 }
 
-void CKxGridTable::AutoSizeTableColumns()
+// "雷", the chart links and "代码" always take the same width.
+bool CKxGridTable::HasFixedWidth(int field) { return field == kFieldMine || field == kFieldChartLinks || field == kFieldCode; }
+
+CKxGridTable::WidestGrowth CKxGridTable::GrowWidestNeeds()
+{
+    m_arWidestNeeds.resize(m_arColumns.size(), 0);
+    WidestGrowth growth = WidestGrowth::None;
+    for (size_t col = 0; col < m_arColumns.size(); ++col) {
+        ReportColumn* column = m_arColumns[col];
+        if (column->m_nNeedChars > m_arWidestNeeds[col]) {
+            growth = m_arWidestNeeds[col] == 0 ? WidestGrowth::FirstMeasured : std::max(growth, WidestGrowth::Wider);
+            m_arWidestNeeds[col] = column->m_nNeedChars;
+        }
+        column->m_nNeedChars = 0;
+    }
+    return growth;
+}
+
+void CKxGridTable::ShareOutWidths()
 {
     int total = 0;
-    for (const ReportColumn* column : m_arColumns) {
+    for (size_t col = 0; col < m_arColumns.size(); ++col) {
+        const ReportColumn* column = m_arColumns[col];
         const int width = column->m_pFieldDef ? column->m_pFieldDef->Width : 0;
-        total += column->m_nNeedChars ? column->m_nNeedChars : (width ? width : 7);
+        total += m_arWidestNeeds[col] ? m_arWidestNeeds[col] : (width ? width : 7);
     }
     const int cx = MeasureText(GetGridFont(2), "0").cx;
     if (cx < 1 || m_arColumns.empty())
@@ -609,26 +629,64 @@ void CKxGridTable::AutoSizeTableColumns()
     const int share = oneEach ? 0 : std::max(0, spare / count);
     for (int col = 0; col < count; ++col) {
         ReportColumn* column = m_arColumns[col];
-        if (!column->m_nNeedChars)
+        const int need = m_arWidestNeeds[size_t(col)];
+        if (!need || !column->m_pFieldDef)
             continue;
         const int field = column->m_nFieldId;
         int extra = share;
-        if (oneEach && extraLeft > 0 && field != kFieldMine && field != kFieldChartLinks && field != kFieldCode) {
+        if (oneEach && extraLeft > 0 && !HasFixedWidth(field)) {
             extra = 1;
             --extraLeft;
         }
-        int chars = column->m_nNeedChars + extra;
+        int chars = need + extra;
         if (field == kFieldMine)
             chars = 1;
         else if (field == kFieldChartLinks)
             chars = 6;
         else if (field == kFieldCode)
             chars = 9;
-        if (column->m_pFieldDef)
-            column->m_pFieldDef->Width = static_cast<int8_t>(std::clamp(chars, 1, 127));
-        column->m_nNeedChars = 0;
-        SizeColumnByChars(col);
+        column->m_pFieldDef->Width = static_cast<int8_t>(std::clamp(chars, 1, 127));
     }
+    m_bWidthsShared = true;
+}
+
+void CKxGridTable::WidenToWidestNeeds()
+{
+    int wanted = 0;
+    for (size_t col = 0; col < m_arColumns.size(); ++col) {
+        ReportFieldDef* def = m_arColumns[col]->m_pFieldDef;
+        if (def && !HasFixedWidth(m_arColumns[col]->m_nFieldId) && m_arWidestNeeds[col] > def->Width) {
+            wanted += m_arWidestNeeds[col] - def->Width;
+            def->Width = static_cast<int8_t>(std::min(m_arWidestNeeds[col], 127));
+        }
+    }
+    for (size_t col = m_arColumns.size(); col-- > 0 && wanted > 0;) {
+        ReportFieldDef* def = m_arColumns[col]->m_pFieldDef;
+        if (!def || !m_arWidestNeeds[col] || HasFixedWidth(m_arColumns[col]->m_nFieldId))
+            continue;
+        const int taken = std::min(wanted, def->Width - m_arWidestNeeds[col]);
+        if (taken > 0) {
+            def->Width = static_cast<int8_t>(def->Width - taken);
+            wanted -= taken;
+        }
+    }
+}
+
+void CKxGridTable::AutoSizeTableColumns()
+{
+    // Widths shared out from each batch's texts alone moved the headings
+    // under the pointer at every sort, page turn and reconnect: a column
+    // needs the widest text it showed since the columns were laid out; once
+    // shared out, a column that outgrows its width takes the room from the
+    // last columns' spare characters, and the columns left of it stay.
+    const WidestGrowth growth = GrowWidestNeeds();
+    if (!m_bWidthsShared || growth == WidestGrowth::FirstMeasured)
+        ShareOutWidths();
+    else if (growth == WidestGrowth::Wider)
+        WidenToWidestNeeds();
+    for (size_t col = 0; col < m_arColumns.size(); ++col)
+        if (m_arWidestNeeds[col])
+            SizeColumnByChars(int(col));
     Relayout(FALSE);
 }
 

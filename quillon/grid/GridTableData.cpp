@@ -561,7 +561,13 @@ void CKxGridTable::OnRowCountTimer()
 
 void CKxGridTable::OnSize(UINT type, int cx, int cy)
 {
+    RECT before{};
+    GetGridClientRect(&before);
     CKxGridCtrl::OnSize(type, cx, cy);
+    RECT after{};
+    GetGridClientRect(&after);
+    if (after.right - after.left != before.right - before.left)
+        m_bWidthsShared = false;
     AskForUnaskedVisibleRows();
 }
 
@@ -1088,8 +1094,10 @@ void CKxGridTable::OnPushData(const uint8_t*, const uint8_t* records, int count,
             UpdateRowByMarket(ArgsFor(row, stock, record, nullptr, kWritePush));
     });
     if (IsResortNeeded()) {
+        const StockCodeInfo* chosen = GetFocusStock();
         SortColumn(m_nSortColumn, m_bSortAscending, TRUE);
         RenumberRows();
+        SelectRowOf(chosen);
     }
     if (!m_nRedrawTimer) {
         m_nRedrawTimer = 1;
@@ -1101,6 +1109,20 @@ void CKxGridTable::OnPushData(const uint8_t*, const uint8_t* records, int count,
         KillTimer(kTableRedrawTimer);
     m_nRedrawTimer = 0;
     RedrawGrid();
+}
+
+void CKxGridTable::SelectRowOf(const StockCodeInfo* chosen)
+{
+    if (!chosen || !IsValidCell(m_idFocus))
+        return;
+    for (int row = m_nFixedRows; row < m_nRows; ++row)
+        if (GetStockCell(row) == chosen) {
+            m_idFocus.row = row;
+            m_idDownCell.row = row;
+            break;
+        }
+    SetSelectedRange(-1, -1, -1, -1);
+    SelectFocusRow();
 }
 
 void CKxGridTable::OnRedrawTimer()

@@ -314,6 +314,11 @@ public:
     CWnd* m_pHostView = nullptr;
     // The heading column last right-clicked, for the column commands.
     int32_t m_nHeaderColumn = -1;
+    // The widest text of each column since the columns were laid out, in
+    // characters (0: none measured); the widths are shared out from these,
+    // and are so since the column set or the table's width last changed.
+    std::vector<int32_t> m_arWidestNeeds;
+    bool m_bWidthsShared = false;
 
     // The field ids of a set of TableColGroup.cfg in display order; empty
     // for an unknown set.
@@ -347,6 +352,19 @@ protected:
     int ResolveWriteColumn(int col, int flags);
     int WriteCellText(int row, int col, const std::string& text, int flags);
     void RecordNeededWidth(int col, size_t chars);
+    // Takes the batch's measured widths into the widest ones: whether one
+    // grew, and whether a column was measured for the first time.
+    enum class WidestGrowth { None, Wider, FirstMeasured };
+    WidestGrowth GrowWidestNeeds();
+    // The field widths from the widest texts and the table's width.
+    void ShareOutWidths();
+    // The columns whose widest text outgrew them widen, taking the room
+    // from the last columns' spare characters.
+    void WidenToWidestNeeds();
+    static bool HasFixedWidth(int field);
+    // After a re-sort the chosen security's row is the focus row again and
+    // selected; off the page, the focus row keeps its place.
+    void SelectRowOf(const StockCodeInfo* chosen);
     std::string DefaultSetOfMarket() const;
     int RecordStride(const CommNotify* notify, int count, int divisor) const;
     // Walks the quote records of an answer that fit its length.

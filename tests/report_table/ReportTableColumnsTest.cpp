@@ -5,6 +5,7 @@
 #include <SysPath.h>
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -160,6 +161,36 @@ TEST_F(ReportTableColumnsTest, CellWritersFormatResolveAndSkipUnchangedTexts)
     EXPECT_EQ(table.GetCellPtr(1, price)->m_strPrevText, "-9.60");
 
     EXPECT_EQ(TestTable().SetCellLong(1, 0, 1, 0, 1, 0, kWriteByIndex), -1) << "a table without columns";
+}
+
+// The columns share out the table's width from their widest texts: a later
+// batch of narrower texts keeps every width, and a text one character wider
+// than any before widens its own column and moves only the columns right of it.
+TEST_F(ReportTableColumnsTest, BatchesKeepTheWidthsUntilATextOutgrowsItsColumn)
+{
+    TableWindow w(3, 3, {kFieldCode, kFieldName, 10049, 10051, 10067});
+    w.table.MoveWindow(0, 0, 640, 120, FALSE);
+    w.table.ApplyTableState(TableStateInfo{});
+    const int volume = w.table.FindColumnById(10051);
+    const auto batch = [&](const char* price, const char* shares, const char* amount) {
+        for (int row = 1; row <= 3; ++row) {
+            w.table.SetCellString(row, 10049, price, kWriteByField | kWriteMeasure);
+            w.table.SetCellString(row, 10051, shares, kWriteByField | kWriteMeasure);
+            w.table.SetCellString(row, 10067, amount, kWriteByField | kWriteMeasure);
+        }
+        w.table.AutoSizeTableColumns();
+        std::vector<int> widths;
+        for (int col = 0; col < w.table.GetColumnCount(); ++col)
+            widths.push_back(w.table.GetColumnWidth(col));
+        return widths;
+    };
+    const std::vector<int> shared = batch("+10.50", "123456", "+12345.68");
+    EXPECT_GT(std::accumulate(shared.begin(), shared.end(), 0), 560) << "the columns fill the table";
+    EXPECT_EQ(batch("-9.5", "12", "+1.00"), shared) << "narrower texts changed the widths";
+    const std::vector<int> grown = batch("+10.50", "1234567890123", "+12345.68");
+    EXPECT_GT(grown[size_t(volume)], shared[size_t(volume)]);
+    for (int col = 0; col < volume; ++col)
+        EXPECT_EQ(grown[size_t(col)], shared[size_t(col)]) << "column " << col << " left of the wider text moved";
 }
 
 }  // namespace
