@@ -16,7 +16,6 @@
 
 namespace klinemouse {
 
-constexpr UINT kCommandShowTip = 30220;
 // A release strictly inside this span right of the recorded x hits the
 // title's close button.
 constexpr int kCloseButtonFrom = 20;
@@ -139,7 +138,7 @@ int CCutTechAnalysis::OnMouseHover(UINT, int, int, CKxView* view, LPARAM)
         m_tipRecord.title = "盘后信息地雷";
     CKxView* target = view ? view : m_pView;
     if (target)
-        target->ExecuteCommand(klinemouse::kCommandShowTip, this, &m_tipRecord);
+        target->ExecuteCommand(kViewCommandShowTip, this, &m_tipRecord);
     return 1;
 }
 

@@ -39,12 +39,6 @@ struct TrendOverlay {
     MinuteSecurity security;
 };
 
-// The tip of the day's news under the mouse (command 30220).
-struct TrendInfoTip {
-    std::string title;
-    std::string text;
-};
-
 // What opens a news item of the day in the information browser.
 struct TrendInfoOpen {
     const char* iniFile;
