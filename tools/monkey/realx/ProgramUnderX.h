@@ -52,6 +52,11 @@ struct Failure {
     std::string KindName() const;
 };
 
+struct OutputMark {
+    const char* text;
+    Failure::Kind kind;
+};
+
 class ProgramUnderX {
 public:
     // The program hangs when its event loop does not answer for this long.
@@ -92,8 +97,16 @@ private:
     std::unique_ptr<ChildProcess> program_;
     std::unique_ptr<XInput> input_;
     std::unique_ptr<ProbeClient> probe_;
-    size_t logRead_ = 0;  // how far the program's output was scanned
-    std::string reportLines_;  // a sanitizer report or exception text seen so far
+    // A file the program writes, scanned for the lines that are failures.
+    struct WatchedFile {
+        std::string path;
+        std::vector<OutputMark> marks;
+        bool gbk;            // the program's own text (the run log), not its libraries'
+        size_t read = 0;     // how far it was scanned
+        std::string unread;  // the last line, not finished yet
+        std::optional<Failure> Scan();
+    };
+    std::vector<WatchedFile> watched_;
     std::optional<Failure> seen_;
     QImage failureScreen_;  // taken as a report appears, while the program still shows
 };
