@@ -69,6 +69,7 @@ ProgramOptions ProgramOptions::ForBuildTree(const std::string& root, const std::
     ProgramOptions options;
     options.programFolder = root + "/bin";
     options.probeFolder = root + "/monkey-plugins";
+    options.dayPackages = root + "/monkey-day-packages";
     options.runFolder = runFolder;
     return options;
 }
@@ -138,6 +139,36 @@ ProgramUnderX::~ProgramUnderX()
         program_->Stop();
     if (fixture_)
         fixture_->Stop();
+    KeepDayPackages();
+}
+
+namespace {
+
+// Hard links of the finished day packages (the fixture writes a package
+// under another name and renames it when done) from one folder to another.
+void LinkDayPackages(const fs::path& from, const fs::path& to)
+{
+    std::error_code ec;
+    if (!fs::is_directory(from, ec))
+        return;
+    fs::create_directories(to, ec);
+    for (const auto& entry : fs::directory_iterator(from, ec))
+        if (entry.path().extension() == ".qix" && !fs::exists(to / entry.path().filename(), ec))
+            fs::create_hard_link(entry.path(), to / entry.path().filename(), ec);
+}
+
+}  // namespace
+
+void ProgramUnderX::LendDayPackages()
+{
+    if (!options_.dayPackages.empty())
+        LinkDayPackages(options_.dayPackages, fs::path(options_.runFolder) / "program" / "fixture");
+}
+
+void ProgramUnderX::KeepDayPackages()
+{
+    if (!options_.dayPackages.empty())
+        LinkDayPackages(fs::path(options_.runFolder) / "program" / "fixture", options_.dayPackages);
 }
 
 bool ProgramUnderX::Launch(std::string* error)
@@ -160,6 +191,7 @@ bool ProgramUnderX::Launch(std::string* error)
         chmod(stub.c_str(), 0755);
     }
 
+    LendDayPackages();
     screen_ = VirtualScreen::Start(options_.display, run + "/xvfb.log", error);
     if (!screen_) {
         *error = "no X server: " + *error;
