@@ -33,6 +33,7 @@ BEGIN_MESSAGE_MAP(CDlgSelectCondition, CQuorBaseDialog)
     ON_COMMAND(CDlgSelectCondition::kModify, &CDlgSelectCondition::OnModify)
     ON_COMMAND(CDlgSelectCondition::kNotes, &CDlgSelectCondition::OnNotes)
     ON_MESSAGE(CDlgSelectCondition::kTreeNotify, &CDlgSelectCondition::OnTreeNotify)
+    ON_WM_ACTIVATE()
     ON_REGISTERED_MESSAGE(g_msgCompileDragData, &CDlgSelectCondition::OnCompileDragData)
 END_MESSAGE_MAP()
 
@@ -138,11 +139,23 @@ void CDlgSelectCondition::InitItemEditMode()
         m_controls.Preset(item);
 }
 
+CExpression* CDlgSelectCondition::ChosenFormula() const
+{
+    const SharedFormulaMaps& maps = GetSharedMaps();
+    CValue* value = nullptr;
+    if (m_formulaName.empty() || !maps.formulas ||
+        !maps.formulas->LookupExpression(m_formulaName, m_formulaKind, value) || !value)
+        return nullptr;
+    return value->GetExp();
+}
+
 void CDlgSelectCondition::ChooseFormula(CExpression* formula)
 {
     if (!formula)
         return;
-    m_formula = formula;
+    m_formulaName = formula->GetName();
+    m_formulaKind = formula->GetKind();
+    m_shownFormula = formula;
     m_kind = formula->GetKind() & 0xF;
     m_name = formula->GetName();
     for (const int id : {int(kModify), int(kNotes)})
@@ -166,9 +179,36 @@ void CDlgSelectCondition::ChooseFormula(CExpression* formula)
     }
 }
 
+void CDlgSelectCondition::FollowReplacedFormula()
+{
+    CExpression* current = ChosenFormula();
+    if (current == m_shownFormula)
+        return;
+    if (current) {
+        ChooseFormula(current);
+        return;
+    }
+    // The formula went (deleted or renamed in the editor): nothing is chosen.
+    m_formulaName.clear();
+    m_shownFormula = nullptr;
+    m_parameters.Clear();
+    m_parameters.ShowWindow(SW_HIDE);
+    for (const int id : {int(kModify), int(kNotes)})
+        GetDlgItem(id)->ShowWindow(SW_HIDE);
+}
+
+void CDlgSelectCondition::OnActivate(UINT state, CWnd* other, BOOL minimized)
+{
+    CQuorBaseDialog::OnActivate(state, other, minimized);
+    // Back from the formula editor, whose save may have replaced the formula.
+    if (state != WA_INACTIVE)
+        FollowReplacedFormula();
+}
+
 void CDlgSelectCondition::ChooseFieldRoot()
 {
-    m_formula = nullptr;
+    m_formulaName.clear();
+    m_shownFormula = nullptr;
     m_kind = 18;
     m_name = kCaptionCurrentSelection;
     m_parameters.ShowWindow(SW_HIDE);
@@ -262,20 +302,24 @@ void CDlgSelectCondition::OnFind()
 
 void CDlgSelectCondition::OnModify()
 {
+    FollowReplacedFormula();
     CDlgFormulaMan* manager = GetFormulaMan();
-    if (manager && m_formula && Seams().loadInEditor)
-        Seams().loadInEditor(*manager, m_formula, 1);
+    CExpression* formula = ChosenFormula();
+    if (manager && formula && Seams().loadInEditor)
+        Seams().loadInEditor(*manager, formula, 1);
 }
 
 void CDlgSelectCondition::OnNotes()
 {
+    FollowReplacedFormula();
     CDlgFormulaMan* manager = GetFormulaMan();
-    if (!m_formula) {
+    CExpression* formula = ChosenFormula();
+    if (!formula) {
         ::MessageBox(m_hWnd, kNoFormula, kNoFormulaCaption, MB_OK);
         return;
     }
     if (manager && Seams().showUsage)
-        Seams().showUsage(*manager, m_formula);
+        Seams().showUsage(*manager, formula);
 }
 
 LRESULT CDlgSelectCondition::OnCompileDragData(WPARAM code, LPARAM argument)

@@ -42,7 +42,9 @@ public:
     UnionItem m_item;
 
     CFormulaSelTab& Tabs() { return m_tabs; }
-    CExpression* ChosenFormula() const { return m_formula; }
+    // The chosen formula as the formula map holds it now: the editor's save
+    // replaces the record, so the picker keeps its name, not the record.
+    CExpression* ChosenFormula() const;
     // The tree filter the request asks for.
     static int RequestFilter(const ExpressRequest& request);
 
@@ -54,6 +56,7 @@ protected:
     afx_msg void OnFind();
     afx_msg void OnModify();
     afx_msg void OnNotes();
+    void OnActivate(UINT state, CWnd* other, BOOL minimized) override;
     afx_msg LRESULT OnTreeNotify(WPARAM code, LPARAM argument);
     afx_msg LRESULT OnCompileDragData(WPARAM code, LPARAM argument);
     DECLARE_MESSAGE_MAP()
@@ -62,6 +65,8 @@ private:
     void InitRequestMode();
     void InitItemEditMode();
     void ChooseFormula(CExpression* formula);
+    // Shows the chosen formula's parameters again when the editor replaced it.
+    void FollowReplacedFormula();
     void ChooseFieldRoot();
     void HandToHost(CExpression* formula);
     LRESULT SendHost(UINT message, WPARAM code, LPARAM argument) const;
@@ -70,7 +75,11 @@ private:
     HWND m_host;
     int32_t m_kind = 0;
     std::string m_name;
-    CExpression* m_formula = nullptr;
+    std::string m_formulaName;  // empty: no formula chosen
+    int m_formulaKind = 0;
+    // The record whose parameters the form shows (its fields edit its values);
+    // compared with the map's, never read: it may be gone.
+    const CExpression* m_shownFormula = nullptr;
     CFormulaSelTab m_tabs;
     ConditionControls m_controls{*this};
     CEditEidolon m_parameters;

@@ -230,13 +230,12 @@ std::vector<Action> Chooser::Wheel(const Scene& scene, const Front& front)
 
 std::vector<Action> Chooser::PressDialogButton(const Scene& scene, const Front& front)
 {
-    std::vector<Item> buttons;
-    for (const Item& b : DialogButtons(scene, front))
-        if (b.enabled && !Forbidden(b.text))
-            buttons.push_back(b);
+    std::vector<DialogControl> buttons = DialogButtons(scene, front);
+    std::erase_if(buttons, [](const DialogControl& b) { return !b.item.enabled || Forbidden(b.item.text); });
     if (buttons.empty())
         return {};
-    return {{"button", {buttons[Below(buttons.size())].text}}};
+    const DialogControl& button = buttons[Below(buttons.size())];
+    return {{"button", {button.dialog, button.item.text}}};
 }
 
 std::vector<Action> Chooser::FillEdit(const Scene& scene, const Front& front)
@@ -244,7 +243,13 @@ std::vector<Action> Chooser::FillEdit(const Scene& scene, const Front& front)
     const auto edits = DialogEdits(scene, front);
     if (edits.empty())
         return {};
-    return {{"edit", {std::to_string(Below(edits.size())), FieldText()}}};
+    const DialogControl& edit = edits[Below(edits.size())];
+    // Its place among its dialog's fields names it.
+    const auto ofDialog = DialogEdits(scene, edit.dialog);
+    size_t index = 0;
+    while (index < ofDialog.size() && ofDialog[index].item.rect.Center() != edit.item.rect.Center())
+        ++index;
+    return {{"edit", {edit.dialog, std::to_string(index), FieldText()}}};
 }
 
 std::vector<Action> Chooser::Choose(const std::vector<Weighted>& table, const Scene& scene, const Front& front)

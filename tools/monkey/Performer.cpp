@@ -175,24 +175,25 @@ bool Performer::Wheel(const Action& action, const Scene& scene)
 
 bool Performer::PressDialogButton(const Action& action, const Scene& scene)
 {
-    const auto buttons = DialogButtons(scene, FrontOf(scene));
-    const Item* button = FindItem(buttons, action.Arg(0));
-    return button && ClickItem(*button);
+    for (const DialogControl& button : DialogButtons(scene, action.Arg(0)))
+        if (button.item.text == action.Arg(1))
+            return ClickItem(button.item);
+    return false;
 }
 
 bool Performer::FillEdit(const Action& action, const Scene& scene)
 {
-    const auto edits = DialogEdits(scene, FrontOf(scene));
-    const size_t index = static_cast<size_t>(action.Number(0));
+    const auto edits = DialogEdits(scene, action.Arg(0));
+    const size_t index = static_cast<size_t>(action.Number(1));
     if (index >= edits.size())
         return false;
     XInput& input = program_.Input();
-    input.Click(edits[index].rect.Center());
+    input.Click(edits[index].item.rect.Center());
     // What the field held goes, as a user selects it all and types over it.
     input.Key("End");
     input.Key("shift+Home");
     input.Key("Delete");
-    input.Type(action.Arg(1));
+    input.Type(action.Arg(2));
     return true;
 }
 

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <thread>
 
 #include "Chooser.h"
@@ -116,16 +118,45 @@ private:
     std::optional<Performer> performer_;
 };
 
-void Report(const Outcome& outcome, const std::string& what)
+// What a run came to, in a line or two; also appended to the summary file, if any.
+void Report(const Outcome& outcome, const std::string& what, const std::string& summaryFile = {})
 {
-    std::printf("%s: %zu actions performed, %zu skipped", what.c_str(), outcome.performed, outcome.skipped);
+    std::string text = what + ": " + std::to_string(outcome.performed) + " actions performed, " +
+                       std::to_string(outcome.skipped) + " skipped";
     for (const auto& [verb, count] : outcome.verbs)
-        std::printf("%s %s %zu", verb == outcome.verbs.begin()->first ? " (" : ",", verb.c_str(), count);
-    std::printf("%s\n", outcome.verbs.empty() ? "" : ")");
+        text += (verb == outcome.verbs.begin()->first ? " (" : ", ") + verb + " " + std::to_string(count);
+    text += outcome.verbs.empty() ? "\n" : ")\n";
     if (outcome.failure)
-        std::printf("%s: FAILURE %s: %s\n  record: %s\n", what.c_str(), outcome.failure->KindName().c_str(),
-                    outcome.failure->detail.c_str(), outcome.record.c_str());
+        text += what + ": FAILURE " + outcome.failure->KindName() + ": " + outcome.failure->detail +
+                "\n  record: " + outcome.record + "\n";
+    std::fputs(text.c_str(), stdout);
     std::fflush(stdout);
+    if (!summaryFile.empty())
+        std::ofstream(summaryFile, std::ios::app) << text;
+}
+
+// One start of the program in a seed's run: actions until the time or count
+// is up or a failure shows. The log is written as it goes.
+void RunStart(Drive& drive, Chooser& chooser, LogWriter& writer, RunLog& log, Outcome& outcome,
+              const std::function<bool(const Outcome&)>& done)
+{
+    if (!drive.Start(outcome))
+        return;
+    while (!g_stop && !done(outcome) && !outcome.failure) {
+        const auto scene = drive.Look();
+        if (!scene) {
+            outcome.failure = drive.Aftermath();
+            return;
+        }
+        const std::vector<Action> batch = chooser.Next(*scene);
+        for (size_t i = 0; i < batch.size() && !outcome.failure; ++i) {
+            writer.Append(batch[i]);
+            log.actions.push_back(batch[i]);
+            // A later action of a batch aims at what the earlier ones left.
+            const auto now = i == 0 ? scene : drive.Look();
+            outcome.failure = now ? drive.Step(batch[i], *now, outcome) : drive.Aftermath();
+        }
+    }
 }
 
 // Replays the actions on a fresh program; stops at the first failure.
@@ -220,35 +251,28 @@ std::string SignatureOf(const Failure& failure)
 Outcome RunSeed(const Settings& settings, uint64_t seed, const Limits& limits)
 {
     const std::string seedFolder = settings.outFolder + "/seed-" + std::to_string(seed);
+    const std::string summary = seedFolder + "/summary.txt";
     fs::create_directories(seedFolder);
-    const auto deadline = std::chrono::steady_clock::now() + limits.minutes;
-    auto timeUp = [&] { return limits.minutes.count() > 0 && std::chrono::steady_clock::now() >= deadline; };
+    const auto began = std::chrono::steady_clock::now();
     Chooser chooser(seed);
     Outcome total;
-    for (int start = 1; !g_stop && !timeUp(); ++start) {
+    auto done = [&](const Outcome& current) {
+        return (limits.minutes.count() > 0 && std::chrono::steady_clock::now() >= began + limits.minutes) ||
+               (limits.actions && total.performed + current.performed >= limits.actions);
+    };
+    for (int start = 1; !g_stop && !done({}); ++start) {
         Outcome outcome;
         const std::string logPath = seedFolder + "/actions-" + std::to_string(start) + ".log";
         RunLog log;
         log.seed = seed;
         log.fixtureArgs = settings.program.fixtureArgs;
-        LogWriter writer(logPath, seed, log.fixtureArgs);
-        Drive drive(settings, seedFolder + "/run", log.fixtureArgs);
-        if (drive.Start(outcome)) {
-            while (!g_stop && !timeUp() && !(limits.actions && total.performed + outcome.performed >= limits.actions) &&
-                   !outcome.failure) {
-                const auto scene = drive.Look();
-                if (!scene) {
-                    outcome.failure = drive.Aftermath();
-                    break;
-                }
-                const std::vector<Action> batch = chooser.Next(*scene);
-                for (size_t i = 0; i < batch.size() && !outcome.failure; ++i) {
-                    writer.Append(batch[i]);
-                    log.actions.push_back(batch[i]);
-                    // A later action of a batch aims at what the earlier ones left.
-                    const auto now = i == 0 ? scene : drive.Look();
-                    outcome.failure = now ? drive.Step(batch[i], *now, outcome) : drive.Aftermath();
-                }
+        {
+            LogWriter writer(logPath, seed, log.fixtureArgs);
+            Drive drive(settings, seedFolder + "/run", log.fixtureArgs);
+            RunStart(drive, chooser, writer, log, outcome, done);
+            if (outcome.failure) {
+                outcome.record = seedFolder + "/failure-" + std::to_string(start);
+                drive.Record(outcome.record, log, *outcome.failure);
             }
         }
         total.performed += outcome.performed;
@@ -260,21 +284,20 @@ Outcome RunSeed(const Settings& settings, uint64_t seed, const Limits& limits)
             total.noXServer = outcome.noXServer;
             return total;
         }
-        if (outcome.failure) {
-            outcome.record = seedFolder + "/failure-" + std::to_string(start);
-            drive.Record(outcome.record, log, *outcome.failure);
-            Report(outcome, "seed " + std::to_string(seed) + " start " + std::to_string(start));
-            if (!total.failure) {
-                total.failure = outcome.failure;
-                total.record = outcome.record;
-            }
-            if (!limits.keepGoing)
-                break;
+        // A failure's record holds its log; a clean start's log is not kept.
+        std::error_code ec;
+        fs::remove(logPath, ec);
+        const auto minutes = std::chrono::duration_cast<std::chrono::minutes>(std::chrono::steady_clock::now() - began);
+        Report(outcome, "seed " + std::to_string(seed) + " start " + std::to_string(start) + " (at " +
+                            std::to_string(minutes.count()) + " min)", summary);
+        if (outcome.failure && !total.failure) {
+            total.failure = outcome.failure;
+            total.record = outcome.record;
         }
-        if (limits.actions && total.performed >= limits.actions)
+        if (outcome.failure && !limits.keepGoing)
             break;
     }
-    Report(total, "seed " + std::to_string(seed));
+    Report(total, "seed " + std::to_string(seed), summary);
     return total;
 }
 

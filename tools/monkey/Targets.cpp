@@ -129,33 +129,61 @@ const Window* Named(const Scene& scene, const std::string& name)
 
 namespace {
 
-// The front dialog's child windows of one control class, as items.
-std::vector<Item> DialogControls(const Scene& scene, const Front& front, const char* windowClass)
+// The live child windows of one control class in the top-level windows the
+// filter takes, and the buttons or fields of Qt's windows it takes.
+template <class TopFilter>
+std::vector<DialogControl> Controls(const Scene& scene, const char* windowClass, bool buttons, TopFilter takes)
 {
-    std::vector<Item> controls;
+    std::vector<DialogControl> controls;
+    for (const QtWindow& d : scene.dialogs)
+        if (takes(d.type, nullptr, &d))
+            for (const Item& item : buttons ? d.buttons : d.edits)
+                controls.push_back({item, d.type});
     for (const Window& w : scene.windows) {
         const Window& top = scene.TopLevelOf(w);
-        if (w.windowClass == windowClass && scene.Live(w) && IsDialogTop(scene, top) &&
-            (front.kind != FrontKind::Dialog || &top == front.dialog))
-            controls.push_back({w.text, {}, w.rect, true});
+        if (w.windowClass == windowClass && scene.Live(w) && IsDialogTop(scene, top) && takes(top.type, &top, nullptr) &&
+            !(buttons && w.text.empty()))
+            controls.push_back({{w.text, {}, w.rect, true}, top.type});
     }
     return controls;
 }
 
-}  // namespace
-
-std::vector<Item> DialogButtons(const Scene& scene, const Front& front)
+std::vector<DialogControl> InFront(const Scene& scene, const Front& front, const char* windowClass, bool buttons)
 {
-    if (front.kind == FrontKind::QtDialog)
-        return front.qt->buttons;
-    std::vector<Item> buttons = DialogControls(scene, front, "Button");
-    std::erase_if(buttons, [](const Item& b) { return b.text.empty(); });
-    return buttons;
+    return Controls(scene, windowClass, buttons, [&](const std::string&, const Window* top, const QtWindow* qt) {
+        if (front.kind == FrontKind::QtDialog)
+            return qt == front.qt;
+        return top && (front.kind != FrontKind::Dialog || top == front.dialog);
+    });
 }
 
-std::vector<Item> DialogEdits(const Scene& scene, const Front& front)
+std::vector<DialogControl> OfDialog(const Scene& scene, const std::string& dialog, const char* windowClass,
+                                    bool buttons)
 {
-    return front.kind == FrontKind::QtDialog ? front.qt->edits : DialogControls(scene, front, "Edit");
+    return Controls(scene, windowClass, buttons,
+                    [&](const std::string& type, const Window*, const QtWindow*) { return type == dialog; });
+}
+
+}  // namespace
+
+std::vector<DialogControl> DialogButtons(const Scene& scene, const Front& front)
+{
+    return InFront(scene, front, "Button", true);
+}
+
+std::vector<DialogControl> DialogEdits(const Scene& scene, const Front& front)
+{
+    return InFront(scene, front, "Edit", false);
+}
+
+std::vector<DialogControl> DialogButtons(const Scene& scene, const std::string& dialog)
+{
+    return OfDialog(scene, dialog, "Button", true);
+}
+
+std::vector<DialogControl> DialogEdits(const Scene& scene, const std::string& dialog)
+{
+    return OfDialog(scene, dialog, "Edit", false);
 }
 
 bool Forbidden(const std::string& text)

@@ -49,9 +49,20 @@ std::vector<const Window*> LeafTargets(const Scene& scene, const Front& front);
 std::string NameOf(const Scene& scene, const Window& window);
 const Window* Named(const Scene& scene, const std::string& name);
 
-// The buttons and edits of the front dialog (the program's or Qt's), in scene order.
-std::vector<Item> DialogButtons(const Scene& scene, const Front& front);
-std::vector<Item> DialogEdits(const Scene& scene, const Front& front);
+// A button or field of a dialog, and the class of the dialog ("CDlgX",
+// "QMessageBox") by which a log finds it again, wherever the input is then.
+struct DialogControl {
+    Item item;
+    std::string dialog;
+};
+
+// The buttons and fields of the front dialog (the program's or Qt's; with the
+// main window in front, of the dialogs beside it), in scene order.
+std::vector<DialogControl> DialogButtons(const Scene& scene, const Front& front);
+std::vector<DialogControl> DialogEdits(const Scene& scene, const Front& front);
+// The same of the live dialogs of a class.
+std::vector<DialogControl> DialogButtons(const Scene& scene, const std::string& dialog);
+std::vector<DialogControl> DialogEdits(const Scene& scene, const std::string& dialog);
 
 // Menu items and buttons a monkey never picks: they end the program or
 // reach outside it.

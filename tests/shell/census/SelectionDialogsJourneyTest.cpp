@@ -167,6 +167,39 @@ TEST_F(SelectionDialogsJourney, EachFormulaChooserOffersTheChosenFormulasParamet
     }
 }
 
+// The indicator chooser's 修改 and the editor's 保存.
+constexpr int kModifyFormula = 1073, kSaveFormula = 7056;
+
+// 选择指标 (as the main tool bar's 指标) opens the indicator chooser; 修改
+// opens the chosen formula in the editor, whose 保存 replaces the formula's
+// record and puts the editor away. 修改 again opens the formula as it now
+// is, and after its 保存 the chooser's fields show its parameters still.
+TEST_F(SelectionDialogsJourney, TheIndicatorChooserFollowsTheFormulaTheEditorSaved)
+{
+    std::string editorTitle;
+    std::vector<std::string> fields;
+    kxtest::ModalLoopDriver chooser([] { return ActiveTitled("请选择技术指标") != nullptr; }, [&] {
+        CWnd& dialog = *ActiveTitled("请选择技术指标");
+        PickFormula(dialog, "RSI");
+        formulajourney::ClickControl(dialog, kModifyFormula, 50);
+        CWnd* editor = ActiveTitled("技术指标-RSI");
+        ASSERT_NE(editor, nullptr) << "修改 opened no editor";
+        formulajourney::ClickControl(*editor, kSaveFormula, 50);
+        formulajourney::ClickControl(dialog, kModifyFormula, 50);
+        CWnd* again = ActiveTitled("技术指标-");
+        ASSERT_NE(again, nullptr) << "the second 修改 opened no editor";
+        again->GetWindowText(editorTitle);
+        // A save that compiles puts the editor away: the chooser's form shows again.
+        formulajourney::ClickControl(*again, kSaveFormula, 50);
+        fields = ReachableFields(dialog);
+        formulajourney::ClickControl(dialog, IDCANCEL);
+    });
+    ASSERT_TRUE(kxshelltest::ChooseFromMenuBar({"功能", "选择指标"}));
+    ASSERT_TRUE(chooser.Acted()) << "选择指标 opened no indicator chooser";
+    EXPECT_EQ(editorTitle, "技术指标-RSI");
+    EXPECT_EQ(fields, (std::vector<std::string>{"6", "12", "24"}));
+}
+
 CWnd* IndicatorSelection() { return ActiveTitled("指标选股"); }
 
 constexpr char kSelectionBlock[] = "条件选股";

@@ -1,5 +1,7 @@
 #include "ProgramUnderX.h"
 
+#include "kxplat/Text.h"
+
 #include <sys/stat.h>
 
 #include <array>
@@ -27,17 +29,18 @@ const std::array<const char*, 2> kInstallers = {"quillon-default-settings", "for
 constexpr int kDyingPause = 3;
 
 // Lines of the program's output that are failures whatever follows them.
-struct OutputMark {
-    const char* text;
-    Failure::Kind kind;
-};
-const std::array<OutputMark, 5> kOutputMarks = {{
+const std::vector<OutputMark> kOutputMarks = {
     {"ERROR: AddressSanitizer", Failure::Kind::Sanitizer},
     {"ERROR: LeakSanitizer", Failure::Kind::Sanitizer},
     {"runtime error:", Failure::Kind::Sanitizer},
     {"Qt has caught an exception thrown from an event handler", Failure::Kind::Exception},
     {"terminate called after throwing", Failure::Kind::Exception},
-}};
+};
+// The run log's line for an exception that a handler let escape: the
+// platform caught it and the session went on, but the handler failed.
+const std::vector<OutputMark> kRunLogMarks = {
+    {"消息处理异常", Failure::Kind::Exception},
+};
 
 std::string ReadFrom(const std::string& path, size_t offset)
 {
@@ -66,6 +69,7 @@ ProgramOptions ProgramOptions::ForBuildTree(const std::string& root, const std::
     ProgramOptions options;
     options.programFolder = root + "/bin";
     options.probeFolder = root + "/monkey-plugins";
+    options.dayPackages = root + "/monkey-day-packages";
     options.runFolder = runFolder;
     return options;
 }
@@ -135,6 +139,36 @@ ProgramUnderX::~ProgramUnderX()
         program_->Stop();
     if (fixture_)
         fixture_->Stop();
+    KeepDayPackages();
+}
+
+namespace {
+
+// Hard links of the finished day packages (the fixture writes a package
+// under another name and renames it when done) from one folder to another.
+void LinkDayPackages(const fs::path& from, const fs::path& to)
+{
+    std::error_code ec;
+    if (!fs::is_directory(from, ec))
+        return;
+    fs::create_directories(to, ec);
+    for (const auto& entry : fs::directory_iterator(from, ec))
+        if (entry.path().extension() == ".qix" && !fs::exists(to / entry.path().filename(), ec))
+            fs::create_hard_link(entry.path(), to / entry.path().filename(), ec);
+}
+
+}  // namespace
+
+void ProgramUnderX::LendDayPackages()
+{
+    if (!options_.dayPackages.empty())
+        LinkDayPackages(options_.dayPackages, fs::path(options_.runFolder) / "program" / "fixture");
+}
+
+void ProgramUnderX::KeepDayPackages()
+{
+    if (!options_.dayPackages.empty())
+        LinkDayPackages(fs::path(options_.runFolder) / "program" / "fixture", options_.dayPackages);
 }
 
 bool ProgramUnderX::Launch(std::string* error)
@@ -157,6 +191,7 @@ bool ProgramUnderX::Launch(std::string* error)
         chmod(stub.c_str(), 0755);
     }
 
+    LendDayPackages();
     screen_ = VirtualScreen::Start(options_.display, run + "/xvfb.log", error);
     if (!screen_) {
         *error = "no X server: " + *error;
@@ -175,6 +210,7 @@ bool ProgramUnderX::Launch(std::string* error)
         return false;
     }
 
+    watched_ = {{ProgramLog(), kOutputMarks, false}, {folder + "/Setting/runlog.dat", kRunLogMarks, true}};
     const std::string socket = run + "/probe.socket";
     ProcessSpec spec;
     spec.argv = options_.launcher;
@@ -239,23 +275,33 @@ std::optional<Scene> ProgramUnderX::WaitFor(const std::function<bool(const Scene
 
 bool ProgramUnderX::Responsive() { return program_->Running() && probe_->Ping(kHangLimit); }
 
-std::optional<Failure> ProgramUnderX::FromOutput()
+std::optional<Failure> ProgramUnderX::WatchedFile::Scan()
 {
-    const std::string fresh = ReadFrom(ProgramLog(), logRead_);
-    logRead_ += fresh.size();
-    reportLines_ += fresh;
-    for (const OutputMark& mark : kOutputMarks) {
-        const size_t at = reportLines_.find(mark.text);
+    const std::string fresh = ReadFrom(path, read);
+    read += fresh.size();
+    unread += fresh;
+    for (const OutputMark& mark : marks) {
+        const size_t at = unread.find(mark.text);
         if (at == std::string::npos)
             continue;
-        const size_t lineStart = reportLines_.rfind('\n', at) + 1;
-        const size_t lineEnd = reportLines_.find('\n', at);
-        return Failure{mark.kind, reportLines_.substr(lineStart, lineEnd == std::string::npos ? std::string::npos
-                                                                                                : lineEnd - lineStart)};
+        const size_t lineStart = unread.rfind('\n', at) + 1;
+        const size_t lineEnd = unread.find('\n', at);
+        std::string line = unread.substr(lineStart, lineEnd == std::string::npos ? std::string::npos : lineEnd - lineStart);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        return Failure{mark.kind, gbk ? kx::GbkToUtf8(line) : line};
     }
     // Only the unfinished last line can still become a mark.
-    if (const size_t last = reportLines_.rfind('\n'); last != std::string::npos)
-        reportLines_.erase(0, last + 1);
+    if (const size_t last = unread.rfind('\n'); last != std::string::npos)
+        unread.erase(0, last + 1);
+    return std::nullopt;
+}
+
+std::optional<Failure> ProgramUnderX::FromOutput()
+{
+    for (WatchedFile& file : watched_)
+        if (auto failure = file.Scan())
+            return failure;
     return std::nullopt;
 }
 

@@ -32,13 +32,17 @@ struct ProgramOptions {
     std::string programFolder;  // a build's bin/: quillon, quote-fixture and what the build installs
     std::string probeFolder;    // the Qt plugin folder with generic/libquillon-probe.so
     std::string runFolder;      // made anew: the program's copy, the logs, the probe's socket
+    // The market's day packages (hundreds of megabytes, the same for every run
+    // of a market), kept here once a fixture wrote them; empty: none kept.
+    std::string dayPackages;
     std::vector<std::string> fixtureArgs{"--clock", "10:30"};
     // Put before the program's command line: a debugger or checker to run it under.
     std::vector<std::string> launcher;
     int display = -1;           // -1: a free display the X server picks
     std::chrono::seconds startTimeout{180};
 
-    // The program and probe of the build tree at root (its bin/ and monkey-plugins/).
+    // The program and probe of the build tree at root (its bin/ and
+    // monkey-plugins/); day packages kept in its monkey-day-packages/.
     static ProgramOptions ForBuildTree(const std::string& root, const std::string& runFolder);
 };
 
@@ -50,6 +54,11 @@ struct Failure {
 
     // "death", "exception", ...
     std::string KindName() const;
+};
+
+struct OutputMark {
+    const char* text;
+    Failure::Kind kind;
 };
 
 class ProgramUnderX {
@@ -84,6 +93,9 @@ public:
 private:
     explicit ProgramUnderX(ProgramOptions options) : options_(std::move(options)) {}
     bool Launch(std::string* error);
+    // Hard links of the kept day packages into the fixture's folder, and back.
+    void LendDayPackages();
+    void KeepDayPackages();
     std::optional<Failure> FromOutput();
 
     ProgramOptions options_;
@@ -92,8 +104,16 @@ private:
     std::unique_ptr<ChildProcess> program_;
     std::unique_ptr<XInput> input_;
     std::unique_ptr<ProbeClient> probe_;
-    size_t logRead_ = 0;  // how far the program's output was scanned
-    std::string reportLines_;  // a sanitizer report or exception text seen so far
+    // A file the program writes, scanned for the lines that are failures.
+    struct WatchedFile {
+        std::string path;
+        std::vector<OutputMark> marks;
+        bool gbk;            // the program's own text (the run log), not its libraries'
+        size_t read = 0;     // how far it was scanned
+        std::string unread;  // the last line, not finished yet
+        std::optional<Failure> Scan();
+    };
+    std::vector<WatchedFile> watched_;
     std::optional<Failure> seen_;
     QImage failureScreen_;  // taken as a report appears, while the program still shows
 };
