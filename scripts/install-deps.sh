@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-microhei
   dante-server microsocks tinyproxy   # real proxies the tests start on loopback
+  xvfb libx11-dev libxtst-dev         # the monkey's X server and its XTest input
 )
 
 missing=()

@@ -40,9 +40,8 @@ namespace {
 
 // The fixture's server entries, recognised on later runs by this name.
 constexpr const char* kFixtureServerName = "本机演示";
-// The program's message ports: the server's and its own.
+// The port the program sends its message-centre datagrams to.
 constexpr uint16_t kMessageServerPort = 6020;
-constexpr uint16_t kMessageClientPort = 7000;
 
 const char* kUsage =
     "usage: quote-fixture [--seed N] [--securities N] [--date YYYYMMDD] [--clock HH:MM] [--speed X]\n"
@@ -192,7 +191,7 @@ int main(int argc, char** argv)
         std::fputs("quote-fixture: cannot write the broker table; broker queues show bare seats\n", stderr);
     if (!kxtest::WriteBlockFiles(site.market(), GetSysPath(SysPathBlock)))
         std::fputs("quote-fixture: cannot write the block files\n", stderr);
-    const kxtest::MessageSite messageSite(kMessageServerPort, kMessageClientPort);
+    const kxtest::MessageSite messageSite(kMessageServerPort);
     if (messageSite.port() == 0)
         std::fprintf(stderr, "quote-fixture: message port %u is taken; no message centre\n", unsigned(kMessageServerPort));
     else

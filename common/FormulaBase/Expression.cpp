@@ -509,11 +509,14 @@ CValue* LookupIdentifier(const CExpression* formula, const std::string& rawName,
         const CExpressionMap* map;
         int kind;
     };
+    // A parameter the user declared comes first: one named like a short
+    // built-in (L for LOW, V for VOL) would otherwise be read as the built-in and
+    // its value, as the user sets or optimises it, never reach the formula.
     const Step steps[] = {
+        {formula ? formula->GetParamMap() : nullptr, 6},
         {maps.namedValues, 2},
         {maps.functions, 3},
         {formula ? formula->GetVariables() : nullptr, 4},
-        {formula ? formula->GetParamMap() : nullptr, 6},
     };
     for (const Step& step : steps) {
         if (step.map && (found = step.map->Lookup(name)) != nullptr) {

@@ -13,12 +13,14 @@
 #include <kxplat/Progress.h>
 #include <kxplat/Time.h>
 
+#include <algorithm>
 #include <string>
 
 namespace exch_optimize {
 constexpr char kStart[] = "开始";
 constexpr char kStop[] = "停止";
 constexpr char kDateFormat[] = "yyyy年MM月dd日 dddd";
+constexpr char kNoStock[] = "没有测试股票!\n请打开一只股票的画面, 或在\"自定测试策略\"里加入股票。";
 
 SYSTEMTIME Date(WORD year, WORD month, WORD day)
 {
@@ -125,11 +127,40 @@ void CDlgExchOptimize::OnCheckAll()
 
 void CDlgExchOptimize::OnAllLocalData() { EnableDates(); }
 
+bool CDlgExchOptimize::HasTestStocks()
+{
+    if (m_batch.baseStocks.empty() && !m_batch.extraStock) {
+        OnDefaultStrategy();
+        if (m_batch.extraStock)
+            CheckRadioButton(kDefaultStrategy, kOwnStrategy, kDefaultStrategy);
+    }
+    if (!m_batch.baseStocks.empty() || m_batch.extraStock)
+        return true;
+    ::MessageBox(m_hWnd, exch_optimize::kNoStock, "评测系统提示", MB_OK | MB_ICONWARNING);
+    return false;
+}
+
+// The target and period the user chose rank and bound the batch's runs.
+void CDlgExchOptimize::TakeChoices()
+{
+    m_batch.criterion = std::max(static_cast<CComboBox*>(GetDlgItem(kTarget))->GetCurSel(), 0) + 1;
+    SYSTEMTIME from = exch_optimize::Date(1978, 1, 1), to{};
+    ::GetLocalTime(&to);
+    if (IsDlgButtonChecked(kAllLocalData) != BST_CHECKED) {
+        static_cast<CDateTimeCtrl*>(GetDlgItem(kFrom))->GetTime(&from);
+        static_cast<CDateTimeCtrl*>(GetDlgItem(kTo))->GetTime(&to);
+    }
+    TakeTestPeriod(from, to, m_batch.Settings().buy);
+}
+
 void CDlgExchOptimize::OnOK()
 {
     std::string caption;
     GetDlgItemText(kStartStop, caption);
     if (caption == exch_optimize::kStart) {
+        if (!HasTestStocks())
+            return;
+        TakeChoices();
         SetDlgItemText(kStartStop, exch_optimize::kStop);
         ShowRunning(true);
         m_batch.CollectChecked(*static_cast<CListCtrl*>(GetDlgItem(kCandidates)));
@@ -157,5 +188,8 @@ LRESULT CDlgExchOptimize::OnCompileData(WPARAM code, LPARAM value)
         SetDlgItemText(kHint, "完成优选!");
         ShowRunning(false);
     }
+    // A batch that ended or stopped can be started again with the same button.
+    if (code == kExchNotifyBatchEnded || code == kExchNotifyBatchStopped)
+        SetDlgItemText(kStartStop, exch_optimize::kStart);
     return answer;
 }

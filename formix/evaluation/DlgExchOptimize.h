@@ -52,6 +52,10 @@ protected:
 
 private:
     void EnableDates();
+    // Without test stocks the default strategy's stock; false, after saying
+    // so, when there is none.
+    bool HasTestStocks();
+    void TakeChoices();
     void ShowRunning(bool running);
 
     HWND m_host;

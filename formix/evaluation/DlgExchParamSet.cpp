@@ -133,8 +133,28 @@ void CDlgExchParamSet::OnFieldChange(UINT id)
     ShowCount();
 }
 
+// The first selected row whose range cannot be walked from its minimum up
+// to its maximum, as a message naming it; empty when every row can.
+std::string CDlgExchParamSet::RangeFault() const
+{
+    for (int32_t row = 0; row < RowCount(); ++row) {
+        const ExchParamRange& range = m_copy.ranges[size_t(row)];
+        if (!m_copy.IsSelected(row))
+            continue;
+        if (range.minimum > range.maximum)
+            return std::string(range.name) + "的最小值不能大于最大值!\n请您重新设置!";
+        if (range.step < 0)
+            return std::string(range.name) + "的测试步长不能小于0!\n请您重新设置!";
+    }
+    return {};
+}
+
 void CDlgExchParamSet::OnConfirm()
 {
+    if (const std::string fault = RangeFault(); !fault.empty()) {
+        ::MessageBox(m_hWnd, fault.c_str(), exch_param_set::kTitle, MB_OK | MB_ICONWARNING);
+        return;
+    }
     if (m_copy.CombinationCount() >= kMostCalculations) {
         char text[128];
         std::snprintf(text, sizeof text, "优化计算次数不能大于%d次!\n请您重新设置!", int(kMostCalculations));

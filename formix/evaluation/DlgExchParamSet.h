@@ -8,6 +8,7 @@
 #include <QuorBaseDialog.h>
 
 #include <cstdint>
+#include <string>
 
 class CDlgExchParamSet : public CQuorBaseDialog {
 public:
@@ -41,6 +42,7 @@ private:
     void ShowRow(int row, bool show);
     void EnableRow(int row, bool enable);
     void ShowCount();
+    std::string RangeFault() const;
 
     ExchOptParams* m_target;
     ExchOptParams m_copy;

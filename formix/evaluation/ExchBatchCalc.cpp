@@ -23,10 +23,21 @@ int32_t& CExchBatchCalc::BatchFlag()
     return flag;
 }
 
+CExchBatchCalc::CExchBatchCalc() { m_keepsSettingsFile = false; }
+
+CExchBatchCalc::~CExchBatchCalc()
+{
+    RequestStop();
+    ExchGlobals() = m_processValuesBefore;
+}
+
 int CExchBatchCalc::Start()
 {
     if (BatchFlag() == 1 && RequestStop())
         return 1;
+    // A new batch may test another period or rank by another target.
+    for (const CExpression* formula : checked)
+        m_bestRuns.erase(formula->GetName());
     BatchFlag() = 1;
     m_finished = 0;
     m_currentProgress = 0;
@@ -69,10 +80,14 @@ void CExchBatchCalc::RunNext(int32_t index)
     m_currentProgress = 0;
     CExpression* formula = checked[size_t(next)];
     Settings().header.formula = formula;
+    TakeSystemsOwnRules(Settings().buy);
     InitParamTable(Settings().params, formula, 1);
     Settings().test.stocks = baseStocks;
     if (extraStock)
         Settings().test.stocks.push_back(extraStock);
+    // The optimisation writes each combination into the formula; the
+    // system's own values come back when its test ends.
+    SaveFormulaValues();
     StartCalc();
 }
 
@@ -89,6 +104,7 @@ intptr_t CExchBatchCalc::OnNotify(uint32_t code, intptr_t value)
         ClearData();
         return 0;
     case kExchNotifyFailed:
+        RestoreFormulaValues();
         ClearData();
         ++m_finished;
         RunNext(m_current);
@@ -98,6 +114,7 @@ intptr_t CExchBatchCalc::OnNotify(uint32_t code, intptr_t value)
         const ExchRun* best = BestRun(criterion);
         if (formula && best && !m_bestRuns.count(formula->GetName()))
             m_bestRuns[formula->GetName()] = std::make_unique<ExchRun>(*best);
+        RestoreFormulaValues();
         ClearData();
         ++m_finished;
         m_currentProgress = 0;

@@ -23,6 +23,9 @@ public:
     // 1 while a batch runs, 0 after a stop request, -1 after it ended.
     static int32_t& BatchFlag();
 
+    CExchBatchCalc();
+    ~CExchBatchCalc() override;
+
     std::vector<CExpression*> candidates;
     std::vector<CExpression*> checked;
     std::vector<StockCodeInfo*> baseStocks;
@@ -55,6 +58,9 @@ private:
     void RefreshRowOf(const CExpression* formula) const;
     void ShowProgress() const;
 
+    // The test period and fee the batch sets are the batch's own: the
+    // system-test sheet finds its own again afterwards.
+    const ExchProcessValues m_processValuesBefore = ExchGlobals();
     std::map<std::string, std::unique_ptr<ExchRun>> m_bestRuns;
     CListCtrl* m_list = nullptr;
     CProgressCtrl* m_progress = nullptr;

@@ -335,10 +335,7 @@ int CExchBuyPage::SaveControls()
     UnionCompare& condition = m_record.condition;
     switch (formula->GetKind()) {
     case CExpression::kSystem:
-        condition.op = 9;
-        condition.operand1 = "EXITLONG";
-        condition.operand2.clear();
-        m_record.lineName = "ENTERLONG";
+        TakeSystemsOwnRules(m_record);
         return Apply();
     case CExpression::kKColor: condition.op = 10; break;
     case CExpression::kExplorer: condition.op = 8; break;

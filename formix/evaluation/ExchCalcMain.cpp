@@ -223,7 +223,8 @@ CExchCalcMain::~CExchCalcMain()
     RequestStop();  // the worker must not outlive the calculation it walks
     if (CurrentExchCalc() == this)
         CurrentExchCalc() = nullptr;
-    SaveTestSettings(m_settings, ExchSettingsFilePath());
+    if (m_keepsSettingsFile)
+        SaveTestSettings(m_settings, ExchSettingsFilePath());
 }
 
 namespace exch_calc {

@@ -141,6 +141,9 @@ public:
 
 protected:
     intptr_t AskHost(uint32_t code, intptr_t lParam, intptr_t whenGone) const;
+    // The system-test sheet keeps its settings in exchsetting.cfg; a batch
+    // that only borrows them for its own runs leaves the file as it was.
+    bool m_keepsSettingsFile = true;
     ExchStockResult* LastResultOf(const StockCode& stock) const;
 
 private:

@@ -77,7 +77,7 @@ void CExchMethodPage::ChooseFormula(CExpression* formula)
     if (m_pSheet)
         m_pSheet->SendMessage(g_msgCompileData, kExchPickedFormula, reinterpret_cast<LPARAM>(formula));
     if (m_params) {
-        m_params->LayoutFields(formula->GetDescription(), formula->GetParamMap(), false);
+        m_params->ShowParamsOf(*formula, false);
         m_params->ShowWindow(SW_SHOW);
     }
     CExchCalcMain* calc = Calc();

@@ -261,7 +261,9 @@ int ExchReportSink::WriteDetails(const ExchSummary* summary, const CExchCalcMain
     row("最大浮动盈利:", money(s.largestFloatingProfit), "最大浮动亏损:", money(s.largestFloatingLoss));
     pair("最大浮动盈亏差:", number(s.largestFloatingProfit - s.largestFloatingLoss));
     blank();
-    row("总投入:", money(s.totalInvested), "有效投入:", money((1.0 + ExchGlobals().feeRate) * s.effectiveInvested));
+    // The effective investment already holds the buying fee; it is the base
+    // of the profit rate shown above, so that the two read alike.
+    row("总投入:", money(s.totalInvested), "有效投入:", money(s.effectiveInvested));
     row("年回报率:", percent(s.annualReturn), "年有效回报率:", percent(s.effectiveAnnualReturn));
     row("简单买入持有回报:", percent(s.buyAndHoldReturn), "买入持有年回报率:", percent(s.buyAndHoldAnnualReturn));
     blank();

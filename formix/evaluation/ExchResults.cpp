@@ -251,11 +251,9 @@ ExchSummary ComputeRunSummary(const std::vector<ExchSummary>& stocks, bool whole
         run.beginDate = run.beginDate == 0 ? s.beginDate : std::min(run.beginDate, s.beginDate);
         run.endDate = std::max(run.endDate, s.endDate);
         testBars += s.testBars;
-        run.profitRate += s.profitRate;
         run.averageBars += s.averageBars;
         run.averageBarsOfWinners += s.averageBarsOfWinners;
         run.averageBarsOfLosers += s.averageBarsOfLosers;
-        run.annualReturn += s.annualReturn;
         run.effectiveAnnualReturn += s.effectiveAnnualReturn;
         run.buyAndHoldReturn += s.buyAndHoldReturn;
         run.buyAndHoldAnnualReturn += s.buyAndHoldAnnualReturn;
@@ -272,14 +270,18 @@ ExchSummary ComputeRunSummary(const std::vector<ExchSummary>& stocks, bool whole
     run.stock = std::max<int32_t>(1, int32_t(stocks.size()));
     run.stockRest = 0;
     const double count = run.stock;
-    for (double* average : {&run.profitRate, &run.averageBars, &run.averageBarsOfWinners, &run.averageBarsOfLosers,
-                            &run.annualReturn, &run.effectiveAnnualReturn, &run.buyAndHoldReturn,
+    for (double* average : {&run.averageBars, &run.averageBarsOfWinners, &run.averageBarsOfLosers,
+                            &run.effectiveAnnualReturn, &run.buyAndHoldReturn,
                             &run.buyAndHoldAnnualReturn, &run.averagePosition, &run.averageShares, &run.successRate,
                             &run.profitProbability5, &run.profitProbability10, &run.profitProbability20,
                             &run.profitProbabilityN})
         *average /= count;
     run.winRate /= exch_results::Divisor(run.trades);
     run.testBars = int32_t(testBars / run.stock);
+    // The whole test's rate is its net profit over its effective investment,
+    // as each stock's is, so that it reads with the sums shown beside it.
+    run.profitRate = run.netProfit / exch_results::Divisor(run.effectiveInvested) * 100.0;
+    run.annualReturn = run.profitRate / exch_results::YearsOf(run.testBars);
     return run;
 }
 

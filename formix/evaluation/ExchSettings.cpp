@@ -269,6 +269,14 @@ ExchParamRange RangeOf(const std::string& name, const CNumericValue& param, bool
 }
 }  // namespace exch_settings
 
+void TakeSystemsOwnRules(ExchBuySettings& buy)
+{
+    buy.condition.op = 9;
+    buy.condition.operand1 = "EXITLONG";
+    buy.condition.operand2.clear();
+    buy.lineName = "ENTERLONG";
+}
+
 void InitParamTable(ExchOptParams& table, const CExpression* formula, int select)
 {
     const CExpressionMap* params = formula ? formula->GetParamMap() : nullptr;

@@ -143,6 +143,10 @@ struct ExchOptParams : ExchSettingsRecord {
 // floor((maximum - minimum) / step) + 1, a step of 0 counting as 1; at least 1.
 int32_t ValueCount(const ExchParamRange& range);
 
+// A trading system buys on its ENTERLONG line and sells on its EXITLONG line
+// ("公式中定义的买入条件").
+void TakeSystemsOwnRules(ExchBuySettings& buy);
+
 // Rebuilds the table for the formula's numeric parameters, all 'y' when
 // select is 1; without a formula the table is emptied.
 void InitParamTable(ExchOptParams& table, const CExpression* formula, int select);

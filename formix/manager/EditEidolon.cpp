@@ -2,6 +2,7 @@
 
 #include "ParamSpinEdit.h"
 
+#include <Expression.h>
 #include <ExpressionMap.h>
 #include <FontFactory.h>
 #include <RegisteredMessages.h>
@@ -463,6 +464,17 @@ void CEditEidolon::LayoutFields(const std::string& text, CExpressionMap* params,
         nextRow(x);
     }
     FinishLayout(m, setFocus);
+}
+
+void CEditEidolon::ShowParamsOf(CExpression& formula, bool setFocus)
+{
+    if (const std::string wizard = formula.GetExtraText(); !wizard.empty()) {
+        LayoutFields(wizard, formula.GetParamMap(), setFocus);
+        return;
+    }
+    // One line or none: no numeric parameter to set.
+    const std::vector<std::string>& lines = formula.BuildParamPrompt();
+    SetExpression(lines.size() > 1 ? &lines : nullptr, formula.GetParamMap(), setFocus);
 }
 
 void CEditEidolon::Relayout()

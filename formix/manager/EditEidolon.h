@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+class CExpression;
 class CExpressionMap;
 class CParamSpinEdit;
 
@@ -50,6 +51,8 @@ public:
     void SetExpression(const std::vector<std::string>* lines, CExpressionMap* params, bool setFocus);
     // The text flowed over the width, its line breaks removed.
     void LayoutFields(const std::string& text, CExpressionMap* params, bool setFocus);
+    // A formula's parameter form: its wizard text, else its prompt lines.
+    void ShowParamsOf(CExpression& formula, bool setFocus);
     void Clear();
 
     const std::vector<EidolonSegment>& GetSegments() const { return m_segments; }

@@ -22,19 +22,6 @@ constexpr int32_t kActionBits = 0xF0;
 
 int32_t TargetOf(const ExpressRequest& request) { return request.requestType & 0xF00; }
 
-// The editor in place: the formula's notes, else its parameter prompt
-// lines, each parameter an edit bound to the formula's own value.
-void ShowParameters(CEditEidolon& editor, CExpression& formula)
-{
-    if (!formula.GetNotes().empty()) {
-        editor.LayoutFields(formula.GetNotes(), formula.GetParamMap(), false);
-        return;
-    }
-    // One line or none: no numeric parameter to set.
-    const std::vector<std::string>& lines = formula.BuildParamPrompt();
-    editor.SetExpression(lines.size() > 1 ? &lines : nullptr, formula.GetParamMap(), false);
-}
-
 }  // namespace select_condition
 
 using namespace select_condition;
@@ -160,7 +147,7 @@ void CDlgSelectCondition::ChooseFormula(CExpression* formula)
     m_name = formula->GetName();
     for (const int id : {int(kModify), int(kNotes)})
         GetDlgItem(id)->ShowWindow(SW_SHOW);
-    ShowParameters(m_parameters, *formula);
+    m_parameters.ShowParamsOf(*formula, false);
     m_parameters.ShowWindow(SW_SHOW);
     if (m_mode != kItemEditMode)
         return;

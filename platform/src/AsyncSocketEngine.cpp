@@ -1,5 +1,6 @@
 #include "AsyncSocketEngine.h"
 
+#include "HandlerGuard.h"
 #include "SocketSupport.h"
 
 #include <QAbstractEventDispatcher>
@@ -320,5 +321,5 @@ void AsyncSocketEngine::deliver(Notify notify)
                 engine->deleteLater();
         }
     } depth(this);
-    notify(m_owner);
+    kx::detail::GuardHandler([] { return std::string("socket notification"); }, [&] { notify(m_owner); });
 }

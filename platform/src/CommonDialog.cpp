@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "GdiTable.h"
+#include "ModalStacking.h"
 #include "WidgetBackend.h"
 #include "kxplat/MessageLoop.h"
 #include "kxplat/Text.h"
@@ -51,6 +52,7 @@ int RunModal(QDialog& dialog, HWND owner)
     }
     bool finished = false;
     QObject::connect(&dialog, &QDialog::finished, &dialog, [&finished] { finished = true; });
+    const kx::gui::KeepModalAbove keepAbove(&dialog);
     dialog.show();
     dialog.raise();
     dialog.activateWindow();

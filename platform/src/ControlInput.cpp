@@ -33,12 +33,20 @@ bool ControlInputForwarder::Forward(QObject* watched, QEvent* event, QWidget* mo
         // The same test the input layer makes before it posts the message.
         if (!kx::detail::ThreadQueue::Current().PumpDispatchesPosted() && deferred_.size() < kMaxDeferred)
             deferred_.push_back(Deferred{watched, std::unique_ptr<QEvent>(event->clone())});
-        QCoreApplication::sendEvent(window, &translated);
-    } else {
-        QCoreApplication::sendEvent(window, event);
+        if (!SendAndSurvive(window, &translated))
+            return true;
+    } else if (!SendAndSurvive(window, event)) {
+        return true;
     }
     pendingEvent_ = nullptr;
     return true;
+}
+
+bool ControlInputForwarder::SendAndSurvive(QObject* target, QEvent* event)
+{
+    const std::weak_ptr<bool> alive = alive_;
+    QCoreApplication::sendEvent(target, event);
+    return !alive.expired();
 }
 
 bool ControlInputForwarder::Replay(UINT message)
@@ -51,8 +59,8 @@ bool ControlInputForwarder::Replay(UINT message)
         return ReplayDeferred(message);
     QEvent* event = std::exchange(pendingEvent_, nullptr);
     replaying_ = true;
-    QCoreApplication::sendEvent(pendingTarget_, event);
-    replaying_ = false;
+    if (SendAndSurvive(pendingTarget_, event))
+        replaying_ = false;
     return true;
 }
 
@@ -85,8 +93,8 @@ bool ControlInputForwarder::ReplayDeferred(UINT message)
     if (!next.target)
         return true;
     replaying_ = true;
-    QCoreApplication::sendEvent(next.target, next.event.get());
-    replaying_ = false;
+    if (SendAndSurvive(next.target, next.event.get()))
+        replaying_ = false;
     return true;
 }
 

@@ -34,8 +34,12 @@ private:
         std::unique_ptr<QEvent> event;
     };
     bool ReplayDeferred(UINT message);
+    // Sends the event; false when this forwarder went with its control while
+    // the event was handled (an Enter in a list that closed its dialog).
+    bool SendAndSurvive(QObject* target, QEvent* event);
 
     const HWND hwnd_;
+    const std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     std::deque<Deferred> deferred_;
     QObject* pendingTarget_ = nullptr;
     QEvent* pendingEvent_ = nullptr;

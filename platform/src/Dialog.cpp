@@ -9,6 +9,7 @@
 #include <charconv>
 
 #include "ControlPeer.h"
+#include "ModalStacking.h"
 #include "WidgetBackend.h"
 #include "kxplat/Button.h"
 #include "kxplat/DataExchange.h"
@@ -186,6 +187,7 @@ void CDialog::DestroyModal()
 INT_PTR CDialog::DoModal()
 {
     if (CreateModal() && ContinueModal()) {
+        const kx::gui::KeepModalAbove keepAbove(KxWidgetOf(m_hWnd));
         ShowWindow(SW_SHOW);
         m_nFlags |= WF_MODALLOOP;
         const HWND self = m_hWnd;

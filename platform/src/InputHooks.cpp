@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "HandlerGuard.h"
 #include "WidgetBackend.h"
 #include "kxplat/Thread.h"
 
@@ -30,7 +31,8 @@ LRESULT CallFrom(size_t index, int kind, int code, WPARAM wParam, LPARAM lParam)
     const std::vector<HookEntry>& hooks = Hooks();
     for (size_t i = index; i < hooks.size(); ++i)
         if (hooks[i].kind == kind)
-            return hooks[i].proc(code, wParam, lParam);
+            return kx::detail::GuardHandler([] { return std::string("input hook"); },
+                                            [&] { return hooks[i].proc(code, wParam, lParam); });
     return 0;
 }
 

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <unordered_set>
 
+#include "HandlerGuard.h"
 #include "kxplat/Thread.h"
 #include "kxplat/Time.h"
 
@@ -366,8 +367,15 @@ void ThreadQueue::DispatchPosted(const MSG& msg)
         ::DispatchMessage(&msg);
         return;
     }
-    if (threadMessageHandler_)
-        threadMessageHandler_(msg);
+    HandleThreadMessage(msg);
+}
+
+void ThreadQueue::HandleThreadMessage(const MSG& msg)
+{
+    if (!threadMessageHandler_)
+        return;
+    const auto where = [&msg] { return "thread message " + std::to_string(msg.message); };
+    GuardHandler(where, [&] { threadMessageHandler_(msg); });
 }
 
 void ThreadQueue::HandleQuit(int code)
@@ -540,11 +548,11 @@ void ThreadQueue::OnTimer(int qtTimerId)
         return;
     }
     if (proc)
-        proc(hwnd, WM_TIMER, key.second, msg.time);
+        CallTimerProc(proc, hwnd, key.second, msg.time);
     else if (hwnd)
         DeliverToWindow(hwnd, WM_TIMER, key.second, 0, false);
-    else if (threadMessageHandler_)
-        threadMessageHandler_(msg);
+    else
+        HandleThreadMessage(msg);
 }
 
 // ------------------------------------------------------------------ closing

@@ -131,6 +131,7 @@ private:
     void WakeLocked();
     void ApplyTimer(TimerKey key, uint64_t serial);
     void DispatchPosted(const MSG& msg);
+    void HandleThreadMessage(const MSG& msg);
     void HandleQuit(int code);
 
     const DWORD threadId_;

@@ -7,6 +7,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "HandlerGuard.h"
 #include "MessageQueue.h"
 #include "kxplat/Thread.h"
 #include "kxplat/Time.h"
@@ -225,7 +226,7 @@ LRESULT DispatchMessage(const MSG* msg)
         ThreadQueuePtr q = msg->hwnd ? kx::detail::WindowQueue(msg->hwnd) : ThreadQueue::CurrentPtr();
         auto proc = reinterpret_cast<TIMERPROC>(msg->lParam);
         if (q && q->IsCurrentThread() && q->IsTimerProc(msg->hwnd, msg->wParam, proc)) {
-            proc(msg->hwnd, WM_TIMER, msg->wParam, GetTickCount());
+            kx::detail::CallTimerProc(proc, msg->hwnd, msg->wParam, GetTickCount());
             return 0;
         }
     }

@@ -4,11 +4,13 @@
 #include "kxplat/CurrentMessage.h"
 
 #include <atomic>
+#include <cstdio>
 #include <map>
 #include <mutex>
 #include <string>
 #include <utility>
 
+#include "HandlerGuard.h"
 #include "MessageQueue.h"
 #include "kxplat/HandleTable.h"
 #include "kxplat/SenderThreadHandler.h"
@@ -73,7 +75,14 @@ LRESULT KxCallWindowProc(CWnd* wnd, UINT message, WPARAM wParam, LPARAM lParam, 
         CurrentMessage* outer;
         ~Restore() { t_current = outer; }
     } restore{frame.outer};
-    return wnd->WindowProc(message, wParam, lParam);
+    // Taken first: the handler may delete its window before it throws.
+    const CRuntimeClass* type = wnd->GetRuntimeClass();
+    const auto where = [type, message] {
+        char text[128];
+        std::snprintf(text, sizeof text, "message 0x%04X to %s", message, type ? type->m_lpszClassName : "?");
+        return std::string(text);
+    };
+    return kx::detail::GuardHandler(where, [&] { return wnd->WindowProc(message, wParam, lParam); });
 }
 
 namespace kx {

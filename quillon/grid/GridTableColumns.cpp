@@ -544,7 +544,7 @@ int CKxGridTable::WriteCellText(int row, int col, const std::string& text, int f
     return 1;
 }
 
-int CKxGridTable::SetCellLong(int row, int col, int32_t value, int32_t reference, int unit, int decimals, int flags,
+int CKxGridTable::SetCellLong(int row, int col, int64_t value, int64_t reference, int unit, int decimals, int flags,
                               const GridHighlight*)
 {
     return WriteCellText(row, col, FormatIntValueText(value, reference, unit, static_cast<int16_t>(decimals), 0),

@@ -21,7 +21,7 @@ namespace tablefillers {
 // against, the divisor and the decimals.
 struct CellValue {
     int64_t value;
-    int32_t compare;
+    int64_t compare;
     int32_t divisor;
     int32_t decimals;
 };
@@ -72,7 +72,7 @@ public:
         if (col < 0)
             return;
         if (const MaybeCell cell = compute())
-            m_table.SetCellLong(m_args.row, col, Clamp32(cell->value), cell->compare, cell->divisor, cell->decimals,
+            m_table.SetCellLong(m_args.row, col, cell->value, cell->compare, cell->divisor, cell->decimals,
                                 m_args.flags, m_args.highlight);
     }
     void Long(int field, CellValue cell)
@@ -571,7 +571,7 @@ void CKxGridTable::FillClass7000Row(const FillerArgs& a)
     w.Long(10057, prev <= 0 ? CellValue{0, 0, 0, 2} : ChangePercent(b.now, prev, 2));
     w.Long(10059, price(prev, dec));
     const auto amount = static_cast<int64_t>(b.amount);
-    w.Long(10067, CellValue{amount, Clamp32(amount), 1, 2});
+    w.Long(10067, CellValue{amount, amount, 1, 2});
 }
 
 void CKxGridTable::FillExtraFields(const FillerArgs& a, int kind, const uint8_t* entry)

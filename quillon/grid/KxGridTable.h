@@ -168,7 +168,7 @@ public:
     virtual int ApplyTableState(const TableStateInfo& state);
     virtual void SetColumnPosition(int position, int field);
     virtual void InitTableState();
-    virtual int SetCellLong(int row, int col, int32_t value, int32_t reference, int unit, int decimals, int flags,
+    virtual int SetCellLong(int row, int col, int64_t value, int64_t reference, int unit, int decimals, int flags,
                             const GridHighlight* highlight = nullptr);
     virtual int SetCellString(int row, int col, const std::string& text, int flags,
                               const GridHighlight* highlight = nullptr);

@@ -372,7 +372,7 @@ bool CGridReportAnalysisBase::FormatResult(int kind, double value, int32_t prevC
         return false;
     if (kind == 3) {
         unit.clear();
-        text = FormatIntValueText(static_cast<int>(std::trunc(value)), 0, 1, 0, 0);
+        text = FormatIntValueText(static_cast<int64_t>(std::trunc(value)), 0, 1, 0, 0);
         return true;
     }
     const ScaledValue scaled = ScaleToUnit(value);
@@ -382,7 +382,7 @@ bool CGridReportAnalysisBase::FormatResult(int kind, double value, int32_t prevC
     // binary) from showing as 10.19.
     const double hundredths = scaled.value * 100;
     const double nudged = hundredths + (hundredths < 0 ? -kTruncationSlack : kTruncationSlack);
-    text = FormatIntValueText(static_cast<int>(std::trunc(nudged)), reference, 100, 2, 0);
+    text = FormatIntValueText(static_cast<int64_t>(std::trunc(nudged)), reference, 100, 2, 0);
     return true;
 }
 

@@ -65,14 +65,14 @@ std::string FormatValueText(double value, int reference, int divisor, int16_t de
     return FormatMagnitude(SignOf(order, flags), Magnitude{std::fabs(value), 0, false}, divisor, decimals, flags);
 }
 
-std::string FormatIntValueText(int value, int reference, int divisor, int16_t decimals, unsigned flags)
+std::string FormatIntValueText(int64_t value, int64_t reference, int divisor, int16_t decimals, unsigned flags)
 {
     if (divisor == 0)
         divisor = 1;
     if (value == 0 || divisor < 0)
         return EmptyValue(flags);
     const int order = value > reference ? 1 : (value == reference ? 0 : -1);
-    const int64_t whole = std::llabs(static_cast<int64_t>(value));
+    const int64_t whole = value == INT64_MIN ? INT64_MAX : std::llabs(value);
     return FormatMagnitude(SignOf(order, flags), Magnitude{static_cast<double>(whole), whole, true}, divisor,
                            decimals, flags);
 }

@@ -21,7 +21,8 @@ enum ValueTextFlags : unsigned {
 // form). A divisor of 0 counts as 1; a zero value or a negative divisor
 // gives the empty-value text.
 std::string FormatValueText(double value, int reference, int divisor, int16_t decimals, unsigned flags);
-std::string FormatIntValueText(int value, int reference, int divisor, int16_t decimals, unsigned flags);
+// The integer form takes 64 bits: a day's turnover passes 2^31 in its units.
+std::string FormatIntValueText(int64_t value, int64_t reference, int divisor, int16_t decimals, unsigned flags);
 std::string FormatUIntValueText(unsigned value, int reference, int divisor, int16_t decimals, unsigned flags);
 
 // " －": a blank and the full-width hyphen-minus.

@@ -20,11 +20,11 @@
 #include <SettingsTemplates.h>
 
 #include <kxplat/FileSystem.h>
+#include <kxplat/HandlerFault.h>
 #include <kxplat/Registry.h>
 
 #include <cstdlib>
 #include <cstring>
-#include <exception>
 
 namespace {
 
@@ -114,6 +114,8 @@ bool CKxControlApp::CreateMainWindow()
 
 BOOL CKxControlApp::InitInstance()
 {
+    // A handler's exception costs its message; the platform reports it here.
+    KxSetHandlerFaultReporter([](const std::string& text) { WriteRunLog("消息处理异常: " + text); });
     UseMainSettingsFile();
     LoadDisplaySettings();
     RegisterShellResources();
@@ -125,18 +127,6 @@ BOOL CKxControlApp::InitInstance()
         return FALSE;
     OpenFirstWindows();
     return TRUE;
-}
-
-int CKxControlApp::Run()
-{
-    try {
-        return CWinApp::Run();
-    } catch (const std::exception& error) {
-        WriteRunLog(std::string("消息循环异常: ") + error.what());
-    } catch (...) {
-        WriteRunLog("消息循环异常");
-    }
-    return 0;
 }
 
 void OpenStartPage()

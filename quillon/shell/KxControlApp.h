@@ -15,8 +15,6 @@ public:
     ~CKxControlApp() override;
 
     BOOL InitInstance() override;
-    // The message loop; an exception inside it is logged and ends it with 0.
-    int Run() override;
 
     CDocManager& GetDocManager() { return m_docManager; }
     // Points the profile at Setting\JovixStar.ini (before any setting is read).

@@ -38,7 +38,6 @@ enum ViewObjectCommand : UINT {
     kCommandIntervalStatistics = 28716,
     kCommandDataEdit = 28729,
     kCommandRightPanelOptions = 28741,
-    kCommandShowTip = 30220,
     kCommandTradingWindowRect = 30228,
     kCommandExRights = 30229,
     kCommandHtmlWindow = 40007,
@@ -127,7 +126,7 @@ int CViewCutPage::ExecuteCommand(UINT command, CKxBase* sender, void* data)
     case kCommandTradingWindowRect:
         PlaceTradingWindow(static_cast<const RECT*>(data));
         return 1;
-    case kCommandShowTip:
+    case kViewCommandShowTip:
         return ShowObjectTip(static_cast<const OpenPageRequest*>(data));
     case kCommandExRights:
         OpenExRightsDialog(FALSE, GetCurrentStock());

@@ -19,6 +19,7 @@
 #include <commlet/Commlet.h>
 #include <kxplat/Archive.h>
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 
@@ -172,6 +173,12 @@ void CViewMulti::ReleaseRankingTables()
     m_rankingTables.clear();
 }
 
+bool CViewMulti::OwnsRankingTable(const CQuorGridTableSpe* table) const
+{
+    return std::any_of(m_rankingTables.begin(), m_rankingTables.end(),
+                       [table](const auto& owned) { return owned.get() == table; });
+}
+
 void CViewMulti::PrepareMultiLayout()
 {
     if (m_nMultiMode == kMultiRanking) {
@@ -218,7 +225,10 @@ void CViewMulti::LayoutRankings(CPageFrame* frame)
             const size_t k = static_cast<size_t>(row * columns + col);
             if (!table || k >= CombinedRankingTable().size())
                 continue;
-            m_rankingTables.emplace_back(table);
+            // A layout again over the same grid (another market's number on
+            // this page) keeps the panes: each is owned once.
+            if (!OwnsRankingTable(table))
+                m_rankingTables.emplace_back(table);
             table->SetRankingItem(&CombinedRankingTable()[k]);
             TableStateInfo state;
             state.flags = TableStateInfo::kNewColumnSet;

@@ -79,6 +79,7 @@ protected:
 private:
     void LayoutRankings(CPageFrame* frame);
     void ReleaseRankingTables();
+    bool OwnsRankingTable(const CQuorGridTableSpe* table) const;
     void LayoutPeriods(CPageFrame* frame, const std::vector<StockCodeInfo*>* codes);
     void LayoutStocks(CPageFrame* frame, const std::vector<StockCodeInfo*>* codes);
     // The given list when it holds entries, else the securities the page

@@ -157,6 +157,12 @@ TEST_F(TablesTest, IdentifierLookupOrderAndArguments)
     EXPECT_EQ(kind, 2);
     EXPECT_NE(LookupIdentifier(&formula, "ma", kind), nullptr);
     EXPECT_EQ(kind, 3);
+    // A declared parameter named like a built-in series is the parameter.
+    auto* length = new CNumericValue;
+    length->SetValue(20);
+    formula.AddParam("L", length);
+    EXPECT_EQ(LookupIdentifier(&formula, "l", kind), length);
+    EXPECT_EQ(kind, 6);
 
     ASSERT_EQ(formula.Compile("X:MAX(CLOSE+OPEN,HIGH);"), 0);
     ExpNode* call = formula.GetVariables()->Lookup("X")->GetExp()->GetRoot();

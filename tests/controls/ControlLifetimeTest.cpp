@@ -3,6 +3,9 @@
 // object is deleted while its window lives.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QKeyEvent>
+
 #include "ControlPeer.h"
 #include "ControlTestSupport.h"
 #include "kxplat/ControlWnd.h"
@@ -65,6 +68,41 @@ TEST(ControlLifetimeTest, DeletingTheObjectDestroysTheWindowAndDropsItsPeer)
     delete list;
     EXPECT_FALSE(::IsWindow(header));
     EXPECT_EQ(kx::controls::ControlPeer::Of(header), nullptr);
+}
+
+// Enter closes it, as a dialog's Enter closes the dialog around a list.
+class ClosingOnEnter : public CControlWnd {
+protected:
+    void OnKeyDown(UINT key, UINT, UINT) override
+    {
+        if (key == VK_RETURN)
+            DestroyWindow();
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(ClosingOnEnter, CControlWnd)
+    ON_WM_KEYDOWN()
+END_MESSAGE_MAP()
+
+TEST(ControlLifetimeTest, AKeyWhoseMessageDestroysTheControlEndsItsInputThere)
+{
+    kxtest::ControlParent parent;
+    ASSERT_TRUE(parent.Make());
+    // The lists take their keys in their widgets and pass them to the window.
+    for (const char* windowClass : {"ListBox", "SysListView32"}) {
+        SCOPED_TRACE(windowClass);
+        ClosingOnEnter control;
+        ASSERT_TRUE(control.CreateControl(windowClass, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 120, 80), &parent, 7));
+        QWidget* view = kx::controls::ControlPeer::Of(control.m_hWnd)->view();
+        ASSERT_NE(view, nullptr);
+        control.SetFocus();
+        // The key reaches the control's widget as a user's does; its
+        // WM_KEYDOWN destroys the control while the event is on its way.
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &press);
+        EXPECT_FALSE(::IsWindow(control.m_hWnd));
+    }
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include <Expression.h>
 #include <RegisteredMessages.h>
 #include <SeriesValue.h>
+#include <Value.h>
 
+#include <kxplat/ComboBox.h>
 #include <kxplat/CommonDialog.h>
 #include <kxplat/FileSystem.h>
 #include <kxplat/ListCtrl.h>
@@ -138,10 +140,18 @@ TEST_F(DlgExchOptimizeTest, BatchOfTheCheckedSystems)
     ASSERT_EQ(List().GetItemCount(), 3);  // the folder is no candidate
     EXPECT_EQ(Text(CDlgExchOptimize::kStartStop), "开始");
 
-    Command(CDlgExchOptimize::kStartStop);  // nothing checked: done at once
+    Command(CDlgExchOptimize::kStartStop);  // nothing checked: done at once, ready again
     EXPECT_EQ(Text(CDlgExchOptimize::kHint), "完成优选!");
-    EXPECT_EQ(Text(CDlgExchOptimize::kStartStop), "停止");
-    Command(CDlgExchOptimize::kStartStop);
+    EXPECT_EQ(Text(CDlgExchOptimize::kStartStop), "开始");
+
+    // The optimisation tries its own values; the system keeps the user's.
+    auto* length = new CNumericValue;
+    length->SetMin(2);
+    length->SetMax(4);
+    length->SetValue(9);
+    length->SetStep(1);
+    formulas[2].AddParam("N", length);
+    static_cast<CComboBox*>(dialog->GetDlgItem(CDlgExchOptimize::kTarget))->SetCurSel(3);
 
     dialog->CheckDlgButton(CDlgExchOptimize::kCheckAll, BST_CHECKED);
     Command(CDlgExchOptimize::kCheckAll);
@@ -155,6 +165,10 @@ TEST_F(DlgExchOptimizeTest, BatchOfTheCheckedSystems)
         EXPECT_EQ(List().GetItemText(row, 1), RunValueText(best));
         EXPECT_EQ(List().GetItemText(row, 5), "2.00");  // the sell at bar 5, then the forced close
     }
+    EXPECT_EQ(dialog->Batch().criterion, 4);  // 交易数
+    EXPECT_EQ(List().GetItemText(2, 1), "(2)");
+    EXPECT_EQ(length->GetValue(), 9.0);
+    EXPECT_EQ(Text(CDlgExchOptimize::kStartStop), "开始");
     dialog->ShowWindow(SW_SHOW);
     KxPumpMessagesUntil([] { return false; }, 100);
     const auto shot = kxtest::CaptureWindow(dialog->m_hWnd);
@@ -187,6 +201,12 @@ TEST_F(DlgExchOptimizeTest, TestStocks)
     batch.extraStock = nullptr;
     Command(CDlgExchOptimize::kDefaultStrategy);
     EXPECT_EQ(batch.extraStock, nullptr);
+    // With no stock to test, 开始 says so and starts nothing.
+    Command(CDlgExchOptimize::kStartStop);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown.front().rfind("没有测试股票!", 0), 0u) << shown.front();
+    EXPECT_EQ(Text(CDlgExchOptimize::kStartStop), "开始");
+    shown.clear();
 
     // The own strategy edits a copy; a duplicate of the fixed stock is refused.
     batch.extraStock = stocks[0].get();

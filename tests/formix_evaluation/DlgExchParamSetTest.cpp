@@ -105,13 +105,19 @@ TEST_F(DlgExchParamSetTest, TheLimitGuardsTheCallersRecord)
     EXPECT_EQ(dialog->Edited().CombinationCount(), 8000000000LL);
     Click(CDlgExchParamSet::kConfirm);
     EXPECT_EQ(shown.size(), 2u);
+    // A reversed row is refused by name, not taken as one value.
     Type(0, 0, "5");
     Type(0, 1, "1");
     Type(1, 1, "9999");
     Type(2, 1, "1");
     EXPECT_EQ(Text(1416), "总共要进行9999次计算");
     Click(CDlgExchParamSet::kConfirm);
-    EXPECT_EQ(shown.size(), 2u);
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown.back(), "N的最小值不能大于最大值!\n请您重新设置!");
+    EXPECT_EQ(params.ranges[1].maximum, 100.0);
+    Type(0, 1, "5");
+    Click(CDlgExchParamSet::kConfirm);
+    EXPECT_EQ(shown.size(), 3u);
     EXPECT_EQ(params.ranges[1].maximum, 9999.0);
     EXPECT_EQ(params.ranges[0].minimum, 5.0);
 }

@@ -136,6 +136,7 @@ TEST(ExchStatistics, RunSummaryFoldsSumsExtremesAndAverages)
 {
     ExchSummary a{}, b{};
     a.trades = 1, a.winRate = 100.0, a.profitRate = 10.0, a.effectiveInvested = 1000.0, a.largestGain = 5.0;
+    a.netProfit = 100.0, b.netProfit = 600.0;
     a.beginDate = 20240105, a.endDate = 20240601, a.testBars = 3;
     b.trades = 3, b.winRate = 0.0, b.profitRate = 20.0, b.effectiveInvested = 3000.0, b.largestLoss = -7.0;
     b.beginDate = 20240102, b.endDate = 20240501, b.testBars = 4;
@@ -143,14 +144,19 @@ TEST(ExchStatistics, RunSummaryFoldsSumsExtremesAndAverages)
     EXPECT_EQ(perStock.stock, 2);
     EXPECT_EQ(perStock.trades, 4);
     EXPECT_DOUBLE_EQ(perStock.winRate, 25.0);
-    EXPECT_DOUBLE_EQ(perStock.profitRate, 15.0);
+    // The whole test's rate is its net profit over its effective investment,
+    // not the mean of the stocks' rates (15).
+    EXPECT_DOUBLE_EQ(perStock.profitRate, 17.5);
+    EXPECT_DOUBLE_EQ(perStock.annualReturn, 17.5 / (3 * 0.004));
     EXPECT_DOUBLE_EQ(perStock.effectiveInvested, 4000.0);
     EXPECT_DOUBLE_EQ(perStock.largestGain, 5.0);
     EXPECT_DOUBLE_EQ(perStock.largestLoss, -7.0);
     EXPECT_EQ(perStock.beginDate, 20240102);
     EXPECT_EQ(perStock.endDate, 20240601);
     EXPECT_EQ(perStock.testBars, 3);
-    EXPECT_DOUBLE_EQ(ComputeRunSummary({a, b}, true).effectiveInvested, 2000.0);
+    const ExchSummary wholeMarket = ComputeRunSummary({a, b}, true);
+    EXPECT_DOUBLE_EQ(wholeMarket.effectiveInvested, 2000.0);
+    EXPECT_DOUBLE_EQ(wholeMarket.profitRate, 35.0);
 }
 
 // The summary's figures agree with the trade list: the average profit times

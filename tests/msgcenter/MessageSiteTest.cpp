@@ -27,7 +27,7 @@ TEST(MessageSite, AcceptsTheLoginPushesAMessageAnswersQuestionsAndKeepsAlive)
 {
     kxtest::MessageServer client;
     ASSERT_NE(client.port(), 0);
-    const kxtest::MessageSite site(0, client.port());
+    const kxtest::MessageSite site(0);
     ASSERT_NE(site.port(), 0);
 
     const MsgCenterLoginPacket login = MakeMsgCenterLogin({"demo", "digest", "site"});

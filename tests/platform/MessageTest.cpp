@@ -8,8 +8,11 @@
 #include <atomic>
 #include <cstring>
 #include <set>
+#include <stdexcept>
+#include <string>
 #include <thread>
 
+#include <kxplat/HandlerFault.h>
 #include <kxplat/Sync.h>
 #include <kxplat/Time.h>
 
@@ -438,6 +441,75 @@ TEST(SetTimer, TicksReachAGetMessageLoopAsWmTimer)
 }
 
 // ------------------------------------------------------------------ registered messages
+
+// The reports of handler faults while a test runs; the previous reporter comes back after it.
+class FaultReports {
+public:
+    FaultReports() : previous_(KxSetHandlerFaultReporter([](const std::string& text) { Lines().push_back(text); }))
+    {
+        Lines().clear();
+    }
+    ~FaultReports() { KxSetHandlerFaultReporter(previous_); }
+    static std::vector<std::string>& Lines()
+    {
+        static std::vector<std::string> lines;
+        return lines;
+    }
+
+private:
+    KxHandlerFaultReporter previous_;
+};
+
+std::atomic<int> g_throwingTicks{0};
+void ThrowingTimerProc(HWND, UINT, UINT_PTR, DWORD)
+{
+    ++g_throwingTicks;
+    throw std::runtime_error("timer fault");
+}
+
+// A handler's exception costs its message only: a sent message answers 0 (and
+// the handler that sent it carries on), a posted one is dropped, a timer
+// procedure ticks again, and each fault is reported once with its message.
+TEST(HandlerFault, AnExceptionIsReportedAndTheNextMessageIsHandled)
+{
+    constexpr UINT kThrow = WM_USER + 2, kForward = WM_USER + 3;
+    const FaultReports reports;
+    RecordingWnd inner, outer;
+    inner.onMessage = [](UINT message, WPARAM, LPARAM) -> LRESULT {
+        if (message == kThrow)
+            throw std::out_of_range("first bar");
+        return 7;
+    };
+    ASSERT_TRUE(inner.CreateMessageWindow());
+    LRESULT forwarded = -1;
+    outer.onMessage = [&](UINT, WPARAM, LPARAM) -> LRESULT {
+        forwarded = inner.SendMessage(kThrow, 0, 0);
+        return 5;
+    };
+    ASSERT_TRUE(outer.CreateMessageWindow());
+
+    EXPECT_EQ(outer.SendMessage(kForward, 0, 0), 5);
+    EXPECT_EQ(forwarded, 0);
+    ASSERT_TRUE(inner.PostMessage(kThrow, 0, 0));
+    ASSERT_TRUE(inner.PostMessage(kAsk, 0, 0));
+    PumpOrDie([&] { return inner.Count(kAsk) == 1; }, 5000, "the message posted after the faulty one");
+    EXPECT_EQ(inner.SendMessage(kAsk, 0, 0), 7);
+
+    g_throwingTicks = 0;
+    ASSERT_NE(SetTimer(inner.m_hWnd, 9, 10, ThrowingTimerProc), 0u);
+    PumpOrDie([] { return g_throwingTicks.load() >= 2; }, 5000, "a second tick of a throwing timer procedure");
+    KillTimer(inner.m_hWnd, 9);
+
+    const std::vector<std::string>& lines = FaultReports::Lines();
+    ASSERT_GE(lines.size(), 4u);
+    char sent[64];
+    std::snprintf(sent, sizeof sent, "message 0x%04X to ", kThrow);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(lines[i].rfind(sent, 0), 0u) << lines[i];
+        EXPECT_NE(lines[i].find(": first bar"), std::string::npos) << lines[i];
+    }
+    EXPECT_EQ(lines[2], "timer procedure: timer fault");
+}
 
 TEST(RegisterWindowMessage, SameNameInAnyLetterCaseGivesTheSameNumber)
 {

@@ -169,6 +169,31 @@ TEST_F(ReportTableFillersTest, ForexHongKongIndexAndClass6000Rows)
     EXPECT_EQ(Text(10102), "+105");
 }
 
+// A day's turnover passes 2^31 of the units it travels in: 金额 shows it whole.
+TEST_F(ReportTableFillersTest, AmountsPastThirtyOneBitsShowWhole)
+{
+    auto index = MakeStock(0x1100, "1A0001", 3000);
+    IndexRealtime level{};
+    level.now = 3100;
+    level.amount = 4.0e9f;  // hundreds of yuan: 4000 亿
+    Fill(*index, level, 1, 0, 3000);
+    EXPECT_EQ(Magnitude(10067), "40000000.00");
+
+    auto hk = MakeStock(0x2101, "00700", 10000);
+    HKRealtime quote{};
+    quote.now = 10000;
+    quote.amount = 3.0e9f;  // yuan
+    Fill(*hk, quote, 1000, 3, 10000);
+    EXPECT_EQ(Magnitude(10067), "300000.00");
+
+    auto bulk = MakeStock(0x7101, "C001", 100);
+    Class7000Realtime goods{};
+    goods.now = 110;
+    goods.amount = 2.5e9f;
+    Fill(*bulk, goods, 1, 0, 100);
+    EXPECT_EQ(Text(10067), " 2500000000.00") << "compared with itself: no sign";
+}
+
 TEST_F(ReportTableFillersTest, AClassWithoutBodyFillsNothing)
 {
     auto stock = MakeStock(0x3101, "Z0001", 100);

@@ -44,6 +44,7 @@ TEST(ValueText, SignScaleAndDecimals)
         EXPECT_EQ(text, c.want) << c.value << " / " << c.divisor << " decimals " << c.decimals;
     }
     EXPECT_EQ(FormatUIntValueText(4000000000u, 0, 1000, 1, 0), "+4000000.0");
+    EXPECT_EQ(FormatIntValueText(int64_t{451600000000}, 0, 100, 2, 0), "+4516000000.00") << "past 2^31";
     EXPECT_EQ(GetEmptyValueText(), "\x20\xA3\xAD");
 }
 

@@ -79,21 +79,26 @@ MessageServer::~MessageServer()
         ::close(m_socket);
 }
 
-std::optional<std::string> MessageServer::readDatagram(std::chrono::milliseconds timeout)
+std::optional<std::string> MessageServer::readDatagram(std::chrono::milliseconds timeout, uint16_t* senderPort)
 {
     pollfd wait{m_socket, POLLIN, 0};
     if (m_socket < 0 || ::poll(&wait, 1, int(timeout.count())) != 1)
         return std::nullopt;
     std::vector<char> buffer(65536);
-    const ssize_t received = ::recv(m_socket, buffer.data(), buffer.size(), 0);
+    sockaddr_in sender{};
+    socklen_t senderLength = sizeof sender;
+    const ssize_t received =
+        ::recvfrom(m_socket, buffer.data(), buffer.size(), 0, reinterpret_cast<sockaddr*>(&sender), &senderLength);
     if (received < 0)
         return std::nullopt;
+    if (senderPort)
+        *senderPort = ntohs(sender.sin_port);
     return std::string(buffer.data(), size_t(received));
 }
 
-std::optional<std::string> MessageServer::readPacket(std::chrono::milliseconds timeout)
+std::optional<std::string> MessageServer::readPacket(std::chrono::milliseconds timeout, uint16_t* senderPort)
 {
-    const std::optional<std::string> datagram = readDatagram(timeout);
+    const std::optional<std::string> datagram = readDatagram(timeout, senderPort);
     return datagram ? OpenMessageEnvelope(*datagram) : std::nullopt;
 }
 

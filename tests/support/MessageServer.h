@@ -26,10 +26,11 @@ public:
 
     // 0 when the socket could not be bound.
     uint16_t port() const { return m_port; }
-    // The next datagram within the time-out, as received.
-    std::optional<std::string> readDatagram(std::chrono::milliseconds timeout);
+    // The next datagram within the time-out, as received; senderPort, when
+    // given, takes the port it came from.
+    std::optional<std::string> readDatagram(std::chrono::milliseconds timeout, uint16_t* senderPort = nullptr);
     // The next datagram's packet.
-    std::optional<std::string> readPacket(std::chrono::milliseconds timeout);
+    std::optional<std::string> readPacket(std::chrono::milliseconds timeout, uint16_t* senderPort = nullptr);
     bool sendRaw(std::string_view bytes, uint16_t clientPort);
     bool sendPacket(std::string_view packet, uint16_t clientPort) { return sendRaw(MessageEnvelope(packet), clientPort); }
 

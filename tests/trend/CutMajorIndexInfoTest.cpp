@@ -41,11 +41,11 @@ public:
     using ChartTestPage::ChartTestPage;
     int ExecuteCommand(UINT command, CKxBase* sender, void* data) override
     {
-        if (command == 30220)
-            tips.push_back(*static_cast<const TrendInfoTip*>(data));
+        if (command == kViewCommandShowTip)
+            tips.push_back(*static_cast<const OpenPageRequest*>(data));
         return ChartTestPage::ExecuteCommand(command, sender, data);
     }
-    std::vector<TrendInfoTip> tips;
+    std::vector<OpenPageRequest> tips;
 };
 
 class IndexInfoMarks : public ::testing::Test {
@@ -152,7 +152,7 @@ TEST_F(IndexInfoMarks, TipOnlyInTheBandAndWithinThreeMinutes)
         region->OnMouseHover(0, point.x, point.y, page.get(), 0);
         ASSERT_EQ(page->tips.size(), 1u) << slot;
         EXPECT_EQ(page->tips[0].title, "大盘信息地雷");
-        EXPECT_EQ(page->tips[0].text, "1、指数公告\r\n2、市场快讯");
+        EXPECT_EQ(page->tips[0].address, "1、指数公告\r\n2、市场快讯");
     }
     page->tips.clear();
     const POINT farAway = PointOf(kSlotAt1031 + 6, 8);

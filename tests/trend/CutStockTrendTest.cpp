@@ -535,7 +535,7 @@ TEST_F(StockTrendRegion, MouseAndCursorKeysMoveTheCrossAndEscapeLeavesNoTrace)
         EXPECT_EQ(region->GetCursorMinute(), slot);
     }
     EXPECT_EQ(region->GetHoverFigure(), region->Figure(CCutStockTrend::kPriceFigure));
-    EXPECT_EQ(region->GetTimeTip()->m_text, region->FormatTimeAt(0, 0));
+    EXPECT_EQ(region->GetTimeTip()->m_text, region->FormatTimeAt(0, 3));
 
     // Left at the first minute is not used; Right steps one, Ctrl+Right a
     // quarter of the shown day.
@@ -549,7 +549,7 @@ TEST_F(StockTrendRegion, MouseAndCursorKeysMoveTheCrossAndEscapeLeavesNoTrace)
     region->HitTest(mouse.x, mouse.y, page.get(), TRUE, 0);
     const POINT cursor = pointOf(61);
     EXPECT_EQ(region->GetCursorMinute(), 61);
-    EXPECT_NE(region->GetTimeTip()->m_text.find("1031"), std::string::npos) << region->GetTimeTip()->m_text;
+    EXPECT_EQ(region->GetTimeTip()->m_text, "10:31");
 
     CBitmap shot;
     ASSERT_TRUE(shot.Attach(KxCaptureWindow(page->m_hWnd)));

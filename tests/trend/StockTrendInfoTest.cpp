@@ -42,11 +42,11 @@ public:
     using ChartTestPage::ChartTestPage;
     int ExecuteCommand(UINT command, CKxBase* sender, void* data) override
     {
-        if (command == 30220)
-            tips.push_back(*static_cast<const TrendInfoTip*>(data));
+        if (command == kViewCommandShowTip)
+            tips.push_back(*static_cast<const OpenPageRequest*>(data));
         return ChartTestPage::ExecuteCommand(command, sender, data);
     }
-    std::vector<TrendInfoTip> tips;
+    std::vector<OpenPageRequest> tips;
 };
 
 class TrendNews : public TrendPageTest {
@@ -94,7 +94,7 @@ TEST_F(TrendNews, HoverListsTheItemsOfTheMarkedMinuteAlsoFromBesideIt)
         EXPECT_EQ(region->OnMouseHover(0, point.x, point.y, page.get(), 0), 1) << slot;
         ASSERT_EQ(tipPage_->tips.size(), 1u) << slot;
         EXPECT_EQ(tipPage_->tips[0].title, "个股信息地雷");
-        EXPECT_EQ(tipPage_->tips[0].text, "1、业绩预告\r\n2、董事会决议");
+        EXPECT_EQ(tipPage_->tips[0].address, "1、业绩预告\r\n2、董事会决议");
     }
     tipPage_->tips.clear();
     const POINT far = PointOf(kInfoSlotAt1031 + 10);

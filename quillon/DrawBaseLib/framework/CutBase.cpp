@@ -20,8 +20,9 @@ namespace cutbase {
 
 CursorTableFactory g_cursorTableFactory = nullptr;
 
-// The chart option bit that puts the cursor table at the right edge.
+// The chart option that puts the value axis, and a day-bar table, at the right.
 constexpr uint32_t kOptionTableAtRight = 0x100000;
+constexpr uint32_t kOptionValueAxisRight = kOptionTableAtRight;
 constexpr int kTableKindRightEdge = 0x4;
 constexpr int kTableWidth = 50;
 constexpr int kTableTopGap = 14;
@@ -371,6 +372,57 @@ void CCutBase::CreateAxisTips(CKxView* view)
     makeTip(m_valueTip, kFlagValueTip);
 }
 
+void CCutBase::ShowTimeTip(const std::string& text, const CKxMinuteFigure& axisFigure, int x)
+{
+    // The tip reaches this far right of x, and starts this far left of x
+    // when it would run past the figure.
+    constexpr int kTipReach = 135;
+    constexpr int kTipWidth = 500;
+    const CFigurePainter* painter = axisFigure.GetPainter();
+    if (!m_timeTip || !painter)
+        return;
+    if (text.empty()) {
+        m_timeTip->AddFlags(kFlagHidden);
+        return;
+    }
+    RECT strip = axisFigure.Rect();
+    strip.top = strip.bottom - painter->m_margins[3] + 1;
+    strip.left = axisFigure.Rect().right < x + kTipReach ? x - kTipReach : x;
+    strip.right = x + kTipWidth;
+    m_timeTip->m_text = text;
+    m_timeTip->RemoveFlags(kFlagHidden);
+    m_timeTip->MoveTo(&strip, m_pView);
+}
+
+void CCutBase::ShowValueTip(const std::string& text, const CKxMinuteFigure& figure, int y)
+{
+    constexpr int kTipOverhang = 10;
+    const CFigurePainter* painter = figure.GetPainter();
+    if (!m_valueTip || !painter)
+        return;
+    if (text.empty() || y < 0) {
+        m_valueTip->AddFlags(kFlagHidden);
+        return;
+    }
+    const CRect& rect = figure.Rect();
+    RECT column{rect.left, y, rect.left + painter->m_margins[0], rect.bottom};
+    if (GetPublicData()->m_dwOptions & cutbase::kOptionValueAxisRight)
+        column = RECT{rect.right - painter->m_margins[2] + 1, y, rect.right + kTipOverhang, rect.bottom};
+    m_valueTip->m_text = text;
+    m_valueTip->RemoveFlags(kFlagHidden);
+    m_valueTip->MoveTo(&column, m_pView);
+}
+
+void CCutBase::HideAxisTipObjects()
+{
+    for (CHoverTip* tip : {m_timeTip.get(), m_valueTip.get()}) {
+        if (!tip || tip->GetState() == 0)
+            continue;
+        tip->InvalidateRect(tip->Rect());
+        tip->AddFlags(kFlagHidden);
+    }
+}
+
 void CCutBase::CreateCursorTable(int tableKind, int)
 {
     if (!m_cursorTable && cutbase::g_cursorTableFactory)
@@ -379,6 +431,17 @@ void CCutBase::CreateCursorTable(int tableKind, int)
         return;
     m_cursorTable->SetView(m_pView);
     m_pView->RegisterObject(m_cursorTable.get());
+}
+
+void CCutBase::ReplaceCursorTable(int tableKind)
+{
+    if (tableKind == m_tableKind && m_cursorTable)
+        return;
+    if (m_cursorTable && m_pView)
+        m_pView->UnregisterObject(m_cursorTable.get());
+    m_cursorTable.reset();
+    m_tableKind = tableKind;
+    CreateCursorTable(tableKind, 0);
 }
 
 void CCutBase::ShowDetailTable(void* lines, LPARAM, int tableKind, BOOL show, LPARAM)
@@ -429,9 +492,10 @@ void CCutBase::ShowHoverTip(int8_t state, RECT rect)
 // ---------------------------------------------------------------- modes and texts
 int CCutBase::ExitCursorMode()
 {
+    // Read first: a region's hidden cursor leaves its mode already.
+    const int previous = m_cursorMode;
     if (m_pView)
         DrawCrossCursor(-1, -1, m_pView);
-    const int previous = m_cursorMode;
     m_cursorMode = kCursorModeNone;
     return previous == kCursorModeFollowData ? 0 : previous;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 class CHoverTip;
+class CKxMinuteFigure;
 
 // Cursor modes of a region.
 enum CutCursorMode : int { kCursorModeNone = 0, kCursorModeFollowData = 2 };
@@ -16,6 +17,19 @@ enum CutCursorMode : int { kCursorModeNone = 0, kCursorModeFollowData = 2 };
 // The cursor-value table is a right-panel table; the right panels make it.
 using CursorTableFactory = CKxDrawObj* (*)(int tableKind);
 void SetCursorTableFactory(CursorTableFactory factory);
+
+// Kind bits of the items a region lists in its cursor-value table.
+enum CursorTableKind : int32_t {
+    kCursorTableTrades = 0x1,
+    kCursorTableLatest = 0x2,
+    kCursorTableDayBars = 0x4,
+    kCursorTableNetValue = 0x10,
+    kCursorTableRate = 0x20,
+    kCursorTableTicks = 0x40,
+    kCursorTableMarketValue = 0x80,
+    kCursorTableOpenInterest = 0x100,
+    kCursorTableNoTurnover = 0x200,
+};
 
 // What a region needs of its cursor-value table beyond drawing it: taking
 // the value texts, in the order of the items its kind lists.
@@ -94,7 +108,18 @@ public:
     // The first child with the id, or null.
     CKxBase* GetChildById(int32_t id) const;
     void CreateAxisTips(CKxView* view);
+    // The axis tips at the cross cursor: the time text on the time-axis
+    // strip of the figure that draws the time axis, from x (leftwards near
+    // its right edge), and the value text at row y of the figure's value
+    // axis. An empty text hides its tip.
+    void ShowTimeTip(const std::string& text, const CKxMinuteFigure& axisFigure, int x);
+    void ShowValueTip(const std::string& text, const CKxMinuteFigure& figure, int y);
+    // Without a cursor the tips go, their pixels with them.
+    void HideAxisTipObjects();
     void CreateCursorTable(int tableKind, int slot);
+    // A cursor-value table of another kind takes the old one's place among
+    // the view's objects; the region places it.
+    void ReplaceCursorTable(int tableKind);
 
     std::vector<CKxBase*>& LayoutChildren() { return m_layoutChildren; }
     std::vector<CKxBase*>& DataChildren() { return m_dataChildren; }

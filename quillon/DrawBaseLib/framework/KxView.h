@@ -24,6 +24,21 @@ class CMenu;
 class CMainDataManager;
 struct PropertySheetArg;
 
+// View command: the tip of a chart object, an OpenPageRequest whose title
+// heads its address text; nothing for an empty title.
+constexpr UINT kViewCommandShowTip = 30220;
+
+// The record a figure fills with its tip texts; it also opens an
+// information page.
+struct OpenPageRequest {
+    int32_t kind = 0;
+    std::string title;
+    std::string address;
+    std::string dateTip;
+    std::string valueTip;
+    int32_t value = 0;
+};
+
 // One group of an indicator list: the indicator and the overlays drawn with it.
 struct IndicatorGroupRecord {
     std::string name;

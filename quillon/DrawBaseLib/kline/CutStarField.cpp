@@ -40,7 +40,6 @@ constexpr uint16_t kReplyType = 0x0202;
 constexpr uint32_t kOwnRequestFlags = 2;
 constexpr uint32_t kPanelRequestFlags = 1;
 constexpr int kPanelRequestReason = 40000;
-constexpr UINT kShowTipCommand = 30220;
 constexpr int kContextMenu = 26039;
 constexpr int kDragStock = 13;
 constexpr int kTipExtent = 100;
@@ -560,7 +559,7 @@ int CCutStarField::OnMouseHover(UINT, int, int, CKxView* view, LPARAM)
     if (m_tip.title.empty())
         m_tip.title = "星空图";
     CKxView* target = view ? view : m_pView;
-    return target ? target->ExecuteCommand(starcut::kShowTipCommand, this, &m_tip) : 0;
+    return target ? target->ExecuteCommand(kViewCommandShowTip, this, &m_tip) : 0;
 }
 
 int CCutStarField::OnKeyInput(UINT key, UINT, UINT)

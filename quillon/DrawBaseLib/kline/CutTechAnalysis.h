@@ -133,17 +133,6 @@ struct KLinePageRecord {
     std::string periodTitle;
 };
 
-// The record a figure fills with its tip texts; it also opens an
-// information page.
-struct OpenPageRequest {
-    int32_t kind = 0;
-    std::string title;
-    std::string address;
-    std::string dateTip;
-    std::string valueTip;
-    int32_t value = 0;
-};
-
 #pragma pack(push, 1)
 // The day-data request parameters.
 struct DayDataParams {

@@ -16,7 +16,6 @@
 
 namespace klinemouse {
 
-constexpr UINT kCommandShowTip = 30220;
 // A release strictly inside this span right of the recorded x hits the
 // title's close button.
 constexpr int kCloseButtonFrom = 20;
@@ -139,7 +138,7 @@ int CCutTechAnalysis::OnMouseHover(UINT, int, int, CKxView* view, LPARAM)
         m_tipRecord.title = "盘后信息地雷";
     CKxView* target = view ? view : m_pView;
     if (target)
-        target->ExecuteCommand(klinemouse::kCommandShowTip, this, &m_tipRecord);
+        target->ExecuteCommand(kViewCommandShowTip, this, &m_tipRecord);
     return 1;
 }
 
@@ -213,41 +212,20 @@ void CCutTechAnalysis::InvalidateCloseButtons()
 // The date text under the bar on the time axis, kept inside the last pane.
 void CCutTechAnalysis::PlaceTimeTip(int x)
 {
-    constexpr int kTipReach = 135;
-    constexpr int kTipWidth = 500;
-    if (!m_timeTip || !m_axisFigure || !m_axisFigure->GetPainter())
+    if (!m_axisFigure)
         return;
-    if (m_tipRecord.dateTip.empty() || m_tipRecord.valueTip.empty()) {
-        m_timeTip->AddFlags(kFlagHidden);
-        return;
-    }
-    RECT strip = klinemouse::TimeAxisStrip(*m_axisFigure);
-    strip.left = m_axisFigure->Rect().right < x + kTipReach ? x - kTipReach : x;
-    strip.right = x + kTipWidth;
-    m_timeTip->m_text = m_tipRecord.dateTip;
-    m_timeTip->RemoveFlags(kFlagHidden);
-    m_timeTip->MoveTo(&strip, m_pView);
+    const bool bothTexts = !m_tipRecord.dateTip.empty() && !m_tipRecord.valueTip.empty();
+    ShowTimeTip(bothTexts ? m_tipRecord.dateTip : std::string(), *m_axisFigure, x);
 }
 
 // The value at the cursor's row in the value-axis column of the last pane.
 void CCutTechAnalysis::PlaceValueTip(int y)
 {
-    constexpr int kTipOverhang = 10;
     if (!m_valueTip || !m_axisFigure || !m_axisFigure->GetPainter())
         return;
-    if (m_tipRecord.valueTip.empty() || y < 0) {
-        m_valueTip->AddFlags(kFlagHidden);
-        return;
-    }
-    const CFigurePainter& painter = *m_axisFigure->GetPainter();
-    const CRect& rect = m_axisFigure->Rect();
-    RECT column{rect.left, y, rect.left + painter.m_margins[0], rect.bottom};
-    if (GetPublicData()->m_dwOptions & kOptionValueAxisRight)
-        column = RECT{rect.right - painter.m_margins[2] + 1, y, rect.right + kTipOverhang, rect.bottom};
-    m_valueTip->m_text = m_tipRecord.valueTip;
-    m_valueTip->RemoveFlags(kFlagHidden);
-    m_valueTip->MoveTo(&column, m_pView);
-    UpdateCursorDetail(m_pView, nullptr);
+    ShowValueTip(m_tipRecord.valueTip, *m_axisFigure, y);
+    if (!m_tipRecord.valueTip.empty() && y >= 0)
+        UpdateCursorDetail(m_pView, nullptr);
 }
 
 // Without a cursor bar the axis tips have nothing to tell: their pixels go,
@@ -256,10 +234,5 @@ void CCutTechAnalysis::HideAxisTips()
 {
     m_tipRecord.dateTip.clear();
     m_tipRecord.valueTip.clear();
-    for (CHoverTip* tip : {m_timeTip.get(), m_valueTip.get()}) {
-        if (!tip || tip->GetState() == 0)
-            continue;
-        tip->InvalidateRect(tip->Rect());
-        tip->AddFlags(kFlagHidden);
-    }
+    HideAxisTipObjects();
 }

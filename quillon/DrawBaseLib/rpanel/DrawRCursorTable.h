@@ -10,19 +10,6 @@
 #include <string>
 #include <vector>
 
-// Kind bits of the items a region lists.
-enum CursorTableKind : int32_t {
-    kCursorTableTrades = 0x1,
-    kCursorTableLatest = 0x2,
-    kCursorTableDayBars = 0x4,
-    kCursorTableNetValue = 0x10,
-    kCursorTableRate = 0x20,
-    kCursorTableTicks = 0x40,
-    kCursorTableMarketValue = 0x80,
-    kCursorTableOpenInterest = 0x100,
-    kCursorTableNoTurnover = 0x200,
-};
-
 class CDrawRCursorTable : public CDrawRTable, public ICursorValueTable {
 public:
     explicit CDrawRCursorTable(const RECT& rect);

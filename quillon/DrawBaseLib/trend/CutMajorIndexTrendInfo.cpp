@@ -20,7 +20,6 @@
 namespace majorindexinfo {
 
 constexpr int kIndexInfoListKind = 96;
-constexpr UINT kIndexInfoTipCommand = 30220;
 // The marks sit in this band under the price plot's top.
 constexpr int kInfoBandHeight = 17;
 // Items within this many minutes of the mouse count as under it.
@@ -142,8 +141,10 @@ int CCutMajorIndexTrend::OnMouseHover(UINT, int x, int y, CKxView* view, LPARAM)
     const std::string text = slot < 0 || !target ? std::string() : InfoTipText(slot);
     if (text.empty())
         return 0;
-    TrendInfoTip tip{"大盘信息地雷", text};
-    return target->ExecuteCommand(kIndexInfoTipCommand, this, &tip);
+    OpenPageRequest tip;
+    tip.title = "大盘信息地雷";
+    tip.address = text;
+    return target->ExecuteCommand(kViewCommandShowTip, this, &tip);
 }
 
 int CCutMajorIndexTrend::OnLButtonDblClk(UINT flags, int x, int y, LPARAM extra)

@@ -147,6 +147,8 @@ CCutStockTrend::CCutStockTrend(const RECT& rect, CKxView* view, const StockCodeI
 {
     AddFlags(flags | 1);
     SetView(view);
+    // A past day's small chart shows the bare cursor lines.
+    SetTipsOption(!TestFlags(kTrendHistoryDay | kTrendSingleDate));
     const PageItem* item = view ? view->GetPageItem() : nullptr;
     m_indicatorKind = KindOfPage(item ? item->value1 : kTrendPriceVolumeOnly, stock);
     if (view && m_indicatorKind == kTrendOpenInterest && item)
@@ -298,7 +300,13 @@ void CCutStockTrend::ResetForStock(const StockCodeInfo* stock)
     m_security = MinuteSecurity{type, stock->prevClose, double(stock->extra)};
     m_currentDay = DayBlock{};
     m_currentDay.previousClose = stock->prevClose;
+    // The old security's cursor goes with its values.
+    m_cursorMode = kCursorModeNone;
     m_cursorMinute = -1;
+    HideAxisTipObjects();
+    if (m_tipsOption)
+        ReplaceCursorTable(CursorTableKind());
+    PlaceCursorTable();
     m_scale = TrendScaleState{};
     for (CKxMinuteFigure* figure : m_figures)
         figure->SetStock(stock);
@@ -771,6 +779,9 @@ void CCutStockTrend::TellFigures(int32_t firstChanged, bool withAverages)
     static_cast<CDrawTVolumeRatio*>(m_figures[kRatioFigure])->Update(update(ratioArrays, 1), m_pView);
     static_cast<CDrawTBuySellForce*>(m_figures[kForceFigure])->Update(update(forceArrays, 2), m_pView);
     static_cast<CDrawTOpenInterest*>(m_figures[kOpenInterestFigure])->Update(update(interestArrays, 1), m_pView);
+    // New data of the cursor minute show in the data box at once.
+    if (m_cursorMinute >= firstChanged && ShowsCursorValues(m_pView))
+        RefreshCursorTable();
 }
 
 // ---------------------------------------------------------------- values
@@ -902,9 +913,18 @@ BOOL CCutStockTrend::Layout(RECT* rect, CKxView* view, int mode)
         KeepTitleStrip(figure);
     SetTimeDivisions();
     TellFigures(0);
+    PlaceCursorTable();
     if (view)
         view->RedrawObject(this);
     return TRUE;
+}
+
+// The data box lies at the left edge, below the title line.
+void CCutStockTrend::PlaceCursorTable()
+{
+    const CFigurePainter* painter = m_figures[kPriceFigure]->GetPainter();
+    const int top = m_rect.top + (painter ? painter->m_margins[1] : 0);
+    ShowHoverTip(m_cursorMinute >= 0 ? 1 : 0, RECT{0, top, m_rect.right, m_rect.bottom});
 }
 
 // The title row of a small chart inside another page: the security's name,

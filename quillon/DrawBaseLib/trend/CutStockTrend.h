@@ -39,12 +39,6 @@ struct TrendOverlay {
     MinuteSecurity security;
 };
 
-// The tip of the day's news under the mouse (command 30220).
-struct TrendInfoTip {
-    std::string title;
-    std::string text;
-};
-
 // What opens a news item of the day in the information browser.
 struct TrendInfoOpen {
     const char* iniFile;
@@ -359,6 +353,20 @@ private:
         int y;
     };
     void XorCursorLines(CDC& dc, std::initializer_list<CursorPlace> places) const;
+    // The cursor minute marked on the panes and the overlays.
+    void MarkCursorOnFigures(int32_t slot, CKxView* view);
+    // The cursor minute's values in the data box and on both axes; the
+    // value axis tells the value at row y.
+    bool ShowsCursorValues(CKxView* view) const;
+    void PlaceCursorTable();
+    void ShowCursorValues(int32_t slot, int y);
+    void RefreshCursorTable();
+    int32_t CursorTableKind() const;
+    std::string CursorTimeText(int32_t slot);
+    std::vector<std::string> CursorTexts(int32_t slot);
+    std::string ValueTextAt(int y) const;
+    // Shares per shown volume unit: lots, but index volumes come in shares.
+    int32_t VolumeUnit() const;
     void KillStepTimer();
     HWND ViewWindow() const;
     CKxMinuteFigure* LowerFigure() const;

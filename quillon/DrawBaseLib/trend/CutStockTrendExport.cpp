@@ -32,14 +32,18 @@ std::string ExportNumber(int32_t value, int32_t divisor, int16_t decimals)
 
 using namespace trendexport;
 
+int32_t CCutStockTrend::VolumeUnit() const
+{
+    return IsMarketKind0OrE(MarketType()) ? 1 : std::max(1, m_handUnit);
+}
+
 std::string CCutStockTrend::SlotLine(int32_t slot) const
 {
     const int32_t divisor = int32_t(m_priceUnit);
     const int16_t decimals = int16_t(m_priceDecimals);
     const int32_t price = m_series.Records()[slot].price;
     const int32_t change = price > 0 ? price - m_security.previousClose : 0;
-    // Index volumes come in shares already.
-    const int32_t unit = IsMarketKind0OrE(MarketType()) ? 1 : std::max(1, m_handUnit);
+    const int32_t unit = VolumeUnit();
     std::string line = const_cast<CCutStockTrend*>(this)->FormatTimeAt(slot, 0) + "\t";
     for (const std::string& column : {ExportNumber(price, divisor, decimals), ExportNumber(change, divisor, decimals),
                                       ExportNumber(m_series.Averages()[slot], divisor, decimals),

@@ -20,7 +20,6 @@
 
 namespace trendinfo {
 
-constexpr UINT kInfoTipCommand = 30220;
 constexpr int32_t kLookBehind = 3;
 constexpr int32_t kLookAhead = 2;
 constexpr int kInfoListKind = 45;
@@ -149,8 +148,10 @@ int CCutStockTrend::OnMouseHover(UINT, int x, int y, CKxView* view, LPARAM)
     const std::string text = slot < 0 ? std::string() : InfoTipText(slot);
     if (text.empty())
         return 0;
-    TrendInfoTip tip{"个股信息地雷", text};
-    (view ? view : m_pView)->ExecuteCommand(kInfoTipCommand, this, &tip);
+    OpenPageRequest tip;
+    tip.title = "个股信息地雷";
+    tip.address = text;
+    (view ? view : m_pView)->ExecuteCommand(kViewCommandShowTip, this, &tip);
     return 1;
 }
 

@@ -12,12 +12,14 @@
 #include <PublicData.h>
 #include <StockLookups.h>
 #include <StockManager.h>
+#include <ValueText.h>
 
 #include <kxplat/Dc.h>
 #include <kxplat/GdiObjects.h>
 #include <kxplat/Input.h>
 #include <kxplat/Messages.h>
 #include <kxplat/Resources.h>
+#include <kxplat/Text.h>
 #include <kxplat/Window.h>
 #include <kxplat/WindowDc.h>
 
@@ -391,6 +393,7 @@ void CCutStockTrend::DrawCrossCursor(int slot, int y, CKxView* view)
         m_cursorY = -1;
         if (view)
             view->ShowHoverTip(0);
+        HideAxisTipObjects();
         return;
     }
     if (m_cursorMinute < 0) {
@@ -400,8 +403,99 @@ void CCutStockTrend::DrawCrossCursor(int slot, int y, CKxView* view)
     }
     m_cursorMinute = slot;
     m_cursorY = y;
+    MarkCursorOnFigures(slot, view);
+    if (ShowsCursorValues(view))
+        ShowCursorValues(slot, y);
+}
+
+void CCutStockTrend::MarkCursorOnFigures(int32_t slot, CKxView* view)
+{
+    for (const FigureSlot marked : {kPriceFigure, kVolumeFigure})
+        static_cast<CDrawTechKLine*>(m_figures[marked])->SetCursorIndex(slot, view, nullptr);
+    for (const auto& overlay : m_overlays)
+        overlay->figure->SetCursorIndex(slot, view, nullptr);
     if (CKxMinuteFigure* lower = LowerFigure(); lower && m_indicatorKind != kTrendFundView)
         static_cast<CDrawTMinuteIndicator*>(lower)->MoveCursor(slot, nullptr);
+}
+
+bool CCutStockTrend::ShowsCursorValues(CKxView* view) const
+{
+    // A small chart inside another page, and a past day's, show the bare lines.
+    return view && !view->IsLinked() && !TestFlags(kTrendHistoryDay | kTrendDatedDay);
+}
+
+int32_t CCutStockTrend::CursorTableKind() const
+{
+    return kCursorTableLatest | (IsFuturesMarket(MarketType()) ? kCursorTableOpenInterest : 0);
+}
+
+std::string CCutStockTrend::CursorTimeText(int32_t slot)
+{
+    // A day of its own needs no date; the days of a longer span do.
+    constexpr int kClockText = 3;
+    constexpr int kDatedText = 1;
+    return FormatTimeAt(slot, TestFlags(kTrendMultiDay | kTrendTickChart) ? kDatedText : kClockText);
+}
+
+// The items of the data box, in its order: time, latest, change, average,
+// the minute's volume and, for futures, the open interest.
+std::vector<std::string> CCutStockTrend::CursorTexts(int32_t slot)
+{
+    const int32_t divisor = int32_t(m_priceUnit);
+    const auto decimals = int16_t(m_priceDecimals);
+    const int32_t previous = m_security.previousClose;
+    const int32_t price = m_series.Records()[slot].price;
+    const int32_t unit = VolumeUnit();
+    constexpr unsigned kNoSign = kValueNoPlusSign | kValueNoMinusSign;
+    // The table reads the first character of a value as its sign.
+    std::vector<std::string> texts{
+        " " + CursorTimeText(slot),
+        FormatIntValueText(price, previous, divisor, decimals, 0),
+        price > 0 ? FormatIntValueText(price - previous, 0, divisor, decimals, 0) : GetEmptyValueText(),
+        FormatIntValueText(m_series.Averages()[slot], previous, divisor, decimals, 0),
+        FormatUIntValueText(unsigned(m_series.Volumes()[slot]) / unsigned(unit), 0, 1, 0, kNoSign),
+    };
+    if (CursorTableKind() & kCursorTableOpenInterest)
+        texts.push_back(FormatIntValueText(m_series.OpenInterest()[slot], 0, 1, 0, kNoSign));
+    return texts;
+}
+
+// The value at row y of the figure there: a price in the price panes, lots
+// in the volume pane, the indicator's own value below.
+std::string CCutStockTrend::ValueTextAt(int y) const
+{
+    const CKxMinuteFigure* price = m_figures[kPriceFigure];
+    const int x = price->GetPainter()->GetPlotRect().left;
+    CKxMinuteFigure* figure = FigureAt(x, y);
+    if (!figure || y < 0)
+        return {};
+    const double value = figure->PointToValue(x, y).value;
+    if (figure == price || figure == m_figures[kFundFigure])
+        return kx::Format("%.*f", int(m_priceDecimals), value / double(m_priceUnit));
+    if (figure == m_figures[kVolumeFigure])
+        return kx::Format("%.0f", std::max(0.0, value) / VolumeUnit());
+    return kx::Format("%.2f", value);
+}
+
+void CCutStockTrend::RefreshCursorTable()
+{
+    // Only a table the region made itself: a new kind would rebuild the
+    // view's object lists.
+    if (!m_cursorTable || m_cursorMinute < 0 || m_cursorMinute >= m_series.filled)
+        return;
+    std::vector<std::string> texts = CursorTexts(m_cursorMinute);
+    ShowDetailTable(&texts, 0, CursorTableKind(), TRUE, 0);
+}
+
+void CCutStockTrend::ShowCursorValues(int32_t slot, int y)
+{
+    RefreshCursorTable();
+    const CKxMinuteFigure* price = m_figures[kPriceFigure];
+    if (slot >= int32_t(price->m_pBarPos.size()))
+        return;
+    ShowTimeTip(CursorTimeText(slot), m_bottomFigure ? *m_bottomFigure : *price, int(price->m_pBarPos[size_t(slot)].x));
+    const CKxMinuteFigure* row = y >= 0 ? FigureAt(price->GetPainter()->GetPlotRect().left, y) : nullptr;
+    ShowValueTip(row ? ValueTextAt(y) : std::string(), row ? *row : *price, y);
 }
 
 void CCutStockTrend::SetCursorMode(int mode)
@@ -454,13 +548,7 @@ int CCutStockTrend::HitTest(int x, int y, CKxView* view, BOOL selected, LPARAM e
     if (hit < 1 || hit > m_series.filled)
         return hit;
     // The figure answers slot + 1.
-    const int32_t slot = hit == m_cursorMinute + 1 ? m_cursorMinute : hit - 1;
-    DrawCrossCursor(slot, y, view);
-    const bool ownTips = !(view && view->IsLinked()) && !TestFlags(kTrendHistoryDay | kTrendDatedDay);
-    if (ownTips && m_timeTip && m_valueTip) {
-        figure->GetTipText(m_valueTip->m_text, x, y);
-        m_timeTip->m_text = FormatTimeAt(slot, 0);
-    }
+    DrawCrossCursor(hit == m_cursorMinute + 1 ? m_cursorMinute : hit - 1, y, view);
     return hit;
 }
 

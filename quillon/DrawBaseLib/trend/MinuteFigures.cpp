@@ -333,15 +333,15 @@ void CDrawTVolume::Update(const FigureUpdate& update, CKxView* view)
     m_pVolumes = update.Array<int32_t>(0);
     m_pDirections = update.arrayCount >= 2 ? update.Array<MinuteRecord>(1) : nullptr;
     int32_t ignoredMin = 0;
-    const int32_t start = update.firstChanged != 0 ? int32_t(m_dMaximum) : 0;
+    const int32_t start = update.firstChanged != 0 ? int32_t(m_valueMax.value) : 0;
     const int32_t from = update.firstChanged != 0 ? update.firstChanged : 0;
-    m_dMaximum = m_nCount > 0 ? MaxOfRange(m_pVolumes, from, m_nCount, start, ignoredMin) : 0;
-    m_dMinimum = 0;
+    m_valueMax.value = m_nCount > 0 ? MaxOfRange(m_pVolumes, from, m_nCount, start, ignoredMin) : 0;
+    m_valueMin.value = 0;
     double step = 0;
-    m_dMaximum = CalcRowStep(int32_t(m_dMaximum), step);
+    m_valueMax.value = CalcRowStep(int32_t(m_valueMax.value), step);
     m_dRowStep = step;
     int32_t largest = g_largestMinuteVolume.load();
-    while (int32_t(m_dMaximum) > largest && !g_largestMinuteVolume.compare_exchange_weak(largest, int32_t(m_dMaximum)))
+    while (int32_t(m_valueMax.value) > largest && !g_largestMinuteVolume.compare_exchange_weak(largest, int32_t(m_valueMax.value)))
         ;
     RedrawFigure(view, this);
 }
@@ -352,11 +352,11 @@ int CDrawTVolume::ExchangeScale(void* scale, int store)
     if (!record)
         return 0;
     if (!store) {
-        record->countOrMaximum = int32_t(m_dMaximum);
+        record->countOrMaximum = int32_t(m_valueMax.value);
         return 1;
     }
     if (record->countOrMaximum != MinuteScaleRecord::kInvalid)
-        m_dMaximum = record->countOrMaximum;
+        m_valueMax.value = record->countOrMaximum;
     RedrawFigure(m_pView, this);
     return 1;
 }
@@ -366,7 +366,7 @@ void CDrawTVolume::Draw(CChartDC* dc, const RECT* clip)
     CCurvePainter* painter = CurveOf(*this);
     if (!dc || !painter || m_nMode == 0)
         return;
-    painter->SetValueRange(m_dMinimum, m_dMaximum, m_dRowStep, 0, m_nVolumeUnit, m_nDecimals, -1);
+    painter->SetValueRange(m_valueMin.value, m_valueMax.value, m_dRowStep, 0, m_nVolumeUnit, m_nDecimals, -1);
     painter->BeginDraw(dc);
     painter->DrawGrid();
     painter->DrawAxes();
@@ -374,7 +374,7 @@ void CDrawTVolume::Draw(CChartDC* dc, const RECT* clip)
     if (m_pVolumes && count > 0) {
         const std::vector<BarPosition> device = MinuteDevicePositions(*this, GetFirstVisible(), count);
         UpDownStickArgs sticks{device.data(), m_pDirections ? m_pDirections + GetFirstVisible() : nullptr, nullptr,
-                               m_pVolumes + GetFirstVisible(), int(device.size()), int32_t(m_dMaximum), 0,
+                               m_pVolumes + GetFirstVisible(), int(device.size()), int32_t(m_valueMax.value), 0,
                                GetChartColorItem(kMinuteVolumeRise), GetChartColorItem(kMinuteVolumeFall)};
         painter->DrawUpDownSticks(sticks);
     }

@@ -149,7 +149,7 @@ public:
     // store 0 copies the maximum into the MinuteScaleRecord, else takes it.
     int ExchangeScale(void* scale, int store) override;
 
-    int32_t GetMaximum() const { return int32_t(m_dMaximum); }
+    int32_t GetMaximum() const { return int32_t(m_valueMax.value); }
     const char* GetVolumeTitle() const;
     // The largest maximum of every minute volume pane of the process.
     static int32_t LargestMaximum();
@@ -161,8 +161,6 @@ protected:
     int32_t m_nCount = 0;
     const int32_t* m_pVolumes = nullptr;
     const MinuteRecord* m_pDirections = nullptr;
-    double m_dMaximum = 0;
-    double m_dMinimum = 0;
     uint16_t m_marketType = 0;
 };
 

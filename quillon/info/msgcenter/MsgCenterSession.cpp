@@ -1,6 +1,7 @@
 #include "MsgCenterSession.h"
 
 #include <ControlRoutines.h>
+#include <RunLog.h>
 #include <SettingsFiles.h>
 
 #include <kxplat/BlockingSocket.h>
@@ -8,6 +9,7 @@
 #include <kxplat/ByteAccess.h>
 #include <kxplat/MessageLoop.h>
 #include <kxplat/Profile.h>
+#include <kxplat/Text.h>
 #include <kxplat/Window.h>
 
 #include <cstring>
@@ -172,8 +174,13 @@ MsgCenterSocket::~MsgCenterSocket() { Close(); }
 
 bool MsgCenterSocket::Open(uint16_t localPort, HWND window, UINT message)
 {
-    if (!m_socket.Create(localPort, SOCK_DGRAM))
-        return false;
+    if (!m_socket.Create(localPort, SOCK_DGRAM)) {
+        // A second terminal on this computer holds the port: the server
+        // answers the port a datagram came from, so any other serves as well.
+        if (localPort == 0 || CBlockingSocket::GetLastError() != WSAEADDRINUSE || !m_socket.Create(0, SOCK_DGRAM))
+            return false;
+        WriteRunLog(kx::Format("Message centre: port %u is taken; receiving on port %u", unsigned(localPort), unsigned(LocalPort())));
+    }
     m_finished = false;
     m_thread = std::thread([this, window, message] { Receive(window, message); });
     return true;

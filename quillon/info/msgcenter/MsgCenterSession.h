@@ -99,8 +99,9 @@ public:
     MsgCenterSocket(const MsgCenterSocket&) = delete;
     MsgCenterSocket& operator=(const MsgCenterSocket&) = delete;
 
-    // Binds the local port on every address and starts receiving; false when
-    // the port cannot be bound.
+    // Binds the local port on every address (one the system chooses when
+    // another program holds it) and starts receiving; false when no port
+    // can be bound.
     bool Open(uint16_t localPort, HWND window, UINT message);
     // Ends the receive thread; the window's thread keeps handling what the
     // thread is handing over until it has ended.

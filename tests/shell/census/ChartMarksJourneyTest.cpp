@@ -19,6 +19,7 @@
 #include <ExRights.h>
 #include <FigurePainter.h>
 #include <InfoSite.h>
+#include <KxDataTip.h>
 #include <MoveCost.h>
 #include <PublicData.h>
 #include <RegisteredMessages.h>
@@ -29,11 +30,14 @@
 #include <FinanceStatement.h>
 #include <MarketAnswers.h>
 
+#include <GuiTestSupport.h>
+
 #include <kxplat/ByteAccess.h>
 #include <kxplat/FileSystem.h>
 #include <kxplat/Input.h>
 #include <kxplat/MessageLoop.h>
 #include <kxplat/ScreenCapture.h>
+#include <kxplat/Text.h>
 
 #include <gtest/gtest.h>
 
@@ -135,6 +139,16 @@ kxtest::FixtureOptions MarketBeforeTheAfternoon180MinuteBar()
     options.clockMinute = 13 * 60 + 50;
     options.speed = 0;
     return options;
+}
+
+// The first minute the day's information index marked; -1 when none.
+int32_t FirstMarkedMinute(const CCutStockTrend& trend)
+{
+    const MinuteSeries& series = trend.Series();
+    for (int32_t slot = 0; slot < series.filled; ++slot)
+        if (series.Records()[slot].flags & kMinuteHasInfo)
+            return slot;
+    return -1;
 }
 
 class ChartSiteJourney : public ::testing::Test {
@@ -425,6 +439,26 @@ TEST_F(DailyChartWithMarks, APastDayInTheHistoryWindowWandersInsideItsRangeAndTr
     EXPECT_GT(minuteVolumes.size(), 20u) << "the volume pane's bars are all of one height";
 }
 
+// The mouse moved along the first minutes of the price line reaches a minute
+// with an item: the tip shows the item under the chart's title for them.
+TEST_F(ChartSiteJourney, TheMouseAlongTheFirstMinutesShowsTheMarkedMinutesItemInATip)
+{
+    CViewCutPage* page = OpenPage(kMinuteChartPage);
+    ASSERT_NE(page, nullptr);
+    auto* trend = dynamic_cast<CCutStockTrend*>(page->GetOwnCut(kCutStockTrend));
+    ASSERT_NE(trend, nullptr);
+    ASSERT_TRUE(KxPumpMessagesUntil([&] { return FirstMarkedMinute(*trend) >= 0; }, 10000)) << "no minute carries an item";
+    CKxMinuteFigure* price = trend->Figure(CCutStockTrend::kPriceFigure);
+    const RECT plot = price->GetPainter()->GetPlotRect();
+    const int markX = int(price->IndexToX(FirstMarkedMinute(*trend)));
+    for (int x = plot.left + 1; x <= markX + 4; ++x)
+        kxtest::MouseMove(page->m_hWnd, CPoint(x, (plot.top + plot.bottom) / 2));
+    const CKxDataTip* tip = GetDataTip();
+    EXPECT_EQ(tip->GetTitle(), "个股信息地雷");
+    EXPECT_NE(tip->GetText().find(kxtest::MineItemTitle(Security().name, 0)), std::string::npos)
+        << kx::GbkToUtf8(tip->GetText());
+}
+
 // The minute chart marks the minutes of the site's items; Ctrl+Enter on
 // such a minute opens its item in the information-mine browser.
 TEST_F(ChartSiteJourney, CtrlEnterOnAMinuteWithAnItemOpensIt)
@@ -433,13 +467,7 @@ TEST_F(ChartSiteJourney, CtrlEnterOnAMinuteWithAnItemOpensIt)
     ASSERT_NE(page, nullptr);
     auto* trend = dynamic_cast<CCutStockTrend*>(page->GetOwnCut(kCutStockTrend));
     ASSERT_NE(trend, nullptr);
-    const auto markedMinute = [trend] {
-        const MinuteSeries& series = trend->Series();
-        for (int32_t slot = 0; slot < series.filled; ++slot)
-            if (series.Records()[slot].flags & kMinuteHasInfo)
-                return slot;
-        return -1;
-    };
+    const auto markedMinute = [trend] { return FirstMarkedMinute(*trend); };
     ASSERT_TRUE(KxPumpMessagesUntil([&] { return markedMinute() >= 0; }, 10000)) << "no minute carries an item";
     page->SendMessage(WM_KEYDOWN, VK_LEFT, 0);  // the cross cursor shows
     page->SendMessage(WM_KEYDOWN, VK_HOME, 0);

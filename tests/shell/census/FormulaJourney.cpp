@@ -54,6 +54,15 @@ bool InstallFreshFormulaSet()
 
 CWnd* Active() { return CWnd::FromHandle(::GetActiveWindow()); }
 
+std::string TextOf(CWnd& window)
+{
+    std::string text;
+    window.GetWindowText(text);
+    return text;
+}
+
+std::string TextOf(CWnd& dialog, int id) { return TextOf(*dialog.GetDlgItem(id)); }
+
 void ClickAt(CWnd& dialog, int id, int pumpMs)
 {
     CWnd* control = dialog.GetDlgItem(id);
@@ -97,6 +106,42 @@ void ClickItem(CTreeCtrl& tree, HTREEITEM item)
     tree.PostMessage(WM_LBUTTONUP, 0, at);
     tree.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
     KxPumpMessagesFor(50);
+}
+
+std::vector<std::string> ItemTexts(CTreeCtrl& tree, HTREEITEM first)
+{
+    std::vector<std::string> texts;
+    for (HTREEITEM item = first; item; item = tree.GetNextSiblingItem(item))
+        texts.push_back(tree.GetItemText(item));
+    return texts;
+}
+
+HTREEITEM ItemStarting(CTreeCtrl& tree, HTREEITEM first, const std::string& text)
+{
+    for (HTREEITEM item = first; item; item = tree.GetNextSiblingItem(item))
+        if (tree.GetItemText(item).rfind(text, 0) == 0)
+            return item;
+    return HTREEITEM();
+}
+
+std::vector<std::string> OpenGroup(CTreeCtrl& tree, HTREEITEM group)
+{
+    ClickItem(tree, group);
+    kxtest::PressKey(tree.m_hWnd, VK_RIGHT);
+    KxPumpMessagesFor(50);
+    return ItemTexts(tree, tree.GetChildItem(group));
+}
+
+void PickFormula(CWnd& dialog, const char* group, const char* name)
+{
+    CTreeCtrl* tree = TreeIn(&dialog);
+    ASSERT_NE(tree, nullptr) << "no formula tree";
+    const HTREEITEM groupItem = ItemStarting(*tree, tree->GetRootItem(), group);
+    ASSERT_TRUE(groupItem) << "no " << group;
+    OpenGroup(*tree, groupItem);
+    const HTREEITEM item = ItemStarting(*tree, tree->GetChildItem(groupItem), name);
+    ASSERT_TRUE(item) << "no " << name;
+    ClickItem(*tree, item);
 }
 
 CWnd* PageHolding(CWnd* window, int control)

@@ -9,6 +9,8 @@
 #include <kxplat/Window.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace formulajourney {
 
@@ -16,6 +18,9 @@ namespace formulajourney {
 bool InstallFreshFormulaSet();
 
 CWnd* Active();
+
+std::string TextOf(CWnd& window);
+std::string TextOf(CWnd& dialog, int id);
 
 // A click at the middle of the control, delivered where the mouse is:
 // whichever window lies on top there gets it.
@@ -31,6 +36,14 @@ CTreeCtrl* TreeIn(CWnd* window);
 // A click on the item, as the mouse picks it: the press runs the tree's
 // drag loop, which the release, already queued, ends.
 void ClickItem(CTreeCtrl& tree, HTREEITEM item);
+
+std::vector<std::string> ItemTexts(CTreeCtrl& tree, HTREEITEM first);
+// The first of the item and its later siblings whose text starts with the text.
+HTREEITEM ItemStarting(CTreeCtrl& tree, HTREEITEM first, const std::string& text);
+// The group picked and opened with the right arrow; its children's texts.
+std::vector<std::string> OpenGroup(CTreeCtrl& tree, HTREEITEM group);
+// The formula of the tree's group, picked with a click.
+void PickFormula(CWnd& dialog, const char* group, const char* name);
 
 // The visible child of the window (a sheet's page) holding the control.
 CWnd* PageHolding(CWnd* window, int control);

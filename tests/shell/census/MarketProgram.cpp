@@ -14,6 +14,7 @@
 
 #include <kxplat/FileSystem.h>
 #include <kxplat/MessageLoop.h>
+#include <kxplat/Profile.h>
 
 namespace kxshelltest {
 
@@ -39,13 +40,15 @@ kxtest::FixtureOptions SmallMarket()
 MarketProgram::MarketProgram(Folder folder) : MarketProgram(SmallMarket(), folder) {}
 
 MarketProgram::MarketProgram(const kxtest::FixtureOptions& market, Folder folder)
-    : m_site(market), m_pages(kxtest::FixturePages(m_site.market()))
+    : m_site(market), m_pages(kxtest::FixturePages(m_site.market())), m_keptMessagePorts(MsgCenterPortsInUse())
 {
     m_site.SetPageAddress(m_pages.url(""));
     if (folder == Folder::PerRun)
         m_reset.emplace();
     ReleaseAllMarkets();
     if (!InstallDefaultSettings(kx::GetProgramFolder()))
+        return;
+    if (market.messageCentre && !StartMessageSite())
         return;
     kx::DeleteFilePath(GetSysPath(SysPathSetting) + "Communication.ini");
     if (!StartServer() || !kxtest::WriteBlockFiles(m_site.market(), GetSysPath(SysPathBlock)) ||
@@ -71,6 +74,14 @@ bool MarketProgram::StartServer()
     return kxtest::WriteFixtureServerSettings(m_server->port(), "本机演示") > 0;
 }
 
+bool MarketProgram::StartMessageSite()
+{
+    m_messages.emplace(0);
+    MsgCenterPortsInUse().server = m_messages->port();
+    return m_messages->port() != 0 && WritePrivateProfileString("MSG", "url", "127.0.0.1",
+                                                                (GetSysPath(SysPathSetting) + "JovixStar.ini").c_str());
+}
+
 MarketProgram::~MarketProgram()
 {
     if (m_program && m_program->Main()) {
@@ -79,6 +90,8 @@ MarketProgram::~MarketProgram()
     }
     m_program.reset();
     m_server.reset();
+    m_messages.reset();
+    MsgCenterPortsInUse() = m_keptMessagePorts;
     ReleaseAllMarkets();
     if (m_reset)
         kx::RemoveFolderTree(GetSysPath(SysPathBlock));

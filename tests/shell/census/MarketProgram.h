@@ -8,6 +8,8 @@
 
 #include <FixtureSite.h>
 #include <HttpTestServer.h>
+#include <MessageSite.h>
+#include <MsgCenterSession.h>
 #include <QuoteServer.h>
 
 #include <memory>
@@ -45,10 +47,15 @@ public:
     bool StartServer();
 
 private:
+    bool StartMessageSite();
+
     std::optional<ProgramFolderReset> m_reset;
     kxtest::FixtureSite m_site;
     // The site's page server: headlines, F10 pages and research-report lists.
     kxtest::HttpTestServer m_pages;
+    // The message-centre peer, when the market's options ask for one.
+    std::optional<kxtest::MessageSite> m_messages;
+    MsgCenterPorts m_keptMessagePorts;
     std::unique_ptr<kxtest::QuoteServer> m_server;
     std::unique_ptr<ProgramUnderTest> m_program;
     CKxChildFrame* m_startPage = nullptr;

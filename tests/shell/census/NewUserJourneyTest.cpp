@@ -52,15 +52,6 @@ namespace newuserjourney {
 
 using namespace formulajourney;
 
-std::string TextOf(CWnd& window)
-{
-    std::string text;
-    window.GetWindowText(text);
-    return text;
-}
-
-std::string TextOf(CWnd& dialog, int id) { return TextOf(*dialog.GetDlgItem(id)); }
-
 // The window lies on the screen's work area.
 void ExpectOnWorkArea(CWnd* window, const char* what)
 {
@@ -70,31 +61,6 @@ void ExpectOnWorkArea(CWnd* window, const char* what)
     const QRect area = QApplication::primaryScreen()->availableGeometry();
     EXPECT_TRUE(area.contains(QRect(rect.left, rect.top, rect.Width(), rect.Height())))
         << what << " lies at " << rect.left << "," << rect.top << " " << rect.Width() << "x" << rect.Height();
-}
-
-std::vector<std::string> ItemTexts(CTreeCtrl& tree, HTREEITEM first)
-{
-    std::vector<std::string> texts;
-    for (HTREEITEM item = first; item; item = tree.GetNextSiblingItem(item))
-        texts.push_back(tree.GetItemText(item));
-    return texts;
-}
-
-HTREEITEM ItemStarting(CTreeCtrl& tree, HTREEITEM first, const std::string& text)
-{
-    for (HTREEITEM item = first; item; item = tree.GetNextSiblingItem(item))
-        if (tree.GetItemText(item).rfind(text, 0) == 0)
-            return item;
-    return HTREEITEM();
-}
-
-// The group picked and opened with the right arrow; its children's texts.
-std::vector<std::string> OpenGroup(CTreeCtrl& tree, HTREEITEM group)
-{
-    ClickItem(tree, group);
-    kxtest::PressKey(tree.m_hWnd, VK_RIGHT);
-    KxPumpMessagesFor(50);
-    return ItemTexts(tree, tree.GetChildItem(group));
 }
 
 // A key as the keyboard sends it to the label edit that holds the focus.
@@ -643,20 +609,6 @@ CWnd* SelectionDialog()
     CWnd* active = Active();
     return active && active->GetDlgItem(kSelectionQuotes) && active->GetDlgItem(kSelectionStatus) ? active : nullptr;
 }
-
-// The formula of the tree's group, picked with a click.
-void PickFormula(CWnd& dialog, const char* group, const char* name)
-{
-    CTreeCtrl* tree = TreeIn(&dialog);
-    ASSERT_NE(tree, nullptr) << "no formula tree";
-    const HTREEITEM groupItem = ItemStarting(*tree, tree->GetRootItem(), group);
-    ASSERT_TRUE(groupItem) << "no " << group;
-    OpenGroup(*tree, groupItem);
-    const HTREEITEM item = ItemStarting(*tree, tree->GetChildItem(groupItem), name);
-    ASSERT_TRUE(item) << "no " << name;
-    ClickItem(*tree, item);
-}
-
 
 // The button as the screen shows it.
 std::vector<COLORREF> PictureOf(CWnd& dialog, int id)

@@ -10,6 +10,7 @@
 #include <CombinedRanking.h>
 #include <KxChildFrame.h>
 #include <KxGridTable.h>
+#include <TabManagerWnd.h>
 #include <ViewCutPage.h>
 #include <ViewMulti.h>
 
@@ -37,6 +38,39 @@ protected:
         ASSERT_TRUE(grid->GetCellRect(grid->GetFixedRowCount(), 1, &first));
         Click(grid, first);
         KxPumpMessagesFor(100);
+    }
+
+    // The page in front is a combined ranking whose caption names the market.
+    static bool RankingPageInFront(const std::string& market)
+    {
+        auto* page = dynamic_cast<CViewMulti*>(kxshelltest::ActiveCutPage());
+        std::string caption;
+        if (page && page->GetMultiMode() == kMultiRanking)
+            page->GetCaptionText(caption);
+        return caption == market + "综合排名";
+    }
+
+    // A click on the page's window tab, as the user brings it forward.
+    void ClickPageTab(CKxChildFrame* page)
+    {
+        CTabManagerWnd* strip = CTabManagerWnd::Current();
+        ASSERT_NE(strip, nullptr) << "the main window shows no window tabs";
+        const auto tabOf = [strip](CKxChildFrame* frame) {
+            for (int tab = 0; tab < strip->TabCount(); ++tab)
+                if (strip->TabFrame(tab) == frame)
+                    return tab;
+            return -1;
+        };
+        // A page opened by its type gets its tab, chosen, at the strip's next refresh.
+        ASSERT_TRUE(KxPumpMessagesUntil(
+            [&] { return tabOf(page) >= 0 && strip->Tabs().GetCurSel() == tabOf(ActiveKxFrame(nullptr)); }, 5000))
+            << "the strip did not catch up with the open pages";
+        const int tab = tabOf(page);
+        CRect rect;
+        ASSERT_TRUE(strip->Tabs().GetItemRect(tab, &rect));
+        kxtest::Click(strip->Tabs().m_hWnd, rect.CenterPoint());
+        EXPECT_TRUE(KxPumpMessagesUntil([page] { return ActiveKxFrame(nullptr) == page; }, 5000))
+            << "the tab did not bring its page forward";
     }
 
     kxshelltest::MarketProgram program;
@@ -82,6 +116,23 @@ TEST_F(ReportPagesJourney, AQuickNumberOfTheEightiesShowsTheNineRankingsFilledBy
     kxshelltest::ActiveCutPage()->GetCaptionText(caption);
     EXPECT_NE(caption.find("综合排名"), std::string::npos) << caption;
     kxshelltest::SaveWindowPicture(program.Program().Main()->m_hWnd, "combined-ranking.png");
+}
+
+// A second market's number on a ranking page lays the same nine tables out
+// again; the next ranking opened from the start page then rebuilds that
+// page's grid, which must free each table once.
+TEST_F(ReportPagesJourney, RankingNumbersOnTheRankingPageAndAgainFromTheTableKeepTheProgramAlive)
+{
+    ClickStartTable();
+    kxshelltest::TypeAndConfirm("85");
+    ASSERT_TRUE(KxPumpMessagesUntil([] { return RankingPageInFront("上证债券"); }, 10000));
+    kxshelltest::TypeAndConfirm("80");
+    ASSERT_TRUE(KxPumpMessagesUntil([] { return RankingPageInFront("A股"); }, 10000));
+    ClickPageTab(program.StartPage());
+    ClickStartTable();
+    kxshelltest::TypeAndConfirm("83");
+    ASSERT_TRUE(KxPumpMessagesUntil([] { return RankingPageInFront("深证Ａ股"); }, 10000));
+    EXPECT_TRUE(KxPumpMessagesUntil(EveryRankingHasRows, 15000)) << "a ranking stayed empty";
 }
 
 }  // namespace reportpagesjourney

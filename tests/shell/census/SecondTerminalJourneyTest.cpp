@@ -1,15 +1,21 @@
 // A second terminal on the machine: another program already holds the
-// message centre's UDP port, so the centre says "创建失败!" — once the
-// start-up has finished, so that the login and the first page go on.
+// message centre's UDP port. The second one's centre receives on another
+// port, logs in to the site's message peer and shows its message; no error
+// box comes up at the start, hidden or not.
 #include "JourneyInput.h"
 #include "MarketProgram.h"
 
 #include <KxGridTable.h>
 #include <MainFrame.h>
+#include <MessageSite.h>
+#include <MsgCenterNotices.h>
+#include <MsgCenterResources.h>
 #include <MsgCenterSession.h>
+#include <UpDownTipDlg.h>
 
 #include <kxplat/CommonDialog.h>
 #include <kxplat/MessageLoop.h>
+#include <kxplat/Text.h>
 
 #include <gtest/gtest.h>
 
@@ -58,11 +64,6 @@ private:
     int m_socket = -1;
 };
 
-struct ShownBox {
-    std::string text;
-    bool startPageUp;
-};
-
 // The first visible row of the report shows a price.
 bool FirstRowPriced(CKxGridTable& grid)
 {
@@ -72,26 +73,36 @@ bool FirstRowPriced(CKxGridTable& grid)
            !grid.GetItemText(visible.minRow, price).empty();
 }
 
-TEST(SecondTerminalJourney, LogsInAndShowsThePortBoxAfterTheStartPage)
+// The notice popup with the site's message, as it slides up at the corner.
+CUpDownTipDlg* MessagePopup()
+{
+    auto* main = DYNAMIC_DOWNCAST(CMainFrame, AfxGetMainWnd());
+    CUpDownTipDlg* popup = main ? main->Notices().LastPopup() : nullptr;
+    return popup && popup->Fields().title == kxtest::kFixtureMessageTitle ? popup : nullptr;
+}
+
+TEST(SecondTerminalJourney, ItsMessageCentreLogsInOnAPortOfItsOwnWithoutAnErrorBox)
 {
     HeldMessagePort firstTerminal;
     ASSERT_TRUE(firstTerminal.Held());
-    std::vector<ShownBox> boxes;
+    std::vector<std::string> boxes;
     KxCommonDialogHookScope answers([&boxes](KxCommonDialogRequest& request) {
         if (request.kind == KxCommonDialogKind::MessageBox)
-            boxes.push_back({request.text, GetActiveChildFrame(nullptr) != nullptr});
+            boxes.push_back(request.title + ": " + request.text);
         return IDOK;
     });
-    kxshelltest::MarketProgram program;
+    kxtest::FixtureOptions market = kxshelltest::SmallMarketWhileTrading();
+    market.messageCentre = true;
+    kxshelltest::MarketProgram program(market);
     ASSERT_NE(program.StartPage(), nullptr) << "the second terminal did not log in";
-    const auto portBox = [&boxes] {
-        for (const ShownBox& box : boxes)
-            if (box.text == "创建失败!")
-                return &box;
-        return static_cast<const ShownBox*>(nullptr);
-    };
-    ASSERT_TRUE(KxPumpMessagesUntil([&] { return portBox() != nullptr; }, 5000)) << "no 创建失败! box";
-    EXPECT_TRUE(portBox()->startPageUp) << "the box held the start-up before its start page";
+
+    ASSERT_TRUE(KxPumpMessagesUntil([] { return MessagePopup() != nullptr; }, 20000))
+        << "the message centre did not log in: no message from the site";
+    std::string title;
+    MessagePopup()->GetDlgItem(IDC_NOTICE_TITLE)->GetWindowText(title);
+    EXPECT_EQ(title, kxtest::kFixtureMessageTitle);
+    EXPECT_EQ(kx::Utf16ToGbk(MessagePopup()->BodyControl().Body()), kxtest::FixtureMessageText());
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
 
     CKxGridTable* report = TableOf(ActiveCutPage());
     ASSERT_NE(report, nullptr);

@@ -226,22 +226,6 @@ TEST(TraderDataJourney, ThePanelAndCaptionFollowTheChartsSecurity)
         << ChartPanelAndCaptionShow("600005").message();
 }
 
-// The row of the table showing the code, -1 when none does.
-int RowOf(CKxGridTable& table, const std::string& code)
-{
-    for (int row = table.GetFixedRowCount(); row < table.GetRowCount(); ++row)
-        if (CodeOf(table.GetStockCell(row)) == code)
-            return row;
-    return -1;
-}
-
-// The number a table cell shows, its colour marker left out.
-double CellNumber(CKxGridTable& table, int row, int field)
-{
-    const int column = table.FindColumnById(field);
-    return column < 0 ? -1 : ShownNumber(table.GetItemText(row, column));
-}
-
 // The front table lists the sub-market's securities, its first rows priced
 // at the market's closing prices.
 ::testing::AssertionResult PricedTableOf(const kxtest::SyntheticMarket& market, uint16_t subMarket)

@@ -33,6 +33,20 @@ double ShownNumber(const std::string& text)
     return value;
 }
 
+int RowOf(CKxGridTable& table, const std::string& code)
+{
+    for (int row = table.GetFixedRowCount(); row < table.GetRowCount(); ++row)
+        if (CodeOf(table.GetStockCell(row)) == code)
+            return row;
+    return -1;
+}
+
+double CellNumber(CKxGridTable& table, int row, int field)
+{
+    const int column = table.FindColumnById(field);
+    return column < 0 ? -1 : ShownNumber(table.GetItemText(row, column));
+}
+
 void ClickRow(CKxGridTable& table, int row)
 {
     RECT cell{};

@@ -24,6 +24,10 @@ inline constexpr UINT kPushWaitMs = 7000;               // two of the fixture's 
 std::string CodeOf(const StockCodeInfo* stock);
 // A number as the program writes it: its colour marker, digits, and "万" or "亿".
 double ShownNumber(const std::string& text);
+// The row of the table showing the code, -1 when none does.
+int RowOf(CKxGridTable& table, const std::string& code);
+// The number a table cell shows, its colour marker left out; -1 without the column.
+double CellNumber(CKxGridTable& table, int row, int field);
 // A click on a report row, as the user picks it.
 void ClickRow(CKxGridTable& table, int row);
 CCutStockTrend* TrendOf(CViewCutPage* page);

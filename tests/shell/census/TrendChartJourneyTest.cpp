@@ -17,8 +17,10 @@
 #include <CutStockTrend.h>
 #include <CutTechAnalysis.h>
 #include <DlgSelectStock.h>
+#include <DrawRCursorTable.h>
 #include <DrawTechKLine.h>
 #include <FigurePainter.h>
+#include <HoverTip.h>
 #include <KLineIndicator.h>
 #include <KxGridTable.h>
 #include <MajorIndexTrend.h>
@@ -507,6 +509,55 @@ TEST(TrendChartRestart, AFormulaOnTheMinuteChartComesBackWithItsSavedPage)
         kxshelltest::SaveWindowPicture(AfxGetMainWnd()->m_hWnd, "minute-formula-reopened.png");
     }
     kxshelltest::ForgetUserPage(name);
+}
+
+// A click on the price pane puts the cross cursor on that minute and tells
+// its time, price, average and volume in the data box, its time on the time
+// axis and the price of the clicked row on the value axis; Left moves all
+// of it one minute back, and Esc takes it away and leaves the chart.
+TEST_F(TrendChartJourney, TheCrossCursorShowsItsMinuteInTheDataBoxAndOnBothAxes)
+{
+    CCutStockTrend* trend = OpenMinuteChart();
+    ASSERT_NE(trend, nullptr);
+    const auto* price = trend->Figure(CCutStockTrend::kPriceFigure);
+    const RECT plot = price->GetPainter()->GetPlotRect();
+    const int32_t clicked = trend->Series().filled / 2;
+    const CPoint at(int(price->m_pBarPos[size_t(clicked)].x), Middle(plot).y);
+    kxtest::MouseMove(page->m_hWnd, at);
+    kxtest::Click(page->m_hWnd, at);
+    ASSERT_TRUE(KxPumpMessagesUntil([&] { return trend->GetCursorMinute() >= 0; }, 5000)) << "a click gave no cursor";
+    const int32_t minute = trend->GetCursorMinute();
+    EXPECT_NEAR(minute, clicked, 1);
+
+    const auto shownTime = [&](int32_t slot) { return " " + trend->FormatTimeAt(slot, 3); };
+    auto* box = dynamic_cast<CDrawRCursorTable*>(trend->GetCursorTable());
+    ASSERT_NE(box, nullptr) << "the cursor has no data box";
+    EXPECT_NE(box->GetState(), 0) << "the data box is hidden";
+    EXPECT_EQ(box->RowNames(), (std::vector<std::string>{"日期", "最新", "涨跌", "均价", "手数"}));
+    EXPECT_EQ(box->CellText(0, 1), shownTime(minute));
+    const std::string latest = box->CellText(0, 3);
+    EXPECT_NE(latest.find_first_of("0123456789"), std::string::npos) << "the price is no number: " << latest;
+    EXPECT_NE(box->CellText(0, 9).find_first_of("0123456789"), std::string::npos) << "the volume is no number";
+
+    page->UpdateWindow();
+    kxshelltest::SaveWindowPicture(AfxGetMainWnd()->m_hWnd, "minute-cursor-values.png");
+    const CHoverTip* timeTip = trend->GetTimeTip();
+    const CHoverTip* valueTip = trend->GetValueTip();
+    ASSERT_TRUE(timeTip && valueTip) << "the chart has no axis tips";
+    EXPECT_EQ(timeTip->m_text, trend->FormatTimeAt(minute, 3));
+    EXPECT_GT(PixelsOfColour(*page, timeTip->Rect(), kAxisTipFill), 20) << "no time on the time axis";
+    EXPECT_NE(valueTip->m_text.find_first_of("0123456789"), std::string::npos) << valueTip->m_text;
+    EXPECT_GT(PixelsOfColour(*page, valueTip->Rect(), kAxisTipFill), 20) << "no price on the value axis";
+
+    Press(page, VK_LEFT);
+    EXPECT_EQ(trend->GetCursorMinute(), minute - 1);
+    EXPECT_EQ(box->CellText(0, 1), shownTime(minute - 1)) << "the data box stayed on the clicked minute";
+    EXPECT_EQ(timeTip->m_text, trend->FormatTimeAt(minute - 1, 3));
+
+    Press(page, VK_ESCAPE);
+    EXPECT_EQ(trend->GetCursorMinute(), -1) << "Esc kept the cursor";
+    EXPECT_EQ(box->GetState(), 0) << "Esc kept the data box";
+    EXPECT_EQ(page->GetMainObject(), trend) << "the first Esc left the chart";
 }
 
 }  // namespace trendjourney

@@ -27,6 +27,7 @@ struct FixtureOptions {
     int slowMs = 0;             // delay before each answer
     int damageEvery = 0;        // every n-th answer is cut short; 0 = never
     bool offerDataUpdate = false;  // the version file offers the data files
+    bool messageCentre = false;    // a message-centre peer beside the site, as quote-fixture runs one
 };
 
 class FixtureSite {

@@ -71,7 +71,7 @@ std::string QuestionText(const std::string& packet)
 
 std::string FixtureMessageText() { return "本机演示站点的消息中心已连接，提问将得到回复通知。"; }
 
-MessageSite::MessageSite(uint16_t serverPort, uint16_t clientPort) : m_server(serverPort), m_clientPort(clientPort)
+MessageSite::MessageSite(uint16_t serverPort) : m_server(serverPort)
 {
     if (m_server.port() != 0)
         m_thread = std::thread([this] { Serve(); });
@@ -86,23 +86,25 @@ MessageSite::~MessageSite()
 
 void MessageSite::Serve()
 {
-    while (!m_stopping)
-        if (const std::optional<std::string> packet = m_server.readPacket(100ms); packet && packet->size() >= 2)
-            Answer(*packet);
+    while (!m_stopping) {
+        uint16_t clientPort = 0;
+        if (const std::optional<std::string> packet = m_server.readPacket(100ms, &clientPort); packet && packet->size() >= 2)
+            Answer(*packet, clientPort);
+    }
 }
 
-void MessageSite::Answer(const std::string& packet)
+void MessageSite::Answer(const std::string& packet, uint16_t clientPort)
 {
     switch (TypeOf(packet)) {
     case kLoginType:
-        m_server.sendPacket(LoginAccepted(), m_clientPort);
-        m_server.sendPacket(PushedMessage(), m_clientPort);
+        m_server.sendPacket(LoginAccepted(), clientPort);
+        m_server.sendPacket(PushedMessage(), clientPort);
         break;
     case kQuestionType:
-        m_server.sendPacket(PacketWithText(kAnswerNoticeType, kAnsweredQuestionAt, QuestionText(packet)), m_clientPort);
+        m_server.sendPacket(PacketWithText(kAnswerNoticeType, kAnsweredQuestionAt, QuestionText(packet)), clientPort);
         break;
     case kKeepAliveType:
-        m_server.sendPacket(packet, m_clientPort);
+        m_server.sendPacket(packet, clientPort);
         break;
     default:
         break;

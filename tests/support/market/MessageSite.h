@@ -1,7 +1,8 @@
 // The quote fixture's message-centre peer: a message server on 127.0.0.1
 // that accepts every login and then pushes one message, answers each
 // question with the notice that it has been answered, and returns every
-// keep-alive. It sends to the program's fixed message port.
+// keep-alive. It answers the port each datagram came from, so terminals
+// side by side each hear their own session.
 #pragma once
 
 #include "MessageServer.h"
@@ -18,7 +19,7 @@ inline constexpr const char* kFixtureMessageTitle = "本机演示";
 class MessageSite {
 public:
     // serverPort 0 takes a port the system chooses.
-    MessageSite(uint16_t serverPort, uint16_t clientPort);
+    explicit MessageSite(uint16_t serverPort);
     ~MessageSite();
     MessageSite(const MessageSite&) = delete;
     MessageSite& operator=(const MessageSite&) = delete;
@@ -28,10 +29,9 @@ public:
 
 private:
     void Serve();
-    void Answer(const std::string& packet);
+    void Answer(const std::string& packet, uint16_t clientPort);
 
     MessageServer m_server;
-    uint16_t m_clientPort;
     std::atomic<bool> m_stopping{false};
     std::thread m_thread;
 };

@@ -18,7 +18,6 @@ namespace ganncut {
 
 constexpr uint32_t kCutStyle = 0x3000;
 constexpr uint32_t kRequestFlags = 2;
-constexpr UINT kShowTipCommand = 30220;
 constexpr const char* kTipTitle = "江恩工具";
 constexpr int kPanStep = 2;
 constexpr double kDefaultDivisor = 1000.0;
@@ -196,7 +195,7 @@ int CCutGannAnalysis::OnMouseHover(UINT, int x, int y, CKxView* view, LPARAM)
     // The view shows a tip record: the figure's text under the tool's title.
     m_tip.title = ganncut::kTipTitle;
     m_tip.address = text;
-    return view->ExecuteCommand(ganncut::kShowTipCommand, this, &m_tip);
+    return view->ExecuteCommand(kViewCommandShowTip, this, &m_tip);
 }
 
 void CCutGannAnalysis::ChangeStock(const StockCodeInfo* stock, const StockCodeInfo*)
