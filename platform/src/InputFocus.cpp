@@ -3,6 +3,7 @@
 #include "WidgetBackend.h"
 #include "kxplat/WinApp.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace kx::gui {
@@ -32,6 +33,7 @@ void ForgetInputWindow(HWND hwnd)
         in.active = HWND();
     if (in.lastMouse == hwnd)
         in.lastMouse = HWND();
+    std::erase(in.requestedActive, hwnd);
 }
 
 HWND Activate(HWND hwnd, UINT how)
@@ -52,7 +54,11 @@ HWND Activate(HWND hwnd, UINT how)
         if (!b)
             return old;
         if (QWidget* w = b->widget(); w && w->isVisible()) {
-            in.requestedActive = hwnd;
+            // A platform that reports nothing keeps only the last few.
+            constexpr size_t kKeptRequests = 16;
+            if (in.requestedActive.size() == kKeptRequests)
+                in.requestedActive.pop_front();
+            in.requestedActive.push_back(hwnd);
             in.requestedAt = std::chrono::steady_clock::now();
             w->activateWindow();  // a desktop raises the window it activates
         }
@@ -69,17 +75,20 @@ void FollowPlatformActivation(HWND hwnd)
     if (hwnd && !::IsWindowEnabled(hwnd))
         return;
     InputState& in = Input();
-    if (in.requestedActive) {
-        // Reports of our own requests come back late; the latest request
-        // holds until the platform confirms it or a moment has passed.
-        const bool recent = std::chrono::steady_clock::now() - in.requestedAt < std::chrono::milliseconds(500);
-        const bool confirms = hwnd == in.requestedActive;
-        if (confirms || recent) {
-            if (confirms)
-                in.requestedActive = HWND();
+    if (!in.requestedActive.empty()) {
+        // Reports of our own requests come back late, on a loaded machine
+        // later than any moment, and in the order asked: a report of one of
+        // them reports that request and those before it, and the latest
+        // request holds until its own report. Another report (the desktop's
+        // own change) waits a moment after the latest request.
+        const auto asked = std::find(in.requestedActive.begin(), in.requestedActive.end(), hwnd);
+        if (asked != in.requestedActive.end()) {
+            in.requestedActive.erase(in.requestedActive.begin(), asked + 1);
             return;
         }
-        in.requestedActive = HWND();
+        if (std::chrono::steady_clock::now() - in.requestedAt < std::chrono::milliseconds(500))
+            return;
+        in.requestedActive.clear();
     }
     if (hwnd != in.active)
         Activate(hwnd, WA_ACTIVE);

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <chrono>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -199,9 +200,10 @@ struct InputState {
     std::optional<QRect> cursorClip;
     HCURSOR cursor;
     int cursorCount = 0;
-    // The activation last asked of the platform: its reports of earlier
-    // requests, which arrive later, must not undo newer ones.
-    HWND requestedActive;
+    // The activations asked of the platform that it has not reported yet,
+    // oldest first: its reports of earlier requests, which arrive later,
+    // must not undo newer ones.
+    std::deque<HWND> requestedActive;
     std::chrono::steady_clock::time_point requestedAt;
     // The key message being delivered, and whether a PreTranslateMessage that
     // took it asked for its characters (TranslateMessage), as the system's

@@ -6,7 +6,9 @@
 #include <QEvent>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "GuiTestSupport.h"
 #include "WidgetBackend.h"
@@ -292,26 +294,49 @@ TEST(InputKeys, ALateActivationReportOfADisabledOwnerChangesNothing)
     EXPECT_EQ(CWnd::GetActiveWindow(), &dialog);
 }
 
-TEST(InputKeys, AWindowShownWithoutActivationTakesItOnlyFromTheProgram)
+// The main window, active, and a hidden notice beside it, for the desktop's
+// activation reports that a loaded machine brings late.
+class LateActivationReports : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(main.CreateAt(CRect(0, 0, 200, 100)));
+        ASSERT_TRUE(notice.CreateEx(0, nullptr, "notice", WS_POPUP | WS_CAPTION, CRect(300, 0, 400, 100), nullptr, 0));
+        KxPumpMessagesFor(100);  // the platform reported the main window's activation
+    }
+    // A report that the notice took the activation, past the time our own requests are trusted.
+    void ReportNoticeActivatedLate()
+    {
+        KxPumpMessagesFor(600);
+        QEvent late(QEvent::WindowActivate);
+        QApplication::sendEvent(KxWidgetOf(notice.m_hWnd), &late);
+    }
+
+    LoggingWnd main, notice;
+};
+
+TEST_F(LateActivationReports, AWindowShownWithoutActivationTakesItOnlyFromTheProgram)
 {
-    LoggingWnd main, prompt;
-    ASSERT_TRUE(main.CreateAt(CRect(0, 0, 200, 100)));
-    ASSERT_TRUE(prompt.CreateEx(0, nullptr, "prompt", WS_POPUP | WS_CAPTION, CRect(300, 0, 400, 100), nullptr, 0));
-    prompt.ShowWindow(SW_SHOWNOACTIVATE);
+    notice.ShowWindow(SW_SHOWNOACTIVATE);
     EXPECT_EQ(CWnd::GetActiveWindow(), &main);
-    // The desktop's report that the window took the activation as it showed,
-    // as late as a loaded machine brings it.
-    KxPumpMessagesFor(600);  // past the time our own requests are trusted
-    QEvent late(QEvent::WindowActivate);
-    QApplication::sendEvent(KxWidgetOf(prompt.m_hWnd), &late);
+    ReportNoticeActivatedLate();  // the desktop's report of the showing
     EXPECT_EQ(CWnd::GetActiveWindow(), &main);
 
     // Once the program activated it, the desktop's reports count again.
-    prompt.SetActiveWindow();
+    notice.SetActiveWindow();
     main.SetActiveWindow();
-    KxPumpMessagesFor(600);
-    QApplication::sendEvent(KxWidgetOf(prompt.m_hWnd), &late);
-    EXPECT_EQ(CWnd::GetActiveWindow(), &prompt);
+    ReportNoticeActivatedLate();
+    EXPECT_EQ(CWnd::GetActiveWindow(), &notice);
+}
+
+TEST_F(LateActivationReports, AReportOfAnEarlierActivationChangesNothingHoweverLateItComes)
+{
+    notice.ShowWindow(SW_SHOWNORMAL);  // a notice takes the activation as it shows
+    main.SetActiveWindow();            // and the program gives it back at once
+    // On a loaded machine the platform's reports of both come after any moment.
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    KxPumpMessagesFor(100);
+    EXPECT_EQ(CWnd::GetActiveWindow(), &main);
 }
 
 // Takes Esc before it becomes a message, as dialogs and accelerators do.

@@ -186,12 +186,17 @@ TEST(TraderDataJourney, TheMinuteChartAndItsPanelCountWhatTheMarketTraded)
         auto* header = dynamic_cast<CDefRightBase*>(panel->FindPanelWindow(valueKind));
         return header ? dynamic_cast<CGridFinance*>(header->m_pGrid.get()) : nullptr;
     };
-    ASSERT_TRUE(KxPumpMessagesUntil([&] { return grid() && grid()->Values(); }, 10000)) << "no right-panel values";
+    // A push that comes before the answer counts its own trade only: the
+    // values hold the day's count once the answer came.
+    const int32_t traded = int32_t(market.TradesUpTo(security, kLast));
+    ASSERT_TRUE(KxPumpMessagesUntil([&] { return grid() && grid()->Values() && grid()->Values()->tradeCount >= traded; },
+                                    10000))
+        << "no right-panel values of the day's " << traded << " trades";
     const int32_t answered = grid()->Values()->tradeCount;
-    EXPECT_GE(answered, int32_t(market.TradesUpTo(security, kLast)));
-    EXPECT_LE(answered, int32_t(market.TradesUpTo(security, kLast)) + 1) << "the answer's count, a push at most after";
-    KxPumpMessagesFor(kPushWaitMs);
-    EXPECT_GE(grid()->Values()->tradeCount, answered + 2) << "one more trade per push";
+    EXPECT_LE(answered, traded + 1) << "the answer's count, a push at most after";
+    // Two pushes, however late a loaded machine brings them, each one trade more.
+    EXPECT_TRUE(KxPumpMessagesUntil([&] { return grid()->Values()->tradeCount >= answered + 2; }, 3 * kPushWaitMs))
+        << "one more trade per push";
     EXPECT_LE(grid()->Values()->tradeCount, answered + 3);
 }
 
